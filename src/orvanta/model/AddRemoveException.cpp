@@ -1,0 +1,7 @@
+#include "orvanta/model/AddRemoveException.h"
+
+namespace Orvanta {
+
+AddRemoveException::AddRemoveException(std::string const& message) : OrvantaException(message) {}
+
+}  // namespace Orvanta

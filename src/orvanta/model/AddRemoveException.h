@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+// Thrown when an object cannot be added to or removed from its container.
+class AddRemoveException : public OrvantaException {
+ public:
+  explicit AddRemoveException(std::string const& message);
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+// Thrown for an index outside a list; the message reads "Invalid index:<index>".
+class IndexException : public OrvantaException {
+ public:
+  explicit IndexException(int index);
+
+  int index() const { return index_; }
+
+ private:
+  int index_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,13 @@
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+OrvantaException::OrvantaException(std::string const& message) : message_(message) {}
+
+OrvantaException::~OrvantaException() = default;
+
+char const* OrvantaException::what() const noexcept {
+  return message_.c_str();
+}
+
+}  // namespace Orvanta

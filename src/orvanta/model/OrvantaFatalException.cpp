@@ -1,0 +1,8 @@
+#include "orvanta/model/OrvantaFatalException.h"
+
+namespace Orvanta {
+
+OrvantaFatalException::OrvantaFatalException(std::string const& message)
+    : OrvantaException("OrvantaFatalException: " + message) {}
+
+}  // namespace Orvanta

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+// Thrown by the project when it cannot restore its state after a failed command.
+class OrvantaFatalException : public OrvantaException {
+ public:
+  explicit OrvantaFatalException(std::string const& message);
+};
+
+}  // namespace Orvanta

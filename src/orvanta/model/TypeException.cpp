@@ -1,0 +1,7 @@
+#include "orvanta/model/TypeException.h"
+
+namespace Orvanta {
+
+TypeException::TypeException(std::string const& message) : OrvantaException(message) {}
+
+}  // namespace Orvanta

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+// Thrown for a media or track of a kind that an operation does not accept.
+class TypeException : public OrvantaException {
+ public:
+  explicit TypeException(std::string const& message);
+};
+
+}  // namespace Orvanta

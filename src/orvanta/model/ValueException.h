@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+// Thrown by an operation that rejects a value; carries a copy of the offending value.
+template <typename T>
+class ValueException : public OrvantaException {
+ public:
+  ValueException(std::string const& message, T value)
+      : OrvantaException(message), value_(std::move(value)) {}
+
+  T const& value() const { return value_; }
+
+ private:
+  T value_;
+};
+
+}  // namespace Orvanta

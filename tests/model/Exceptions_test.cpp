@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/model/AddRemoveException.h"
+#include "orvanta/model/CollisionException.h"
+#include "orvanta/model/DanglingWeakPtrException.h"
+#include "orvanta/model/IOException.h"
+#include "orvanta/model/IndexException.h"
+#include "orvanta/model/OrvantaFatalException.h"
+#include "orvanta/model/ParserException.h"
+#include "orvanta/model/TypeException.h"
+#include "orvanta/model/ValueException.h"
+
+namespace Orvanta {
+
+// Stands in for the media kinds that the collision exception refers to.
+class Media {
+ public:
+  virtual ~Media() = default;
+};
+
+namespace {
+
+TEST(Exceptions, MessagesAreExact) {
+  EXPECT_STREQ(IndexException(-1).what(), "Invalid index:-1");
+  EXPECT_EQ(IndexException(7).index(), 7);
+  EXPECT_STREQ(OrvantaFatalException("").what(), "OrvantaFatalException: ");
+  EXPECT_STREQ(OrvantaFatalException("restore failed").what(),
+               "OrvantaFatalException: restore failed");
+  EXPECT_STREQ(IOException("no loader", 3).what(), "IOException: no loader");
+  EXPECT_EQ(IOException("no loader", 3).code(), 3);
+  EXPECT_STREQ(AddRemoveException("gone").what(), "gone");
+  EXPECT_STREQ(TypeException("wrong kind").what(), "wrong kind");
+  EXPECT_STREQ(ValueException<double>("bad speed", 2.5).what(), "bad speed");
+  EXPECT_EQ(ValueException<double>("bad speed", 2.5).value(), 2.5);
+  EXPECT_STREQ(DanglingWeakPtrException<int const>(std::weak_ptr<int const>()).what(), "");
+}
+
+TEST(Exceptions, ParserExceptionAppendsPositionAndKeepsItsText) {
+  ParserException empty("", 0, 0);
+  EXPECT_STREQ(empty.what(), " line:0 col:0");
+
+  ParserException e("unexpected end", 3, 14);
+  char const* first = e.what();
+  EXPECT_STREQ(first, "unexpected end line:3 col:14");
+  EXPECT_STREQ(e.what(), first);
+  EXPECT_EQ(e.line(), 3);
+  EXPECT_EQ(e.column(), 14);
+}
+
+TEST(Exceptions, CaughtThroughTheStandardBase) {
+  try {
+    throw IndexException(2);
+  } catch (std::exception const& e) {
+    EXPECT_STREQ(e.what(), "Invalid index:2");
+  }
+}
+
+TEST(Exceptions, CollisionCopiesShareTheCollidingList) {
+  auto a = std::make_shared<Media>();
+  auto b = std::make_shared<Media>();
+  auto list = std::make_shared<std::vector<std::shared_ptr<Media>>>(
+      std::vector<std::shared_ptr<Media>>{a, b});
+  CollisionException original(list, b, 42);
+  CollisionException copy = original;
+
+  EXPECT_STREQ(copy.what(), "Collision exception.");
+  EXPECT_EQ(copy.collidingMedia(), original.collidingMedia());
+  ASSERT_EQ(copy.collidingMedia()->size(), 2u);
+  EXPECT_EQ((*copy.collidingMedia())[0], a);
+  EXPECT_EQ(copy.media(), b);
+  EXPECT_EQ(copy.time(), 42);
+
+  CollisionException single(a, b, 5);
+  ASSERT_EQ(single.collidingMedia()->size(), 1u);
+  EXPECT_EQ(single.collidingMedia()->front(), a);
+}
+
+}  // namespace
+}  // namespace Orvanta

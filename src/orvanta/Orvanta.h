@@ -2,6 +2,7 @@
 
 // The umbrella header: every public header of the library, for hosts and whole-library tests.
 
+#include "orvanta/foundation/ConstText.h"
 #include "orvanta/foundation/OrvObject.h"
 
 #include "orvanta/model/AddRemoveException.h"
@@ -14,3 +15,6 @@
 #include "orvanta/model/ParserException.h"
 #include "orvanta/model/TypeException.h"
 #include "orvanta/model/ValueException.h"
+
+#include "orvanta/effects/EffectDef.h"
+#include "orvanta/effects/EffectLibrary.h"

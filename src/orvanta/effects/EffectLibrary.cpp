@@ -5,6 +5,7 @@
 #include <iostream>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "orvanta/effects/detail/BuiltInEffects.h"
 #include "orvanta/effects/detail/EffectNames.h"

@@ -2,6 +2,10 @@
 
 // The umbrella header: every public header of the library, for hosts and whole-library tests.
 
+#include "orvanta/foundation/AudioPosition.h"
+#include "orvanta/foundation/CaptionData.h"
+#include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/KeystrokeData.h"
 #include "orvanta/foundation/OrvObject.h"
 
 #include "orvanta/model/AddRemoveException.h"

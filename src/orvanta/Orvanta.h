@@ -3,6 +3,8 @@
 // The umbrella header: every public header of the library, for hosts and whole-library tests.
 
 #include "orvanta/foundation/OrvObject.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/SafeRational.h"
 
 #include "orvanta/model/AddRemoveException.h"
 #include "orvanta/model/CollisionException.h"

@@ -3,7 +3,10 @@
 // The umbrella header: every public header of the library, for hosts and whole-library tests.
 
 #include "orvanta/foundation/OrvObject.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/SafeRational.h"
 
 #include "orvanta/model/AddRemoveException.h"

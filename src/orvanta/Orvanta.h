@@ -14,6 +14,8 @@
 #include "orvanta/model/DanglingWeakPtrException.h"
 #include "orvanta/model/IOException.h"
 #include "orvanta/model/IndexException.h"
+#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/model/LinkException.h"
 #include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/OrvantaFatalException.h"
 #include "orvanta/model/ParserException.h"

@@ -67,6 +67,11 @@ TEST(SafeRational, DenominatorReducingToMinus2To63Throws) {
   EXPECT_EQ(domainError([] { SafeRational(-3, kMin); }),
             "bad rational: non-zero singular denominator");
 
+  // 2^63 is out of range as well; wrapping it to -2^63 would flip the sign.
+  EXPECT_EQ(domainError([] { SafeRational(kMin, -1); }), "bad rational: numerator out of range");
+  EXPECT_EQ(domainError([] { SafeRational(kMin, -3); }), "bad rational: numerator out of range");
+  EXPECT_EQ(SafeRational(kMin, 2), SafeRational(kMin / 2));
+
   SafeRational value(5, 7);
   EXPECT_THROW(value.assign(1, kMin), boost::bad_rational);
   EXPECT_EQ(value, SafeRational(5, 7));

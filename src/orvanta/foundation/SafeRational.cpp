@@ -42,6 +42,10 @@ Fraction normalised(long long numerator, long long denominator) {
     if (denominator == std::numeric_limits<long long>::min()) {
       throw boost::bad_rational("bad rational: non-zero singular denominator");
     }
+    // Nor can a numerator of -2^63: -2^63 / -1 would silently keep the wrong sign.
+    if (numerator == std::numeric_limits<long long>::min()) {
+      throw boost::bad_rational("bad rational: numerator out of range");
+    }
     numerator = wrappingNegate(numerator);
     denominator = -denominator;
   }

@@ -9,6 +9,8 @@
 #include "orvanta/model/DanglingWeakPtrException.h"
 #include "orvanta/model/IOException.h"
 #include "orvanta/model/IndexException.h"
+#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/model/LinkException.h"
 #include "orvanta/model/OrvantaFatalException.h"
 #include "orvanta/model/ParserException.h"
 #include "orvanta/model/TypeException.h"
@@ -37,6 +39,26 @@ TEST(Exceptions, MessagesAreExact) {
   EXPECT_STREQ(ValueException<double>("bad speed", 2.5).what(), "bad speed");
   EXPECT_EQ(ValueException<double>("bad speed", 2.5).value(), 2.5);
   EXPECT_STREQ(DanglingWeakPtrException<int const>(std::weak_ptr<int const>()).what(), "");
+}
+
+TEST(Exceptions, KeyFrameExceptionNamesTheTime) {
+  KeyFrameException const e(RationalTime(3, 2));
+  EXPECT_STREQ(e.what(), "Invalid KeyFrame operation at time 3/2");
+  EXPECT_EQ(e.time(), RationalTime(3, 2));
+  EXPECT_STREQ(KeyFrameException(RationalTime(0)).what(), "Invalid KeyFrame operation at time 0/1");
+  EXPECT_STREQ(KeyFrameException(RationalTime(-6, 4)).what(),
+               "Invalid KeyFrame operation at time -3/2");
+}
+
+TEST(Exceptions, LinkExceptionCarriesBothRanges) {
+  try {
+    throw LinkException(Range<OrvTime>(0, 10), Range<OrvTime>(5, 20));
+  } catch (OrvantaException const& caught) {
+    EXPECT_STREQ(caught.what(), "");
+    auto const& e = dynamic_cast<LinkException const&>(caught);
+    EXPECT_EQ(e.first(), Range<OrvTime>(0, 10));
+    EXPECT_EQ(e.second(), Range<OrvTime>(5, 20));
+  }
 }
 
 TEST(Exceptions, ParserExceptionAppendsPositionAndKeepsItsText) {

@@ -1,0 +1,42 @@
+#include "orvanta/foundation/AudioPosition.h"
+
+#include <istream>
+#include <ostream>
+
+#include "orvanta/foundation/detail/TextFields.h"
+
+namespace Orvanta {
+
+AudioPosition AudioPosition::operator+(AudioPosition const& other) const {
+  return {x_ + other.x_, y_ + other.y_, z_ + other.z_};
+}
+
+AudioPosition AudioPosition::operator*(double factor) const {
+  return {static_cast<float>(x_ * factor), static_cast<float>(y_ * factor),
+          static_cast<float>(z_ * factor)};
+}
+
+bool AudioPosition::operator==(AudioPosition const& other) const {
+  return x_ == other.x_ && y_ == other.y_ && z_ == other.z_;
+}
+
+std::ostream& operator<<(std::ostream& out, AudioPosition const& position) {
+  return out << '(' << position.x() << ',' << position.y() << ',' << position.z() << ')';
+}
+
+std::istream& operator>>(std::istream& in, AudioPosition& position) {
+  float x = position.x();
+  float y = position.y();
+  float z = position.z();
+  detail::skipSeparator(in);
+  detail::readKeepingOld(in, x);
+  detail::skipSeparator(in);
+  detail::readKeepingOld(in, y);
+  detail::skipSeparator(in);
+  detail::readKeepingOld(in, z);
+  detail::skipSeparator(in);
+  position = AudioPosition(x, y, z);
+  return in;
+}
+
+}  // namespace Orvanta

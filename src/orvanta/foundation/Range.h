@@ -1,0 +1,80 @@
+#pragma once
+
+#include <concepts>
+#include <iosfwd>
+
+#include "orvanta/foundation/OrvObject.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/SafeRational.h"
+
+namespace Orvanta {
+
+// Where a value lies against a range (`Range::positionOf`), numbered as the editing code
+// counts them.
+enum class RangePosition : int {
+  Outside = 0,  // before the start, after the end, or anywhere in an empty-or-negative range
+  AtEnd = 1,    // equal to the end
+  AtStart = 2,  // equal to the start (tested before the end, so a zero-length range answers it)
+  Inside = 3,   // strictly between start and end
+};
+
+// A span of time or of any ordered value: a start and a duration of one type T, with the end
+// at start + duration. Instances exist for `long long` (`OrvTime`, track time), `double`,
+// `SafeRational` and `RationalTime`.
+//
+// No invariant is enforced: a negative duration is stored unchanged. For the rational
+// instances every sum and difference (end, intersection) uses the guarded operators; for
+// `long long` they wrap on overflow.
+template <typename T>
+class Range : public OrvObject {
+ public:
+  // Start and duration zero (0/1 for the rational instances).
+  Range();
+  Range(T start, T duration);
+  Range(Range const&) = default;
+  Range& operator=(Range const&) = default;
+
+  // start + duration.
+  T end() const;
+
+  // start <= t < end.
+  bool contains(T const& t) const;
+
+  // Inside when start < t < end, else AtStart when t equals the start, else AtEnd when t
+  // equals the end, else Outside.
+  RangePosition positionOf(T const& t) const;
+
+  // From the later of the two starts to the earlier of the two ends; (0, 0) when that end
+  // lies before that start. Ranges that only touch give a duration of 0.
+  Range intersection(Range const& other) const;
+
+  // Whether the intersection's duration is above 0: touching ranges do not intersect.
+  bool intersects(Range const& other) const;
+
+  // The same start and duration as n/1.
+  Range<SafeRational> asRationalRange() const requires std::same_as<T, long long>;
+
+  // Equal when both the starts and the durations are equal (exactly, for doubles).
+  bool operator==(Range const& other) const;
+  bool operator!=(Range const& other) const { return !(*this == other); }
+
+  T start;
+  T duration;
+};
+
+// The text form "(start,duration)": integers in decimal, rationals as "n/d", doubles with the
+// stream's precision and flags; always in the classic locale. "(0/1,5/1)", "(10,5)".
+template <typename T>
+std::ostream& operator<<(std::ostream& out, Range<T> const& range);
+
+extern template class Range<long long>;
+extern template class Range<double>;
+extern template class Range<SafeRational>;
+extern template class Range<RationalTime>;
+
+extern template std::ostream& operator<<(std::ostream&, Range<long long> const&);
+extern template std::ostream& operator<<(std::ostream&, Range<double> const&);
+extern template std::ostream& operator<<(std::ostream&, Range<SafeRational> const&);
+extern template std::ostream& operator<<(std::ostream&, Range<RationalTime> const&);
+
+}  // namespace Orvanta

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "orvanta/foundation/SafeRational.h"
+
+namespace Orvanta {
+
+// A time position or length on a parameter's own clock (keyframe times, lead-in lengths,
+// effect parameter ranges) as an exact rational. It has the layout, the invariant and the
+// arithmetic of `SafeRational` and forwards every operation to it, but is a distinct type:
+// there are no mixed operators with `SafeRational`, so values cross between the two clocks
+// only through `RationalTime(SafeRational)` and `asRational()`.
+class RationalTime {
+ public:
+  // 0/1.
+  RationalTime() = default;
+  // numerator/denominator, normalised; throws as the `SafeRational` constructor.
+  RationalTime(long long numerator, long long denominator) : value_(numerator, denominator) {}
+  // value/1.
+  RationalTime(long long value) : value_(value) {}
+  // The same numerator and denominator.
+  explicit RationalTime(SafeRational const& value) : value_(value) {}
+
+  SafeRational const& asRational() const { return value_; }
+  long long numerator() const { return value_.numerator(); }
+  long long denominator() const { return value_.denominator(); }
+  double asDouble() const { return value_.asDouble(); }
+
+  bool operator<(RationalTime const& other) const { return value_ < other.value_; }
+  bool operator<=(RationalTime const& other) const { return value_ <= other.value_; }
+  bool operator>(RationalTime const& other) const { return value_ > other.value_; }
+  bool operator>=(RationalTime const& other) const { return value_ >= other.value_; }
+  bool operator==(RationalTime const& other) const { return value_ == other.value_; }
+  bool operator!=(RationalTime const& other) const { return value_ != other.value_; }
+
+  // Exact, unguarded arithmetic in place, as `SafeRational`'s.
+  RationalTime& operator+=(RationalTime const& other);
+  RationalTime& operator-=(RationalTime const& other);
+  RationalTime& operator*=(RationalTime const& other);
+  RationalTime& operator/=(RationalTime const& other);
+
+  // Guarded negation.
+  RationalTime operator-() const;
+
+ private:
+  SafeRational value_;
+};
+
+// The guarded `SafeRational` operations on the two values.
+RationalTime operator+(RationalTime const& a, RationalTime const& b);
+RationalTime operator-(RationalTime const& a, RationalTime const& b);
+RationalTime operator*(RationalTime const& a, RationalTime const& b);
+RationalTime operator/(RationalTime const& a, RationalTime const& b);
+
+// The text form "n/d" and the reader of `SafeRational`.
+std::ostream& operator<<(std::ostream& out, RationalTime const& time);
+std::istream& operator>>(std::istream& in, RationalTime& time);
+
+}  // namespace Orvanta

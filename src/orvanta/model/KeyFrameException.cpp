@@ -1,0 +1,21 @@
+#include "orvanta/model/KeyFrameException.h"
+
+#include <sstream>
+#include <string>
+
+namespace Orvanta {
+
+namespace {
+
+std::string messageFor(RationalTime const& time) {
+  std::ostringstream text;
+  text << "Invalid KeyFrame operation at time " << time;
+  return text.str();
+}
+
+}  // namespace
+
+KeyFrameException::KeyFrameException(RationalTime const& time)
+    : OrvantaException(messageFor(time)), time_(time) {}
+
+}  // namespace Orvanta

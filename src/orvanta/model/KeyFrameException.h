@@ -1,0 +1,20 @@
+#pragma once
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/model/OrvantaException.h"
+
+namespace Orvanta {
+
+// Thrown by a refused keyframe operation; carries the time concerned. The message reads
+// "Invalid KeyFrame operation at time n/d".
+class KeyFrameException : public OrvantaException {
+ public:
+  explicit KeyFrameException(RationalTime const& time);
+
+  RationalTime const& time() const { return time_; }
+
+ private:
+  RationalTime time_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,147 @@
+#include "orvanta/foundation/RationalUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "orvanta/model/ValueException.h"
+
+namespace Orvanta {
+namespace {
+
+std::string text(SafeRational const& value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+TEST(RationalUtil, RemaindersAndIntegerTime) {
+  struct Case {
+    SafeRational value;
+    long long mod, res, orvTime;
+  };
+  for (Case const& c : {Case{SafeRational(7, 2), 1, 1, 3}, Case{SafeRational(-7, 2), -1, 3, -3},
+                        Case{SafeRational(4), 0, 0, 4}, Case{SafeRational(-11, 4), -3, 7, -2},
+                        Case{SafeRational(0), 0, 0, 0}}) {
+    EXPECT_EQ(RationalUtil::Mod(c.value), c.mod) << text(c.value);
+    EXPECT_EQ(RationalUtil::Res(c.value), c.res) << text(c.value);
+    EXPECT_EQ(RationalUtil::toOrvTime(c.value), c.orvTime) << text(c.value);
+  }
+  // Start and duration convert independently, so the end may differ from toOrvTime(7).
+  Range<OrvTime> const r =
+      RationalUtil::toOrvTimeRange(Range<SafeRational>(SafeRational(7, 2), SafeRational(7, 2)));
+  EXPECT_EQ(r, Range<OrvTime>(3, 3));
+  EXPECT_EQ(RationalUtil::toOrvTime(SafeRational(7)), 7);
+}
+
+TEST(RationalUtil, FloatingPoint) {
+  EXPECT_DOUBLE_EQ(RationalUtil::toDouble(SafeRational(-3, 4)), -0.75);
+  EXPECT_EQ(RationalUtil::toFloat(SafeRational(1, 3)), static_cast<float>(1.0 / 3.0));
+}
+
+TEST(RationalUtil, RoundingIsExact) {
+  struct Case {
+    SafeRational value;
+    std::string ceil, floor, round;
+  };
+  for (Case const& c :
+       {Case{SafeRational(7, 2), "4/1", "3/1", "4/1"},
+        Case{SafeRational(-7, 2), "-3/1", "-4/1", "-4/1"},
+        Case{SafeRational(3), "3/1", "3/1", "3/1"}, Case{SafeRational(5, 2), "3/1", "2/1", "3/1"},
+        Case{SafeRational(-5, 2), "-2/1", "-3/1", "-3/1"},
+        Case{SafeRational(7, 3), "3/1", "2/1", "2/1"},
+        Case{SafeRational(-1, 3), "0/1", "-1/1", "0/1"}, Case{SafeRational(0), "0/1", "0/1", "0/1"},
+        Case{SafeRational(9007199254740993LL, 2), "4503599627370497/1", "4503599627370496/1",
+             "4503599627370497/1"}}) {
+    EXPECT_EQ(text(RationalUtil::Ceil(c.value)), c.ceil) << text(c.value);
+    EXPECT_EQ(text(RationalUtil::Floor(c.value)), c.floor) << text(c.value);
+    EXPECT_EQ(text(RationalUtil::Round(c.value)), c.round) << text(c.value);
+  }
+}
+
+TEST(RationalUtil, FromDoubleApproxBisectsTenThousandths) {
+  struct Case {
+    double x;
+    std::string expected;
+  };
+  for (Case const& c : {Case{0.5, "1/2"}, Case{2.5, "5/2"}, Case{-0.25, "-1/4"}, Case{3.0, "3/1"},
+                        Case{-3.0, "-3/1"}, Case{0.1, "1/10"}, Case{1.7, "16999/10000"},
+                        Case{-1.7, "-16999/10000"}, Case{1.00001, "5001/5000"},
+                        Case{0.99999, "9999/10000"}, Case{0.0, "0/1"}, Case{-0.0, "0/1"},
+                        Case{-0.5, "-1/2"}, Case{9223372036854774784.0, "9223372036854774784/1"}}) {
+    EXPECT_EQ(text(RationalUtil::fromDoubleApprox(c.x)), c.expected) << c.x;
+  }
+}
+
+TEST(RationalUtil, FromDoubleApproxRefusesValuesWithoutA64BitIntegerPart) {
+  double const inf = std::numeric_limits<double>::infinity();
+  for (double const x :
+       {std::nan(""), inf, -inf, 9223372036854775808.0, -9223372036854775808.0, 1e300}) {
+    try {
+      RationalUtil::fromDoubleApprox(x);
+      ADD_FAILURE() << x << " was accepted";
+    } catch (ValueException<double> const& e) {
+      EXPECT_STREQ(e.what(), "value has no 64-bit integer part");
+      if (std::isnan(x)) {
+        EXPECT_TRUE(std::isnan(e.value()));
+      } else {
+        EXPECT_EQ(e.value(), x);
+      }
+    }
+  }
+}
+
+TEST(RationalUtil, FromStringReadsWholeTexts) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  for (Case const& c : {Case{"3/4", "3/4"}, Case{"-6/8", "-3/4"}, Case{"7", "7/1"},
+                        Case{"3/", "3/1"}, Case{"+7", "7/1"}, Case{"-0", "0/1"},
+                        Case{"-9223372036854775808", "-9223372036854775808/1"},
+                        Case{"9223372036854775807", "9223372036854775807/1"}}) {
+    EXPECT_EQ(text(RationalUtil::fromString(c.input)), c.expected) << c.input;
+  }
+}
+
+TEST(RationalUtil, FromStringRefusesOtherTexts) {
+  for (std::string const input :
+       {"3/4x", "3/x", "/4", "abc", " 3/4", "3/4 ", "", "7 ", " 7", "+", "-", "1,234",
+        "9223372036854775808", "-9223372036854775809", "3 /4", "3/ 4", "0x10"}) {
+    try {
+      RationalUtil::fromString(input);
+      ADD_FAILURE() << '"' << input << "\" was accepted";
+    } catch (boost::bad_lexical_cast const& e) {
+      EXPECT_STREQ(e.what(),
+                   "bad lexical cast: source type value could not be interpreted as target");
+    }
+  }
+  try {
+    RationalUtil::fromString("12/0");
+    ADD_FAILURE() << "12/0 was accepted";
+  } catch (std::domain_error const& e) {
+    EXPECT_STREQ(e.what(), "bad rational: zero denominator");
+  }
+}
+
+TEST(RationalUtil, FromStringIgnoresTheGlobalLocale) {
+  struct Grouping : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  std::locale const previous =
+      std::locale::global(std::locale(std::locale::classic(), new Grouping));
+  EXPECT_THROW(RationalUtil::fromString("1,234"), boost::bad_lexical_cast);
+  EXPECT_THROW(RationalUtil::fromString("1,234/5"), boost::bad_lexical_cast);
+  EXPECT_EQ(RationalUtil::fromString("1234/5"), SafeRational(1234, 5));
+  std::locale::global(previous);
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "orvanta/foundation/Point.h"
 #include "support/CoutCapture.h"
 #include "support/FreshEffectLibrary.h"
 
@@ -408,12 +409,35 @@ TEST(EffectLibrary, DescriptionIgnoresTheGlobalLocale) {
   EXPECT_EQ(library().description(), kBuiltInListing);
 }
 
-TEST(EffectLibrary, DescriptionOfAMistypedParameterThrows) {
+TEST(EffectLibrary, DescriptionListsAHostDefinitionWithAPoint) {
   auto fresh = freshEffectLibrary();
-  EffectDef mistyped("Mistyped");
-  mistyped.addParamDef("level", "double", 1, 2, 0);  // ints under the type name "double"
-  ASSERT_TRUE(fresh->addEffect(mistyped, EffectLibrary::categoryVisualEffects()));
-  EXPECT_THROW(fresh->description(), std::bad_any_cast);
+  EffectDef lens("0Lens");  // a digit sorts before every built-in name
+  lens.addParamDef("centre", "point", Point(0.5, -2, 1e-7), {}, {})
+      .addParamDef("strength", "double", 0.25, 1.0, -1.0)
+      .addParamDef("tint", "color", {}, {}, {})
+      .addParamDef("POINT", "Point", {}, {}, {});  // only the exact type name is read
+  ASSERT_TRUE(fresh->addEffect(lens, EffectLibrary::categoryVisualGenerators()));
+
+  std::string const listing = fresh->description();
+  std::string const header = "EffectsLibrary\n";
+  EXPECT_EQ(listing, header +
+                         "\tEffect: 0Lens\n"
+                         "\t\tParameter: centre:point:(0.5,-2,1e-07)\n"
+                         "\t\tParameter: strength:double:-1:1:0.25\n"
+                         "\t\tParameter: tint:color\n"
+                         "\t\tParameter: POINT:Point\n" +
+                         std::string(kBuiltInListing).substr(header.size()));
+}
+
+TEST(EffectLibrary, DescriptionOfAMistypedParameterThrows) {
+  for (std::string const type : {"double", "point"}) {
+    SCOPED_TRACE(type);
+    auto fresh = freshEffectLibrary();
+    EffectDef mistyped("Mistyped");
+    mistyped.addParamDef("level", type, 1, 2, 0);  // ints under the type name
+    ASSERT_TRUE(fresh->addEffect(mistyped, EffectLibrary::categoryVisualEffects()));
+    EXPECT_THROW(fresh->description(), std::bad_any_cast);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "orvanta/effects/detail/BuiltInEffects.h"
 #include "orvanta/effects/detail/EffectNames.h"
+#include "orvanta/foundation/Point.h"
 
 namespace Orvanta {
 
@@ -175,6 +176,8 @@ std::string EffectLibrary::description() const {
         out << ":" << std::any_cast<double>(param.minValue()) << ":"
             << std::any_cast<double>(param.maxValue()) << ":"
             << std::any_cast<double>(param.defaultValue());
+      } else if (param.type() == "point") {
+        out << ":" << std::any_cast<Point>(param.defaultValue());
       }
       out << std::endl;
     }

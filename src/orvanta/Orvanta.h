@@ -5,6 +5,7 @@
 #include "orvanta/foundation/AudioPosition.h"
 #include "orvanta/foundation/CaptionData.h"
 #include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/ConstText.h"
 #include "orvanta/foundation/Ellipse.h"
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/GraphicsUtil.h"
@@ -33,3 +34,6 @@
 #include "orvanta/model/ParserException.h"
 #include "orvanta/model/TypeException.h"
 #include "orvanta/model/ValueException.h"
+
+#include "orvanta/effects/EffectDef.h"
+#include "orvanta/effects/EffectLibrary.h"

@@ -5,7 +5,20 @@
 
 #include "orvanta/Orvanta.h"
 
+namespace {
+
+// Read while the host's globals are initialised, before main: the effect vocabulary and the
+// effect library are usable from there.
+bool const cursorEffectKnownAtLoad =
+    Orvanta::EffectLibrary::instance()->isCursorEffectName(Orvanta::EffectDef::winCursorEffectName);
+
+}  // namespace
+
 int main() {
+  if (!cursorEffectKnownAtLoad) {
+    std::cerr << "the cursor effect was not found while the host was loading\n";
+    return 1;
+  }
   try {
     throw Orvanta::IndexException(3);
   } catch (Orvanta::OrvantaException const& e) {

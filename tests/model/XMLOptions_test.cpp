@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvanta/model/StringModifier.h"
+#include "orvanta/model/XMLable.h"
 
 namespace Orvanta {
 namespace {
@@ -71,6 +72,31 @@ TEST(XMLOptions, ThePathModifierCanBeReplacedOrRemoved) {
   EXPECT_EQ(options.modifyPath("C:\\proj\\a.avi"), "C:\\PROJ\\A.AVI");
   options.setPathModifier(nullptr);
   EXPECT_EQ(options.modifyPath("C:\\proj\\a.avi"), "C:\\proj\\a.avi");
+}
+
+class Leaf : public XMLable {
+ public:
+  void xmlName(XMLOptions& options) const override { options << "Leaf"; }
+  void xmlAttributes(XMLOptions&) const override {}
+  void xmlBody(XMLOptions&, int) const override {}
+};
+
+TEST(XMLOptions, KeepsTheIdentifiersOfManyObjects) {
+  std::vector<Leaf> const leaves(20000);
+  Leaf const other;
+  std::ostringstream out;
+  XMLOptions options(out);
+  for (Leaf const& leaf : leaves) {
+    leaf.xmlIdent(options);
+  }
+  for (std::size_t i = 0; i < leaves.size(); ++i) {
+    ASSERT_EQ(options.findIdent(&leaves[i]), i + 1);
+  }
+  EXPECT_EQ(options.findIdent(&other), 0u);
+  EXPECT_EQ(options.assignNewIdent(&leaves[7]), 20001u);
+  EXPECT_EQ(options.findIdent(&leaves[7]), 20001u);
+  EXPECT_EQ(other.xmlIdent(options), 20002u);
+  EXPECT_EQ(options.findIdent(&leaves[8]), 9u);
 }
 
 TEST(XMLOptions, WritingThroughTheOptionsReachesTheStreamAtOnce) {

@@ -9,8 +9,6 @@ namespace Orvanta {
 
 namespace {
 
-constexpr std::string_view kBodyOpening = ">\n";
-
 bool isSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -57,13 +55,12 @@ std::ostream& XMLOptions::outStream() const {
 }
 
 unsigned int XMLOptions::findIdent(XMLable const* object) const {
-  auto const found = idents_.find(object);
-  return found != idents_.end() ? found->second : 0;
+  return idents_.find(object);
 }
 
 unsigned int XMLOptions::assignNewIdent(XMLable const* object) {
   unsigned int const ident = nextIdent_++;
-  idents_.insert_or_assign(object, ident);
+  idents_.assign(object, ident);
   return ident;
 }
 
@@ -79,8 +76,8 @@ std::string XMLOptions::modifyPath(std::string const& path) const {
   return pathModifier_ ? pathModifier_->modify(path) : path;
 }
 
-void XMLOptions::holdBackBodyOpening() {
-  buffer_.holdBack(kBodyOpening);
+void XMLOptions::holdBackBodyOpening(std::string_view opening) {
+  buffer_.holdBack(opening);
 }
 
 bool XMLOptions::dropBodyOpening() {

@@ -3,9 +3,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "orvanta/model/StringModifier.h"
+#include "orvanta/model/detail/IdentTable.h"
 #include "orvanta/model/detail/XmlStreamBuffer.h"
 
 namespace Orvanta {
@@ -60,7 +61,7 @@ class XMLOptions {
   friend class XMLable;
 
   // The element writer's hold on the text that opens an element's body (see XMLable::toXML).
-  void holdBackBodyOpening();
+  void holdBackBodyOpening(std::string_view opening);
   bool dropBodyOpening();
   void releaseBodyOpening();
   // Reports a failure of this run's stream on the stream given at construction.
@@ -70,7 +71,7 @@ class XMLOptions {
   mutable detail::XmlStreamBuffer buffer_;
   mutable std::ostream stream_;
   std::string relativePath_;
-  std::unordered_map<XMLable const*, unsigned int> idents_;
+  detail::IdentTable idents_;
   unsigned int nextIdent_ = 1;
   std::shared_ptr<StringModifier> pathModifier_;
 };

@@ -2,44 +2,54 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace Orvanta {
 
 namespace {
 
-void writeIndent(std::ostream& out, int levels) {
-  static constexpr char kBlanks[] = "                                ";
-  constexpr int kChunk = sizeof(kBlanks) - 1;
-  while (levels > 0) {
-    int const count = std::min(levels, kChunk);
-    out.write(kBlanks, count);
-    levels -= count;
+// Writes `levels` blanks followed by `tag` ("<" or "</"), in one write when it fits.
+void writeIndented(std::ostream& out, int levels, std::string_view tag) {
+  constexpr int kChunk = 64;
+  char line[kChunk + 2];
+  std::memset(line, ' ', kChunk);
+  for (; levels > kChunk; levels -= kChunk) {
+    out.write(line, kChunk);
   }
+  int const blanks = std::max(levels, 0);
+  std::memcpy(line + blanks, tag.data(), tag.size());
+  out.write(line, static_cast<std::streamsize>(blanks + tag.size()));
 }
 
-void writeDecimal(std::ostream& out, unsigned int value) {
-  char digits[16];
-  auto const end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-  out.write(digits, end - digits);
+// Writes " id=\"", the identifier in decimal and "\" ".
+void writeIdent(std::ostream& out, unsigned int ident) {
+  char text[32] = " id=\"";
+  char* end = std::to_chars(text + 5, text + sizeof(text) - 2, ident).ptr;
+  *end++ = '"';
+  *end++ = ' ';
+  out.write(text, end - text);
 }
 
 }  // namespace
 
 void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) const {
   std::ostream& out = options.outStream();
-  writeIndent(out, indentation);
-  out.put('<');
+  writeIndented(out, indentation, "<");
   xmlName(options);
-  out.write(" id=\"", 5);
-  writeDecimal(out, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
-  out.write("\" ", 2);
+  writeIdent(out, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
   xmlAttributes(options);
-  out.put(' ');
-  out.write(extra.data(), static_cast<std::streamsize>(extra.size()));
 
   // The ">" and line feed that open the body are held back until the body writes something;
-  // if it writes nothing they are replaced by "/>".
-  options.holdBackBodyOpening();
+  // if it writes nothing they become "/>". Without extra text the blank before them is held
+  // back with them, so that the usual element ends in one write.
+  if (extra.empty()) {
+    options.holdBackBodyOpening(" >\n");
+  } else {
+    out.put(' ');
+    out.write(extra.data(), static_cast<std::streamsize>(extra.size()));
+    options.holdBackBodyOpening(">\n");
+  }
   try {
     xmlBody(options, indentation + 1);
   } catch (...) {
@@ -47,10 +57,9 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
     throw;
   }
   if (options.dropBodyOpening()) {
-    out.write("/>\n", 3);
+    out << (extra.empty() ? " />\n" : "/>\n");
   } else {
-    writeIndent(out, indentation);
-    out.write("</", 2);
+    writeIndented(out, indentation, "</");
     xmlName(options);
     out.write(">\n", 2);
   }

@@ -18,10 +18,7 @@ void XmlStreamBuffer::releaseHeldBack() {
   release();
 }
 
-bool XmlStreamBuffer::release() {
-  if (heldBack_.empty()) {
-    return true;
-  }
+bool XmlStreamBuffer::releaseNow() {
   std::string_view const text = heldBack_;
   heldBack_ = {};
   return target_ != nullptr &&

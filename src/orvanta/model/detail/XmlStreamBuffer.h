@@ -31,7 +31,9 @@ class XmlStreamBuffer final : public std::streambuf {
   int sync() override;
 
  private:
-  bool release();
+  // Writes the held-back text, if any; false when the target refused it.
+  bool release() { return heldBack_.empty() || releaseNow(); }
+  bool releaseNow();
 
   std::streambuf* target_;
   std::string_view heldBack_;

@@ -97,6 +97,10 @@ TEST(XMLOptions, KeepsTheIdentifiersOfManyObjects) {
   EXPECT_EQ(options.findIdent(&leaves[7]), 20001u);
   EXPECT_EQ(other.xmlIdent(options), 20002u);
   EXPECT_EQ(options.findIdent(&leaves[8]), 9u);
+  EXPECT_EQ(options.findIdent(nullptr), 0u);
+  EXPECT_EQ(options.assignNewIdent(nullptr), 20003u);
+  EXPECT_EQ(options.findIdent(nullptr), 20003u);
+  EXPECT_EQ(options.findIdent(&leaves[0]), 1u);
 }
 
 TEST(XMLOptions, WritingThroughTheOptionsReachesTheStreamAtOnce) {

@@ -25,6 +25,9 @@ std::size_t IdentTable::slotOf(void const* key) const {
 }
 
 unsigned int IdentTable::find(void const* key) const {
+  if (key == nullptr) {
+    return nullIdent_;
+  }
   if (slots_.empty()) {
     return 0;
   }
@@ -37,6 +40,10 @@ unsigned int IdentTable::find(void const* key) const {
 }
 
 void IdentTable::assign(void const* key, unsigned int ident) {
+  if (key == nullptr) {
+    nullIdent_ = ident;
+    return;
+  }
   // Keep the load at most one half so that probes stay short.
   if (2 * (size_ + 1) > slots_.size()) {
     grow();

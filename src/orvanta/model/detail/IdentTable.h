@@ -25,7 +25,8 @@ class IdentTable {
   std::size_t slotOf(void const* key) const;
   void grow();
 
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // an empty slot has a null key
+  unsigned int nullIdent_ = 0;
   // The free slot where the last unsuccessful find ended, for the assignment that follows it.
   mutable void const* missedKey_ = nullptr;
   mutable std::size_t missedSlot_ = 0;

@@ -1,0 +1,47 @@
+#include "orvanta/foundation/PathUtil.h"
+
+namespace Orvanta {
+
+namespace {
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+bool PathUtil::isAbsolutePath(std::string const& path) {
+  // A drive root name, "C:": the root directory is a separator right after it.
+  if (path.size() >= 2 && path[1] == ':' && !isSeparator(path[0])) {
+    return path.size() > 2 && isSeparator(path[2]);
+  }
+  // A server root name, "\\server": the root directory is the separator after the name.
+  if (path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]) && !isSeparator(path[2])) {
+    return path.find_first_of("\\/", 2) != std::string::npos;
+  }
+  return !path.empty() && isSeparator(path[0]);
+}
+
+std::string PathUtil::absolutePathToRelative(std::string const& path, std::string const& base) {
+  if (!isAbsolutePath(path)) {
+    return {};
+  }
+  std::string remainder = path;
+  if (!base.empty()) {
+    if (auto const at = remainder.find(base); at != std::string::npos) {
+      remainder.erase(at, base.size());
+    }
+  }
+  if (!remainder.empty() && remainder.front() == '/') {
+    remainder.erase(0, 1);
+  }
+  if (remainder.starts_with("./")) {
+    return remainder;
+  }
+  if (remainder.empty()) {
+    return ".";
+  }
+  return isSeparator(remainder.front()) ? "." + remainder : ".\\" + remainder;
+}
+
+}  // namespace Orvanta

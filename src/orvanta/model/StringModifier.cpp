@@ -1,0 +1,7 @@
+#include "orvanta/model/StringModifier.h"
+
+namespace Orvanta {
+
+StringModifier::~StringModifier() = default;
+
+}  // namespace Orvanta

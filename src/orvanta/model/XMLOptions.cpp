@@ -1,0 +1,97 @@
+#include "orvanta/model/XMLOptions.h"
+
+#include <locale>
+#include <utility>
+
+#include "orvanta/foundation/PathUtil.h"
+
+namespace Orvanta {
+
+namespace {
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Makes paths inside the run's relative-path folder relative to it. Reads the folder through
+// its binding at every call, so a later setRelativePath takes effect.
+class DefaultModifier final : public StringModifier {
+ public:
+  explicit DefaultModifier(std::string const* base) : base_(base) {}
+
+  std::string modify(std::string const& path) const override {
+    std::string const& base = *base_;
+    if (base.empty() || !path.starts_with(base) || !PathUtil::isAbsolutePath(path)) {
+      return path;
+    }
+    // Only a whole leading folder counts: C:\Demo is not the folder of C:\Demo2\a.avi.
+    bool const atBoundary =
+        isSeparator(base.back()) || path.size() == base.size() || isSeparator(path[base.size()]);
+    return atBoundary ? PathUtil::absolutePathToRelative(path, base) : path;
+  }
+
+ private:
+  std::string const* base_;
+};
+
+}  // namespace
+
+XMLOptions::XMLOptions(std::ostream& out)
+    : target_(out),
+      buffer_(out.rdbuf()),
+      stream_(&buffer_),
+      pathModifier_(std::make_shared<DefaultModifier>(&relativePath_)) {
+  stream_.imbue(std::locale::classic());
+  stream_.flags(out.flags());
+  stream_.precision(out.precision());
+  stream_.fill(out.fill());
+  stream_.setstate(out.rdstate());
+}
+
+XMLOptions::~XMLOptions() = default;
+
+std::ostream& XMLOptions::outStream() const {
+  return stream_;
+}
+
+unsigned int XMLOptions::findIdent(XMLable const* object) const {
+  return idents_.find(object);
+}
+
+unsigned int XMLOptions::assignNewIdent(XMLable const* object) {
+  unsigned int const ident = nextIdent_++;
+  idents_.assign(object, ident);
+  return ident;
+}
+
+void XMLOptions::setRelativePath(std::string const& path) {
+  relativePath_ = path;
+}
+
+void XMLOptions::setPathModifier(std::shared_ptr<StringModifier> modifier) {
+  pathModifier_ = std::move(modifier);
+}
+
+std::string XMLOptions::modifyPath(std::string const& path) const {
+  return pathModifier_ ? pathModifier_->modify(path) : path;
+}
+
+void XMLOptions::holdBackBodyOpening(std::string_view opening) {
+  buffer_.holdBack(opening);
+}
+
+bool XMLOptions::dropBodyOpening() {
+  return buffer_.dropHeldBack();
+}
+
+void XMLOptions::releaseBodyOpening() {
+  buffer_.releaseHeldBack();
+}
+
+void XMLOptions::reportStreamState() {
+  if (auto const failed = stream_.rdstate() & (std::ios::badbit | std::ios::failbit)) {
+    target_.setstate(failed);
+  }
+}
+
+}  // namespace Orvanta

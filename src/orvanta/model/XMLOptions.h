@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "orvanta/model/StringModifier.h"
+#include "orvanta/model/detail/IdentTable.h"
+#include "orvanta/model/detail/XmlStreamBuffer.h"
+
+namespace Orvanta {
+
+class XMLable;
+
+// The state of one XML writing run: the output stream, the identifiers given to the objects
+// written (counting from 1 in the order of first request, never reused within the run), and
+// the rule that rewrites file paths relative to a folder the host sets. Used in place by one
+// thread for one run; not copyable.
+class XMLOptions {
+ public:
+  // A run writing to `out`, which is not owned and must outlive the options. No identifier is
+  // taken yet, the relative path is empty and the path modifier is the default one.
+  explicit XMLOptions(std::ostream& out);
+  virtual ~XMLOptions();
+
+  XMLOptions(XMLOptions const&) = delete;
+  XMLOptions& operator=(XMLOptions const&) = delete;
+
+  // The stream that writers of this run write to. Everything written reaches the stream given
+  // at construction at once and in order; numbers are formatted in the classic locale with
+  // that stream's flags, precision and fill as they were at construction. A failure to write
+  // is reported on the given stream when the element being written ends.
+  std::ostream& outStream() const;
+
+  // The identifier given to `object` in this run, or 0 when it has none (0 is never given).
+  virtual unsigned int findIdent(XMLable const* object) const;
+
+  // Gives `object` the next identifier (replacing any it had) and returns it.
+  unsigned int assignNewIdent(XMLable const* object);
+
+  // The folder against which the default path modifier makes file paths relative; empty
+  // (the initial value) leaves every path unchanged.
+  void setRelativePath(std::string const& path);
+
+  // Replaces the path modifier; an empty pointer makes modifyPath return paths unchanged.
+  void setPathModifier(std::shared_ptr<StringModifier> modifier);
+
+  // The path as the path modifier rewrites it. Writers pass every stored file path through
+  // this before escaping it.
+  //
+  // The default modifier reads the relative path at each call. When it is set, the path is
+  // absolute, starts with it (byte-wise, case-sensitive) and the relative path ends at a path
+  // component boundary (it ends with a separator, or the path ends or continues with "\" or
+  // "/" right after it), the result is PathUtil::absolutePathToRelative of the path and the
+  // relative path; otherwise the path is returned unchanged. So with the relative path
+  // C:\Demo, C:\Demo\a.avi is written as .\a.avi and C:\Demo2\a.avi is left as it is.
+  std::string modifyPath(std::string const& path) const;
+
+ private:
+  friend class XMLable;
+
+  // The element writer's hold on the text that opens an element's body (see XMLable::toXML).
+  void holdBackBodyOpening(std::string_view opening);
+  bool dropBodyOpening();
+  void releaseBodyOpening();
+  // Reports a failure of this run's stream on the stream given at construction.
+  void reportStreamState();
+
+  std::ostream& target_;
+  mutable detail::XmlStreamBuffer buffer_;
+  mutable std::ostream stream_;
+  std::string relativePath_;
+  detail::IdentTable idents_;
+  unsigned int nextIdent_ = 1;
+  std::shared_ptr<StringModifier> pathModifier_;
+};
+
+// Writes `value` to the options' output stream and returns that stream.
+template <typename T>
+std::ostream& operator<<(XMLOptions& options, T const& value) {
+  return options.outStream() << value;
+}
+
+}  // namespace Orvanta

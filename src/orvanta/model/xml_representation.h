@@ -1,0 +1,121 @@
+#pragma once
+
+#include <charconv>
+#include <limits>
+#include <list>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+
+namespace Orvanta {
+
+class CaptionData;
+class Language;
+
+// The text that stands between the quotes of an XML attribute, for every value the library
+// writes. Numbers are always formatted in the classic locale, whatever the global locale:
+//   - text (strings, string views, C strings, single characters): escaped (below);
+//   - integers: plain decimal; bool: "1" or "0";
+//   - double, float: the general format with 17 and 9 significant digits, no trailing zeros
+//     (0.1 gives "0.10000000000000001", 2.5 gives "2.5", 1e-07 "9.9999999999999995e-08");
+//     non-finite values as "inf", "-inf", "nan";
+//   - any other type (value records, pointers): its stream text at six significant digits,
+//     unescaped, unless EscapesValueText marks the type as holding free text;
+//   - a list: "(" its elements' stream texts joined by ", " ")", escaped.
+// A stream insertion that fails throws boost::bad_lexical_cast.
+//
+// Escaping works per UTF-16 code unit of the UTF-8 text: " & ' < > become &quot; &amp;
+// &apos; &lt; &gt;; tab, line feed, vertical tab and carriage return become &#x9; &#xa; &#xa;
+// &#xD;; the other control characters and U+FFFE, U+FFFF become "?"; NUL and everything else
+// is kept; ill-formed UTF-8 becomes U+FFFD. References in the input are escaped again.
+std::string xml_representation(std::string_view text);
+
+template <typename T>
+std::string xml_representation(T const& value);
+
+template <typename T, typename Allocator>
+std::string xml_representation(std::list<T, Allocator> const& values);
+
+// Marks value types whose stream text may hold characters that need escaping (free text from
+// the host); their text is escaped like a string.
+template <typename T>
+struct EscapesValueText : std::false_type {};
+template <>
+struct EscapesValueText<CaptionData> : std::true_type {};
+template <>
+struct EscapesValueText<Language> : std::true_type {};
+
+// ---------------------------------------------------------------------------------------------
+
+namespace detail {
+
+// A string stream that formats in the classic locale at the stream's default settings.
+class ValueTextStream : public std::ostringstream {
+ public:
+  ValueTextStream() {
+    imbue(std::locale::classic());
+    unsetf(std::ios::skipws);
+  }
+};
+
+template <typename T>
+std::string numberText(T value) {
+  char text[64];
+  std::to_chars_result result;
+  if constexpr (std::is_floating_point_v<T>) {
+    result = std::to_chars(text, text + sizeof(text), value, std::chars_format::general,
+                           std::numeric_limits<T>::max_digits10);
+  } else {
+    result = std::to_chars(text, text + sizeof(text), value);
+  }
+  return std::string(text, result.ptr);
+}
+
+}  // namespace detail
+
+template <typename T>
+std::string xml_representation(T const& value) {
+  if constexpr (std::is_convertible_v<T const&, std::string_view>) {
+    return xml_representation(std::string_view(value));
+  } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+                       std::is_same_v<T, unsigned char>) {
+    char const character = static_cast<char>(value);
+    return xml_representation(std::string_view(&character, 1));
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value ? "1" : "0";
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return detail::numberText(value);
+  } else {
+    detail::ValueTextStream stream;
+    if ((stream << value).fail()) {
+      throw boost::bad_lexical_cast(typeid(T), typeid(std::string));
+    }
+    if constexpr (EscapesValueText<std::remove_cv_t<T>>::value) {
+      return xml_representation(std::string_view(stream.view()));
+    } else {
+      return std::move(stream).str();
+    }
+  }
+}
+
+template <typename T, typename Allocator>
+std::string xml_representation(std::list<T, Allocator> const& values) {
+  detail::ValueTextStream stream;
+  stream << '(';
+  char const* separator = "";
+  for (T const& value : values) {
+    stream << separator << value;
+    separator = ", ";
+  }
+  if ((stream << ')').fail()) {
+    throw boost::bad_lexical_cast(typeid(std::list<T, Allocator>), typeid(std::string));
+  }
+  return xml_representation(std::string_view(stream.view()));
+}
+
+}  // namespace Orvanta

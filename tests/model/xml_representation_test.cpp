@@ -17,8 +17,16 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "orvanta/foundation/AudioPosition.h"
+#include "orvanta/foundation/CaptionData.h"
+#include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/EncodingConverter.h"
+#include "orvanta/foundation/KeystrokeData.h"
 #include "orvanta/foundation/Language.h"
+#include "orvanta/foundation/Point.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/TransformMatrix.h"
 #include "support/ScopedGroupingLocale.h"
 #include "support/XmlCheck.h"
 
@@ -274,6 +282,37 @@ TEST(XmlRepresentation, NumbersIgnoreTheGlobalLocale) {
   EXPECT_EQ(xml_representation(0.5f), "0.5");
   EXPECT_EQ(xml_representation(Sample{1234567, 0.5}), "(1234567,0.5)");
   EXPECT_EQ(xml_representation(std::list<float>{1234567.0f, 0.5f}), "(1.23457e+06, 0.5)");
+}
+
+TEST(XmlRepresentation, ValueRecordsWriteTheirTextForms) {
+  using Position = CaptionData::Position;
+  struct Case {
+    std::string actual;
+    std::string expected;
+  };
+  Case const cases[] = {
+      {xml_representation(Color(255, 128, 0, 255)), "(255,128,0,255)"},
+      {xml_representation(Color(300, -20, 64, 1000)), "(255,0,64,255)"},
+      {xml_representation(Color()), "(0,0,0,0)"},
+      {xml_representation(AudioPosition()), "(0,0,1)"},
+      {xml_representation(KeystrokeData(65, KeystrokeData::Position{1})), "{65,1}"},
+      {xml_representation(CaptionData("a,b}", Position{2})), "{4,a,b},2}"},
+      {xml_representation(CaptionData()), "{0,,0}"},
+      {xml_representation(CaptionData("a<b", Position{0})), "{3,a&lt;b,0}"},
+      {xml_representation(Point(12.5, -3, 0)), "(12.5,-3,0)"},
+      {xml_representation(TransformMatrix()), "{{1,0,0,0},{0,1,0,0},{0,0,1,0},{0,0,0,1}}"},
+      {xml_representation(Rect<float>(0, 0, 640, 480)), "(0,0,640,480)"},
+      {xml_representation(std::list<Rect<float>>{{0, 0, 100, 50}, {10.5F, 20, 30, 40}}),
+       "((0,0,100,50), (10.5,20,30,40))"},
+      {xml_representation(std::list<Rect<float>>{}), "()"},
+      {xml_representation(SafeRational(-3, 4)), "-3/4"},
+      {xml_representation(SafeRational(5)), "5/1"},
+  };
+  testing::ScopedGroupingLocale grouping;
+  for (Case const& c : cases) {
+    EXPECT_EQ(c.actual, c.expected);
+    EXPECT_TRUE(parsesAsXml(inAttribute(c.actual)));
+  }
 }
 
 }  // namespace

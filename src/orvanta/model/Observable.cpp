@@ -1,0 +1,7 @@
+#include "orvanta/model/Observable.h"
+
+namespace Orvanta {
+
+Observable::~Observable() = default;
+
+}  // namespace Orvanta

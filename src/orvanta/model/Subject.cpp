@@ -1,0 +1,120 @@
+#include "orvanta/model/Subject.h"
+
+#include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/UpdateCollector.h"
+#include "orvanta/model/detail/ObserverList.h"
+#include "orvanta/model/detail/ObserverSet.h"
+
+namespace Orvanta {
+
+namespace {
+
+void addTo(std::unique_ptr<detail::ObserverList>& list, Observer* observer) {
+  if (!list) {
+    list = std::make_unique<detail::ObserverList>();
+  }
+  list->add(observer);
+}
+
+void detachFrom(std::unique_ptr<detail::ObserverList> const& list, Observer* observer) {
+  if (list && list->contains(observer)) {
+    list->detach(observer);
+  }
+}
+
+bool hasObservers(std::unique_ptr<detail::ObserverList> const& list) {
+  return list && !list->empty();
+}
+
+// A list that is in a pass is left to that pass, which deletes it when it ends.
+void abandon(std::unique_ptr<detail::ObserverList>& list) {
+  if (list && !list->abandon()) {
+    static_cast<void>(list.release());
+  }
+}
+
+}  // namespace
+
+Subject::NotifyDisabler::NotifyDisabler(Subject* subject) : subject_(subject) {}
+
+Subject::NotifyDisabler::NotifyDisabler(NotifyDisabler const& other) : subject_(other.subject_) {
+  ++subject_->disableCount_;
+}
+
+Subject::NotifyDisabler::~NotifyDisabler() {
+  --subject_->disableCount_;
+}
+
+Subject::Subject() = default;
+
+Subject::Subject(Subject const& /*other*/) : Observable() {}
+
+Subject& Subject::operator=(Subject const& /*other*/) {
+  return *this;
+}
+
+Subject::~Subject() {
+  NotifyDelay::removeSubject(this);
+  abandon(delayed_);
+  abandon(immediate_);
+}
+
+void Subject::attach(Observer* observer) const {
+  addTo(delayed_, observer);
+}
+
+void Subject::attachWithoutNotifyDelay(Observer* observer) const {
+  addTo(immediate_, observer);
+}
+
+void Subject::detach(Observer* observer) const {
+  detachFrom(delayed_, observer);
+  detachFrom(immediate_, observer);
+}
+
+void Subject::notify() const {
+  if (!hasObservers(immediate_) && !hasObservers(delayed_)) {
+    return;
+  }
+  detail::ObserverSet updated;
+  notifyObservers(true, updated);
+}
+
+Subject::NotifyDisabler Subject::disableNotifies() {
+  ++disableCount_;
+  return NotifyDisabler(this);
+}
+
+bool Subject::notifiesEnabled() const {
+  return disableCount_ == 0;
+}
+
+void Subject::reportChange(std::weak_ptr<Observable const> const& self) const {
+  if (!notifiesEnabled()) {
+    return;
+  }
+  UpdateCollector* const collector = UpdateCollector::instance();
+  if (collector->isCollecting()) {
+    collector->addObservable(std::shared_ptr<Observable const>(self));
+  } else {
+    Subject::notify();
+  }
+}
+
+void Subject::notifyObservers(bool includeImmediate, detail::ObserverSet& updated) const {
+  if (disableCount_ > 0) {
+    return;
+  }
+  if (includeImmediate && hasObservers(immediate_) && !immediate_->notifyAll(updated)) {
+    return;  // an observer destroyed this subject
+  }
+  if (hasObservers(delayed_)) {
+    if (NotifyDelay::isActive()) {
+      NotifyDelay::addSubject(this);
+    } else {
+      delayed_->notifyAll(updated);
+    }
+  }
+}
+
+}  // namespace Orvanta

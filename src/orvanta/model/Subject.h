@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/model/Observable.h"
+
+namespace Orvanta {
+
+namespace detail {
+class ObserverList;
+class ObserverSet;
+}  // namespace detail
+
+// The implementation of `Observable` that model objects carry (as a base or a member).
+//
+// Observers attached with `attachWithoutNotifyDelay` are updated at once by `notify`; those
+// attached with `attach` at once too, unless a `NotifyDelay` is open on this thread, in which
+// case the subject is handed to the delay and they are updated when the outermost delay ends.
+// Immediate observers are updated before delayed ones, and one `notify` updates an observer at
+// most once, however often it is attached. Observers are not owned; a copy of a subject starts
+// with no observers and with notifications enabled.
+//
+// No lock: attaching, detaching and notifying one subject must not overlap on different
+// threads (the library's own changes run under the project's write lock). `notify` of a subject
+// with delayed observers waits while another thread holds a `NotifyDelay`.
+//
+// An observer may attach and detach observers, notify the subject again, or destroy the
+// subject during its update; a detach during a pass takes effect when the outermost pass over
+// that list ends, and the running passes skip the detached observer meanwhile.
+class Subject : public Observable {
+ public:
+  // While one (or a copy of one) lives, the subject's notifications are suppressed and not
+  // remembered. The subject must outlive it.
+  class NotifyDisabler {
+   public:
+    NotifyDisabler(NotifyDisabler const& other);
+    NotifyDisabler& operator=(NotifyDisabler const&) = delete;
+    ~NotifyDisabler();
+
+   private:
+    friend class Subject;
+    explicit NotifyDisabler(Subject* subject);
+
+    Subject* subject_;
+  };
+
+  Subject();
+  Subject(Subject const& other);
+  // Assignment leaves the observers and the disable count alone: they belong to the object,
+  // not to its value.
+  Subject& operator=(Subject const& other);
+  // Forgets a pending delayed notification of this subject; observers are not told.
+  ~Subject() override;
+
+  void attach(Observer* observer) const override;
+  void attachWithoutNotifyDelay(Observer* observer) const override;
+  // Removes every entry of `observer` from both lists; nothing when it is not attached.
+  void detach(Observer* observer) const override;
+  void notify() const override;
+
+  [[nodiscard]] NotifyDisabler disableNotifies();
+  // False while a `NotifyDisabler` of this subject lives.
+  bool notifiesEnabled() const;
+
+  // How a model object reports one change, `self` being its weak pointer to itself (such as
+  // `weak_from_this()`): nothing while notifications are disabled; while an `UpdateCollector`
+  // collection is open on this thread, hands the object to the collector (throwing
+  // `std::bad_weak_ptr` when no shared pointer owns it); otherwise this subject's own
+  // `Subject::notify` (not an override, so an overriding `notify` may end with this call).
+  void reportChange(std::weak_ptr<Observable const> const& self) const;
+
+  // The delivery used by the flush of the notification delay: nothing while notifications are
+  // disabled; the immediate observers when `includeImmediate`; then the delayed observers,
+  // deferred again if a delay is active. `updated` holds the observers already updated.
+  void notifyObservers(bool includeImmediate, detail::ObserverSet& updated) const;
+
+ private:
+  // Both lists are made on first attach; a subject nobody watches holds none.
+  mutable std::unique_ptr<detail::ObserverList> delayed_;
+  mutable std::unique_ptr<detail::ObserverList> immediate_;
+  int disableCount_ = 0;
+};
+
+}  // namespace Orvanta

@@ -73,6 +73,9 @@ void Subject::detach(Observer* observer) const {
 }
 
 void Subject::notify() const {
+  if (!hasObservers(immediate_) && !hasObservers(delayed_)) {
+    return;
+  }
   detail::ObserverSet updated;
   notifyObservers(true, updated);
 }

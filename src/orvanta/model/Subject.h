@@ -62,10 +62,11 @@ class Subject : public Observable {
   // False while a `NotifyDisabler` of this subject lives.
   bool notifiesEnabled() const;
 
-  // Reports one change of the object this subject notifies for, whose owner keeps `self`:
-  // nothing while notifications are disabled; while an `UpdateCollector` collection is open on
-  // this thread, hands the object to the collector (throwing `std::bad_weak_ptr` when no shared
-  // pointer owns it); otherwise this subject's own `Subject::notify`.
+  // How a model object reports one change, `self` being its weak pointer to itself (such as
+  // `weak_from_this()`): nothing while notifications are disabled; while an `UpdateCollector`
+  // collection is open on this thread, hands the object to the collector (throwing
+  // `std::bad_weak_ptr` when no shared pointer owns it); otherwise this subject's own
+  // `Subject::notify` (not an override, so an overriding `notify` may end with this call).
   void reportChange(std::weak_ptr<Observable const> const& self) const;
 
   // The delivery used by the flush of the notification delay: nothing while notifications are

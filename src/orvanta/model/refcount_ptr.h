@@ -20,23 +20,21 @@ class refcount_ptr {
   using element_type = T;
 
   refcount_ptr() noexcept = default;
-  refcount_ptr(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor)
+  refcount_ptr(std::nullptr_t) noexcept {}
   explicit refcount_ptr(T* object) : object_(object) { retain(); }
 
   refcount_ptr(refcount_ptr const& other) : object_(other.object_) { retain(); }
   refcount_ptr(refcount_ptr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
 
   template <typename U>
-  requires std::convertible_to<U*, T*> refcount_ptr(
-      refcount_ptr<U> const& other)  // NOLINT(google-explicit-constructor)
+  requires std::convertible_to<U*, T*> refcount_ptr(refcount_ptr<U> const& other)
       : object_(other.get()) {
     retain();
   }
 
   template <typename U>
   requires std::convertible_to<U*, T*> refcount_ptr(refcount_ptr<U>&& other)
-  noexcept  // NOLINT(google-explicit-constructor)
-      : object_(other.detach()) {}
+  noexcept : object_(other.detach()) {}
 
   ~refcount_ptr() {
     if (object_ != nullptr) {

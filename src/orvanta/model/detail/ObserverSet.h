@@ -11,8 +11,8 @@ class Observer;
 namespace Orvanta::detail {
 
 // The observers already updated by one notification (or by one flush of the notification
-// delay), keyed by address. The first few live inline, so a notification reaching a handful
-// of observers allocates nothing.
+// delay), keyed by address. The first sixteen live inline, so a notification reaching a
+// handful of observers allocates nothing.
 class ObserverSet {
  public:
   bool contains(Observer const* observer) const;
@@ -21,7 +21,7 @@ class ObserverSet {
   void erase(Observer const* observer);
 
  private:
-  static constexpr std::size_t kInlineCapacity = 8;
+  static constexpr std::size_t kInlineCapacity = 16;
 
   std::array<Observer const*, kInlineCapacity> inline_;
   std::size_t inlineSize_ = 0;

@@ -32,6 +32,7 @@
 #include "orvanta/model/AddRemoveException.h"
 #include "orvanta/model/Attributable.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/AttributeImpl.h"
 #include "orvanta/model/AttributeInterface.h"
 #include "orvanta/model/CloneDecorator.h"
 #include "orvanta/model/Cloneable.h"

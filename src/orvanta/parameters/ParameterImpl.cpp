@@ -45,7 +45,8 @@ bool isMissingValue(T const& value) {
 template <typename T>
 ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
                                 std::string const& name, Scalable const* scalable)
-    : identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+    : keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
+      identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)),
       keyFrameWriter_(std::make_unique<KeyFrameMapUtil<T>>()),
       scalable_(scalable) {
@@ -55,6 +56,7 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
 template <typename T>
 ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
     : Parameter<T>(other),
+      keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
       identAttribute_(other.identAttribute_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),

@@ -11,6 +11,7 @@
 #include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
+#include "orvanta/parameters/detail/InterpolaterValue.h"
 
 namespace Orvanta {
 
@@ -22,22 +23,6 @@ RationalTime beforeEveryKeyFrame() {
 
 RationalTime afterEveryKeyFrame() {
   return RationalTime(std::numeric_limits<std::int64_t>::max(), 1);
-}
-
-template <typename T>
-struct IsInterpolaterPointer : std::false_type {};
-template <typename X>
-struct IsInterpolaterPointer<std::shared_ptr<Interpolater<X>>> : std::true_type {};
-
-// Whether `value` is one that no keyframe may hold: an empty interpolater pointer, which
-// the value at a time and the XML would dereference.
-template <typename T>
-bool isMissingValue(T const& value) {
-  if constexpr (IsInterpolaterPointer<T>::value) {
-    return value == nullptr;
-  } else {
-    return false;
-  }
 }
 
 }  // namespace
@@ -201,7 +186,8 @@ void ParameterImpl<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
     throw OrvantaException("Attempt to set a null keyframe");
   }
   RationalTime const time = keyFrame->time();
-  if (isMissingValue(keyFrame->value()) || !this->canSetKeyFrame(time, keyFrame->leadInLength())) {
+  if (detail::isMissingValue(keyFrame->value()) ||
+      !this->canSetKeyFrame(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
   keyFrames_.emplace(time, std::move(keyFrame));
@@ -210,7 +196,7 @@ void ParameterImpl<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
 
 template <typename T>
 void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) {
-  if (isMissingValue(value) || !this->canSetKeyFrame(time, leadIn)) {
+  if (detail::isMissingValue(value) || !this->canSetKeyFrame(time, leadIn)) {
     throw KeyFrameException(time);
   }
   keyFrames_.emplace(time, std::make_shared<KeyFrame<T>>(projectMutex_, time, value, leadIn));
@@ -221,7 +207,7 @@ template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
   auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || !keyFrame || isMissingValue(keyFrame->value()) ||
+  if (found == keyFrames_.end() || !keyFrame || detail::isMissingValue(keyFrame->value()) ||
       !this->leadInFits(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
@@ -234,7 +220,7 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
 template <typename T>
 T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
   auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || isMissingValue(value)) {
+  if (found == keyFrames_.end() || detail::isMissingValue(value)) {
     throw KeyFrameException(time);
   }
   T previous = found->second->value();

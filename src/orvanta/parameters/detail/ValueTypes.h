@@ -1,8 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "orvanta/foundation/KeystrokeData.h"
+
+namespace Orvanta {
+template <typename T>
+class Interpolater;
+}  // namespace Orvanta
 
 // The value types for which the parameter class templates are instantiated. Each class
 // template's .cpp instantiates it for every type of its list, and its header declares those
@@ -16,14 +22,16 @@
   X(int)                                 \
   X(double)                              \
   X(std::string)                         \
-  X(KeystrokeData)
+  X(KeystrokeData)                       \
+  X(std::shared_ptr<Interpolater<int>>)
 
 // Types with a step parameter: `LeftParameter` and `LeftInterpolater`.
 #define ORVANTA_STEP_VALUE_TYPES(X) \
   X(int)                            \
   X(double)                         \
   X(std::string)                    \
-  X(KeystrokeData)
+  X(KeystrokeData)                  \
+  X(std::shared_ptr<Interpolater<int>>)
 
 // Types blended along a straight line: `LinearInterpolater`.
 #define ORVANTA_LINEAR_VALUE_TYPES(X) \

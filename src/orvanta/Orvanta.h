@@ -74,5 +74,17 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/model/xml_representation.h"
 
+#include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/KeyFrame.h"
+#include "orvanta/parameters/KeyFrameMapUtil.h"
+#include "orvanta/parameters/LeftInterpolater.h"
+#include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/LinearInterpolater.h"
+#include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/ParameterDispatcher.h"
+#include "orvanta/parameters/ParameterImpl.h"
+#include "orvanta/parameters/ParameterInterface.h"
+#include "orvanta/parameters/ParameterIterator.h"
+
 #include "orvanta/effects/EffectDef.h"
 #include "orvanta/effects/EffectLibrary.h"

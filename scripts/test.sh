@@ -46,11 +46,8 @@ cmake -S tests/consumer -B build/consumer -G Ninja \
 cmake --build build/consumer
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_consumer
 
-<<<<<<< HEAD
-threaded_tests='^model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)'
-=======
-threaded_tests='^(model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject)|parameters\.(ParameterImplLocking|ParameterIteratorLocking))'
->>>>>>> params
+# Suites that exercise the project lock and notification across threads.
+threaded_tests='^(model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)|parameters\.(ParameterImplLocking|ParameterIteratorLocking))'
 if [ -n "$(ls src/orvanta/model/ReadWriteMutex.h 2>/dev/null)" ]; then
   echo "== threading tests (thread)"
   cmake --preset tsan >/dev/null

@@ -53,6 +53,10 @@
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/OrvantaFatalException.h"
+#include "orvanta/model/Parametric.h"
+#include "orvanta/model/ParametricHolder.h"
+#include "orvanta/model/ParametricHolderImpl.h"
+#include "orvanta/model/ParametricHolderable.h"
 #include "orvanta/model/ParserException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/RefCounter.h"
@@ -74,6 +78,7 @@
 #include "orvanta/model/xml_representation.h"
 
 #include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
 #include "orvanta/parameters/LeftInterpolater.h"

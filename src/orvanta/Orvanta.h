@@ -81,6 +81,7 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
+#include "orvanta/parameters/KeyframeUtil.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/LinearInterpolater.h"
@@ -89,6 +90,7 @@
 #include "orvanta/parameters/ParameterImpl.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/ParameterIterator.h"
+#include "orvanta/parameters/ParametricTemporalDifferentiater.h"
 
 #include "orvanta/effects/EffectDef.h"
 #include "orvanta/effects/EffectLibrary.h"

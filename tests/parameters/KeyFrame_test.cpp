@@ -113,6 +113,26 @@ TEST_F(KeyFrameTest, NamesItsOwnInterpolater) {
   EXPECT_EQ(keyFrame.interpolater(), nullptr);
 }
 
+// An interpolater of the host's own, named with characters that need escaping.
+class QuotedInterpolater : public Interpolater<int> {
+ public:
+  QuotedInterpolater() : Interpolater<int>("a\"<b") {}
+
+ protected:
+  int doInterpolate(int fromValue, int, RationalTime, RationalTime, double,
+                    RationalTime) const override {
+    return fromValue;
+  }
+};
+
+TEST_F(KeyFrameTest, EscapesTheIdentOfAHostInterpolater) {
+  KeyFrame<int> keyFrame(project, 0, 1, 0);
+  keyFrame.setInterpolater(std::make_shared<QuotedInterpolater>());
+  EXPECT_EQ(writeXml(keyFrame),
+            "<Keyframe id=\"1\"  time=\"0/1\" value=\"1\" leadInLength=\"0/1\" "
+            "interpolater=\"a&quot;&lt;b\" />\n");
+}
+
 TEST_F(KeyFrameTest, WritesItsMetadataAsItsBody) {
   KeyFrame<int> keyFrame(project, 0, 1, 0);
   keyFrame.addMetaData("k", "a&b");

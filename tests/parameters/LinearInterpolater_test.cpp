@@ -45,8 +45,17 @@ TEST(LinearInterpolater, HoldsIntegersBeyondTheirRangeAtTheNearestInt) {
   int const min = std::numeric_limits<int>::min();
   EXPECT_EQ(line->interpolate(0, max, RationalTime(0), RationalTime(1), 3, 0), max);
   EXPECT_EQ(line->interpolate(0, max, RationalTime(0), RationalTime(1), -3, 0), min);
+}
+
+TEST(LinearInterpolater, HoldsTheLeftIntegerWhenTheFractionIsNotFinite) {
+  auto const line = LinearInterpolater<int>::instance();
   double const nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_EQ(line->interpolate(0, 1, RationalTime(0), RationalTime(1), nan, 0), 0);
+  EXPECT_EQ(line->interpolate(5, 9, RationalTime(0), RationalTime(1), nan, 0), 5);
+  // Distinct keyframe times whose doubles are equal.
+  RationalTime const from(1LL << 60);
+  RationalTime const to((1LL << 60) + 1);
+  EXPECT_EQ(line->interpolate(5, 9, from, to, from.asDouble(), 0), 5);
+  EXPECT_EQ(line->interpolate(5, 9, from, to, from.asDouble() + 1e6, 0), 5);
 }
 
 }  // namespace

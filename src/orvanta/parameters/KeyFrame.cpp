@@ -16,12 +16,13 @@ namespace Orvanta {
 
 namespace {
 
-// The text of the "value" attribute: an interpolater's ident for an interpolater value (empty
-// for none), the value text of `xml_representation` for every other value.
+// The text of the "value" attribute: for an interpolater value its ident (escaped, since a host
+// may name interpolaters of its own; empty for none), for every other value the value text of
+// `xml_representation`.
 template <typename T>
 std::string valueText(T const& value) {
   if constexpr (detail::IsInterpolaterValue<T>::value) {
-    return value ? value->ident() : std::string();
+    return value ? xml_representation(value->ident()) : std::string();
   } else {
     return xml_representation(value);
   }
@@ -99,7 +100,7 @@ void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
   out << " time=\"" << xml_representation(time_) << "\" value=\"" << valueText(value_)
       << "\" leadInLength=\"" << xml_representation(leadInLength_) << '"';
   if (interpolater_) {
-    out << " interpolater=\"" << interpolater_->ident() << '"';
+    out << " interpolater=\"" << xml_representation(interpolater_->ident()) << '"';
   }
 }
 

@@ -13,15 +13,16 @@ T blend(T const& fromValue, T const& toValue, double fraction) {
   return (1 - fraction) * fromValue + fraction * toValue;
 }
 
-// In double precision, truncated toward zero. Converting a double outside int's range is
-// undefined, so such a result (only reachable by continuing the line far beyond the
-// keyframes) is held at the nearest int.
+// In double precision, truncated toward zero. Two distinct keyframe times with the same
+// double give a fraction that is not finite: the left value then holds, as in a step.
+// Converting a double outside int's range is undefined, so such a result (only reachable by
+// continuing the line far beyond the keyframes) is held at the nearest int.
 template <>
 int blend(int const& fromValue, int const& toValue, double fraction) {
-  double const result = (1 - fraction) * fromValue + fraction * toValue;
-  if (std::isnan(result)) {
-    return 0;
+  if (!std::isfinite(fraction)) {
+    return fromValue;
   }
+  double const result = (1 - fraction) * fromValue + fraction * toValue;
   if (result <= std::numeric_limits<int>::min()) {
     return std::numeric_limits<int>::min();
   }

@@ -91,6 +91,7 @@
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/ParameterIterator.h"
 #include "orvanta/parameters/ParametricTemporalDifferentiater.h"
+#include "orvanta/parameters/VectorParam.h"
 
 #include "orvanta/effects/EffectDef.h"
 #include "orvanta/effects/EffectLibrary.h"

@@ -152,7 +152,7 @@ TEST_F(KeyFramedTransform, GivenScaleOrTranslationReplacesThatGroup) {
                          0, 0, 0, 1})));
   // The time is taken as n/1 of the parametric given.
   EXPECT_TRUE(matrixNear(transformer.calcTransformAtTimeWithTranslation(
-                             &shiftedByFive, 5, std::array<double, 3>{5, -3, -7}),
+                             &shiftedByFive, 5, std::array<double, 3>{11, 2, -7}),
                          atTen));
 }
 

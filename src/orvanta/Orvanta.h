@@ -92,6 +92,9 @@
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/ParameterIterator.h"
 #include "orvanta/parameters/ParametricTemporalDifferentiater.h"
+#include "orvanta/parameters/Transformer.h"
+#include "orvanta/parameters/TransformerImpl.h"
+#include "orvanta/parameters/VectorParam.h"
 
 #include "orvanta/effects/EffectDef.h"
 #include "orvanta/effects/EffectLibrary.h"

@@ -3,6 +3,7 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/ParameterInterface.h"
+#include "orvanta/parameters/VectorParam.h"
 
 namespace Orvanta {
 
@@ -156,5 +157,14 @@ template float Parametric::parameterValueAtTime<float>(
     std::shared_ptr<Parameter<float> const> const&, SafeRational const&) const;
 template std::string Parametric::parameterValueAtTime<std::string>(
     std::shared_ptr<Parameter<std::string> const> const&, SafeRational const&) const;
+
+// Vector parameters ---------------------------------------------------------------------------
+
+void Parametric::addVectorParamToParameters(std::shared_ptr<VectorParam const> const& vector,
+                                            ParameterVector* parameters) {
+  for (int i = 0; i < vector->numDimensions(); ++i) {
+    parameters->push_back(vector->at(i));
+  }
+}
 
 }  // namespace Orvanta

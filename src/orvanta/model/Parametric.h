@@ -16,6 +16,7 @@
 namespace Orvanta {
 
 class ParameterInterface;
+class VectorParam;
 template <typename T>
 class Parameter;
 
@@ -132,6 +133,13 @@ class Parametric : public virtual XMLIdentified, public virtual Scalable {
   // `parameterValueAtTime` passed through `doubleParametricTransform`.
   double transformedDoubleParameterValueAtTime(
       std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const;
+
+  // ---- Listing vector parameters
+
+  // Appends the dimensions of `vector`, in order, to `parameters`: how a derived class lists
+  // the dimensions of its vector parameters among its parameters.
+  static void addVectorParamToParameters(std::shared_ptr<VectorParam const> const& vector,
+                                         ParameterVector* parameters);
 };
 
 extern template int Parametric::parameterValueAtTime<int>(

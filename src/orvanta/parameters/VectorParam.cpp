@@ -1,0 +1,97 @@
+#include "orvanta/parameters/VectorParam.h"
+
+#include <utility>
+
+#include "orvanta/model/IndexException.h"
+#include "orvanta/model/XMLOptions.h"
+
+namespace Orvanta {
+
+VectorParam::VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
+                         std::string const& name, Scalable const* scalable)
+    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+      projectMutex_(std::move(projectMutex)) {
+  if (numDimensions > 0) {
+    dimensions_.reserve(static_cast<std::size_t>(numDimensions));
+  }
+  for (int i = 0; i < numDimensions; ++i) {
+    dimensions_.push_back(std::make_shared<InterpolatingParam<double>>(
+        projectMutex_, name + std::to_string(i), scalable));
+  }
+  ident_->setValue(name);
+}
+
+VectorParam::VectorParam(VectorParam const& other)
+    : SubProject(other),
+      Cloneable(other),
+      Identified(other),
+      ident_(other.ident_->clone()),
+      projectMutex_(other.projectMutex_) {
+  dimensions_.reserve(other.dimensions_.size());
+  for (auto const& dimension : other.dimensions_) {
+    dimensions_.emplace_back(dimension->clone());
+  }
+}
+
+VectorParam::~VectorParam() = default;
+
+VectorParam* VectorParam::clone() const {
+  return new VectorParam(*this);
+}
+
+int VectorParam::numDimensions() const {
+  return static_cast<int>(dimensions_.size());
+}
+
+std::size_t VectorParam::checkedIndex(int i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= dimensions_.size()) {
+    throw IndexException(i);
+  }
+  return static_cast<std::size_t>(i);
+}
+
+std::shared_ptr<InterpolatingParam<double>> VectorParam::at(int i) {
+  return dimensions_[checkedIndex(i)];
+}
+
+std::shared_ptr<InterpolatingParam<double> const> VectorParam::at(int i) const {
+  return dimensions_[checkedIndex(i)];
+}
+
+void VectorParam::setScalable(Scalable const* scalable) {
+  for (auto const& dimension : dimensions_) {
+    dimension->setScalable(scalable);
+  }
+}
+
+std::shared_ptr<Attribute<std::string> const> VectorParam::identAttribute() const {
+  return ident_;
+}
+
+std::shared_ptr<Attribute<std::string>> VectorParam::identAttribute() {
+  return ident_;
+}
+
+std::weak_ptr<ThreadSafe const> VectorParam::projectMutex() const {
+  return projectMutex_;
+}
+
+void VectorParam::generateMetaDataMap() const {}
+
+SubProject::MetaDataMap* VectorParam::metaDataPtr() const {
+  return nullptr;
+}
+
+void VectorParam::xmlName(XMLOptions& options) const {
+  options.outStream() << "VectorParam";
+}
+
+void VectorParam::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void VectorParam::xmlBody(XMLOptions& options, int indentation) const {
+  for (auto const& dimension : dimensions_) {
+    dimension->toXML(options, indentation, std::string());
+  }
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/Cloneable.h"
+#include "orvanta/model/Identified.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+
+namespace Orvanta {
+
+class Scalable;
+
+// A vector quantity as one keyframed double parameter per dimension, grouped under one name:
+// the translation, rotation, shear, scale and anchor of a transform, the crops of a visual
+// media. Dimension i is an ordinary `InterpolatingParam<double>` named after the group and
+// its index ("scale" gives scale0, scale1, scale2; an eleventh dimension of "p" is p10), so
+// it can be listed among its owner's parameters, found by name, keyframed and written like
+// any other parameter. The group adds only the name, the grouping and an XML element around
+// the dimensions:
+//
+//   <VectorParam id="1"  name="scale">
+//    <InterpolatingParam id="2" interp="linr" value="1"  />
+//    ...
+//   </VectorParam>
+//
+// The element has no attributes of its own: the name shown above is the extra text of the
+// caller that writes it (a transformer); the dimensions' own names are not written, their
+// order tells them apart. A group without dimensions closes itself.
+//
+// The number of dimensions and their names are fixed at construction; only the dimensions'
+// keyframes change afterwards, through the dimensions, which take the project's lock and
+// notify their own observers. The group has no subject, no lock and no metadata of its own.
+class VectorParam : public SubProject, public Cloneable, public Identified {
+ public:
+  // `numDimensions` dimensions (none for 0 or less) named `name` followed by their index, each
+  // without keyframes, bound to `projectMutex` and consulting `scalable` (null for none). The
+  // ident attribute holds `name`.
+  VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
+              std::string const& name, Scalable const* scalable);
+  // A group of the same project with a clone of the other's ident attribute and of each of its
+  // dimensions (keyframes, interpolaters and names come along; nothing is shared), and no
+  // metadata.
+  VectorParam(VectorParam const& other);
+  VectorParam& operator=(VectorParam const&) = delete;
+  ~VectorParam() override;
+
+  // A new, independent copy (see the copy constructor), owned by the caller.
+  [[nodiscard]] VectorParam* clone() const override;
+
+  int numDimensions() const;
+
+  // Dimension `i`, shared with the caller. Throws `IndexException` for an `i` outside
+  // 0..numDimensions() - 1.
+  std::shared_ptr<InterpolatingParam<double>> at(int i);
+  std::shared_ptr<InterpolatingParam<double> const> at(int i) const;
+
+  // Hands `scalable` (null for none) to every dimension, in order. An owner points its groups
+  // at itself and clears them before it dies: the dimensions keep a plain pointer.
+  void setScalable(Scalable const* scalable);
+
+  // Identified: the attribute holding the group's name, shared with the caller.
+  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
+  std::shared_ptr<Attribute<std::string>> identAttribute() override;
+
+  // SubProject: the project the group was made with; no metadata map.
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+
+  // XMLable: "VectorParam", no attributes, the dimensions' elements in order.
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ private:
+  std::size_t checkedIndex(int i) const;
+
+  std::vector<std::shared_ptr<InterpolatingParam<double>>> dimensions_;
+  std::shared_ptr<Attribute<std::string>> ident_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+};
+
+}  // namespace Orvanta

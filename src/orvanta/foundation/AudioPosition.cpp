@@ -21,20 +21,14 @@ bool AudioPosition::operator==(AudioPosition const& other) const {
 }
 
 std::ostream& operator<<(std::ostream& out, AudioPosition const& position) {
-  return out << '(' << position.x() << ',' << position.y() << ',' << position.z() << ')';
+  return detail::writeTriple(out, position.x(), position.y(), position.z());
 }
 
 std::istream& operator>>(std::istream& in, AudioPosition& position) {
   float x = position.x();
   float y = position.y();
   float z = position.z();
-  detail::skipSeparator(in);
-  detail::readKeepingOld(in, x);
-  detail::skipSeparator(in);
-  detail::readKeepingOld(in, y);
-  detail::skipSeparator(in);
-  detail::readKeepingOld(in, z);
-  detail::skipSeparator(in);
+  detail::readTriple(in, x, y, z);
   position = AudioPosition(x, y, z);
   return in;
 }

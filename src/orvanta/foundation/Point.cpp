@@ -95,20 +95,14 @@ Point Point::normalized() const {
 }
 
 std::ostream& operator<<(std::ostream& out, Point const& point) {
-  return out << '(' << point.x() << ',' << point.y() << ',' << point.z() << ')';
+  return detail::writeTriple(out, point.x(), point.y(), point.z());
 }
 
 std::istream& operator>>(std::istream& in, Point& point) {
   double x = point.x();
   double y = point.y();
   double z = point.z();
-  detail::skipSeparator(in);
-  detail::readKeepingOld(in, x);
-  detail::skipSeparator(in);
-  detail::readKeepingOld(in, y);
-  detail::skipSeparator(in);
-  detail::readKeepingOld(in, z);
-  detail::skipSeparator(in);
+  detail::readTriple(in, x, y, z);
   point = Point(x, y, z);
   return in;
 }

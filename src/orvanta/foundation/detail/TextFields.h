@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <ostream>
 
 namespace Orvanta::detail {
 
@@ -29,6 +30,24 @@ T readOrZero(std::istream& in) {
     return T{};
   }
   return value;
+}
+
+// Writes "(x,y,z)" in the stream's number format.
+template <typename T>
+std::ostream& writeTriple(std::ostream& out, T x, T y, T z) {
+  return out << '(' << x << ',' << y << ',' << z << ')';
+}
+
+// Reads "(x,y,z)" with any separators; a component that could not be read keeps its old value.
+template <typename T>
+void readTriple(std::istream& in, T& x, T& y, T& z) {
+  skipSeparator(in);
+  readKeepingOld(in, x);
+  skipSeparator(in);
+  readKeepingOld(in, y);
+  skipSeparator(in);
+  readKeepingOld(in, z);
+  skipSeparator(in);
 }
 
 }  // namespace Orvanta::detail

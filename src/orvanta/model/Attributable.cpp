@@ -1,0 +1,7 @@
+#include "orvanta/model/Attributable.h"
+
+namespace Orvanta {
+
+Attributable::~Attributable() = default;
+
+}  // namespace Orvanta

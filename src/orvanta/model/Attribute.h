@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/Language.h"
+#include "orvanta/model/AttributeInterface.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/Subject.h"
+#include "orvanta/model/ThreadSafe.h"
+
+namespace Orvanta {
+
+// A named object property that is not keyframed (an ident, a width, a sample rate, a metadata
+// entry): one value of type T, observable, bound to its project's lock for reading, able to
+// copy itself, to tell its value as text and to write itself as an "Attribute" element:
+//
+//   <Attribute id="12" value="Track 1" />
+//
+// The value attribute holds the value's XML value text (`xml_representation`: text escaped,
+// numbers in the classic locale, value records in their text form). The attribute's own
+// metadata is kept and copied, never written.
+//
+// Instances: std::string, bool, int, unsigned int, long long, float, double, `Color` and
+// `Language`. Other layers instantiate further value types from "orvanta/model/AttributeImpl.h".
+template <typename T>
+class Attribute : public SubProject, public AttributeInterface, public Subject {
+ public:
+  // Holds `value`, bound to `projectMutex`; no metadata, no observers.
+  Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex);
+  // The same value and project lock, a copy of the metadata, no observers (by key or not).
+  Attribute(Attribute const& other);
+  Attribute& operator=(Attribute const&) = delete;
+  ~Attribute() override;
+
+  // A copy of the value, read under the project's read lock.
+  T value() const;
+
+  // Stores `value`, notifies the observers (also when the value did not change) and returns
+  // the previous value. Takes no lock: run it under the project's write lock.
+  T setValue(T const& value);
+
+  // Binds the attribute to another project's lock, then notifies. Takes no lock.
+  void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // A new, independent copy (see the copy constructor), made under the project's read lock.
+  [[nodiscard]] Attribute* clone() const override;
+  [[nodiscard]] AttributeInterface* cloneAttribute() const override;
+
+  // The value as text (see `AttributeInterface::valueString`); reads without a lock.
+  std::string valueString() const override;
+  // Stores an attribute holding a copy of the value (read without a lock) in `object`'s
+  // metadata, under `object`'s write lock.
+  void addToMetaData(std::string const& key,
+                     std::shared_ptr<SubProject> const& object) const override;
+
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+
+  // "Attribute"; the value attribute; no body. Read the value without a lock: the caller holds
+  // one.
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ private:
+  T value_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  mutable std::unique_ptr<MetaDataMap> metaData_;
+};
+
+extern template class Attribute<std::string>;
+extern template class Attribute<bool>;
+extern template class Attribute<int>;
+extern template class Attribute<unsigned int>;
+extern template class Attribute<long long>;
+extern template class Attribute<float>;
+extern template class Attribute<double>;
+extern template class Attribute<Color>;
+extern template class Attribute<Language>;
+
+}  // namespace Orvanta

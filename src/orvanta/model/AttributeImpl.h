@@ -1,0 +1,110 @@
+#pragma once
+
+// The member definitions of `Attribute<T>`. Include only where a value type is instantiated:
+//   template class Attribute<MyValue>;
+
+#include <ios>
+#include <utility>
+
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/xml_representation.h"
+
+namespace Orvanta {
+
+template <typename T>
+Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
+    : value_(value), projectMutex_(std::move(projectMutex)) {}
+
+template <typename T>
+Attribute<T>::Attribute(Attribute const& other)
+    : SubProject(other),
+      AttributeInterface(other),
+      Subject(other),
+      value_(other.value_),
+      projectMutex_(other.projectMutex_),
+      metaData_(cloneMetaData(other.currentMetaData())) {}
+
+template <typename T>
+Attribute<T>::~Attribute() = default;
+
+template <typename T>
+T Attribute<T>::value() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return value_;
+}
+
+template <typename T>
+T Attribute<T>::setValue(T const& value) {
+  T previous = std::exchange(value_, value);
+  notify();
+  return previous;
+}
+
+template <typename T>
+void Attribute<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
+  projectMutex_ = std::move(projectMutex);
+  notify();
+}
+
+template <typename T>
+Attribute<T>* Attribute<T>::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return new Attribute(*this);
+}
+
+template <typename T>
+AttributeInterface* Attribute<T>::cloneAttribute() const {
+  return clone();
+}
+
+template <typename T>
+std::string Attribute<T>::valueString() const {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return value_;
+  } else if constexpr (EscapesValueText<T>::value) {
+    // Free text: the stream text itself, which xml_representation would escape.
+    detail::ValueTextStream text;
+    if ((text << value_).fail()) {
+      throw boost::bad_lexical_cast(typeid(T), typeid(std::string));
+    }
+    return std::move(text).str();
+  } else {
+    return xml_representation(value_);
+  }
+}
+
+template <typename T>
+void Attribute<T>::addToMetaData(std::string const& key,
+                                 std::shared_ptr<SubProject> const& object) const {
+  object->addMetaData<T>(key, value_);
+}
+
+template <typename T>
+std::weak_ptr<ThreadSafe const> Attribute<T>::projectMutex() const {
+  return projectMutex_;
+}
+
+template <typename T>
+void Attribute<T>::generateMetaDataMap() const {
+  metaData_ = std::make_unique<MetaDataMap>();
+}
+
+template <typename T>
+SubProject::MetaDataMap* Attribute<T>::metaDataPtr() const {
+  return metaData_.get();
+}
+
+template <typename T>
+void Attribute<T>::xmlName(XMLOptions& options) const {
+  options << "Attribute";
+}
+
+template <typename T>
+void Attribute<T>::xmlAttributes(XMLOptions& options) const {
+  options << "value=\"" << xml_representation(value_) << '"';
+}
+
+template <typename T>
+void Attribute<T>::xmlBody(XMLOptions&, int) const {}
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/model/Cloneable.h"
+
+namespace Orvanta {
+
+Cloneable::~Cloneable() = default;
+
+}  // namespace Orvanta

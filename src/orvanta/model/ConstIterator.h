@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ReadLockedIterator.h"
+
+namespace Orvanta {
+
+// A forward iterator over a model object's container (its tracks, media, effects, links,
+// sources: containers of pointers to const parts) that keeps the project read-locked while it
+// lives, so the container does not change under it. Copies share the lock, which is released
+// when the last copy is destroyed (on whichever thread); the lock also keeps the project alive.
+// It presents the elements as const and compares equal to another iterator at the same
+// position; the postfix increment returns a copy at the old position.
+//
+// A thread that holds one must not ask for the project's write lock (it would get an
+// `OrvantaException`); the writer itself may make and keep them.
+//
+//   ConstIterator<Tracks> Mixer::trackBegin() const {
+//     ReadWriteMutex::ScopedReadLock lock(*mutex());
+//     return ConstIterator<Tracks>(tracks_.cbegin(), projectMutex());
+//   }
+template <typename Container>
+class ConstIterator : public detail::ReadLockedIterator<ConstIterator<Container>,
+                                                        typename Container::const_iterator> {
+ public:
+  using Position = typename Container::const_iterator;
+
+  // A singular iterator that holds no lock.
+  ConstIterator() = default;
+  // At `position`, holding a new read lock on `projectMutex`'s lock. Throws
+  // `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
+  ConstIterator(Position position, std::weak_ptr<ThreadSafe const> const& projectMutex)
+      : Base(std::move(position), projectMutex) {}
+
+ private:
+  using Base = detail::ReadLockedIterator<ConstIterator<Container>, Position>;
+};
+
+}  // namespace Orvanta

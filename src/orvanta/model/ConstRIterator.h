@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ReadLockedIterator.h"
+
+namespace Orvanta {
+
+// The reverse form of `ConstIterator`: walks a model object's container from its last element
+// to its first, keeping the project read-locked (shared among copies) while it lives.
+template <typename Container>
+class ConstRIterator
+    : public detail::ReadLockedIterator<ConstRIterator<Container>,
+                                        typename Container::const_reverse_iterator> {
+ public:
+  using Position = typename Container::const_reverse_iterator;
+
+  // A singular iterator that holds no lock.
+  ConstRIterator() = default;
+  // At `position`, holding a new read lock on `projectMutex`'s lock. Throws
+  // `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
+  ConstRIterator(Position position, std::weak_ptr<ThreadSafe const> const& projectMutex)
+      : Base(std::move(position), projectMutex) {}
+
+ private:
+  using Base = detail::ReadLockedIterator<ConstRIterator<Container>, Position>;
+};
+
+}  // namespace Orvanta

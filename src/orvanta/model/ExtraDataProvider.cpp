@@ -1,0 +1,9 @@
+#include "orvanta/model/ExtraDataProvider.h"
+
+namespace Orvanta {
+
+ExtraDataProvider::~ExtraDataProvider() = default;
+
+void ExtraDataProvider::setupSharedClone(std::shared_ptr<ExtraDataProvider> const&) const {}
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/model/Identified.h"
+
+namespace Orvanta {
+
+Identified::~Identified() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/model/Scalable.h"
+
+namespace Orvanta {
+
+Scalable::~Scalable() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,254 @@
+#include "orvanta/model/SubProject.h"
+
+#include <utility>
+
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/AttributeInterface.h"
+#include "orvanta/model/ExtraDataProvider.h"
+#include "orvanta/model/OrvantaException.h"
+#include "orvanta/model/Subject.h"
+#include "orvanta/model/XMLableCloneable.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/model/xml_representation.h"
+
+namespace Orvanta {
+
+namespace {
+
+using ReadLock = ReadWriteMutex::ScopedReadLock;
+using WriteLock = ReadWriteMutex::ScopedWriteLock;
+
+// The type text of a metadata entry: only text-free types the reader must tell apart.
+char const* metaDataTypeText(AttributeInterface const& attribute) {
+  if (dynamic_cast<Attribute<bool> const*>(&attribute) != nullptr) {
+    return "bool";
+  }
+  if (dynamic_cast<Attribute<int> const*>(&attribute) != nullptr) {
+    return "int";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SubProject::SubProject() = default;
+
+SubProject::SubProject(SubProject const& other) : OrvObject(other), XMLable(other) {}
+
+SubProject::~SubProject() = default;
+
+ReadWriteMutex* SubProject::mutex() const {
+  return &ThreadSafe::mutexOf(projectMutex());
+}
+
+// ---- Metadata
+
+std::shared_ptr<Attribute<std::string>> SubProject::addMetaData(std::string const& key,
+                                                                char const* value) {
+  return addMetaData<std::string>(key, value != nullptr ? std::string(value) : std::string());
+}
+
+void SubProject::storeMetaData(std::string const& key,
+                               std::shared_ptr<AttributeInterface> attribute) {
+  WriteLock lock(*mutex());
+  MetaDataMap* const map = metaDataAccessor();
+  if (map == nullptr) {
+    throw OrvantaException("Subproject doesn't have meta data");
+  }
+  (*map)[key] = std::move(attribute);
+}
+
+void SubProject::removeMetaData(std::string const& key) const {
+  WriteLock lock(*mutex());
+  MetaDataMap* const map = metaDataAccessor();
+  if (map == nullptr || map->erase(key) == 0) {
+    throw OrvantaException("Attempt to remove meta data that does not exist");
+  }
+}
+
+SubProject::MetaDataMap const& SubProject::metaData() const {
+  static MetaDataMap const kNone;
+  ReadLock lock(*mutex());
+  MetaDataMap const* const map = metaDataAccessor();
+  return map != nullptr ? *map : kNone;
+}
+
+std::shared_ptr<Attribute<std::string>> SubProject::metaDataAttribute(
+    std::string const& key) const {
+  ReadLock lock(*mutex());
+  MetaDataMap const* const map = currentMetaData();
+  if (map == nullptr) {
+    return nullptr;
+  }
+  auto const entry = map->find(key);
+  if (entry == map->end()) {
+    return nullptr;
+  }
+  return std::dynamic_pointer_cast<Attribute<std::string>>(entry->second);
+}
+
+std::string SubProject::metaDataValue(std::string const& key) const {
+  ReadLock lock(*mutex());
+  std::shared_ptr<Attribute<std::string>> const attribute = metaDataAttribute(key);
+  return attribute != nullptr ? attribute->value() : std::string();
+}
+
+void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
+  MetaDataMap const* const map = currentMetaData();
+  if (map == nullptr) {
+    return;
+  }
+  std::ostream& out = options.outStream();
+  std::string const entryIndent = genIndent(indentation + 1);
+  out << genIndent(indentation) << "<MetaData>\n";
+  for (auto const& [key, attribute] : *map) {
+    out << entryIndent << "<entry key=\"" << xml_representation(key) << "\" val=\""
+        << xml_representation(attribute->valueString()) << '"';
+    if (char const* const type = metaDataTypeText(*attribute)) {
+      out << " type=\"" << type << '"';
+    }
+    out << "/>\n";
+  }
+  out << genIndent(indentation) << "</MetaData>\n";
+}
+
+std::unique_ptr<SubProject::MetaDataMap> SubProject::cloneMetaData(MetaDataMap const* map) {
+  if (map == nullptr) {
+    return nullptr;
+  }
+  auto copy = std::make_unique<MetaDataMap>();
+  for (auto const& [key, attribute] : *map) {
+    copy->emplace_hint(copy->end(), key, sharedClone(*attribute));
+  }
+  return copy;
+}
+
+SubProject::MetaDataMap const* SubProject::currentMetaData() const {
+  std::lock_guard guard(metaDataGuard_);
+  return metaDataPtr();
+}
+
+SubProject::MetaDataMap* SubProject::metaDataAccessor() const {
+  std::lock_guard guard(metaDataGuard_);
+  if (metaDataPtr() == nullptr) {
+    generateMetaDataMap();
+  }
+  return metaDataPtr();
+}
+
+// ---- Extra data
+
+void SubProject::addExtraDataProvider(std::shared_ptr<ExtraDataProvider> provider) {
+  ExtraDataProviderList& list = extraDataAccessor();
+  if (provider == nullptr) {
+    throw OrvantaException("attempting to add a null extra data provider");
+  }
+  list.push_back(std::move(provider));
+}
+
+bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableCloneable> value) {
+  for (std::shared_ptr<ExtraDataProvider> const& provider : extraDataAccessor()) {
+    if (provider->respondsToKey(key)) {
+      bool const taken = provider->setValueForKey(key, std::move(value));
+      if (taken) {
+        if (auto const subject = extraDataSubjects_.find(key);
+            subject != extraDataSubjects_.end()) {
+          subject->second->notify();
+        }
+      }
+      return taken;
+    }
+  }
+  return false;
+}
+
+std::shared_ptr<XMLableCloneable const> SubProject::genericExtraDataValue(
+    std::string const& key) const {
+  ReadLock lock(*mutex());
+  if (ExtraDataProviderList const* const list = extraDataPtr()) {
+    for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
+      if (provider->respondsToKey(key)) {
+        return provider->valueForKey(key);
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool SubProject::respondsToExtraDataKey(std::string const& key) const {
+  ReadLock lock(*mutex());
+  if (ExtraDataProviderList const* const list = extraDataPtr()) {
+    for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
+      if (provider->respondsToKey(key)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void SubProject::attachToExtraDataByKey(std::string const& key, Observer* observer) const {
+  std::unique_ptr<Subject>& subject = extraDataSubjects_[key];
+  if (subject == nullptr) {
+    subject = std::make_unique<Subject>();
+  }
+  subject->attach(observer);
+}
+
+void SubProject::detachFromExtraDataByKey(std::string const& key, Observer* observer) const {
+  if (auto const subject = extraDataSubjects_.find(key); subject != extraDataSubjects_.end()) {
+    subject->second->detach(observer);
+  }
+}
+
+void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
+  ExtraDataProviderList const* const list = extraDataPtr();
+  if (list == nullptr) {
+    return;
+  }
+  std::ostream& out = options.outStream();
+  std::string const entryIndent = genIndent(indentation + 1);
+  out << genIndent(indentation) << "<ExtraData>\n";
+  for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
+    for (std::string const& key : provider->keys()) {
+      out << entryIndent << "<Entry key=\"" << xml_representation(key) << "\">\n";
+      if (std::shared_ptr<XMLableCloneable const> const value = provider->valueForKey(key)) {
+        value->toXML(options, indentation + 2, std::string());
+      }
+      out << entryIndent << "</Entry>\n";
+    }
+  }
+  out << genIndent(indentation) << "</ExtraData>\n";
+}
+
+std::unique_ptr<SubProject::ExtraDataProviderList> SubProject::cloneExtraDataProviders(
+    ExtraDataProviderList const* list) {
+  if (list == nullptr) {
+    return nullptr;
+  }
+  auto copy = std::make_unique<ExtraDataProviderList>();
+  copy->reserve(list->size());
+  for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
+    copy->push_back(sharedClone(*provider));
+  }
+  return copy;
+}
+
+void SubProject::generateExtraDataProvidersList() {}
+
+SubProject::ExtraDataProviderList* SubProject::extraDataPtr() const {
+  return nullptr;
+}
+
+SubProject::ExtraDataProviderList& SubProject::extraDataAccessor() {
+  if (extraDataPtr() == nullptr) {
+    generateExtraDataProvidersList();
+  }
+  ExtraDataProviderList* const list = extraDataPtr();
+  if (list == nullptr) {
+    throw OrvantaException("Subproject doesn't have extra data provider list");
+  }
+  return *list;
+}
+
+}  // namespace Orvanta

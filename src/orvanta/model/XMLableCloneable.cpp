@@ -1,0 +1,7 @@
+#include "orvanta/model/XMLableCloneable.h"
+
+namespace Orvanta {
+
+XMLableCloneable::~XMLableCloneable() = default;
+
+}  // namespace Orvanta

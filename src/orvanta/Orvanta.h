@@ -94,7 +94,11 @@
 #include "orvanta/parameters/ParametricTemporalDifferentiater.h"
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
+#include "orvanta/effects/DefaultEdgeModifiable.h"
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableUtil.h"
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/EffectDef.h"
 #include "orvanta/effects/EffectLibrary.h"
 #include "orvanta/effects/EffectTimeConverter.h"

@@ -112,4 +112,5 @@
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/ParametricEffectableUtil.h"
 #include "orvanta/effects/RotateFunc.h"
+#include "orvanta/effects/SubTimeline.h"
 #include "orvanta/effects/VectorEffectable.h"

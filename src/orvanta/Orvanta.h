@@ -104,3 +104,6 @@
 #include "orvanta/effects/FadeToValueFunc.h"
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/RotateFunc.h"
+
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"

@@ -116,4 +116,5 @@
 #include "orvanta/effects/VectorEffectable.h"
 
 #include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/Media.h"
 #include "orvanta/media/MediaDispatcher.h"

@@ -46,10 +46,10 @@ cmake -S tests/consumer -B build/consumer -G Ninja \
 cmake --build build/consumer
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_consumer
 
-threaded_tests='^model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)'
+threaded_tests='^(model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)|parameters\.(ParameterImplLocking|ParameterIteratorLocking))'
 if [ -n "$(ls src/orvanta/model/ReadWriteMutex.h 2>/dev/null)" ]; then
   echo "== threading tests (thread)"
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target orvanta_model_tests
+  cmake --build --preset tsan -j "$jobs" --target orvanta_model_tests orvanta_parameters_tests
   ctest --preset tsan -j "$jobs" -R "$threaded_tests"
 fi

@@ -1,0 +1,17 @@
+#include "orvanta/effects/EdgeModFunc.h"
+
+namespace Orvanta {
+
+EdgeModFunc::~EdgeModFunc() = default;
+
+void EdgeModFunc::setAuxInfo(AuxEdgeModInfo const& /*info*/) {}
+
+void EdgeModFunc::xmlName(XMLOptions& options) const {
+  options.outStream() << ident();
+}
+
+void EdgeModFunc::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void EdgeModFunc::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+}  // namespace Orvanta

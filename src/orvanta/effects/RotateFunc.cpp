@@ -1,0 +1,50 @@
+#include "orvanta/effects/RotateFunc.h"
+
+#include "orvanta/foundation/RationalUtil.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The double nearest to 2π.
+constexpr double kFullTurn = 6.283185307179586;
+
+}  // namespace
+
+RotateFunc::RotateFunc(int numRotations) : numRotations_(numRotations) {}
+
+RotateFunc::RotateFunc(RotateFunc const& other)
+    : EdgeModFunc(other),
+      auxInfo_(other.auxInfo_ ? std::make_unique<AuxEdgeModInfo>(*other.auxInfo_) : nullptr),
+      numRotations_(other.numRotations_) {}
+
+RotateFunc::~RotateFunc() = default;
+
+RotateFunc* RotateFunc::clone() const {
+  return new RotateFunc(*this);
+}
+
+double RotateFunc::execute(SafeRational const& progress, double value) const {
+  double const p = RationalUtil::toDouble(progress);
+  return p * (static_cast<double>(numRotations_) * kFullTurn) + value;
+}
+
+std::string RotateFunc::ident() const {
+  return "Rotate";
+}
+
+void RotateFunc::setAuxInfo(AuxEdgeModInfo const& info) {
+  // Copy first, so that a failed allocation leaves the held context as it was.
+  auto copy = std::make_unique<AuxEdgeModInfo>(info);
+  auxInfo_.swap(copy);
+}
+
+void RotateFunc::xmlName(XMLOptions& options) const {
+  options.outStream() << "Rotate";
+}
+
+void RotateFunc::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << " numRotations=\"" << numRotations_ << '"';
+}
+
+}  // namespace Orvanta

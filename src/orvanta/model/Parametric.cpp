@@ -1,0 +1,160 @@
+#include "orvanta/model/Parametric.h"
+
+#include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/ParameterInterface.h"
+
+namespace Orvanta {
+
+Parametric::~Parametric() = default;
+
+double Parametric::doubleParametricTransform(ParameterPointer const&, double value,
+                                             SafeRational const&) const {
+  return value;
+}
+
+SafeRational Parametric::fromParametricToGlobalTime(SafeRational const& time) const {
+  return time - fromGlobalToParametricTime(SafeRational(0));
+}
+
+bool Parametric::hasParameter(ParameterPointer const& parameter) const {
+  std::unique_ptr<ParameterVector> const parameters = parameterVector();
+  for (ParameterPointer const& listed : *parameters) {
+    if (listed == parameter) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::shared_ptr<ParameterInterface> Parametric::paramWithName(std::string const& name) {
+  return std::const_pointer_cast<ParameterInterface>(std::as_const(*this).paramWithName(name));
+}
+
+std::shared_ptr<ParameterInterface const> Parametric::paramWithName(std::string const& name) const {
+  std::unique_ptr<ParameterVector> const parameters = parameterVector();
+  for (ParameterPointer const& parameter : *parameters) {
+    if (parameter->name() == name) {
+      return parameter;
+    }
+  }
+  return nullptr;
+}
+
+std::pair<ParametricHolder, Parametric::ParameterPointer> Parametric::findCloneEquivalentParameter(
+    ParametricHolder const& clone, ParameterPointer const& parameter) const {
+  if (!clone) {
+    return {clone, nullptr};
+  }
+  return {clone, clone->paramWithName(parameter->name())};
+}
+
+RationalTime Parametric::toParameterTime(SafeRational const& time) const {
+  return toParameterTime(nullptr, time);
+}
+
+SafeRational Parametric::fromParameterTime(RationalTime time) const {
+  return fromParameterTime(nullptr, time);
+}
+
+// Integer forms ------------------------------------------------------------------------------
+
+OrvTime Parametric::fromGlobalToParametricOrvTime(OrvTime time) const {
+  return RationalUtil::toOrvTime(fromGlobalToParametricTime(SafeRational(time)));
+}
+
+OrvTime Parametric::fromParametricToGlobalOrvTime(OrvTime time) const {
+  return RationalUtil::toOrvTime(fromParametricToGlobalTime(SafeRational(time)));
+}
+
+OrvTime Parametric::clippingFromGlobalToParametricOrvTime(OrvTime time) const {
+  return RationalUtil::toOrvTime(clippingFromGlobalToParametricTime(SafeRational(time)));
+}
+
+// Ranges -------------------------------------------------------------------------------------
+
+Range<RationalTime> Parametric::toParameterTimeRange(ParameterPointer const& parameter,
+                                                     Range<SafeRational> const& range) const {
+  RationalTime const start = toParameterTime(parameter, range.start);
+  RationalTime const end = toParameterTime(parameter, range.end());
+  return Range<RationalTime>(start, end - start);
+}
+
+Range<RationalTime> Parametric::toParameterTimeRange(Range<SafeRational> const& range) const {
+  return toParameterTimeRange(nullptr, range);
+}
+
+Range<SafeRational> Parametric::fromParameterTimeRange(ParameterPointer const& parameter,
+                                                       Range<RationalTime> const& range) const {
+  SafeRational const start = fromParameterTime(parameter, range.start);
+  SafeRational const end = fromParameterTime(parameter, range.end());
+  return Range<SafeRational>(start, end - start);
+}
+
+Range<SafeRational> Parametric::fromParameterTimeRange(Range<RationalTime> const& range) const {
+  return fromParameterTimeRange(nullptr, range);
+}
+
+Range<SafeRational> Parametric::fromGlobalToParametricTimeRange(Range<OrvTime> const& range) const {
+  SafeRational const start = fromGlobalToParametricTime(SafeRational(range.start));
+  SafeRational const end = fromGlobalToParametricTime(SafeRational(range.end()));
+  return Range<SafeRational>(start, end - start);
+}
+
+Range<SafeRational> Parametric::clippingFromGlobalToParametricTimeRange(
+    Range<OrvTime> const& range) const {
+  SafeRational const start = clippingFromGlobalToParametricTime(SafeRational(range.start));
+  SafeRational const end = clippingFromGlobalToParametricTime(SafeRational(range.end()));
+  return Range<SafeRational>(start, end - start);
+}
+
+Range<SafeRational> Parametric::fromParametricToGlobalTimeRange(
+    Range<SafeRational> const& range) const {
+  SafeRational const start = fromParametricToGlobalTime(range.start);
+  SafeRational const end = fromParametricToGlobalTime(range.end());
+  return Range<SafeRational>(start, end - start);
+}
+
+Range<OrvTime> Parametric::fromGlobalToParametricOrvTimeRange(Range<OrvTime> const& range) const {
+  return RationalUtil::toOrvTimeRange(fromGlobalToParametricTimeRange(range));
+}
+
+Range<OrvTime> Parametric::fromParametricToGlobalOrvTimeRange(Range<OrvTime> const& range) const {
+  return RationalUtil::toOrvTimeRange(fromParametricToGlobalTimeRange(range.asRationalRange()));
+}
+
+// Lengths ------------------------------------------------------------------------------------
+
+RationalTime Parametric::convertLengthToParameterTime(ParameterPointer const& parameter,
+                                                      SafeRational const& length) const {
+  return toParameterTimeRange(parameter, Range<SafeRational>(SafeRational(0), length)).duration;
+}
+
+SafeRational Parametric::convertLengthFromParameterTime(ParameterPointer const& parameter,
+                                                        RationalTime length) const {
+  return fromParameterTimeRange(parameter, Range<RationalTime>(RationalTime(0), length)).duration;
+}
+
+// Values -------------------------------------------------------------------------------------
+
+template <typename T>
+T Parametric::parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
+                                   SafeRational const& time) const {
+  return parameter->valueAtTime(toParameterTime(parameter, time));
+}
+
+double Parametric::transformedDoubleParameterValueAtTime(
+    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const {
+  return doubleParametricTransform(parameter, parameterValueAtTime(parameter, time), time);
+}
+
+template int Parametric::parameterValueAtTime<int>(std::shared_ptr<Parameter<int> const> const&,
+                                                   SafeRational const&) const;
+template double Parametric::parameterValueAtTime<double>(
+    std::shared_ptr<Parameter<double> const> const&, SafeRational const&) const;
+template float Parametric::parameterValueAtTime<float>(
+    std::shared_ptr<Parameter<float> const> const&, SafeRational const&) const;
+template std::string Parametric::parameterValueAtTime<std::string>(
+    std::shared_ptr<Parameter<std::string> const> const&, SafeRational const&) const;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/model/ParametricHolderImpl.h"
+
+namespace Orvanta {
+
+template class ParametricHolderImpl<std::shared_ptr<Parametric const>>;
+
+}  // namespace Orvanta

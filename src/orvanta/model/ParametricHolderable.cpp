@@ -1,0 +1,7 @@
+#include "orvanta/model/ParametricHolderable.h"
+
+namespace Orvanta {
+
+ParametricHolderable::~ParametricHolderable() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "orvanta/foundation/OrvObject.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/model/xml_representation.h"
+#include "orvanta/parameters/detail/ValueTypes.h"
+
+namespace Orvanta {
+
+// How a parameter's value is blended between two neighbouring keyframes. Interpolaters are
+// immutable and hold no state beyond the ident that names their kind ("left" for the step,
+// "linr" for the linear one; keyframes write it as their `interpolater` text). They are
+// shared freely through shared pointers and may be called from any thread.
+template <typename T>
+class Interpolater : public OrvObject {
+ public:
+  explicit Interpolater(std::string const& ident);
+  ~Interpolater() override;
+
+  Interpolater(Interpolater const&) = delete;
+  Interpolater& operator=(Interpolater const&) = delete;
+
+  // A copy of the ident.
+  std::string ident() const;
+
+  // The value at `time` between the keyframe at `fromTime` holding `fromValue` and the next
+  // one, at `toTime` holding `toValue` with the lead-in `leadIn`; callers pass fromTime <
+  // toTime. When the two values are equal by T's equality, `fromValue` without calling
+  // `doInterpolate`; otherwise `doInterpolate` with the same arguments.
+  virtual T interpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime,
+                        double time, RationalTime leadIn) const;
+
+  // The blend of two unequal values; the arguments as for `interpolate`.
+  virtual T doInterpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime,
+                          double time, RationalTime leadIn) const = 0;
+
+ private:
+  std::string const ident_;
+};
+
+// The text of an interpolater where it stands as a value (the keyframes of an interpolater
+// parameter, the interp attribute of an interpolating parameter): its ident, escaped as text
+// ("linr" and "left" need no escaping). The interpolater must not be empty.
+template <typename T>
+std::string xml_representation(std::shared_ptr<Interpolater<T>> const& interpolater) {
+  return xml_representation(std::string_view(interpolater->ident()));
+}
+
+#define ORVANTA_EXTERN_INTERPOLATER(T) extern template class Interpolater<T>;
+ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_INTERPOLATER)
+#undef ORVANTA_EXTERN_INTERPOLATER
+
+}  // namespace Orvanta

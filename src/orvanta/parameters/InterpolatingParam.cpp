@@ -1,0 +1,178 @@
+#include "orvanta/parameters/InterpolatingParam.h"
+
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/XMLable.h"
+#include "orvanta/model/xml_representation.h"
+#include "orvanta/parameters/LinearInterpolater.h"
+#include "orvanta/parameters/ParameterDispatcher.h"
+
+namespace Orvanta {
+
+template <typename T>
+InterpolatingParam<T>::InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex,
+                                          std::string const& name, Scalable const* scalable)
+    : ParameterImpl<T>(projectMutex, name, scalable),
+      interpolaterParameter_(
+          std::make_shared<InterpolaterParameter>(projectMutex, "interpolater", nullptr)) {
+  interpolaterParameter_->setKeyFrame(RationalTime(0), LinearInterpolater<T>::instance(),
+                                      RationalTime(0));
+}
+
+template <typename T>
+InterpolatingParam<T>::InterpolatingParam(InterpolatingParam const& other)
+    : ParameterImpl<T>(other),
+      Parametric(other),
+      interpolaterParameter_(other.interpolaterParameter_->clone()) {}
+
+template <typename T>
+InterpolatingParam<T>::~InterpolatingParam() = default;
+
+template <typename T>
+std::string InterpolatingParam<T>::name() const {
+  return this->identAttribute()->value();
+}
+
+template <typename T>
+std::string InterpolatingParam<T>::description() const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  for (auto const& [time, keyFrame] : this->keyFrames()) {
+    text << time << ", " << static_cast<void const*>(keyFrame.get()) << '\n';
+  }
+  return std::move(text).str();
+}
+
+template <typename T>
+void InterpolatingParam<T>::receiveDispatcher(ParameterDispatcher& dispatcher) {
+  dispatcher.dispatchParameter(this->shared_from_this());
+}
+
+template <typename T>
+void InterpolatingParam<T>::receiveDispatcher(ConstParameterDispatcher& dispatcher) const {
+  dispatcher.dispatchParameter(this->shared_from_this());
+}
+
+template <typename T>
+void InterpolatingParam<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
+  this->setProjectMutex(projectMutex);
+  this->identAttribute()->switchThreadsafe(projectMutex);
+  interpolaterParameter_->switchThreadsafe(std::move(projectMutex));
+}
+
+template <typename T>
+std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
+    RationalTime time) const {
+  return interpolaterParameter_->valueAtTime(time);
+}
+
+template <typename T>
+std::shared_ptr<ParameterInterface> InterpolatingParam<T>::interpolaterParameter() const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  return interpolaterParameter_;
+}
+
+template <typename T>
+void InterpolatingParam<T>::setKeyFrameInterpolater(RationalTime time,
+                                                    std::shared_ptr<Interpolater<T>> interpolater) {
+  this->keyFrameAtTime(time)->setInterpolater(std::move(interpolater));
+}
+
+template <typename T>
+InterpolatingParam<T>* InterpolatingParam<T>::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  return new InterpolatingParam(*this);
+}
+
+// XML ----------------------------------------------------------------------------------------
+
+template <typename T>
+bool InterpolatingParam<T>::isSimple() const {
+  return this->keyFrames().size() == 1 && this->keyFrames().begin()->first == RationalTime(0) &&
+         interpolaterParameter_->numKeyFrames() == 1 &&
+         interpolaterParameter_->firstKeyFrameTime() == RationalTime(0);
+}
+
+template <typename T>
+void InterpolatingParam<T>::xmlName(XMLOptions& options) const {
+  options.outStream() << "InterpolatingParam";
+}
+
+template <typename T>
+void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  if (!isSimple()) {
+    return;
+  }
+  RationalTime const zero(0);
+  options.outStream() << "interp=\"" << xml_representation(interpolaterAtTime(zero))
+                      << "\" value=\"" << xml_representation(this->valueAtTime(zero)) << "\" ";
+}
+
+template <typename T>
+void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  if (isSimple()) {
+    return;
+  }
+  std::string const indent = XMLable::genIndent(indentation);
+  options.outStream() << indent << "<Parameters>\n";
+  interpolaterParameter_->toXML(options, indentation + 1, "name=\"interpolater\"");
+  options.outStream() << indent << "</Parameters>\n";
+  this->keyFrameWriter().keyFramesXML(this->keyFrames(), options, indentation);
+}
+
+// Parametric ---------------------------------------------------------------------------------
+
+template <typename T>
+int InterpolatingParam<T>::numParameters() const {
+  return 1;
+}
+
+template <typename T>
+std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(this->projectMutex());
+  parameters->push_back(interpolaterParameter_);
+  return parameters;
+}
+
+template <typename T>
+RationalTime InterpolatingParam<T>::toParameterTime(ParameterPointer const&,
+                                                    SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  return RationalTime(time);
+}
+
+template <typename T>
+SafeRational InterpolatingParam<T>::fromParameterTime(ParameterPointer const&,
+                                                      RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  return time.asRational();
+}
+
+template <typename T>
+SafeRational InterpolatingParam<T>::fromGlobalToParametricTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  return time;
+}
+
+template <typename T>
+SafeRational InterpolatingParam<T>::clippingFromGlobalToParametricTime(
+    SafeRational const& time) const {
+  return fromGlobalToParametricTime(time);
+}
+
+template <typename T>
+SafeRational InterpolatingParam<T>::rationalScalar() const {
+  return SafeRational(1);
+}
+
+#define ORVANTA_INSTANTIATE_INTERPOLATING_PARAM(T) template class InterpolatingParam<T>;
+ORVANTA_INTERPOLATING_VALUE_TYPES(ORVANTA_INSTANTIATE_INTERPOLATING_PARAM)
+#undef ORVANTA_INSTANTIATE_INTERPOLATING_PARAM
+
+}  // namespace Orvanta

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/Parametric.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/ParameterImpl.h"
+#include "orvanta/parameters/detail/ValueTypes.h"
+
+namespace Orvanta {
+
+// The keyframed parameter whose value between two keyframes is blended by an interpolater,
+// and whose choice of interpolater is itself keyframed: it owns a step parameter named
+// "interpolater" whose values are interpolaters. A new parameter has no keyframe of its own,
+// and its interpolater parameter one keyframe at time 0 holding the process-wide
+// `LinearInterpolater<T>`, so it blends linearly everywhere until told otherwise.
+//
+// Between two keyframes, at a time t where the scalable owner's rule does not already give
+// the later keyframe's value, the interpolater is the later keyframe's own one when it has
+// one, else the interpolater parameter's value at t itself (not at the start of the span): an
+// interpolater keyframe inside a span changes the blend from its time on.
+//
+// The parameter is also a `Parametric` whose only parameter is its interpolater parameter,
+// and whose time axes all coincide: every conversion returns its argument, and its time
+// scalar is 1 (its value at a time consults the owner given to the constructor, not itself).
+//
+// Written as an "InterpolatingParam" element. In the simple form (exactly one keyframe, at 0,
+// and exactly one interpolater keyframe, at 0) it has only the attributes interp (the
+// interpolater's ident) and value (the value's text):
+//   <InterpolatingParam id="1" interp="linr" value="0.5"  />
+// Otherwise it has no attributes, and its body holds a "<Parameters>" block with the
+// interpolater parameter (extra text name="interpolater") followed by its "<Keyframes>".
+//
+// Queries take the project's read lock; edits take none. Edits of the interpolater
+// parameter notify that parameter's observers only, and `setKeyFrameInterpolater` notifies
+// nobody.
+template <typename T>
+class InterpolatingParam : public ParameterImpl<T>, public Parametric {
+ public:
+  using InterpolaterParameter = LeftParameter<std::shared_ptr<Interpolater<T>>>;
+
+  // A parameter without keyframes named `name`, bound to `projectMutex`, whose value near a
+  // keyframe consults `scalable` (null for none); its interpolater parameter is bound to the
+  // same project and consults no owner.
+  InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& name,
+                     Scalable const* scalable);
+  ~InterpolatingParam() override;
+
+  // The ident attribute's value.
+  std::string name() const override;
+
+  // One line per keyframe in time order: its time, ", ", the keyframe's address, "\n".
+  std::string description() const override;
+
+  // Calls the dispatcher's operation for T with this parameter, which must be owned by a
+  // shared pointer (`std::bad_weak_ptr` otherwise).
+  void receiveDispatcher(ParameterDispatcher& dispatcher) override;
+  void receiveDispatcher(ConstParameterDispatcher& dispatcher) const override;
+
+  // Rebinds the parameter, its ident attribute and its interpolater parameter; stored
+  // keyframes keep their project lock.
+  void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) override;
+
+  // The interpolater parameter's value at `time`; `KeyFrameException` at time 0 when that
+  // parameter has no keyframe.
+  std::shared_ptr<Interpolater<T>> interpolaterAtTime(RationalTime time) const override;
+  // The interpolater parameter itself, for the caller to edit.
+  std::shared_ptr<ParameterInterface> interpolaterParameter() const override;
+
+  // Gives the keyframe at `time` `interpolater` as its own (an empty pointer clears it), which
+  // then wins over the interpolater parameter for the span ending there. `KeyFrameException`
+  // at `time` when no keyframe stands there. Notifies nobody.
+  virtual void setKeyFrameInterpolater(RationalTime time,
+                                       std::shared_ptr<Interpolater<T>> interpolater);
+
+  // A copy made under the project's read lock: copies of the keyframes (their own
+  // interpolaters shared), and a clone of the interpolater parameter, whose keyframes hold the
+  // same interpolater objects. No observers.
+  InterpolatingParam* clone() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+  // Parametric: the interpolater parameter is the only parameter; every time stays as it is.
+  int numParameters() const override;
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter,
+                               SafeRational const& time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+
+  // Always 1.
+  SafeRational rationalScalar() const override;
+
+ protected:
+  // Takes no lock: `clone` holds the read lock around it.
+  InterpolatingParam(InterpolatingParam const& other);
+
+ private:
+  // Whether the parameter is written in the simple form; the caller holds the read lock.
+  bool isSimple() const;
+
+  std::shared_ptr<InterpolaterParameter> interpolaterParameter_;
+};
+
+#define ORVANTA_EXTERN_INTERPOLATING_PARAM(T) extern template class InterpolatingParam<T>;
+ORVANTA_INTERPOLATING_VALUE_TYPES(ORVANTA_EXTERN_INTERPOLATING_PARAM)
+#undef ORVANTA_EXTERN_INTERPOLATING_PARAM
+
+}  // namespace Orvanta

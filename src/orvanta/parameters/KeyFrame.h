@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/model/Cloneable.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/detail/ValueTypes.h"
+
+namespace Orvanta {
+
+// One stored point of a keyframed parameter: the time at which it stands, the value that
+// holds there, the length of the lead-in it reserves before that time (the open interval
+// (time - leadInLength, time)), and optionally an interpolater of its own for the interval
+// that ends at it. While a parameter stores a keyframe, the keyframe's time is the key it is
+// stored under: move it with the parameter's `moveKeyFrame`, never with `setTime`.
+//
+// A keyframe has no lock of its own: read it under the project's read lock and change it
+// under the write lock. A keyframe shared by two parameters changes for both.
+//
+// Written as a "Keyframe" element with the attributes time, value, leadInLength and, when it
+// has its own interpolater, that interpolater's ident; its body is its metadata block.
+template <typename T>
+class KeyFrame : public SubProject, public Cloneable {
+ public:
+  // Time RationalTime(INT64_MIN, 1), the value type's default value, lead-in 0.
+  explicit KeyFrame(std::weak_ptr<ThreadSafe const> projectMutex);
+  // Throws `OrvantaException` "Setting keyframe value to an invalid floating-point number"
+  // for a double value that is a NaN or an infinity.
+  KeyFrame(std::weak_ptr<ThreadSafe const> projectMutex, RationalTime time, T const& value,
+           RationalTime leadInLength);
+  // Copies the time, the value and the lead-in, shares the interpolater and the project lock,
+  // and copies the metadata; observers are not copied.
+  KeyFrame(KeyFrame const& other);
+  KeyFrame& operator=(KeyFrame const&) = delete;
+  ~KeyFrame() override;
+
+  RationalTime time() const { return time_; }
+  void setTime(RationalTime time) { time_ = time; }
+
+  T const& value() const { return value_; }
+  // Throws as the constructor for a double that is a NaN or an infinity, keeping the value.
+  void setValue(T const& value);
+
+  RationalTime leadInLength() const { return leadInLength_; }
+  void setLeadInLength(RationalTime leadInLength) { leadInLength_ = leadInLength; }
+
+  // The keyframe's own interpolater; empty when it has none.
+  std::shared_ptr<Interpolater<T>> interpolater() const { return interpolater_; }
+  // Replaces (or, with an empty pointer, clears) the own interpolater. Sends no notification.
+  void setInterpolater(std::shared_ptr<Interpolater<T>> interpolater);
+
+  // A new copy, made with the copy constructor; takes no lock.
+  KeyFrame* clone() const override;
+
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  // The value to store: `value` itself, except that a double that is a NaN or an infinity
+  // is refused.
+  T const& verifyValue(T const& value) const;
+
+ private:
+  RationalTime time_;
+  T value_;
+  RationalTime leadInLength_;
+  std::shared_ptr<Interpolater<T>> interpolater_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  mutable std::unique_ptr<MetaDataMap> metaData_;
+};
+
+#define ORVANTA_EXTERN_KEYFRAME(T) extern template class KeyFrame<T>;
+ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_KEYFRAME)
+#undef ORVANTA_EXTERN_KEYFRAME
+
+}  // namespace Orvanta

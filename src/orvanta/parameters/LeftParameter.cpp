@@ -1,0 +1,94 @@
+#include "orvanta/parameters/LeftParameter.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/parameters/ParameterDispatcher.h"
+
+namespace Orvanta {
+
+template <typename T>
+LeftParameter<T>::LeftParameter(std::weak_ptr<ThreadSafe const> projectMutex,
+                                std::string const& name, Scalable const* scalable)
+    : ParameterImpl<T>(std::move(projectMutex), name, scalable) {}
+
+template <typename T>
+LeftParameter<T>::LeftParameter(LeftParameter const& other) : ParameterImpl<T>(other) {}
+
+template <typename T>
+LeftParameter<T>::~LeftParameter() = default;
+
+template <typename T>
+std::string LeftParameter<T>::name() const {
+  return this->identAttribute()->value();
+}
+
+template <typename T>
+void LeftParameter<T>::receiveDispatcher(ParameterDispatcher& dispatcher) {
+  dispatcher.dispatchParameter(this->shared_from_this());
+}
+
+template <typename T>
+void LeftParameter<T>::receiveDispatcher(ConstParameterDispatcher& dispatcher) const {
+  dispatcher.dispatchParameter(this->shared_from_this());
+}
+
+template <typename T>
+void LeftParameter<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
+  this->setProjectMutex(projectMutex);
+  this->identAttribute()->switchThreadsafe(std::move(projectMutex));
+}
+
+template <typename T>
+void LeftParameter<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
+  if (keyFrame && keyFrame->interpolater()) {
+    throw KeyFrameException(keyFrame->time());
+  }
+  ParameterImpl<T>::setKeyFrame(std::move(keyFrame));
+}
+
+template <typename T>
+std::shared_ptr<KeyFrame<T>> LeftParameter<T>::replaceKeyFrame(
+    RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
+  if (keyFrame && keyFrame->interpolater()) {
+    throw KeyFrameException(keyFrame->time());
+  }
+  return ParameterImpl<T>::replaceKeyFrame(time, std::move(keyFrame));
+}
+
+template <typename T>
+std::shared_ptr<Interpolater<T>> LeftParameter<T>::interpolaterAtTime(RationalTime) const {
+  return LeftInterpolater<T>::instance();
+}
+
+template <typename T>
+std::shared_ptr<ParameterInterface> LeftParameter<T>::interpolaterParameter() const {
+  return nullptr;
+}
+
+template <typename T>
+LeftParameter<T>* LeftParameter<T>::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  return new LeftParameter(*this);
+}
+
+template <typename T>
+void LeftParameter<T>::xmlName(XMLOptions& options) const {
+  options.outStream() << "Parameter";
+}
+
+template <typename T>
+void LeftParameter<T>::xmlAttributes(XMLOptions&) const {}
+
+template <typename T>
+void LeftParameter<T>::xmlBody(XMLOptions& options, int indentation) const {
+  this->keyFrameWriter().keyFramesXML(this->keyFrames(), options, indentation);
+}
+
+#define ORVANTA_INSTANTIATE_LEFT_PARAMETER(T) template class LeftParameter<T>;
+ORVANTA_STEP_VALUE_TYPES(ORVANTA_INSTANTIATE_LEFT_PARAMETER)
+#undef ORVANTA_INSTANTIATE_LEFT_PARAMETER
+
+}  // namespace Orvanta

@@ -1,0 +1,62 @@
+#include "orvanta/parameters/LinearInterpolater.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Orvanta {
+
+namespace {
+
+// The blend of two values by their scalar product and sum.
+template <typename T>
+T blend(T const& fromValue, T const& toValue, double fraction) {
+  return (1 - fraction) * fromValue + fraction * toValue;
+}
+
+// In double precision, truncated toward zero. Converting a double outside int's range is
+// undefined, so such a result (only reachable by continuing the line far beyond the
+// keyframes) is held at the nearest int.
+template <>
+int blend(int const& fromValue, int const& toValue, double fraction) {
+  double const result = (1 - fraction) * fromValue + fraction * toValue;
+  if (std::isnan(result)) {
+    return 0;
+  }
+  if (result <= std::numeric_limits<int>::min()) {
+    return std::numeric_limits<int>::min();
+  }
+  if (result >= std::numeric_limits<int>::max()) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(result);
+}
+
+}  // namespace
+
+template <typename T>
+LinearInterpolater<T>::LinearInterpolater() : Interpolater<T>("linr") {}
+
+template <typename T>
+LinearInterpolater<T>::~LinearInterpolater() = default;
+
+template <typename T>
+std::shared_ptr<LinearInterpolater<T>> LinearInterpolater<T>::instance() {
+  // Never destroyed, so that parameters still in use while the host's statics die find it.
+  static auto const* const shared =
+      new std::shared_ptr<LinearInterpolater<T>>(std::make_shared<LinearInterpolater<T>>());
+  return *shared;
+}
+
+template <typename T>
+T LinearInterpolater<T>::doInterpolate(T fromValue, T toValue, RationalTime fromTime,
+                                       RationalTime toTime, double time, RationalTime) const {
+  double const from = fromTime.asDouble();
+  double const fraction = (time - from) / (toTime.asDouble() - from);
+  return blend(fromValue, toValue, fraction);
+}
+
+#define ORVANTA_INSTANTIATE_LINEAR_INTERPOLATER(T) template class LinearInterpolater<T>;
+ORVANTA_LINEAR_VALUE_TYPES(ORVANTA_INSTANTIATE_LINEAR_INTERPOLATER)
+#undef ORVANTA_INSTANTIATE_LINEAR_INTERPOLATER
+
+}  // namespace Orvanta

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/detail/ValueTypes.h"
+
+namespace Orvanta {
+
+// The linear interpolater, ident "linr": a straight line from the earlier keyframe's value to
+// the later one's. Every interpolating parameter of a value type shares the one process-wide
+// instance.
+template <typename T>
+class LinearInterpolater : public Interpolater<T> {
+ public:
+  LinearInterpolater();
+  ~LinearInterpolater() override;
+
+  // The process-wide linear interpolater of T, made on the first call (safely, from any
+  // thread) and never destroyed.
+  static std::shared_ptr<LinearInterpolater> instance();
+
+  // (1 - f) * fromValue + f * toValue with f = (time - fromTime) / (toTime - fromTime), both
+  // keyframe times as doubles, in double precision; f is not clamped, so a time outside the
+  // two keyframes continues the line. The lead-in is not used. For int the result is
+  // truncated toward zero (-7.5 gives -7); a result beyond the range of int gives the nearest
+  // int, and a NaN time gives 0.
+  T doInterpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime, double time,
+                  RationalTime leadIn) const override;
+};
+
+#define ORVANTA_EXTERN_LINEAR_INTERPOLATER(T) extern template class LinearInterpolater<T>;
+ORVANTA_LINEAR_VALUE_TYPES(ORVANTA_EXTERN_LINEAR_INTERPOLATER)
+#undef ORVANTA_EXTERN_LINEAR_INTERPOLATER
+
+}  // namespace Orvanta

@@ -1,0 +1,48 @@
+#include "orvanta/parameters/Parameter.h"
+
+namespace Orvanta {
+
+template <typename T>
+Parameter<T>::Parameter(Parameter const& other)
+    : ParameterInterface(other), Identified(other), std::enable_shared_from_this<Parameter>() {}
+
+template <typename T>
+Parameter<T>::~Parameter() = default;
+
+template <typename T>
+bool Parameter<T>::isWithinKeyFrame(RationalTime time) const {
+  if (hasKeyFrameAtTime(time)) {
+    return true;
+  }
+  RationalTime const next = nextKeyFrameTime(time);
+  if (!hasKeyFrameAtTime(next)) {
+    return false;
+  }
+  return time > next - keyFrameAtTime(next)->leadInLength();
+}
+
+template <typename T>
+bool Parameter<T>::leadInFits(RationalTime time, RationalTime leadIn) const {
+  return previousKeyFrameTime(time) <= time - leadIn;
+}
+
+template <typename T>
+bool Parameter<T>::canSetKeyFrame(RationalTime time, RationalTime leadIn) const {
+  return !isWithinKeyFrame(time) && leadInFits(time, leadIn);
+}
+
+template <typename T>
+ParameterIterator<T> Parameter<T>::begin() const {
+  return ParameterIterator<T>(this, firstKeyFrameTime());
+}
+
+template <typename T>
+ParameterIterator<T> Parameter<T>::end() const {
+  return ParameterIterator<T>(this, ParameterIterator<T>::endTime());
+}
+
+#define ORVANTA_INSTANTIATE_PARAMETER(T) template class Parameter<T>;
+ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_INSTANTIATE_PARAMETER)
+#undef ORVANTA_INSTANTIATE_PARAMETER
+
+}  // namespace Orvanta

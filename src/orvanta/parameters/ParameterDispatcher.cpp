@@ -1,0 +1,13 @@
+#include "orvanta/parameters/ParameterDispatcher.h"
+
+namespace Orvanta {
+
+ParameterDispatcher::~ParameterDispatcher() = default;
+
+void ParameterDispatcher::dispatchReserved() {}
+
+ConstParameterDispatcher::~ConstParameterDispatcher() = default;
+
+void ConstParameterDispatcher::dispatchReserved() {}
+
+}  // namespace Orvanta

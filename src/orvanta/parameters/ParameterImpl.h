@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/Subject.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/KeyFrame.h"
+#include "orvanta/parameters/KeyFrameMapUtil.h"
+#include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/detail/ValueTypes.h"
+
+namespace Orvanta {
+
+class Scalable;
+
+// The keyframe store of a parameter: keyframes by time in an ordered map (lookups,
+// neighbours and insertions in logarithmic time), every query and edit of `Parameter<T>`,
+// notification through the parameter's own subject, the name in an ident attribute, and the
+// optional scalable owner whose time scalar the value at a time consults. Concrete parameters
+// (the step parameter `LeftParameter<T>` and the interpolating ones) derive from it and give
+// the name, the dispatch, the interpolater, the clone and the XML element.
+//
+// Reads hand out the stored keyframes themselves, never copies; only the copy constructor
+// copies keyframes.
+template <typename T>
+class ParameterImpl : public Parameter<T> {
+ public:
+  // A parameter without keyframes named `name`, bound to `projectMutex`, consulting
+  // `scalable` (null for none).
+  ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& name,
+                Scalable const* scalable);
+  ~ParameterImpl() override;
+
+  // ParameterInterface
+  Range<RationalTime> keyFrameRange() const override;
+  void shiftKeyFrames(RationalTime offset) override;
+  std::int32_t numKeyFrames() const override;
+  std::shared_ptr<std::vector<RationalTime>> keyFrameTimes() const override;
+  void moveKeyFrame(RationalTime from, RationalTime to) override;
+  RationalTime previousKeyFrameTime(RationalTime time) const override;
+  RationalTime nextKeyFrameTime(RationalTime time) const override;
+  void setupSharedClone(std::shared_ptr<ParameterInterface> clone) const override;
+  bool timesDiffer(RationalTime time0, RationalTime time1) const override;
+  void setScalable(Scalable const* scalable) override;
+
+  // Parameter<T>
+  void setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) override;
+  void setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) override;
+  std::shared_ptr<KeyFrame<T>> replaceKeyFrame(RationalTime time,
+                                               std::shared_ptr<KeyFrame<T>> keyFrame) override;
+  T setKeyFrameValue(RationalTime time, T const& value) override;
+  std::shared_ptr<KeyFrame<T>> removeKeyFrame(RationalTime time) override;
+  RationalTime setKeyFrameLeadInLength(RationalTime time, RationalTime leadIn) override;
+  T valueAtTime(RationalTime time) const override;
+  std::shared_ptr<KeyFrame<T>> keyFrameAtTime(RationalTime time) override;
+  std::shared_ptr<KeyFrame<T> const> keyFrameAtTime(RationalTime time) const override;
+  bool hasKeyFrameAtTime(RationalTime time) const override;
+  bool hasKeyFrameInRange(Range<RationalTime> range) const override;
+  RationalTime firstKeyFrameTime() const override;
+
+  // SubProject
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  void generateMetaDataMap() const override;
+  typename SubProject::MetaDataMap* metaDataPtr() const override;
+
+  // Identified
+  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
+  std::shared_ptr<Attribute<std::string>> identAttribute() override;
+
+  // Observable, forwarded to the parameter's subject.
+  void attach(Observer* observer) const override;
+  void attachWithoutNotifyDelay(Observer* observer) const override;
+  void detach(Observer* observer) const override;
+  void notify() const override;
+
+ protected:
+  // A copy with clones of the other's keyframes (sharing their own interpolaters), a clone
+  // of its ident attribute and metadata, the same project lock and scalable owner, and no
+  // observers. Takes no lock: `clone` holds the read lock around it.
+  ParameterImpl(ParameterImpl const& other);
+
+  KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
+  KeyFrameMapUtil<T> const& keyFrameWriter() const { return *keyFrameWriter_; }
+  void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
+
+ private:
+  // Reports one successful edit (see Subject::reportChange).
+  void changed();
+
+  KeyFrameMap<T> keyFrames_;
+  std::shared_ptr<Attribute<std::string>> identAttribute_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
+  std::unique_ptr<KeyFrameMapUtil<T>> keyFrameWriter_;
+  Subject subject_;
+  Scalable const* scalable_;
+};
+
+#define ORVANTA_EXTERN_PARAMETER_IMPL(T) extern template class ParameterImpl<T>;
+ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_PARAMETER_IMPL)
+#undef ORVANTA_EXTERN_PARAMETER_IMPL
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/parameters/ParameterInterface.h"
+
+namespace Orvanta {
+
+ParameterInterface::~ParameterInterface() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/KeystrokeData.h"
+
+namespace Orvanta {
+template <typename T>
+class Interpolater;
+}  // namespace Orvanta
+
+// The value types for which the parameter class templates are instantiated. Each class
+// template's .cpp instantiates it for every type of its list, and its header declares those
+// instances `extern`, so giving the library a new value type is one line in the lists below
+// (plus what only that type can say: its value text and its dispatcher slot). Each list is
+// applied to a macro X taking one type; the lists are expanded inside namespace Orvanta.
+
+// Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMapUtil`, `Parameter`,
+// `ParameterImpl`, `ParameterIterator` and `Interpolater`.
+#define ORVANTA_PARAMETER_VALUE_TYPES(X)   \
+  X(int)                                   \
+  X(double)                                \
+  X(float)                                 \
+  X(std::string)                           \
+  X(KeystrokeData)                         \
+  X(std::shared_ptr<Interpolater<int>>)    \
+  X(std::shared_ptr<Interpolater<double>>) \
+  X(std::shared_ptr<Interpolater<float>>)
+
+// Types with a step parameter: `LeftParameter`.
+#define ORVANTA_STEP_VALUE_TYPES(X)        \
+  X(int)                                   \
+  X(double)                                \
+  X(std::string)                           \
+  X(KeystrokeData)                         \
+  X(std::shared_ptr<Interpolater<int>>)    \
+  X(std::shared_ptr<Interpolater<double>>) \
+  X(std::shared_ptr<Interpolater<float>>)
+
+// Types with a step interpolater: `LeftInterpolater`. Those with a step parameter, and float,
+// whose interpolating parameters may step too.
+#define ORVANTA_STEP_INTERPOLATER_VALUE_TYPES(X) \
+  ORVANTA_STEP_VALUE_TYPES(X)                    \
+  X(float)
+
+// Types blended along a straight line: `LinearInterpolater`.
+#define ORVANTA_LINEAR_VALUE_TYPES(X) \
+  X(int)                              \
+  X(double)                           \
+  X(float)
+
+// Types of interpolating parameters: `InterpolatingParam`, whose interpolater parameter is a
+// step parameter of `std::shared_ptr<Interpolater<T>>`.
+#define ORVANTA_INTERPOLATING_VALUE_TYPES(X) \
+  X(int)                                     \
+  X(double)                                  \
+  X(float)

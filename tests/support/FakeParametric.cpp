@@ -1,0 +1,52 @@
+#include "support/FakeParametric.h"
+
+namespace Orvanta::testing {
+
+FakeParametric::FakeParametric(std::weak_ptr<ThreadSafe const> project, Parameters parameters)
+    : parameters(std::move(parameters)), project_(std::move(project)) {}
+
+int FakeParametric::numParameters() const {
+  return static_cast<int>(parameters.size());
+}
+
+std::unique_ptr<Parametric::ParameterVector> FakeParametric::parameterVector() const {
+  auto vector = std::make_unique<ParameterVector>(project_);
+  for (auto const& parameter : parameters) {
+    vector->push_back(parameter);
+  }
+  return vector;
+}
+
+RationalTime FakeParametric::toParameterTime(ParameterPointer const&,
+                                             SafeRational const& time) const {
+  return RationalTime(time) + parameterOffset;
+}
+
+SafeRational FakeParametric::fromParameterTime(ParameterPointer const&, RationalTime time) const {
+  return (time - parameterOffset).asRational();
+}
+
+SafeRational FakeParametric::fromGlobalToParametricTime(SafeRational const& time) const {
+  return (time - globalOffset) * scale;
+}
+
+SafeRational FakeParametric::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+  SafeRational const parametric = fromGlobalToParametricTime(time);
+  return parametric < SafeRational(0) ? SafeRational(0) : parametric;
+}
+
+double FakeParametric::doubleParametricTransform(ParameterPointer const& parameter, double value,
+                                                 SafeRational const& time) const {
+  return transform ? transform(value, time)
+                   : Parametric::doubleParametricTransform(parameter, value, time);
+}
+
+SafeRational FakeParametric::rationalScalar() const {
+  return scale;
+}
+
+unsigned int FakeParametric::xmlIdent(XMLOptions&) const {
+  return 0;
+}
+
+}  // namespace Orvanta::testing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/Parametric.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/ParameterInterface.h"
+
+namespace Orvanta::testing {
+
+// A parametric object with the parameters a test gives it and simple, adjustable clocks:
+//   parametric time = (global time - globalOffset) * scale,
+//   parameter time  = parametric time + parameterOffset (for every parameter),
+// clipping holds parametric times below 0 at 0, and the time scalar is `scale`. Its
+// `doubleParametricTransform` is `transform` when set. Defaults: offsets 0, scale 1.
+//
+//   auto object = std::make_shared<FakeParametric>(project, FakeParametric::Parameters{p});
+//   object->globalOffset = SafeRational(10);
+class FakeParametric : public Parametric {
+ public:
+  using Parameters = std::vector<std::shared_ptr<ParameterInterface>>;
+  using Transform = std::function<double(double value, SafeRational const& time)>;
+
+  explicit FakeParametric(std::weak_ptr<ThreadSafe const> project, Parameters parameters = {});
+
+  int numParameters() const override;
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter,
+                               SafeRational const& time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  double doubleParametricTransform(ParameterPointer const& parameter, double value,
+                                   SafeRational const& time) const override;
+  SafeRational rationalScalar() const override;
+  // Never written: 0.
+  unsigned int xmlIdent(XMLOptions& options) const override;
+
+  Parameters parameters;
+  SafeRational globalOffset{0};
+  SafeRational scale{1};
+  RationalTime parameterOffset{0};
+  Transform transform;
+
+ private:
+  std::weak_ptr<ThreadSafe const> project_;
+};
+
+}  // namespace Orvanta::testing

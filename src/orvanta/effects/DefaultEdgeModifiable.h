@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/foundation/RationalTime.h"
+
+namespace Orvanta {
+
+class ParameterInterface;
+class Parametric;
+class Temporal;
+
+// The implementation of `EdgeModifiable` that every holder owns and forwards to.
+//
+// Groups are kept by name (byte-wise order), separately for each edge; a group comes into
+// being on an edge when any operation looks it up there for writing (setting a length, adding
+// or removing, even when the add or remove then throws) and is never deleted. Within one list
+// no two modifications share a parameter object. Lengths are stored in parameter time,
+// converted through the holder's parametric side with the length parameter (empty for every
+// holder of the library); effective lengths are read back through the same conversion and
+// clamped against the holder's duration at each read.
+//
+// No lock, no notification: the holder locks and notifies. Not copyable: the owner and
+// parametric pointers name one holder, so a holder's copy makes a new, empty one and its clone
+// carries the modifications over (EdgeModifiableUtil::cloneLeftEdgeModifications).
+class DefaultEdgeModifiable : public EdgeModifiable {
+ public:
+  // An empty set for the holder whose duration bounds the edges (`owner`) and whose
+  // conversions turn lengths into parameter time (`parametric`). Both must outlive it.
+  static std::unique_ptr<DefaultEdgeModifiable> create(
+      Temporal const* owner, Parametric const* parametric,
+      std::shared_ptr<ParameterInterface const> lengthParameter);
+
+  DefaultEdgeModifiable(DefaultEdgeModifiable const&) = delete;
+  DefaultEdgeModifiable& operator=(DefaultEdgeModifiable const&) = delete;
+  ~DefaultEdgeModifiable() override;
+
+  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
+  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
+
+  // With A this edge's converted stored length, B the other edge's (0 where the group does
+  // not exist) and D the owner's duration: A when A + B <= D; otherwise D / 2 (truncated) when
+  // both are above D / 2, else D - B when A > B, else A. So the two edges never exceed D.
+  SafeRational leftEdgeModificationLength(std::string const& group) const override;
+  SafeRational rightEdgeModificationLength(std::string const& group) const override;
+
+  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
+  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
+
+  // Throws OrvantaException "trying to add an edge mod with a null parameter " for a
+  // modification without parameter and "trying to add an edge mod for a parameter already
+  // with a mod" when the edge's list already modifies that parameter object.
+  void addLeftEdgeModification(std::string const& group,
+                               EdgeModification const& modification) override;
+  void addRightEdgeModification(std::string const& group,
+                                EdgeModification const& modification) override;
+
+  // Removes the first modification of that parameter object; throws OrvantaException
+  // "trying to remove non existant left edge mod" (or "right") when there is none.
+  EdgeModification removeLeftEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  EdgeModification removeRightEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+
+  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
+
+ private:
+  struct EdgeModGroup {
+    RationalTime length;  // in parameter time
+    std::vector<EdgeModification> modifications;
+  };
+  using Edge = std::map<std::string, EdgeModGroup, std::less<>>;
+
+  DefaultEdgeModifiable(Temporal const* owner, Parametric const* parametric,
+                        std::shared_ptr<ParameterInterface const> lengthParameter);
+
+  void setLength(Edge& edge, std::string const& group, SafeRational const& length);
+  SafeRational effectiveLength(Edge const& edge, Edge const& other, std::string const& group) const;
+  SafeRational storedLength(Edge const& edge, std::string const& group) const;
+  static std::vector<EdgeModification> modifications(Edge const& edge, std::string const& group);
+  static void add(Edge& edge, std::string const& group, EdgeModification const& modification);
+  static EdgeModification remove(Edge& edge, std::string const& group,
+                                 Parameter<double> const* parameter, char const* message);
+
+  Temporal const* owner_;
+  Edge leftEdgeMods_;
+  Edge rightEdgeMods_;
+  Parametric const* parametric_;
+  std::shared_ptr<ParameterInterface const> lengthParameter_;
+};
+
+}  // namespace Orvanta

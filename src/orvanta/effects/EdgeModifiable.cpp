@@ -1,0 +1,7 @@
+#include "orvanta/effects/EdgeModifiable.h"
+
+namespace Orvanta {
+
+EdgeModifiable::~EdgeModifiable() = default;
+
+}  // namespace Orvanta

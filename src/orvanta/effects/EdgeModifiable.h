@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/foundation/SafeRational.h"
+
+namespace Orvanta {
+
+// An object that carries edge modifications (media, effects, groups): named groups, each with
+// a left list applied over the first part of the holder's time range and a right list over
+// its last part, and a length for each edge. `DefaultEdgeModifiable` is the implementation;
+// holders own one, forward every operation to it and notify their observers after each of
+// the six changes.
+class EdgeModifiable {
+ public:
+  virtual ~EdgeModifiable();
+
+  // Stores the length of a group's edge (creating the group when needed); lengths are given
+  // in the holder's parametric time. Not validated.
+  virtual void setLeftEdgeModificationLength(std::string const& group, SafeRational length) = 0;
+  virtual void setRightEdgeModificationLength(std::string const& group, SafeRational length) = 0;
+
+  // The effective length of a group's edge in the holder's parametric time: the stored length,
+  // shortened when the two edges of the group together exceed the holder's duration. 0 for a
+  // group that does not exist on that edge.
+  virtual SafeRational leftEdgeModificationLength(std::string const& group) const = 0;
+  virtual SafeRational rightEdgeModificationLength(std::string const& group) const = 0;
+
+  // Copies of a group's modifications in the order they were added; empty for a group that
+  // does not exist on that edge.
+  virtual std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const = 0;
+  virtual std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const = 0;
+
+  // Appends a copy of `modification` to a group's edge (creating the group when needed).
+  virtual void addLeftEdgeModification(std::string const& group,
+                                       EdgeModification const& modification) = 0;
+  virtual void addRightEdgeModification(std::string const& group,
+                                        EdgeModification const& modification) = 0;
+
+  // Takes the modification of `parameter` out of a group's edge and returns it.
+  virtual EdgeModification removeLeftEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;
+  virtual EdgeModification removeRightEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;
+
+  // Every group name: those of the left edge in name order, then those only on the right edge
+  // in name order.
+  virtual std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const = 0;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,133 @@
+#include "orvanta/effects/EdgeModifiableUtil.h"
+
+#include <ostream>
+
+#include "orvanta/model/Parametric.h"
+#include "orvanta/model/XMLable.h"
+#include "orvanta/model/xml_representation.h"
+#include "orvanta/parameters/Parameter.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The function of the first modification of `list` whose parameter is `param`, or null.
+EdgeModFunc const* functionFor(std::vector<EdgeModification> const& list,
+                               ParameterInterface const* param) {
+  for (EdgeModification const& modification : list) {
+    ParameterInterface const* const own = modification.parameter().get();
+    if (own == param) {
+      return &modification.func();
+    }
+  }
+  return nullptr;
+}
+
+// One edge's block, skipped when the list is empty.
+void writeEdge(XMLOptions& options, int indentation, char const* element, std::string const& group,
+               SafeRational const& length, std::vector<EdgeModification> const& list) {
+  if (list.empty()) {
+    return;
+  }
+  std::ostream& out = options.outStream();
+  std::string const indent = XMLable::genIndent(indentation);
+  std::string const inner = XMLable::genIndent(indentation + 1);
+  out << indent << '<' << element << " length=\"" << length << "\" groupName=\""
+      << xml_representation(group) << "\">\n";
+  for (EdgeModification const& modification : list) {
+    out << inner << "<EdgeMod parameter=\"" << modification.parameter()->xmlIdent(options) << "\">"
+        << std::endl;
+    modification.func().toXML(options, indentation + 2, std::string());
+    out << inner << "</EdgeMod>" << std::endl;
+  }
+  out << indent << "</" << element << ">\n";
+}
+
+}  // namespace
+
+double EdgeModifiableUtil::applyEdgeModifications(
+    EdgeModifiable const* holder, Range<OrvTime> const& range,
+    std::shared_ptr<ParameterInterface const> const& param, double value, SafeRational const& t) {
+  OrvTime const start = range.start;
+  OrvTime const end = range.start + range.duration;
+  double v = value;
+  auto const names = holder->edgeModGroupNames();
+  for (std::string const& name : *names) {
+    std::vector<EdgeModification> const right = holder->rightEdgeModifications(name);
+    std::vector<EdgeModification> const left = holder->leftEdgeModifications(name);
+    SafeRational const leftLength = holder->leftEdgeModificationLength(name);
+    if (start <= t && t < start + leftLength) {
+      if (EdgeModFunc const* func = functionFor(left, param.get())) {
+        v = func->execute((t - start) / leftLength, v);
+      }
+    }
+    SafeRational const rightLength = holder->rightEdgeModificationLength(name);
+    SafeRational const rightStart = SafeRational(end - 1) - rightLength;
+    if (rightStart < t && t <= end && rightLength > 0) {
+      if (EdgeModFunc const* func = functionFor(right, param.get())) {
+        v = func->execute((t - rightStart) / rightLength, v);
+      }
+    }
+  }
+  return v;
+}
+
+void EdgeModifiableUtil::genXMLForEdgeModifications(EdgeModifiable const* holder,
+                                                    XMLOptions& options, int indentation) {
+  auto const names = holder->edgeModGroupNames();
+  for (std::string const& name : *names) {
+    writeEdge(options, indentation, "LeftEdgeMods", name, holder->leftEdgeModificationLength(name),
+              holder->leftEdgeModifications(name));
+    writeEdge(options, indentation, "RightEdgeMods", name,
+              holder->rightEdgeModificationLength(name), holder->rightEdgeModifications(name));
+  }
+}
+
+void EdgeModifiableUtil::cloneLeftEdgeModifications(EdgeModifiable* clone,
+                                                    Parametric const* cloneParametric,
+                                                    EdgeModifiable const* source) {
+  auto const names = source->edgeModGroupNames();
+  for (std::string const& name : *names) {
+    for (EdgeModification const& modification : source->leftEdgeModifications(name)) {
+      clone->addLeftEdgeModification(name, rebindEdgeModification(cloneParametric, modification));
+    }
+    clone->setLeftEdgeModificationLength(name, source->leftEdgeModificationLength(name));
+  }
+}
+
+void EdgeModifiableUtil::cloneRightEdgeModifications(EdgeModifiable* clone,
+                                                     Parametric const* cloneParametric,
+                                                     EdgeModifiable const* source) {
+  auto const names = source->edgeModGroupNames();
+  for (std::string const& name : *names) {
+    for (EdgeModification const& modification : source->rightEdgeModifications(name)) {
+      clone->addRightEdgeModification(name, rebindEdgeModification(cloneParametric, modification));
+    }
+    clone->setRightEdgeModificationLength(name, source->rightEdgeModificationLength(name));
+  }
+}
+
+EdgeModification EdgeModifiableUtil::rebindEdgeModification(Parametric const* parametric,
+                                                            EdgeModification const& modification) {
+  return EdgeModification(doubleParamWithName(parametric, modification.parameter()->name()),
+                          modification.func());
+}
+
+std::shared_ptr<Parameter<double> const> EdgeModifiableUtil::doubleParamWithName(
+    Parametric const* parametric, std::string const& name) {
+  auto const parameters = parametric->parameterVector();
+  for (std::shared_ptr<ParameterInterface const> const& parameter : *parameters) {
+    if (parameter == nullptr || parameter->name() != name) {
+      continue;
+    }
+    if (auto typed = std::dynamic_pointer_cast<Parameter<double> const>(parameter)) {
+      return typed;
+    }
+  }
+  // Not searched yet: a callout's shape tree, whose parameters are not in its
+  // parameterVector(). The callout media adds that search (vectorNodeParamWithName of the
+  // root of its vectorNode()) here.
+  return nullptr;
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,38 @@
+#include "orvanta/effects/EdgeModification.h"
+
+#include <utility>
+
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/model/OrvantaException.h"
+#include "orvanta/parameters/Parameter.h"
+
+namespace Orvanta {
+
+EdgeModification::EdgeModification() : func_(std::make_unique<FadeInFunc>()) {}
+
+EdgeModification::EdgeModification(std::shared_ptr<Parameter<double> const> parameter,
+                                   EdgeModFunc const& func)
+    : parameter_(std::move(parameter)), func_(func.clone()) {}
+
+EdgeModification::EdgeModification(EdgeModification const& other)
+    : parameter_(other.parameter_), func_(other.func_->clone()) {}
+
+EdgeModification& EdgeModification::operator=(EdgeModification const& other) {
+  if (this != &other) {
+    std::unique_ptr<EdgeModFunc> func(other.func_->clone());
+    parameter_ = other.parameter_;
+    func_ = std::move(func);
+  }
+  return *this;
+}
+
+EdgeModification::~EdgeModification() = default;
+
+double EdgeModification::execute(SafeRational const& progress, RationalTime const& time) const {
+  if (parameter_ == nullptr) {
+    throw OrvantaException("trying to execute an edge mod with a null parameter");
+  }
+  return func_->execute(progress, parameter_->valueAtTime(time));
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/effects/Effectable.h"
+
+namespace Orvanta {
+
+Effectable::~Effectable() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Orvanta {
+
+class Effect;
+
+// An ordered list of effects, index 0 first, with no gaps. Media, tracks and mixers are
+// effectable; `VectorEffectable` is the list they own and forward to. An index outside the
+// list throws `IndexException` carrying it and changes nothing.
+class Effectable {
+ public:
+  virtual ~Effectable();
+
+  // Appends the effect and returns its index.
+  virtual int addEffect(std::shared_ptr<Effect> effect) = 0;
+  // Inserts the effect so that it has `index`, 0 to numEffects() (numEffects() appends).
+  virtual void insertEffect(std::shared_ptr<Effect> effect, int index) = 0;
+  // Exchanges two entries; the first index is checked first.
+  virtual void swapEffectOrder(int first, int second) = 0;
+  // Removes an entry, later ones moving down by one; returns it with the index it had.
+  virtual std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) = 0;
+  // Removes the first entry that is `effect` (the same object); returns it with the index it
+  // had.
+  virtual std::pair<std::shared_ptr<Effect>, int> removeEffect(
+      std::shared_ptr<Effect const> effect) = 0;
+  virtual std::shared_ptr<Effect const> effectAtIndex(int index) const = 0;
+  virtual std::shared_ptr<Effect> effectAtIndex(int index) = 0;
+  virtual int numEffects() const = 0;
+  // Every entry in list order.
+  virtual std::vector<std::shared_ptr<Effect const>> allEffects() const = 0;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "orvanta/effects/Effectable.h"
+#include "orvanta/model/Attributable.h"
+#include "orvanta/model/Identified.h"
+#include "orvanta/model/Observable.h"
+#include "orvanta/model/Parametric.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/Temporal.h"
+
+namespace Orvanta {
+
+// The common base of media, tracks and mixers: a model object that is observable, parametric,
+// effectable, attributable, placed in time and identified. It has no state of its own; it
+// writes the shared tail of their documents, each block only when it has content, always in
+// this order:
+//
+//   <Parameters>     the parameters (xmlOfParameters), when numParameters() > 0
+//   </Parameters>
+//   <Effects>        each effect's element, when numEffects() > 0
+//   </Effects>
+//   <Attributes>     the attributes (xmlOfAttributes), when numAttributes() > 0
+//   </Attributes>
+//   <MetaData>...    the metadata block, when the metadata map exists
+//
+// The blocks are plain lines at the body's indentation, their content one level deeper; they
+// carry no identifier. No lock is taken here: the calling xmlBody holds the project's read
+// lock while it writes.
+class SubTimeline : public SubProject,
+                    public Observable,
+                    public Parametric,
+                    public Effectable,
+                    public Attributable,
+                    public Temporal,
+                    public Identified {
+ public:
+  ~SubTimeline() override;
+
+  // 1: the ident. Kinds with other attributes say otherwise.
+  int numAttributes() const override;
+
+  // Writes each parameter's element at `indentation`.
+  virtual void xmlOfParameters(XMLOptions& options, int indentation) const = 0;
+  // Writes each attribute's element at `indentation`.
+  virtual void xmlOfAttributes(XMLOptions& options, int indentation) const = 0;
+
+  // The "<Parameters>" block at `indentation`; nothing when numParameters() is 0.
+  void parametersXML(XMLOptions& options, int indentation) const;
+  // The parameters, effects, attributes and metadata blocks at `indentation`, in that order.
+  // The effect count is read again before each effect.
+  void contentXML(XMLOptions& options, int indentation) const;
+
+ protected:
+  SubTimeline();
+  SubTimeline(SubTimeline const& other);
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/MediaDispatcher.h"
+
+namespace Orvanta {
+
+MediaDispatcher::~MediaDispatcher() = default;
+
+}  // namespace Orvanta

@@ -1,6 +1,7 @@
 // A host that includes the installed umbrella header and calls the installed library.
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "orvanta/Orvanta.h"
@@ -11,6 +12,14 @@ namespace {
 // effect library are usable from there.
 bool const cursorEffectKnownAtLoad =
     Orvanta::EffectLibrary::instance()->isCursorEffectName(Orvanta::EffectDef::winCursorEffectName);
+
+class Project : public Orvanta::ThreadSafe {
+ public:
+  Orvanta::ReadWriteMutex* mutex() const override { return &mutex_; }
+
+ private:
+  mutable Orvanta::ReadWriteMutex mutex_;
+};
 
 }  // namespace
 
@@ -32,6 +41,22 @@ int main() {
   text << Orvanta::Range<Orvanta::RationalTime>(Orvanta::RationalTime(0), end);
   if (text.str() != "(0/1,1/2)") {
     std::cerr << "unexpected range text: " << text.str() << '\n';
+    return 1;
+  }
+  auto const project = std::make_shared<Project>();
+  auto const marker =
+      std::make_shared<Orvanta::LeftParameter<std::string>>(project, "marker", nullptr);
+  marker->setKeyFrame(0, "intro", 0);
+  marker->setKeyFrame(10, "outro", 0);
+  std::ostringstream xml;
+  marker->toXML(xml);
+  if (marker->valueAtTime(5) != "intro" ||
+      xml.str() !=
+          "<Parameter id=\"1\"  >\n <Keyframes>\n"
+          " <Keyframe id=\"2\"  time=\"0/1\" value=\"intro\" leadInLength=\"0/1\" />\n"
+          " <Keyframe id=\"3\"  time=\"10/1\" value=\"outro\" leadInLength=\"0/1\" />\n"
+          " </Keyframes>\n</Parameter>\n") {
+    std::cerr << "unexpected parameter: " << xml.str() << '\n';
     return 1;
   }
   std::cout << "consumer ok\n";

@@ -15,14 +15,9 @@
 #include "orvanta/model/ParserException.h"
 #include "orvanta/model/TypeException.h"
 #include "orvanta/model/ValueException.h"
+#include "support/TestMedia.h"
 
 namespace Orvanta {
-
-// Stands in for the media kinds that the collision exception refers to.
-class Media {
- public:
-  virtual ~Media() = default;
-};
 
 namespace {
 
@@ -82,8 +77,8 @@ TEST(Exceptions, CaughtThroughTheStandardBase) {
 }
 
 TEST(Exceptions, CollisionCopiesShareTheCollidingList) {
-  auto a = std::make_shared<Media>();
-  auto b = std::make_shared<Media>();
+  std::shared_ptr<Media> a = std::make_shared<testing::TestMedia>();
+  std::shared_ptr<Media> b = std::make_shared<testing::TestMedia>();
   auto list = std::make_shared<std::vector<std::shared_ptr<Media>>>(
       std::vector<std::shared_ptr<Media>>{a, b});
   CollisionException original(list, b, 42);

@@ -11,6 +11,7 @@
 #include "orvanta/model/Scalable.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/LeftInterpolater.h"
+#include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 #include "support/FakeProject.h"
 #include "support/KeyFrameRefusal.h"
@@ -221,6 +222,7 @@ TEST_F(LeftParameterTest, DispatchesToTheOperationOfItsValueType) {
   check(make<std::string>(), 4);
   check(make<int>(), 6);
   check(make<double>(), 8);
+  check(make<std::shared_ptr<Interpolater<int>>>(), 15);
 }
 
 TEST_F(LeftParameterTest, WritesAParameterElementAroundItsKeyFrames) {
@@ -340,6 +342,37 @@ TEST_F(LeftParameterTest, KeystrokesAreWrittenAsCharacterAndPosition) {
             " <Keyframe id=\"3\"  time=\"1/1\" value=\"{-3,0}\" leadInLength=\"0/1\" />\n"
             " </Keyframes>\n"
             "</Parameter>\n");
+}
+
+using InterpolaterValue = std::shared_ptr<Interpolater<int>>;
+
+TEST_F(LeftParameterTest, InterpolaterValuesAreWrittenAsTheirIdents) {
+  auto const parameter = make<InterpolaterValue>("interpolater");
+  parameter->setKeyFrame(0, LinearInterpolater<int>::instance(), 0);
+  parameter->setKeyFrame(5, LeftInterpolater<int>::instance(), 0);
+  EXPECT_EQ(parameter->valueAtTime(3), LinearInterpolater<int>::instance());
+  EXPECT_EQ(parameter->valueAtTime(100), LeftInterpolater<int>::instance());
+  EXPECT_EQ(writeXml(*parameter, nullptr, 0, "name=\"interpolater\""),
+            "<Parameter id=\"1\"  name=\"interpolater\">\n"
+            " <Keyframes>\n"
+            " <Keyframe id=\"2\"  time=\"0/1\" value=\"linr\" leadInLength=\"0/1\" />\n"
+            " <Keyframe id=\"3\"  time=\"5/1\" value=\"left\" leadInLength=\"0/1\" />\n"
+            " </Keyframes>\n"
+            "</Parameter>\n");
+}
+
+TEST_F(LeftParameterTest, AnEmptyInterpolaterValueIsNeverStored) {
+  auto const parameter = make<InterpolaterValue>("interpolater");
+  parameter->setKeyFrame(0, LinearInterpolater<int>::instance(), 0);
+  auto const empty = std::make_shared<KeyFrame<InterpolaterValue>>(project, 5, nullptr, 0);
+  EXPECT_TRUE(refusedAt([&] { parameter->setKeyFrame(7, nullptr, 0); }, 7));
+  EXPECT_TRUE(refusedAt([&] { parameter->setKeyFrame(empty); }, 5));
+  EXPECT_TRUE(refusedAt([&] { parameter->replaceKeyFrame(0, empty); }, 0));
+  EXPECT_TRUE(refusedAt([&] { parameter->setKeyFrameValue(0, nullptr); }, 0));
+  EXPECT_EQ(parameter->numKeyFrames(), 1);
+  EXPECT_EQ(parameter->valueAtTime(0), LinearInterpolater<int>::instance());
+  EXPECT_EQ(writeXml(*empty),
+            "<Keyframe id=\"1\"  time=\"5/1\" value=\"\" leadInLength=\"0/1\" />\n");
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ std::unique_ptr<Parametric::ParameterVector> FakeTimedParametric::parameterVecto
 }
 
 RationalTime FakeTimedParametric::toParameterTime(ParameterPointer const& /*parameter*/,
-                                             SafeRational const& time) const {
+                                                  SafeRational const& time) const {
   return RationalTime(time * scale_);
 }
 
 SafeRational FakeTimedParametric::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                               RationalTime time) const {
+                                                    RationalTime time) const {
   return time.asRational() / scale_;
 }
 
@@ -47,7 +47,8 @@ SafeRational FakeTimedParametric::fromGlobalToParametricTime(SafeRational const&
   return time;
 }
 
-SafeRational FakeTimedParametric::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational FakeTimedParametric::clippingFromGlobalToParametricTime(
+    SafeRational const& time) const {
   return time;
 }
 

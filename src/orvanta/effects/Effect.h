@@ -137,9 +137,6 @@ class Effect : public SubProject,
   // carries those over where it keeps them.
   Effect(Effect const& other);
 
-  // The effect's own edge modifications, for subclasses that write or apply them.
-  EdgeModifiable const& edgeModifications() const { return *edgeMods_; }
-
   // Reports one change (see the class comment).
   void reportChanged() const;
 

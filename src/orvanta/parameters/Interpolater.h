@@ -1,12 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -41,14 +38,6 @@ class Interpolater : public OrvObject {
  private:
   std::string const ident_;
 };
-
-// The text of an interpolater where it stands as a value (the keyframes of an interpolater
-// parameter, the interp attribute of an interpolating parameter): its ident, escaped as text
-// ("linr" and "left" need no escaping). The interpolater must not be empty.
-template <typename T>
-std::string xml_representation(std::shared_ptr<Interpolater<T>> const& interpolater) {
-  return xml_representation(std::string_view(interpolater->ident()));
-}
 
 #define ORVANTA_EXTERN_INTERPOLATER(T) extern template class Interpolater<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_INTERPOLATER)

@@ -109,8 +109,8 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
     return;
   }
   RationalTime const zero(0);
-  options.outStream() << "interp=\"" << xml_representation(interpolaterAtTime(zero))
-                      << "\" value=\"" << xml_representation(this->valueAtTime(zero)) << "\" ";
+  options.outStream() << "interp=\"" << interpolaterAtTime(zero)->ident() << "\" value=\""
+                      << xml_representation(this->valueAtTime(zero)) << "\" ";
 }
 
 template <typename T>

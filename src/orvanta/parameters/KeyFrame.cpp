@@ -3,14 +3,31 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/xml_representation.h"
+#include "orvanta/parameters/detail/InterpolaterValue.h"
 
 namespace Orvanta {
+
+namespace {
+
+// The text of the "value" attribute: an interpolater's ident for an interpolater value (empty
+// for none), the value text of `xml_representation` for every other value.
+template <typename T>
+std::string valueText(T const& value) {
+  if constexpr (detail::IsInterpolaterValue<T>::value) {
+    return value ? value->ident() : std::string();
+  } else {
+    return xml_representation(value);
+  }
+}
+
+}  // namespace
 
 template <typename T>
 KeyFrame<T>::KeyFrame(std::weak_ptr<ThreadSafe const> projectMutex)
@@ -79,7 +96,7 @@ void KeyFrame<T>::xmlName(XMLOptions& options) const {
 template <typename T>
 void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
   std::ostream& out = options.outStream();
-  out << " time=\"" << xml_representation(time_) << "\" value=\"" << xml_representation(value_)
+  out << " time=\"" << xml_representation(time_) << "\" value=\"" << valueText(value_)
       << "\" leadInLength=\"" << xml_representation(leadInLength_) << '"';
   if (interpolater_) {
     out << " interpolater=\"" << interpolater_->ident() << '"';

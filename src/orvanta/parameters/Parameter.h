@@ -35,18 +35,23 @@ class Parameter : public ParameterInterface,
   ~Parameter() override;
 
   // Stores `keyFrame` itself (shared, not copied) under its time. Refused at its time when
-  // `canSetKeyFrame` refuses its time and lead-in; a null keyframe throws `OrvantaException`.
+  // `canSetKeyFrame` refuses its time and lead-in, or when its value is an empty interpolater;
+  // a null keyframe throws `OrvantaException`.
   virtual void setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) = 0;
   // Stores a new keyframe without own interpolater. Refused at `time` as `canSetKeyFrame`
-  // says; a double value that is a NaN or an infinity throws `OrvantaException`.
+  // says, and for an empty interpolater value; a double value that is a NaN or an infinity
+  // throws `OrvantaException`.
   virtual void setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) = 0;
   // Stores `keyFrame` at `time` in place of the keyframe there, sets its time to `time` and
   // returns the replaced keyframe. Refused at `time` when no keyframe stands there, when
-  // `keyFrame` is null, or when its lead-in does not fit after the previous keyframe.
+  // `keyFrame` is null or holds an empty interpolater value, or when its lead-in does not fit
+  // after the previous keyframe.
   virtual std::shared_ptr<KeyFrame<T>> replaceKeyFrame(RationalTime time,
                                                        std::shared_ptr<KeyFrame<T>> keyFrame) = 0;
   // Sets the value of the keyframe at `time`, in place (every holder of the keyframe sees
-  // it), and returns the previous value. Refused at `time` when no keyframe stands there.
+  // it), and returns the previous value. Refused at `time` when no keyframe stands there or
+  // the value is an empty interpolater; a double value that is a NaN or an infinity throws
+  // `OrvantaException`.
   virtual T setKeyFrameValue(RationalTime time, T const& value) = 0;
   // Takes the keyframe at `time` out and returns it unchanged; refused when there is none.
   virtual std::shared_ptr<KeyFrame<T>> removeKeyFrame(RationalTime time) = 0;

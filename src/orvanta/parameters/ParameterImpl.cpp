@@ -11,6 +11,7 @@
 #include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
+#include "orvanta/parameters/detail/InterpolaterValue.h"
 
 namespace Orvanta {
 
@@ -24,28 +25,13 @@ RationalTime afterEveryKeyFrame() {
   return RationalTime(std::numeric_limits<std::int64_t>::max(), 1);
 }
 
-template <typename T>
-struct IsInterpolaterPointer : std::false_type {};
-template <typename X>
-struct IsInterpolaterPointer<std::shared_ptr<Interpolater<X>>> : std::true_type {};
-
-// Whether `value` is one that no keyframe may hold: an empty interpolater pointer, which
-// the value at a time and the XML would dereference.
-template <typename T>
-bool isMissingValue(T const& value) {
-  if constexpr (IsInterpolaterPointer<T>::value) {
-    return value == nullptr;
-  } else {
-    return false;
-  }
-}
-
 }  // namespace
 
 template <typename T>
 ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
                                 std::string const& name, Scalable const* scalable)
-    : identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+    : keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
+      identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)),
       keyFrameWriter_(std::make_unique<KeyFrameMapUtil<T>>()),
       scalable_(scalable) {
@@ -55,6 +41,7 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
 template <typename T>
 ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
     : Parameter<T>(other),
+      keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
       identAttribute_(other.identAttribute_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
@@ -199,7 +186,8 @@ void ParameterImpl<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
     throw OrvantaException("Attempt to set a null keyframe");
   }
   RationalTime const time = keyFrame->time();
-  if (isMissingValue(keyFrame->value()) || !this->canSetKeyFrame(time, keyFrame->leadInLength())) {
+  if (detail::isMissingValue(keyFrame->value()) ||
+      !this->canSetKeyFrame(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
   keyFrames_.emplace(time, std::move(keyFrame));
@@ -208,7 +196,7 @@ void ParameterImpl<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
 
 template <typename T>
 void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) {
-  if (isMissingValue(value) || !this->canSetKeyFrame(time, leadIn)) {
+  if (detail::isMissingValue(value) || !this->canSetKeyFrame(time, leadIn)) {
     throw KeyFrameException(time);
   }
   keyFrames_.emplace(time, std::make_shared<KeyFrame<T>>(projectMutex_, time, value, leadIn));
@@ -219,7 +207,7 @@ template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
   auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || !keyFrame || isMissingValue(keyFrame->value()) ||
+  if (found == keyFrames_.end() || !keyFrame || detail::isMissingValue(keyFrame->value()) ||
       !this->leadInFits(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
@@ -232,7 +220,7 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
 template <typename T>
 T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
   auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || isMissingValue(value)) {
+  if (found == keyFrames_.end() || detail::isMissingValue(value)) {
     throw KeyFrameException(time);
   }
   T previous = found->second->value();

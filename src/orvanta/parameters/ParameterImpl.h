@@ -11,6 +11,7 @@
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/detail/NodePool.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -91,6 +92,7 @@ class ParameterImpl : public Parameter<T> {
   // Reports one successful edit (see Subject::reportChange).
   void changed();
 
+  detail::NodePool keyFrameNodes_;  // outlives the map
   KeyFrameMap<T> keyFrames_;
   std::shared_ptr<Attribute<std::string>> identAttribute_;
   std::weak_ptr<ThreadSafe const> projectMutex_;

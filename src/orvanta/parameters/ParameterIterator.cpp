@@ -28,10 +28,7 @@ ParameterIterator<T>& ParameterIterator<T>::operator=(ParameterIterator const& o
 }
 
 template <typename T>
-ParameterIterator<T>::~ParameterIterator() {
-  // The entries go before the lock.
-  entries_.clear();
-}
+ParameterIterator<T>::~ParameterIterator() = default;
 
 template <typename T>
 RationalTime ParameterIterator<T>::endTime() {

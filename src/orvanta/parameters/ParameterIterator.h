@@ -62,7 +62,9 @@ class ParameterIterator {
   RationalTime time_;
   Parameter<T> const* parameter_;
   std::shared_ptr<ReadWriteMutex::ScopedReadLock> lock_;
-  mutable std::deque<Entry> entries_;  // a deque keeps handed-out entries in place
+  // Declared after the lock, so the entries go first. A deque keeps handed-out entries in
+  // place.
+  mutable std::deque<Entry> entries_;
 };
 
 #define ORVANTA_EXTERN_PARAMETER_ITERATOR(T) extern template class ParameterIterator<T>;

@@ -1,0 +1,14 @@
+#include "orvanta/media/GroupMediaState.h"
+
+#include "orvanta/media/Media.h"
+
+namespace Orvanta {
+
+GroupMediaState::GroupMediaState(Media const* media, RationalTime const& trimStartAmount)
+    : MediaState(media),
+      trimStartAmount_(trimStartAmount),
+      doubleMediaRange_(media->mediaRange()) {}
+
+GroupMediaState::~GroupMediaState() = default;
+
+}  // namespace Orvanta

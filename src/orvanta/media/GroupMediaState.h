@@ -1,0 +1,24 @@
+#pragma once
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/MediaState.h"
+
+namespace Orvanta {
+
+// The snapshot of a group: its timing plus its trim-start amount and its media range in
+// doubles as they were when the snapshot was taken. The group reads it back itself.
+class GroupMediaState : public MediaState {
+ public:
+  // `MediaState(media)`, the amount, then the media's `mediaRange()`.
+  GroupMediaState(Media const* media, RationalTime const& trimStartAmount);
+  ~GroupMediaState() override;
+
+  RationalTime const& trimStartAmount() const { return trimStartAmount_; }
+  Range<double> const& doubleMediaRange() const { return doubleMediaRange_; }
+
+ private:
+  RationalTime trimStartAmount_;
+  Range<double> doubleMediaRange_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EffectTimeConverter.h"
+#include "orvanta/effects/SubTimeline.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/ConstIterator.h"
+#include "orvanta/model/DecoratedCloneable.h"
+#include "orvanta/model/IndexingIterator.h"
+
+namespace Orvanta {
+
+class ConstMediaDispatcher;
+class Effect;
+class Effectable;
+class MediaDispatcher;
+class MediaState;
+class Source;
+class Track;
+template <typename T>
+class Parameter;
+
+// Everything that can be placed on a track: video files, screen recordings, stills, text
+// boxes, transitions, audio files, captions, callouts, groups and unified audio-and-video
+// media. The interface fixes how tracks, commands, the project and the host see a media:
+//   - its timing: where it sits on its track (the integer track range), which part of its
+//     source it shows (the media range, in source time), at what speed (the scalar: track
+//     duration per media duration, 1 for normal speed, 2 for half speed), and the limits of
+//     its source;
+//   - the previews and edits of that timing (move, trims, stretch), their limits, and the
+//     undo snapshots (`MediaState`);
+//   - its links to other media, its effects and edge modifications, its table-of-contents
+//     and quiz parameters, and its per-kind dispatch.
+//
+// `Media` holds no state of its own: every kind shares `MediaImpl`'s timing, and the editing
+// rules live in the media's editors (`MediaEditor`, `RationalMediaEditor`). `Media` is a
+// virtual base of every media interface and of `MediaImpl`, so a media that is both visual and
+// audio has one `Media` part.
+//
+// A media hands out shared pointers to itself (dispatch, links), so it must be owned by a
+// shared pointer for those operations. Reads take the project's read lock where the
+// implementation says so; edits take none: the project holds the write lock around every
+// command, and tracks call the edits only after their collision checks.
+class Media : public SubTimeline,
+              public DecoratedCloneable<Media>,
+              public std::enable_shared_from_this<Media>,
+              public EdgeModifiable,
+              public EffectTimeConverter {
+ public:
+  // The linked media, in the order the links were made. Links never keep a media alive.
+  using LinkList = std::vector<std::weak_ptr<Media>>;
+  using LinkIterator = LinkList::iterator;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstLinkIterator = ConstIterator<LinkList>;
+  using EffectIterator = IndexingIterator<Effectable, std::shared_ptr<Effect>>;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstEffectIterator = IndexingIterator<Effectable const, std::shared_ptr<Effect const>>;
+
+  Media();
+  ~Media() override;
+
+  [[nodiscard]] Media* clone() const override = 0;
+
+  // ---- Dispatch
+
+  // Calls the one `dispatchMedia` of `dispatcher` that names this media's concrete kind, with
+  // a shared pointer to this media; whatever it throws passes through. Throws
+  // `std::bad_weak_ptr` when no shared pointer owns the media.
+  virtual void receiveDispatcher(MediaDispatcher* dispatcher) = 0;
+  virtual void receiveDispatcher(ConstMediaDispatcher* dispatcher) const = 0;
+
+  // ---- Track
+
+  // Records the track that holds the media; the track calls it when it adds or removes it.
+  virtual void setParentTrack(std::weak_ptr<Track> track) = 0;
+  virtual std::weak_ptr<Track const> parentTrack() const = 0;
+  virtual std::weak_ptr<Track> parentTrack() = 0;
+
+  // ---- Links
+
+  // Links this media with `other` and with every media already linked to either, in both
+  // directions.
+  virtual void joinLinkGroup(std::shared_ptr<Media> const& other) = 0;
+  // One-directional link edits, with their checks.
+  virtual void addLink(std::shared_ptr<Media const> const& other) = 0;
+  virtual void removeLink(std::shared_ptr<Media const> const& other) = 0;
+  virtual bool isLinked(std::shared_ptr<Media const> const& other) const = 0;
+  virtual LinkIterator linkBegin() = 0;
+  virtual ConstLinkIterator linkBegin() const = 0;
+  virtual LinkIterator linkEnd() = 0;
+  virtual ConstLinkIterator linkEnd() const = 0;
+  // Whether the two media may be linked: not the same, not yet linked, at the same track
+  // range and showing the same span of their sources.
+  virtual bool canLink(std::shared_ptr<Media const> const& other) const = 0;
+
+  // ---- Timing previews: the track range after an edit, changing nothing
+
+  virtual Range<OrvTime> trackRangeWithMove(OrvTime offset) const = 0;
+  virtual Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const = 0;
+  virtual Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const = 0;
+  virtual Range<OrvTime> trackRangeWithStretch(double scalar) const = 0;
+
+  // ---- Timing
+
+  // Start and duration of the shown part of the source, in source time.
+  virtual Range<double> mediaRange() const = 0;
+  // The limits of the source: the earliest media start and the latest media end.
+  virtual double minMediaStart() const = 0;
+  virtual double maxMediaEnd() const = 0;
+  // Start and duration on the track.
+  virtual Range<OrvTime> trackRange() const = 0;
+  // Track duration per media duration.
+  virtual double scalar() const = 0;
+  // The scalar nearest to `scalar` that gives a whole-unit track duration.
+  virtual double findScalar(double scalar) const = 0;
+  // The most negative offset each trim allows (negative offsets extend the media), or the
+  // smallest `OrvTime` when that edge is unlimited.
+  virtual OrvTime trimEndLimit() const = 0;
+  virtual OrvTime trimStartLimit() const = 0;
+
+  // Whether the media shows `source`; media that show no file answer false, a group answers
+  // for its members.
+  virtual bool isInstanceOf(std::shared_ptr<Source const> const& source) const = 0;
+
+  virtual bool validTrimStart(OrvTime offset) const = 0;
+  virtual bool validTrimEnd(OrvTime offset) const = 0;
+
+  // ---- Effects
+
+  virtual ConstEffectIterator effectBegin() const = 0;
+  virtual EffectIterator effectBegin() = 0;
+  virtual EffectIterator effectEnd() = 0;
+  virtual ConstEffectIterator effectEnd() const = 0;
+
+  // ---- Table of contents and quiz (visual media own them)
+
+  virtual std::shared_ptr<Parameter<std::string> const> toc() const = 0;
+  virtual std::shared_ptr<Parameter<std::string>> toc() = 0;
+  virtual std::shared_ptr<Parameter<std::string> const> quiz() const = 0;
+  virtual std::shared_ptr<Parameter<std::string>> quiz() = 0;
+
+  // ---- Exact timing: the forms of mediaRange, minMediaStart, maxMediaEnd,
+  //      trackRangeWithStretch and findScalar
+
+  virtual Range<SafeRational> rationalMediaRange() const = 0;
+  virtual SafeRational minRationalMediaStart() const = 0;
+  virtual SafeRational maxRationalMediaEnd() const = 0;
+  virtual Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const = 0;
+  virtual SafeRational findRationalScalar(SafeRational const& scalar) const = 0;
+
+  // ---- Undo snapshots
+
+  // A new snapshot of the media's timing.
+  virtual std::shared_ptr<MediaState> state() const = 0;
+  // A new snapshot of the media's untrimmed, normal-speed timing.
+  virtual std::shared_ptr<MediaState> defaultState() const = 0;
+  // Puts the timing of `state` back, after the media's editor has checked it.
+  virtual void restoreState(std::shared_ptr<MediaState> const& state) = 0;
+
+  // ---- Edits; each notifies the media's observers once, and a refused edit throws before
+  //      anything changes
+
+  virtual void move(OrvTime offset) = 0;
+  virtual void trimStart(OrvTime offset) = 0;
+  virtual void trimEnd(OrvTime offset) = 0;
+  virtual void setTrackStart(OrvTime start) = 0;
+  // Returns the new scalar.
+  virtual double stretch(double scalar) = 0;
+  virtual SafeRational rationalStretch(SafeRational const& scalar) = 0;
+
+ protected:
+  Media(Media const& other);
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,79 @@
+#include "orvanta/media/RationalStaticEditor.h"
+
+#include <limits>
+
+#include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/media/StaticMediaState.h"
+
+namespace Orvanta {
+
+RationalStaticEditor::RationalStaticEditor(Media const* media, RationalTime* trimStartSum)
+    : RationalMediaEditor(media), trimStartSum_(trimStartSum) {}
+
+RationalStaticEditor::~RationalStaticEditor() = default;
+
+void RationalStaticEditor::move(OrvTime offset, Range<OrvTime>* track,
+                                Range<SafeRational>* /*mediaRange*/) {
+  track->start = detail::wrappingAdd(track->start, offset);
+}
+
+void RationalStaticEditor::trimStart(OrvTime offset, Range<OrvTime>* track,
+                                     Range<SafeRational>* /*mediaRange*/) {
+  // The sum first: a zero scalar throws before anything changes.
+  if (trimStartSum_ != nullptr) {
+    RationalTime const trimmed(SafeRational(offset) / media().rationalScalar());
+    *trimStartSum_ = *trimStartSum_ + trimmed;
+  }
+  track->start = detail::wrappingAdd(track->start, offset);
+  track->duration = detail::wrappingSubtract(track->duration, offset);
+}
+
+bool RationalStaticEditor::validTrimStart(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,
+                                          Range<SafeRational> const& /*mediaRange*/) const {
+  return true;
+}
+
+void RationalStaticEditor::trimEnd(OrvTime offset, Range<OrvTime>* track,
+                                   Range<SafeRational>* /*mediaRange*/) {
+  track->duration = detail::wrappingSubtract(track->duration, offset);
+}
+
+bool RationalStaticEditor::validTrimEnd(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,
+                                        Range<SafeRational> const& /*mediaRange*/) const {
+  return true;
+}
+
+OrvTime RationalStaticEditor::trimEndLimit(Range<OrvTime> const& /*track*/,
+                                           Range<SafeRational> const& /*mediaRange*/,
+                                           SafeRational const& /*scalar*/,
+                                           SafeRational const& /*maxMediaEnd*/) const {
+  return std::numeric_limits<OrvTime>::min();
+}
+
+OrvTime RationalStaticEditor::trimStartLimit(Range<OrvTime> const& /*track*/,
+                                             Range<SafeRational> const& /*mediaRange*/,
+                                             SafeRational const& /*scalar*/,
+                                             SafeRational const& /*minMediaStart*/) const {
+  return std::numeric_limits<OrvTime>::min();
+}
+
+void RationalStaticEditor::restoreState(Range<OrvTime>* track, Range<SafeRational>* mediaRange,
+                                        SafeRational* scalar, SafeRational* minMediaStart,
+                                        SafeRational* maxMediaEnd,
+                                        std::shared_ptr<MediaState> const& state) {
+  MediaState const& restored = stateToRestore(state);
+  *track = restored.trackRange();
+  *mediaRange = restored.mediaRange();
+  *scalar = restored.scalar();
+  *minMediaStart = restored.minMediaStart();
+  *maxMediaEnd = restored.maxMediaEnd();
+  if (trimStartSum_ != nullptr) {
+    if (auto const still = std::dynamic_pointer_cast<StaticMediaState const>(state)) {
+      *trimStartSum_ = still->trimStartSum();
+    }
+  }
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/MediaState.h"
+
+namespace Orvanta {
+
+// The snapshot of a still: its timing plus its running sum of start trims in source time,
+// which the still's exact editor puts back on restore.
+class StaticMediaState : public MediaState {
+ public:
+  StaticMediaState(Media const* media, RationalTime const& trimStartSum);
+  ~StaticMediaState() override;
+
+  RationalTime const& trimStartSum() const { return trimStartSum_; }
+
+ private:
+  RationalTime trimStartSum_;
+};
+
+}  // namespace Orvanta

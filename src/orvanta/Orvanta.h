@@ -109,6 +109,7 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/FadeToValueFunc.h"
+#include "orvanta/effects/GenericEffect.h"
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/ParametricEffectableUtil.h"
 #include "orvanta/effects/RotateFunc.h"

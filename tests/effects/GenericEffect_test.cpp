@@ -21,6 +21,7 @@
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/FakeClip.h"
 #include "support/FakeProject.h"
 #include "support/ParameterDispatchRecorder.h"
 #include "support/XmlCheck.h"
@@ -29,6 +30,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::FakeClip;
 using testing::FakeProject;
 using testing::writeXml;
 
@@ -274,6 +276,26 @@ TEST_F(GenericEffectTest, WithoutAHolderAppliesOverAnEmptyRange) {
   EXPECT_DOUBLE_EQ(effect.doubleParametricTransform(opacity, 0.8, 5), 0.4);
   EXPECT_DOUBLE_EQ(effect.transformedDoubleParameterValueAtTime(opacity, 5), 0.2);
   EXPECT_EQ(effect.rationalScalar(), SafeRational(1));
+}
+
+TEST_F(GenericEffectTest, HeldByAMediaAppliesOverItsParameterRangeInTheMedia) {
+  auto const clip = FakeClip::create(project, Range<OrvTime>(0, 100));
+  auto const effect = std::make_shared<GenericEffect>("Reflection", project);
+  clip->addEffect(effect);
+  effect->setParentEffectable(std::shared_ptr<Effectable>(clip));
+  auto const opacity = doubleParameter(*effect, "opacity");
+  effect->addRightEdgeModification("out", EdgeModification(opacity, FadeOutFunc()));
+  effect->setRightEdgeModificationLength("out", 20);
+
+  EXPECT_EQ(GenericEffect::edgeModificationRange(*effect, opacity), Range<OrvTime>(0, 100));
+  EXPECT_DOUBLE_EQ(effect->doubleParametricTransform(opacity, 1.0, 89), 0.5);
+  effect->setParameterRange(Range<RationalTime>(10, -1));
+  EXPECT_EQ(GenericEffect::edgeModificationRange(*effect, opacity), Range<OrvTime>(10, 90));
+  effect->setParameterRange(Range<RationalTime>(RationalTime(21, 2), RationalTime(20)));
+  EXPECT_EQ(GenericEffect::edgeModificationRange(*effect, opacity), Range<OrvTime>(10, 20));
+
+  clip->rationalStretch(2);
+  EXPECT_EQ(effect->rationalScalar(), SafeRational(2));
 }
 
 TEST_F(GenericEffectTest, EscapesTheNamesItWrites) {

@@ -17,6 +17,7 @@
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/model/OrvantaException.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/TypeException.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -261,6 +262,11 @@ TEST_F(GenericEffectTest, IteratesItsParametersInNameOrder) {
   }
 
   EXPECT_EQ(names, (std::vector<std::string>{"intensity", "radius"}));
+  {
+    auto const begin = effect.parameterBegin();
+    auto const vector = effect.parameterVector();
+    EXPECT_THROW(ReadWriteMutex::ScopedWriteLock(*project->mutex()), OrvantaException);
+  }
   auto const list = effect.parameterList();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0], effect.parameterWithName("intensity").get());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/model/OrvantaException.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ValueException.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
@@ -112,6 +114,18 @@ TEST_F(LinkCollectionTest, RemovesOnlyALinkBetweenMediaInPlace) {
   EXPECT_FALSE(a->isLinked(b));
   EXPECT_EQ(counter.count(), 1);
   a->detach(&counter);
+}
+
+// A const iterator keeps the project read-locked: asking for the write lock on the same
+// thread is refused until the last copy is gone.
+TEST_F(LinkCollectionTest, ConstIteratorsHoldTheReadLock) {
+  auto const a = clip();
+  a->addLink(clip());
+  {
+    auto const begin = std::as_const(*a).linkBegin();
+    EXPECT_THROW(ReadWriteMutex::ScopedWriteLock(*project->mutex()), OrvantaException);
+  }
+  ReadWriteMutex::ScopedWriteLock const writing(*project->mutex());
 }
 
 TEST_F(LinkCollectionTest, WritesLiveLinksByIdentifier) {

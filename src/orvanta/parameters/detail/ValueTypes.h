@@ -3,9 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/KeystrokeData.h"
 
 namespace Orvanta {
+// The still image media; image parameters hold shared pointers to it, and nothing of the
+// parameter templates needs more than its declaration.
+class IMFile;
 template <typename T>
 class Interpolater;
 }  // namespace Orvanta
@@ -24,6 +28,8 @@ class Interpolater;
   X(float)                                 \
   X(std::string)                           \
   X(KeystrokeData)                         \
+  X(Color)                                 \
+  X(std::shared_ptr<IMFile>)               \
   X(std::shared_ptr<Interpolater<int>>)    \
   X(std::shared_ptr<Interpolater<double>>) \
   X(std::shared_ptr<Interpolater<float>>)
@@ -34,6 +40,8 @@ class Interpolater;
   X(double)                                \
   X(std::string)                           \
   X(KeystrokeData)                         \
+  X(Color)                                 \
+  X(std::shared_ptr<IMFile>)               \
   X(std::shared_ptr<Interpolater<int>>)    \
   X(std::shared_ptr<Interpolater<double>>) \
   X(std::shared_ptr<Interpolater<float>>)

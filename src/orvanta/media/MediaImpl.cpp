@@ -1,0 +1,581 @@
+#include "orvanta/media/MediaImpl.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "orvanta/effects/EdgeModifiableUtil.h"
+#include "orvanta/effects/Effect.h"
+#include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/RationalMediaEditor.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ValueException.h"
+#include "orvanta/model/xml_representation.h"
+
+namespace Orvanta {
+
+namespace {
+
+constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
+constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+
+// A limit of the source truncated toward zero to a whole number, held at the 64-bit bounds.
+SafeRational wholeLimit(double limit) {
+  if (std::isnan(limit)) {
+    throw ValueException<double>("invalid media limit", limit);
+  }
+  if (limit <= -9223372036854775808.0) {
+    return SafeRational(kSmallest);
+  }
+  if (limit >= 9223372036854775808.0) {
+    return SafeRational(kLargest);
+  }
+  return SafeRational(static_cast<OrvTime>(std::trunc(limit)));
+}
+
+}  // namespace
+
+MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
+                     std::weak_ptr<ThreadSafe const> const& /*projectMutex*/)
+    : minMediaStart_(wholeLimit(minMediaStart)),
+      maxMediaEnd_(wholeLimit(maxMediaEnd)),
+      trackRange_(0, mediaRange.duration),
+      mediaRange_(mediaRange.asRationalRange()),
+      scalar_(1),
+      effects_(std::make_unique<VectorEffectable>()),
+      edgeModifications_(DefaultEdgeModifiable::create(this, this, nullptr)),
+      links_(std::make_unique<LinkCollection>()),
+      effectConverter_(this) {}
+
+MediaImpl::MediaImpl(MediaImpl const& other)
+    : Media(other),
+      minMediaStart_(other.minMediaStart_),
+      maxMediaEnd_(other.maxMediaEnd_),
+      trackRange_(other.trackRange_),
+      mediaRange_(other.mediaRange_),
+      scalar_(other.scalar_),
+      effects_(other.effects_->clone()),
+      edgeModifications_(DefaultEdgeModifiable::create(this, this, nullptr)),
+      links_(std::make_unique<LinkCollection>()),
+      metaData_(cloneMetaData(other.currentMetaData())),
+      extraData_(cloneExtraDataProviders(other.extraData_.get())),
+      effectConverter_(this) {
+  for (int i = 0, count = effects_->numEffects(); i < count; ++i) {
+    effects_->effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
+  }
+}
+
+MediaImpl::~MediaImpl() {
+  // Effects may outlive the media in other hands: they must not keep converting through it.
+  // Raw members only; a destructor never locks.
+  for (int i = 0, count = effects_->numEffects(); i < count; ++i) {
+    std::shared_ptr<Effect> const effect = effects_->effectAtIndex(i);
+    if (effect->effectTimeConverter() == effectConverter_) {
+      effect->setEffectTimeConverter(nullptr);
+    }
+  }
+}
+
+void MediaImpl::setupSharedClone(std::shared_ptr<Media> const& clone) const {
+  DecoratedCloneable<Media>::setupSharedClone(clone);
+  std::weak_ptr<Effectable> const parent = std::shared_ptr<Effectable>(clone);
+  for (int i = 0, count = clone->numEffects(); i < count; ++i) {
+    clone->effectAtIndex(i)->setParentEffectable(parent);
+  }
+}
+
+void MediaImpl::setEffectsTimeConverter(EffectTimeConverter* converter) {
+  effectConverter_ = converter;
+  for (int i = 0, count = effects_->numEffects(); i < count; ++i) {
+    effects_->effectAtIndex(i)->setEffectTimeConverter(converter);
+  }
+}
+
+void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) const {
+  EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
+}
+
+// ---- Track
+
+void MediaImpl::setParentTrack(std::weak_ptr<Track> track) {
+  parentTrack_ = std::move(track);
+}
+
+std::weak_ptr<Track const> MediaImpl::parentTrack() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return parentTrack_;
+}
+
+std::weak_ptr<Track> MediaImpl::parentTrack() {
+  return parentTrack_;
+}
+
+// ---- Timing reads
+
+Range<OrvTime> MediaImpl::trackRange() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return trackRange_;
+}
+
+Range<double> MediaImpl::mediaRange() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return Range<double>(RationalUtil::toDouble(mediaRange_.start),
+                       RationalUtil::toDouble(mediaRange_.duration));
+}
+
+double MediaImpl::minMediaStart() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return RationalUtil::toDouble(minMediaStart_);
+}
+
+double MediaImpl::maxMediaEnd() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return RationalUtil::toDouble(maxMediaEnd_);
+}
+
+double MediaImpl::scalar() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return RationalUtil::toDouble(scalar_);
+}
+
+Range<SafeRational> MediaImpl::rationalMediaRange() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return mediaRange_;
+}
+
+SafeRational MediaImpl::minRationalMediaStart() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return minMediaStart_;
+}
+
+SafeRational MediaImpl::maxRationalMediaEnd() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return maxMediaEnd_;
+}
+
+SafeRational MediaImpl::rationalScalar() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return scalar_;
+}
+
+OrvTime MediaImpl::startTime() const {
+  return trackRange_.start;
+}
+
+OrvTime MediaImpl::endTime() const {
+  return trackRange_.end();
+}
+
+OrvTime MediaImpl::duration() const {
+  return trackRange_.duration;
+}
+
+SafeRational MediaImpl::findRationalScalar(SafeRational const& scalar) const {
+  SafeRational const duration(trackRange_.duration);
+  SafeRational const wholeDuration = RationalUtil::Round(duration / scalar_ * scalar);
+  return wholeDuration * scalar_ / duration;
+}
+
+double MediaImpl::findScalar(double scalar) const {
+  return RationalUtil::toDouble(findRationalScalar(RationalUtil::fromDoubleApprox(scalar)));
+}
+
+// ---- Previews
+
+Range<OrvTime> MediaImpl::trackRangeWithMove(OrvTime offset) const {
+  return MediaUtil::movedRange(trackRange(), offset);
+}
+
+Range<OrvTime> MediaImpl::trackRangeWithTrimStart(OrvTime offset) const {
+  return MediaUtil::trimmedStartRange(trackRange(), offset);
+}
+
+Range<OrvTime> MediaImpl::trackRangeWithTrimEnd(OrvTime offset) const {
+  return MediaUtil::trimmedEndRange(trackRange(), offset);
+}
+
+Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational const& scalar) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  SafeRational const nearest = findRationalScalar(scalar);
+  SafeRational const duration(trackRange_.duration);
+  return Range<OrvTime>(trackRange_.start,
+                        RationalUtil::toOrvTime(RationalUtil::Round(duration / scalar_ * nearest)));
+}
+
+Range<OrvTime> MediaImpl::trackRangeWithStretch(double scalar) const {
+  return trackRangeWithRationalStretch(RationalUtil::fromDoubleApprox(scalar));
+}
+
+// ---- Limits and checks
+
+OrvTime MediaImpl::trimEndLimit() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return rationalMediaEditor()->trimEndLimit(trackRange_, mediaRange_, scalar_, maxMediaEnd_);
+}
+
+OrvTime MediaImpl::trimStartLimit() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return rationalMediaEditor()->trimStartLimit(trackRange_, mediaRange_, scalar_, minMediaStart_);
+}
+
+bool MediaImpl::validTrimStart(OrvTime offset) const {
+  return rationalMediaEditor()->validTrimStart(offset, trackRange_, mediaRange_);
+}
+
+bool MediaImpl::validTrimEnd(OrvTime offset) const {
+  return rationalMediaEditor()->validTrimEnd(offset, trackRange_, mediaRange_);
+}
+
+// ---- Edits
+
+void MediaImpl::move(OrvTime offset) {
+  rationalMediaEditor()->move(offset, &trackRange_, &mediaRange_);
+  notify();
+}
+
+void MediaImpl::trimStart(OrvTime offset) {
+  rationalMediaEditor()->trimStart(offset, &trackRange_, &mediaRange_);
+  notify();
+}
+
+void MediaImpl::trimEnd(OrvTime offset) {
+  rationalMediaEditor()->trimEnd(offset, &trackRange_, &mediaRange_);
+  notify();
+}
+
+void MediaImpl::setTrackStart(OrvTime start) {
+  trackRange_.start = start;
+  notify();
+}
+
+SafeRational MediaImpl::rationalStretch(SafeRational const& scalar) {
+  SafeRational const stretched =
+      rationalMediaEditor()->stretch(scalar, &trackRange_, &mediaRange_, &scalar_);
+  notify();
+  return stretched;
+}
+
+double MediaImpl::stretch(double scalar) {
+  return RationalUtil::toDouble(rationalStretch(RationalUtil::fromDoubleApprox(scalar)));
+}
+
+void MediaImpl::restoreState(std::shared_ptr<MediaState> const& state) {
+  rationalMediaEditor()->restoreState(&trackRange_, &mediaRange_, &scalar_, &minMediaStart_,
+                                      &maxMediaEnd_, state);
+  notify();
+}
+
+// ---- Snapshots
+
+std::shared_ptr<MediaState> MediaImpl::state() const {
+  return std::make_shared<MediaState>(this);
+}
+
+std::shared_ptr<MediaState> MediaImpl::defaultState() const {
+  auto state = std::make_shared<MediaState>(this);
+  SafeRational const& minimum = state->minMediaStart();
+  SafeRational const& maximum = state->maxMediaEnd();
+  bool const bounded = minimum != SafeRational(kSmallest) && maximum != SafeRational(kLargest);
+  // The whole source. With an unlimited side there is no span to show; the sum of the limits
+  // is kept there as the media duration.
+  SafeRational const duration = bounded ? maximum - minimum : minimum + maximum;
+  state->setScalar(SafeRational(1));
+  state->setMediaRange(Range<SafeRational>(minimum, duration));
+  state->setTrackRange(Range<OrvTime>(0, RationalUtil::toOrvTime(RationalUtil::Round(duration))));
+  return state;
+}
+
+// ---- Effects
+
+int MediaImpl::addEffect(std::shared_ptr<Effect> effect) {
+  int const index = effects_->addEffect(effect);
+  effect->setEffectTimeConverter(effectConverter_);
+  notify();
+  return index;
+}
+
+void MediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
+  effects_->insertEffect(effect, index);
+  effect->setEffectTimeConverter(effectConverter_);
+  notify();
+}
+
+void MediaImpl::swapEffectOrder(int first, int second) {
+  effects_->swapEffectOrder(first, second);
+  notify();
+}
+
+std::pair<std::shared_ptr<Effect>, int> MediaImpl::removeEffect(int index) {
+  auto removed = effects_->removeEffect(index);
+  removed.first->setEffectTimeConverter(nullptr);
+  notify();
+  return removed;
+}
+
+std::pair<std::shared_ptr<Effect>, int> MediaImpl::removeEffect(
+    std::shared_ptr<Effect const> effect) {
+  auto removed = effects_->removeEffect(std::move(effect));
+  removed.first->setEffectTimeConverter(nullptr);
+  notify();
+  return removed;
+}
+
+std::shared_ptr<Effect const> MediaImpl::effectAtIndex(int index) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return std::as_const(*effects_).effectAtIndex(index);
+}
+
+std::shared_ptr<Effect> MediaImpl::effectAtIndex(int index) {
+  return effects_->effectAtIndex(index);
+}
+
+int MediaImpl::numEffects() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return effects_->numEffects();
+}
+
+std::vector<std::shared_ptr<Effect const>> MediaImpl::allEffects() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return effects_->allEffects();
+}
+
+Media::ConstEffectIterator MediaImpl::effectBegin() const {
+  return ConstEffectIterator(*this, 0, projectMutex(),
+                             [](Effectable const& owner, long long position) {
+                               return owner.effectAtIndex(static_cast<int>(position));
+                             });
+}
+
+Media::EffectIterator MediaImpl::effectBegin() {
+  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
+    return owner.effectAtIndex(static_cast<int>(position));
+  });
+}
+
+Media::EffectIterator MediaImpl::effectEnd() {
+  return EffectIterator(*this, effects_->numEffects(), [](Effectable& owner, long long position) {
+    return owner.effectAtIndex(static_cast<int>(position));
+  });
+}
+
+Media::ConstEffectIterator MediaImpl::effectEnd() const {
+  return ConstEffectIterator(*this, numEffects(), projectMutex(),
+                             [](Effectable const& owner, long long position) {
+                               return owner.effectAtIndex(static_cast<int>(position));
+                             });
+}
+
+// ---- Edge modifications
+
+void MediaImpl::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
+  edgeModifications_->setLeftEdgeModificationLength(group, length);
+  notify();
+}
+
+void MediaImpl::setRightEdgeModificationLength(std::string const& group, SafeRational length) {
+  edgeModifications_->setRightEdgeModificationLength(group, length);
+  notify();
+}
+
+SafeRational MediaImpl::leftEdgeModificationLength(std::string const& group) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return edgeModifications_->leftEdgeModificationLength(group);
+}
+
+SafeRational MediaImpl::rightEdgeModificationLength(std::string const& group) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return edgeModifications_->rightEdgeModificationLength(group);
+}
+
+std::vector<EdgeModification> MediaImpl::leftEdgeModifications(std::string const& group) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return edgeModifications_->leftEdgeModifications(group);
+}
+
+std::vector<EdgeModification> MediaImpl::rightEdgeModifications(std::string const& group) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return edgeModifications_->rightEdgeModifications(group);
+}
+
+void MediaImpl::addLeftEdgeModification(std::string const& group,
+                                        EdgeModification const& modification) {
+  edgeModifications_->addLeftEdgeModification(group, modification);
+  notify();
+}
+
+void MediaImpl::addRightEdgeModification(std::string const& group,
+                                         EdgeModification const& modification) {
+  edgeModifications_->addRightEdgeModification(group, modification);
+  notify();
+}
+
+EdgeModification MediaImpl::removeLeftEdgeModification(
+    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
+  EdgeModification removed =
+      edgeModifications_->removeLeftEdgeModification(group, std::move(parameter));
+  notify();
+  return removed;
+}
+
+EdgeModification MediaImpl::removeRightEdgeModification(
+    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
+  EdgeModification removed =
+      edgeModifications_->removeRightEdgeModification(group, std::move(parameter));
+  notify();
+  return removed;
+}
+
+std::shared_ptr<std::vector<std::string>> MediaImpl::edgeModGroupNames() const {
+  return edgeModifications_->edgeModGroupNames();
+}
+
+double MediaImpl::doubleParametricTransform(ParameterPointer const& parameter, double value,
+                                            SafeRational const& time) const {
+  return MediaUtil::edgeModifiedValue(*this, parameter, value, time);
+}
+
+// ---- Links
+
+void MediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
+  links_->joinLinkGroup(shared_from_this(), other);
+}
+
+void MediaImpl::addLink(std::shared_ptr<Media const> const& other) {
+  links_->addLink(this, other);
+  notify();
+}
+
+void MediaImpl::removeLink(std::shared_ptr<Media const> const& other) {
+  links_->removeLink(this, other);
+  notify();
+}
+
+bool MediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
+  return links_->isLinked(other);
+}
+
+Media::LinkIterator MediaImpl::linkBegin() {
+  return links_->begin();
+}
+
+Media::ConstLinkIterator MediaImpl::linkBegin() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return std::as_const(*links_).begin(projectMutex());
+}
+
+Media::LinkIterator MediaImpl::linkEnd() {
+  return links_->end();
+}
+
+Media::ConstLinkIterator MediaImpl::linkEnd() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return std::as_const(*links_).end(projectMutex());
+}
+
+bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
+  return MediaUtil::canLink(shared_from_this(), other);
+}
+
+// ---- Time conversion
+
+SafeRational MediaImpl::parentTimeToThisTime(SafeRational const& t) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return t - SafeRational(trackRange_.start);
+}
+
+SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) const {
+  SafeRational const time = parentTimeToThisTime(t);
+  if (time <= SafeRational(0)) {
+    return SafeRational(0);
+  }
+  SafeRational const duration(trackRange_.duration);
+  return time >= duration ? duration : time;
+}
+
+SafeRational MediaImpl::parentTimeToEffectTime(SafeRational const& t) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
+  return SafeRational(effectTime) - SafeRational(trackRange_.start);
+}
+
+EffectTimeConverter* MediaImpl::timeConverterParent() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return timeConverterParent_;
+}
+
+void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
+  timeConverterParent_ = parent;
+}
+
+SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
+}
+
+SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
+}
+
+// ---- Observable
+
+void MediaImpl::attach(Observer* observer) const {
+  subject_.attach(observer);
+}
+
+void MediaImpl::attachWithoutNotifyDelay(Observer* observer) const {
+  subject_.attachWithoutNotifyDelay(observer);
+}
+
+void MediaImpl::detach(Observer* observer) const {
+  subject_.detach(observer);
+}
+
+void MediaImpl::notify() const {
+  subject_.reportChange(weak_from_this());
+}
+
+// ---- SubProject storage
+
+void MediaImpl::generateMetaDataMap() const {
+  metaData_ = std::make_unique<MetaDataMap>();
+}
+
+SubProject::MetaDataMap* MediaImpl::metaDataPtr() const {
+  return metaData_.get();
+}
+
+void MediaImpl::generateExtraDataProvidersList() {
+  if (extraData_ == nullptr) {
+    extraData_ = std::make_unique<ExtraDataProviderList>();
+  }
+}
+
+SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
+  return extraData_.get();
+}
+
+// ---- XML
+
+void MediaImpl::xmlAttributes(XMLOptions& options) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  options.outStream() << "start=\"" << xml_representation(trackRange_.start) << "\" duration=\""
+                      << xml_representation(trackRange_.duration) << "\" scalar=\""
+                      << xml_representation(scalar_) << "\" mediaStart=\""
+                      << xml_representation(mediaRange_.start) << "\" mediaDuration=\""
+                      << xml_representation(mediaRange_.duration) << '"';
+}
+
+void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  contentXML(options, indentation);
+  if (links_->size() != 0) {
+    links_->toXML(options, indentation);
+  }
+  xmlOfEdgeModifications(options, indentation);
+}
+
+void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+}  // namespace Orvanta

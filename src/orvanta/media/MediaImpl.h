@@ -1,0 +1,281 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/effects/DefaultEdgeModifiable.h"
+#include "orvanta/effects/VectorEffectable.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/model/Subject.h"
+#include "orvanta/model/ThreadSafe.h"
+
+namespace Orvanta {
+
+class MediaEditor;
+class RationalMediaEditor;
+
+// The one implementation of a media's timing that every media kind shares:
+//   - the track range: start on the track and duration, in whole time units;
+//   - the media range: start and duration of the part of the source it shows, exact;
+//   - the scalar: track duration per media duration (1 is normal speed);
+//   - the limits of the source, the earliest media start and the latest media end.
+// It also owns the media's effect list, its edge modifications, its links, its metadata and
+// extra-data providers and its observers, and it is the media's level of effect time
+// conversion. Captions and mixer effects derive from it; visual and audio media own a private
+// subclass and forward to it.
+//
+// It never decides how an edit changes the ranges: every move, trim, stretch and restore goes
+// through the media's exact editing strategy (`rationalMediaEditor`), which the concrete kind
+// owns (static for stills, temporal for time-based media). A refused edit throws before
+// anything changes; every other edit notifies the media's observers once (`notify`: nothing
+// while notifications are disabled, the media handed to an open update collection, otherwise
+// its observers). `joinLinkGroup` notifies nobody.
+//
+// The concrete kind supplies the editors, the project lock (`projectMutex`), its XML name and
+// attributes beyond the timing ones, dispatch, `isInstanceOf`, the table-of-contents and quiz
+// parameters, the ident attribute, its parameter list and the conversions between its
+// parametric time and its parameters' times.
+//
+// Locking: the range, limit and scalar getters, `trimEndLimit`, `trimStartLimit`,
+// `trackRangeWithRationalStretch` (and `trackRangeWithStretch`), the const `parentTrack`,
+// `numEffects`, the const `effectAtIndex`, `allEffects`, the edge-modification lengths and lists,
+// the const link iterators (for their lifetime), `parentTimeToEffectTime`,
+// `parentTimeToThisTime`, `fromGlobalToParametricTime`, `timeConverterParent` and the XML take
+// the project's read lock. `startTime`, `endTime`, `duration`, `validTrimStart`,
+// `validTrimEnd`, `findRationalScalar`, `isLinked`, `canLink`, `edgeModGroupNames` and every
+// edit take none: edits run under the project's write lock, held by the command.
+class MediaImpl : public virtual Media {
+ public:
+  ~MediaImpl() override;
+
+  // The editing strategies the concrete kind owns.
+  virtual MediaEditor const* mediaEditor() const = 0;
+  virtual MediaEditor* mediaEditor() = 0;
+  virtual RationalMediaEditor const* rationalMediaEditor() const = 0;
+  virtual RationalMediaEditor* rationalMediaEditor() = 0;
+
+  // Completes a clone now owned by `clone`: the clone decorator is told, then every effect of
+  // the clone gets the clone as its parent effect list.
+  void setupSharedClone(std::shared_ptr<Media> const& clone) const override;
+
+  // Makes `converter` the time converter of every current and future effect of the media.
+  // Visual and audio media hand their own converter to the implementation they own, so that
+  // effects convert time through the outer media. Not owned; may be null.
+  void setEffectsTimeConverter(EffectTimeConverter* converter);
+
+  // Writes only the edge-modification blocks at `indentation`.
+  void xmlOfEdgeModifications(XMLOptions& options, int indentation) const;
+
+  // ---- Track
+
+  void setParentTrack(std::weak_ptr<Track> track) override;
+  std::weak_ptr<Track const> parentTrack() const override;
+  std::weak_ptr<Track> parentTrack() override;
+
+  // ---- Timing reads
+
+  Range<OrvTime> trackRange() const override;
+  Range<double> mediaRange() const override;
+  double minMediaStart() const override;
+  double maxMediaEnd() const override;
+  double scalar() const override;
+  Range<SafeRational> rationalMediaRange() const override;
+  SafeRational minRationalMediaStart() const override;
+  SafeRational maxRationalMediaEnd() const override;
+  SafeRational rationalScalar() const override;
+
+  // Track start, start + duration and duration.
+  OrvTime startTime() const override;
+  OrvTime endTime() const override;
+  OrvTime duration() const override;
+
+  // With d the track duration and k the scalar: Round(d / k × scalar) × k / d, the scalar
+  // nearest to `scalar` that gives a whole-unit track duration for the same media duration
+  // (halves away from zero). A media of track duration 0 throws the zero-denominator error of
+  // `SafeRational`.
+  SafeRational findRationalScalar(SafeRational const& scalar) const override;
+  // `findRationalScalar` of `scalar` read as a rational (`RationalUtil::fromDoubleApprox`).
+  double findScalar(double scalar) const override;
+
+  // ---- Previews: the track range after an edit, changing nothing. The edits themselves may
+  //      refuse an offset that these accept.
+
+  Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
+  Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
+  Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
+  // (track start, Round(d / k × s')) with s' = findRationalScalar(scalar).
+  Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const override;
+  Range<OrvTime> trackRangeWithStretch(double scalar) const override;
+
+  // ---- Limits and checks, the rational editor's answers for the current ranges
+
+  OrvTime trimEndLimit() const override;
+  OrvTime trimStartLimit() const override;
+  bool validTrimStart(OrvTime offset) const override;
+  bool validTrimEnd(OrvTime offset) const override;
+
+  // ---- Edits, through the rational editor; each notifies once after it succeeded
+
+  void move(OrvTime offset) override;
+  void trimStart(OrvTime offset) override;
+  void trimEnd(OrvTime offset) override;
+  // Sets the track start; checks nothing.
+  void setTrackStart(OrvTime start) override;
+  SafeRational rationalStretch(SafeRational const& scalar) override;
+  // `rationalStretch` of `scalar` read as a rational, returned as a double.
+  double stretch(double scalar) override;
+  void restoreState(std::shared_ptr<MediaState> const& state) override;
+
+  // ---- Snapshots
+
+  // The media's current timing.
+  std::shared_ptr<MediaState> state() const override;
+  // The media's timing untrimmed at normal speed: scalar 1, the media range from the minimum
+  // media start over the whole source (maximum minus minimum), and the track range
+  // (0, that duration rounded). When a limit is unlimited (the smallest or largest `OrvTime`)
+  // the media duration is minimum plus maximum.
+  std::shared_ptr<MediaState> defaultState() const override;
+
+  // ---- Effects. The media sets the time converter of an effect it takes in and clears it
+  //      when the effect leaves; it does not set the effect's parent (`setupSharedClone`
+  //      does, for a clone's effects). A null effect is refused with
+  //      `ValueException<std::shared_ptr<Effect const>>` before anything changes.
+
+  int addEffect(std::shared_ptr<Effect> effect) override;
+  void insertEffect(std::shared_ptr<Effect> effect, int index) override;
+  void swapEffectOrder(int first, int second) override;
+  std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) override;
+  std::pair<std::shared_ptr<Effect>, int> removeEffect(
+      std::shared_ptr<Effect const> effect) override;
+  std::shared_ptr<Effect const> effectAtIndex(int index) const override;
+  std::shared_ptr<Effect> effectAtIndex(int index) override;
+  int numEffects() const override;
+  std::vector<std::shared_ptr<Effect const>> allEffects() const override;
+  ConstEffectIterator effectBegin() const override;
+  EffectIterator effectBegin() override;
+  EffectIterator effectEnd() override;
+  ConstEffectIterator effectEnd() const override;
+
+  // ---- Edge modifications, forwarded to the media's own set; each change notifies once.
+
+  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
+  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
+  SafeRational leftEdgeModificationLength(std::string const& group) const override;
+  SafeRational rightEdgeModificationLength(std::string const& group) const override;
+  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
+  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
+  void addLeftEdgeModification(std::string const& group,
+                               EdgeModification const& modification) override;
+  void addRightEdgeModification(std::string const& group,
+                                EdgeModification const& modification) override;
+  EdgeModification removeLeftEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  EdgeModification removeRightEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
+
+  // `value` with the media's edge modifications of `parameter` applied over (0, track
+  // duration).
+  double doubleParametricTransform(ParameterPointer const& parameter, double value,
+                                   SafeRational const& time) const override;
+
+  // ---- Links (see `LinkCollection`); the media must be owned by a shared pointer for
+  //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` notify once when they
+  //      succeed, `joinLinkGroup` never.
+
+  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
+  void addLink(std::shared_ptr<Media const> const& other) override;
+  void removeLink(std::shared_ptr<Media const> const& other) override;
+  bool isLinked(std::shared_ptr<Media const> const& other) const override;
+  LinkIterator linkBegin() override;
+  ConstLinkIterator linkBegin() const override;
+  LinkIterator linkEnd() override;
+  ConstLinkIterator linkEnd() const override;
+  bool canLink(std::shared_ptr<Media const> const& other) const override;
+
+  // ---- Time conversion: the media's level of the chain from global time
+
+  // t − track start.
+  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  // `parentTimeToThisTime`, held to [0, track duration].
+  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  // The time its effects use: media start + t / scalar, truncated to whole units, minus the
+  // track start.
+  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  EffectTimeConverter* timeConverterParent() const override;
+  // Set by the holder (a track, a group). Not owned.
+  void setTimeConverterParent(EffectTimeConverter* parent) override;
+  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+
+  // ---- Observable: the media's own observers
+
+  void attach(Observer* observer) const override;
+  void attachWithoutNotifyDelay(Observer* observer) const override;
+  void detach(Observer* observer) const override;
+  void notify() const override;
+
+  // ---- SubProject storage, made on first use
+
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+  void generateExtraDataProvidersList() override;
+  ExtraDataProviderList* extraDataPtr() const override;
+
+  // ---- XML
+
+  // start="0" duration="50" scalar="1/1" mediaStart="10/1" mediaDuration="50/1": the track
+  // start and duration in decimal, the scalar, media start and media duration as n/d. Kinds
+  // that write more append theirs after these.
+  void xmlAttributes(XMLOptions& options) const override;
+  // The parameters, effects, attributes and metadata blocks, then "<LinkedMedia>" when the
+  // media has a link (expired ones count), then the edge-modification blocks.
+  void xmlBody(XMLOptions& options, int indentation) const override;
+  // Writes nothing.
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
+
+ protected:
+  // A media showing `mediaRange` of its source (as exact rationals), placed at track range
+  // (0, its duration), at scalar 1. The limits are `minMediaStart` and `maxMediaEnd`
+  // truncated toward zero; a limit beyond the 64-bit range (callers pass minus and plus the
+  // largest double for an unlimited source) is held at the smallest or largest `OrvTime`.
+  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The lock argument
+  // is not kept: the concrete kind answers `projectMutex`.
+  MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
+            std::weak_ptr<ThreadSafe const> const& projectMutex);
+  // Copies the limits, the track range, the media range and the scalar, and owns clones of
+  // the effects (each converting time through the copy) and of the metadata and extra-data
+  // providers. The copy has no parent track, no time-converter parent, no observers, no links
+  // and no edge modifications (its clone re-binds those of the original).
+  MediaImpl(MediaImpl const& other);
+  MediaImpl& operator=(MediaImpl const&) = delete;
+
+  // The media's own subject, for a kind that mutes a copy while it completes it (the copy has
+  // no observers yet and no shared pointer owns it, so a report during an open update
+  // collection would fail).
+  Subject& subject() { return subject_; }
+
+ private:
+  SafeRational minMediaStart_;
+  SafeRational maxMediaEnd_;
+  std::weak_ptr<Track> parentTrack_;
+  Range<OrvTime> trackRange_;
+  Range<SafeRational> mediaRange_;
+  SafeRational scalar_;
+  std::unique_ptr<VectorEffectable> effects_;
+  std::unique_ptr<DefaultEdgeModifiable> edgeModifications_;
+  std::unique_ptr<LinkCollection> links_;
+  EffectTimeConverter* timeConverterParent_ = nullptr;
+  mutable std::unique_ptr<MetaDataMap> metaData_;
+  std::unique_ptr<ExtraDataProviderList> extraData_;
+  EffectTimeConverter* effectConverter_;
+  Subject subject_;
+};
+
+}  // namespace Orvanta

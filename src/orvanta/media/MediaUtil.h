@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/SafeRational.h"
+
+namespace Orvanta {
+
+class Media;
+class ParameterInterface;
+
+// Static helpers over media that every media kind shares: the link test, the application of a
+// media's edge modifications, and the track-range previews of the timing edits.
+class MediaUtil {
+ public:
+  MediaUtil() = delete;
+
+  // Whether `self` may be linked to `other`: two different media, not linked yet (by `self`),
+  // at the same track range (start and duration) and showing the same span of their sources
+  // (the double media ranges compared exactly). False when either is empty.
+  static bool canLink(std::shared_ptr<Media const> const& self,
+                      std::shared_ptr<Media const> const& other);
+
+  // `value`, read from `parameter` of `media` at the parametric time `time`, after the media's
+  // edge modifications of that parameter, applied over the range (0, track duration): what
+  // every media's `doubleParametricTransform` answers.
+  static double edgeModifiedValue(Media const& media,
+                                  std::shared_ptr<ParameterInterface const> const& parameter,
+                                  double value, SafeRational const& time);
+
+  // The track range after a timing edit, as the editors compute it (64-bit sums wrap, as the
+  // editors' do, so a preview never differs from the edit it announces).
+  // After a move by `offset`: (start + offset, duration).
+  static Range<OrvTime> movedRange(Range<OrvTime> const& range, OrvTime offset);
+  // After a trim of the start by `offset`: (start + offset, duration - offset).
+  static Range<OrvTime> trimmedStartRange(Range<OrvTime> const& range, OrvTime offset);
+  // After a trim of the end by `offset`: (start, duration - offset).
+  static Range<OrvTime> trimmedEndRange(Range<OrvTime> const& range, OrvTime offset);
+};
+
+}  // namespace Orvanta

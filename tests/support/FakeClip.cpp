@@ -1,0 +1,147 @@
+#include "support/FakeClip.h"
+
+#include "orvanta/effects/EdgeModifiableUtil.h"
+#include "orvanta/media/RationalStaticEditor.h"
+#include "orvanta/media/RationalTemporalEditor.h"
+#include "orvanta/media/StaticEditor.h"
+#include "orvanta/media/TemporalEditor.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ReadWriteMutex.h"
+
+namespace Orvanta::testing {
+
+std::shared_ptr<FakeClip> FakeClip::create(std::weak_ptr<ThreadSafe const> project,
+                                           Range<OrvTime> const& mediaRange, double minMediaStart,
+                                           double maxMediaEnd, Kind kind) {
+  return std::make_shared<FakeClip>(std::move(project), mediaRange, minMediaStart, maxMediaEnd,
+                                    kind);
+}
+
+FakeClip::FakeClip(std::weak_ptr<ThreadSafe const> project, Range<OrvTime> const& mediaRange,
+                   double minMediaStart, double maxMediaEnd, Kind kind)
+    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, project),
+      project_(project),
+      kind_(kind),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), project)),
+      opacity_(std::make_shared<InterpolatingParam<double>>(project, "opacity", this)) {
+  makeEditors();
+  opacity_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
+}
+
+FakeClip::FakeClip(FakeClip const& other)
+    : Media(other),
+      MediaImpl(other),
+      project_(other.project_),
+      kind_(other.kind_),
+      trimStartSum_(other.trimStartSum_),
+      orvTrimStartSum_(other.orvTrimStartSum_),
+      ident_(std::make_shared<Attribute<std::string>>(other.ident_->value(), other.project_)),
+      opacity_(std::shared_ptr<InterpolatingParam<double>>(other.opacity_->clone())) {
+  makeEditors();
+  opacity_->setScalable(this);
+}
+
+FakeClip::~FakeClip() {
+  opacity_->setScalable(nullptr);
+}
+
+void FakeClip::makeEditors() {
+  if (kind_ == Kind::Still) {
+    editor_ = std::make_unique<StaticEditor>(this, &orvTrimStartSum_);
+    rationalEditor_ = std::make_unique<RationalStaticEditor>(this, &trimStartSum_);
+  } else {
+    editor_ = std::make_unique<TemporalEditor>(this);
+    rationalEditor_ = std::make_unique<RationalTemporalEditor>(this);
+  }
+}
+
+FakeClip* FakeClip::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  std::unique_ptr<FakeClip> copy(new FakeClip(*this));
+  auto const quiet = copy->subject().disableNotifies();
+  EdgeModifiableUtil::cloneLeftEdgeModifications(copy.get(), copy.get(), this);
+  EdgeModifiableUtil::cloneRightEdgeModifications(copy.get(), copy.get(), this);
+  return copy.release();
+}
+
+MediaEditor const* FakeClip::mediaEditor() const {
+  return editor_.get();
+}
+
+MediaEditor* FakeClip::mediaEditor() {
+  return editor_.get();
+}
+
+RationalMediaEditor const* FakeClip::rationalMediaEditor() const {
+  return rationalEditor_.get();
+}
+
+RationalMediaEditor* FakeClip::rationalMediaEditor() {
+  return rationalEditor_.get();
+}
+
+void FakeClip::receiveDispatcher(MediaDispatcher*) {}
+
+void FakeClip::receiveDispatcher(ConstMediaDispatcher*) const {}
+
+bool FakeClip::isInstanceOf(std::shared_ptr<Source const> const&) const {
+  return false;
+}
+
+std::shared_ptr<Parameter<std::string> const> FakeClip::toc() const {
+  return nullptr;
+}
+
+std::shared_ptr<Parameter<std::string>> FakeClip::toc() {
+  return nullptr;
+}
+
+std::shared_ptr<Parameter<std::string> const> FakeClip::quiz() const {
+  return nullptr;
+}
+
+std::shared_ptr<Parameter<std::string>> FakeClip::quiz() {
+  return nullptr;
+}
+
+std::shared_ptr<Attribute<std::string> const> FakeClip::identAttribute() const {
+  return ident_;
+}
+
+std::shared_ptr<Attribute<std::string>> FakeClip::identAttribute() {
+  return ident_;
+}
+
+std::weak_ptr<ThreadSafe const> FakeClip::projectMutex() const {
+  return project_;
+}
+
+int FakeClip::numParameters() const {
+  return 0;
+}
+
+int FakeClip::numAttributes() const {
+  return 0;
+}
+
+std::unique_ptr<Parametric::ParameterVector> FakeClip::parameterVector() const {
+  auto vector = std::make_unique<ParameterVector>(project_);
+  vector->push_back(opacity_);
+  return vector;
+}
+
+RationalTime FakeClip::toParameterTime(ParameterPointer const&, SafeRational const& time) const {
+  return RationalTime(time);
+}
+
+SafeRational FakeClip::fromParameterTime(ParameterPointer const&, RationalTime time) const {
+  return time.asRational();
+}
+
+void FakeClip::xmlName(XMLOptions& options) const {
+  options.outStream() << "FakeClip";
+}
+
+void FakeClip::xmlOfAttributes(XMLOptions&, int) const {}
+
+}  // namespace Orvanta::testing

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/MediaEditor.h"
+#include "orvanta/media/MediaImpl.h"
+#include "orvanta/media/RationalMediaEditor.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+
+namespace Orvanta::testing {
+
+// A small concrete media on the shared timing implementation, standing in for the library's
+// media kinds: time-based (temporal editors) or a still (static editors with a running sum of
+// start trims). It has one parameter, "opacity" (1.0 at time 0), whose parameter time is the
+// media's parametric time; its clone carries the edge modifications over to the clone's own
+// opacity. It dispatches to nothing, shows no source and has no toc, quiz or attributes. It is
+// written as "FakeClip" with the timing attributes and the shared media body.
+//
+//   auto project = std::make_shared<FakeProject>();
+//   auto clip = FakeClip::create(project, Range<OrvTime>(10, 50), 0, 100);
+class FakeClip : public MediaImpl {
+ public:
+  enum class Kind { TimeBased, Still };
+
+  static std::shared_ptr<FakeClip> create(std::weak_ptr<ThreadSafe const> project,
+                                          Range<OrvTime> const& mediaRange = {0, 100},
+                                          double minMediaStart = 0, double maxMediaEnd = 100,
+                                          Kind kind = Kind::TimeBased);
+
+  FakeClip(std::weak_ptr<ThreadSafe const> project, Range<OrvTime> const& mediaRange,
+           double minMediaStart, double maxMediaEnd, Kind kind);
+  ~FakeClip() override;
+
+  std::shared_ptr<InterpolatingParam<double>> const& opacity() const { return opacity_; }
+  // A still's running sum of start trims, in source time.
+  RationalTime const& trimStartSum() const { return trimStartSum_; }
+
+  // Made under the project's read lock.
+  [[nodiscard]] FakeClip* clone() const override;
+
+  MediaEditor const* mediaEditor() const override;
+  MediaEditor* mediaEditor() override;
+  RationalMediaEditor const* rationalMediaEditor() const override;
+  RationalMediaEditor* rationalMediaEditor() override;
+
+  void receiveDispatcher(MediaDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
+  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
+  std::shared_ptr<Parameter<std::string> const> toc() const override;
+  std::shared_ptr<Parameter<std::string>> toc() override;
+  std::shared_ptr<Parameter<std::string> const> quiz() const override;
+  std::shared_ptr<Parameter<std::string>> quiz() override;
+  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
+  std::shared_ptr<Attribute<std::string>> identAttribute() override;
+
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+
+  // No parameters block and no attributes block: the parameters are found by name only.
+  int numParameters() const override;
+  int numAttributes() const override;
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter,
+                               SafeRational const& time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ private:
+  FakeClip(FakeClip const& other);
+  void makeEditors();
+
+  std::weak_ptr<ThreadSafe const> project_;
+  Kind kind_;
+  RationalTime trimStartSum_;
+  OrvTime orvTrimStartSum_ = 0;
+  std::unique_ptr<MediaEditor> editor_;
+  std::unique_ptr<RationalMediaEditor> rationalEditor_;
+  std::shared_ptr<Attribute<std::string>> ident_;
+  std::shared_ptr<InterpolatingParam<double>> opacity_;
+};
+
+}  // namespace Orvanta::testing

@@ -7,6 +7,7 @@
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/model/ValueException.h"
 
@@ -38,7 +39,7 @@ RationalTemporalEditor::~RationalTemporalEditor() = default;
 
 void RationalTemporalEditor::move(OrvTime offset, Range<OrvTime>* track,
                                   Range<SafeRational>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
+  *track = MediaUtil::movedRange(*track, offset);
 }
 
 bool RationalTemporalEditor::durationCheck(SafeRational const& newDuration) const {

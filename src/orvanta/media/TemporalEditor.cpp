@@ -6,6 +6,7 @@
 #include "orvanta/effects/detail/SaturatedTime.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/model/ValueException.h"
 
@@ -27,7 +28,7 @@ TemporalEditor::TemporalEditor(Media const* media) : MediaEditor(media) {}
 TemporalEditor::~TemporalEditor() = default;
 
 void TemporalEditor::move(OrvTime offset, Range<OrvTime>* track, Range<double>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
+  *track = MediaUtil::movedRange(*track, offset);
 }
 
 bool TemporalEditor::durationCheck(OrvTime offset, Range<OrvTime> const& track,

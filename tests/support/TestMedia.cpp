@@ -6,6 +6,7 @@
 #include "orvanta/effects/Effect.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/StaticMediaState.h"
 
 namespace Orvanta::testing {
@@ -101,15 +102,15 @@ bool TestMedia::canLink(std::shared_ptr<Media const> const& other) const {
 }
 
 Range<OrvTime> TestMedia::trackRangeWithMove(OrvTime offset) const {
-  return Range<OrvTime>(track_.start + offset, track_.duration);
+  return MediaUtil::movedRange(track_, offset);
 }
 
 Range<OrvTime> TestMedia::trackRangeWithTrimStart(OrvTime offset) const {
-  return Range<OrvTime>(track_.start + offset, track_.duration - offset);
+  return MediaUtil::trimmedStartRange(track_, offset);
 }
 
 Range<OrvTime> TestMedia::trackRangeWithTrimEnd(OrvTime offset) const {
-  return Range<OrvTime>(track_.start, track_.duration - offset);
+  return MediaUtil::trimmedEndRange(track_, offset);
 }
 
 Range<OrvTime> TestMedia::trackRangeWithStretch(double scalar) const {

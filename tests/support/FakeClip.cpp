@@ -1,10 +1,6 @@
 #include "support/FakeClip.h"
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
-#include "orvanta/media/RationalStaticEditor.h"
-#include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/media/StaticEditor.h"
-#include "orvanta/media/TemporalEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
 
@@ -22,9 +18,9 @@ FakeClip::FakeClip(std::weak_ptr<ThreadSafe const> project, Range<OrvTime> const
     : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, project),
       project_(project),
       kind_(kind),
+      editors_(kind, this, &orvTrimStartSum_, &trimStartSum_),
       ident_(std::make_shared<Attribute<std::string>>(std::string(), project)),
       opacity_(std::make_shared<InterpolatingParam<double>>(project, "opacity", this)) {
-  makeEditors();
   opacity_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
 }
 
@@ -35,24 +31,14 @@ FakeClip::FakeClip(FakeClip const& other)
       kind_(other.kind_),
       trimStartSum_(other.trimStartSum_),
       orvTrimStartSum_(other.orvTrimStartSum_),
+      editors_(kind_, this, &orvTrimStartSum_, &trimStartSum_),
       ident_(std::make_shared<Attribute<std::string>>(other.ident_->value(), other.project_)),
       opacity_(std::shared_ptr<InterpolatingParam<double>>(other.opacity_->clone())) {
-  makeEditors();
   opacity_->setScalable(this);
 }
 
 FakeClip::~FakeClip() {
   opacity_->setScalable(nullptr);
-}
-
-void FakeClip::makeEditors() {
-  if (kind_ == Kind::Still) {
-    editor_ = std::make_unique<StaticEditor>(this, &orvTrimStartSum_);
-    rationalEditor_ = std::make_unique<RationalStaticEditor>(this, &trimStartSum_);
-  } else {
-    editor_ = std::make_unique<TemporalEditor>(this);
-    rationalEditor_ = std::make_unique<RationalTemporalEditor>(this);
-  }
 }
 
 FakeClip* FakeClip::clone() const {
@@ -65,19 +51,19 @@ FakeClip* FakeClip::clone() const {
 }
 
 MediaEditor const* FakeClip::mediaEditor() const {
-  return editor_.get();
+  return editors_.editor.get();
 }
 
 MediaEditor* FakeClip::mediaEditor() {
-  return editor_.get();
+  return editors_.editor.get();
 }
 
 RationalMediaEditor const* FakeClip::rationalMediaEditor() const {
-  return rationalEditor_.get();
+  return editors_.rationalEditor.get();
 }
 
 RationalMediaEditor* FakeClip::rationalMediaEditor() {
-  return rationalEditor_.get();
+  return editors_.rationalEditor.get();
 }
 
 void FakeClip::receiveDispatcher(MediaDispatcher*) {}

@@ -12,6 +12,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "support/TestMediaEditors.h"
 
 namespace Orvanta::testing {
 
@@ -26,7 +27,7 @@ namespace Orvanta::testing {
 //   auto clip = FakeClip::create(project, Range<OrvTime>(10, 50), 0, 100);
 class FakeClip : public MediaImpl {
  public:
-  enum class Kind { TimeBased, Still };
+  using Kind = TestMediaKind;
 
   static std::shared_ptr<FakeClip> create(std::weak_ptr<ThreadSafe const> project,
                                           Range<OrvTime> const& mediaRange = {0, 100},
@@ -77,14 +78,12 @@ class FakeClip : public MediaImpl {
 
  private:
   FakeClip(FakeClip const& other);
-  void makeEditors();
 
   std::weak_ptr<ThreadSafe const> project_;
   Kind kind_;
   RationalTime trimStartSum_;
   OrvTime orvTrimStartSum_ = 0;
-  std::unique_ptr<MediaEditor> editor_;
-  std::unique_ptr<RationalMediaEditor> rationalEditor_;
+  TestMediaEditors editors_;
   std::shared_ptr<Attribute<std::string>> ident_;
   std::shared_ptr<InterpolatingParam<double>> opacity_;
 };

@@ -6,11 +6,8 @@
 #include "orvanta/effects/Effect.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/media/MediaState.h"
-#include "orvanta/media/RationalStaticEditor.h"
-#include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/media/StaticEditor.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/StaticMediaState.h"
-#include "orvanta/media/TemporalEditor.h"
 
 namespace Orvanta::testing {
 
@@ -22,10 +19,9 @@ TestMedia::TestMedia(Kind kind, TestTiming const& timing, std::shared_ptr<FakePr
       scalar_(timing.scalar),
       minMediaStart_(timing.minMediaStart),
       maxMediaEnd_(timing.maxMediaEnd),
+      editors_(kind, this, &orvTrimStartSum_, &trimStartSum_),
       edgeModifications_(DefaultEdgeModifiable::create(this, this, nullptr)),
-      ident_(std::make_shared<Attribute<std::string>>("TestMedia", project_)) {
-  makeEditors();
-}
+      ident_(std::make_shared<Attribute<std::string>>("TestMedia", project_)) {}
 
 TestMedia::TestMedia(TestMedia const& other)
     : Media(other),
@@ -38,23 +34,12 @@ TestMedia::TestMedia(TestMedia const& other)
       maxMediaEnd_(other.maxMediaEnd_),
       trimStartSum_(other.trimStartSum_),
       orvTrimStartSum_(other.orvTrimStartSum_),
+      editors_(kind_, this, &orvTrimStartSum_, &trimStartSum_),
       effects_(other.effects_),
       edgeModifications_(DefaultEdgeModifiable::create(this, this, nullptr)),
-      ident_(std::make_shared<Attribute<std::string>>(other.ident_->value(), project_)) {
-  makeEditors();
-}
+      ident_(std::make_shared<Attribute<std::string>>(other.ident_->value(), project_)) {}
 
 TestMedia::~TestMedia() = default;
-
-void TestMedia::makeEditors() {
-  if (kind_ == Kind::Still) {
-    editor_ = std::make_unique<StaticEditor>(this, &orvTrimStartSum_);
-    rationalEditor_ = std::make_unique<RationalStaticEditor>(this, &trimStartSum_);
-  } else {
-    editor_ = std::make_unique<TemporalEditor>(this);
-    rationalEditor_ = std::make_unique<RationalTemporalEditor>(this);
-  }
-}
 
 // ---- Media
 
@@ -117,15 +102,15 @@ bool TestMedia::canLink(std::shared_ptr<Media const> const& other) const {
 }
 
 Range<OrvTime> TestMedia::trackRangeWithMove(OrvTime offset) const {
-  return Range<OrvTime>(track_.start + offset, track_.duration);
+  return MediaUtil::movedRange(track_, offset);
 }
 
 Range<OrvTime> TestMedia::trackRangeWithTrimStart(OrvTime offset) const {
-  return Range<OrvTime>(track_.start + offset, track_.duration - offset);
+  return MediaUtil::trimmedStartRange(track_, offset);
 }
 
 Range<OrvTime> TestMedia::trackRangeWithTrimEnd(OrvTime offset) const {
-  return Range<OrvTime>(track_.start, track_.duration - offset);
+  return MediaUtil::trimmedEndRange(track_, offset);
 }
 
 Range<OrvTime> TestMedia::trackRangeWithStretch(double scalar) const {
@@ -158,11 +143,11 @@ double TestMedia::findScalar(double scalar) const {
 }
 
 OrvTime TestMedia::trimEndLimit() const {
-  return rationalEditor_->trimEndLimit(track_, media_, scalar_, maxMediaEnd_);
+  return editors_.rationalEditor->trimEndLimit(track_, media_, scalar_, maxMediaEnd_);
 }
 
 OrvTime TestMedia::trimStartLimit() const {
-  return rationalEditor_->trimStartLimit(track_, media_, scalar_, minMediaStart_);
+  return editors_.rationalEditor->trimStartLimit(track_, media_, scalar_, minMediaStart_);
 }
 
 bool TestMedia::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
@@ -170,11 +155,11 @@ bool TestMedia::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) co
 }
 
 bool TestMedia::validTrimStart(OrvTime offset) const {
-  return rationalEditor_->validTrimStart(offset, track_, media_);
+  return editors_.rationalEditor->validTrimStart(offset, track_, media_);
 }
 
 bool TestMedia::validTrimEnd(OrvTime offset) const {
-  return rationalEditor_->validTrimEnd(offset, track_, media_);
+  return editors_.rationalEditor->validTrimEnd(offset, track_, media_);
 }
 
 Media::ConstEffectIterator TestMedia::effectBegin() const {
@@ -255,22 +240,23 @@ std::shared_ptr<MediaState> TestMedia::defaultState() const {
 }
 
 void TestMedia::restoreState(std::shared_ptr<MediaState> const& state) {
-  rationalEditor_->restoreState(&track_, &media_, &scalar_, &minMediaStart_, &maxMediaEnd_, state);
+  editors_.rationalEditor->restoreState(&track_, &media_, &scalar_, &minMediaStart_, &maxMediaEnd_,
+                                        state);
   notify();
 }
 
 void TestMedia::move(OrvTime offset) {
-  rationalEditor_->move(offset, &track_, &media_);
+  editors_.rationalEditor->move(offset, &track_, &media_);
   notify();
 }
 
 void TestMedia::trimStart(OrvTime offset) {
-  rationalEditor_->trimStart(offset, &track_, &media_);
+  editors_.rationalEditor->trimStart(offset, &track_, &media_);
   notify();
 }
 
 void TestMedia::trimEnd(OrvTime offset) {
-  rationalEditor_->trimEnd(offset, &track_, &media_);
+  editors_.rationalEditor->trimEnd(offset, &track_, &media_);
   notify();
 }
 
@@ -284,7 +270,7 @@ double TestMedia::stretch(double scalar) {
 }
 
 SafeRational TestMedia::rationalStretch(SafeRational const& scalar) {
-  SafeRational const result = rationalEditor_->stretch(scalar, &track_, &media_, &scalar_);
+  SafeRational const result = editors_.rationalEditor->stretch(scalar, &track_, &media_, &scalar_);
   notify();
   return result;
 }

@@ -12,6 +12,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/Subject.h"
 #include "support/FakeProject.h"
+#include "support/TestMediaEditors.h"
 
 namespace Orvanta::testing {
 
@@ -37,7 +38,7 @@ struct TestTiming {
 //   auto media = std::make_shared<TestMedia>(TestMedia::Kind::TimeBased, TestTiming{});
 class TestMedia : public Media {
  public:
-  enum class Kind { TimeBased, Still };
+  using Kind = TestMediaKind;
 
   explicit TestMedia(Kind kind = Kind::TimeBased, TestTiming const& timing = {},
                      std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>());
@@ -46,8 +47,8 @@ class TestMedia : public Media {
   Kind kind() const { return kind_; }
   std::shared_ptr<FakeProject> const& project() const { return project_; }
   // The editors the media was made with.
-  MediaEditor& editor() { return *editor_; }
-  RationalMediaEditor& rationalEditor() { return *rationalEditor_; }
+  MediaEditor& editor() { return *editors_.editor; }
+  RationalMediaEditor& rationalEditor() { return *editors_.rationalEditor; }
   // A still's running sums of start trims: in source time for the exact editor, in track
   // units for the double editor.
   RationalTime const& trimStartSum() const { return trimStartSum_; }
@@ -183,7 +184,6 @@ class TestMedia : public Media {
 
  private:
   TestMedia(TestMedia const& other);
-  void makeEditors();
 
   Kind kind_;
   std::shared_ptr<FakeProject> project_;
@@ -194,8 +194,7 @@ class TestMedia : public Media {
   SafeRational maxMediaEnd_;
   RationalTime trimStartSum_;
   OrvTime orvTrimStartSum_ = 0;
-  std::unique_ptr<MediaEditor> editor_;
-  std::unique_ptr<RationalMediaEditor> rationalEditor_;
+  TestMediaEditors editors_;
   Subject subject_;
   VectorEffectable effects_;
   std::unique_ptr<DefaultEdgeModifiable> edgeModifications_;

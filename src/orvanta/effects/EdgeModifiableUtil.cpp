@@ -52,11 +52,11 @@ double EdgeModifiableUtil::applyEdgeModifications(
   OrvTime const end = range.start + range.duration;
   double v = value;
   auto const names = holder->edgeModGroupNames();
+  // The lists come by value, each function cloned: fetch one only when `t` lies on its edge.
   for (std::string const& name : *names) {
-    std::vector<EdgeModification> const right = holder->rightEdgeModifications(name);
-    std::vector<EdgeModification> const left = holder->leftEdgeModifications(name);
     SafeRational const leftLength = holder->leftEdgeModificationLength(name);
     if (start <= t && t < start + leftLength) {
+      std::vector<EdgeModification> const left = holder->leftEdgeModifications(name);
       if (EdgeModFunc const* func = functionFor(left, param.get())) {
         v = func->execute((t - start) / leftLength, v);
       }
@@ -64,6 +64,7 @@ double EdgeModifiableUtil::applyEdgeModifications(
     SafeRational const rightLength = holder->rightEdgeModificationLength(name);
     SafeRational const rightStart = SafeRational(end - 1) - rightLength;
     if (rightStart < t && t <= end && rightLength > 0) {
+      std::vector<EdgeModification> const right = holder->rightEdgeModifications(name);
       if (EdgeModFunc const* func = functionFor(right, param.get())) {
         v = func->execute((t - rightStart) / rightLength, v);
       }

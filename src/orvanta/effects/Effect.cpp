@@ -1,11 +1,11 @@
 #include "orvanta/effects/Effect.h"
 
-#include <cmath>
 #include <limits>
 #include <ostream>
 #include <utility>
 
 #include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/detail/SaturatedTime.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/ParameterInterface.h"
 
@@ -18,14 +18,7 @@ constexpr OrvTime kNoEnd = std::numeric_limits<OrvTime>::max();
 // The time truncated toward zero to whole units; times beyond the 64-bit range give its
 // limits.
 OrvTime truncated(RationalTime const& time) {
-  double const value = std::trunc(time.asDouble());
-  if (value >= 9223372036854775808.0) {
-    return std::numeric_limits<OrvTime>::max();
-  }
-  if (value < -9223372036854775808.0) {
-    return std::numeric_limits<OrvTime>::min();
-  }
-  return static_cast<OrvTime>(value);
+  return detail::saturatedTime(time.asDouble());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/effects/Effect.h"
+#include "orvanta/effects/detail/SaturatedTime.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
@@ -26,13 +27,7 @@ SafeRational wholeLimit(double limit) {
   if (std::isnan(limit)) {
     throw ValueException<double>("invalid media limit", limit);
   }
-  if (limit <= -9223372036854775808.0) {
-    return SafeRational(kSmallest);
-  }
-  if (limit >= 9223372036854775808.0) {
-    return SafeRational(kLargest);
-  }
-  return SafeRational(static_cast<OrvTime>(std::trunc(limit)));
+  return SafeRational(detail::saturatedTime(limit));
 }
 
 }  // namespace

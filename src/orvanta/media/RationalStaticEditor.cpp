@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/StaticMediaState.h"
 
 namespace Orvanta {
@@ -16,7 +16,7 @@ RationalStaticEditor::~RationalStaticEditor() = default;
 
 void RationalStaticEditor::move(OrvTime offset, Range<OrvTime>* track,
                                 Range<SafeRational>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
+  *track = MediaUtil::movedRange(*track, offset);
 }
 
 void RationalStaticEditor::trimStart(OrvTime offset, Range<OrvTime>* track,
@@ -26,8 +26,7 @@ void RationalStaticEditor::trimStart(OrvTime offset, Range<OrvTime>* track,
     RationalTime const trimmed(SafeRational(offset) / media().rationalScalar());
     *trimStartSum_ = *trimStartSum_ + trimmed;
   }
-  track->start = detail::wrappingAdd(track->start, offset);
-  track->duration = detail::wrappingSubtract(track->duration, offset);
+  *track = MediaUtil::trimmedStartRange(*track, offset);
 }
 
 bool RationalStaticEditor::validTrimStart(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,
@@ -37,7 +36,7 @@ bool RationalStaticEditor::validTrimStart(OrvTime /*offset*/, Range<OrvTime> con
 
 void RationalStaticEditor::trimEnd(OrvTime offset, Range<OrvTime>* track,
                                    Range<SafeRational>* /*mediaRange*/) {
-  track->duration = detail::wrappingSubtract(track->duration, offset);
+  *track = MediaUtil::trimmedEndRange(*track, offset);
 }
 
 bool RationalStaticEditor::validTrimEnd(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,

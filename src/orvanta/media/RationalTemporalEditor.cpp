@@ -7,6 +7,7 @@
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/model/ValueException.h"
 
@@ -38,30 +39,15 @@ RationalTemporalEditor::~RationalTemporalEditor() = default;
 
 void RationalTemporalEditor::move(OrvTime offset, Range<OrvTime>* track,
                                   Range<SafeRational>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
+  *track = MediaUtil::movedRange(*track, offset);
 }
 
-bool RationalTemporalEditor::durationCheck(OrvTime offset, Range<OrvTime> const& track,
-                                           Range<SafeRational> const& mediaRange) const {
-  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
-  if (!remaining || *remaining < 0) {
-    return false;
-  }
-  SafeRational const newDuration =
-      mediaDurationFor(*remaining, mediaRange.duration, media().rationalScalar());
+bool RationalTemporalEditor::durationCheck(SafeRational const& newDuration) const {
   SafeRational const span = media().maxRationalMediaEnd() - media().minRationalMediaStart();
   return snap(newDuration, 0) > 0 && snap(newDuration, span) <= span;
 }
 
-bool RationalTemporalEditor::startCheck(OrvTime offset, Range<OrvTime> const& track,
-                                        Range<SafeRational> const& mediaRange) const {
-  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
-  if (!remaining) {
-    return false;
-  }
-  SafeRational const newDuration =
-      mediaDurationFor(*remaining, mediaRange.duration, media().rationalScalar());
-  SafeRational const newStart = mediaRange.start + (mediaRange.duration - newDuration);
+bool RationalTemporalEditor::startCheck(SafeRational const& newStart) const {
   SafeRational const minStart = media().minRationalMediaStart();
   if (snap(newStart, minStart) < minStart) {
     return false;
@@ -72,12 +58,24 @@ bool RationalTemporalEditor::startCheck(OrvTime offset, Range<OrvTime> const& tr
 
 bool RationalTemporalEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
                                             Range<SafeRational> const& mediaRange) const {
-  return startCheck(offset, track, mediaRange) && durationCheck(offset, track, mediaRange);
+  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
+  if (!remaining) {
+    return false;
+  }
+  SafeRational const newDuration =
+      mediaDurationFor(*remaining, mediaRange.duration, media().rationalScalar());
+  return startCheck(mediaRange.start + (mediaRange.duration - newDuration)) && *remaining >= 0 &&
+         durationCheck(newDuration);
 }
 
 bool RationalTemporalEditor::validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                                           Range<SafeRational> const& mediaRange) const {
-  return durationCheck(offset, track, mediaRange) &&
+  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
+  if (!remaining || *remaining < 0) {
+    return false;
+  }
+  return durationCheck(
+             mediaDurationFor(*remaining, mediaRange.duration, media().rationalScalar())) &&
          offset >= trimEndLimit(track, mediaRange, media().rationalScalar(),
                                 media().maxRationalMediaEnd());
 }

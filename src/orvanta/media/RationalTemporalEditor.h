@@ -59,10 +59,10 @@ class RationalTemporalEditor : public RationalMediaEditor {
                     std::shared_ptr<MediaState> const& state) override;
 
  private:
-  bool durationCheck(OrvTime offset, Range<OrvTime> const& track,
-                     Range<SafeRational> const& mediaRange) const;
-  bool startCheck(OrvTime offset, Range<OrvTime> const& track,
-                  Range<SafeRational> const& mediaRange) const;
+  // Whether the media duration or the media start a trim leaves is within the limits of the
+  // source.
+  bool durationCheck(SafeRational const& newDuration) const;
+  bool startCheck(SafeRational const& newStart) const;
 };
 
 }  // namespace Orvanta

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/media/MediaUtil.h"
 
 namespace Orvanta {
 
@@ -12,12 +13,11 @@ StaticEditor::StaticEditor(Media const* media, OrvTime* trimStartSum)
 StaticEditor::~StaticEditor() = default;
 
 void StaticEditor::move(OrvTime offset, Range<OrvTime>* track, Range<double>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
+  *track = MediaUtil::movedRange(*track, offset);
 }
 
 void StaticEditor::trimStart(OrvTime offset, Range<OrvTime>* track, Range<double>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
-  track->duration = detail::wrappingSubtract(track->duration, offset);
+  *track = MediaUtil::trimmedStartRange(*track, offset);
   if (trimStartSum_ != nullptr) {
     *trimStartSum_ = detail::wrappingAdd(*trimStartSum_, offset);
   }
@@ -29,7 +29,7 @@ bool StaticEditor::validTrimStart(OrvTime /*offset*/, Range<OrvTime> const& /*tr
 }
 
 void StaticEditor::trimEnd(OrvTime offset, Range<OrvTime>* track, Range<double>* /*mediaRange*/) {
-  track->duration = detail::wrappingSubtract(track->duration, offset);
+  *track = MediaUtil::trimmedEndRange(*track, offset);
 }
 
 bool StaticEditor::validTrimEnd(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,

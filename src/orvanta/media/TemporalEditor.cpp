@@ -1,11 +1,12 @@
 #include "orvanta/media/TemporalEditor.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
+#include "orvanta/effects/detail/SaturatedTime.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/model/ValueException.h"
 
@@ -20,19 +21,6 @@ double snap(double value, double bound) {
   return std::fabs(bound - value) < kTolerance ? bound : value;
 }
 
-// A whole number of track units as a trim limit: at or below the smallest `OrvTime` (or NaN)
-// means unlimited, the other end saturates.
-OrvTime asTrimLimit(double value) {
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (!(value > -kTwoTo63)) {
-    return std::numeric_limits<OrvTime>::min();
-  }
-  if (value >= kTwoTo63) {
-    return std::numeric_limits<OrvTime>::max();
-  }
-  return static_cast<OrvTime>(value);
-}
-
 }  // namespace
 
 TemporalEditor::TemporalEditor(Media const* media) : MediaEditor(media) {}
@@ -40,7 +28,7 @@ TemporalEditor::TemporalEditor(Media const* media) : MediaEditor(media) {}
 TemporalEditor::~TemporalEditor() = default;
 
 void TemporalEditor::move(OrvTime offset, Range<OrvTime>* track, Range<double>* /*mediaRange*/) {
-  track->start = detail::wrappingAdd(track->start, offset);
+  *track = MediaUtil::movedRange(*track, offset);
 }
 
 bool TemporalEditor::durationCheck(OrvTime offset, Range<OrvTime> const& track,
@@ -108,13 +96,14 @@ OrvTime TemporalEditor::trimEndLimit(Range<OrvTime> const& /*track*/,
                                      Range<double> const& mediaRange, double scalar,
                                      double maxMediaEnd) const {
   double const mediaEnd = mediaRange.start + mediaRange.duration;
-  return asTrimLimit(-std::floor((maxMediaEnd - mediaEnd) * scalar));
+  // At or below the smallest `OrvTime` (or NaN) the edge is unlimited.
+  return detail::saturatedTime(-std::floor((maxMediaEnd - mediaEnd) * scalar));
 }
 
 OrvTime TemporalEditor::trimStartLimit(Range<OrvTime> const& /*track*/,
                                        Range<double> const& mediaRange, double scalar,
                                        double minMediaStart) const {
-  return asTrimLimit(-std::floor((mediaRange.start - minMediaStart) * scalar));
+  return detail::saturatedTime(-std::floor((mediaRange.start - minMediaStart) * scalar));
 }
 
 }  // namespace Orvanta

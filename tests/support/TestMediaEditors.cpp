@@ -1,0 +1,21 @@
+#include "support/TestMediaEditors.h"
+
+#include "orvanta/media/RationalStaticEditor.h"
+#include "orvanta/media/RationalTemporalEditor.h"
+#include "orvanta/media/StaticEditor.h"
+#include "orvanta/media/TemporalEditor.h"
+
+namespace Orvanta::testing {
+
+TestMediaEditors::TestMediaEditors(TestMediaKind kind, Media const* media, OrvTime* trimStartSum,
+                                   RationalTime* rationalTrimStartSum) {
+  if (kind == TestMediaKind::Still) {
+    editor = std::make_unique<StaticEditor>(media, trimStartSum);
+    rationalEditor = std::make_unique<RationalStaticEditor>(media, rationalTrimStartSum);
+  } else {
+    editor = std::make_unique<TemporalEditor>(media);
+    rationalEditor = std::make_unique<RationalTemporalEditor>(media);
+  }
+}
+
+}  // namespace Orvanta::testing

@@ -25,6 +25,16 @@ RationalTime afterEveryKeyFrame() {
   return RationalTime(std::numeric_limits<std::int64_t>::max(), 1);
 }
 
+// The entry of `keyFrames` at `time`; refused at `time` when there is none.
+template <typename Map>
+auto entryAt(Map& keyFrames, RationalTime time) {
+  auto const found = keyFrames.find(time);
+  if (found == keyFrames.end()) {
+    throw KeyFrameException(time);
+  }
+  return found;
+}
+
 }  // namespace
 
 template <typename T>
@@ -111,21 +121,13 @@ bool ParameterImpl<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::keyFrameAtTime(RationalTime time) {
   ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end()) {
-    throw KeyFrameException(time);
-  }
-  return found->second;
+  return entryAt(keyFrames_, time)->second;
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime time) const {
   ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end()) {
-    throw KeyFrameException(time);
-  }
-  return found->second;
+  return entryAt(keyFrames_, time)->second;
 }
 
 template <typename T>
@@ -206,8 +208,8 @@ void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTi
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || !keyFrame || detail::isMissingValue(keyFrame->value()) ||
+  auto const found = entryAt(keyFrames_, time);
+  if (!keyFrame || detail::isMissingValue(keyFrame->value()) ||
       !this->leadInFits(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
@@ -219,8 +221,8 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
 
 template <typename T>
 T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || detail::isMissingValue(value)) {
+  auto const found = entryAt(keyFrames_, time);
+  if (detail::isMissingValue(value)) {
     throw KeyFrameException(time);
   }
   T previous = found->second->value();
@@ -231,10 +233,7 @@ T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end()) {
-    throw KeyFrameException(time);
-  }
+  auto const found = entryAt(keyFrames_, time);
   std::shared_ptr<KeyFrame<T>> removed = std::move(found->second);
   keyFrames_.erase(found);
   changed();
@@ -243,8 +242,8 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time)
 
 template <typename T>
 RationalTime ParameterImpl<T>::setKeyFrameLeadInLength(RationalTime time, RationalTime leadIn) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || !this->leadInFits(time, leadIn)) {
+  auto const found = entryAt(keyFrames_, time);
+  if (!this->leadInFits(time, leadIn)) {
     throw KeyFrameException(time);
   }
   RationalTime const previous = found->second->leadInLength();
@@ -255,10 +254,7 @@ RationalTime ParameterImpl<T>::setKeyFrameLeadInLength(RationalTime time, Ration
 
 template <typename T>
 void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
-  auto const moving = keyFrames_.find(from);
-  if (moving == keyFrames_.end()) {
-    throw KeyFrameException(from);
-  }
+  auto const moving = entryAt(keyFrames_, from);
   if (keyFrames_.contains(to)) {
     throw KeyFrameException(to);
   }

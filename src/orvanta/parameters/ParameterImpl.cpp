@@ -170,14 +170,12 @@ bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const
 
 template <typename T>
 Range<RationalTime> ParameterImpl<T>::keyFrameRange() const {
-  auto walk = this->begin();
-  auto const end = this->end();
-  RationalTime const first = walk->first;
-  RationalTime last = first;
-  for (; walk != end; ++walk) {
-    last = walk.time();
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  if (keyFrames_.empty()) {
+    throw KeyFrameException(RationalTime(0));
   }
-  return Range<RationalTime>(first, last - first);
+  RationalTime const first = keyFrames_.begin()->first;
+  return Range<RationalTime>(first, keyFrames_.rbegin()->first - first);
 }
 
 // Edits --------------------------------------------------------------------------------------
@@ -285,11 +283,13 @@ template <typename T>
 void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
   {
     Subject::NotifyDisabler const disabler = subject_.disableNotifies();
-    auto walk = this->begin();
-    auto const end = this->end();
+    // The keyframes are read under the project's read lock (nested in the caller's write
+    // lock), which also refuses a parameter whose project is gone before anything changes.
+    ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
     std::vector<std::pair<RationalTime, T>> entries;
-    for (; walk != end; ++walk) {
-      entries.push_back(*walk);
+    entries.reserve(keyFrames_.size());
+    for (auto const& [time, keyFrame] : keyFrames_) {
+      entries.emplace_back(time, keyFrame->value());
     }
     // Every keyframe goes before any is set again, so that the new times are checked against
     // each other only. A refusal midway puts the old keyframes back as they were.

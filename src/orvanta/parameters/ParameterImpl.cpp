@@ -43,7 +43,6 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
     : keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
       identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)),
-      keyFrameWriter_(std::make_unique<KeyFrameMapUtil<T>>()),
       scalable_(scalable) {
   identAttribute_->setValue(name);
 }
@@ -55,7 +54,6 @@ ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
       identAttribute_(other.identAttribute_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
-      keyFrameWriter_(std::make_unique<KeyFrameMapUtil<T>>()),
       scalable_(other.scalable_) {
   for (auto const& [time, keyFrame] : other.keyFrames_) {
     keyFrames_.emplace_hint(keyFrames_.end(), time,

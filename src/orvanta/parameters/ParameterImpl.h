@@ -85,7 +85,8 @@ class ParameterImpl : public Parameter<T> {
   ParameterImpl(ParameterImpl const& other);
 
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
-  KeyFrameMapUtil<T> const& keyFrameWriter() const { return *keyFrameWriter_; }
+  // The writer of the "Keyframes" block; it holds no state.
+  static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
   void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
@@ -97,7 +98,6 @@ class ParameterImpl : public Parameter<T> {
   std::shared_ptr<Attribute<std::string>> identAttribute_;
   std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
-  std::unique_ptr<KeyFrameMapUtil<T>> keyFrameWriter_;
   Subject subject_;
   Scalable const* scalable_;
 };

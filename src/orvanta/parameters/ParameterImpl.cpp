@@ -162,6 +162,18 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
 }
 
 template <typename T>
+bool ParameterImpl<T>::isWithinKeyFrame(RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  // The first keyframe at or after `time`: the one at `time`, or else the next one.
+  auto const next = keyFrames_.lower_bound(time);
+  if (next == keyFrames_.end()) {
+    return false;
+  }
+  bool const atTime = !keyFrames_.key_comp()(time, next->first);
+  return atTime || time > next->first - next->second->leadInLength();
+}
+
+template <typename T>
 bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const {
   return !(this->valueAtTime(time0) == this->valueAtTime(time1));
 }

@@ -57,6 +57,8 @@ class ParameterImpl : public Parameter<T> {
   std::shared_ptr<KeyFrame<T>> removeKeyFrame(RationalTime time) override;
   RationalTime setKeyFrameLeadInLength(RationalTime time, RationalTime leadIn) override;
   T valueAtTime(RationalTime time) const override;
+  // As `Parameter<T>` says, with one lookup under one read lock.
+  bool isWithinKeyFrame(RationalTime time) const override;
   std::shared_ptr<KeyFrame<T>> keyFrameAtTime(RationalTime time) override;
   std::shared_ptr<KeyFrame<T> const> keyFrameAtTime(RationalTime time) const override;
   bool hasKeyFrameAtTime(RationalTime time) const override;

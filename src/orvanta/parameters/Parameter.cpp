@@ -10,18 +10,6 @@ template <typename T>
 Parameter<T>::~Parameter() = default;
 
 template <typename T>
-bool Parameter<T>::isWithinKeyFrame(RationalTime time) const {
-  if (hasKeyFrameAtTime(time)) {
-    return true;
-  }
-  RationalTime const next = nextKeyFrameTime(time);
-  if (!hasKeyFrameAtTime(next)) {
-    return false;
-  }
-  return time > next - keyFrameAtTime(next)->leadInLength();
-}
-
-template <typename T>
 bool Parameter<T>::leadInFits(RationalTime time, RationalTime leadIn) const {
   return previousKeyFrameTime(time) <= time - leadIn;
 }

@@ -14,8 +14,8 @@
 namespace Orvanta {
 
 // The typed face of a keyframed parameter of values of type T: it stores keyframes by time,
-// at most one per time, and yields a value at any time. It implements the lead-in placement
-// rules; `ParameterImpl<T>` implements the rest.
+// at most one per time, and yields a value at any time. It states the lead-in placement
+// rules and implements the checks built on the others; `ParameterImpl<T>` implements the rest.
 //
 // Lead-in placement: a keyframe at time k with lead-in length L reserves the open interval
 // (k - L, k). A new keyframe may stand neither on a keyframe nor inside the lead-in of the
@@ -83,7 +83,7 @@ class Parameter : public ParameterInterface,
 
   // Whether a keyframe stands at `time` or `time` lies inside the next keyframe's lead-in
   // (a time exactly at its start is not inside).
-  virtual bool isWithinKeyFrame(RationalTime time) const;
+  virtual bool isWithinKeyFrame(RationalTime time) const = 0;
   // Whether a lead-in of `leadIn` ending at `time` does not reach before the previous
   // keyframe.
   virtual bool leadInFits(RationalTime time, RationalTime leadIn) const;

@@ -25,6 +25,16 @@ RationalTime afterEveryKeyFrame() {
   return RationalTime(std::numeric_limits<std::int64_t>::max(), 1);
 }
 
+// The entry of `keyFrames` at `time`; refused at `time` when there is none.
+template <typename Map>
+auto entryAt(Map& keyFrames, RationalTime time) {
+  auto const found = keyFrames.find(time);
+  if (found == keyFrames.end()) {
+    throw KeyFrameException(time);
+  }
+  return found;
+}
+
 }  // namespace
 
 template <typename T>
@@ -33,7 +43,6 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
     : keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
       identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)),
-      keyFrameWriter_(std::make_unique<KeyFrameMapUtil<T>>()),
       scalable_(scalable) {
   identAttribute_->setValue(name);
 }
@@ -45,7 +54,6 @@ ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
       identAttribute_(other.identAttribute_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
-      keyFrameWriter_(std::make_unique<KeyFrameMapUtil<T>>()),
       scalable_(other.scalable_) {
   for (auto const& [time, keyFrame] : other.keyFrames_) {
     keyFrames_.emplace_hint(keyFrames_.end(), time,
@@ -111,21 +119,13 @@ bool ParameterImpl<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::keyFrameAtTime(RationalTime time) {
   ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end()) {
-    throw KeyFrameException(time);
-  }
-  return found->second;
+  return entryAt(keyFrames_, time)->second;
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime time) const {
   ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end()) {
-    throw KeyFrameException(time);
-  }
-  return found->second;
+  return entryAt(keyFrames_, time)->second;
 }
 
 template <typename T>
@@ -162,20 +162,30 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
 }
 
 template <typename T>
+bool ParameterImpl<T>::isWithinKeyFrame(RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  // The first keyframe at or after `time`: the one at `time`, or else the next one.
+  auto const next = keyFrames_.lower_bound(time);
+  if (next == keyFrames_.end()) {
+    return false;
+  }
+  bool const atTime = !keyFrames_.key_comp()(time, next->first);
+  return atTime || time > next->first - next->second->leadInLength();
+}
+
+template <typename T>
 bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const {
   return !(this->valueAtTime(time0) == this->valueAtTime(time1));
 }
 
 template <typename T>
 Range<RationalTime> ParameterImpl<T>::keyFrameRange() const {
-  auto walk = this->begin();
-  auto const end = this->end();
-  RationalTime const first = walk->first;
-  RationalTime last = first;
-  for (; walk != end; ++walk) {
-    last = walk.time();
+  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  if (keyFrames_.empty()) {
+    throw KeyFrameException(RationalTime(0));
   }
-  return Range<RationalTime>(first, last - first);
+  RationalTime const first = keyFrames_.begin()->first;
+  return Range<RationalTime>(first, keyFrames_.rbegin()->first - first);
 }
 
 // Edits --------------------------------------------------------------------------------------
@@ -206,8 +216,8 @@ void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTi
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || !keyFrame || detail::isMissingValue(keyFrame->value()) ||
+  auto const found = entryAt(keyFrames_, time);
+  if (!keyFrame || detail::isMissingValue(keyFrame->value()) ||
       !this->leadInFits(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
@@ -219,8 +229,8 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
 
 template <typename T>
 T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || detail::isMissingValue(value)) {
+  auto const found = entryAt(keyFrames_, time);
+  if (detail::isMissingValue(value)) {
     throw KeyFrameException(time);
   }
   T previous = found->second->value();
@@ -231,10 +241,7 @@ T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end()) {
-    throw KeyFrameException(time);
-  }
+  auto const found = entryAt(keyFrames_, time);
   std::shared_ptr<KeyFrame<T>> removed = std::move(found->second);
   keyFrames_.erase(found);
   changed();
@@ -243,8 +250,8 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time)
 
 template <typename T>
 RationalTime ParameterImpl<T>::setKeyFrameLeadInLength(RationalTime time, RationalTime leadIn) {
-  auto const found = keyFrames_.find(time);
-  if (found == keyFrames_.end() || !this->leadInFits(time, leadIn)) {
+  auto const found = entryAt(keyFrames_, time);
+  if (!this->leadInFits(time, leadIn)) {
     throw KeyFrameException(time);
   }
   RationalTime const previous = found->second->leadInLength();
@@ -255,10 +262,7 @@ RationalTime ParameterImpl<T>::setKeyFrameLeadInLength(RationalTime time, Ration
 
 template <typename T>
 void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
-  auto const moving = keyFrames_.find(from);
-  if (moving == keyFrames_.end()) {
-    throw KeyFrameException(from);
-  }
+  auto const moving = entryAt(keyFrames_, from);
   if (keyFrames_.contains(to)) {
     throw KeyFrameException(to);
   }
@@ -289,11 +293,13 @@ template <typename T>
 void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
   {
     Subject::NotifyDisabler const disabler = subject_.disableNotifies();
-    auto walk = this->begin();
-    auto const end = this->end();
+    // The keyframes are read under the project's read lock (nested in the caller's write
+    // lock), which also refuses a parameter whose project is gone before anything changes.
+    ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
     std::vector<std::pair<RationalTime, T>> entries;
-    for (; walk != end; ++walk) {
-      entries.push_back(*walk);
+    entries.reserve(keyFrames_.size());
+    for (auto const& [time, keyFrame] : keyFrames_) {
+      entries.emplace_back(time, keyFrame->value());
     }
     // Every keyframe goes before any is set again, so that the new times are checked against
     // each other only. A refusal midway puts the old keyframes back as they were.

@@ -57,6 +57,8 @@ class ParameterImpl : public Parameter<T> {
   std::shared_ptr<KeyFrame<T>> removeKeyFrame(RationalTime time) override;
   RationalTime setKeyFrameLeadInLength(RationalTime time, RationalTime leadIn) override;
   T valueAtTime(RationalTime time) const override;
+  // As `Parameter<T>` says, with one lookup under one read lock.
+  bool isWithinKeyFrame(RationalTime time) const override;
   std::shared_ptr<KeyFrame<T>> keyFrameAtTime(RationalTime time) override;
   std::shared_ptr<KeyFrame<T> const> keyFrameAtTime(RationalTime time) const override;
   bool hasKeyFrameAtTime(RationalTime time) const override;
@@ -85,7 +87,8 @@ class ParameterImpl : public Parameter<T> {
   ParameterImpl(ParameterImpl const& other);
 
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
-  KeyFrameMapUtil<T> const& keyFrameWriter() const { return *keyFrameWriter_; }
+  // The writer of the "Keyframes" block; it holds no state.
+  static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
   void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
@@ -97,7 +100,6 @@ class ParameterImpl : public Parameter<T> {
   std::shared_ptr<Attribute<std::string>> identAttribute_;
   std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
-  std::unique_ptr<KeyFrameMapUtil<T>> keyFrameWriter_;
   Subject subject_;
   Scalable const* scalable_;
 };

@@ -113,8 +113,9 @@ void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
     return;
   }
   std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
   std::string const entryIndent = genIndent(indentation + 1);
-  out << genIndent(indentation) << "<MetaData>\n";
+  out << indent << "<MetaData>\n";
   for (auto const& [key, attribute] : *map) {
     out << entryIndent << "<entry key=\"" << xml_representation(key) << "\" val=\""
         << xml_representation(attribute->valueString()) << '"';
@@ -123,7 +124,7 @@ void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
     }
     out << "/>\n";
   }
-  out << genIndent(indentation) << "</MetaData>\n";
+  out << indent << "</MetaData>\n";
 }
 
 std::unique_ptr<SubProject::MetaDataMap> SubProject::cloneMetaData(MetaDataMap const* map) {
@@ -203,8 +204,9 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
     return;
   }
   std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
   std::string const entryIndent = genIndent(indentation + 1);
-  out << genIndent(indentation) << "<ExtraData>\n";
+  out << indent << "<ExtraData>\n";
   for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
     for (std::string const& key : provider->keys()) {
       out << entryIndent << "<Entry key=\"" << xml_representation(key) << "\">\n";
@@ -214,7 +216,7 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
       out << entryIndent << "</Entry>\n";
     }
   }
-  out << genIndent(indentation) << "</ExtraData>\n";
+  out << indent << "</ExtraData>\n";
 }
 
 std::unique_ptr<SubProject::ExtraDataProviderList> SubProject::cloneExtraDataProviders(

@@ -7,15 +7,12 @@
 #include <string>
 
 #include "orvanta/model/OrvantaException.h"
+#include "support/TextForm.h"
 
 namespace Orvanta {
 namespace {
 
-std::string text(Language const& language) {
-  std::ostringstream out;
-  out << language;
-  return out.str();
-}
+using testing::textOf;
 
 Language read(std::string const& input, Language language = Language()) {
   std::istringstream in(input);
@@ -38,10 +35,10 @@ void expectInvalidCode(F&& f) {
 }
 
 TEST(Language, TextFormIsTheCodeAndAnyNonEmptySubCode) {
-  EXPECT_EQ(text(Language()), "en");
-  EXPECT_EQ(text(Language("fr", "CA")), "fr-CA");
-  EXPECT_EQ(text(Language("fr", "")), "fr");
-  EXPECT_EQ(text(Language("EN")), "EN");
+  EXPECT_EQ(textOf(Language()), "en");
+  EXPECT_EQ(textOf(Language("fr", "CA")), "fr-CA");
+  EXPECT_EQ(textOf(Language("fr", "")), "fr");
+  EXPECT_EQ(textOf(Language("EN")), "EN");
 }
 
 TEST(Language, CodesAreLookedUpIgnoringCaseButKeptAsGiven) {
@@ -64,9 +61,9 @@ TEST(Language, RefusesUnknownCodesAndCodesOfTheWrongLength) {
 
   Language language("en", "GB");
   expectInvalidCode<OrvantaException>([&] { language.setCode("zz"); });
-  EXPECT_EQ(text(language), "en-GB");
+  EXPECT_EQ(textOf(language), "en-GB");
   language.setCode("cy");
-  EXPECT_EQ(text(language), "cy-GB");
+  EXPECT_EQ(textOf(language), "cy-GB");
 }
 
 TEST(Language, ReadingSplitsAtTheLastHyphen) {

@@ -9,25 +9,21 @@
 #include <string>
 
 #include "orvanta/foundation/OrvTime.h"
+#include "support/TextForm.h"
 
 namespace Orvanta {
 namespace {
 
-template <typename T>
-std::string text(Range<T> const& range) {
-  std::ostringstream out;
-  out << range;
-  return out.str();
-}
+using testing::textOf;
 
 using TimeRange = Range<OrvTime>;
 using RationalRange = Range<SafeRational>;
 
 TEST(Range, DefaultsToZeroAndStoresWhatItIsGiven) {
-  EXPECT_EQ(text(TimeRange()), "(0,0)");
-  EXPECT_EQ(text(Range<double>()), "(0,0)");
-  EXPECT_EQ(text(RationalRange()), "(0/1,0/1)");
-  EXPECT_EQ(text(Range<RationalTime>()), "(0/1,0/1)");
+  EXPECT_EQ(textOf(TimeRange()), "(0,0)");
+  EXPECT_EQ(textOf(Range<double>()), "(0,0)");
+  EXPECT_EQ(textOf(RationalRange()), "(0/1,0/1)");
+  EXPECT_EQ(textOf(Range<RationalTime>()), "(0/1,0/1)");
 
   TimeRange negative(10, -4);  // no invariant: stored unchanged
   EXPECT_EQ(negative.start, 10);
@@ -47,8 +43,8 @@ TEST(Range, IntersectionOfIntegerRanges) {
         Case{{0, 10}, {20, 5}, {0, 0}, false},   // apart
         Case{{0, 10}, {5, 10}, {5, 5}, true}, Case{{5, 10}, {0, 10}, {5, 5}, true},
         Case{{0, 10}, {2, 3}, {2, 3}, true}, Case{{-8, 4}, {-6, 10}, {-6, 2}, true}}) {
-    EXPECT_EQ(c.a.intersection(c.b), c.expected) << text(c.a) << " " << text(c.b);
-    EXPECT_EQ(c.a.intersects(c.b), c.intersects) << text(c.a) << " " << text(c.b);
+    EXPECT_EQ(c.a.intersection(c.b), c.expected) << textOf(c.a) << " " << textOf(c.b);
+    EXPECT_EQ(c.a.intersects(c.b), c.intersects) << textOf(c.a) << " " << textOf(c.b);
   }
 }
 
@@ -118,14 +114,14 @@ TEST(Range, IntegerRangeAsRationalRange) {
 }
 
 TEST(Range, TextFormInTheClassicLocale) {
-  EXPECT_EQ(text(TimeRange(10, 5)), "(10,5)");
-  EXPECT_EQ(text(TimeRange(-1, std::numeric_limits<long long>::min())),
+  EXPECT_EQ(textOf(TimeRange(10, 5)), "(10,5)");
+  EXPECT_EQ(textOf(TimeRange(-1, std::numeric_limits<long long>::min())),
             "(-1,-9223372036854775808)");
-  EXPECT_EQ(text(Range<RationalTime>(RationalTime(0), RationalTime(5))), "(0/1,5/1)");
-  EXPECT_EQ(text(Range<RationalTime>(RationalTime(-134217728), RationalTime(-1))),
+  EXPECT_EQ(textOf(Range<RationalTime>(RationalTime(0), RationalTime(5))), "(0/1,5/1)");
+  EXPECT_EQ(textOf(Range<RationalTime>(RationalTime(-134217728), RationalTime(-1))),
             "(-134217728/1,-1/1)");
-  EXPECT_EQ(text(RationalRange(SafeRational(10, 4), SafeRational(-1, 3))), "(5/2,-1/3)");
-  EXPECT_EQ(text(Range<double>(0.5, 1234567.25)), "(0.5,1.23457e+06)");
+  EXPECT_EQ(textOf(RationalRange(SafeRational(10, 4), SafeRational(-1, 3))), "(5/2,-1/3)");
+  EXPECT_EQ(textOf(Range<double>(0.5, 1234567.25)), "(0.5,1.23457e+06)");
 
   struct Separators : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }

@@ -8,17 +8,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/TextForm.h"
+
 namespace Orvanta {
 namespace {
 
+using testing::textOf;
+
 constexpr long long kMax = std::numeric_limits<long long>::max();
 constexpr long long kMin = std::numeric_limits<long long>::min();
-
-std::string text(RationalTime const& time) {
-  std::ostringstream out;
-  out << time;
-  return out.str();
-}
 
 TEST(RationalTime, SharesTheValueOfSafeRational) {
   EXPECT_EQ(RationalTime(2, 4), RationalTime(1, 2));
@@ -64,7 +62,7 @@ TEST(RationalTime, OrdersKeyframeTimesBetweenTheSentinels) {
                                    {RationalTime(7, 3), 5}};
   std::string order;
   for (auto const& [time, value] : keys) {
-    order += text(time) + " ";
+    order += textOf(time) + " ";
   }
   EXPECT_EQ(order, "-9223372036854775808/1 -1/3 7/3 5/2 9223372036854775807/1 ");
   EXPECT_TRUE(RationalTime(7, 3) <= RationalTime(7, 3));
@@ -74,8 +72,8 @@ TEST(RationalTime, OrdersKeyframeTimesBetweenTheSentinels) {
 }
 
 TEST(RationalTime, TextFormAndReader) {
-  EXPECT_EQ(text(RationalTime(10, 4)), "5/2");
-  EXPECT_EQ(text(RationalTime(0)), "0/1");
+  EXPECT_EQ(textOf(RationalTime(10, 4)), "5/2");
+  EXPECT_EQ(textOf(RationalTime(0)), "0/1");
 
   std::istringstream in("6/-8 12");
   RationalTime first;

@@ -6,20 +6,16 @@
 #include <cmath>
 #include <limits>
 #include <locale>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "orvanta/model/ValueException.h"
+#include "support/TextForm.h"
 
 namespace Orvanta {
 namespace {
 
-std::string text(SafeRational const& value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
+using testing::textOf;
 
 TEST(RationalUtil, RemaindersAndIntegerTime) {
   struct Case {
@@ -29,9 +25,9 @@ TEST(RationalUtil, RemaindersAndIntegerTime) {
   for (Case const& c : {Case{SafeRational(7, 2), 1, 1, 3}, Case{SafeRational(-7, 2), -1, 3, -3},
                         Case{SafeRational(4), 0, 0, 4}, Case{SafeRational(-11, 4), -3, 7, -2},
                         Case{SafeRational(0), 0, 0, 0}}) {
-    EXPECT_EQ(RationalUtil::Mod(c.value), c.mod) << text(c.value);
-    EXPECT_EQ(RationalUtil::Res(c.value), c.res) << text(c.value);
-    EXPECT_EQ(RationalUtil::toOrvTime(c.value), c.orvTime) << text(c.value);
+    EXPECT_EQ(RationalUtil::Mod(c.value), c.mod) << textOf(c.value);
+    EXPECT_EQ(RationalUtil::Res(c.value), c.res) << textOf(c.value);
+    EXPECT_EQ(RationalUtil::toOrvTime(c.value), c.orvTime) << textOf(c.value);
   }
   // Start and duration convert independently, so the end may differ from toOrvTime(7).
   Range<OrvTime> const r =
@@ -59,9 +55,9 @@ TEST(RationalUtil, RoundingIsExact) {
         Case{SafeRational(-1, 3), "0/1", "-1/1", "0/1"}, Case{SafeRational(0), "0/1", "0/1", "0/1"},
         Case{SafeRational(9007199254740993LL, 2), "4503599627370497/1", "4503599627370496/1",
              "4503599627370497/1"}}) {
-    EXPECT_EQ(text(RationalUtil::Ceil(c.value)), c.ceil) << text(c.value);
-    EXPECT_EQ(text(RationalUtil::Floor(c.value)), c.floor) << text(c.value);
-    EXPECT_EQ(text(RationalUtil::Round(c.value)), c.round) << text(c.value);
+    EXPECT_EQ(textOf(RationalUtil::Ceil(c.value)), c.ceil) << textOf(c.value);
+    EXPECT_EQ(textOf(RationalUtil::Floor(c.value)), c.floor) << textOf(c.value);
+    EXPECT_EQ(textOf(RationalUtil::Round(c.value)), c.round) << textOf(c.value);
   }
 }
 
@@ -75,7 +71,7 @@ TEST(RationalUtil, FromDoubleApproxBisectsTenThousandths) {
                         Case{-1.7, "-16999/10000"}, Case{1.00001, "5001/5000"},
                         Case{0.99999, "9999/10000"}, Case{0.0, "0/1"}, Case{-0.0, "0/1"},
                         Case{-0.5, "-1/2"}, Case{9223372036854774784.0, "9223372036854774784/1"}}) {
-    EXPECT_EQ(text(RationalUtil::fromDoubleApprox(c.x)), c.expected) << c.x;
+    EXPECT_EQ(textOf(RationalUtil::fromDoubleApprox(c.x)), c.expected) << c.x;
   }
 }
 
@@ -106,7 +102,7 @@ TEST(RationalUtil, FromStringReadsWholeTexts) {
                         Case{"3/", "3/1"}, Case{"+7", "7/1"}, Case{"-0", "0/1"},
                         Case{"-9223372036854775808", "-9223372036854775808/1"},
                         Case{"9223372036854775807", "9223372036854775807/1"}}) {
-    EXPECT_EQ(text(RationalUtil::fromString(c.input)), c.expected) << c.input;
+    EXPECT_EQ(textOf(RationalUtil::fromString(c.input)), c.expected) << c.input;
   }
 }
 

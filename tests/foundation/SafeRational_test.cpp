@@ -11,17 +11,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/TextForm.h"
+
 namespace Orvanta {
 namespace {
 
+using testing::textOf;
+
 constexpr long long kMax = std::numeric_limits<long long>::max();
 constexpr long long kMin = std::numeric_limits<long long>::min();
-
-std::string text(SafeRational const& value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
 // Runs f and returns the message of the std::domain_error it throws ("" when none).
 template <typename F>
@@ -43,12 +41,12 @@ TEST(SafeRational, NormalisesOnConstruction) {
        {Case{6, -4, "-3/2"}, Case{0, -5, "0/1"}, Case{2, 4, "1/2"}, Case{-6, -8, "3/4"},
         Case{kMin, kMin, "1/1"}, Case{kMin, 2, "-4611686018427387904/1"},
         Case{2, kMin, "-1/4611686018427387904"}, Case{kMax, kMax, "1/1"}}) {
-    EXPECT_EQ(text(SafeRational(c.numerator, c.denominator)), c.expected)
+    EXPECT_EQ(textOf(SafeRational(c.numerator, c.denominator)), c.expected)
         << c.numerator << "/" << c.denominator;
   }
-  EXPECT_EQ(text(SafeRational()), "0/1");
-  EXPECT_EQ(text(SafeRational(-3)), "-3/1");
-  EXPECT_EQ(text(SafeRational(boost::rational<long long>(6, 4))), "3/2");
+  EXPECT_EQ(textOf(SafeRational()), "0/1");
+  EXPECT_EQ(textOf(SafeRational(-3)), "-3/1");
+  EXPECT_EQ(textOf(SafeRational(boost::rational<long long>(6, 4))), "3/2");
 }
 
 TEST(SafeRational, ZeroDenominatorThrowsTheRationalError) {
@@ -115,11 +113,11 @@ TEST(SafeRational, GuardedOperatorsMatchExactArithmetic) {
     SafeRational const b(numerators(random), denominators(random));
     __int128 const an = a.numerator(), ad = a.denominator();
     __int128 const bn = b.numerator(), bd = b.denominator();
-    ASSERT_EQ(a + b, reduced(an * bd + bn * ad, ad * bd)) << text(a) << " + " << text(b);
-    ASSERT_EQ(a - b, reduced(an * bd - bn * ad, ad * bd)) << text(a) << " - " << text(b);
-    ASSERT_EQ(a * b, reduced(an * bn, ad * bd)) << text(a) << " * " << text(b);
+    ASSERT_EQ(a + b, reduced(an * bd + bn * ad, ad * bd)) << textOf(a) << " + " << textOf(b);
+    ASSERT_EQ(a - b, reduced(an * bd - bn * ad, ad * bd)) << textOf(a) << " - " << textOf(b);
+    ASSERT_EQ(a * b, reduced(an * bn, ad * bd)) << textOf(a) << " * " << textOf(b);
     if (bn != 0) {
-      ASSERT_EQ(a / b, reduced(an * bd, ad * bn)) << text(a) << " / " << text(b);
+      ASSERT_EQ(a / b, reduced(an * bd, ad * bn)) << textOf(a) << " / " << textOf(b);
     }
   }
 }
@@ -139,14 +137,14 @@ TEST(SafeRational, OverflowFallsBackToA2To60Approximation) {
   long long const p = 4294967311;  // primes above 2^32: p * q overflows 64 bits
   long long const q = 4294967357;
   // |x| < 1: x * 2^60 truncated, over 2^60.
-  EXPECT_EQ(text(SafeRational(1, p) + SafeRational(1, q)), "536870907/1152921504606846976");
+  EXPECT_EQ(textOf(SafeRational(1, p) + SafeRational(1, q)), "536870907/1152921504606846976");
   // |x| >= 1: 2^60 over 2^60 / x truncated.
-  EXPECT_EQ(text(SafeRational(p + 1, p) + SafeRational(q + 1, q)), "8589934592/4294967295");
+  EXPECT_EQ(textOf(SafeRational(p + 1, p) + SafeRational(q + 1, q)), "8589934592/4294967295");
   // A denominator that wraps to 0: 2^-80 is below 2^-60 and approximates to 0/1.
   SafeRational const tiny(1, 1LL << 40);
-  EXPECT_EQ(text(tiny * tiny), "0/1");
+  EXPECT_EQ(textOf(tiny * tiny), "0/1");
   // -1/2^63 has no exact form; the guarded division approximates it instead of throwing.
-  EXPECT_EQ(text(SafeRational(1) / SafeRational(kMin)), "0/1");
+  EXPECT_EQ(textOf(SafeRational(1) / SafeRational(kMin)), "0/1");
 }
 
 TEST(SafeRational, GuardTrustsTheDoubleResultWhenItIsZero) {
@@ -228,15 +226,15 @@ TEST(SafeRational, OrderAgreesWithWideCrossMultiplication) {
     SafeRational const b(large ? any(random) : small(random), bd);
     __int128 const left = static_cast<__int128>(a.numerator()) * b.denominator();
     __int128 const right = static_cast<__int128>(b.numerator()) * a.denominator();
-    ASSERT_EQ(a < b, left < right) << text(a) << " < " << text(b);
-    ASSERT_EQ(b < a, right < left) << text(b) << " < " << text(a);
+    ASSERT_EQ(a < b, left < right) << textOf(a) << " < " << textOf(b);
+    ASSERT_EQ(b < a, right < left) << textOf(b) << " < " << textOf(a);
   }
 }
 
 TEST(SafeRational, TextFormIgnoresTheStreamLocale) {
-  EXPECT_EQ(text(SafeRational(10, 4)), "5/2");
-  EXPECT_EQ(text(SafeRational(-3)), "-3/1");
-  EXPECT_EQ(text(SafeRational(kMin, 3)), "-9223372036854775808/3");
+  EXPECT_EQ(textOf(SafeRational(10, 4)), "5/2");
+  EXPECT_EQ(textOf(SafeRational(-3)), "-3/1");
+  EXPECT_EQ(textOf(SafeRational(kMin, 3)), "-9223372036854775808/3");
 
   struct Grouping : std::numpunct<char> {
     char do_thousands_sep() const override { return ','; }
@@ -263,7 +261,7 @@ TEST(SafeRational, ReaderFollowsTheTextForm) {
     SafeRational value(9, 7);
     in >> value;
     EXPECT_TRUE(in.good()) << c.input;
-    EXPECT_EQ(text(value), c.value) << c.input;
+    EXPECT_EQ(textOf(value), c.value) << c.input;
     std::string rest(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(rest, c.rest) << c.input;
   }

@@ -5,7 +5,6 @@
 #include <array>
 #include <iomanip>
 #include <limits>
-#include <locale>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/model/IndexException.h"
 #include "support/GeometryNear.h"
+#include "support/ScopedGroupingLocale.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {
@@ -39,23 +39,6 @@ bool allNonFinite(TransformMatrix const& m) {
   }
   return true;
 }
-
-// Sets a global locale that groups thousands with commas, and restores the old one.
-class GroupingLocale {
- public:
-  GroupingLocale() : old_(std::locale::global(std::locale(std::locale::classic(), new Grouping))) {}
-  ~GroupingLocale() { std::locale::global(old_); }
-  GroupingLocale(GroupingLocale const&) = delete;
-  GroupingLocale& operator=(GroupingLocale const&) = delete;
-
- private:
-  struct Grouping : std::numpunct<char> {
-    char do_thousands_sep() const override { return ','; }
-    std::string do_grouping() const override { return "\3"; }
-    char do_decimal_point() const override { return '#'; }
-  };
-  std::locale old_;
-};
 
 TEST(TransformMatrix, ElementsAreStoredRowByRow) {
   TransformMatrix const identity;
@@ -372,7 +355,7 @@ TEST(TransformMatrix, DescriptionListsRowsInTheClassicLocale) {
   EXPECT_EQ(TransformMatrix().description(),
             "{\n{1, 0, 0, 0},\n{0, 1, 0, 0},\n{0, 0, 1, 0},\n{0, 0, 0, 1}\n}");
 
-  GroupingLocale grouping;
+  testing::ScopedGroupingLocale grouping;
   EXPECT_EQ(TransformMatrix::translate(1234.5, -1e6, 0.25).description(),
             "{\n{1, 0, 0, 1234.5},\n{0, 1, 0, -1e+06},\n{0, 0, 1, 0.25},\n{0, 0, 0, 1}\n}");
 }

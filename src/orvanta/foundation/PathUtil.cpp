@@ -2,13 +2,9 @@
 
 namespace Orvanta {
 
-namespace {
-
-bool isSeparator(char c) {
+bool PathUtil::isSeparator(char c) {
   return c == '\\' || c == '/';
 }
-
-}  // namespace
 
 bool PathUtil::isAbsolutePath(std::string const& path) {
   // A drive root name, "C:": the root directory is a separator right after it.

@@ -12,6 +12,9 @@ class PathUtil {
  public:
   PathUtil() = delete;
 
+  // Whether `c` separates path elements: the backslash or "/".
+  static bool isSeparator(char c);
+
   // Whether the path has a root directory: a separator right after the root name, or first
   // when there is none. True for \media\a.avi, /media/a.avi, C:\media and \\server\share\x;
   // false for C:media, C:, media\a.avi, "." and "".

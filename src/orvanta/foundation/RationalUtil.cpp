@@ -60,7 +60,7 @@ long long RationalUtil::Res(SafeRational const& value) {
 }
 
 double RationalUtil::toDouble(SafeRational const& value) {
-  return static_cast<double>(value.numerator()) / static_cast<double>(value.denominator());
+  return value.asDouble();
 }
 
 float RationalUtil::toFloat(SafeRational const& value) {

@@ -1,7 +1,5 @@
 #include "orvanta/foundation/VectorUtil.h"
 
-#include <cmath>
-
 namespace Orvanta {
 
 namespace {
@@ -19,11 +17,11 @@ double sideOfEdge(Point const& a, Point const& b, Point const& p) {
 }  // namespace
 
 double VectorUtil::length(Point const& p) {
-  return std::sqrt(p.x() * p.x() + p.y() * p.y() + p.z() * p.z());
+  return p.length();
 }
 
 double VectorUtil::dotProduct(Point const& a, Point const& b) {
-  return a.x() * b.x() + a.y() * b.y() + a.z() * b.z();
+  return a * b;
 }
 
 Point VectorUtil::midPoint(Point const& a, Point const& b) {
@@ -47,7 +45,7 @@ Point VectorUtil::pointAlongVectorFromEnd(Point const& v, double d) {
 }
 
 void VectorUtil::normalize(Point& p) {
-  p /= length(p);
+  p.normalize();
 }
 
 Point VectorUtil::computeNormal(Point const& a, Point const& b) {

@@ -3,7 +3,6 @@
 // The member definitions of `Attribute<T>`. Include only where a value type is instantiated:
 //   template class Attribute<MyValue>;
 
-#include <ios>
 #include <utility>
 
 #include "orvanta/model/Attribute.h"
@@ -63,11 +62,7 @@ std::string Attribute<T>::valueString() const {
     return value_;
   } else if constexpr (EscapesValueText<T>::value) {
     // Free text: the stream text itself, which xml_representation would escape.
-    detail::ValueTextStream text;
-    if ((text << value_).fail()) {
-      throw boost::bad_lexical_cast(typeid(T), typeid(std::string));
-    }
-    return std::move(text).str();
+    return detail::streamText(value_);
   } else {
     return xml_representation(value_);
   }

@@ -7,6 +7,18 @@
 
 namespace Orvanta {
 
+namespace {
+
+// The range from the mapped start to the mapped end.
+template <typename To, typename From, typename Map>
+Range<To> mapBounds(Range<From> const& range, Map const& map) {
+  To const start = map(range.start);
+  To const end = map(range.end());
+  return Range<To>(start, end - start);
+}
+
+}  // namespace
+
 Parametric::~Parametric() = default;
 
 double Parametric::doubleParametricTransform(ParameterPointer const&, double value,
@@ -76,9 +88,8 @@ OrvTime Parametric::clippingFromGlobalToParametricOrvTime(OrvTime time) const {
 
 Range<RationalTime> Parametric::toParameterTimeRange(ParameterPointer const& parameter,
                                                      Range<SafeRational> const& range) const {
-  RationalTime const start = toParameterTime(parameter, range.start);
-  RationalTime const end = toParameterTime(parameter, range.end());
-  return Range<RationalTime>(start, end - start);
+  return mapBounds<RationalTime>(
+      range, [&](SafeRational const& time) { return toParameterTime(parameter, time); });
 }
 
 Range<RationalTime> Parametric::toParameterTimeRange(Range<SafeRational> const& range) const {
@@ -87,9 +98,8 @@ Range<RationalTime> Parametric::toParameterTimeRange(Range<SafeRational> const& 
 
 Range<SafeRational> Parametric::fromParameterTimeRange(ParameterPointer const& parameter,
                                                        Range<RationalTime> const& range) const {
-  SafeRational const start = fromParameterTime(parameter, range.start);
-  SafeRational const end = fromParameterTime(parameter, range.end());
-  return Range<SafeRational>(start, end - start);
+  return mapBounds<SafeRational>(
+      range, [&](RationalTime time) { return fromParameterTime(parameter, time); });
 }
 
 Range<SafeRational> Parametric::fromParameterTimeRange(Range<RationalTime> const& range) const {
@@ -97,23 +107,20 @@ Range<SafeRational> Parametric::fromParameterTimeRange(Range<RationalTime> const
 }
 
 Range<SafeRational> Parametric::fromGlobalToParametricTimeRange(Range<OrvTime> const& range) const {
-  SafeRational const start = fromGlobalToParametricTime(SafeRational(range.start));
-  SafeRational const end = fromGlobalToParametricTime(SafeRational(range.end()));
-  return Range<SafeRational>(start, end - start);
+  return mapBounds<SafeRational>(
+      range, [&](OrvTime time) { return fromGlobalToParametricTime(SafeRational(time)); });
 }
 
 Range<SafeRational> Parametric::clippingFromGlobalToParametricTimeRange(
     Range<OrvTime> const& range) const {
-  SafeRational const start = clippingFromGlobalToParametricTime(SafeRational(range.start));
-  SafeRational const end = clippingFromGlobalToParametricTime(SafeRational(range.end()));
-  return Range<SafeRational>(start, end - start);
+  return mapBounds<SafeRational>(
+      range, [&](OrvTime time) { return clippingFromGlobalToParametricTime(SafeRational(time)); });
 }
 
 Range<SafeRational> Parametric::fromParametricToGlobalTimeRange(
     Range<SafeRational> const& range) const {
-  SafeRational const start = fromParametricToGlobalTime(range.start);
-  SafeRational const end = fromParametricToGlobalTime(range.end());
-  return Range<SafeRational>(start, end - start);
+  return mapBounds<SafeRational>(
+      range, [&](SafeRational const& time) { return fromParametricToGlobalTime(time); });
 }
 
 Range<OrvTime> Parametric::fromGlobalToParametricOrvTimeRange(Range<OrvTime> const& range) const {

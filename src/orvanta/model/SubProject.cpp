@@ -29,6 +29,20 @@ char const* metaDataTypeText(AttributeInterface const& attribute) {
   return nullptr;
 }
 
+// The first provider of the list that responds to `key`, or null when none does (or there is
+// no list).
+ExtraDataProvider* providerFor(SubProject::ExtraDataProviderList const* list,
+                               std::string const& key) {
+  if (list != nullptr) {
+    for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
+      if (provider->respondsToKey(key)) {
+        return provider.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 SubProject::SubProject() = default;
@@ -99,8 +113,9 @@ void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
     return;
   }
   std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
   std::string const entryIndent = genIndent(indentation + 1);
-  out << genIndent(indentation) << "<MetaData>\n";
+  out << indent << "<MetaData>\n";
   for (auto const& [key, attribute] : *map) {
     out << entryIndent << "<entry key=\"" << xml_representation(key) << "\" val=\""
         << xml_representation(attribute->valueString()) << '"';
@@ -109,7 +124,7 @@ void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
     }
     out << "/>\n";
   }
-  out << genIndent(indentation) << "</MetaData>\n";
+  out << indent << "</MetaData>\n";
 }
 
 std::unique_ptr<SubProject::MetaDataMap> SubProject::cloneMetaData(MetaDataMap const* map) {
@@ -147,44 +162,26 @@ void SubProject::addExtraDataProvider(std::shared_ptr<ExtraDataProvider> provide
 }
 
 bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableCloneable> value) {
-  for (std::shared_ptr<ExtraDataProvider> const& provider : extraDataAccessor()) {
-    if (provider->respondsToKey(key)) {
-      bool const taken = provider->setValueForKey(key, std::move(value));
-      if (taken) {
-        if (auto const subject = extraDataSubjects_.find(key);
-            subject != extraDataSubjects_.end()) {
-          subject->second->notify();
-        }
-      }
-      return taken;
-    }
+  ExtraDataProvider* const provider = providerFor(&extraDataAccessor(), key);
+  if (provider == nullptr || !provider->setValueForKey(key, std::move(value))) {
+    return false;
   }
-  return false;
+  if (auto const subject = extraDataSubjects_.find(key); subject != extraDataSubjects_.end()) {
+    subject->second->notify();
+  }
+  return true;
 }
 
 std::shared_ptr<XMLableCloneable const> SubProject::genericExtraDataValue(
     std::string const& key) const {
   ReadLock lock(*mutex());
-  if (ExtraDataProviderList const* const list = extraDataPtr()) {
-    for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
-      if (provider->respondsToKey(key)) {
-        return provider->valueForKey(key);
-      }
-    }
-  }
-  return nullptr;
+  ExtraDataProvider const* const provider = providerFor(extraDataPtr(), key);
+  return provider != nullptr ? provider->valueForKey(key) : nullptr;
 }
 
 bool SubProject::respondsToExtraDataKey(std::string const& key) const {
   ReadLock lock(*mutex());
-  if (ExtraDataProviderList const* const list = extraDataPtr()) {
-    for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
-      if (provider->respondsToKey(key)) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return providerFor(extraDataPtr(), key) != nullptr;
 }
 
 void SubProject::attachToExtraDataByKey(std::string const& key, Observer* observer) const {
@@ -207,8 +204,9 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
     return;
   }
   std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
   std::string const entryIndent = genIndent(indentation + 1);
-  out << genIndent(indentation) << "<ExtraData>\n";
+  out << indent << "<ExtraData>\n";
   for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
     for (std::string const& key : provider->keys()) {
       out << entryIndent << "<Entry key=\"" << xml_representation(key) << "\">\n";
@@ -218,7 +216,7 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
       out << entryIndent << "</Entry>\n";
     }
   }
-  out << genIndent(indentation) << "</ExtraData>\n";
+  out << indent << "</ExtraData>\n";
 }
 
 std::unique_ptr<SubProject::ExtraDataProviderList> SubProject::cloneExtraDataProviders(

@@ -9,10 +9,6 @@ namespace Orvanta {
 
 namespace {
 
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 // Makes paths inside the run's relative-path folder relative to it. Reads the folder through
 // its binding at every call, so a later setRelativePath takes effect.
 class DefaultModifier final : public StringModifier {
@@ -25,8 +21,8 @@ class DefaultModifier final : public StringModifier {
       return path;
     }
     // Only a whole leading folder counts: C:\Demo is not the folder of C:\Demo2\a.avi.
-    bool const atBoundary =
-        isSeparator(base.back()) || path.size() == base.size() || isSeparator(path[base.size()]);
+    bool const atBoundary = PathUtil::isSeparator(base.back()) || path.size() == base.size() ||
+                            PathUtil::isSeparator(path[base.size()]);
     return atBoundary ? PathUtil::absolutePathToRelative(path, base) : path;
   }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 
@@ -63,6 +64,17 @@ class ValueTextStream : public std::ostringstream {
   }
 };
 
+// The stream text of `value` in the classic locale; throws boost::bad_lexical_cast when the
+// insertion fails.
+template <typename T>
+std::string streamText(T const& value) {
+  ValueTextStream stream;
+  if ((stream << value).fail()) {
+    throw boost::bad_lexical_cast(typeid(T), typeid(std::string));
+  }
+  return std::move(stream).str();
+}
+
 template <typename T>
 std::string numberText(T value) {
   char text[64];
@@ -90,16 +102,10 @@ std::string xml_representation(T const& value) {
     return value ? "1" : "0";
   } else if constexpr (std::is_arithmetic_v<T>) {
     return detail::numberText(value);
+  } else if constexpr (EscapesValueText<std::remove_cv_t<T>>::value) {
+    return xml_representation(std::string_view(detail::streamText(value)));
   } else {
-    detail::ValueTextStream stream;
-    if ((stream << value).fail()) {
-      throw boost::bad_lexical_cast(typeid(T), typeid(std::string));
-    }
-    if constexpr (EscapesValueText<std::remove_cv_t<T>>::value) {
-      return xml_representation(std::string_view(stream.view()));
-    } else {
-      return std::move(stream).str();
-    }
+    return detail::streamText(value);
   }
 }
 

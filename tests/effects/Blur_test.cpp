@@ -7,7 +7,7 @@
 
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/VectorEffectable.h"
-#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/FakeProject.h"
 #include "support/XmlWrite.h"

@@ -9,7 +9,7 @@
 
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/FakeProject.h"
 #include "support/FakeTimedParametric.h"

@@ -14,7 +14,7 @@
 #include "orvanta/effects/FadeToValueFunc.h"
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/RotateFunc.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/FakeProject.h"
 #include "support/FakeTimedParametric.h"

@@ -8,8 +8,8 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/FadeToValueFunc.h"
-#include "orvanta/model/KeyFrameException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/FakeProject.h"
 

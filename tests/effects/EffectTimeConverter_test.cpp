@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 namespace {

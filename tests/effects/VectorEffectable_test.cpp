@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "orvanta/effects/Blur.h"
-#include "orvanta/model/IndexException.h"
-#include "orvanta/model/ValueException.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "support/FakeProject.h"
 
 namespace Orvanta {

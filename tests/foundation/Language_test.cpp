@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {

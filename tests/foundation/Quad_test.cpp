@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orvanta/model/IndexException.h"
+#include "orvanta/foundation/IndexException.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "orvanta/model/ValueException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {

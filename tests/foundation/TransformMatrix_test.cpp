@@ -10,7 +10,7 @@
 #include <string>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
-#include "orvanta/model/IndexException.h"
+#include "orvanta/foundation/IndexException.h"
 #include "support/GeometryNear.h"
 #include "support/ScopedGroupingLocale.h"
 #include "support/TextForm.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/ReadWriteMutex.h"
-#include "orvanta/model/ValueException.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
 #include "support/UpdateCounter.h"

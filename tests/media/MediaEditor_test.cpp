@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/StaticEditor.h"
 #include "orvanta/media/TemporalEditor.h"
-#include "orvanta/model/ValueException.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {

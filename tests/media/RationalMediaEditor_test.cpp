@@ -5,9 +5,9 @@
 #include <boost/rational.hpp>
 #include <memory>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/RationalStaticEditor.h"
 #include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/model/ValueException.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/MediaState.h"
-#include "orvanta/model/OrvantaException.h"
-#include "orvanta/model/ValueException.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "orvanta/model/ValueException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {

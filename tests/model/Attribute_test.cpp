@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/NotifyDelay.h"
-#include "orvanta/model/OrvantaException.h"
 #include "support/FakeProject.h"
 #include "support/FakeSubProject.h"
 #include "support/UpdateCounter.h"

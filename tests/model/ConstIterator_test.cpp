@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "support/FakeProject.h"
 #include "support/Signal.h"
 #include "support/WriterThread.h"

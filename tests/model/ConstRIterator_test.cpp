@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "support/FakeProject.h"
 
 namespace Orvanta {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/IndexException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "support/FakeProject.h"
 #include "support/WriterThread.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "support/FakeProject.h"
 #include "support/Signal.h"
 #include "support/WriterThread.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Subject.h"
 #include "support/FakeProject.h"

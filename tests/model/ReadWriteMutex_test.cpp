@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "support/Signal.h"
 
 namespace Orvanta {

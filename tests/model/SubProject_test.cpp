@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/DanglingWeakPtrException.h"
 #include "orvanta/model/ExtraDataProvider.h"
-#include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/xml_representation.h"
 #include "support/FakeProject.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "support/FakeProject.h"
 
 namespace Orvanta {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/Cloneable.h"
-#include "orvanta/model/TypeException.h"
 
 namespace Orvanta {
 namespace {

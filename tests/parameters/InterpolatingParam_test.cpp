@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LinearInterpolater.h"

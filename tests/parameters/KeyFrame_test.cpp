@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/OrvantaException.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "support/FakeProject.h"
 #include "support/XmlWrite.h"

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/model/UpdateCollector.h"

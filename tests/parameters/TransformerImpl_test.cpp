@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/parameters/Parametric.h"
 #include "support/FakeParametric.h"
 #include "support/FakeProject.h"
 #include "support/GeometryNear.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/IndexException.h"
-#include "orvanta/model/Parametric.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/model/Scalable.h"
+#include "orvanta/parameters/Parametric.h"
 #include "support/FakeProject.h"
 #include "support/XmlWrite.h"
 

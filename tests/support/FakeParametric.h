@@ -7,9 +7,9 @@
 
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/ParameterInterface.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta::testing {
 

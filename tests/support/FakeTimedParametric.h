@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta::testing {
 

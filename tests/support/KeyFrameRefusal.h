@@ -4,8 +4,8 @@
 
 #include <exception>
 
+#include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/model/KeyFrameException.h"
 
 namespace Orvanta::testing {
 

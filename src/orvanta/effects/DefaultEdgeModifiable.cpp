@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "orvanta/model/OrvantaException.h"
-#include "orvanta/model/Parametric.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orvanta/effects/FadeInFunc.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/Parameter.h"
 
 namespace Orvanta {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "orvanta/effects/Effectable.h"
-#include "orvanta/effects/detail/SaturatedTime.h"
+#include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/ParameterInterface.h"
 

@@ -10,11 +10,11 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/Cloneable.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

@@ -1,7 +1,7 @@
 #include "orvanta/effects/EffectTimeConverter.h"
 
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/model/OrvantaException.h"
 
 namespace Orvanta {
 

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
 
 namespace Orvanta {
 
 class Effect;
+class ParameterInterface;
 
 // An ordered list of effects, index 0 first, with no gaps. Media, tracks and mixers are
 // effectable; `VectorEffectable` is the list they own and forward to. An index outside the
@@ -32,6 +38,14 @@ class Effectable {
   virtual int numEffects() const = 0;
   // Every entry in list order.
   virtual std::vector<std::shared_ptr<Effect const>> allEffects() const = 0;
+
+  // Where the parameter times [`start`, `end`) of `parameter`, a parameter of one of this
+  // holder's effects, fall in the holder's own whole time units: an absent start is the
+  // holder's beginning, an absent end its end. Holders not placed in time (the default) answer
+  // nothing, so their effects' edge modifications cover no time.
+  virtual std::optional<Range<OrvTime>> effectParameterSpan(
+      std::shared_ptr<ParameterInterface const> const& parameter, std::optional<RationalTime> start,
+      std::optional<RationalTime> end) const;
 };
 
 }  // namespace Orvanta

@@ -8,12 +8,11 @@
 #include "orvanta/effects/EffectLibrary.h"
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
-#include "orvanta/model/TypeException.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
@@ -219,20 +218,16 @@ std::shared_ptr<ParameterInterface> GenericEffect::createParameter(
 Range<OrvTime> GenericEffect::edgeModificationRange(GenericEffect const& effect,
                                                     ParameterPointer const& parameter) {
   Range<RationalTime> const range = effect.parameterRange();
-  auto const media = std::dynamic_pointer_cast<Media const>(effect.parentEffectable().lock());
-  if (media == nullptr) {
+  auto const holder = effect.parentEffectable().lock();
+  if (holder == nullptr) {
     return Range<OrvTime>(0, 0);
   }
-  OrvTime const first =
-      range.start == Effect::defaultParameterRange().start
-          ? 0
-          : RationalUtil::toOrvTime(media->fromParameterTime(parameter, range.start));
-  if (range.duration < RationalTime(0)) {
-    return Range<OrvTime>(first, media->trackRange().duration - first);
-  }
-  OrvTime const last =
-      RationalUtil::toOrvTime(media->fromParameterTime(parameter, range.start + range.duration));
-  return Range<OrvTime>(first, last - first);
+  std::optional<RationalTime> const start = range.start == Effect::defaultParameterRange().start
+                                                ? std::nullopt
+                                                : std::optional(range.start);
+  std::optional<RationalTime> const end =
+      range.duration < RationalTime(0) ? std::nullopt : std::optional(range.start + range.duration);
+  return holder->effectParameterSpan(parameter, start, end).value_or(Range<OrvTime>(0, 0));
 }
 
 }  // namespace Orvanta

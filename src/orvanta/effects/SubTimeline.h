@@ -4,9 +4,9 @@
 #include "orvanta/model/Attributable.h"
 #include "orvanta/model/Identified.h"
 #include "orvanta/model/Observable.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Temporal.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

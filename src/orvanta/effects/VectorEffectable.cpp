@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "orvanta/effects/Effect.h"
-#include "orvanta/model/IndexException.h"
-#include "orvanta/model/ValueException.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/ValueException.h"
 
 namespace Orvanta {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 

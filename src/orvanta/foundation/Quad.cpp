@@ -5,8 +5,8 @@
 #include <functional>
 #include <ostream>
 
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/VectorUtil.h"
-#include "orvanta/model/IndexException.h"
 
 namespace Orvanta {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
-#include "orvanta/model/ValueException.h"
 
 namespace Orvanta {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/detail/TextFields.h"
-#include "orvanta/model/IndexException.h"
 
 namespace Orvanta {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/model/ValueException.h"
 #include "orvanta/model/XMLable.h"
 
 namespace Orvanta {

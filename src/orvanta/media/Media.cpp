@@ -1,5 +1,7 @@
 #include "orvanta/media/Media.h"
 
+#include "orvanta/foundation/RationalUtil.h"
+
 namespace Orvanta {
 
 Media::Media() = default;
@@ -12,5 +14,14 @@ Media::Media(Media const& other)
       EffectTimeConverter(other) {}
 
 Media::~Media() = default;
+
+std::optional<Range<OrvTime>> Media::effectParameterSpan(
+    std::shared_ptr<ParameterInterface const> const& parameter, std::optional<RationalTime> start,
+    std::optional<RationalTime> end) const {
+  OrvTime const first = start ? RationalUtil::toOrvTime(fromParameterTime(parameter, *start)) : 0;
+  OrvTime const last =
+      end ? RationalUtil::toOrvTime(fromParameterTime(parameter, *end)) : trackRange().duration;
+  return Range<OrvTime>(first, last - first);
+}
 
 }  // namespace Orvanta

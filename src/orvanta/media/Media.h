@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ class Media : public SubTimeline,
   virtual Range<OrvTime> trackRange() const = 0;
   // Track duration per media duration.
   virtual double scalar() const = 0;
+  // The span of an effect parameter's times on this media's track range, from its start.
+  std::optional<Range<OrvTime>> effectParameterSpan(
+      std::shared_ptr<ParameterInterface const> const& parameter, std::optional<RationalTime> start,
+      std::optional<RationalTime> end) const override;
   // The scalar nearest to `scalar` that gives a whole-unit track duration.
   virtual double findScalar(double scalar) const = 0;
   // The most negative offset each trim allows (negative offsets extend the media), or the

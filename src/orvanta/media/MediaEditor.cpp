@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/model/ValueException.h"
 
 namespace Orvanta {
 

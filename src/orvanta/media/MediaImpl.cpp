@@ -6,13 +6,13 @@
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/effects/Effect.h"
-#include "orvanta/effects/detail/SaturatedTime.h"
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/RationalMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
-#include "orvanta/model/ValueException.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {

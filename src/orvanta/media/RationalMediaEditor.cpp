@@ -1,10 +1,10 @@
 #include "orvanta/media/RationalMediaEditor.h"
 
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
-#include "orvanta/model/OrvantaException.h"
-#include "orvanta/model/ValueException.h"
 
 namespace Orvanta {
 

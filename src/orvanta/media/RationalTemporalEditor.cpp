@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
-#include "orvanta/model/ValueException.h"
 
 namespace Orvanta {
 

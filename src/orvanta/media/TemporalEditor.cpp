@@ -3,12 +3,12 @@
 #include <cmath>
 #include <optional>
 
-#include "orvanta/effects/detail/SaturatedTime.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
-#include "orvanta/model/ValueException.h"
 
 namespace Orvanta {
 

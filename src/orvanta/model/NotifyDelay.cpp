@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/detail/ObserverSet.h"
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/AttributeInterface.h"
 #include "orvanta/model/ExtraDataProvider.h"
-#include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/sharedClone.h"

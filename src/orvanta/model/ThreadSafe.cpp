@@ -1,6 +1,6 @@
 #include "orvanta/model/ThreadSafe.h"
 
-#include "orvanta/model/DanglingWeakPtrException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "orvanta/model/TypeException.h"
+#include "orvanta/foundation/TypeException.h"
 
 namespace Orvanta {
 

@@ -5,11 +5,11 @@
 
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Interpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/ParameterImpl.h"
+#include "orvanta/parameters/Parametric.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {

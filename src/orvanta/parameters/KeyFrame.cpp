@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "orvanta/model/Parametric.h"
 #include "orvanta/parameters/ParameterInterface.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 

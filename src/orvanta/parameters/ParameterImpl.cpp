@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/KeyFrameException.h"
-#include "orvanta/model/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/model/Parametric.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

@@ -1,6 +1,6 @@
 #include "orvanta/parameters/Transformer.h"
 
-#include "orvanta/model/Parametric.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

@@ -7,10 +7,10 @@
 
 #include "orvanta/foundation/GraphicsUtil.h"
 #include "orvanta/foundation/Point.h"
-#include "orvanta/model/Parametric.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLable.h"
+#include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 

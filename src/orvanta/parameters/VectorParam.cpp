@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orvanta/model/IndexException.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {

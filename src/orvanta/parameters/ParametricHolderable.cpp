@@ -1,4 +1,4 @@
-#include "orvanta/model/ParametricHolderable.h"
+#include "orvanta/parameters/ParametricHolderable.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/model/OrvantaException.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/ParametricHolder.h"
+#include "orvanta/parameters/ParametricHolder.h"
 
 #include <gtest/gtest.h>
 

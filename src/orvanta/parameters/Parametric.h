@@ -9,9 +9,9 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ParametricHolder.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/model/XMLIdentified.h"
+#include "orvanta/parameters/ParametricHolder.h"
 
 namespace Orvanta {
 

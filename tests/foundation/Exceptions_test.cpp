@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/model/AddRemoveException.h"
-#include "orvanta/model/CollisionException.h"
-#include "orvanta/model/DanglingWeakPtrException.h"
-#include "orvanta/model/IOException.h"
-#include "orvanta/model/IndexException.h"
-#include "orvanta/model/KeyFrameException.h"
-#include "orvanta/model/LinkException.h"
-#include "orvanta/model/OrvantaFatalException.h"
-#include "orvanta/model/ParserException.h"
-#include "orvanta/model/TypeException.h"
-#include "orvanta/model/ValueException.h"
+#include "orvanta/foundation/AddRemoveException.h"
+#include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/IOException.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/foundation/LinkException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
+#include "orvanta/foundation/ParserException.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {

@@ -1,4 +1,4 @@
-#include "orvanta/model/AddRemoveException.h"
+#include "orvanta/foundation/AddRemoveException.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/LinkException.h"
+#include "orvanta/foundation/LinkException.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "orvanta/model/ParametricHolderable.h"
+#include "orvanta/parameters/ParametricHolderable.h"
 
 namespace Orvanta {
 

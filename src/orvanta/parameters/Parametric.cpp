@@ -1,4 +1,4 @@
-#include "orvanta/model/Parametric.h"
+#include "orvanta/parameters/Parametric.h"
 
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/parameters/Parameter.h"

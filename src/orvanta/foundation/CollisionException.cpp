@@ -1,4 +1,4 @@
-#include "orvanta/model/CollisionException.h"
+#include "orvanta/foundation/CollisionException.h"
 
 #include <utility>
 

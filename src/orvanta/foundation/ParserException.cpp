@@ -1,4 +1,4 @@
-#include "orvanta/model/ParserException.h"
+#include "orvanta/foundation/ParserException.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/IndexException.h"
+#include "orvanta/foundation/IndexException.h"
 
 #include <string>
 

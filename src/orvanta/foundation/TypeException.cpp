@@ -1,4 +1,4 @@
-#include "orvanta/model/TypeException.h"
+#include "orvanta/foundation/TypeException.h"
 
 namespace Orvanta {
 

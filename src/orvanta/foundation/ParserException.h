@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/model/OrvantaException.h"
 
 namespace Orvanta {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "orvanta/model/ParametricHolderImpl.h"
-#include "orvanta/model/ParametricHolderable.h"
+#include "orvanta/parameters/ParametricHolderImpl.h"
+#include "orvanta/parameters/ParametricHolderable.h"
 
 namespace Orvanta {
 

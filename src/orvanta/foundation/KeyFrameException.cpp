@@ -1,4 +1,4 @@
-#include "orvanta/model/KeyFrameException.h"
+#include "orvanta/foundation/KeyFrameException.h"
 
 #include <sstream>
 #include <string>

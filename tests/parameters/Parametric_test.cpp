@@ -1,4 +1,4 @@
-#include "orvanta/model/Parametric.h"
+#include "orvanta/parameters/Parametric.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/ParametricHolder.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/ParametricHolder.h"
 #include "support/FakeParametric.h"
 #include "support/FakeProject.h"
 

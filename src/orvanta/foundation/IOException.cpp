@@ -1,4 +1,4 @@
-#include "orvanta/model/IOException.h"
+#include "orvanta/foundation/IOException.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/ParametricHolderImpl.h"
+#include "orvanta/parameters/ParametricHolderImpl.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/OrvantaFatalException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 
 namespace Orvanta {
 

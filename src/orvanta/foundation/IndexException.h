@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orvanta/model/OrvantaException.h"
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 

@@ -19,13 +19,10 @@ allowed=(
   "timeline/Timeline.cpp project"
 )
 
-rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
-  done
-  echo -1
-}
+declare -A ranks=()
+for i in "${!layers[@]}"; do
+  ranks[${layers[$i]}]=$i
+done
 
 is_allowed() {
   local file=$1 target=$2 entry pattern layer
@@ -39,30 +36,31 @@ is_allowed() {
 }
 
 failures=0
-while IFS= read -r path; do
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]+"orvanta/([A-Za-z]+)[/.]'
+while IFS= read -r match; do
+  path=${match%%:*}
+  line=${match#*:}
   file=${path#"$src"/}
   own=${file%%/*}
-  own_rank=$(rank "$own")
-  if [ "$own_rank" -lt 0 ]; then
+  own_rank=${ranks[$own]:--1}
+  [ "$own_rank" -ge 0 ] || continue
+  [[ $line =~ $include_pattern ]] || continue
+  target=${BASH_REMATCH[1]}
+  if [ "$target" = "Orvanta" ]; then
+    echo "$file: includes the umbrella header Orvanta.h"
+    failures=$((failures + 1))
     continue
   fi
-  while IFS= read -r line; do
-    target=$(sed -E 's/.*#include "orvanta\/([A-Za-z]+)[/.].*/\1/' <<<"$line")
-    if [ "$target" = "Orvanta" ]; then
-      echo "$file: includes the umbrella header Orvanta.h"
-      failures=$((failures + 1))
-      continue
-    fi
-    target_rank=$(rank "$target")
-    if [ "$target_rank" -lt 0 ]; then
-      echo "$file: includes an unknown layer: $line"
-      failures=$((failures + 1))
-    elif [ "$target_rank" -gt "$own_rank" ] && ! is_allowed "$file" "$target"; then
-      echo "$file: $own must not include $target: $line"
-      failures=$((failures + 1))
-    fi
-  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"orvanta/' "$path" || true)
-done < <(find "$src" -name '*.h' -o -name '*.cpp' | grep -v '/Orvanta.h$' | sort)
+  target_rank=${ranks[$target]:--1}
+  if [ "$target_rank" -lt 0 ]; then
+    echo "$file: includes an unknown layer: $line"
+    failures=$((failures + 1))
+  elif [ "$target_rank" -gt "$own_rank" ] && ! is_allowed "$file" "$target"; then
+    echo "$file: $own must not include $target: $line"
+    failures=$((failures + 1))
+  fi
+done < <(grep -rE --include='*.h' --include='*.cpp' "$include_pattern" "$src" |
+           grep -v '^[^:]*/Orvanta\.h:' | sort)
 
 if [ "$failures" -gt 0 ]; then
   echo "layer check: $failures upward include(s)"

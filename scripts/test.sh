@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks formatting, builds the library and its tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, proves that an
-# installed Orvanta can be found by a consumer project, and runs the threading tests
-# under ThreadSanitizer. Exits non-zero on the first failure.
+# The whole check, as CI runs it: installs what is missing, checks formatting and the include
+# rule between layers, builds and runs every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer and again in a plain optimized build, proves that an installed
+# Orvanta is found by a consumer project, runs every test under ThreadSanitizer, and builds the
+# library with clang. Exits non-zero on the first failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-packages=(g++ cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
+packages=(g++ clang cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
           clang-format libxml2-dev)
 missing=()
 for p in "${packages[@]}"; do
@@ -22,21 +23,42 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-echo "== formatting"
+# ccache hits across clones in other folders only with paths taken relative to the clone.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+
+jobs=$(nproc)
+started=$SECONDS
+stage() {
+  echo "== $1 (at $((SECONDS - started)) s)"
+}
+
+stage "formatting"
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
   'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'examples/*.cpp')
 if ((${#sources[@]})); then
   clang-format --dry-run --Werror "${sources[@]}"
 fi
 
-jobs=$(nproc)
+stage "layers"
+scripts/check_layers.sh
+# The check must catch an upward include planted in a copy of the tree.
+planted=$(mktemp -d)
+trap 'rm -rf "$planted"' EXIT
+cp -r src/orvanta "$planted/"
+echo '#include "orvanta/media/Media.h"' >>"$planted/orvanta/foundation/Point.cpp"
+if scripts/check_layers.sh "$planted/orvanta" >/dev/null; then
+  echo "layer check: missed an include planted in foundation/Point.cpp"
+  exit 1
+fi
 
-echo "== build and test (address, undefined)"
+stage "build and test (address, undefined)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+  scripts/run_tests.sh build/ci "$jobs"
 
-echo "== installed package"
+stage "installed package"
 prefix="$root/build/ci-install"
 rm -rf "$prefix" "$root/build/consumer"
 cmake --install build/ci --prefix "$prefix" >/dev/null
@@ -46,11 +68,18 @@ cmake -S tests/consumer -B build/consumer -G Ninja \
 cmake --build build/consumer
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_consumer
 
-# Suites that exercise the project lock and notification across threads.
-threaded_tests='^(model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)|parameters\.(ParameterImplLocking|ParameterIteratorLocking))'
-if [ -n "$(ls src/orvanta/model/ReadWriteMutex.h 2>/dev/null)" ]; then
-  echo "== threading tests (thread)"
-  cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target orvanta_model_tests orvanta_parameters_tests
-  ctest --preset tsan -j "$jobs" -R "$threaded_tests"
-fi
+stage "build and test (plain optimized)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+scripts/run_tests.sh build/release "$jobs"
+
+stage "build and test (thread)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs"
+
+stage "library with clang"
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+
+stage "done"

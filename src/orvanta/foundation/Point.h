@@ -14,43 +14,58 @@ class Point : public OrvObject {
  public:
   // (0, 0, 0).
   Point() = default;
-  Point(double x, double y, double z) : x_(x), y_(y), z_(z) {}
+  Point(double x, double y, double z) noexcept : x_(x), y_(y), z_(z) {}
   // Three consecutive coordinates x, y, z.
-  explicit Point(std::span<double const, 3> xyz) : x_(xyz[0]), y_(xyz[1]), z_(xyz[2]) {}
+  explicit Point(std::span<double const, 3> xyz) noexcept : x_(xyz[0]), y_(xyz[1]), z_(xyz[2]) {}
 
-  double x() const { return x_; }
-  double y() const { return y_; }
-  double z() const { return z_; }
-  void setX(double x) { x_ = x; }
-  void setY(double y) { y_ = y; }
-  void setZ(double z) { z_ = z; }
+  double x() const noexcept { return x_; }
+  double y() const noexcept { return y_; }
+  double z() const noexcept { return z_; }
+  void setX(double x) noexcept { x_ = x; }
+  void setY(double y) noexcept { y_ = y; }
+  void setZ(double z) noexcept { z_ = z; }
 
-  Point operator-() const;
-  Point operator+(Point const& other) const;
-  Point operator-(Point const& other) const;
-  Point operator*(double factor) const;
-  Point operator/(double divisor) const;
-  Point& operator+=(Point const& other);
-  Point& operator-=(Point const& other);
-  Point& operator*=(double factor);
-  Point& operator/=(double divisor);
+  Point operator-() const noexcept { return {-x_, -y_, -z_}; }
+  Point operator+(Point const& other) const noexcept {
+    return {x_ + other.x_, y_ + other.y_, z_ + other.z_};
+  }
+  Point operator-(Point const& other) const noexcept {
+    return {x_ - other.x_, y_ - other.y_, z_ - other.z_};
+  }
+  Point operator*(double factor) const noexcept { return {x_ * factor, y_ * factor, z_ * factor}; }
+  Point operator/(double divisor) const noexcept {
+    return {x_ / divisor, y_ / divisor, z_ / divisor};
+  }
+  Point& operator+=(Point const& other) noexcept { return *this = *this + other; }
+  Point& operator-=(Point const& other) noexcept { return *this = *this - other; }
+  Point& operator*=(double factor) noexcept { return *this = *this * factor; }
+  Point& operator/=(double divisor) noexcept { return *this = *this / divisor; }
 
   // The dot product.
-  double operator*(Point const& other) const;
+  double operator*(Point const& other) const noexcept {
+    return x_ * other.x_ + y_ * other.y_ + z_ * other.z_;
+  }
   // this × other.
-  Point crossProduct(Point const& other) const;
+  Point crossProduct(Point const& other) const noexcept {
+    return {y_ * other.z_ - z_ * other.y_, z_ * other.x_ - x_ * other.z_,
+            x_ * other.y_ - y_ * other.x_};
+  }
 
   // Exact comparison of x, y and z: NaN is unequal to everything, and -0 equals +0.
-  bool operator==(Point const& other) const;
+  bool operator==(Point const& other) const noexcept {
+    return x_ == other.x_ && y_ == other.y_ && z_ == other.z_;
+  }
 
-  double length() const;
-  double lengthSquared() const;
-  double distance(Point const& other) const;
-  double distanceSquared(Point const& other) const;
+  double length() const noexcept;
+  double lengthSquared() const noexcept { return *this * *this; }
+  double distance(Point const& other) const noexcept { return (*this - other).length(); }
+  double distanceSquared(Point const& other) const noexcept {
+    return (*this - other).lengthSquared();
+  }
 
   // Divides the point by its length in place and returns it; a zero point becomes NaNs.
-  Point& normalize();
-  Point normalized() const;
+  Point& normalize() noexcept { return *this /= length(); }
+  Point normalized() const noexcept { return Point(*this).normalize(); }
 
  private:
   double x_ = 0.0;

@@ -13,17 +13,7 @@ namespace Orvanta {
 
 namespace {
 
-// Sums and differences of range bounds: guarded for the rationals, wrapping for integers.
-template <typename T>
-T plus(T const& a, T const& b) {
-  return a + b;
-}
-
-template <>
-long long plus(long long const& a, long long const& b) {
-  return detail::wrappingAdd(a, b);
-}
-
+// Differences of range bounds: guarded for the rationals, wrapping for integers.
 template <typename T>
 T minus(T const& a, T const& b) {
   return a - b;
@@ -61,22 +51,6 @@ void writeBound(std::ostream& out, RationalTime const& value) {
 }  // namespace
 
 template <typename T>
-Range<T>::Range() : start(), duration() {}
-
-template <typename T>
-Range<T>::Range(T startValue, T durationValue) : start(startValue), duration(durationValue) {}
-
-template <typename T>
-T Range<T>::end() const {
-  return plus(start, duration);
-}
-
-template <typename T>
-bool Range<T>::contains(T const& t) const {
-  return start <= t && t < end();
-}
-
-template <typename T>
 RangePosition Range<T>::positionOf(T const& t) const {
   T const last = end();
   if (start < t && t < last) {
@@ -106,16 +80,6 @@ Range<T> Range<T>::intersection(Range const& other) const {
 template <typename T>
 bool Range<T>::intersects(Range const& other) const {
   return T() < intersection(other).duration;
-}
-
-template <typename T>
-Range<SafeRational> Range<T>::asRationalRange() const requires std::same_as<T, long long> {
-  return Range<SafeRational>(SafeRational(start), SafeRational(duration));
-}
-
-template <typename T>
-bool Range<T>::operator==(Range const& other) const {
-  return start == other.start && duration == other.duration;
 }
 
 template <typename T>

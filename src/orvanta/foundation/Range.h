@@ -6,6 +6,7 @@
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/detail/WrappingInt64.h"
 
 namespace Orvanta {
 
@@ -29,16 +30,22 @@ template <typename T>
 class Range : public OrvObject {
  public:
   // Start and duration zero (0/1 for the rational instances).
-  Range();
-  Range(T start, T duration);
+  Range() : start(), duration() {}
+  Range(T startValue, T durationValue) : start(startValue), duration(durationValue) {}
   Range(Range const&) = default;
   Range& operator=(Range const&) = default;
 
   // start + duration.
-  T end() const;
+  T end() const {
+    if constexpr (std::same_as<T, long long>) {
+      return detail::wrappingAdd(start, duration);
+    } else {
+      return start + duration;
+    }
+  }
 
   // start <= t < end.
-  bool contains(T const& t) const;
+  bool contains(T const& t) const { return start <= t && t < end(); }
 
   // Inside when start < t < end, else AtStart when t equals the start, else AtEnd when t
   // equals the end, else Outside.
@@ -52,11 +59,16 @@ class Range : public OrvObject {
   bool intersects(Range const& other) const;
 
   // The same start and duration as n/1.
-  Range<SafeRational> asRationalRange() const requires std::same_as<T, long long>;
+  // (A member template, so that explicitly instantiating another Range leaves it out.)
+  template <std::same_as<long long> U = T>
+  Range<SafeRational> asRationalRange() const {
+    return Range<SafeRational>(SafeRational(start), SafeRational(duration));
+  }
 
   // Equal when both the starts and the durations are equal (exactly, for doubles).
-  bool operator==(Range const& other) const;
-  bool operator!=(Range const& other) const { return !(*this == other); }
+  bool operator==(Range const& other) const {
+    return start == other.start && duration == other.duration;
+  }
 
   T start;
   T duration;

@@ -137,3 +137,14 @@
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/media/TemporalEditor.h"
 #include "orvanta/media/UMediaState.h"
+
+#include "orvanta/timeline/RemoveTrackInfo.h"
+
+#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/history/CommandHistory.h"
+#include "orvanta/history/CommandHistoryState.h"
+#include "orvanta/history/CommandPair.h"
+#include "orvanta/history/MultiCommand.h"
+#include "orvanta/history/NullCmd.h"
+#include "orvanta/history/UpdateCommand.h"

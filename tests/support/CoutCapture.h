@@ -1,25 +1,15 @@
 #pragma once
 
 #include <iostream>
-#include <sstream>
-#include <string>
+
+#include "support/StreamCapture.h"
 
 namespace Orvanta::testing {
 
 // Collects what is written to std::cout while it lives, and puts the stream back afterwards.
-class CoutCapture {
+class CoutCapture : public StreamCapture {
  public:
-  CoutCapture() : previous_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(previous_); }
-  CoutCapture(CoutCapture const&) = delete;
-  CoutCapture& operator=(CoutCapture const&) = delete;
-
-  // Everything written so far.
-  std::string text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* previous_;
+  CoutCapture() : StreamCapture(std::cout) {}
 };
 
 }  // namespace Orvanta::testing

@@ -1,0 +1,7 @@
+#include "orvanta/history/CommandHandler.h"
+
+namespace Orvanta {
+
+CommandHandler::~CommandHandler() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,235 @@
+#include "orvanta/history/CommandHistory.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/history/Command.h"
+#include "orvanta/history/detail/RequireCommand.h"
+
+namespace Orvanta {
+
+CommandHistory::CommandHistory(CommandHandler* handler) : handler_(handler) {}
+
+std::shared_ptr<CommandHistory> CommandHistory::create(CommandHandler* handler) {
+  return std::make_shared<CommandHistory>(handler);
+}
+
+CommandHistory::~CommandHistory() = default;
+
+std::string CommandHistory::description() const {
+  std::ostringstream out;
+  toXML(out);
+  return out.str();
+}
+
+std::uint32_t CommandHistory::transactionNumber() const {
+  return transactionNumber_;
+}
+
+CommandHistory* CommandHistory::clone() const {
+  auto copy = std::make_unique<CommandHistory>(nullptr);
+  copy->undoLimit_ = undoLimit_;
+  copy->transactionNumber_ = transactionNumber_;
+  copy->undo_ = cloneEntries(undo_);
+  copy->redo_ = cloneEntries(redo_);
+  return copy.release();
+}
+
+bool CommandHistory::execute(std::shared_ptr<Command> command) {
+  detail::requireCommand(command.get());
+  bool const performed = command->execute(handler_);
+  if (performed) {
+    undo_.push_back(std::move(command));
+    redo_.clear();
+    applyUndoLimit();
+    reportChanged();
+  }
+  ++transactionNumber_;
+  return performed;
+}
+
+void CommandHistory::undo() {
+  if (undo_.empty()) {
+    throw OrvantaException("no commands to undo");
+  }
+  undoNewest();
+}
+
+void CommandHistory::redo() {
+  if (redo_.empty()) {
+    throw OrvantaException("no commands to redo");
+  }
+  redoNewest();
+}
+
+void CommandHistory::undoAll() {
+  while (!undo_.empty()) {
+    undoNewest();
+  }
+}
+
+void CommandHistory::redoAll() {
+  while (!redo_.empty()) {
+    redoNewest();
+  }
+}
+
+void CommandHistory::combineLastCommands() {
+  if (undo_.size() < 2) {
+    return;
+  }
+  std::shared_ptr<Command> const& newer = undo_.back();
+  std::shared_ptr<Command> const& older = undo_[undo_.size() - 2];
+  detail::requireCommand(older.get());
+  detail::requireCommand(newer.get());
+  // Merged before either entry leaves the list, so that a failing merge loses nothing.
+  std::shared_ptr<Command> merged = older->combine(newer);
+  undo_.pop_back();
+  undo_.back() = std::move(merged);
+  reportChanged();
+}
+
+void CommandHistory::setUndoLimit(int limit) {
+  undoLimit_ = limit;
+  applyUndoLimit();
+  reportChanged();
+}
+
+CommandHistoryState CommandHistory::state() const {
+  if (undo_.empty()) {
+    return CommandHistoryState(false, nullptr, redo_);
+  }
+  return CommandHistoryState(true, undo_.back(), redo_);
+}
+
+void CommandHistory::restoreState(CommandHistoryState const& state) {
+  // The number of undo entries to keep when the top is on the undo list. The newest occurrence
+  // is the top: an older occurrence of the same command was performed before it.
+  std::size_t keep = 0;
+  bool onUndoList = !state.hasUndoTop();
+  if (state.hasUndoTop()) {
+    auto const top = std::find(undo_.rbegin(), undo_.rend(), state.undoTop());
+    onUndoList = top != undo_.rend();
+    keep = static_cast<std::size_t>(undo_.rend() - top);
+  }
+
+  if (onUndoList) {
+    while (undo_.size() > keep) {
+      detail::requireCommand(undo_.back().get());
+      std::shared_ptr<Command> const entry = std::move(undo_.back());
+      undo_.pop_back();
+      entry->unexecute(handler_);
+    }
+  } else {
+    auto const top = std::find(redo_.rbegin(), redo_.rend(), state.undoTop());
+    if (top == redo_.rend()) {
+      std::cerr << description() << '\n';
+      throw ValueException<CommandHistoryState>("State cannot be restored, cannot find undo top",
+                                                state);
+    }
+    // The top and every entry undone after it are performed again, in the order of their
+    // first performance.
+    std::size_t const topIndex = static_cast<std::size_t>(redo_.rend() - top) - 1;
+    while (redo_.size() > topIndex) {
+      detail::requireCommand(redo_.back().get());
+      std::shared_ptr<Command> entry = std::move(redo_.back());
+      redo_.pop_back();
+      entry->reexecute(handler_);
+      undo_.push_back(std::move(entry));
+    }
+  }
+
+  redo_ = state.redoList();
+  ++transactionNumber_;
+  reportChanged();
+}
+
+std::vector<std::shared_ptr<Command const>> CommandHistory::undoCommands() const {
+  return {undo_.begin(), undo_.end()};
+}
+
+std::vector<std::shared_ptr<Command const>> CommandHistory::redoCommands() const {
+  return {redo_.begin(), redo_.end()};
+}
+
+std::string CommandHistory::nextUndoName() const {
+  return undo_.empty() || undo_.back() == nullptr ? std::string() : undo_.back()->name();
+}
+
+std::string CommandHistory::nextRedoName() const {
+  return redo_.empty() || redo_.back() == nullptr ? std::string() : redo_.back()->name();
+}
+
+void CommandHistory::setHandler(CommandHandler* handler) {
+  handler_ = handler;
+}
+
+void CommandHistory::xmlName(XMLOptions& options) const {
+  options.outStream() << "CommandHistory";
+}
+
+void CommandHistory::xmlAttributes(XMLOptions&) const {}
+
+void CommandHistory::xmlBody(XMLOptions& options, int indentation) const {
+  writeEntries(options, indentation, "UndoStack", undo_);
+  writeEntries(options, indentation, "RedoStack", redo_);
+}
+
+void CommandHistory::undoNewest() {
+  detail::requireCommand(undo_.back().get());
+  std::shared_ptr<Command> entry = std::move(undo_.back());
+  undo_.pop_back();
+  entry->unexecute(handler_);
+  redo_.push_back(std::move(entry));
+  ++transactionNumber_;
+  reportChanged();
+}
+
+void CommandHistory::redoNewest() {
+  detail::requireCommand(redo_.back().get());
+  std::shared_ptr<Command> entry = std::move(redo_.back());
+  redo_.pop_back();
+  entry->reexecute(handler_);
+  undo_.push_back(std::move(entry));
+  ++transactionNumber_;
+  reportChanged();
+}
+
+void CommandHistory::applyUndoLimit() {
+  if (undoLimit_ < 0 || undo_.size() <= static_cast<std::size_t>(undoLimit_)) {
+    return;
+  }
+  undo_.erase(undo_.begin(), undo_.end() - undoLimit_);
+}
+
+void CommandHistory::reportChanged() const {
+  Subject::reportChange(weak_from_this());
+}
+
+CommandHistory::Entries CommandHistory::cloneEntries(Entries const& entries) {
+  Entries clones;
+  clones.reserve(entries.size());
+  for (std::shared_ptr<Command> const& entry : entries) {
+    clones.push_back(entry == nullptr ? nullptr : std::shared_ptr<Command>(entry->clone()));
+  }
+  return clones;
+}
+
+void CommandHistory::writeEntries(XMLOptions& options, int indentation, char const* block,
+                                  Entries const& entries) {
+  std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
+  out << indent << '<' << block << ">\n";
+  for (std::shared_ptr<Command> const& entry : entries) {
+    if (entry != nullptr) {
+      entry->toXML(options, indentation + 1, std::string());
+    }
+  }
+  out << indent << "</" << block << ">\n";
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/OrvObject.h"
+#include "orvanta/history/CommandHistoryState.h"
+#include "orvanta/model/Cloneable.h"
+#include "orvanta/model/Subject.h"
+#include "orvanta/model/XMLable.h"
+
+namespace Orvanta {
+
+class Command;
+class CommandHandler;
+
+// The commands performed on a project, for undo and redo: an undo list (oldest first, newest
+// last), a redo list (the most recently undone last), an undo limit and a transaction number
+// that counts every change of state, wrapping at 2^32. Entries are compared by identity; the
+// same command may stand in a list more than once.
+//
+// Every command runs with the history's handler. A command that throws passes its exception
+// on; `undo`, `redo` and their `All` forms take the entry off its list before running it, so
+// an entry whose `unexecute` or `reexecute` throws is in neither list afterwards.
+//
+// Each change of the lists reports once at its end (`undoAll` and `redoAll` once per entry,
+// `setUndoLimit` even when nothing changed): nothing while notifications are disabled, the
+// history handed to the update collector while one collects (it must then be owned by a shared
+// pointer), otherwise its observers notified. Failures report nothing.
+//
+// An entry may be empty when its command could not be cloned (see `clone`): undo, redo,
+// merging or rolling back that reach it throw `OrvantaException` "attempting to use a null
+// command" and leave it in place; the XML writes nothing for it and its name is empty.
+//
+// No lock: the project runs every operation under its write lock, `state` under its read lock.
+class CommandHistory : public OrvObject,
+                       public Cloneable,
+                       public Subject,
+                       public XMLable,
+                       public std::enable_shared_from_this<CommandHistory> {
+ public:
+  // Empty lists, no undo limit, transaction number 0. `handler` is not owned.
+  explicit CommandHistory(CommandHandler* handler);
+  static std::shared_ptr<CommandHistory> create(CommandHandler* handler);
+  CommandHistory(CommandHistory const&) = delete;
+  CommandHistory& operator=(CommandHistory const&) = delete;
+  ~CommandHistory() override;
+
+  // The history's XML, written afresh: the history is identifier 1 and its entries follow in
+  // writing order.
+  std::string description() const override;
+
+  virtual std::uint32_t transactionNumber() const;
+
+  // A new history with no handler, the same undo limit and transaction number, and each entry's
+  // clone in its place. An entry whose command gives no clone stays in place as an empty entry.
+  [[nodiscard]] CommandHistory* clone() const override;
+
+  // Runs the command's `execute`. When it answers true the command becomes the newest undo
+  // entry, the redo list is cleared, the undo limit is applied and the history reports; then,
+  // whatever the answer, the transaction number goes up. Returns the command's answer. When the
+  // command throws, nothing changes. An empty pointer throws `OrvantaException` "attempting to
+  // use a null command".
+  bool execute(std::shared_ptr<Command> command);
+
+  // Takes the newest undo entry off, runs its `unexecute` and puts it on the redo list; then
+  // the transaction number goes up and the history reports. An empty undo list throws
+  // `OrvantaException` "no commands to undo".
+  void undo();
+  // The mirror image with `reexecute`: "no commands to redo". The undo limit is not applied.
+  void redo();
+  // `undo` until the undo list is empty (nothing when it is empty already); `redoAll` the same.
+  void undoAll();
+  void redoAll();
+
+  // Replaces the two newest undo entries by the older one's `combine` with the newer one, and
+  // reports. Nothing with fewer than two entries. The transaction number is unchanged and the
+  // limit is not applied.
+  void combineLastCommands();
+
+  // Stores the limit (negative: none), drops the oldest undo entries beyond it, and reports.
+  void setUndoLimit(int limit);
+  int undoLimit() const { return undoLimit_; }
+
+  // The newest undo entry and a copy of the redo list.
+  CommandHistoryState state() const;
+  // Brings the history back to `state`. When its undo top is on the undo list (the newest
+  // occurrence) the entries newer than it are taken off, newest first, each reversed with
+  // `unexecute` and dropped; a state of an empty undo list drops every entry so. When the top
+  // is on the redo list instead (undone since the state was taken), the redo entries from the
+  // newest down to the top are run again with `reexecute` and put back on the undo list. Then
+  // the redo list becomes the state's copy, the transaction number goes up and the history
+  // reports. When the top is on neither list, the description and a line end go to the standard
+  // error stream and `ValueException<CommandHistoryState>` "State cannot be restored, cannot
+  // find undo top" is thrown with the state, nothing changed. When an entry's `unexecute` or
+  // `reexecute` throws, the entries handled before stay handled and the redo list is kept.
+  void restoreState(CommandHistoryState const& state);
+
+  std::size_t numUndoCommands() const { return undo_.size(); }
+  // The lists as they stand, oldest first (the redo list with the most recently undone last).
+  std::vector<std::shared_ptr<Command const>> undoCommands() const;
+  std::vector<std::shared_ptr<Command const>> redoCommands() const;
+
+  // The name of the newest undo (redo) entry; empty text when that list is empty.
+  std::string nextUndoName() const;
+  std::string nextRedoName() const;
+
+  CommandHandler* handler() const { return handler_; }
+  void setHandler(CommandHandler* handler);
+
+  // "CommandHistory" without attributes; a body of "<UndoStack>" holding the undo entries
+  // oldest first and "<RedoStack>" holding the redo entries in list order, each block written
+  // even when empty, each entry one level deeper.
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ private:
+  using Entries = std::vector<std::shared_ptr<Command>>;
+
+  // One step of undo (redo): the newest entry of a non-empty list to the other list.
+  void undoNewest();
+  void redoNewest();
+  // Drops the oldest undo entries beyond a non-negative limit.
+  void applyUndoLimit();
+  void reportChanged() const;
+
+  static Entries cloneEntries(Entries const& entries);
+  static void writeEntries(XMLOptions& options, int indentation, char const* block,
+                           Entries const& entries);
+
+  CommandHandler* handler_;
+  Entries undo_;
+  Entries redo_;
+  int undoLimit_ = -1;
+  std::uint32_t transactionNumber_ = 0;
+};
+
+}  // namespace Orvanta

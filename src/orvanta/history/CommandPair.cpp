@@ -1,0 +1,106 @@
+#include "orvanta/history/CommandPair.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/history/detail/RequireCommand.h"
+
+namespace Orvanta {
+
+CommandPair::CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command> second)
+    : first_(std::move(first)), second_(std::move(second)) {}
+
+CommandPair::CommandPair(CommandPair const& other) = default;
+
+std::shared_ptr<CommandPair> CommandPair::create(std::shared_ptr<Command> first,
+                                                 std::shared_ptr<Command> second) {
+  return std::make_shared<CommandPair>(std::move(first), std::move(second));
+}
+
+CommandPair::~CommandPair() = default;
+
+std::string CommandPair::description() const {
+  return {};
+}
+
+bool CommandPair::execute(CommandHandler* handler) {
+  requireBoth();
+  first_->execute(handler);
+  try {
+    second_->execute(handler);
+  } catch (OrvantaException const&) {
+    first_->unexecute(handler);
+    throw;
+  }
+  return true;
+}
+
+bool CommandPair::reexecute(CommandHandler* handler) {
+  requireBoth();
+  first_->reexecute(handler);
+  try {
+    second_->reexecute(handler);
+  } catch (OrvantaException const&) {
+    first_->unexecute(handler);
+    throw;
+  }
+  return true;
+}
+
+bool CommandPair::unexecute(CommandHandler* handler) {
+  requireBoth();
+  second_->unexecute(handler);
+  first_->unexecute(handler);
+  return true;
+}
+
+std::shared_ptr<Command> CommandPair::combine(std::shared_ptr<Command> other) {
+  requireBoth();
+  std::shared_ptr<Command> self = shared_from_this();
+  second_ = second_->combine(std::move(other));
+  return self;
+}
+
+std::string CommandPair::name() const {
+  std::string own = Command::name();
+  if (!own.empty()) {
+    return own;
+  }
+  std::string firstName = first_ != nullptr ? first_->name() : std::string();
+  if (!firstName.empty()) {
+    return firstName;
+  }
+  return second_ != nullptr ? second_->name() : std::string();
+}
+
+CommandPair* CommandPair::clone() const {
+  return new CommandPair(*this);
+}
+
+void CommandPair::xmlName(XMLOptions& options) const {
+  options.outStream() << "CommandPair";
+}
+
+void CommandPair::xmlAttributes(XMLOptions&) const {}
+
+void CommandPair::xmlBody(XMLOptions& options, int indentation) const {
+  std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
+  out << indent << "<Command1>\n";
+  if (first_ != nullptr) {
+    first_->toXML(options, indentation + 1, std::string());
+  }
+  out << indent << "</Command1>\n" << indent << "<Command2>\n";
+  if (second_ != nullptr) {
+    second_->toXML(options, indentation + 1, std::string());
+  }
+  out << indent << "</Command2>\n";
+}
+
+void CommandPair::requireBoth() const {
+  detail::requireCommand(first_.get());
+  detail::requireCommand(second_.get());
+}
+
+}  // namespace Orvanta

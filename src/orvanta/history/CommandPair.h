@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/history/Command.h"
+
+namespace Orvanta {
+
+// Two commands performed in order and reversed in reverse order: what two commands merge into
+// when neither knows a better merge. A pair absorbs every later command into its second
+// element.
+//
+// A pair missing either command refuses to run or merge: `execute`, `unexecute`, `reexecute`
+// and `combine` throw `OrvantaException` "attempting to use a null command" before any change.
+class CommandPair : public Command {
+ public:
+  CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command> second);
+  static std::shared_ptr<CommandPair> create(std::shared_ptr<Command> first,
+                                             std::shared_ptr<Command> second);
+  ~CommandPair() override;
+
+  std::shared_ptr<Command> const& first() const { return first_; }
+  std::shared_ptr<Command> const& second() const { return second_; }
+
+  // Empty text.
+  std::string description() const override;
+
+  // The first command, then the second; their results are ignored and the pair answers true.
+  // When the second throws an `OrvantaException`, the first is reversed with `unexecute` before
+  // the exception passes on; any other exception leaves the first performed.
+  bool execute(CommandHandler* handler) override;
+  // The same with `reexecute` in place of `execute`.
+  bool reexecute(CommandHandler* handler) override;
+  // Reverses the second command, then the first; answers true.
+  bool unexecute(CommandHandler* handler) override;
+
+  // Replaces the second command by its merge with `other` and returns this pair itself.
+  std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
+
+  // The pair's own name when set, else the first command's, else the second's.
+  std::string name() const override;
+
+  // Copies the name and shares the same two commands.
+  [[nodiscard]] CommandPair* clone() const override;
+
+  // "CommandPair", no attributes, and a body of "<Command1>" holding the first command's
+  // element one level deeper, then "<Command2>" holding the second's: never the short form.
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ private:
+  CommandPair(CommandPair const& other);
+
+  // Throws unless both commands are set.
+  void requireBoth() const;
+
+  std::shared_ptr<Command> first_;
+  std::shared_ptr<Command> second_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "orvanta/history/Command.h"
+
+namespace Orvanta {
+
+// The base of deferred model updates. The project queues them and its update queue performs
+// each once with `execute`, outside any command history; they cannot be undone or redone.
+// Concrete updates supply the description, the clone and the XML.
+class UpdateCommand : public Command {
+ public:
+  ~UpdateCommand() override;
+
+  // `performUpdate(handler)` and its answer.
+  bool execute(CommandHandler* handler) override;
+  // Throw `std::runtime_error` "unexecuting an update command" and "reexecuting an update
+  // command". A history that recorded the update loses the entry on undo or redo.
+  bool unexecute(CommandHandler* handler) override;
+  bool reexecute(CommandHandler* handler) override;
+
+ protected:
+  UpdateCommand();
+  UpdateCommand(UpdateCommand const& other);
+
+  // The update itself.
+  virtual bool performUpdate(CommandHandler* handler) = 0;
+};
+
+}  // namespace Orvanta

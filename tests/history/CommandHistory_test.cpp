@@ -1,0 +1,522 @@
+#include "orvanta/history/CommandHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/history/CommandPair.h"
+#include "orvanta/history/NullCmd.h"
+#include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/UpdateCollector.h"
+#include "support/RecordingCommandHandler.h"
+#include "support/StepCommand.h"
+#include "support/StreamCapture.h"
+#include "support/UpdateCounter.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::RecordingCommandHandler;
+using testing::StepCommand;
+using testing::StreamCapture;
+using testing::UpdateCounter;
+using testing::writeXml;
+using Calls = std::vector<std::string>;
+using StateException = ValueException<CommandHistoryState>;
+
+// An entry as the tests show it: its name, a pair as "(first second)", an empty entry as "-".
+std::string render(std::shared_ptr<Command const> const& entry) {
+  if (entry == nullptr) {
+    return "-";
+  }
+  if (auto pair = std::dynamic_pointer_cast<CommandPair const>(entry)) {
+    return "(" + render(pair->first()) + " " + render(pair->second()) + ")";
+  }
+  return entry->name();
+}
+
+// Both lists: "undo a b | redo c", oldest first and in list order.
+std::string lists(CommandHistory const& history) {
+  std::ostringstream out;
+  out << "undo";
+  for (auto const& entry : history.undoCommands()) {
+    out << ' ' << render(entry);
+  }
+  out << " | redo";
+  for (auto const& entry : history.redoCommands()) {
+    out << ' ' << render(entry);
+  }
+  return out.str();
+}
+
+// The message of the OrvantaException `action` throws.
+std::string refusalOf(std::function<void()> const& action) {
+  try {
+    action();
+  } catch (OrvantaException const& e) {
+    return e.what();
+  }
+  return "nothing thrown";
+}
+
+class CommandHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { history->attach(&updates); }
+  void TearDown() override { history->detach(&updates); }
+
+  // The lists, the transaction number and how often the history reported.
+  std::string summary() const {
+    return lists(*history) + " | tn " + std::to_string(history->transactionNumber()) +
+           " | notified " + std::to_string(updates.count());
+  }
+
+  static std::shared_ptr<StepCommand> uncloneable(OrvTime step, std::string const& name) {
+    auto command = StepCommand::create(step, name);
+    command->setCloneable(false);
+    return command;
+  }
+
+  RecordingCommandHandler handler;
+  UpdateCounter updates;
+  std::shared_ptr<CommandHistory> history = CommandHistory::create(&handler);
+  std::shared_ptr<StepCommand> a = StepCommand::create(1, "a");
+  std::shared_ptr<StepCommand> b = StepCommand::create(2, "b");
+  std::shared_ptr<StepCommand> c = StepCommand::create(3, "c");
+  std::shared_ptr<StepCommand> d = StepCommand::create(4, "d");
+  std::shared_ptr<StepCommand> e = StepCommand::create(5, "e");
+};
+
+TEST_F(CommandHistoryTest, ExecuteUndoAndRedoThroughFailures) {
+  EXPECT_EQ(summary(), "undo | redo | tn 0 | notified 0");
+  EXPECT_TRUE(history->execute(a));
+  EXPECT_EQ(summary(), "undo a | redo | tn 1 | notified 1");
+  EXPECT_TRUE(history->execute(b));
+  history->undo();
+  EXPECT_EQ(summary(), "undo a | redo b | tn 3 | notified 3");
+  EXPECT_EQ(history->nextUndoName(), "a");
+  EXPECT_EQ(history->nextRedoName(), "b");
+
+  // A command that throws is not recorded and changes nothing.
+  handler.refuse("move 3", OrvantaException("refused"));
+  EXPECT_EQ(refusalOf([&] { history->execute(c); }), "refused");
+  EXPECT_EQ(summary(), "undo a | redo b | tn 3 | notified 3");
+
+  // A command that answers false is not recorded, keeps the redo list, and still counts.
+  d->setAnswer(false);
+  EXPECT_FALSE(history->execute(d));
+  EXPECT_EQ(summary(), "undo a | redo b | tn 4 | notified 3");
+
+  history->redo();
+  EXPECT_EQ(summary(), "undo a b | redo | tn 5 | notified 4");
+
+  // An entry whose unexecute (or reexecute) throws ends up in neither list.
+  handler.refuse("move -2", OrvantaException("refused"));
+  EXPECT_EQ(refusalOf([&] { history->undo(); }), "refused");
+  EXPECT_EQ(summary(), "undo a | redo | tn 5 | notified 4");
+  history->undo();
+  EXPECT_EQ(summary(), "undo | redo a | tn 6 | notified 5");
+  handler.refuse("move 1", OrvantaException("refused"));
+  EXPECT_EQ(refusalOf([&] { history->redo(); }), "refused");
+  EXPECT_EQ(summary(), "undo | redo | tn 6 | notified 5");
+
+  EXPECT_EQ(refusalOf([&] { history->undo(); }), "no commands to undo");
+  EXPECT_EQ(refusalOf([&] { history->redo(); }), "no commands to redo");
+  EXPECT_EQ(summary(), "undo | redo | tn 6 | notified 5");
+  EXPECT_EQ(history->nextUndoName(), "");
+  EXPECT_EQ(history->nextRedoName(), "");
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move -2", "move 4", "move 2", "move -1"}));
+}
+
+TEST_F(CommandHistoryTest, UndoAllAndRedoAllGoOneEntryAtATime) {
+  history->undoAll();
+  history->redoAll();
+  EXPECT_EQ(summary(), "undo | redo | tn 0 | notified 0");
+
+  for (auto const& command : {a, b, c}) {
+    history->execute(command);
+  }
+  history->undoAll();
+  EXPECT_EQ(summary(), "undo | redo c b a | tn 6 | notified 6");
+  history->redoAll();
+  EXPECT_EQ(summary(), "undo a b c | redo | tn 9 | notified 9");
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move 3", "move -3", "move -2", "move -1",
+                                    "move 1", "move 2", "move 3"}));
+
+  // A failure stops the walk; what was done stays done, the failing entry is lost.
+  handler.refuse("move -2", OrvantaException("refused"));
+  EXPECT_THROW(history->undoAll(), OrvantaException);
+  EXPECT_EQ(summary(), "undo a | redo c | tn 10 | notified 10");
+}
+
+TEST_F(CommandHistoryTest, CombiningMergesTheTwoNewestEntriesInPlace) {
+  history->execute(a);
+  history->combineLastCommands();
+  EXPECT_EQ(summary(), "undo a | redo | tn 1 | notified 1");
+
+  history->execute(b);
+  history->combineLastCommands();
+  EXPECT_EQ(summary(), "undo (a b) | redo | tn 2 | notified 3");
+  std::shared_ptr<Command const> merged = history->undoCommands().front();
+
+  // The pair absorbs the next command into its second element and stays the same entry.
+  history->execute(c);
+  history->combineLastCommands();
+  EXPECT_EQ(summary(), "undo (a (b c)) | redo | tn 3 | notified 5");
+  EXPECT_EQ(history->undoCommands().front(), merged);
+  EXPECT_EQ(history->nextUndoName(), "a");
+
+  handler.clearCalls();
+  history->undo();
+  history->redo();
+  EXPECT_EQ(handler.calls(),
+            (Calls{"move -3", "move -2", "move -1", "move 1", "move 2", "move 3"}));
+  EXPECT_EQ(summary(), "undo (a (b c)) | redo | tn 5 | notified 7");
+}
+
+TEST_F(CommandHistoryTest, TheUndoLimitTrimsOnExecuteAndOnSettingOnly) {
+  for (auto const& command : {a, b, c, d, e}) {
+    history->execute(command);
+  }
+  history->setUndoLimit(-3);
+  EXPECT_EQ(summary(), "undo a b c d e | redo | tn 5 | notified 6");
+  history->setUndoLimit(2);
+  EXPECT_EQ(summary(), "undo d e | redo | tn 5 | notified 7");
+  EXPECT_EQ(history->undoLimit(), 2);
+  history->setUndoLimit(2);
+  EXPECT_EQ(summary(), "undo d e | redo | tn 5 | notified 8");
+
+  // Redo does not trim: after two undos and a lower limit, redoing both exceeds it.
+  history->undo();
+  history->undo();
+  history->setUndoLimit(1);
+  history->redoAll();
+  EXPECT_EQ(summary(), "undo d e | redo | tn 9 | notified 13");
+  history->execute(a);
+  EXPECT_EQ(summary(), "undo a | redo | tn 10 | notified 14");
+
+  // With a limit of 0 an executed command is dropped at once, but the redo list is cleared.
+  history->undo();
+  history->setUndoLimit(0);
+  history->execute(b);
+  EXPECT_EQ(summary(), "undo | redo | tn 12 | notified 17");
+}
+
+TEST_F(CommandHistoryTest, RestoringASavedStateReversesWhatRanSince) {
+  history->execute(a);
+  history->execute(b);
+  history->undo();
+  CommandHistoryState const saved = history->state();
+  EXPECT_EQ(saved.undoTop(), a);
+  EXPECT_EQ(saved.redoList(), std::vector<std::shared_ptr<Command>>{b});
+  OrvTime const position = handler.position();
+
+  history->execute(c);
+  history->execute(d);
+  handler.clearCalls();
+  history->restoreState(saved);
+  EXPECT_EQ(handler.calls(), (Calls{"move -4", "move -3"}));
+  EXPECT_EQ(handler.position(), position);
+  EXPECT_EQ(summary(), "undo a | redo b | tn 6 | notified 6");
+}
+
+TEST_F(CommandHistoryTest, RestoringTheStateOfAnEmptyHistoryDropsEveryEntry) {
+  CommandHistoryState const empty = history->state();
+  EXPECT_FALSE(empty.hasUndoTop());
+  history->execute(a);
+  history->execute(b);
+  history->restoreState(empty);
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move -2", "move -1"}));
+  EXPECT_EQ(summary(), "undo | redo | tn 3 | notified 3");
+  // A state made by the host with an empty top means the same.
+  history->execute(c);
+  history->restoreState(CommandHistoryState(nullptr, {a}));
+  EXPECT_EQ(summary(), "undo | redo a | tn 5 | notified 5");
+}
+
+TEST_F(CommandHistoryTest, RestoringFindsTheNewestOccurrenceOfARepeatedCommand) {
+  auto m = StepCommand::create(10, "m");
+  history->execute(m);
+  history->execute(d);
+  history->execute(m);
+  CommandHistoryState const saved = history->state();
+  history->execute(e);
+  handler.clearCalls();
+  history->restoreState(saved);
+  // Only what ran after the state was taken is reversed.
+  EXPECT_EQ(handler.calls(), Calls{"move -5"});
+  EXPECT_EQ(summary(), "undo m d m | redo | tn 5 | notified 5");
+}
+
+TEST_F(CommandHistoryTest, RestoringAStateWhoseTopWasUndoneSincePerformsItAgain) {
+  for (auto const& command : {a, b, c}) {
+    history->execute(command);
+  }
+  history->undo();
+  CommandHistoryState const saved = history->state();
+  history->undo();
+  EXPECT_EQ(summary(), "undo a | redo c b | tn 5 | notified 5");
+  handler.clearCalls();
+  history->restoreState(saved);
+  EXPECT_EQ(handler.calls(), Calls{"move 2"});
+  EXPECT_EQ(summary(), "undo a b | redo c | tn 6 | notified 6");
+
+  // Everything undone since the state, back to its top, is performed again in its order.
+  CommandHistoryState const full = CommandHistoryState(c, {});
+  history->redo();
+  history->undoAll();
+  handler.clearCalls();
+  history->restoreState(full);
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move 3"}));
+  EXPECT_EQ(summary(), "undo a b c | redo | tn 11 | notified 11");
+}
+
+TEST_F(CommandHistoryTest, AStateWhoseTopLeftBothListsIsRefusedWithoutAnyChange) {
+  struct Case {
+    char const* what;
+    std::function<void(CommandHistory&)> lose;
+    char const* lists;
+  };
+  for (Case const& test : {
+           Case{"dropped by the undo limit",
+                [&](CommandHistory& h) {
+                  h.setUndoLimit(1);
+                  h.execute(b);
+                },
+                "undo b | redo"},
+           Case{"replaced by a merge",
+                [&](CommandHistory& h) {
+                  h.execute(b);
+                  h.combineLastCommands();
+                },
+                "undo (a b) | redo"},
+       }) {
+    SCOPED_TRACE(test.what);
+    RecordingCommandHandler recording;
+    auto h = CommandHistory::create(&recording);
+    h->execute(a);
+    CommandHistoryState const saved = h->state();
+    test.lose(*h);
+    std::uint32_t const transaction = h->transactionNumber();
+    std::string const description = h->description();
+    recording.clearCalls();
+
+    StreamCapture errors(std::cerr);
+    try {
+      h->restoreState(saved);
+      ADD_FAILURE() << "restored";
+    } catch (StateException const& e) {
+      EXPECT_STREQ(e.what(), "State cannot be restored, cannot find undo top");
+      EXPECT_EQ(e.value().undoTop(), a);
+    }
+    EXPECT_EQ(errors.text(), description + "\n");
+    EXPECT_EQ(lists(*h), test.lists);
+    EXPECT_EQ(h->transactionNumber(), transaction);
+    EXPECT_EQ(recording.calls(), Calls{});
+  }
+}
+
+TEST_F(CommandHistoryTest, TheRefusalOfARestoreKeepsTheStatesCommandsAlive) {
+  history->setUndoLimit(1);
+  std::weak_ptr<Command> const watched = a;
+  history->execute(std::exchange(a, nullptr));
+  CommandHistoryState saved = history->state();
+  history->execute(b);
+  ASSERT_FALSE(watched.expired());
+
+  StreamCapture errors(std::cerr);
+  try {
+    history->restoreState(std::exchange(saved, {}));
+    ADD_FAILURE() << "restored";
+  } catch (StateException const& e) {
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(e.value().undoTop(), watched.lock());
+  }
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(errors.text(),
+            "<CommandHistory id=\"1\"  >\n"
+            " <UndoStack>\n"
+            "  <StepCommand id=\"2\" step=\"2\" />\n"
+            " </UndoStack>\n"
+            " <RedoStack>\n"
+            " </RedoStack>\n"
+            "</CommandHistory>\n"
+            "\n");
+}
+
+TEST_F(CommandHistoryTest, AFailureWhileRestoringKeepsWhatWasRemovedAndTheRedoList) {
+  history->execute(a);
+  CommandHistoryState const saved = history->state();
+  for (auto const& command : {b, c, d}) {
+    history->execute(command);
+  }
+  history->undo();
+  handler.refuse("move -2", OrvantaException("refused"));
+  handler.clearCalls();
+  EXPECT_EQ(refusalOf([&] { history->restoreState(saved); }), "refused");
+  EXPECT_EQ(handler.calls(), Calls{"move -3"});
+  EXPECT_EQ(summary(), "undo a | redo d | tn 5 | notified 5");
+}
+
+TEST_F(CommandHistoryTest, ObserversSeeTheOldNumberOnExecuteAndTheNewOneOtherwise) {
+  std::vector<std::uint32_t> seen;
+  UpdateCounter watcher([&] { seen.push_back(history->transactionNumber()); });
+  history->attach(&watcher);
+  history->execute(a);
+  history->undo();
+  history->redo();
+  CommandHistoryState const saved = history->state();
+  history->execute(b);
+  history->restoreState(saved);
+  history->detach(&watcher);
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{0, 2, 3, 3, 5}));
+}
+
+TEST_F(CommandHistoryTest, DeferredNotificationsArriveOnceAtTheEnd) {
+  {
+    NotifyDelay delay;
+    history->execute(a);
+    history->undo();
+    history->redo();
+    EXPECT_EQ(updates.count(), 0);
+  }
+  EXPECT_EQ(updates.count(), 1);
+  {
+    UpdateCollector::Collection collecting;
+    history->undo();
+    history->setUndoLimit(3);
+    EXPECT_EQ(updates.count(), 1);
+  }
+  EXPECT_EQ(updates.count(), 2);
+}
+
+TEST_F(CommandHistoryTest, ACloneIsAnIndependentHistoryOfClonedEntries) {
+  history->execute(a);
+  history->execute(b);
+  history->combineLastCommands();
+  history->execute(c);
+  history->undo();
+  history->setUndoLimit(5);
+  ASSERT_EQ(summary(), "undo (a b) | redo c | tn 4 | notified 6");
+
+  std::shared_ptr<CommandHistory> copy(history->clone());
+  EXPECT_EQ(copy->handler(), nullptr);
+  EXPECT_EQ(copy->undoLimit(), 5);
+  EXPECT_EQ(copy->transactionNumber(), 4u);
+  EXPECT_EQ(lists(*copy), "undo (a b) | redo c");
+
+  // Each entry is a new command; a pair's clone shares its two commands.
+  auto copiedPair = std::dynamic_pointer_cast<CommandPair const>(copy->undoCommands().front());
+  ASSERT_NE(copiedPair, nullptr);
+  EXPECT_NE(copiedPair, history->undoCommands().front());
+  EXPECT_EQ(copiedPair->first(), a);
+  EXPECT_NE(copy->redoCommands().front(), c);
+
+  // Changes to either leave the other alone; the copy has no observers.
+  RecordingCommandHandler other;
+  copy->setHandler(&other);
+  copy->redo();
+  copy->execute(d);
+  EXPECT_EQ(other.calls(), (Calls{"move 3", "move 4"}));
+  EXPECT_EQ(lists(*copy), "undo (a b) c d | redo");
+  EXPECT_EQ(summary(), "undo (a b) | redo c | tn 4 | notified 6");
+  history->undo();
+  EXPECT_EQ(lists(*copy), "undo (a b) c d | redo");
+  EXPECT_EQ(copy->transactionNumber(), 6u);
+}
+
+TEST_F(CommandHistoryTest, AnEntryThatCouldNotBeClonedIsKeptEmptyAndRefused) {
+  history->execute(a);
+  history->execute(uncloneable(7, "u"));
+  history->execute(uncloneable(8, "v"));
+  history->undo();
+  std::shared_ptr<CommandHistory> copy(history->clone());
+  EXPECT_EQ(lists(*copy), "undo a - | redo -");
+  EXPECT_EQ(copy->nextUndoName(), "");
+  EXPECT_EQ(copy->nextRedoName(), "");
+
+  RecordingCommandHandler other;
+  copy->setHandler(&other);
+  for (auto const& use : std::vector<std::function<void()>>{
+           [&] { copy->undo(); }, [&] { copy->undoAll(); }, [&] { copy->redo(); },
+           [&] { copy->redoAll(); }, [&] { copy->combineLastCommands(); },
+           [&] { copy->restoreState(CommandHistoryState()); }}) {
+    EXPECT_EQ(refusalOf(use), "attempting to use a null command");
+    EXPECT_EQ(lists(*copy), "undo a - | redo -");
+    EXPECT_EQ(copy->transactionNumber(), 4u);
+  }
+  EXPECT_EQ(other.calls(), Calls{});
+
+  // A rollback to the copy's own state stops at the empty entry, which was its newest.
+  CommandHistoryState const saved = copy->state();
+  EXPECT_TRUE(saved.hasUndoTop());
+  copy->execute(d);
+  copy->restoreState(saved);
+  EXPECT_EQ(other.calls(), (Calls{"move 4", "move -4"}));
+  EXPECT_EQ(lists(*copy), "undo a - | redo -");
+
+  // Its XML leaves the empty entries out.
+  EXPECT_EQ(copy->description(),
+            "<CommandHistory id=\"1\"  >\n"
+            " <UndoStack>\n"
+            "  <StepCommand id=\"2\" step=\"1\" />\n"
+            " </UndoStack>\n"
+            " <RedoStack>\n"
+            " </RedoStack>\n"
+            "</CommandHistory>\n");
+}
+
+TEST_F(CommandHistoryTest, AMissingCommandIsRefused) {
+  EXPECT_EQ(refusalOf([&] { history->execute(nullptr); }), "attempting to use a null command");
+  EXPECT_EQ(summary(), "undo | redo | tn 0 | notified 0");
+}
+
+TEST_F(CommandHistoryTest, WritesBothStacksAndDescribesItselfAfresh) {
+  EXPECT_EQ(writeXml(*history),
+            "<CommandHistory id=\"1\"  >\n"
+            " <UndoStack>\n"
+            " </UndoStack>\n"
+            " <RedoStack>\n"
+            " </RedoStack>\n"
+            "</CommandHistory>\n");
+
+  history->execute(a);
+  history->execute(CommandPair::create(b, NullCmd::create()));
+  history->execute(c);
+  history->execute(d);
+  history->undo();
+  history->undo();
+  std::string const expected =
+      "<CommandHistory id=\"1\"  >\n"
+      " <UndoStack>\n"
+      "  <StepCommand id=\"2\" step=\"1\" />\n"
+      "  <CommandPair id=\"3\"  >\n"
+      "   <Command1>\n"
+      "    <StepCommand id=\"4\" step=\"2\" />\n"
+      "   </Command1>\n"
+      "   <Command2>\n"
+      "    <NullCmd id=\"5\"  />\n"
+      "   </Command2>\n"
+      "  </CommandPair>\n"
+      " </UndoStack>\n"
+      " <RedoStack>\n"
+      "  <StepCommand id=\"6\" step=\"4\" />\n"
+      "  <StepCommand id=\"7\" step=\"3\" />\n"
+      " </RedoStack>\n"
+      "</CommandHistory>\n";
+  EXPECT_EQ(writeXml(*history), expected);
+  EXPECT_EQ(history->description(), expected);
+  EXPECT_EQ(history->description(), expected);
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,0 +1,186 @@
+#include "orvanta/history/CommandPair.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/history/NullCmd.h"
+#include "support/RecordingCommandHandler.h"
+#include "support/StepCommand.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::RecordingCommandHandler;
+using testing::StepCommand;
+using testing::writeXml;
+using Calls = std::vector<std::string>;
+
+class CommandPairTest : public ::testing::Test {
+ protected:
+  RecordingCommandHandler handler;
+  std::shared_ptr<StepCommand> a = StepCommand::create(1, "a");
+  std::shared_ptr<StepCommand> b = StepCommand::create(2, "b");
+  std::shared_ptr<CommandPair> pair = CommandPair::create(a, b);
+};
+
+TEST_F(CommandPairTest, PerformsInOrderAndReversesInReverseOrder) {
+  EXPECT_TRUE(pair->execute(&handler));
+  EXPECT_TRUE(pair->unexecute(&handler));
+  EXPECT_TRUE(pair->reexecute(&handler));
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move -2", "move -1", "move 1", "move 2"}));
+  EXPECT_EQ(a->executions(), 2);
+  EXPECT_EQ(b->executions(), 2);
+}
+
+TEST_F(CommandPairTest, OnlyALibraryErrorOfTheSecondReversesTheFirst) {
+  struct Case {
+    char const* what;
+    bool reexecute;
+    bool libraryError;
+    Calls calls;
+  };
+  for (Case const& c : {
+           Case{"execute, library error", false, true, {"move 1", "move -1"}},
+           Case{"reexecute, library error", true, true, {"move 1", "move -1"}},
+           Case{"execute, other error", false, false, {"move 1"}},
+           Case{"reexecute, other error", true, false, {"move 1"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    RecordingCommandHandler refusing;
+    if (c.libraryError) {
+      refusing.refuse("move 2", TypeException("refused"));
+    } else {
+      refusing.refuse("move 2", std::runtime_error("refused"));
+    }
+    auto run = [&] { return c.reexecute ? pair->reexecute(&refusing) : pair->execute(&refusing); };
+    if (c.libraryError) {
+      // The exception passes on as it was thrown.
+      EXPECT_THROW(run(), TypeException);
+    } else {
+      EXPECT_THROW(run(), std::runtime_error);
+    }
+    EXPECT_EQ(refusing.calls(), c.calls);
+  }
+}
+
+TEST_F(CommandPairTest, AFailingFirstStopsThePairAndAFalseFirstDoesNot) {
+  handler.refuse("move 1", OrvantaException("refused"));
+  EXPECT_THROW(pair->execute(&handler), OrvantaException);
+  EXPECT_EQ(handler.calls(), Calls{});
+
+  handler.accept("move 1");
+  a->setAnswer(false);
+  b->setAnswer(false);
+  EXPECT_TRUE(pair->execute(&handler));
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2"}));
+}
+
+TEST_F(CommandPairTest, TheNameIsItsOwnElseTheFirstsElseTheSeconds) {
+  struct Case {
+    char const* own;
+    char const* first;
+    char const* second;
+    char const* name;
+  };
+  for (Case const& c : {Case{"", "", "second", "second"}, Case{"", "first", "second", "first"},
+                        Case{"own", "first", "second", "own"}, Case{"", "", "", ""}}) {
+    pair->setName(c.own);
+    a->setName(c.first);
+    b->setName(c.second);
+    EXPECT_EQ(pair->name(), c.name) << c.own << '|' << c.first << '|' << c.second;
+  }
+}
+
+TEST_F(CommandPairTest, CombineAbsorbsLaterCommandsIntoTheSecondElement) {
+  auto c = StepCommand::create(3);
+  auto d = StepCommand::create(4);
+  EXPECT_EQ(pair->combine(c), pair);
+  auto inner = std::dynamic_pointer_cast<CommandPair>(pair->second());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(pair->first(), a);
+  EXPECT_EQ(inner->first(), b);
+  EXPECT_EQ(inner->second(), c);
+
+  // The inner pair absorbs the next one in place: (a (b (c d))).
+  EXPECT_EQ(pair->combine(d), pair);
+  EXPECT_EQ(pair->second(), inner);
+  auto innermost = std::dynamic_pointer_cast<CommandPair>(inner->second());
+  ASSERT_NE(innermost, nullptr);
+  EXPECT_EQ(innermost->first(), c);
+  EXPECT_EQ(innermost->second(), d);
+
+  pair->execute(&handler);
+  pair->unexecute(&handler);
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move 3", "move 4", "move -4", "move -3",
+                                    "move -2", "move -1"}));
+}
+
+TEST_F(CommandPairTest, ACloneCopiesTheNameAndSharesBothCommands) {
+  pair->setName("pair");
+  std::shared_ptr<CommandPair> copy(pair->clone());
+  EXPECT_NE(copy, pair);
+  EXPECT_EQ(copy->name(), "pair");
+  EXPECT_EQ(copy->first(), a);
+  EXPECT_EQ(copy->second(), b);
+}
+
+TEST_F(CommandPairTest, ANestedPairIsWrittenTwoLevelsDeeperEachTime) {
+  auto outer = CommandPair::create(a, CommandPair::create(b, NullCmd::create()));
+  EXPECT_EQ(writeXml(*outer),
+            "<CommandPair id=\"1\"  >\n"
+            " <Command1>\n"
+            "  <StepCommand id=\"2\" step=\"1\" />\n"
+            " </Command1>\n"
+            " <Command2>\n"
+            "  <CommandPair id=\"3\"  >\n"
+            "   <Command1>\n"
+            "    <StepCommand id=\"4\" step=\"2\" />\n"
+            "   </Command1>\n"
+            "   <Command2>\n"
+            "    <NullCmd id=\"5\"  />\n"
+            "   </Command2>\n"
+            "  </CommandPair>\n"
+            " </Command2>\n"
+            "</CommandPair>\n");
+  EXPECT_EQ(outer->description(), "");
+}
+
+TEST_F(CommandPairTest, APairMissingACommandRefusesToRunOrMergeBeforeAnyChange) {
+  for (auto const& incomplete :
+       {CommandPair::create(a, nullptr), CommandPair::create(nullptr, b)}) {
+    for (auto const& use : std::vector<std::function<void()>>{
+             [&] { incomplete->execute(&handler); }, [&] { incomplete->unexecute(&handler); },
+             [&] { incomplete->reexecute(&handler); },
+             [&] { incomplete->combine(StepCommand::create(3)); }}) {
+      try {
+        use();
+        ADD_FAILURE() << "not refused";
+      } catch (OrvantaException const& e) {
+        EXPECT_STREQ(e.what(), "attempting to use a null command");
+      }
+    }
+  }
+  EXPECT_EQ(handler.calls(), Calls{});
+
+  auto incomplete = CommandPair::create(nullptr, b);
+  EXPECT_EQ(incomplete->name(), "b");
+  EXPECT_EQ(writeXml(*incomplete),
+            "<CommandPair id=\"1\"  >\n"
+            " <Command1>\n"
+            " </Command1>\n"
+            " <Command2>\n"
+            "  <StepCommand id=\"2\" step=\"2\" />\n"
+            " </Command2>\n"
+            "</CommandPair>\n");
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,0 +1,172 @@
+#include "orvanta/history/MultiCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/history/CommandHistory.h"
+#include "support/RecordingCommandHandler.h"
+#include "support/StepCommand.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::RecordingCommandHandler;
+using testing::StepCommand;
+using Calls = std::vector<std::string>;
+
+// A composite whose executeCommands performs the given sub-commands in order, then throws the
+// integer 7 when told to (an exception outside the standard hierarchy).
+class ScriptedComposite : public MultiCommand {
+ public:
+  explicit ScriptedComposite(std::vector<std::shared_ptr<Command>> steps)
+      : steps_(std::move(steps)) {}
+
+  void throwAtEnd() { throwAtEnd_ = true; }
+  int runs() const { return runs_; }
+  CommandHandler const* lastHandler() const { return lastHandler_; }
+
+  std::string description() const override { return {}; }
+  [[nodiscard]] ScriptedComposite* clone() const override { return new ScriptedComposite(*this); }
+  void xmlName(XMLOptions& options) const override { options.outStream() << "ScriptedComposite"; }
+  void xmlAttributes(XMLOptions&) const override {}
+  void xmlBody(XMLOptions&, int) const override {}
+
+ protected:
+  void executeCommands(CommandHandler const* handler) override {
+    ++runs_;
+    lastHandler_ = handler;
+    for (auto const& step : steps_) {
+      execute(step);
+    }
+    if (throwAtEnd_) {
+      throw 7;
+    }
+  }
+
+ private:
+  ScriptedComposite(ScriptedComposite const& other) = default;
+
+  std::vector<std::shared_ptr<Command>> steps_;
+  bool throwAtEnd_ = false;
+  int runs_ = 0;
+  CommandHandler const* lastHandler_ = nullptr;
+};
+
+class MultiCommandTest : public ::testing::Test {
+ protected:
+  std::vector<std::shared_ptr<Command>> steps(std::vector<int> const& offsets) {
+    std::vector<std::shared_ptr<Command>> made;
+    for (int offset : offsets) {
+      made.push_back(StepCommand::create(offset));
+    }
+    return made;
+  }
+
+  RecordingCommandHandler handler;
+  std::shared_ptr<CommandHistory> history = CommandHistory::create(&handler);
+};
+
+TEST_F(MultiCommandTest, AFailingMemberRollsBackWhatRanNewestFirst) {
+  handler.refuse("move 4", TypeException("refused"));
+  auto composite = std::make_shared<ScriptedComposite>(steps({1, 2, 3, 4}));
+  EXPECT_THROW(history->execute(composite), TypeException);
+  EXPECT_EQ(handler.calls(),
+            (Calls{"move 1", "move 2", "move 3", "move -3", "move -2", "move -1"}));
+  EXPECT_EQ(handler.position(), 0);
+  EXPECT_EQ(composite->numUndoCommands(), 0u);
+  // The outer history records nothing.
+  EXPECT_EQ(history->numUndoCommands(), 0u);
+  EXPECT_EQ(history->transactionNumber(), 0u);
+}
+
+TEST_F(MultiCommandTest, OnlyStandardExceptionsRollBack) {
+  {
+    RecordingCommandHandler refusing;
+    refusing.refuse("move 3", std::runtime_error("refused"));
+    ScriptedComposite composite(steps({1, 2, 3}));
+    EXPECT_THROW(composite.execute(&refusing), std::runtime_error);
+    EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2", "move -1"}));
+  }
+  {
+    RecordingCommandHandler plain;
+    ScriptedComposite composite(steps({1, 2, 3}));
+    composite.throwAtEnd();
+    EXPECT_THROW(composite.execute(&plain), int);
+    EXPECT_EQ(plain.calls(), (Calls{"move 1", "move 2", "move 3"}));
+    EXPECT_EQ(composite.numUndoCommands(), 3u);
+  }
+}
+
+TEST_F(MultiCommandTest, UndoAndRedoReplayTheRecordedMembersWithoutChoosingAgain) {
+  auto members = steps({1, 2, 3});
+  auto composite = std::make_shared<ScriptedComposite>(members);
+  EXPECT_TRUE(history->execute(composite));
+  EXPECT_EQ(composite->lastHandler(), &handler);
+  history->undo();
+  history->redo();
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move 3", "move -3", "move -2", "move -1",
+                                    "move 1", "move 2", "move 3"}));
+  EXPECT_EQ(composite->runs(), 1);
+  EXPECT_EQ(composite->numUndoCommands(), 3u);
+  for (auto const& member : members) {
+    EXPECT_EQ(std::static_pointer_cast<StepCommand>(member)->executions(), 2);
+  }
+}
+
+TEST_F(MultiCommandTest, AMemberAnsweringFalseIsNeitherRecordedNorReversed) {
+  auto members = steps({1, 2, 3});
+  std::static_pointer_cast<StepCommand>(members[1])->setAnswer(false);
+  ScriptedComposite composite(members);
+  composite.execute(&handler);
+  EXPECT_EQ(composite.numUndoCommands(), 2u);
+  composite.unexecute(&handler);
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move 3", "move -3", "move -1"}));
+}
+
+TEST_F(MultiCommandTest, RunningAgainAppendsAndClearsWhatWasUndone) {
+  ScriptedComposite composite(steps({1, 2}));
+  composite.execute(&handler);
+  composite.execute(&handler);
+  EXPECT_EQ(composite.numUndoCommands(), 4u);
+  composite.unexecute(&handler);
+  composite.execute(&handler);
+  EXPECT_EQ(composite.numUndoCommands(), 2u);
+  handler.clearCalls();
+  // Nothing is left to redo: the undone members were cleared by the first new one.
+  composite.reexecute(&handler);
+  EXPECT_EQ(handler.calls(), Calls{});
+  EXPECT_EQ(composite.runs(), 3);
+}
+
+TEST_F(MultiCommandTest, ACopySharesTheRecordedMembers) {
+  ScriptedComposite composite(steps({1, 2}));
+  composite.setName("composite");
+  composite.execute(&handler);
+  std::unique_ptr<ScriptedComposite> copy(composite.clone());
+  EXPECT_EQ(copy->name(), "composite");
+  EXPECT_EQ(copy->numUndoCommands(), 2u);
+  RecordingCommandHandler other;
+  copy->unexecute(&other);
+  EXPECT_EQ(other.calls(), (Calls{"move -2", "move -1"}));
+  EXPECT_EQ(composite.numUndoCommands(), 0u);
+}
+
+TEST_F(MultiCommandTest, AMissingMemberIsRefusedAndWhatRanIsRolledBack) {
+  ScriptedComposite composite({StepCommand::create(1), nullptr});
+  try {
+    composite.execute(&handler);
+    ADD_FAILURE() << "not refused";
+  } catch (OrvantaException const& e) {
+    EXPECT_STREQ(e.what(), "attempting to use a null command");
+  }
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move -1"}));
+}
+
+}  // namespace
+}  // namespace Orvanta

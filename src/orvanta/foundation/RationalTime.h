@@ -34,24 +34,44 @@ class RationalTime {
   bool operator==(RationalTime const& other) const { return value_ == other.value_; }
   bool operator!=(RationalTime const& other) const { return value_ != other.value_; }
 
-  // Exact, unguarded arithmetic in place, as `SafeRational`'s.
-  RationalTime& operator+=(RationalTime const& other);
-  RationalTime& operator-=(RationalTime const& other);
-  RationalTime& operator*=(RationalTime const& other);
-  RationalTime& operator/=(RationalTime const& other);
+  // Exact arithmetic in place without the fallback, as `SafeRational`'s.
+  RationalTime& operator+=(RationalTime const& other) {
+    value_ += other.value_;
+    return *this;
+  }
+  RationalTime& operator-=(RationalTime const& other) {
+    value_ -= other.value_;
+    return *this;
+  }
+  RationalTime& operator*=(RationalTime const& other) {
+    value_ *= other.value_;
+    return *this;
+  }
+  RationalTime& operator/=(RationalTime const& other) {
+    value_ /= other.value_;
+    return *this;
+  }
 
   // Guarded negation.
-  RationalTime operator-() const;
+  RationalTime operator-() const { return RationalTime(-value_); }
 
  private:
   SafeRational value_;
 };
 
 // The guarded `SafeRational` operations on the two values.
-RationalTime operator+(RationalTime const& a, RationalTime const& b);
-RationalTime operator-(RationalTime const& a, RationalTime const& b);
-RationalTime operator*(RationalTime const& a, RationalTime const& b);
-RationalTime operator/(RationalTime const& a, RationalTime const& b);
+inline RationalTime operator+(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() + b.asRational());
+}
+inline RationalTime operator-(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() - b.asRational());
+}
+inline RationalTime operator*(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() * b.asRational());
+}
+inline RationalTime operator/(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() / b.asRational());
+}
 
 // The text form "n/d" and the reader of `SafeRational`.
 std::ostream& operator<<(std::ostream& out, RationalTime const& time);

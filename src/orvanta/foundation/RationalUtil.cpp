@@ -1,6 +1,7 @@
 #include "orvanta/foundation/RationalUtil.h"
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <boost/rational.hpp>
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,6 @@
 #include "orvanta/foundation/SafeRational.h"
 
+#include <boost/rational.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,10 @@
 #include "orvanta/foundation/detail/WrappingInt64.h"
 
 namespace Orvanta {
+
+void SafeRational::throwZeroDenominator() {
+  throw boost::bad_rational();
+}
 
 namespace {
 

@@ -1,10 +1,14 @@
 #pragma once
 
-#include <boost/rational.hpp>
 #include <iosfwd>
 #include <limits>
 
 #include "orvanta/foundation/detail/Fraction64.h"
+
+namespace boost {
+template <typename IntType>
+class rational;
+}  // namespace boost
 
 namespace Orvanta {
 
@@ -38,17 +42,17 @@ class SafeRational {
   // denominator that reduces to -2^63 (no positive 64-bit counterpart).
   SafeRational(long long numerator, long long denominator);
   // value/1; implicit, so that integers take part in comparisons and arithmetic.
-  SafeRational(long long value) : numerator_(value) {}
+  constexpr SafeRational(long long value) noexcept : numerator_(value) {}
 
   // Replaces the value, normalised as by the two-argument constructor. When it throws, the
   // value is unchanged.
   SafeRational& assign(long long const& numerator, long long const& denominator);
 
-  long long numerator() const { return numerator_; }
-  long long denominator() const { return denominator_; }
+  constexpr long long numerator() const noexcept { return numerator_; }
+  constexpr long long denominator() const noexcept { return denominator_; }
 
   // numerator / denominator in double precision.
-  double asDouble() const {
+  constexpr double asDouble() const noexcept {
     return static_cast<double>(numerator_) / static_cast<double>(denominator_);
   }
 
@@ -59,10 +63,7 @@ class SafeRational {
   bool operator>=(SafeRational const& other) const { return !(*this < other); }
 
   // Field-by-field equality (exact for normalised values).
-  bool operator==(SafeRational const& other) const {
-    return numerator_ == other.numerator_ && denominator_ == other.denominator_;
-  }
-  bool operator!=(SafeRational const& other) const { return !(*this == other); }
+  constexpr bool operator==(SafeRational const& other) const noexcept = default;
 
   // Exact arithmetic in place without the fallback (see the class comment). `/=` by zero
   // throws and leaves the value unchanged.
@@ -78,13 +79,15 @@ class SafeRational {
   using Operation = detail::RationalOperation;
 
   struct Unnormalised {};
-  SafeRational(Unnormalised, long long numerator, long long denominator)
+  constexpr SafeRational(Unnormalised, long long numerator, long long denominator) noexcept
       : numerator_(numerator), denominator_(denominator) {}
 
   // The operations whose 64-bit computation overflowed, redone in 128 bits: the guarded
   // result, and the compound one stored in this value (a divisor is never zero here).
   static SafeRational guardedBeyond64Bits(Operation operation, SafeRational const& a,
                                           SafeRational const& b);
+  // Throws `boost::bad_rational` ("bad rational: zero denominator").
+  [[noreturn]] static void throwZeroDenominator();
   void assignBeyond64Bits(Operation operation, SafeRational const& other);
 
   friend SafeRational operator+(SafeRational const& a, SafeRational const& b);
@@ -168,7 +171,7 @@ inline SafeRational& SafeRational::operator*=(SafeRational const& other) {
 
 inline SafeRational& SafeRational::operator/=(SafeRational const& other) {
   if (other.numerator_ == 0) {
-    throw boost::bad_rational();
+    throwZeroDenominator();
   }
   detail::Fraction f{};
   if (detail::quotientIn64Bits(numerator_, denominator_, other.numerator_, other.denominator_, f))
@@ -217,7 +220,7 @@ inline SafeRational operator*(SafeRational const& a, SafeRational const& b) {
 
 inline SafeRational operator/(SafeRational const& a, SafeRational const& b) {
   if (b.numerator_ == 0) {
-    throw boost::bad_rational();
+    SafeRational::throwZeroDenominator();
   }
   detail::Fraction f{};
   if (detail::quotientIn64Bits(a.numerator_, a.denominator_, b.numerator_, b.denominator_, f))

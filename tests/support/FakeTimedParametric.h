@@ -15,7 +15,7 @@ namespace Orvanta::testing {
 //   - it starts at 0 and lasts `duration()` (settable);
 //   - its parameters are those added, in order (an empty entry is kept as given);
 //   - parameter time is parametric time × scale (1 unless set), global and parametric time
-//     are the same, and its time scalar is 1.
+//     are the same (clipping holds times below 0 at 0), and its time scalar is 1.
 //
 //   auto project = std::make_shared<FakeProject>();
 //   FakeTimedParametric holder(project, 100);

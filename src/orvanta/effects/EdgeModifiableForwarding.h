@@ -39,7 +39,9 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 // (`Holder::reportChange`), and a change that throws reports nothing.
 //
 // `Holder` derives from it and from `SubProject` (whose `mutex` is the lock the reads take),
-// and reports its own changes through a public `reportChange() const`:
+// and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
+// virtual base here and in the interfaces that name it (`Media`), so the piece supplies it
+// beside them:
 //
 //   class Effect : ..., public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>
 //

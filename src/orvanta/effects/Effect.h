@@ -100,7 +100,7 @@ class Effect : public SubProject,
 
   // 0: an effect lists its parameters only in parameterVector().
   int numParameters() const override;
-  // Read-locked, like fromGlobalToParametricTime.
+  // The three conversions through the parent are read-locked.
   RationalTime toParameterTime(ParameterPointer const& parameter,
                                SafeRational const& time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,

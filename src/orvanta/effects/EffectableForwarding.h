@@ -37,7 +37,9 @@ inline constexpr EffectableReads EffectableReads::kAll{
 // through `effectTaken` and `effectReleased`.
 //
 // `Holder` derives from it and from `SubProject` (whose `mutex` is the lock the reads take),
-// and reports its own changes through a public `reportChange() const`:
+// and reports its own changes through a public `reportChange() const`. `Effectable` is a
+// virtual base here and in the interfaces that name it (`SubTimeline`), so the piece supplies
+// it beside them:
 //
 //   class MediaImpl : ..., public EffectableForwarding<MediaImpl, EffectableReads::kAll>
 //

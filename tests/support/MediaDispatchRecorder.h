@@ -5,6 +5,7 @@
 
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/detail/MediaKinds.h"
 
 namespace Orvanta::testing {
 
@@ -23,18 +24,7 @@ class MediaDispatchRecorder : public MediaDispatcher, public ConstMediaDispatche
   void dispatchMedia(std::shared_ptr<Kind const> media) override { \
     record(#Kind, media.get(), true);                              \
   }
-  ORVANTA_RECORD_KIND(UnifiedMedia)
-  ORVANTA_RECORD_KIND(TextBox)
-  ORVANTA_RECORD_KIND(StandardVMFile)
-  ORVANTA_RECORD_KIND(ScreenVMFile)
-  ORVANTA_RECORD_KIND(ScreenIMFile)
-  ORVANTA_RECORD_KIND(ImageTransition)
-  ORVANTA_RECORD_KIND(IMFile)
-  ORVANTA_RECORD_KIND(Group)
-  ORVANTA_RECORD_KIND(Caption)
-  ORVANTA_RECORD_KIND(Callout)
-  ORVANTA_RECORD_KIND(AudioTransition)
-  ORVANTA_RECORD_KIND(AMFile)
+  ORVANTA_MEDIA_KINDS(ORVANTA_RECORD_KIND)
 #undef ORVANTA_RECORD_KIND
 
   // The kind of the last call, empty before any.

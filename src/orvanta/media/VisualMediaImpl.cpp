@@ -257,7 +257,7 @@ std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(
 
 void VisualMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
   MediaImpl::joinLinkGroup(other);
-  notify();
+  reportChange();
 }
 
 // ---- Counts

@@ -57,11 +57,11 @@ class VisualMediaImplTest : public ::testing::Test {
 };
 
 // A provider that holds one key without value.
-class NoteProvider : public ExtraDataProvider {
+class MemoProvider : public ExtraDataProvider {
  public:
-  [[nodiscard]] NoteProvider* clone() const override { return new NoteProvider(*this); }
-  std::vector<std::string> keys() const override { return {"note"}; }
-  bool respondsToKey(std::string const& key) const override { return key == "note"; }
+  [[nodiscard]] MemoProvider* clone() const override { return new MemoProvider(*this); }
+  std::vector<std::string> keys() const override { return {"memo"}; }
+  bool respondsToKey(std::string const& key) const override { return key == "memo"; }
   std::shared_ptr<XMLableCloneable const> valueForKey(std::string const&) const override {
     return nullptr;
   }
@@ -302,7 +302,7 @@ TEST_F(VisualMediaImplTest, WritesItsBodyInOrderWithOnlyTheBlocksItNeeds) {
   box->addLeftEdgeModification("fade", EdgeModification(box->opacity(), FadeInFunc()));
   box->setLeftEdgeModificationLength("fade", 10);
   box->addMetaData("title", "T");
-  box->addExtraDataProvider(std::make_shared<NoteProvider>());
+  box->addExtraDataProvider(std::make_shared<MemoProvider>());
 
   std::string const xml = writeXml(*box);
   // Everything after the parameters block, whose content the text box test shows whole.
@@ -330,7 +330,7 @@ TEST_F(VisualMediaImplTest, WritesItsBodyInOrderWithOnlyTheBlocksItNeeds) {
             "  </EdgeMod>\n"
             " </LeftEdgeMods>\n"
             " <ExtraData>\n"
-            "  <Entry key=\"note\">\n"
+            "  <Entry key=\"memo\">\n"
             "  </Entry>\n"
             " </ExtraData>\n"
             "</TextBox>\n");

@@ -98,6 +98,7 @@
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/Blur.h"
+#include "orvanta/effects/CompositionFrame.h"
 #include "orvanta/effects/DefaultEdgeModifiable.h"
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/EdgeModifiable.h"
@@ -116,8 +117,13 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/FadeToValueFunc.h"
+#include "orvanta/effects/FramedMedia.h"
 #include "orvanta/effects/GenericEffect.h"
 #include "orvanta/effects/LinearSlideInFunc.h"
+#include "orvanta/effects/MixerXSlideInFunc.h"
+#include "orvanta/effects/MixerXSlideOutFunc.h"
+#include "orvanta/effects/MixerYSlideInFunc.h"
+#include "orvanta/effects/MixerYSlideOutFunc.h"
 #include "orvanta/effects/ParametricEffectableUtil.h"
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/effects/SubTimeline.h"
@@ -125,6 +131,8 @@
 
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/GroupMediaState.h"
+#include "orvanta/media/ImageMedia.h"
+#include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/LinkUtil.h"
 #include "orvanta/media/Media.h"
@@ -140,7 +148,11 @@
 #include "orvanta/media/StaticFirstKeyFrameSyncingEditor.h"
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/media/TemporalEditor.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/Transition.h"
 #include "orvanta/media/UMediaState.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/VisualMediaImpl.h"
 
 #include "orvanta/timeline/RemoveTrackInfo.h"
 

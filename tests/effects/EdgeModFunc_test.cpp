@@ -19,11 +19,17 @@
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/model/XMLOptions.h"
+#include "support/FakeCompositionFrame.h"
+#include "support/FakeFramedMedia.h"
+#include "support/FakeProject.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::FakeCompositionFrame;
+using testing::FakeFramedMedia;
+using testing::FakeProject;
 using testing::writeXml;
 
 struct ValueCase {
@@ -130,8 +136,9 @@ TEST(EdgeModFunc, PlainKindsIgnoreTheirContext) {
 }
 
 TEST(RotateFunc, KeepsItsOwnCopyOfTheContext) {
-  auto const timeline = std::make_shared<int>(1);
-  auto const timelineRef = std::reinterpret_pointer_cast<Timeline const>(timeline);
+  auto const project = std::make_shared<FakeProject>();
+  std::shared_ptr<CompositionFrame const> const timelineRef =
+      std::make_shared<FakeCompositionFrame>(project, 640, 480);
 
   RotateFunc bare(1);
   EXPECT_EQ(bare.auxInfo(), nullptr);
@@ -158,8 +165,11 @@ TEST(RotateFunc, KeepsItsOwnCopyOfTheContext) {
 }
 
 TEST(AuxEdgeModInfo, SettersChainAndCopiesKeepBothReferences) {
-  auto const media = std::reinterpret_pointer_cast<VisualMedia const>(std::make_shared<int>(1));
-  auto const timeline = std::reinterpret_pointer_cast<Timeline const>(std::make_shared<int>(2));
+  auto const project = std::make_shared<FakeProject>();
+  std::shared_ptr<FramedMedia const> const media =
+      std::make_shared<FakeFramedMedia>(project, 200, 100);
+  std::shared_ptr<CompositionFrame const> const timeline =
+      std::make_shared<FakeCompositionFrame>(project, 640, 480);
 
   AuxEdgeModInfo info;
   EXPECT_TRUE(info.visualMedia().expired());

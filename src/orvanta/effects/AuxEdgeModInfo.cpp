@@ -10,20 +10,20 @@ AuxEdgeModInfo::AuxEdgeModInfo(AuxEdgeModInfo const& other) = default;
 
 AuxEdgeModInfo::~AuxEdgeModInfo() = default;
 
-std::weak_ptr<VisualMedia const> AuxEdgeModInfo::visualMedia() const {
+std::weak_ptr<FramedMedia const> AuxEdgeModInfo::visualMedia() const {
   return visualMedia_;
 }
 
-std::weak_ptr<Timeline const> AuxEdgeModInfo::timeline() const {
+std::weak_ptr<CompositionFrame const> AuxEdgeModInfo::timeline() const {
   return timeline_;
 }
 
-AuxEdgeModInfo& AuxEdgeModInfo::setVisualMedia(std::weak_ptr<VisualMedia const> media) {
+AuxEdgeModInfo& AuxEdgeModInfo::setVisualMedia(std::weak_ptr<FramedMedia const> media) {
   visualMedia_ = std::move(media);
   return *this;
 }
 
-AuxEdgeModInfo& AuxEdgeModInfo::setTimeline(std::weak_ptr<Timeline const> timeline) {
+AuxEdgeModInfo& AuxEdgeModInfo::setTimeline(std::weak_ptr<CompositionFrame const> timeline) {
   timeline_ = std::move(timeline);
   return *this;
 }

@@ -4,12 +4,14 @@
 
 namespace Orvanta {
 
-class Timeline;
-class VisualMedia;
+class CompositionFrame;
+class FramedMedia;
 
 // The context an edge-modification function may need beyond the progress and the value: the
-// visual media that carries the modification and the timeline whose frame shows it. The
-// add-edge-modification command fills one and hands it to the function's `setAuxInfo`:
+// visual media that carries the modification and the timeline whose frame shows it, seen as
+// the `FramedMedia` and the `CompositionFrame` they are (so that the functions, which live
+// below media and timelines, can read them). The add-edge-modification command fills one and
+// hands it to the function's `setAuxInfo`:
 //
 //   AuxEdgeModInfo info;
 //   info.setTimeline(timeline).setVisualMedia(media);
@@ -24,16 +26,17 @@ class AuxEdgeModInfo {
   AuxEdgeModInfo& operator=(AuxEdgeModInfo const&) = delete;
   virtual ~AuxEdgeModInfo();
 
-  std::weak_ptr<VisualMedia const> visualMedia() const;
-  std::weak_ptr<Timeline const> timeline() const;
+  std::weak_ptr<FramedMedia const> visualMedia() const;
+  std::weak_ptr<CompositionFrame const> timeline() const;
 
-  // Replace one reference and return this record, so that calls chain.
-  AuxEdgeModInfo& setVisualMedia(std::weak_ptr<VisualMedia const> media);
-  AuxEdgeModInfo& setTimeline(std::weak_ptr<Timeline const> timeline);
+  // Replace one reference and return this record, so that calls chain. A visual media and a
+  // timeline convert to these references.
+  AuxEdgeModInfo& setVisualMedia(std::weak_ptr<FramedMedia const> media);
+  AuxEdgeModInfo& setTimeline(std::weak_ptr<CompositionFrame const> timeline);
 
  private:
-  std::weak_ptr<VisualMedia const> visualMedia_;
-  std::weak_ptr<Timeline const> timeline_;
+  std::weak_ptr<FramedMedia const> visualMedia_;
+  std::weak_ptr<CompositionFrame const> timeline_;
 };
 
 }  // namespace Orvanta

@@ -27,8 +27,7 @@ class RationalMediaEditor;
 //   - the limits of the source, the earliest media start and the latest media end.
 // It also owns the media's effect list, its edge modifications, its links, its metadata and
 // extra-data providers and its observers, and it is the media's level of effect time
-// conversion. Captions and mixer effects derive from it; visual and audio media own a private
-// subclass and forward to it.
+// conversion. Captions, mixer effects and the visual media (`VisualMediaImpl`) derive from it.
 //
 // It never decides how an edit changes the ranges: every move, trim, stretch and restore goes
 // through the media's exact editing strategy (`rationalMediaEditor`), which the concrete kind
@@ -60,8 +59,9 @@ class MediaImpl : public virtual Media,
   void setupSharedClone(std::shared_ptr<Media> const& clone) const override;
 
   // Makes `converter` the time converter of every current and future effect of the media.
-  // Visual and audio media hand their own converter to the implementation they own, so that
-  // effects convert time through the outer media. Not owned; may be null.
+  // A media whose timing lives in an implementation it owns hands its own converter to that
+  // implementation, so that effects convert time through the outer media. Not owned; may be
+  // null.
   void setEffectsTimeConverter(EffectTimeConverter* converter);
 
   // Writes only the edge-modification blocks at `indentation`.

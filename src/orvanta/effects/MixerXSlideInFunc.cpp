@@ -1,0 +1,53 @@
+#include "orvanta/effects/MixerXSlideInFunc.h"
+
+#include "orvanta/effects/CompositionFrame.h"
+#include "orvanta/effects/FramedMedia.h"
+#include "orvanta/effects/detail/MixerSlide.h"
+#include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/parameters/Parametric.h"
+#include "orvanta/parameters/VectorParam.h"
+
+namespace Orvanta {
+
+MixerXSlideInFunc::MixerXSlideInFunc() = default;
+
+MixerXSlideInFunc::MixerXSlideInFunc(MixerXSlideInFunc const& other)
+    : EdgeModFunc(other),
+      auxInfo_(other.auxInfo_ ? std::make_unique<AuxEdgeModInfo>(*other.auxInfo_) : nullptr) {}
+
+MixerXSlideInFunc::~MixerXSlideInFunc() = default;
+
+MixerXSlideInFunc* MixerXSlideInFunc::clone() const {
+  return new MixerXSlideInFunc(*this);
+}
+
+double MixerXSlideInFunc::execute(SafeRational const& progress, double value) const {
+  detail::MixerSlideContext const context = detail::mixerSlideContext(auxInfo_.get());
+  FramedMedia const& media = *context.media;
+  double const p = RationalUtil::toDouble(progress);
+  double const frameWidth = context.frame->attributeWidth()->value();
+  double const extent = detail::horizontalExtentAtTime(media, 0);
+  // Read at the progress itself, a time between 0 and 1 unit, not at the frame's time.
+  Parametric const& parametric = media.parametric();
+  double const crop =
+      parametric.parameterValueAtTime<double>(media.geometryCropParam()->at(2), progress);
+  double const scaleX = parametric.parameterValueAtTime<double>(media.scale()->at(0), progress);
+  double const offset = -frameWidth * 0.5 - extent * 0.5 - value + 0.5 * (scaleX * crop);
+  return (1 - p) * offset + value;
+}
+
+std::string MixerXSlideInFunc::ident() const {
+  return "MixerXSlideIn";
+}
+
+void MixerXSlideInFunc::setAuxInfo(AuxEdgeModInfo const& info) {
+  // Copy first, so that a failed allocation leaves the held context as it was.
+  auto copy = std::make_unique<AuxEdgeModInfo>(info);
+  auxInfo_.swap(copy);
+}
+
+void MixerXSlideInFunc::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << " angle=\"" << 0.0 << '"';
+}
+
+}  // namespace Orvanta

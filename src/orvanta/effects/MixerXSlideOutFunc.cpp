@@ -1,0 +1,31 @@
+#include "orvanta/effects/MixerXSlideOutFunc.h"
+
+namespace Orvanta {
+
+MixerXSlideOutFunc::MixerXSlideOutFunc() = default;
+
+MixerXSlideOutFunc::MixerXSlideOutFunc(MixerXSlideOutFunc const& other) = default;
+
+MixerXSlideOutFunc::~MixerXSlideOutFunc() = default;
+
+EdgeModFunc* MixerXSlideOutFunc::clone() const {
+  return new MixerXSlideOutFunc(*this);
+}
+
+double MixerXSlideOutFunc::execute(SafeRational const& progress, double value) const {
+  return slideIn_.execute(SafeRational(1) - progress, value);
+}
+
+std::string MixerXSlideOutFunc::ident() const {
+  return "MixerXSlideOut";
+}
+
+void MixerXSlideOutFunc::setAuxInfo(AuxEdgeModInfo const& info) {
+  slideIn_.setAuxInfo(info);
+}
+
+void MixerXSlideOutFunc::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << " angle=\"" << 0.0 << '"';
+}
+
+}  // namespace Orvanta

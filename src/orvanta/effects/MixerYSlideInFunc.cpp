@@ -1,0 +1,71 @@
+#include "orvanta/effects/MixerYSlideInFunc.h"
+
+#include "orvanta/effects/CompositionFrame.h"
+#include "orvanta/effects/FramedMedia.h"
+#include "orvanta/effects/detail/MixerSlide.h"
+#include "orvanta/foundation/RationalUtil.h"
+
+namespace Orvanta {
+
+namespace {
+
+// Both functions are free of the object that holds them, so a copy may share them.
+
+double verticalSlide(SafeRational const& progress, double value, AuxEdgeModInfo const* info) {
+  detail::MixerSlideContext const context = detail::mixerSlideContext(info);
+  double const p = RationalUtil::toDouble(progress);
+  double const frameHeight = context.frame->attributeHeight()->value();
+  double const extent = detail::verticalExtentAtTime(*context.media, 0);
+  double const offset = extent * 0.5 + 0.5 * frameHeight - value;
+  return (1 - p) * offset + value;
+}
+
+double product(SafeRational const& progress, double value, AuxEdgeModInfo const* /*info*/) {
+  return RationalUtil::toDouble(progress) * value;
+}
+
+}  // namespace
+
+MixerYSlideInFunc::MixerYSlideInFunc() : MixerYSlideInFunc(0.0) {}
+
+MixerYSlideInFunc::MixerYSlideInFunc(double angle)
+    : auxInfo_(std::make_unique<AuxEdgeModInfo>()),
+      angle_(angle),
+      // A NaN angle is not equal to 0: it slides.
+      slideFunction_(angle != 0.0 ? SlideFunction(verticalSlide) : SlideFunction(product)) {}
+
+MixerYSlideInFunc::MixerYSlideInFunc(MixerYSlideInFunc const& other)
+    : EdgeModFunc(other),
+      auxInfo_(std::make_unique<AuxEdgeModInfo>(*other.auxInfo_)),
+      angle_(other.angle_),
+      slideFunction_(other.slideFunction_) {}
+
+MixerYSlideInFunc::~MixerYSlideInFunc() = default;
+
+MixerYSlideInFunc* MixerYSlideInFunc::clone() const {
+  return new MixerYSlideInFunc(*this);
+}
+
+double MixerYSlideInFunc::execute(SafeRational const& progress, double value) const {
+  return slideFunction_(progress, value, auxInfo_.get());
+}
+
+std::string MixerYSlideInFunc::ident() const {
+  return "MixerYSlideIn";
+}
+
+void MixerYSlideInFunc::setAuxInfo(AuxEdgeModInfo const& info) {
+  // Copy first, so that a failed allocation leaves the held context as it was.
+  auto copy = std::make_unique<AuxEdgeModInfo>(info);
+  auxInfo_.swap(copy);
+}
+
+double MixerYSlideInFunc::angle() const {
+  return angle_;
+}
+
+void MixerYSlideInFunc::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << " angle=\"" << angle_ << '"';
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,77 @@
+#include "orvanta/media/ImageMedia.h"
+
+#include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/media/StaticMediaState.h"
+#include "orvanta/model/ReadWriteMutex.h"
+
+namespace Orvanta {
+
+ImageMedia::ImageMedia(OrvTime mediaStart, OrvTime duration, double minMediaStart,
+                       double maxMediaEnd, std::weak_ptr<ThreadSafe const> const& projectMutex)
+    : VisualMediaImpl(Range<OrvTime>(mediaStart, 1), minMediaStart, maxMediaEnd, projectMutex),
+      editor_(this, nullptr),
+      rationalEditor_(this, &trimStartSum_) {
+  // From the track range (0, 1) of a one-unit media range to (0, duration).
+  auto const quiet = subject().disableNotifies();
+  trimEnd(detail::wrappingSubtract(1, duration));
+}
+
+ImageMedia::ImageMedia(ImageMedia const& other)
+    : Media(other),
+      VisualMediaImpl(other),
+      editor_(this, nullptr),
+      rationalEditor_(this, &trimStartSum_),
+      trimStartSum_(other.trimStartSum_) {}
+
+ImageMedia::~ImageMedia() = default;
+
+MediaEditor const* ImageMedia::mediaEditor() const {
+  return &editor_;
+}
+
+MediaEditor* ImageMedia::mediaEditor() {
+  return &editor_;
+}
+
+RationalMediaEditor const* ImageMedia::rationalMediaEditor() const {
+  return &rationalEditor_;
+}
+
+RationalMediaEditor* ImageMedia::rationalMediaEditor() {
+  return &rationalEditor_;
+}
+
+std::shared_ptr<MediaState> ImageMedia::state() const {
+  return std::make_shared<StaticMediaState>(this, trimStartSum());
+}
+
+std::shared_ptr<MediaState> ImageMedia::defaultState() const {
+  auto state = std::make_shared<StaticMediaState>(this, RationalTime(0));
+  state->setTrackRange(Range<OrvTime>(0, 1));
+  state->setMediaRange(Range<SafeRational>(SafeRational(0), SafeRational(1)));
+  state->setScalar(SafeRational(1));
+  return state;
+}
+
+RationalTime ImageMedia::toParameterTime(ParameterPointer const& /*parameter*/,
+                                         SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return trimStartSum_ + RationalTime(time / rationalScalar());
+}
+
+SafeRational ImageMedia::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                           RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return (time - trimStartSum_).asRational() * rationalScalar();
+}
+
+void ImageMedia::xmlName(XMLOptions& options) const {
+  options.outStream() << "ImageMedia";
+}
+
+RationalTime ImageMedia::trimStartSum() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return trimStartSum_;
+}
+
+}  // namespace Orvanta

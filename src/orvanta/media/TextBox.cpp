@@ -1,0 +1,137 @@
+#include "orvanta/media/TextBox.h"
+
+#include <ostream>
+
+#include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/xml_representation.h"
+
+namespace Orvanta {
+
+TextBox::TextBox(std::string const& text, OrvTime duration, float width, float height,
+                 std::weak_ptr<ThreadSafe const> projectMutex)
+    : ImageMedia(0, duration, 0, 1, projectMutex),
+      text_(std::make_shared<LeftParameter<std::string>>(projectMutex, "text", nullptr)),
+      width_(std::make_shared<Attribute<float>>(width, projectMutex)),
+      height_(std::make_shared<Attribute<float>>(height, projectMutex)) {
+  text_->setKeyFrame(RationalTime(0), text, RationalTime(0));
+}
+
+TextBox::TextBox(TextBox const& other)
+    : Media(other),
+      ImageMedia(other),
+      text_(other.text_->clone()),
+      width_(other.width_->clone()),
+      height_(other.height_->clone()) {}
+
+TextBox::~TextBox() = default;
+
+TextBox* TextBox::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  std::unique_ptr<TextBox> copy(new TextBox(*this));
+  carryEdgeModificationsTo(*copy);
+  return copy.release();
+}
+
+std::shared_ptr<LeftParameter<std::string> const> TextBox::text() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return text_;
+}
+
+std::shared_ptr<LeftParameter<std::string>> TextBox::text() {
+  return text_;
+}
+
+std::shared_ptr<Attribute<float> const> TextBox::widthAttr() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return width_;
+}
+
+std::shared_ptr<Attribute<float>> TextBox::widthAttr() {
+  return width_;
+}
+
+std::shared_ptr<Attribute<float> const> TextBox::heightAttr() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return height_;
+}
+
+std::shared_ptr<Attribute<float>> TextBox::heightAttr() {
+  return height_;
+}
+
+float TextBox::width(SafeRational const& /*time*/) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return width_->value();
+}
+
+float TextBox::height(SafeRational const& /*time*/) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return height_->value();
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> TextBox::screenMetaData() {
+  return nullptr;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> TextBox::screenMetaData() const {
+  return nullptr;
+}
+
+Range<double> TextBox::visualMediaRange() const {
+  return mediaRange();
+}
+
+bool TextBox::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
+  return false;
+}
+
+int TextBox::numParameters() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ImageMedia::numParameters() + 1;
+}
+
+int TextBox::numAttributes() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ImageMedia::numAttributes() + 2;
+}
+
+std::unique_ptr<Parametric::ParameterVector> TextBox::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  parameters->push_back(text_);
+  addVisualParameters(parameters.get());
+  return parameters;
+}
+
+void TextBox::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<TextBox>(shared_from_this()));
+}
+
+void TextBox::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<TextBox const>(shared_from_this()));
+}
+
+void TextBox::xmlName(XMLOptions& options) const {
+  options.outStream() << "TextBox";
+}
+
+void TextBox::xmlAttributes(XMLOptions& options) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  Range<OrvTime> const range = trackRange();
+  // The size and the sum in the stream's own format, not the writer's full precision.
+  options.outStream() << "start=\"" << xml_representation(range.start) << "\" duration=\""
+                      << xml_representation(range.duration) << "\" width=\"" << width_->value()
+                      << "\" height=\"" << height_->value() << "\" trimStartSum=\""
+                      << RationalUtil::toDouble(trimStartSum().asRational()) << '"';
+}
+
+void TextBox::xmlOfParameters(XMLOptions& options, int indentation) const {
+  ImageMedia::xmlOfParameters(options, indentation);
+  text_->toXML(options, indentation, "name=\"text\"");
+  xmlOfTocAndQuiz(options, indentation);
+}
+
+}  // namespace Orvanta

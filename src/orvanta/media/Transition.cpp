@@ -1,0 +1,7 @@
+#include "orvanta/media/Transition.h"
+
+namespace Orvanta {
+
+Transition::~Transition() = default;
+
+}  // namespace Orvanta

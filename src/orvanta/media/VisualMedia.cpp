@@ -1,0 +1,7 @@
+#include "orvanta/media/VisualMedia.h"
+
+namespace Orvanta {
+
+VisualMedia::~VisualMedia() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,324 @@
+#include "orvanta/media/VisualMediaImpl.h"
+
+#include <array>
+
+#include "orvanta/effects/EdgeModifiableUtil.h"
+#include "orvanta/effects/Effect.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/LeftParameter.h"
+
+namespace Orvanta {
+
+namespace {
+
+constexpr int kCropDimensions = 4;
+
+// The four dimensions of `crop` at `time`, without edge modifications.
+std::array<double, kCropDimensions> cropValues(Parametric const& media, VectorParam const& crop,
+                                               SafeRational const& time) {
+  std::array<double, kCropDimensions> values{};
+  for (int i = 0; i < kCropDimensions; ++i) {
+    values[static_cast<std::size_t>(i)] = media.parameterValueAtTime<double>(crop.at(i), time);
+  }
+  return values;
+}
+
+std::shared_ptr<VectorParam> newCrop(std::weak_ptr<ThreadSafe const> const& projectMutex,
+                                     std::string const& name, Scalable const* scalable) {
+  auto crop = std::make_shared<VectorParam>(projectMutex, kCropDimensions, name, scalable);
+  for (int i = 0; i < kCropDimensions; ++i) {
+    crop->at(i)->setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  }
+  return crop;
+}
+
+}  // namespace
+
+VisualMediaImpl::VisualMediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart,
+                                 double maxMediaEnd,
+                                 std::weak_ptr<ThreadSafe const> const& projectMutex)
+    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
+      sourceCrop_(newCrop(projectMutex, "sourceCrop", this)),
+      geometryCrop_(newCrop(projectMutex, "geometryCrop", this)),
+      opacity_(std::make_shared<InterpolatingParam<double>>(projectMutex, "opacity", this)),
+      transformer_(projectMutex, this),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+      projectMutex_(projectMutex),
+      toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
+      quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)) {
+  opacity_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
+}
+
+VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
+    : Media(other),
+      VisualMedia(other),
+      MediaImpl(other),
+      sourceCrop_(other.sourceCrop_->clone()),
+      geometryCrop_(other.geometryCrop_->clone()),
+      opacity_(other.opacity_->clone()),
+      transformer_(other.transformer_),
+      ident_(other.ident_->clone()),
+      projectMutex_(other.projectMutex_),
+      toc_(sharedClone(*other.toc_)),
+      quiz_(sharedClone(*other.quiz_)) {
+  setScalableOfParameters(this);
+}
+
+VisualMediaImpl::~VisualMediaImpl() {
+  // The parameters may outlive the media in other hands: they must not consult it any more.
+  setScalableOfParameters(nullptr);
+}
+
+void VisualMediaImpl::setScalableOfParameters(Scalable const* scalable) {
+  transformer_.setScalable(scalable);
+  opacity_->setScalable(scalable);
+  sourceCrop_->setScalable(scalable);
+  geometryCrop_->setScalable(scalable);
+}
+
+// ---- Transformer
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::translation() const {
+  return transformer_.translation();
+}
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::rotation() const {
+  return transformer_.rotation();
+}
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::shear() const {
+  return transformer_.shear();
+}
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::scale() const {
+  return transformer_.scale();
+}
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::anchor() const {
+  return transformer_.anchor();
+}
+
+TransformMatrix VisualMediaImpl::calcTransformAtTime(Parametric const* parametric,
+                                                     SafeRational time) const {
+  return transformer_.calcTransformAtTime(parametric, time);
+}
+
+TransformMatrix VisualMediaImpl::calcTransformAtTimeWithScale(
+    Parametric const* parametric, OrvTime time, std::span<double const, 3> scale) const {
+  return transformer_.calcTransformAtTimeWithScale(parametric, time, scale);
+}
+
+TransformMatrix VisualMediaImpl::calcTransformAtTimeWithTranslation(
+    Parametric const* parametric, OrvTime time, std::span<double const, 3> translation) const {
+  return transformer_.calcTransformAtTimeWithTranslation(parametric, time, translation);
+}
+
+void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation) const {
+  transformer_.genXMLForTransformer(options, indentation);
+}
+
+// ---- Visual geometry
+
+TransformMatrix VisualMediaImpl::transformAtTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return transformer_.calcTransformAtTime(this, time);
+}
+
+Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time) const {
+  return sourceCropRectAtTime(time, TransformMatrix());
+}
+
+Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
+                                                   TransformMatrix const& /*matrix*/) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  SafeRational const t(time);
+  auto const c = cropValues(*this, *sourceCrop_, t);
+  double const width = this->width(t);
+  double const height = this->height(t);
+  return Rect<double>(c[0], c[3], width - c[0] - c[2], height - c[1] - c[3]);
+}
+
+Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time) const {
+  return geometryCropRectAtTime(time, TransformMatrix());
+}
+
+Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
+                                                     TransformMatrix const& /*matrix*/) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  double const width = this->width(time);
+  double const height = this->height(time);
+  auto const c = cropValues(*this, *geometryCrop_, time);
+  return Rect<double>(c[0] - width * 0.5, c[3] - height * 0.5, width - c[0] - c[2],
+                      height - c[1] - c[3]);
+}
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::sourceCropParam() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return sourceCrop_;
+}
+
+std::shared_ptr<VectorParam> VisualMediaImpl::sourceCropParam() {
+  return sourceCrop_;
+}
+
+std::shared_ptr<VectorParam const> VisualMediaImpl::geometryCropParam() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return geometryCrop_;
+}
+
+std::shared_ptr<VectorParam> VisualMediaImpl::geometryCropParam() {
+  return geometryCrop_;
+}
+
+std::shared_ptr<InterpolatingParam<double> const> VisualMediaImpl::opacity() const {
+  return opacity_;
+}
+
+std::shared_ptr<InterpolatingParam<double>> VisualMediaImpl::opacity() {
+  return opacity_;
+}
+
+Parametric const& VisualMediaImpl::parametric() const {
+  return *this;
+}
+
+// ---- Identity, table of contents and quiz, project
+
+std::shared_ptr<Attribute<std::string> const> VisualMediaImpl::identAttribute() const {
+  return ident_;
+}
+
+std::shared_ptr<Attribute<std::string>> VisualMediaImpl::identAttribute() {
+  return ident_;
+}
+
+std::shared_ptr<Parameter<std::string> const> VisualMediaImpl::toc() const {
+  return toc_;
+}
+
+std::shared_ptr<Parameter<std::string>> VisualMediaImpl::toc() {
+  return toc_;
+}
+
+std::shared_ptr<Parameter<std::string> const> VisualMediaImpl::quiz() const {
+  return quiz_;
+}
+
+std::shared_ptr<Parameter<std::string>> VisualMediaImpl::quiz() {
+  return quiz_;
+}
+
+std::weak_ptr<ThreadSafe const> VisualMediaImpl::projectMutex() const {
+  return projectMutex_;
+}
+
+// ---- Effects
+
+template <typename Store>
+auto VisualMediaImpl::storeWithThisAsParent(std::shared_ptr<Effect> const& effect, Store store) {
+  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
+  if (effect == nullptr) {
+    return store();  // refused by the list, before anything changes
+  }
+  std::weak_ptr<Effectable> const previous = effect->parentEffectable();
+  effect->setParentEffectable(self);
+  try {
+    return store();
+  } catch (...) {
+    effect->setParentEffectable(previous);
+    throw;
+  }
+}
+
+int VisualMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
+  return storeWithThisAsParent(effect, [&] { return MediaImpl::addEffect(effect); });
+}
+
+void VisualMediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
+  storeWithThisAsParent(effect, [&] { MediaImpl::insertEffect(effect, index); });
+}
+
+std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(int index) {
+  auto removed = MediaImpl::removeEffect(index);
+  removed.first->setParentEffectable({});
+  return removed;
+}
+
+std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(
+    std::shared_ptr<Effect const> effect) {
+  auto removed = MediaImpl::removeEffect(std::move(effect));
+  removed.first->setParentEffectable({});
+  return removed;
+}
+
+// ---- Links
+
+void VisualMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
+  MediaImpl::joinLinkGroup(other);
+  reportChange();
+}
+
+// ---- Counts
+
+int VisualMediaImpl::numParameters() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return 1;
+}
+
+int VisualMediaImpl::numAttributes() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return 1;
+}
+
+// ---- Clones and parameter lists for the kinds
+
+void VisualMediaImpl::carryEdgeModificationsTo(VisualMediaImpl& copy) const {
+  auto const quiet = copy.subject().disableNotifies();
+  EdgeModifiableUtil::cloneLeftEdgeModifications(&copy, &copy, this);
+  EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
+}
+
+void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
+  Transformer::addTransformerParametersToParameters(&transformer_, parameters);
+  addVectorParamToParameters(sourceCrop_, parameters);
+  addVectorParamToParameters(geometryCrop_, parameters);
+  parameters->push_back(opacity_);
+  parameters->push_back(toc_);
+  parameters->push_back(quiz_);
+}
+
+// ---- XML
+
+void VisualMediaImpl::xmlName(XMLOptions& options) const {
+  options.outStream() << "VisualMedia";
+}
+
+void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  genXMLForTransformer(options, indentation);
+  MediaImpl::xmlBody(options, indentation);
+  extraDataXML(options, indentation);
+}
+
+void VisualMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
+  sourceCrop_->toXML(options, indentation, "name=\"sourceCrop\"");
+  geometryCrop_->toXML(options, indentation, "name=\"geometryCrop\"");
+  opacity_->toXML(options, indentation, "name=\"opacity\"");
+}
+
+void VisualMediaImpl::xmlOfAttributes(XMLOptions& options, int indentation) const {
+  ident_->toXML(options, indentation, "name=\"ident\"");
+}
+
+void VisualMediaImpl::xmlOfTocAndQuiz(XMLOptions& options, int indentation) const {
+  if (toc_->numKeyFrames() > 0) {
+    toc_->toXML(options, indentation, "name=\"toc\"");
+  }
+  if (quiz_->numKeyFrames() > 0) {
+    quiz_->toXML(options, indentation, "name=\"quiz\"");
+  }
+}
+
+}  // namespace Orvanta

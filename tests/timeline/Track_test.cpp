@@ -17,6 +17,7 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/ParentlessMediaEditor.h"
 #include "orvanta/model/Observer.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"
@@ -339,22 +340,49 @@ TEST_F(TrackTest, RemovesOnlyTheVeryMediaAskedFor) {
 }
 
 TEST_F(TrackTest, RemovesLinkedMediaFromTheirOwnTracksOnlyWhenAsked) {
+  std::vector<std::string> log;
+  LoggingObserver here(&log, "here");
+  LoggingObserver there(&log, "there");
+  LoggingAddObserver hereMixer(&log, "h");
+  LoggingAddObserver thereMixer(&log, "t");
+  auto const line = newTrack();
   auto const other = newTrack();
-  auto const media = placed(track, 0, 10);
+  auto const media = placed(line, 0, 10);
   auto const linkedOnTrack = placed(other, 0, 10);
   auto const linkedOnNoTrack = clip(10);
   media->joinLinkGroup(linkedOnTrack);
   media->joinLinkGroup(linkedOnNoTrack);
+  line->attach(&here);
+  other->attach(&there);
+  line->attachAddObserver(&hereMixer);
+  other->attachAddObserver(&thereMixer);
 
-  track->removeMedia(media, false);
+  line->removeMedia(media, false);
   EXPECT_TRUE(other->hasMedia(linkedOnTrack));
+  EXPECT_EQ(log, (std::vector<std::string>{"h-", "here"}));
 
-  track->addMedia(media, 0);
-  track->removeMedia(media, true);
-  EXPECT_TRUE(track->mediaMap().empty());
+  line->addMedia(media, 0);
+  log.clear();
+  line->removeMedia(media, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"t-", "there", "h-", "here"}));
+  EXPECT_TRUE(line->mediaMap().empty());
   EXPECT_TRUE(other->mediaMap().empty());
   EXPECT_TRUE(linkedOnTrack->parentTrack().expired());
   EXPECT_TRUE(linkedOnNoTrack->parentTrack().expired());
+  line->detach(&here);
+  other->detach(&there);
+}
+
+TEST_F(TrackTest, EditsUnderTheProjectsWriteLockReadAgainInsideIt) {
+  ReadWriteMutex::ScopedWriteLock writing(*project->mutex());
+  auto const a = placed(track, 0, 10);
+  auto const b = placed(track, 20, 10);
+
+  EXPECT_THROW(track->move(a, 15, false), CollisionException);
+  track->move(a, 5, false);
+  track->restoreMediaState(a, a->state());
+  track->removeMedia(b, false);
+  EXPECT_EQ(layoutOf(*track), (std::vector<Entry>{{5, a.get(), Range<OrvTime>(5, 10)}}));
 }
 
 TEST_F(TrackTest, RefusesToRemoveWithADeadLinkBeforeChangingAnything) {

@@ -293,6 +293,28 @@ TEST_F(TrackTest, PlacingAndRemovingSetUpTheMediaAndTellInOrder) {
   line->detach(&trackObserver);
 }
 
+TEST_F(TrackTest, AnAddObserverMayDetachItselfWhileItIsTold) {
+  std::vector<std::string> log;
+  LoggingAddObserver next(&log, "next");
+  LoggingAddObserver last(&log, "last");
+  struct Leaving : TrackAddObserver {
+    void onTrackAddMedia(std::shared_ptr<Track const> track,
+                         std::shared_ptr<Media const> /*media*/) override {
+      track->detachAddObserver(this);
+    }
+    void onTrackRemoveMedia(std::shared_ptr<Track const> /*track*/,
+                            std::shared_ptr<Media const> /*media*/) override {}
+  } leaving;
+  track->attachAddObserver(&leaving);
+  track->attachAddObserver(&next);
+  track->attachAddObserver(&last);
+
+  track->addMedia(clip(10), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"next+", "last+"}));
+  track->addMedia(clip(10), 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"next+", "last+", "next+", "last+"}));
+}
+
 TEST_F(TrackTest, RefusesAMediaThatLiesOnALivingTrack) {
   auto const other = newTrack();
   auto const media = placed(other, 0, 10);

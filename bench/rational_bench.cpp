@@ -2,12 +2,20 @@
 // boost::rational<long long>. Operands are small (numerators within +-1000, denominators up
 // to 1000), so boost's unguarded arithmetic never overflows and both sides compute the same
 // exact results; the difference is the cost of the guard.
+//
+// After the usual table the program prints, for each operation, the ratio of SafeRational's
+// CPU time to boost::rational's measured in this same run (the medians when the run has
+// repetitions).
 #include <benchmark/benchmark.h>
 
 #include <boost/rational.hpp>
 #include <cstddef>
 #include <functional>
+#include <iomanip>
+#include <map>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "orvanta/foundation/SafeRational.h"
@@ -60,6 +68,12 @@ void BM_Add_SafeRational(benchmark::State& s) {
 void BM_Add_boost(benchmark::State& s) {
   run<Boost, std::plus<>>(s);
 }
+void BM_Subtract_SafeRational(benchmark::State& s) {
+  run<SafeRational, std::minus<>>(s);
+}
+void BM_Subtract_boost(benchmark::State& s) {
+  run<Boost, std::minus<>>(s);
+}
 void BM_Multiply_SafeRational(benchmark::State& s) {
   run<SafeRational, std::multiplies<>>(s);
 }
@@ -81,6 +95,8 @@ void BM_Less_boost(benchmark::State& s) {
 
 BENCHMARK(BM_Add_SafeRational);
 BENCHMARK(BM_Add_boost);
+BENCHMARK(BM_Subtract_SafeRational);
+BENCHMARK(BM_Subtract_boost);
 BENCHMARK(BM_Multiply_SafeRational);
 BENCHMARK(BM_Multiply_boost);
 BENCHMARK(BM_Divide_SafeRational);
@@ -88,4 +104,52 @@ BENCHMARK(BM_Divide_boost);
 BENCHMARK(BM_Less_SafeRational);
 BENCHMARK(BM_Less_boost);
 
+// The console table, then one line per operation: SafeRational's time, boost's, and their
+// ratio. A run with repetitions is summed up by its medians, a run without by its only
+// measurement.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(std::vector<Run> const& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (Run const& run : runs) {
+      bool const single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      bool const median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!run.error_occurred && (single || median)) {
+        nanoseconds_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
+    out << "\nSafeRational / boost::rational, CPU time per operation in this run:\n";
+    for (char const* operation : {"Add", "Subtract", "Multiply", "Divide", "Less"}) {
+      std::string const name = std::string("BM_") + operation;
+      auto const guarded = nanoseconds_.find(name + "_SafeRational");
+      auto const plain = nanoseconds_.find(name + "_boost");
+      if (guarded == nanoseconds_.end() || plain == nanoseconds_.end() || plain->second <= 0) {
+        continue;
+      }
+      out << std::left << std::setw(10) << operation << std::right << std::fixed
+          << std::setprecision(2) << std::setw(8) << guarded->second << " ns " << std::setw(8)
+          << plain->second << " ns   ratio " << guarded->second / plain->second << "\n";
+    }
+  }
+
+ private:
+  std::map<std::string, double> nanoseconds_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/VectorEffectable.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/UpdateCollector.h"
@@ -271,6 +273,51 @@ TEST_F(EffectTest, ACopyKeepsNameRangeAndMetadataButNoTies) {
   copy->setParameterRange({RationalTime(0), RationalTime(1)});
   EXPECT_EQ(counter.count(), 2);
   effect->detach(&counter);
+}
+
+struct LockCase {
+  char const* operation;
+  std::function<void(Effect&)> run;
+  bool locked;
+};
+
+// An operation that takes the project's read lock fails once the project is gone; one that
+// takes none still works. The forwarded edge-modification reads take none (their lengths
+// read the effect's duration, which does).
+TEST_F(EffectTest, ReadsLockAsAnEffectDoes) {
+  auto const opacity = std::make_shared<LeftParameter<double>>(project, "opacity", nullptr);
+  effect->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+  project.reset();
+
+  auto const constOf = [](Effect& on) -> Effect const& { return on; };
+  std::vector<LockCase> const cases = {
+      {"name", [&](Effect& on) { constOf(on).name(); }, true},
+      {"parameterRange", [&](Effect& on) { constOf(on).parameterRange(); }, true},
+      {"containsParameterTime",
+       [&](Effect& on) { constOf(on).containsParameterTime(RationalTime(0)); }, true},
+      {"fromGlobalToParametricTime", [&](Effect& on) { constOf(on).fromGlobalToParametricTime(0); },
+       true},
+      {"leftEdgeModifications", [&](Effect& on) { constOf(on).leftEdgeModifications("fade"); },
+       false},
+      {"rightEdgeModifications", [&](Effect& on) { constOf(on).rightEdgeModifications("fade"); },
+       false},
+      {"edgeModGroupNames", [&](Effect& on) { constOf(on).edgeModGroupNames(); }, false},
+      {"removeLeftEdgeModification",
+       [&](Effect& on) { on.removeLeftEdgeModification("fade", opacity); }, false},
+      {"addRightEdgeModification",
+       [&](Effect& on) {
+         on.addRightEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+       },
+       false},
+  };
+  using Dangling = DanglingWeakPtrException<ThreadSafe const>;
+  for (LockCase const& c : cases) {
+    if (c.locked) {
+      EXPECT_THROW(c.run(*effect), Dangling) << c.operation;
+    } else {
+      EXPECT_NO_THROW(c.run(*effect)) << c.operation;
+    }
+  }
 }
 
 }  // namespace

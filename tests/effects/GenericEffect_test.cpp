@@ -17,7 +17,8 @@
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Point.h"
-#include "orvanta/foundation/TypeException.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -125,11 +126,14 @@ TEST_F(GenericEffectTest, MakesEachTypeNameItsParameter) {
       .addParamDef("text", "string", std::string("hello"), std::string(), std::string())
       .addParamDef("tint", "color", Color(0, 0, 0, 255), std::any(), std::any())
       .addParamDef("matte", "image", std::any(), std::any(), std::any())
+      .addParamDef("centre", "point", Point(1, 2, 3), Point(), Point())
+      .addParamDef("warp", "matrix", Point(1, 2, 3), std::any(), std::any())
       .addParamDef("blob", "data", std::any(), std::any(), std::any())
-      .addParamDef("odd", "Double", 1.0, 1.0, 1.0);
+      .addParamDef("odd", "Double", 1.0, 1.0, 1.0)
+      .addParamDef("spot", "Point", Point(), Point(), Point());
   GenericEffect effect(definition, project);
 
-  EXPECT_EQ(effect.numParameters(), 5);
+  EXPECT_EQ(effect.numParameters(), 7);
   EXPECT_EQ(as<InterpolatingParam<double>>(effect.parameterWithName("real"))->valueAtTime(0), 2.5);
   EXPECT_EQ(as<LeftParameter<int>>(effect.parameterWithName("whole"))->valueAtTime(0), 7);
   EXPECT_EQ(as<LeftParameter<std::string>>(effect.parameterWithName("text"))->valueAtTime(0),
@@ -139,8 +143,14 @@ TEST_F(GenericEffectTest, MakesEachTypeNameItsParameter) {
   auto const matte = as<LeftParameter<std::shared_ptr<IMFile>>>(effect.parameterWithName("matte"));
   ASSERT_NE(matte, nullptr);
   EXPECT_EQ(matte->valueAtTime(0), nullptr);
+  EXPECT_EQ(as<InterpolatingParam<Point>>(effect.parameterWithName("centre"))->valueAtTime(0),
+            Point(1, 2, 3));
+  EXPECT_EQ(
+      as<InterpolatingParam<TransformMatrix>>(effect.parameterWithName("warp"))->valueAtTime(0),
+      TransformMatrix());
   EXPECT_EQ(effect.parameterWithName("blob"), nullptr);
   EXPECT_EQ(effect.parameterWithName("odd"), nullptr);
+  EXPECT_EQ(effect.parameterWithName("spot"), nullptr);
 }
 
 TEST_F(GenericEffectTest, OrdersParametersByNameAndALaterDefinitionReplaces) {
@@ -167,19 +177,60 @@ TEST_F(GenericEffectTest, RefusesADefaultOfAnotherType) {
   wrongDouble.addParamDef("level", "double", 1, 1, 0);
   EffectDef wrongText("Wrong");
   wrongText.addParamDef("label", "string", "a C string", std::any(), std::any());
+  EffectDef wrongPoint("Wrong");
+  wrongPoint.addParamDef("centre", "point", Rect<double>(1, 2, 3, 4), Point(), Point());
+  EffectDef emptyPoint("Wrong");
+  emptyPoint.addParamDef("centre", "point", std::any(), Point(), Point());
 
   EXPECT_THROW(GenericEffect(wrongDouble, project), std::bad_any_cast);
   EXPECT_THROW(GenericEffect(wrongText, project), std::bad_any_cast);
+  EXPECT_THROW(GenericEffect(wrongPoint, project), std::bad_any_cast);
+  EXPECT_THROW(GenericEffect(emptyPoint, project), std::bad_any_cast);
 }
 
-TEST_F(GenericEffectTest, RefusesPointAndMatrixParametersForNow) {
-  EffectDef point("Spot");
-  point.addParamDef("centre", "point", Point(1, 2, 3), Point(), Point());
-  EffectDef matrix("Warp");
-  matrix.addParamDef("transform", "matrix", std::any(), std::any(), std::any());
+// A point starts at its definition's default, a matrix at the identity whatever the definition
+// says; both are interpolating parameters scaled by the effect.
+TEST_F(GenericEffectTest, MakesPointAndMatrixParametersWrittenWithTheirDefaults) {
+  EffectDef definition("Spot");
+  definition.addParamDef("centre", "point", Point(100, 50, 0), Point(), Point(1000, 1000, 0))
+      .addParamDef("transform", "matrix", TransformMatrix::scale(2, 2, 2), std::any(), std::any());
+  GenericEffect effect(definition, project);
 
-  EXPECT_THROW(GenericEffect(point, project), TypeException);
-  EXPECT_THROW(GenericEffect(matrix, project), TypeException);
+  EXPECT_EQ(writeXml(effect),
+            "<GenericEffect id=\"1\" name = \"Spot\" >\n"
+            " <Parameters>\n"
+            " <InterpolatingParam id=\"2\" interp=\"linr\" value=\"(100,50,0)\"   "
+            "name=\"centre\"/>\n"
+            " <InterpolatingParam id=\"3\" interp=\"linr\" "
+            "value=\"{{1,0,0,0},{0,1,0,0},{0,0,1,0},{0,0,0,1}}\"   name=\"transform\"/>\n"
+            " </Parameters>\n"
+            "</GenericEffect>\n");
+
+  // Less than one unit of the effect's time before a keyframe shows it.
+  auto const centre = as<InterpolatingParam<Point>>(effect.parameterWithName("centre"));
+  auto const transform =
+      as<InterpolatingParam<TransformMatrix>>(effect.parameterWithName("transform"));
+  ASSERT_NE(centre, nullptr);
+  ASSERT_NE(transform, nullptr);
+  centre->setKeyFrame(10, Point(0, 0, 10), 0);
+  transform->setKeyFrame(10, TransformMatrix::translate(10, 0, 0), 0);
+  EXPECT_EQ(centre->valueAtTime(5), Point(50, 25, 5));
+  EXPECT_EQ(centre->valueAtTime(RationalTime(19, 2)), Point(0, 0, 10));
+  EXPECT_EQ(transform->valueAtTime(5), TransformMatrix::translate(5, 0, 0));
+  EXPECT_EQ(transform->valueAtTime(RationalTime(19, 2)), TransformMatrix::translate(10, 0, 0));
+
+  testing::ParameterDispatchRecorder recorder;
+  centre->receiveDispatcher(static_cast<ParameterDispatcher&>(recorder));
+  EXPECT_EQ(recorder.position, 11);
+  transform->receiveDispatcher(static_cast<ParameterDispatcher&>(recorder));
+  EXPECT_EQ(recorder.position, 9);
+
+  // A copy of the effect owns copies of both, scaled by the copy.
+  std::unique_ptr<GenericEffect> copy(effect.clone());
+  auto const copiedCentre = as<InterpolatingParam<Point>>(copy->parameterWithName("centre"));
+  copiedCentre->setKeyFrameValue(0, Point(1, 1, 1));
+  EXPECT_EQ(centre->valueAtTime(0), Point(100, 50, 0));
+  EXPECT_EQ(copiedCentre->valueAtTime(RationalTime(19, 2)), Point(0, 0, 10));
 }
 
 TEST_F(GenericEffectTest, CopyOwnsParametersThatDispatchThemselves) {

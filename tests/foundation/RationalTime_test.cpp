@@ -36,6 +36,10 @@ TEST(RationalTime, ForwardsTheGuardedAndTheCompoundArithmetic) {
   EXPECT_EQ(RationalTime(2, 3) * RationalTime(3, 2), RationalTime(1));
   EXPECT_EQ(RationalTime(1, 2) / RationalTime(1, 4), RationalTime(2));
   EXPECT_EQ(RationalTime(kMax) + RationalTime(1), RationalTime(kMax));
+  // Exact whenever the result fits, even where doubles cannot tell the operands apart.
+  EXPECT_EQ(RationalTime((1LL << 62) + 1) - RationalTime(1LL << 62), RationalTime(1));
+  EXPECT_EQ(RationalTime(1, 3) - RationalTime(6004799503160661, 18014398509481984),
+            RationalTime(1, 54043195528445952));
   EXPECT_EQ(-RationalTime(kMin), RationalTime(kMax));
   EXPECT_THROW(RationalTime(1) / RationalTime(0), std::domain_error);
 
@@ -50,6 +54,10 @@ TEST(RationalTime, ForwardsTheGuardedAndTheCompoundArithmetic) {
   EXPECT_EQ(t, RationalTime(2, 3));
   EXPECT_THROW(t /= RationalTime(0), std::domain_error);
   EXPECT_EQ(t, RationalTime(2, 3));
+  // A denominator beyond 64 bits is refused, never stored wrapped.
+  RationalTime small(1, 1LL << 32);
+  EXPECT_THROW(small /= RationalTime(1LL << 32), std::domain_error);
+  EXPECT_EQ(small, RationalTime(1, 1LL << 32));
 }
 
 TEST(RationalTime, OrdersKeyframeTimesBetweenTheSentinels) {

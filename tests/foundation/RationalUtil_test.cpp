@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,9 @@ namespace Orvanta {
 namespace {
 
 using testing::textOf;
+
+constexpr long long kMax = std::numeric_limits<long long>::max();
+constexpr long long kMin = std::numeric_limits<long long>::min();
 
 TEST(RationalUtil, RemaindersAndIntegerTime) {
   struct Case {
@@ -54,10 +58,49 @@ TEST(RationalUtil, RoundingIsExact) {
         Case{SafeRational(7, 3), "3/1", "2/1", "2/1"},
         Case{SafeRational(-1, 3), "0/1", "-1/1", "0/1"}, Case{SafeRational(0), "0/1", "0/1", "0/1"},
         Case{SafeRational(9007199254740993LL, 2), "4503599627370497/1", "4503599627370496/1",
-             "4503599627370497/1"}}) {
+             "4503599627370497/1"},
+        // Numerators near the 64-bit limits: adding the remainder or one half to them would
+        // overflow, yet every result is a whole number that fits.
+        Case{SafeRational(9223372036854775783LL, 4294967293LL), "2147483650/1", "2147483649/1",
+             "2147483649/1"},
+        Case{SafeRational(-9223372036854775783LL, 4294967293LL), "-2147483649/1", "-2147483650/1",
+             "-2147483649/1"},
+        Case{SafeRational(kMax), "9223372036854775807/1", "9223372036854775807/1",
+             "9223372036854775807/1"},
+        Case{SafeRational(kMin), "-9223372036854775808/1", "-9223372036854775808/1",
+             "-9223372036854775808/1"},
+        Case{SafeRational(kMax, 2), "4611686018427387904/1", "4611686018427387903/1",
+             "4611686018427387904/1"},
+        Case{SafeRational(kMin, 3), "-3074457345618258602/1", "-3074457345618258603/1",
+             "-3074457345618258603/1"},
+        Case{SafeRational(kMax - 1, kMax), "1/1", "0/1", "1/1"},
+        Case{SafeRational(kMin + 1, kMax), "-1/1", "-1/1", "-1/1"}}) {
     EXPECT_EQ(textOf(RationalUtil::Ceil(c.value)), c.ceil) << textOf(c.value);
     EXPECT_EQ(textOf(RationalUtil::Floor(c.value)), c.floor) << textOf(c.value);
     EXPECT_EQ(textOf(RationalUtil::Round(c.value)), c.round) << textOf(c.value);
+  }
+}
+
+TEST(RationalUtil, RoundingAgreesWithWideArithmetic) {
+  // floor, ceiling and round-half-away-from-zero computed in 128 bits.
+  std::mt19937_64 random(97);
+  for (int i = 0; i < 4000; ++i) {
+    int const length = 1 + static_cast<int>(random() % 63);
+    long long const denominator = static_cast<long long>(random() >> (64 - length)) | 1;
+    auto const numerator = static_cast<long long>(random() >> (1 + random() % 63));
+    SafeRational const value(random() % 2 == 0 ? numerator : -numerator, denominator);
+    __int128 const n = value.numerator();
+    __int128 const d = value.denominator();
+    __int128 const floor = n >= 0 ? n / d : -((-n + d - 1) / d);
+    __int128 const ceil = n >= 0 ? (n + d - 1) / d : -(-n / d);
+    __int128 const halfUp = ((n >= 0 ? n : -n) * 2 + d) / (2 * d);
+    __int128 const round = n >= 0 ? halfUp : -halfUp;
+    ASSERT_EQ(RationalUtil::Floor(value), SafeRational(static_cast<long long>(floor)))
+        << textOf(value);
+    ASSERT_EQ(RationalUtil::Ceil(value), SafeRational(static_cast<long long>(ceil)))
+        << textOf(value);
+    ASSERT_EQ(RationalUtil::Round(value), SafeRational(static_cast<long long>(round)))
+        << textOf(value);
   }
 }
 
@@ -98,10 +141,13 @@ TEST(RationalUtil, FromStringReadsWholeTexts) {
     std::string input;
     std::string expected;
   };
-  for (Case const& c : {Case{"3/4", "3/4"}, Case{"-6/8", "-3/4"}, Case{"7", "7/1"},
-                        Case{"3/", "3/1"}, Case{"+7", "7/1"}, Case{"-0", "0/1"},
-                        Case{"-9223372036854775808", "-9223372036854775808/1"},
-                        Case{"9223372036854775807", "9223372036854775807/1"}}) {
+  for (Case const& c :
+       {Case{"3/4", "3/4"}, Case{"-6/8", "-3/4"}, Case{"7", "7/1"}, Case{"3/", "3/1"},
+        Case{"+7", "7/1"}, Case{"-0", "0/1"}, Case{"+6/+8", "3/4"}, Case{"007/-014", "-1/2"},
+        Case{"-9223372036854775808/-2", "4611686018427387904/1"},
+        Case{"1/9223372036854775807", "1/9223372036854775807"},
+        Case{"-9223372036854775808", "-9223372036854775808/1"},
+        Case{"9223372036854775807", "9223372036854775807/1"}}) {
     EXPECT_EQ(textOf(RationalUtil::fromString(c.input)), c.expected) << c.input;
   }
 }
@@ -109,7 +155,10 @@ TEST(RationalUtil, FromStringReadsWholeTexts) {
 TEST(RationalUtil, FromStringRefusesOtherTexts) {
   for (std::string const input :
        {"3/4x", "3/x", "/4", "abc", " 3/4", "3/4 ", "", "7 ", " 7", "+", "-", "1,234",
-        "9223372036854775808", "-9223372036854775809", "3 /4", "3/ 4", "0x10"}) {
+        "9223372036854775808", "-9223372036854775809", "3 /4", "3/ 4", "0x10",
+        // A denominator that is there must read as a 64-bit integer.
+        "1/99999999999999999999", "5/-", "5/+", "5/-9223372036854775809", "5/x", "5/4/2", "5//2",
+        "9223372036854775808/2"}) {
     try {
       RationalUtil::fromString(input);
       ADD_FAILURE() << '"' << input << "\" was accepted";

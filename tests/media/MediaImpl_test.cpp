@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/GenericEffect.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
 #include "support/FakeClip.h"
+#include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -342,6 +347,98 @@ TEST_F(MediaImplTest, ReportsToAnOpenCollectionOnce) {
     EXPECT_EQ(counter.count(), 0);
   }
   EXPECT_EQ(counter.count(), 1);
+  media->detach(&counter);
+}
+
+struct LockCase {
+  char const* operation;
+  std::function<void(FakeClip&)> run;
+  bool locked;
+};
+
+// An operation that takes the project's read lock fails once the project is gone; one that
+// takes none still works. The forwarded effect and edge-modification operations follow the
+// same rule as the media's own.
+TEST_F(MediaImplTest, ReadsLockAsAMediaDoes) {
+  auto const media = clip(Range<OrvTime>(0, 100), 0, 100);
+  auto const opacity = media->opacity();
+  media->addEffect(std::make_shared<testing::FakeEffect>("Glow", project));
+  media->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+  media->setLeftEdgeModificationLength("fade", 10);
+  project.reset();
+
+  auto const constOf = [](FakeClip& on) -> FakeClip const& { return on; };
+  std::vector<LockCase> const cases = {
+      {"trackRange", [&](FakeClip& on) { constOf(on).trackRange(); }, true},
+      {"mediaRange", [&](FakeClip& on) { constOf(on).mediaRange(); }, true},
+      {"rationalScalar", [&](FakeClip& on) { constOf(on).rationalScalar(); }, true},
+      {"maxRationalMediaEnd", [&](FakeClip& on) { constOf(on).maxRationalMediaEnd(); }, true},
+      {"trimEndLimit", [&](FakeClip& on) { constOf(on).trimEndLimit(); }, true},
+      {"trackRangeWithStretch", [&](FakeClip& on) { constOf(on).trackRangeWithStretch(2); }, true},
+      {"parentTrack const", [&](FakeClip& on) { constOf(on).parentTrack(); }, true},
+      {"numEffects", [&](FakeClip& on) { constOf(on).numEffects(); }, true},
+      {"effectAtIndex const", [&](FakeClip& on) { constOf(on).effectAtIndex(0); }, true},
+      {"allEffects", [&](FakeClip& on) { constOf(on).allEffects(); }, true},
+      {"leftEdgeModificationLength",
+       [&](FakeClip& on) { constOf(on).leftEdgeModificationLength("fade"); }, true},
+      {"rightEdgeModifications", [&](FakeClip& on) { constOf(on).rightEdgeModifications("fade"); },
+       true},
+      {"linkBegin const", [&](FakeClip& on) { constOf(on).linkBegin(); }, true},
+      {"parentTimeToThisTime", [&](FakeClip& on) { constOf(on).parentTimeToThisTime(5); }, true},
+      {"timeConverterParent", [&](FakeClip& on) { constOf(on).timeConverterParent(); }, true},
+      {"startTime", [&](FakeClip& on) { constOf(on).startTime(); }, false},
+      {"duration", [&](FakeClip& on) { constOf(on).duration(); }, false},
+      {"findRationalScalar", [&](FakeClip& on) { constOf(on).findRationalScalar(2); }, false},
+      {"parentTrack", [&](FakeClip& on) { on.parentTrack(); }, false},
+      {"effectAtIndex", [&](FakeClip& on) { on.effectAtIndex(0); }, false},
+      {"edgeModGroupNames", [&](FakeClip& on) { constOf(on).edgeModGroupNames(); }, false},
+      {"setTrackStart", [&](FakeClip& on) { on.setTrackStart(3); }, false},
+      {"swapEffectOrder", [&](FakeClip& on) { on.swapEffectOrder(0, 0); }, false},
+      {"removeLeftEdgeModification",
+       [&](FakeClip& on) { on.removeLeftEdgeModification("fade", opacity); }, false},
+  };
+  using Dangling = DanglingWeakPtrException<ThreadSafe const>;
+  for (LockCase const& c : cases) {
+    if (c.locked) {
+      EXPECT_THROW(c.run(*media), Dangling) << c.operation;
+    } else {
+      EXPECT_NO_THROW(c.run(*media)) << c.operation;
+    }
+  }
+}
+
+// A media whose notify is redirected, as the implementation a visual media owns hands its
+// notifications to that media.
+class RedirectedClip : public FakeClip {
+ public:
+  using FakeClip::FakeClip;
+  void notify() const override { ++notified; }
+  mutable int notified = 0;
+};
+
+TEST_F(MediaImplTest, EveryChangeIsReportedThroughNotify) {
+  auto const media = std::make_shared<RedirectedClip>(project, Range<OrvTime>(0, 100), 0, 100,
+                                                      FakeClip::Kind::TimeBased);
+  UpdateCounter counter;
+  media->attach(&counter);
+  std::vector<std::pair<char const*, std::function<void()>>> const changes = {
+      {"move", [&] { media->move(1); }},
+      {"setTrackStart", [&] { media->setTrackStart(0); }},
+      {"addEffect", [&] { media->addEffect(std::make_shared<testing::FakeEffect>("A", project)); }},
+      {"swapEffectOrder", [&] { media->swapEffectOrder(0, 0); }},
+      {"removeEffect", [&] { media->removeEffect(0); }},
+      {"setLeftEdgeModificationLength", [&] { media->setLeftEdgeModificationLength("g", 5); }},
+      {"addRightEdgeModification",
+       [&] {
+         media->addRightEdgeModification("g", EdgeModification(media->opacity(), FadeOutFunc()));
+       }},
+  };
+  int expected = 0;
+  for (auto const& [change, run] : changes) {
+    run();
+    EXPECT_EQ(media->notified, ++expected) << change;
+  }
+  EXPECT_EQ(counter.count(), 0);
   media->detach(&counter);
 }
 

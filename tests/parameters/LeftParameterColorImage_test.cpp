@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "orvanta/foundation/Color.h"
+#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/FakeProject.h"
@@ -82,6 +83,46 @@ TEST_F(LeftParameterColorImage, ColoursAreEqualWhenAllFourComponentsAre) {
 
   EXPECT_EQ(later.interpolate(black, Color(0, 0, 0, 255), 0, 10, 5, 0), black);
   EXPECT_EQ(later.interpolate(black, Color(0, 0, 0, 254), 0, 10, 5, 0), Color(0, 0, 0, 254));
+}
+
+// Colours are stored and compared as given; only their text is clamped.
+TEST_F(LeftParameterColorImage, ColoursKeepTheirStoredComponents) {
+  auto colour = std::make_shared<LeftParameter<Color>>(project, "tint", nullptr);
+  colour->setKeyFrame(0, black, 0);
+  colour->setKeyFrame(10, Color(256, 0, 0, 255), 0);
+
+  EXPECT_EQ(colour->setKeyFrameValue(0, Color(300, -5, 128, 255)), black);
+  Color const stored = colour->valueAtTime(0);
+  EXPECT_EQ(stored, Color(300, -5, 128, 255));
+  EXPECT_EQ(stored.red(), 255);
+  EXPECT_EQ(stored.green(), 0);
+  EXPECT_EQ(xml_representation(stored), "(255,0,128,255)");
+  EXPECT_TRUE(colour->timesDiffer(0, 10));
+
+  colour->setKeyFrameValue(0, Color(256, 0, 0, 255));
+  EXPECT_FALSE(colour->timesDiffer(5, 10));
+}
+
+// Images are the same value only when they are the same object; a keyframe lets go of the
+// image it no longer holds.
+TEST_F(LeftParameterColorImage, ImagesDifferByIdentityAndAreReleasedWhenReplaced) {
+  ImageValue const first = anImage();
+  ImageValue const lookalike = anImage();
+  auto image = std::make_shared<LeftParameter<ImageValue>>(project, "matte", nullptr);
+  image->setKeyFrame(0, nullptr, 0);
+  image->setKeyFrame(10, nullptr, 0);
+  EXPECT_FALSE(image->timesDiffer(5, 10));
+
+  image->setKeyFrameValue(0, first);
+  image->setKeyFrameValue(10, first);
+  EXPECT_FALSE(image->timesDiffer(5, 10));
+  EXPECT_EQ(image->valueAtTime(RationalTime(19, 2)), first);
+
+  EXPECT_EQ(first.use_count(), 3);
+  EXPECT_EQ(image->setKeyFrameValue(10, lookalike), first);
+  EXPECT_EQ(first.use_count(), 2);
+  EXPECT_TRUE(image->timesDiffer(5, 10));
+  EXPECT_EQ(image->valueAtTime(10), lookalike);
 }
 
 TEST_F(LeftParameterColorImage, EveryParameterOfAValueTypeSharesOneStepInterpolater) {

@@ -14,10 +14,10 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
-#include "orvanta/model/Scalable.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/FakeProject.h"
+#include "support/FixedScalar.h"
 #include "support/KeyFrameRefusal.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
@@ -25,6 +25,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::FixedScalar;
 using testing::refusedAt;
 
 RationalTime const kBeforeAll(std::numeric_limits<std::int64_t>::min(), 1);
@@ -65,15 +66,6 @@ class ProbeParameter : public LeftParameter<int> {
 
   std::shared_ptr<RecordingInterpolater> interpolater = std::make_shared<RecordingInterpolater>();
   RationalTime refuseFrom = kAfterAll;
-};
-
-class FixedScalar : public Scalable {
- public:
-  explicit FixedScalar(SafeRational scalar) : scalar_(scalar) {}
-  SafeRational rationalScalar() const override { return scalar_; }
-
- private:
-  SafeRational scalar_;
 };
 
 // Everything stored, down to the keyframe objects, to prove that a refused edit changed

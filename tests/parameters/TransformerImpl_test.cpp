@@ -11,30 +11,22 @@
 
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/Scalable.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/Parametric.h"
 #include "support/FakeParametric.h"
 #include "support/FakeProject.h"
+#include "support/FixedScalar.h"
 #include "support/GeometryNear.h"
 #include "support/XmlCheck.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::FixedScalar;
 using testing::matrixNear;
 using testing::pointNear;
 
 constexpr double kPi = std::numbers::pi;
-
-class FixedScalar : public Scalable {
- public:
-  explicit FixedScalar(SafeRational scalar) : scalar_(scalar) {}
-  SafeRational rationalScalar() const override { return scalar_; }
-
- private:
-  SafeRational scalar_;
-};
 
 TransformMatrix matrix(std::array<double, 16> const& rows) {
   return TransformMatrix(rows);

@@ -7,24 +7,16 @@
 #include <vector>
 
 #include "orvanta/foundation/IndexException.h"
-#include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/Parametric.h"
 #include "support/FakeProject.h"
+#include "support/FixedScalar.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::FixedScalar;
 using testing::writeXml;
-
-class FixedScalar : public Scalable {
- public:
-  explicit FixedScalar(SafeRational scalar) : scalar_(scalar) {}
-  SafeRational rationalScalar() const override { return scalar_; }
-
- private:
-  SafeRational scalar_;
-};
 
 class VectorParamTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "support/FakeClip.h"
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
+#include "orvanta/media/StaticMediaState.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
 
@@ -43,11 +44,15 @@ FakeClip::~FakeClip() {
 
 FakeClip* FakeClip::clone() const {
   ReadWriteMutex::ScopedReadLock lock(*mutex());
-  std::unique_ptr<FakeClip> copy(new FakeClip(*this));
-  auto const quiet = copy->subject().disableNotifies();
-  EdgeModifiableUtil::cloneLeftEdgeModifications(copy.get(), copy.get(), this);
-  EdgeModifiableUtil::cloneRightEdgeModifications(copy.get(), copy.get(), this);
-  return copy.release();
+  std::unique_ptr<FakeClip> clone(copy());
+  auto const quiet = clone->subject().disableNotifies();
+  EdgeModifiableUtil::cloneLeftEdgeModifications(clone.get(), clone.get(), this);
+  EdgeModifiableUtil::cloneRightEdgeModifications(clone.get(), clone.get(), this);
+  return clone.release();
+}
+
+FakeClip* FakeClip::copy() const {
+  return new FakeClip(*this);
 }
 
 MediaEditor const* FakeClip::mediaEditor() const {
@@ -64,6 +69,13 @@ RationalMediaEditor const* FakeClip::rationalMediaEditor() const {
 
 RationalMediaEditor* FakeClip::rationalMediaEditor() {
   return editors_.rationalEditor.get();
+}
+
+std::shared_ptr<MediaState> FakeClip::state() const {
+  if (kind_ == Kind::Still) {
+    return std::make_shared<StaticMediaState>(this, trimStartSum_);
+  }
+  return MediaImpl::state();
 }
 
 void FakeClip::receiveDispatcher(MediaDispatcher*) {}
@@ -117,11 +129,11 @@ std::unique_ptr<Parametric::ParameterVector> FakeClip::parameterVector() const {
 }
 
 RationalTime FakeClip::toParameterTime(ParameterPointer const&, SafeRational const& time) const {
-  return RationalTime(time);
+  return RationalTime(SafeRational(orvTrimStartSum_) + time);
 }
 
 SafeRational FakeClip::fromParameterTime(ParameterPointer const&, RationalTime time) const {
-  return time.asRational();
+  return time.asRational() - SafeRational(orvTrimStartSum_);
 }
 
 void FakeClip::xmlName(XMLOptions& options) const {

@@ -17,11 +17,13 @@
 namespace Orvanta::testing {
 
 // A small concrete media on the shared timing implementation, standing in for the library's
-// media kinds: time-based (temporal editors) or a still (static editors with a running sum of
-// start trims). It has one parameter, "opacity" (1.0 at time 0), whose parameter time is the
-// media's parametric time; its clone carries the edge modifications over to the clone's own
-// opacity. It dispatches to nothing, shows no source and has no toc, quiz or attributes. It is
-// written as "FakeClip" with the timing attributes and the shared media body.
+// media kinds: time-based (temporal editors) or a still (static editors with running sums of
+// start trims, which its snapshots carry). It has one parameter, "opacity" (1.0 at time 0);
+// parameter time is its parametric time plus the start trims of its double editor (0 unless a
+// test trims through that editor). Its clone carries the edge modifications over to the
+// clone's own opacity. It dispatches to nothing, shows no source and has no toc, quiz or
+// attributes. It is written as "FakeClip" with the timing attributes and the shared media
+// body.
 //
 //   auto project = std::make_shared<FakeProject>();
 //   auto clip = FakeClip::create(project, Range<OrvTime>(10, 50), 0, 100);
@@ -39,8 +41,10 @@ class FakeClip : public MediaImpl {
   ~FakeClip() override;
 
   std::shared_ptr<InterpolatingParam<double>> const& opacity() const { return opacity_; }
-  // A still's running sum of start trims, in source time.
+  // A still's running sums of start trims: in source time for the exact editor, in track
+  // units for the double editor.
   RationalTime const& trimStartSum() const { return trimStartSum_; }
+  OrvTime& orvTrimStartSum() { return orvTrimStartSum_; }
 
   // Made under the project's read lock.
   [[nodiscard]] FakeClip* clone() const override;
@@ -49,6 +53,9 @@ class FakeClip : public MediaImpl {
   MediaEditor* mediaEditor() override;
   RationalMediaEditor const* rationalMediaEditor() const override;
   RationalMediaEditor* rationalMediaEditor() override;
+
+  // A still's snapshot carries its exact trim-start sum.
+  std::shared_ptr<MediaState> state() const override;
 
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
@@ -76,9 +83,16 @@ class FakeClip : public MediaImpl {
   void xmlName(XMLOptions& options) const override;
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
- private:
+ protected:
   FakeClip(FakeClip const& other);
 
+  // A new copy of this media made by its own kind's copy constructor; `clone` completes it.
+  [[nodiscard]] virtual FakeClip* copy() const;
+
+  // The editors the media edits through.
+  TestMediaEditors& editors() { return editors_; }
+
+ private:
   std::weak_ptr<ThreadSafe const> project_;
   Kind kind_;
   RationalTime trimStartSum_;

@@ -11,19 +11,17 @@ int FakeParametric::numParameters() const {
 
 std::unique_ptr<Parametric::ParameterVector> FakeParametric::parameterVector() const {
   auto vector = std::make_unique<ParameterVector>(project_);
-  for (auto const& parameter : parameters) {
-    vector->push_back(parameter);
-  }
+  vector->assign(parameters.begin(), parameters.end());
   return vector;
 }
 
 RationalTime FakeParametric::toParameterTime(ParameterPointer const&,
                                              SafeRational const& time) const {
-  return RationalTime(time) + parameterOffset;
+  return RationalTime(time * parameterScale) + parameterOffset;
 }
 
 SafeRational FakeParametric::fromParameterTime(ParameterPointer const&, RationalTime time) const {
-  return (time - parameterOffset).asRational();
+  return (time - parameterOffset).asRational() / parameterScale;
 }
 
 SafeRational FakeParametric::fromGlobalToParametricTime(SafeRational const& time) const {

@@ -15,15 +15,18 @@ namespace Orvanta::testing {
 
 // A parametric object with the parameters a test gives it and simple, adjustable clocks:
 //   parametric time = (global time - globalOffset) * scale,
-//   parameter time  = parametric time + parameterOffset (for every parameter),
+//   parameter time  = parametric time * parameterScale + parameterOffset (for every
+//                     parameter),
 // clipping holds parametric times below 0 at 0, and the time scalar is `scale`. Its
-// `doubleParametricTransform` is `transform` when set. Defaults: offsets 0, scale 1.
+// `doubleParametricTransform` is `transform` when set. Defaults: offsets 0, scales 1. It is
+// never written itself. The parametric fakes that stand in for more (`FakeTimedParametric`)
+// build on it.
 //
 //   auto object = std::make_shared<FakeParametric>(project, FakeParametric::Parameters{p});
 //   object->globalOffset = SafeRational(10);
 class FakeParametric : public Parametric {
  public:
-  using Parameters = std::vector<std::shared_ptr<ParameterInterface>>;
+  using Parameters = std::vector<std::shared_ptr<ParameterInterface const>>;
   using Transform = std::function<double(double value, SafeRational const& time)>;
 
   explicit FakeParametric(std::weak_ptr<ThreadSafe const> project, Parameters parameters = {});
@@ -47,6 +50,7 @@ class FakeParametric : public Parametric {
   Parameters parameters;
   SafeRational globalOffset{0};
   SafeRational scale{1};
+  SafeRational parameterScale{1};
   RationalTime parameterOffset{0};
   Transform transform;
 

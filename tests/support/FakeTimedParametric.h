@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/parameters/Parametric.h"
+#include "support/FakeParametric.h"
 
 namespace Orvanta::testing {
 
@@ -15,43 +15,25 @@ namespace Orvanta::testing {
 //   - it starts at 0 and lasts `duration()` (settable);
 //   - its parameters are those added, in order (an empty entry is kept as given);
 //   - parameter time is parametric time × scale (1 unless set), global and parametric time
-//     are the same, and its time scalar is 1.
+//     are the same (clipping holds times below 0 at 0), and its time scalar is 1.
 //
 //   auto project = std::make_shared<FakeProject>();
 //   FakeTimedParametric holder(project, 100);
 //   holder.addParameter(opacity);
-class FakeTimedParametric : public Temporal, public Parametric {
+class FakeTimedParametric : public Temporal, public FakeParametric {
  public:
   FakeTimedParametric(std::weak_ptr<ThreadSafe const> project, OrvTime duration);
 
   void setDuration(OrvTime duration) { duration_ = duration; }
-  void setScale(SafeRational scale) { scale_ = scale; }
+  void setScale(SafeRational scale) { parameterScale = scale; }
   void addParameter(std::shared_ptr<ParameterInterface const> parameter);
 
   OrvTime startTime() const override;
   OrvTime endTime() const override;
   OrvTime duration() const override;
 
-  int numParameters() const override;
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational rationalScalar() const override;
-
-  // 0: the fake is never written itself.
-  unsigned int xmlIdent(XMLOptions& options) const override;
-
  private:
-  std::weak_ptr<ThreadSafe const> project_;
   OrvTime duration_;
-  SafeRational scale_ = 1;
-  std::vector<std::shared_ptr<ParameterInterface const>> parameters_;
 };
 
 }  // namespace Orvanta::testing

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 
+#include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -32,24 +33,23 @@ Effect::Effect(std::weak_ptr<ThreadSafe const> projectMutex)
     : Effect(std::string(), std::move(projectMutex)) {}
 
 Effect::Effect(std::string name, std::weak_ptr<ThreadSafe const> projectMutex)
-    : name_(std::move(name)),
+    : EdgeModifiableForwarding(this, this),
+      name_(std::move(name)),
       projectMutex_(std::move(projectMutex)),
-      parameterRange_(defaultParameterRange()),
-      edgeMods_(DefaultEdgeModifiable::create(this, this, nullptr)) {}
+      parameterRange_(defaultParameterRange()) {}
 
 Effect::Effect(Effect const& other)
     : SubProject(other),
       Cloneable(other),
       Parametric(other),
-      EdgeModifiable(other),
+      EdgeModifiableForwarding(this, this),
       Subject(other),
       Temporal(other),
       std::enable_shared_from_this<Effect>(other),
       name_(other.name_),
       projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())),
-      parameterRange_(other.parameterRange_),
-      edgeMods_(DefaultEdgeModifiable::create(this, this, nullptr)) {}
+      parameterRange_(other.parameterRange_) {}
 
 Effect::~Effect() = default;
 
@@ -78,7 +78,7 @@ Range<RationalTime> Effect::parameterRange() const {
 void Effect::setParameterRange(Range<RationalTime> const& range) {
   parameterRange_.start = range.start;
   parameterRange_.duration = range.duration;
-  reportChanged();
+  reportChange();
 }
 
 bool Effect::containsParameterTime(RationalTime t) const {
@@ -156,62 +156,6 @@ SafeRational Effect::clippingFromGlobalToParametricTime(SafeRational const& time
   return fromGlobalToParametricTime(time);
 }
 
-void Effect::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
-  edgeMods_->setLeftEdgeModificationLength(group, length);
-  reportChanged();
-}
-
-void Effect::setRightEdgeModificationLength(std::string const& group, SafeRational length) {
-  edgeMods_->setRightEdgeModificationLength(group, length);
-  reportChanged();
-}
-
-SafeRational Effect::leftEdgeModificationLength(std::string const& group) const {
-  return edgeMods_->leftEdgeModificationLength(group);
-}
-
-SafeRational Effect::rightEdgeModificationLength(std::string const& group) const {
-  return edgeMods_->rightEdgeModificationLength(group);
-}
-
-std::vector<EdgeModification> Effect::leftEdgeModifications(std::string const& group) const {
-  return edgeMods_->leftEdgeModifications(group);
-}
-
-std::vector<EdgeModification> Effect::rightEdgeModifications(std::string const& group) const {
-  return edgeMods_->rightEdgeModifications(group);
-}
-
-void Effect::addLeftEdgeModification(std::string const& group,
-                                     EdgeModification const& modification) {
-  edgeMods_->addLeftEdgeModification(group, modification);
-  reportChanged();
-}
-
-void Effect::addRightEdgeModification(std::string const& group,
-                                      EdgeModification const& modification) {
-  edgeMods_->addRightEdgeModification(group, modification);
-  reportChanged();
-}
-
-EdgeModification Effect::removeLeftEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed = edgeMods_->removeLeftEdgeModification(group, std::move(parameter));
-  reportChanged();
-  return removed;
-}
-
-EdgeModification Effect::removeRightEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed = edgeMods_->removeRightEdgeModification(group, std::move(parameter));
-  reportChanged();
-  return removed;
-}
-
-std::shared_ptr<std::vector<std::string>> Effect::edgeModGroupNames() const {
-  return edgeMods_->edgeModGroupNames();
-}
-
 OrvTime Effect::startTime() const {
   return truncated(parameterRange().start);
 }
@@ -226,12 +170,14 @@ OrvTime Effect::duration() const {
   return range.duration > RationalTime(0) ? truncated(range.duration) : kNoEnd;
 }
 
-void Effect::reportChanged() const {
+void Effect::reportChange() const {
   Subject::reportChange(weak_from_this());
 }
 
 std::shared_ptr<Parametric const> Effect::parametricParent() const {
   return std::dynamic_pointer_cast<Parametric const>(parent_.lock());
 }
+
+template class EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>;
 
 }  // namespace Orvanta

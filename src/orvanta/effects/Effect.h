@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/effects/DefaultEdgeModifiable.h"
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableForwarding.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -31,16 +30,13 @@ class ParameterInterface;
 // conversions are passed on to the parent effect list's owner when it is alive and
 // parametric, and are the identity otherwise (track and mixer effects have no parent).
 //
-// Locking: `name`, `parameterRange`, `containsParameterTime` and the parent-based conversions
-// take the project's read lock; setters take none (the project holds the write lock around
-// every command). Each change (the parameter range, the six edge-modification changes)
-// reports once when it is done: nothing while notifications are disabled, the effect handed
-// to the update collector while one collects (it must then be owned by a shared pointer),
-// otherwise its observers notified.
+// Reads that take the project's read lock say so; setters take none (the project holds the
+// write lock around every command). Each change (the parameter range, the six
+// edge-modification changes) reports once when it is done (`reportChange`).
 class Effect : public SubProject,
                public Cloneable,
                public Parametric,
-               public EdgeModifiable,
+               public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>,
                public Subject,
                public Temporal,
                public std::enable_shared_from_this<Effect> {
@@ -56,6 +52,7 @@ class Effect : public SubProject,
 
   [[nodiscard]] Effect* clone() const override = 0;
 
+  // Read-locked; the lock is released before the reference is returned.
   std::string const& name() const;
 
   // The owner's list, empty until the owner sets it. Setting it sends no notification.
@@ -67,12 +64,20 @@ class Effect : public SubProject,
   EffectTimeConverter* effectTimeConverter() const { return timeConverter_; }
   void setEffectTimeConverter(EffectTimeConverter* converter);
 
+  // Read-locked.
   Range<RationalTime> parameterRange() const;
   // Not validated; reports a change even when the range is unchanged.
   void setParameterRange(Range<RationalTime> const& range);
   // start <= t < start + duration, or t >= start when the duration is exactly -1 (no end). A
-  // zero or other negative duration contains nothing.
+  // zero or other negative duration contains nothing. Read-locked for each read of the
+  // range.
   bool containsParameterTime(RationalTime t) const;
+
+  // Reports one change of the effect through `Subject::reportChange`: nothing while its
+  // notifications are disabled; the effect handed to an open update collection (which needs
+  // a shared pointer to own it); otherwise its observers notified. The effect's `notify` is
+  // `Subject`'s own and notifies at once.
+  void reportChange() const;
 
   // The parameters in the order the XML body writes them. Not owned by the caller.
   virtual std::vector<ParameterInterface const*> parameterList() const = 0;
@@ -95,6 +100,7 @@ class Effect : public SubProject,
 
   // 0: an effect lists its parameters only in parameterVector().
   int numParameters() const override;
+  // The three conversions through the parent are read-locked.
   RationalTime toParameterTime(ParameterPointer const& parameter,
                                SafeRational const& time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
@@ -104,25 +110,6 @@ class Effect : public SubProject,
   SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-
-  // ---- EdgeModifiable, forwarded to the effect's own DefaultEdgeModifiable. The reads take
-  // no lock; each change reports once.
-
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
   // ---- Temporal, in whole time units: the range's start truncated toward zero; its end and
   // duration likewise when the duration is above 0, else 9223372036854775807.
@@ -137,9 +124,6 @@ class Effect : public SubProject,
   // carries those over where it keeps them.
   Effect(Effect const& other);
 
-  // Reports one change (see the class comment).
-  void reportChanged() const;
-
  private:
   // The parent list's owner as a parametric object, or null when the parent is gone or not
   // parametric.
@@ -151,7 +135,8 @@ class Effect : public SubProject,
   std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   Range<RationalTime> parameterRange_;
-  std::unique_ptr<DefaultEdgeModifiable> edgeMods_;
 };
+
+extern template class EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>;
 
 }  // namespace Orvanta

@@ -9,8 +9,9 @@
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/foundation/TypeException.h"
+#include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/model/xml_representation.h"
@@ -198,11 +199,16 @@ std::shared_ptr<ParameterInterface> GenericEffect::createParameter(
     return withFirstKeyFrame<LeftParameter<std::shared_ptr<IMFile>>>(projectMutex, name, nullptr,
                                                                      std::shared_ptr<IMFile>());
   }
-  if (type == "point" || type == "matrix") {
-    throw TypeException("no keyframed parameter of " + type + " values exists yet: " + name);
+  if (type == "point") {
+    return withFirstKeyFrame<InterpolatingParam<Point>>(
+        projectMutex, name, scalable, std::any_cast<Point>(definition.defaultValue()));
   }
   if (type == "color") {
     return withFirstKeyFrame<LeftParameter<Color>>(projectMutex, name, nullptr, Color::white());
+  }
+  if (type == "matrix") {
+    return withFirstKeyFrame<InterpolatingParam<TransformMatrix>>(projectMutex, name, scalable,
+                                                                  TransformMatrix());
   }
   if (type == "int") {
     return withFirstKeyFrame<LeftParameter<int>>(projectMutex, name, nullptr,

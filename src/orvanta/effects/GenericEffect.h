@@ -22,16 +22,18 @@ class Scalable;
 // `EffectLibrary`, one keyframed parameter per parameter definition, made by the definition's
 // type name and given a first keyframe at time 0:
 //
-//   type name   parameter                          scalar source   first keyframe
-//   "double"    InterpolatingParam<double>         the effect      the default, as a double
-//   "int"       LeftParameter<int>                 none            the default, as an int
-//   "string"    LeftParameter<std::string>         none            the default, as a text
-//   "color"     LeftParameter<Color>               none            white (255, 255, 255, 255)
-//   "image"     LeftParameter<shared_ptr<IMFile>>  none            an empty image
+//   type name   parameter                             scalar source   first keyframe
+//   "double"    InterpolatingParam<double>            the effect      the default, as a double
+//   "point"     InterpolatingParam<Point>             the effect      the default, as a Point
+//   "matrix"    InterpolatingParam<TransformMatrix>   the effect      the identity
+//   "int"       LeftParameter<int>                    none            the default, as an int
+//   "string"    LeftParameter<std::string>            none            the default, as a text
+//   "color"     LeftParameter<Color>                  none            white (255, 255, 255, 255)
+//   "image"     LeftParameter<shared_ptr<IMFile>>     none            an empty image
 //   "data", any other name: no parameter.
 //
-// "point" and "matrix" definitions (interpolating parameters of points and of transform
-// matrices) are refused with `TypeException` until the parameters of those value types exist.
+// A default is read as exactly the type named (`std::bad_any_cast` otherwise, an empty default
+// included); "matrix", "color" and "image" ignore the default.
 //
 // The parameters are kept by name in byte order (every name beginning with an upper-case letter
 // before every name beginning with a lower-case one); a later definition of a name replaces the
@@ -68,8 +70,8 @@ class GenericEffect : public Effect {
 
   // The effect named `name` in `EffectLibrary::instance()`. Throws `OrvantaException`
   // "unrecognized name effect" when the library has no such effect, and `std::bad_any_cast`
-  // when a "double", "int" or "string" default holds a value of another type; no effect is
-  // made then.
+  // when a "double", "point", "int" or "string" default holds a value of another type; no
+  // effect is made then.
   GenericEffect(std::string const& name, std::weak_ptr<ThreadSafe const> projectMutex);
   // The effect that `definition` describes; the library is not consulted. Throws as above for
   // a default of the wrong type.

@@ -26,10 +26,13 @@ namespace Orvanta {
 // The blocks are plain lines at the body's indentation, their content one level deeper; they
 // carry no identifier. No lock is taken here: the calling xmlBody holds the project's read
 // lock while it writes.
+//
+// `Effectable` is a virtual base, so that a media, a track or a mixer supplies it through
+// `EffectableForwarding`.
 class SubTimeline : public SubProject,
                     public Observable,
                     public Parametric,
-                    public Effectable,
+                    public virtual Effectable,
                     public Attributable,
                     public Temporal,
                     public Identified {

@@ -18,40 +18,59 @@ class RationalTime {
   // numerator/denominator, normalised; throws as the `SafeRational` constructor.
   RationalTime(long long numerator, long long denominator) : value_(numerator, denominator) {}
   // value/1.
-  RationalTime(long long value) : value_(value) {}
+  constexpr RationalTime(long long value) noexcept : value_(value) {}
   // The same numerator and denominator.
-  explicit RationalTime(SafeRational const& value) : value_(value) {}
+  constexpr explicit RationalTime(SafeRational const& value) noexcept : value_(value) {}
 
-  SafeRational const& asRational() const { return value_; }
-  long long numerator() const { return value_.numerator(); }
-  long long denominator() const { return value_.denominator(); }
-  double asDouble() const { return value_.asDouble(); }
+  constexpr SafeRational const& asRational() const noexcept { return value_; }
+  constexpr long long numerator() const noexcept { return value_.numerator(); }
+  constexpr long long denominator() const noexcept { return value_.denominator(); }
+  constexpr double asDouble() const noexcept { return value_.asDouble(); }
 
   bool operator<(RationalTime const& other) const { return value_ < other.value_; }
   bool operator<=(RationalTime const& other) const { return value_ <= other.value_; }
   bool operator>(RationalTime const& other) const { return value_ > other.value_; }
   bool operator>=(RationalTime const& other) const { return value_ >= other.value_; }
-  bool operator==(RationalTime const& other) const { return value_ == other.value_; }
-  bool operator!=(RationalTime const& other) const { return value_ != other.value_; }
+  constexpr bool operator==(RationalTime const& other) const noexcept = default;
 
-  // Exact, unguarded arithmetic in place, as `SafeRational`'s.
-  RationalTime& operator+=(RationalTime const& other);
-  RationalTime& operator-=(RationalTime const& other);
-  RationalTime& operator*=(RationalTime const& other);
-  RationalTime& operator/=(RationalTime const& other);
+  // Exact arithmetic in place without the fallback, as `SafeRational`'s.
+  RationalTime& operator+=(RationalTime const& other) {
+    value_ += other.value_;
+    return *this;
+  }
+  RationalTime& operator-=(RationalTime const& other) {
+    value_ -= other.value_;
+    return *this;
+  }
+  RationalTime& operator*=(RationalTime const& other) {
+    value_ *= other.value_;
+    return *this;
+  }
+  RationalTime& operator/=(RationalTime const& other) {
+    value_ /= other.value_;
+    return *this;
+  }
 
   // Guarded negation.
-  RationalTime operator-() const;
+  RationalTime operator-() const { return RationalTime(-value_); }
 
  private:
   SafeRational value_;
 };
 
 // The guarded `SafeRational` operations on the two values.
-RationalTime operator+(RationalTime const& a, RationalTime const& b);
-RationalTime operator-(RationalTime const& a, RationalTime const& b);
-RationalTime operator*(RationalTime const& a, RationalTime const& b);
-RationalTime operator/(RationalTime const& a, RationalTime const& b);
+inline RationalTime operator+(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() + b.asRational());
+}
+inline RationalTime operator-(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() - b.asRational());
+}
+inline RationalTime operator*(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() * b.asRational());
+}
+inline RationalTime operator/(RationalTime const& a, RationalTime const& b) {
+  return RationalTime(a.asRational() / b.asRational());
+}
 
 // The text form "n/d" and the reader of `SafeRational`.
 std::ostream& operator<<(std::ostream& out, RationalTime const& time);

@@ -1,11 +1,10 @@
 #include "orvanta/foundation/RationalUtil.h"
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <boost/rational.hpp>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <string_view>
 #include <typeinfo>
 
@@ -39,13 +38,16 @@ long long wholeTextAsInteger(std::string_view text) {
   return negative ? detail::wrappingNegate(value) : value;
 }
 
-// |value| - (|value| mod denominator), for |value| given as v.
-SafeRational floorOfMagnitude(SafeRational const& v) {
-  return v - SafeRational(RationalUtil::Mod(v), v.denominator());
+// floor(n / d) for d > 0. Never overflows: only -2^63/1 reaches -2^63.
+long long floorQuotient(long long n, long long d) {
+  long long const quotient = n / d;
+  return n % d < 0 ? quotient - 1 : quotient;
 }
 
-SafeRational ceilingOfMagnitude(SafeRational const& v) {
-  return v + SafeRational(RationalUtil::Res(v), v.denominator());
+// ceil(n / d) for d > 0. Never overflows: only 2^63-1 / 1 reaches 2^63-1.
+long long ceilQuotient(long long n, long long d) {
+  long long const quotient = n / d;
+  return n % d > 0 ? quotient + 1 : quotient;
 }
 
 }  // namespace
@@ -76,18 +78,24 @@ Range<OrvTime> RationalUtil::toOrvTimeRange(Range<SafeRational> const& range) {
 }
 
 SafeRational RationalUtil::Ceil(SafeRational const& value) {
-  SafeRational const v = abs(value);
-  return value >= SafeRational(0) ? ceilingOfMagnitude(v) : -floorOfMagnitude(v);
+  return SafeRational(ceilQuotient(value.numerator(), value.denominator()));
 }
 
 SafeRational RationalUtil::Floor(SafeRational const& value) {
-  SafeRational const v = abs(value);
-  return value >= SafeRational(0) ? floorOfMagnitude(v) : -ceilingOfMagnitude(v);
+  return SafeRational(floorQuotient(value.numerator(), value.denominator()));
 }
 
 SafeRational RationalUtil::Round(SafeRational const& value) {
-  SafeRational const rounded = floorOfMagnitude(abs(value) + SafeRational(1, 2));
-  return value < SafeRational(0) ? -rounded : rounded;
+  // floor(|value| + 1/2) on the magnitude, which may be 2^63; a remainder of at least half the
+  // denominator rounds away from zero.
+  detail::Unsigned64 const numerator = detail::magnitude(value.numerator());
+  auto const denominator = static_cast<detail::Unsigned64>(value.denominator());
+  detail::Unsigned64 const remainder = numerator % denominator;
+  detail::Unsigned64 const rounded =
+      numerator / denominator + (remainder >= denominator - remainder ? 1 : 0);
+  // Only -2^63/1 has the magnitude 2^63, and it keeps its sign.
+  auto const whole = static_cast<long long>(rounded);
+  return SafeRational(value.numerator() < 0 ? detail::wrappingNegate(whole) : whole);
 }
 
 SafeRational RationalUtil::fromDoubleApprox(double x) {
@@ -123,18 +131,18 @@ SafeRational RationalUtil::fromDoubleApprox(double x) {
 }
 
 SafeRational RationalUtil::fromString(std::string const& text) {
-  if (text.find('/') == std::string::npos) {
-    return SafeRational(wholeTextAsInteger(text));
+  std::string_view const whole(text);
+  std::size_t const slash = whole.find('/');
+  if (slash == std::string_view::npos) {
+    return SafeRational(wholeTextAsInteger(whole));
   }
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  in.unsetf(std::ios_base::skipws);
-  SafeRational value;
-  in >> value;
-  if (in.fail() || in.peek() != std::istringstream::traits_type::eof()) {
-    throwBadText();
-  }
-  return value;
+  // The reader's grammar on a stream that skips no blanks, consumed whole: an integer, "/",
+  // then an integer or nothing at all ("3/" is 3/1). A denominator that is there but does not
+  // read as a 64-bit integer is malformed, not 1.
+  long long const numerator = wholeTextAsInteger(whole.substr(0, slash));
+  std::string_view const rest = whole.substr(slash + 1);
+  long long const denominator = rest.empty() ? 1 : wholeTextAsInteger(rest);
+  return SafeRational(numerator, denominator);
 }
 
 }  // namespace Orvanta

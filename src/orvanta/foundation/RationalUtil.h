@@ -29,8 +29,8 @@ class RationalUtil {
   // Start and duration each converted by `toOrvTime`, independently: (7/2, 7/2) gives (3, 3).
   static Range<OrvTime> toOrvTimeRange(Range<SafeRational> const& range);
 
-  // Whole numbers, computed exactly with the guarded operators. `Round` takes halves away
-  // from zero: 5/2 gives 3, -5/2 gives -3.
+  // Whole numbers, exact for every value (the results always fit in 64 bits). `Round` takes
+  // halves away from zero: 5/2 gives 3, -5/2 gives -3.
   static SafeRational Ceil(SafeRational const& value);
   static SafeRational Floor(SafeRational const& value);
   static SafeRational Round(SafeRational const& value);
@@ -43,10 +43,12 @@ class RationalUtil {
   static SafeRational fromDoubleApprox(double x);
 
   // "n" (an optional sign and decimal digits, nothing else) gives n/1; a text holding "/" is
-  // read with the `SafeRational` reader, without skipping leading blanks, and must be
-  // consumed whole: "3/4", "-6/8", "7" and "3/" give 3/4, -3/4, 7/1 and 3/1. Any other text
-  // throws `boost::bad_lexical_cast` ("bad lexical cast: source type value could not be
-  // interpreted as target"); a zero denominator throws `boost::bad_rational`.
+  // read as the `SafeRational` reader reads it, without skipping leading blanks, and must be
+  // consumed whole: "3/4", "-6/8", "7" and "3/" give 3/4, -3/4, 7/1 and 3/1. A denominator
+  // that is present must read as a 64-bit integer ("1/99999999999999999999" and "5/-" are
+  // malformed). Any other text throws `boost::bad_lexical_cast` ("bad lexical cast: source
+  // type value could not be interpreted as target"); a zero denominator throws
+  // `boost::bad_rational`.
   static SafeRational fromString(std::string const& text);
 };
 

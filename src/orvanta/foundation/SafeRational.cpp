@@ -1,30 +1,32 @@
 #include "orvanta/foundation/SafeRational.h"
 
+#include <boost/rational.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <istream>
 #include <limits>
+#include <locale>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "orvanta/foundation/detail/WrappingInt64.h"
 
 namespace Orvanta {
 
+void SafeRational::throwZeroDenominator() {
+  throw boost::bad_rational();
+}
+
 namespace {
 
 using detail::divideByMagnitude;
+using detail::Fraction;
 using detail::gcd;
 using detail::magnitude;
 using detail::Unsigned64;
-using detail::wrappingMultiply;
 using detail::wrappingNegate;
-
-struct Fraction {
-  long long numerator;
-  long long denominator;
-};
 
 // Lowest terms with a positive denominator.
 Fraction normalised(long long numerator, long long denominator) {
@@ -52,70 +54,116 @@ Fraction normalised(long long numerator, long long denominator) {
   return {numerator, denominator};
 }
 
-// The rational template's rules for A/B + C/D (or A/B - C/D), wrapping on overflow.
-Fraction exactSum(long long a, long long b, long long c, long long d, bool subtract) {
+using Signed128 = __int128;
+using Unsigned128 = unsigned __int128;
+
+constexpr long long kMin = std::numeric_limits<long long>::min();
+constexpr long long kMax = std::numeric_limits<long long>::max();
+
+// An exact result computed in 128 bits: lowest terms, denominator > 0.
+struct WideFraction {
+  Signed128 numerator;
+  Unsigned128 denominator;
+};
+
+// x * y exactly (|x * y| <= 2^126). The magnitudes are multiplied unsigned: no signed 128-bit
+// multiplication is needed.
+Signed128 wideProduct(long long x, long long y) {
+  auto const product = static_cast<Signed128>(Unsigned128{magnitude(x)} * magnitude(y));
+  return (x < 0) != (y < 0) ? -product : product;
+}
+
+Unsigned128 wideMagnitude(Signed128 x) {
+  return x < 0 ? Unsigned128{0} - static_cast<Unsigned128>(x) : static_cast<Unsigned128>(x);
+}
+
+// x / divisor for a divisor > 0, truncating toward zero.
+Signed128 wideDivide(Signed128 x, Unsigned64 divisor) {
+  auto const quotient = static_cast<Signed128>(wideMagnitude(x) / divisor);
+  return x < 0 ? -quotient : quotient;
+}
+
+// The rules of the 64-bit fast paths (detail/Fraction64.h) in 128 bits, where nothing can
+// overflow: a product of two 64-bit values fits in 127 bits, a sum of two such in 128.
+WideFraction wideSum(long long a, long long b, long long c, long long d, bool subtract) {
   Unsigned64 const g = gcd(magnitude(b), magnitude(d));
   long long const bOverG = divideByMagnitude(b, g);
-  long long const left = wrappingMultiply(a, divideByMagnitude(d, g));
-  long long const right = wrappingMultiply(c, bOverG);
-  long long const n =
-      subtract ? detail::wrappingSubtract(left, right) : detail::wrappingAdd(left, right);
-  Unsigned64 const h = gcd(magnitude(n), g);
-  return {divideByMagnitude(n, h), wrappingMultiply(bOverG, divideByMagnitude(d, h))};
+  Signed128 const left = wideProduct(a, divideByMagnitude(d, g));
+  Signed128 const right = wideProduct(c, bOverG);
+  Signed128 const n = subtract ? left - right : left + right;
+  if (n == 0) {
+    return {0, 1};
+  }
+  Unsigned64 const h = gcd(static_cast<Unsigned64>(wideMagnitude(n) % g), g);
+  return {wideDivide(n, h), wideMagnitude(wideProduct(bOverG, divideByMagnitude(d, h)))};
 }
 
-// A/B * C/D, wrapping on overflow.
-Fraction exactProduct(long long a, long long b, long long c, long long d) {
+WideFraction wideProductOf(long long a, long long b, long long c, long long d) {
   Unsigned64 const g = gcd(magnitude(a), magnitude(d));
   Unsigned64 const h = gcd(magnitude(c), magnitude(b));
-  return {wrappingMultiply(divideByMagnitude(a, g), divideByMagnitude(c, h)),
-          wrappingMultiply(divideByMagnitude(b, h), divideByMagnitude(d, g))};
+  return {wideProduct(divideByMagnitude(a, g), divideByMagnitude(c, h)),
+          wideMagnitude(wideProduct(divideByMagnitude(b, h), divideByMagnitude(d, g)))};
 }
 
-// A/B / C/D for C != 0, wrapping on overflow; the denominator is negated back to positive
-// unless it is -2^63.
-Fraction exactQuotient(long long a, long long b, long long c, long long d) {
+// For c != 0.
+WideFraction wideQuotient(long long a, long long b, long long c, long long d) {
   if (a == 0) {
     return {0, 1};
   }
   Unsigned64 const g = gcd(magnitude(a), magnitude(c));
   Unsigned64 const h = gcd(magnitude(d), magnitude(b));
-  long long numerator = wrappingMultiply(divideByMagnitude(a, g), divideByMagnitude(d, h));
-  long long denominator = wrappingMultiply(divideByMagnitude(b, h), divideByMagnitude(c, g));
-  if (denominator < 0) {
-    numerator = wrappingNegate(numerator);
-    denominator = wrappingNegate(denominator);
-  }
-  return {numerator, denominator};
+  Signed128 const numerator = wideProduct(divideByMagnitude(a, g), divideByMagnitude(d, h));
+  Signed128 const denominator = wideProduct(divideByMagnitude(b, h), divideByMagnitude(c, g));
+  return {denominator < 0 ? -numerator : numerator, wideMagnitude(denominator)};
 }
 
-// The double result as a binary rational: 2^60/d for |x| >= 1 (saturating at the 64-bit
-// limits when |x| > 2^60), n/2^60 below.
+WideFraction wideResultOf(detail::RationalOperation operation, SafeRational const& a,
+                          SafeRational const& b) {
+  long long const an = a.numerator();
+  long long const ad = a.denominator();
+  long long const bn = b.numerator();
+  long long const bd = b.denominator();
+  switch (operation) {
+    case detail::RationalOperation::add:
+      return wideSum(an, ad, bn, bd, false);
+    case detail::RationalOperation::subtract:
+      return wideSum(an, ad, bn, bd, true);
+    case detail::RationalOperation::multiply:
+      return wideProductOf(an, ad, bn, bd);
+    case detail::RationalOperation::divide:
+      break;
+  }
+  return wideQuotient(an, ad, bn, bd);
+}
+
+bool fitsIn64Bits(WideFraction const& f) {
+  return f.numerator >= kMin && f.numerator <= kMax &&
+         f.denominator <= static_cast<Unsigned64>(kMax);
+}
+
+// The binary approximation of a result x that has no 64-bit form: 2^60/d for |x| >= 1, with
+// d = 2^60 / x truncated (the largest or smallest 64-bit integer when |x| > 2^60 makes d 0),
+// and x * 2^60 truncated over 2^60 below.
 SafeRational approximation(double x) {
   constexpr long long kTwoTo60 = 1LL << 60;
   constexpr double kScale = static_cast<double>(kTwoTo60);
   if (std::fabs(x) >= 1.0) {
-    long long const d = static_cast<long long>(kScale / x);
+    auto const d = static_cast<long long>(kScale / x);
     if (d == 0) {
-      return x > 0 ? SafeRational(std::numeric_limits<long long>::max())
-                   : SafeRational(std::numeric_limits<long long>::min());
+      return x > 0 ? SafeRational(kMax) : SafeRational(kMin);
     }
     return SafeRational(kTwoTo60, d);
   }
   return SafeRational(static_cast<long long>(x * kScale), kTwoTo60);
 }
 
-// The guard of the free operators: keep the exact result while it agrees with the double
-// result x within 1 % (strictly), otherwise approximate x. A denominator that wrapped to zero
-// or below is an overflow, never kept.
-SafeRational keepOrApproximate(SafeRational const& exact, double x) {
-  if (x == 0.0) {
-    return SafeRational();
-  }
-  if (exact.denominator() > 0 && std::fabs(exact.asDouble() / x - 1.0) < 0.01) {
-    return exact;
-  }
-  return approximation(x);
+// The stream's integer flags on each field, in the classic locale's digits.
+void writeFormatted(std::ostream& out, SafeRational const& value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.flags(out.flags());
+  text << value.numerator() << '/' << value.denominator();
+  out << text.view();
 }
 
 }  // namespace
@@ -132,10 +180,6 @@ SafeRational& SafeRational::assign(long long const& numerator, long long const& 
   numerator_ = f.numerator;
   denominator_ = f.denominator;
   return *this;
-}
-
-double SafeRational::asDouble() const {
-  return static_cast<double>(numerator_) / static_cast<double>(denominator_);
 }
 
 bool SafeRational::operator<(SafeRational const& other) const {
@@ -184,70 +228,26 @@ bool SafeRational::operator<(SafeRational const& other) const {
   return (a.remainder != 0) != reversed;
 }
 
-SafeRational& SafeRational::operator+=(SafeRational const& other) {
-  Fraction const f =
-      exactSum(numerator_, denominator_, other.numerator_, other.denominator_, false);
-  numerator_ = f.numerator;
-  denominator_ = f.denominator;
-  return *this;
-}
-
-SafeRational& SafeRational::operator-=(SafeRational const& other) {
-  Fraction const f = exactSum(numerator_, denominator_, other.numerator_, other.denominator_, true);
-  numerator_ = f.numerator;
-  denominator_ = f.denominator;
-  return *this;
-}
-
-SafeRational& SafeRational::operator*=(SafeRational const& other) {
-  Fraction const f = exactProduct(numerator_, denominator_, other.numerator_, other.denominator_);
-  numerator_ = f.numerator;
-  denominator_ = f.denominator;
-  return *this;
-}
-
-SafeRational& SafeRational::operator/=(SafeRational const& other) {
-  if (other.numerator_ == 0) {
-    throw boost::bad_rational();
+SafeRational SafeRational::guardedBeyond64Bits(Operation operation, SafeRational const& a,
+                                               SafeRational const& b) {
+  WideFraction const exact = wideResultOf(operation, a, b);
+  if (fitsIn64Bits(exact)) {
+    return SafeRational(Unnormalised{}, static_cast<long long>(exact.numerator),
+                        static_cast<long long>(exact.denominator));
   }
-  Fraction const f = exactQuotient(numerator_, denominator_, other.numerator_, other.denominator_);
-  if (f.denominator < 0) {
+  // The exact result in doubles: each field rounded, then their quotient.
+  return approximation(static_cast<double>(exact.numerator) /
+                       static_cast<double>(exact.denominator));
+}
+
+void SafeRational::assignBeyond64Bits(Operation operation, SafeRational const& other) {
+  WideFraction const exact = wideResultOf(operation, *this, other);
+  if (exact.denominator > static_cast<Unsigned64>(kMax)) {
     throw boost::bad_rational("bad rational: non-zero singular denominator");
   }
-  numerator_ = f.numerator;
-  denominator_ = f.denominator;
-  return *this;
-}
-
-SafeRational SafeRational::operator-() const {
-  return keepOrApproximate(SafeRational(wrappingNegate(numerator_), denominator_), -asDouble());
-}
-
-SafeRational operator+(SafeRational const& a, SafeRational const& b) {
-  Fraction const f = exactSum(a.numerator_, a.denominator_, b.numerator_, b.denominator_, false);
-  return keepOrApproximate(SafeRational(SafeRational::Unnormalised{}, f.numerator, f.denominator),
-                           a.asDouble() + b.asDouble());
-}
-
-SafeRational operator-(SafeRational const& a, SafeRational const& b) {
-  Fraction const f = exactSum(a.numerator_, a.denominator_, b.numerator_, b.denominator_, true);
-  return keepOrApproximate(SafeRational(SafeRational::Unnormalised{}, f.numerator, f.denominator),
-                           a.asDouble() - b.asDouble());
-}
-
-SafeRational operator*(SafeRational const& a, SafeRational const& b) {
-  Fraction const f = exactProduct(a.numerator_, a.denominator_, b.numerator_, b.denominator_);
-  return keepOrApproximate(SafeRational(SafeRational::Unnormalised{}, f.numerator, f.denominator),
-                           a.asDouble() * b.asDouble());
-}
-
-SafeRational operator/(SafeRational const& a, SafeRational const& b) {
-  if (b.numerator_ == 0) {
-    throw boost::bad_rational();
-  }
-  Fraction const f = exactQuotient(a.numerator_, a.denominator_, b.numerator_, b.denominator_);
-  return keepOrApproximate(SafeRational(SafeRational::Unnormalised{}, f.numerator, f.denominator),
-                           a.asDouble() / b.asDouble());
+  // The numerator keeps its low 64 bits (two's complement wrapping).
+  numerator_ = static_cast<long long>(static_cast<Unsigned64>(exact.numerator));
+  denominator_ = static_cast<long long>(exact.denominator);
 }
 
 bool operator==(SafeRational const& a, long long b) {
@@ -279,7 +279,14 @@ SafeRational abs(SafeRational const& value) {
 }
 
 std::ostream& operator<<(std::ostream& out, SafeRational const& value) {
-  // Decimal digits from to_chars: never grouped or localised.
+  std::ios_base::fmtflags const flags = out.flags();
+  std::ios_base::fmtflags const base = flags & std::ios_base::basefield;
+  if (base == std::ios_base::oct || base == std::ios_base::hex ||
+      (flags & std::ios_base::showpos) != 0) {
+    writeFormatted(out, value);
+    return out;
+  }
+  // The default decimal form: plain digits from to_chars, never grouped or localised.
   constexpr std::size_t kDigits = std::numeric_limits<long long>::digits10 + 2;  // with a sign
   char text[2 * kDigits + 1];
   char* end = std::to_chars(text, text + kDigits, value.numerator()).ptr;

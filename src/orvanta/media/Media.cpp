@@ -10,7 +10,6 @@ Media::Media(Media const& other)
     : SubTimeline(other),
       DecoratedCloneable<Media>(other),
       std::enable_shared_from_this<Media>(other),
-      EdgeModifiable(other),
       EffectTimeConverter(other) {}
 
 Media::~Media() = default;

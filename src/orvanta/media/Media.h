@@ -42,7 +42,9 @@ class Parameter;
 // `Media` holds no state of its own: every kind shares `MediaImpl`'s timing, and the editing
 // rules live in the media's editors (`MediaEditor`, `RationalMediaEditor`). `Media` is a
 // virtual base of every media interface and of `MediaImpl`, so a media that is both visual and
-// audio has one `Media` part.
+// audio has one `Media` part. `EdgeModifiable` (like `SubTimeline`'s `Effectable`) is a
+// virtual base, so that an implementation supplies it through a forwarding piece
+// (`EdgeModifiableForwarding`).
 //
 // A media hands out shared pointers to itself (dispatch, links), so it must be owned by a
 // shared pointer for those operations. Reads take the project's read lock where the
@@ -51,7 +53,7 @@ class Parameter;
 class Media : public SubTimeline,
               public DecoratedCloneable<Media>,
               public std::enable_shared_from_this<Media>,
-              public EdgeModifiable,
+              public virtual EdgeModifiable,
               public EffectTimeConverter {
  public:
   // The linked media, in the order the links were made. Links never keep a media alive.

@@ -2,20 +2,9 @@
 
 #include <memory>
 
-namespace Orvanta {
+#include "orvanta/media/detail/MediaKinds.h"
 
-class AMFile;
-class AudioTransition;
-class Callout;
-class Caption;
-class Group;
-class IMFile;
-class ImageTransition;
-class ScreenIMFile;
-class ScreenVMFile;
-class StandardVMFile;
-class TextBox;
-class UnifiedMedia;
+namespace Orvanta {
 
 // A kind that no media is: track media adders and other library dispatchers declare a further
 // `dispatchMedia` overload for it after the twelve below. Nothing ever dispatches to it.
@@ -28,25 +17,18 @@ class StitchedMedia;
 // one; a screen-recording still the `ScreenIMFile` one, never the `IMFile` one; a group and a
 // unified media are dispatched as themselves.
 //
-// The operations keep this order, on which implementations outside the library are built.
-// Implementers may add operations after them. Whatever an operation throws passes unchanged to
+// One operation per kind of `ORVANTA_MEDIA_KINDS`, in its order (`UnifiedMedia` first,
+// `AMFile` last), on which implementations outside the library are built. Implementers may
+// add operations after them. Whatever an operation throws passes unchanged to
 // the caller of `receiveDispatcher`.
 class MediaDispatcher {
  public:
   virtual ~MediaDispatcher();
 
-  virtual void dispatchMedia(std::shared_ptr<UnifiedMedia> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<TextBox> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<StandardVMFile> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<ScreenVMFile> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<ScreenIMFile> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<ImageTransition> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<IMFile> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<Group> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<Caption> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<Callout> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<AudioTransition> media) = 0;
-  virtual void dispatchMedia(std::shared_ptr<AMFile> media) = 0;
+#define ORVANTA_DISPATCH_MEDIA_KIND(Kind) \
+  virtual void dispatchMedia(std::shared_ptr<Kind> media) = 0;
+  ORVANTA_MEDIA_KINDS(ORVANTA_DISPATCH_MEDIA_KIND)
+#undef ORVANTA_DISPATCH_MEDIA_KIND
 };
 
 }  // namespace Orvanta

@@ -4,8 +4,10 @@
 #include <limits>
 #include <ostream>
 
+#include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/effects/Effect.h"
+#include "orvanta/effects/EffectableForwardingImpl.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
@@ -34,39 +36,38 @@ SafeRational wholeLimit(double limit) {
 
 MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
                      std::weak_ptr<ThreadSafe const> const& /*projectMutex*/)
-    : minMediaStart_(wholeLimit(minMediaStart)),
+    : EdgeModifiableForwarding(this, this),
+      minMediaStart_(wholeLimit(minMediaStart)),
       maxMediaEnd_(wholeLimit(maxMediaEnd)),
       trackRange_(0, mediaRange.duration),
       mediaRange_(mediaRange.asRationalRange()),
       scalar_(1),
-      effects_(std::make_unique<VectorEffectable>()),
-      edgeModifications_(DefaultEdgeModifiable::create(this, this, nullptr)),
       links_(std::make_unique<LinkCollection>()),
       effectConverter_(this) {}
 
 MediaImpl::MediaImpl(MediaImpl const& other)
     : Media(other),
+      EdgeModifiableForwarding(this, this),
+      EffectableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
       trackRange_(other.trackRange_),
       mediaRange_(other.mediaRange_),
       scalar_(other.scalar_),
-      effects_(other.effects_->clone()),
-      edgeModifications_(DefaultEdgeModifiable::create(this, this, nullptr)),
       links_(std::make_unique<LinkCollection>()),
       metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
-  for (int i = 0, count = effects_->numEffects(); i < count; ++i) {
-    effects_->effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
+  for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
+    effectList().effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
   }
 }
 
 MediaImpl::~MediaImpl() {
   // Effects may outlive the media in other hands: they must not keep converting through it.
   // Raw members only; a destructor never locks.
-  for (int i = 0, count = effects_->numEffects(); i < count; ++i) {
-    std::shared_ptr<Effect> const effect = effects_->effectAtIndex(i);
+  for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
+    std::shared_ptr<Effect> const effect = effectList().effectAtIndex(i);
     if (effect->effectTimeConverter() == effectConverter_) {
       effect->setEffectTimeConverter(nullptr);
     }
@@ -83,8 +84,8 @@ void MediaImpl::setupSharedClone(std::shared_ptr<Media> const& clone) const {
 
 void MediaImpl::setEffectsTimeConverter(EffectTimeConverter* converter) {
   effectConverter_ = converter;
-  for (int i = 0, count = effects_->numEffects(); i < count; ++i) {
-    effects_->effectAtIndex(i)->setEffectTimeConverter(converter);
+  for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
+    effectList().effectAtIndex(i)->setEffectTimeConverter(converter);
   }
 }
 
@@ -227,28 +228,28 @@ bool MediaImpl::validTrimEnd(OrvTime offset) const {
 
 void MediaImpl::move(OrvTime offset) {
   rationalMediaEditor()->move(offset, &trackRange_, &mediaRange_);
-  notify();
+  reportChange();
 }
 
 void MediaImpl::trimStart(OrvTime offset) {
   rationalMediaEditor()->trimStart(offset, &trackRange_, &mediaRange_);
-  notify();
+  reportChange();
 }
 
 void MediaImpl::trimEnd(OrvTime offset) {
   rationalMediaEditor()->trimEnd(offset, &trackRange_, &mediaRange_);
-  notify();
+  reportChange();
 }
 
 void MediaImpl::setTrackStart(OrvTime start) {
   trackRange_.start = start;
-  notify();
+  reportChange();
 }
 
 SafeRational MediaImpl::rationalStretch(SafeRational const& scalar) {
   SafeRational const stretched =
       rationalMediaEditor()->stretch(scalar, &trackRange_, &mediaRange_, &scalar_);
-  notify();
+  reportChange();
   return stretched;
 }
 
@@ -259,7 +260,7 @@ double MediaImpl::stretch(double scalar) {
 void MediaImpl::restoreState(std::shared_ptr<MediaState> const& state) {
   rationalMediaEditor()->restoreState(&trackRange_, &mediaRange_, &scalar_, &minMediaStart_,
                                       &maxMediaEnd_, state);
-  notify();
+  reportChange();
 }
 
 // ---- Snapshots
@@ -284,56 +285,12 @@ std::shared_ptr<MediaState> MediaImpl::defaultState() const {
 
 // ---- Effects
 
-int MediaImpl::addEffect(std::shared_ptr<Effect> effect) {
-  int const index = effects_->addEffect(effect);
-  effect->setEffectTimeConverter(effectConverter_);
-  notify();
-  return index;
+void MediaImpl::effectTaken(Effect& effect) {
+  effect.setEffectTimeConverter(effectConverter_);
 }
 
-void MediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
-  effects_->insertEffect(effect, index);
-  effect->setEffectTimeConverter(effectConverter_);
-  notify();
-}
-
-void MediaImpl::swapEffectOrder(int first, int second) {
-  effects_->swapEffectOrder(first, second);
-  notify();
-}
-
-std::pair<std::shared_ptr<Effect>, int> MediaImpl::removeEffect(int index) {
-  auto removed = effects_->removeEffect(index);
-  removed.first->setEffectTimeConverter(nullptr);
-  notify();
-  return removed;
-}
-
-std::pair<std::shared_ptr<Effect>, int> MediaImpl::removeEffect(
-    std::shared_ptr<Effect const> effect) {
-  auto removed = effects_->removeEffect(std::move(effect));
-  removed.first->setEffectTimeConverter(nullptr);
-  notify();
-  return removed;
-}
-
-std::shared_ptr<Effect const> MediaImpl::effectAtIndex(int index) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return std::as_const(*effects_).effectAtIndex(index);
-}
-
-std::shared_ptr<Effect> MediaImpl::effectAtIndex(int index) {
-  return effects_->effectAtIndex(index);
-}
-
-int MediaImpl::numEffects() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return effects_->numEffects();
-}
-
-std::vector<std::shared_ptr<Effect const>> MediaImpl::allEffects() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return effects_->allEffects();
+void MediaImpl::effectReleased(Effect& effect) {
+  effect.setEffectTimeConverter(nullptr);
 }
 
 Media::ConstEffectIterator MediaImpl::effectBegin() const {
@@ -350,9 +307,10 @@ Media::EffectIterator MediaImpl::effectBegin() {
 }
 
 Media::EffectIterator MediaImpl::effectEnd() {
-  return EffectIterator(*this, effects_->numEffects(), [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
+  return EffectIterator(*this, effectList().numEffects(),
+                        [](Effectable& owner, long long position) {
+                          return owner.effectAtIndex(static_cast<int>(position));
+                        });
 }
 
 Media::ConstEffectIterator MediaImpl::effectEnd() const {
@@ -363,68 +321,6 @@ Media::ConstEffectIterator MediaImpl::effectEnd() const {
 }
 
 // ---- Edge modifications
-
-void MediaImpl::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
-  edgeModifications_->setLeftEdgeModificationLength(group, length);
-  notify();
-}
-
-void MediaImpl::setRightEdgeModificationLength(std::string const& group, SafeRational length) {
-  edgeModifications_->setRightEdgeModificationLength(group, length);
-  notify();
-}
-
-SafeRational MediaImpl::leftEdgeModificationLength(std::string const& group) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return edgeModifications_->leftEdgeModificationLength(group);
-}
-
-SafeRational MediaImpl::rightEdgeModificationLength(std::string const& group) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return edgeModifications_->rightEdgeModificationLength(group);
-}
-
-std::vector<EdgeModification> MediaImpl::leftEdgeModifications(std::string const& group) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return edgeModifications_->leftEdgeModifications(group);
-}
-
-std::vector<EdgeModification> MediaImpl::rightEdgeModifications(std::string const& group) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return edgeModifications_->rightEdgeModifications(group);
-}
-
-void MediaImpl::addLeftEdgeModification(std::string const& group,
-                                        EdgeModification const& modification) {
-  edgeModifications_->addLeftEdgeModification(group, modification);
-  notify();
-}
-
-void MediaImpl::addRightEdgeModification(std::string const& group,
-                                         EdgeModification const& modification) {
-  edgeModifications_->addRightEdgeModification(group, modification);
-  notify();
-}
-
-EdgeModification MediaImpl::removeLeftEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed =
-      edgeModifications_->removeLeftEdgeModification(group, std::move(parameter));
-  notify();
-  return removed;
-}
-
-EdgeModification MediaImpl::removeRightEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed =
-      edgeModifications_->removeRightEdgeModification(group, std::move(parameter));
-  notify();
-  return removed;
-}
-
-std::shared_ptr<std::vector<std::string>> MediaImpl::edgeModGroupNames() const {
-  return edgeModifications_->edgeModGroupNames();
-}
 
 double MediaImpl::doubleParametricTransform(ParameterPointer const& parameter, double value,
                                             SafeRational const& time) const {
@@ -439,12 +335,12 @@ void MediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
 
 void MediaImpl::addLink(std::shared_ptr<Media const> const& other) {
   links_->addLink(this, other);
-  notify();
+  reportChange();
 }
 
 void MediaImpl::removeLink(std::shared_ptr<Media const> const& other) {
   links_->removeLink(this, other);
-  notify();
+  reportChange();
 }
 
 bool MediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
@@ -531,6 +427,10 @@ void MediaImpl::notify() const {
   subject_.reportChange(weak_from_this());
 }
 
+void MediaImpl::reportChange() const {
+  notify();
+}
+
 // ---- SubProject storage
 
 void MediaImpl::generateMetaDataMap() const {
@@ -572,5 +472,8 @@ void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
+template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 }  // namespace Orvanta

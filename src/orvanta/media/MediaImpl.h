@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/DefaultEdgeModifiable.h"
-#include "orvanta/effects/VectorEffectable.h"
+#include "orvanta/effects/EdgeModifiableForwarding.h"
+#include "orvanta/effects/EffectableForwarding.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -33,24 +33,19 @@ class RationalMediaEditor;
 // It never decides how an edit changes the ranges: every move, trim, stretch and restore goes
 // through the media's exact editing strategy (`rationalMediaEditor`), which the concrete kind
 // owns (static for stills, temporal for time-based media). A refused edit throws before
-// anything changes; every other edit notifies the media's observers once (`notify`: nothing
-// while notifications are disabled, the media handed to an open update collection, otherwise
-// its observers). `joinLinkGroup` notifies nobody.
+// anything changes; every other change is reported once (`reportChange`). `joinLinkGroup`
+// reports nothing.
 //
 // The concrete kind supplies the editors, the project lock (`projectMutex`), its XML name and
 // attributes beyond the timing ones, dispatch, `isInstanceOf`, the table-of-contents and quiz
 // parameters, the ident attribute, its parameter list and the conversions between its
 // parametric time and its parameters' times.
 //
-// Locking: the range, limit and scalar getters, `trimEndLimit`, `trimStartLimit`,
-// `trackRangeWithRationalStretch` (and `trackRangeWithStretch`), the const `parentTrack`,
-// `numEffects`, the const `effectAtIndex`, `allEffects`, the edge-modification lengths and lists,
-// the const link iterators (for their lifetime), `parentTimeToEffectTime`,
-// `parentTimeToThisTime`, `fromGlobalToParametricTime`, `timeConverterParent` and the XML take
-// the project's read lock. `startTime`, `endTime`, `duration`, `validTrimStart`,
-// `validTrimEnd`, `findRationalScalar`, `isLinked`, `canLink`, `edgeModGroupNames` and every
-// edit take none: edits run under the project's write lock, held by the command.
-class MediaImpl : public virtual Media {
+// Locking: the reads marked so below take the project's read lock for their duration, the
+// others none; edits take none: they run under the project's write lock, held by the command.
+class MediaImpl : public virtual Media,
+                  public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
+                  public EffectableForwarding<MediaImpl, EffectableReads::kAll> {
  public:
   ~MediaImpl() override;
 
@@ -75,10 +70,11 @@ class MediaImpl : public virtual Media {
   // ---- Track
 
   void setParentTrack(std::weak_ptr<Track> track) override;
+  // Read-locked.
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
 
-  // ---- Timing reads
+  // ---- Timing reads, each read-locked
 
   Range<OrvTime> trackRange() const override;
   Range<double> mediaRange() const override;
@@ -90,7 +86,7 @@ class MediaImpl : public virtual Media {
   SafeRational maxRationalMediaEnd() const override;
   SafeRational rationalScalar() const override;
 
-  // Track start, start + duration and duration.
+  // Track start, start + duration and duration; not locked.
   OrvTime startTime() const override;
   OrvTime endTime() const override;
   OrvTime duration() const override;
@@ -98,13 +94,13 @@ class MediaImpl : public virtual Media {
   // With d the track duration and k the scalar: Round(d / k × scalar) × k / d, the scalar
   // nearest to `scalar` that gives a whole-unit track duration for the same media duration
   // (halves away from zero). A media of track duration 0 throws the zero-denominator error of
-  // `SafeRational`.
+  // `SafeRational`. Not locked.
   SafeRational findRationalScalar(SafeRational const& scalar) const override;
   // `findRationalScalar` of `scalar` read as a rational (`RationalUtil::fromDoubleApprox`).
   double findScalar(double scalar) const override;
 
-  // ---- Previews: the track range after an edit, changing nothing. The edits themselves may
-  //      refuse an offset that these accept.
+  // ---- Previews: the track range after an edit, changing nothing, read-locked. The edits
+  //      themselves may refuse an offset that these accept.
 
   Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
   Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
@@ -115,12 +111,14 @@ class MediaImpl : public virtual Media {
 
   // ---- Limits and checks, the rational editor's answers for the current ranges
 
+  // Read-locked.
   OrvTime trimEndLimit() const override;
   OrvTime trimStartLimit() const override;
+  // Not locked.
   bool validTrimStart(OrvTime offset) const override;
   bool validTrimEnd(OrvTime offset) const override;
 
-  // ---- Edits, through the rational editor; each notifies once after it succeeded
+  // ---- Edits, through the rational editor; each reports once after it succeeded
 
   void move(OrvTime offset) override;
   void trimStart(OrvTime offset) override;
@@ -142,43 +140,19 @@ class MediaImpl : public virtual Media {
   // the media duration is minimum plus maximum.
   std::shared_ptr<MediaState> defaultState() const override;
 
-  // ---- Effects. The media sets the time converter of an effect it takes in and clears it
-  //      when the effect leaves; it does not set the effect's parent (`setupSharedClone`
-  //      does, for a clone's effects). A null effect is refused with
-  //      `ValueException<std::shared_ptr<Effect const>>` before anything changes.
+  // ---- Effects: the list operations are forwarded (`EffectableForwarding`). The media sets
+  //      the time converter of an effect it takes in and clears it when the effect leaves;
+  //      it does not set the effect's parent (`setupSharedClone` does, for a clone's
+  //      effects). A null effect is refused with `ValueException<std::shared_ptr<Effect
+  //      const>>` before anything changes.
 
-  int addEffect(std::shared_ptr<Effect> effect) override;
-  void insertEffect(std::shared_ptr<Effect> effect, int index) override;
-  void swapEffectOrder(int first, int second) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(
-      std::shared_ptr<Effect const> effect) override;
-  std::shared_ptr<Effect const> effectAtIndex(int index) const override;
-  std::shared_ptr<Effect> effectAtIndex(int index) override;
-  int numEffects() const override;
-  std::vector<std::shared_ptr<Effect const>> allEffects() const override;
+  // The const iterators keep the project read-locked while they live.
   ConstEffectIterator effectBegin() const override;
   EffectIterator effectBegin() override;
   EffectIterator effectEnd() override;
   ConstEffectIterator effectEnd() const override;
 
-  // ---- Edge modifications, forwarded to the media's own set; each change notifies once.
-
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
+  // ---- Edge modifications: forwarded to the media's own set (`EdgeModifiableForwarding`)
 
   // `value` with the media's edge modifications of `parameter` applied over (0, track
   // duration).
@@ -186,32 +160,38 @@ class MediaImpl : public virtual Media {
                                    SafeRational const& time) const override;
 
   // ---- Links (see `LinkCollection`); the media must be owned by a shared pointer for
-  //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` notify once when they
+  //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` report once when they
   //      succeed, `joinLinkGroup` never.
 
   void joinLinkGroup(std::shared_ptr<Media> const& other) override;
   void addLink(std::shared_ptr<Media const> const& other) override;
   void removeLink(std::shared_ptr<Media const> const& other) override;
+  // Not locked.
   bool isLinked(std::shared_ptr<Media const> const& other) const override;
   LinkIterator linkBegin() override;
+  // Keeps the project read-locked while it lives.
   ConstLinkIterator linkBegin() const override;
   LinkIterator linkEnd() override;
   ConstLinkIterator linkEnd() const override;
+  // Not locked.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
   // ---- Time conversion: the media's level of the chain from global time
 
-  // t − track start.
+  // t − track start. Read-locked.
   SafeRational parentTimeToThisTime(SafeRational const& t) const override;
   // `parentTimeToThisTime`, held to [0, track duration].
   SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
-  // track start.
+  // track start. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  // Read-locked.
   EffectTimeConverter* timeConverterParent() const override;
   // Set by the holder (a track, a group). Not owned.
   void setTimeConverterParent(EffectTimeConverter* parent) override;
+  // Read-locked.
   SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  // Not locked.
   SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
 
   // ---- Observable: the media's own observers
@@ -219,7 +199,14 @@ class MediaImpl : public virtual Media {
   void attach(Observer* observer) const override;
   void attachWithoutNotifyDelay(Observer* observer) const override;
   void detach(Observer* observer) const override;
+  // A media's `notify` is itself the report of a change (`Subject::reportChange`): nothing
+  // while its notifications are disabled; the media handed to an open update collection
+  // (which needs a shared pointer to own it); otherwise its observers notified.
   void notify() const override;
+  // Reports one change of the media through `notify`, so that an implementation another
+  // media owns, whose `notify` is that media's, reports there. Every change of the media and
+  // of the operations it forwards ends with it.
+  void reportChange() const;
 
   // ---- SubProject storage, made on first use
 
@@ -228,7 +215,7 @@ class MediaImpl : public virtual Media {
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
-  // ---- XML
+  // ---- XML, read-locked
 
   // start="0" duration="50" scalar="1/1" mediaStart="10/1" mediaDuration="50/1": the track
   // start and duration in decimal, the scalar, media start and media duration as n/d. Kinds
@@ -262,14 +249,16 @@ class MediaImpl : public virtual Media {
   Subject& subject() { return subject_; }
 
  private:
+  // An effect the media holds converts time through the media's effect converter.
+  void effectTaken(Effect& effect) override;
+  void effectReleased(Effect& effect) override;
+
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;
   std::weak_ptr<Track> parentTrack_;
   Range<OrvTime> trackRange_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
-  std::unique_ptr<VectorEffectable> effects_;
-  std::unique_ptr<DefaultEdgeModifiable> edgeModifications_;
   std::unique_ptr<LinkCollection> links_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
@@ -277,5 +266,8 @@ class MediaImpl : public virtual Media {
   EffectTimeConverter* effectConverter_;
   Subject subject_;
 };
+
+extern template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
+extern template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 }  // namespace Orvanta

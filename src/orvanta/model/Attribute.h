@@ -38,10 +38,13 @@ class Attribute : public SubProject, public AttributeInterface, public Subject {
   T value() const;
 
   // Stores `value`, notifies the observers (also when the value did not change) and returns
-  // the previous value. Takes no lock: run it under the project's write lock.
+  // the previous value. Takes no lock: run it under the project's write lock. An attribute
+  // notifies at once (`notify`, through an open notification delay) instead of reporting
+  // through `Subject::reportChange`: no shared pointer to itself could be handed to an open
+  // update collection.
   T setValue(T const& value);
 
-  // Binds the attribute to another project's lock, then notifies. Takes no lock.
+  // Binds the attribute to another project's lock, then notifies at once. Takes no lock.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex);
 
   // A new, independent copy (see the copy constructor), made under the project's read lock.

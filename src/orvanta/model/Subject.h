@@ -67,6 +67,9 @@ class Subject : public Observable {
   // collection is open on this thread, hands the object to the collector (throwing
   // `std::bad_weak_ptr` when no shared pointer owns it); otherwise this subject's own
   // `Subject::notify` (not an override, so an overriding `notify` may end with this call).
+  // The one way a model object reports a change: each class binds it to itself once, in a
+  // `reportChange()` of its own that ends every change it makes (and that the forwarding
+  // pieces call); a class whose `notify` follows another rule says so where it declares it.
   void reportChange(std::weak_ptr<Observable const> const& self) const;
 
   // The delivery used by the flush of the notification delay: nothing while notifications are

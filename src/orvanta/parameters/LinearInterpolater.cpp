@@ -7,10 +7,12 @@ namespace Orvanta {
 
 namespace {
 
-// The blend of two values by their scalar product and sum.
+// The blend of two values by their product with a double and their sum, component by component
+// for the records (points, rectangles, matrices): each component of the later value times the
+// fraction, each of the earlier one times its complement, then the two added.
 template <typename T>
 T blend(T const& fromValue, T const& toValue, double fraction) {
-  return (1 - fraction) * fromValue + fraction * toValue;
+  return fromValue * (1 - fraction) + toValue * fraction;
 }
 
 // In double precision, truncated toward zero. Two distinct keyframe times with the same

@@ -20,11 +20,13 @@ class LinearInterpolater : public Interpolater<T> {
   // thread) and never destroyed.
   static std::shared_ptr<LinearInterpolater> instance();
 
-  // (1 - f) * fromValue + f * toValue with f = (time - fromTime) / (toTime - fromTime), both
+  // fromValue * (1 - f) + toValue * f with f = (time - fromTime) / (toTime - fromTime), both
   // keyframe times as doubles, in double precision; f is not clamped, so a time outside the
   // two keyframes continues the line. The lead-in is not used. For int the result is
   // truncated toward zero (-7.5 gives -7); a result beyond the range of int gives the nearest
-  // int, and a NaN time gives 0.
+  // int, and a fraction that is not finite gives fromValue. Points, rectangles and matrices
+  // blend each component on its own (a rectangle's products are rounded to float before they
+  // are added in float; matrices are not kept rotations); a NaN component stays NaN.
   T doInterpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime, double time,
                   RationalTime leadIn) const override;
 };

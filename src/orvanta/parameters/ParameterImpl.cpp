@@ -201,7 +201,7 @@ void ParameterImpl<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
     throw KeyFrameException(time);
   }
   keyFrames_.emplace(time, std::move(keyFrame));
-  changed();
+  reportChange();
 }
 
 template <typename T>
@@ -210,7 +210,7 @@ void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTi
     throw KeyFrameException(time);
   }
   keyFrames_.emplace(time, std::make_shared<KeyFrame<T>>(projectMutex_, time, value, leadIn));
-  changed();
+  reportChange();
 }
 
 template <typename T>
@@ -223,7 +223,7 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
   }
   keyFrame->setTime(time);
   std::shared_ptr<KeyFrame<T>> replaced = std::exchange(found->second, std::move(keyFrame));
-  changed();
+  reportChange();
   return replaced;
 }
 
@@ -235,7 +235,7 @@ T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
   }
   T previous = found->second->value();
   found->second->setValue(value);
-  changed();
+  reportChange();
   return previous;
 }
 
@@ -244,7 +244,7 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time)
   auto const found = entryAt(keyFrames_, time);
   std::shared_ptr<KeyFrame<T>> removed = std::move(found->second);
   keyFrames_.erase(found);
-  changed();
+  reportChange();
   return removed;
 }
 
@@ -256,7 +256,7 @@ RationalTime ParameterImpl<T>::setKeyFrameLeadInLength(RationalTime time, Ration
   }
   RationalTime const previous = found->second->leadInLength();
   found->second->setLeadInLength(leadIn);
-  changed();
+  reportChange();
   return previous;
 }
 
@@ -286,7 +286,7 @@ void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
   keyFrames_.erase(moving);
   keyFrame->setTime(to);
   keyFrames_.emplace(to, std::move(keyFrame));
-  changed();
+  reportChange();
 }
 
 template <typename T>
@@ -316,7 +316,7 @@ void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
       throw;
     }
   }
-  changed();
+  reportChange();
 }
 
 // Other operations ---------------------------------------------------------------------------
@@ -380,7 +380,7 @@ void ParameterImpl<T>::notify() const {
 }
 
 template <typename T>
-void ParameterImpl<T>::changed() {
+void ParameterImpl<T>::reportChange() const {
   subject_.reportChange(this->weak_from_this());
 }
 

@@ -74,7 +74,9 @@ class ParameterImpl : public Parameter<T> {
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  // Observable, forwarded to the parameter's subject.
+  // Observable, forwarded to the parameter's subject. `notify` notifies the observers at once
+  // (through an open notification delay), whether or not an update collection is open; an
+  // edit reports its change instead (`reportChange`).
   void attach(Observer* observer) const override;
   void attachWithoutNotifyDelay(Observer* observer) const override;
   void detach(Observer* observer) const override;
@@ -92,8 +94,8 @@ class ParameterImpl : public Parameter<T> {
   void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
-  // Reports one successful edit (see Subject::reportChange).
-  void changed();
+  // Reports one successful edit through `Subject::reportChange` on the parameter's subject.
+  void reportChange() const;
 
   detail::NodePool keyFrameNodes_;  // outlives the map
   KeyFrameMap<T> keyFrames_;

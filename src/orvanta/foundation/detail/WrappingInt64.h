@@ -4,9 +4,9 @@
 
 namespace Orvanta::detail {
 
-// Signed 64-bit arithmetic that wraps modulo 2^64 (two's complement) instead of overflowing.
-// The exact rational arithmetic relies on wrapped results being well defined: its guard
-// detects an overflowed result by comparing it with the same operation in doubles.
+// Signed 64-bit arithmetic that wraps modulo 2^64 (two's complement) instead of overflowing,
+// for the integer times whose sums are defined to wrap, and the magnitudes and greatest common
+// divisors that the exact rational arithmetic works with.
 
 using Unsigned64 = unsigned long long;
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string>
 
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/KeystrokeData.h"
+#include "orvanta/foundation/Point.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/TransformMatrix.h"
 
 namespace Orvanta {
 // The still image media; image parameters hold shared pointers to it, and nothing of the
@@ -22,29 +26,42 @@ class Interpolater;
 
 // Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMapUtil`, `Parameter`,
 // `ParameterImpl`, `ParameterIterator` and `Interpolater`.
-#define ORVANTA_PARAMETER_VALUE_TYPES(X)   \
-  X(int)                                   \
-  X(double)                                \
-  X(float)                                 \
-  X(std::string)                           \
-  X(KeystrokeData)                         \
-  X(Color)                                 \
-  X(std::shared_ptr<IMFile>)               \
-  X(std::shared_ptr<Interpolater<int>>)    \
-  X(std::shared_ptr<Interpolater<double>>) \
-  X(std::shared_ptr<Interpolater<float>>)
+#define ORVANTA_PARAMETER_VALUE_TYPES(X)        \
+  X(int)                                        \
+  X(double)                                     \
+  X(float)                                      \
+  X(std::string)                                \
+  X(KeystrokeData)                              \
+  X(Color)                                      \
+  X(Rect<float>)                                \
+  X(Point)                                      \
+  X(TransformMatrix)                            \
+  X(std::list<Rect<float>>)                     \
+  X(std::shared_ptr<IMFile>)                    \
+  X(std::shared_ptr<Interpolater<int>>)         \
+  X(std::shared_ptr<Interpolater<double>>)      \
+  X(std::shared_ptr<Interpolater<float>>)       \
+  X(std::shared_ptr<Interpolater<Rect<float>>>) \
+  X(std::shared_ptr<Interpolater<Point>>)       \
+  X(std::shared_ptr<Interpolater<TransformMatrix>>)
 
 // Types with a step parameter: `LeftParameter`.
-#define ORVANTA_STEP_VALUE_TYPES(X)        \
-  X(int)                                   \
-  X(double)                                \
-  X(std::string)                           \
-  X(KeystrokeData)                         \
-  X(Color)                                 \
-  X(std::shared_ptr<IMFile>)               \
-  X(std::shared_ptr<Interpolater<int>>)    \
-  X(std::shared_ptr<Interpolater<double>>) \
-  X(std::shared_ptr<Interpolater<float>>)
+#define ORVANTA_STEP_VALUE_TYPES(X)             \
+  X(int)                                        \
+  X(double)                                     \
+  X(std::string)                                \
+  X(KeystrokeData)                              \
+  X(Color)                                      \
+  X(Rect<float>)                                \
+  X(Point)                                      \
+  X(std::list<Rect<float>>)                     \
+  X(std::shared_ptr<IMFile>)                    \
+  X(std::shared_ptr<Interpolater<int>>)         \
+  X(std::shared_ptr<Interpolater<double>>)      \
+  X(std::shared_ptr<Interpolater<float>>)       \
+  X(std::shared_ptr<Interpolater<Rect<float>>>) \
+  X(std::shared_ptr<Interpolater<Point>>)       \
+  X(std::shared_ptr<Interpolater<TransformMatrix>>)
 
 // Types with a step interpolater: `LeftInterpolater`. Those with a step parameter, and float,
 // whose interpolating parameters may step too.
@@ -56,11 +73,17 @@ class Interpolater;
 #define ORVANTA_LINEAR_VALUE_TYPES(X) \
   X(int)                              \
   X(double)                           \
-  X(float)
+  X(float)                            \
+  X(Rect<float>)                      \
+  X(Point)                            \
+  X(TransformMatrix)
 
 // Types of interpolating parameters: `InterpolatingParam`, whose interpolater parameter is a
 // step parameter of `std::shared_ptr<Interpolater<T>>`.
 #define ORVANTA_INTERPOLATING_VALUE_TYPES(X) \
   X(int)                                     \
   X(double)                                  \
-  X(float)
+  X(float)                                   \
+  X(Rect<float>)                             \
+  X(Point)                                   \
+  X(TransformMatrix)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/effects/DefaultEdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiable.h"
+
+namespace Orvanta {
+
+class Parametric;
+class Temporal;
+
+// Which reads of an `EdgeModifiable` holder take its project's read lock. Changes never do:
+// they run under the project's write lock, held by the command.
+struct EdgeModifiableReads {
+  // `leftEdgeModificationLength`, `rightEdgeModificationLength`.
+  bool lengths = false;
+  // `leftEdgeModifications`, `rightEdgeModifications`.
+  bool lists = false;
+  // `edgeModGroupNames`.
+  bool groupNames = false;
+
+  // No read locks (an effect).
+  static EdgeModifiableReads const kNone;
+  // Lengths and lists under the read lock, group names without (a media, a group).
+  static EdgeModifiableReads const kLengthsAndLists;
+};
+
+inline constexpr EdgeModifiableReads EdgeModifiableReads::kNone{};
+inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.lengths = true,
+                                                                           .lists = true};
+
+// The `EdgeModifiable` side of a holder of edge modifications (a media, an effect, a group),
+// written once: every operation goes to the holder's own `DefaultEdgeModifiable` with the same
+// arguments and returns its answer; the reads take the project's read lock as `kReads` says;
+// each of the six changes is followed by one report of the holder's change
+// (`Holder::reportChange`), and a change that throws reports nothing.
+//
+// `Holder` derives from it and from `SubProject` (whose `mutex` is the lock the reads take),
+// and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
+// virtual base here and in the interfaces that name it (`Media`), so the piece supplies it
+// beside them:
+//
+//   class Effect : ..., public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>
+//
+// The member definitions are in EdgeModifiableForwardingImpl.h: the holder's .cpp includes it
+// and instantiates the holder's specialisation, which the holder's header declares `extern`.
+template <typename Holder, EdgeModifiableReads kReads>
+class EdgeModifiableForwarding : public virtual EdgeModifiable {
+ public:
+  EdgeModifiableForwarding(EdgeModifiableForwarding const&) = delete;
+  EdgeModifiableForwarding& operator=(EdgeModifiableForwarding const&) = delete;
+  ~EdgeModifiableForwarding() override;
+
+  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
+  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
+  // Locked when `kReads.lengths`.
+  SafeRational leftEdgeModificationLength(std::string const& group) const override;
+  SafeRational rightEdgeModificationLength(std::string const& group) const override;
+  // Locked when `kReads.lists`.
+  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
+  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
+  void addLeftEdgeModification(std::string const& group,
+                               EdgeModification const& modification) override;
+  void addRightEdgeModification(std::string const& group,
+                                EdgeModification const& modification) override;
+  EdgeModification removeLeftEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  EdgeModification removeRightEdgeModification(
+      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  // Locked when `kReads.groupNames`.
+  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
+
+ protected:
+  // An empty set for the holder, whose `Temporal` side (`owner`) bounds the edges and whose
+  // `Parametric` side converts the lengths; the holder passes `this` for both. A copy of a
+  // holder makes a new, empty set this way too: its clone carries the modifications over
+  // (`EdgeModifiableUtil::cloneLeftEdgeModifications`).
+  EdgeModifiableForwarding(Temporal const* owner, Parametric const* parametric);
+
+ private:
+  Holder const& holder() const { return static_cast<Holder const&>(*this); }
+
+  std::unique_ptr<DefaultEdgeModifiable> edgeModifications_;
+};
+
+}  // namespace Orvanta

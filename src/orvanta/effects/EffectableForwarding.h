@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/VectorEffectable.h"
+
+namespace Orvanta {
+
+class Effect;
+
+// Which reads of an `Effectable` holder take its project's read lock. The non-const
+// `effectAtIndex` and the changes never do: they are for code that holds the project's write
+// lock.
+struct EffectableReads {
+  // The const `effectAtIndex`.
+  bool effectAtIndex = false;
+  // `numEffects`.
+  bool numEffects = false;
+  // `allEffects`.
+  bool allEffects = false;
+
+  // Every read under the read lock (a media, a mixer).
+  static EffectableReads const kAll;
+};
+
+inline constexpr EffectableReads EffectableReads::kAll{
+    .effectAtIndex = true, .numEffects = true, .allEffects = true};
+
+// The `Effectable` side of a holder of an effect list (a media, a track, a mixer), written
+// once: every operation goes to the holder's own `VectorEffectable` with the same arguments and
+// returns its answer; the reads take the project's read lock as `kReads` says; each of the five
+// changes is followed by one report of the holder's change (`Holder::reportChange`), and a
+// change that throws reports nothing. The holder wires the effects it takes in and lets go of
+// through `effectTaken` and `effectReleased`.
+//
+// `Holder` derives from it and from `SubProject` (whose `mutex` is the lock the reads take),
+// and reports its own changes through a public `reportChange() const`. `Effectable` is a
+// virtual base here and in the interfaces that name it (`SubTimeline`), so the piece supplies
+// it beside them:
+//
+//   class MediaImpl : ..., public EffectableForwarding<MediaImpl, EffectableReads::kAll>
+//
+// The member definitions are in EffectableForwardingImpl.h: the holder's .cpp includes it and
+// instantiates the holder's specialisation, which the holder's header declares `extern`.
+template <typename Holder, EffectableReads kReads>
+class EffectableForwarding : public virtual Effectable {
+ public:
+  EffectableForwarding& operator=(EffectableForwarding const&) = delete;
+  ~EffectableForwarding() override;
+
+  // Stored, then `effectTaken`, then reported.
+  int addEffect(std::shared_ptr<Effect> effect) override;
+  void insertEffect(std::shared_ptr<Effect> effect, int index) override;
+  void swapEffectOrder(int first, int second) override;
+  // Removed, then `effectReleased`, then reported.
+  std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) override;
+  std::pair<std::shared_ptr<Effect>, int> removeEffect(
+      std::shared_ptr<Effect const> effect) override;
+  // Locked when `kReads.effectAtIndex`.
+  std::shared_ptr<Effect const> effectAtIndex(int index) const override;
+  // Never locked.
+  std::shared_ptr<Effect> effectAtIndex(int index) override;
+  // Locked when `kReads.numEffects`.
+  int numEffects() const override;
+  // Locked when `kReads.allEffects`.
+  std::vector<std::shared_ptr<Effect const>> allEffects() const override;
+
+ protected:
+  // An empty list.
+  EffectableForwarding();
+  // Clones of the other's effects in the same order, with no parent and no time converter;
+  // the holder's copy wires them.
+  EffectableForwarding(EffectableForwarding const& other);
+
+  // What the holder does to an effect its list has just stored (`addEffect`, `insertEffect`),
+  // and to one its list has just let go (`removeEffect`), before the change is reported.
+  // Nothing by default.
+  virtual void effectTaken(Effect& effect);
+  virtual void effectReleased(Effect& effect);
+
+  // The list itself, for the holder's copy and destructor; no lock, no report.
+  VectorEffectable& effectList() { return effects_; }
+  VectorEffectable const& effectList() const { return effects_; }
+
+ private:
+  Holder const& holder() const { return static_cast<Holder const&>(*this); }
+
+  VectorEffectable effects_;
+};
+
+}  // namespace Orvanta

@@ -687,6 +687,19 @@ TEST_F(TrackTest, ForwardsEffectsAndReportsEachChangeOnce) {
   track->detach(&notified);
 }
 
+TEST_F(TrackTest, ReadsItsEffectCountAndListUnderTheProjectLockButNotAnEffectByIndex) {
+  auto gone = std::make_shared<FakeProject>();
+  auto const line = GenericTrack::create(gone);
+  auto const glow = std::make_shared<FakeEffect>("Glow", project);
+  line->addEffect(glow);
+  gone.reset();
+
+  Track const& reader = *line;
+  EXPECT_EQ(reader.effectAtIndex(0), glow);
+  EXPECT_THROW(reader.numEffects(), DanglingWeakPtrException<ThreadSafe const>);
+  EXPECT_THROW(reader.allEffects(), DanglingWeakPtrException<ThreadSafe const>);
+}
+
 TEST_F(TrackTest, ItsTimeIsItsParentsAndItSpansItsMedia) {
   Offset mixer(SafeRational(100));
   track->setTimeConverterParent(&mixer);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "orvanta/effects/Effect.h"
+#include "orvanta/effects/EffectableForwardingImpl.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/LinkException.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -59,10 +60,10 @@ Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
 
 Track::Track(Track const& other)
     : SubTimeline(other),
+      EffectableForwarding(other),
       Cloneable(other),
       std::enable_shared_from_this<Track>(other),
       EffectTimeConverter(other),
-      effects_(other.effects_),
       ident_(other.ident_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {}
@@ -424,52 +425,6 @@ void Track::reportChange() const {
 
 // ---- Effects
 
-int Track::addEffect(std::shared_ptr<Effect> effect) {
-  int const index = effects_.addEffect(std::move(effect));
-  reportChange();
-  return index;
-}
-
-void Track::insertEffect(std::shared_ptr<Effect> effect, int index) {
-  effects_.insertEffect(std::move(effect), index);
-  reportChange();
-}
-
-void Track::swapEffectOrder(int first, int second) {
-  effects_.swapEffectOrder(first, second);
-  reportChange();
-}
-
-std::pair<std::shared_ptr<Effect>, int> Track::removeEffect(int index) {
-  auto removed = effects_.removeEffect(index);
-  reportChange();
-  return removed;
-}
-
-std::pair<std::shared_ptr<Effect>, int> Track::removeEffect(std::shared_ptr<Effect const> effect) {
-  auto removed = effects_.removeEffect(std::move(effect));
-  reportChange();
-  return removed;
-}
-
-std::shared_ptr<Effect const> Track::effectAtIndex(int index) const {
-  return effects_.effectAtIndex(index);
-}
-
-std::shared_ptr<Effect> Track::effectAtIndex(int index) {
-  return effects_.effectAtIndex(index);
-}
-
-int Track::numEffects() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return effects_.numEffects();
-}
-
-std::vector<std::shared_ptr<Effect const>> Track::allEffects() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return effects_.allEffects();
-}
-
 Track::ConstEffectIterator Track::effectBegin() const {
   return ConstEffectIterator(*this, 0, projectMutex(),
                              [](Effectable const& owner, long long position) {
@@ -491,9 +446,10 @@ Track::EffectIterator Track::effectBegin() {
 }
 
 Track::EffectIterator Track::effectEnd() {
-  return EffectIterator(*this, effects_.numEffects(), [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
+  return EffectIterator(*this, effectList().numEffects(),
+                        [](Effectable& owner, long long position) {
+                          return owner.effectAtIndex(static_cast<int>(position));
+                        });
 }
 
 // ---- Time
@@ -610,5 +566,7 @@ void Track::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 void Track::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class EffectableForwarding<Track, kTrackEffectReads>;
 
 }  // namespace Orvanta

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "orvanta/effects/EffectTimeConverter.h"
+#include "orvanta/effects/EffectableForwarding.h"
 #include "orvanta/effects/SubTimeline.h"
-#include "orvanta/effects/VectorEffectable.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
@@ -32,6 +32,10 @@ class TrackDispatcher;
 template <typename T>
 class Attribute;
 
+// Which effect reads of a track take the project's read lock: the count and the list, not the
+// const `effectAtIndex`.
+inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffects = true};
+
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
 // A track owns its media in a map keyed by each media's track start. Invariants, kept by the
@@ -47,9 +51,9 @@ class Attribute;
 // (`move`, `trimStart`, `trimEnd`, `stretch`, `restoreMediaState`), which checks the new range
 // first; a refused insertion, removal or edit throws before anything changes.
 //
-// The track also owns its effects (forwarded to a `VectorEffectable`; track effects have no
-// parent and no time converter), its ident attribute and its metadata, knows its mixer by weak
-// pointer and tells its add observers (the mixer) of every media stored or taken off. Its own
+// The track also owns its effects (its list, through `EffectableForwarding`; track effects
+// have no parent and no time converter), its ident attribute and its metadata, knows its mixer by
+// weak pointer and tells its add observers (the mixer) of every media stored or taken off. Its own
 // time is its parent's time. It is written as one element:
 //
 //   <GenericTrack id="1">
@@ -71,6 +75,7 @@ class Attribute;
 // held by the command, and may read under it. `attachAddObserver` and `detachAddObserver`
 // change a const track and take no lock either.
 class Track : public SubTimeline,
+              public EffectableForwarding<Track, kTrackEffectReads>,
               public Cloneable,
               public std::enable_shared_from_this<Track>,
               public EffectTimeConverter {
@@ -218,21 +223,11 @@ class Track : public SubTimeline,
   // observers notified (through the notification delay).
   void reportChange() const;
 
-  // ---- Effects, forwarded to the track's list; each change reports once, a refused one
-  //      (a bad index, a null or missing effect: the list's exceptions) reports nothing
+  // ---- Effects, forwarded to the track's list (`EffectableForwarding`): each change reports
+  //      once, a refused one (the list's exceptions) reports nothing; `numEffects` and
+  //      `allEffects` are read-locked, `effectAtIndex` is not. Track effects get no parent and
+  //      no time converter.
 
-  int addEffect(std::shared_ptr<Effect> effect) override;
-  void insertEffect(std::shared_ptr<Effect> effect, int index) override;
-  void swapEffectOrder(int first, int second) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(
-      std::shared_ptr<Effect const> effect) override;
-  // Without a lock.
-  std::shared_ptr<Effect const> effectAtIndex(int index) const override;
-  std::shared_ptr<Effect> effectAtIndex(int index) override;
-  // Read-locked.
-  int numEffects() const override;
-  std::vector<std::shared_ptr<Effect const>> allEffects() const override;
   ConstEffectIterator effectBegin() const;
   ConstEffectIterator effectEnd() const;
   EffectIterator effectBegin();
@@ -333,7 +328,6 @@ class Track : public SubTimeline,
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
 
   MediaMap mediaMap_;
-  VectorEffectable effects_;
   Subject subject_;
   std::shared_ptr<Attribute<std::string>> ident_;
   std::weak_ptr<ThreadSafe const> projectMutex_;
@@ -342,5 +336,7 @@ class Track : public SubTimeline,
   mutable std::vector<TrackAddObserver*> addObservers_;
   std::weak_ptr<Mixer const> parentMixer_;
 };
+
+extern template class EffectableForwarding<Track, kTrackEffectReads>;
 
 }  // namespace Orvanta

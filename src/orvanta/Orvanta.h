@@ -141,6 +141,9 @@
 #include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/MixerEffect.h"
+#include "orvanta/media/ParentedMediaEditor.h"
+#include "orvanta/media/ParentlessMediaEditor.h"
 #include "orvanta/media/RationalMediaEditor.h"
 #include "orvanta/media/RationalStaticEditor.h"
 #include "orvanta/media/RationalTemporalEditor.h"
@@ -154,7 +157,12 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/VisualMediaImpl.h"
 
+#include "orvanta/timeline/ConstTrackDispatcher.h"
+#include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
+#include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/TrackAddObserver.h"
+#include "orvanta/timeline/TrackDispatcher.h"
 
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandHandler.h"

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/MediaImpl.h"
+#include "orvanta/media/RationalStaticEditor.h"
+#include "orvanta/media/StaticEditor.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/LeftParameter.h"
+
+namespace Orvanta {
+
+// A media without content: it occupies a span of track time and carries, like every media,
+// effects and edge modifications over that span. The host makes it with a duration; it comes
+// from no source, edits like a still (the static editors: moves and trims change the track
+// range only, the media range stays (0, 1)) and keeps the sum of its start trims in source
+// time, `trimStartSum`. It has the two text parameters "toc" and "quiz". No media visitor
+// knows its kind: `receiveDispatcher` calls nothing, so only a track that takes every kind (a
+// generic track) can hold it.
+//
+// Written as
+//   <MixerEffect id="1" start="0" duration="50" scalar="1/1" mediaStart="0/1"
+//    mediaDuration="1/1" trimStartSum="0">
+//    <Parameters>
+//    </Parameters>
+//    <Attributes>
+//    </Attributes>
+//   </MixerEffect>
+// (one line in the document), the parameters block holding "toc" and "quiz" each only while it
+// has keyframes, and the effects, metadata, links and edge modifications after the shared
+// media rules. `trimStartSum` is the sum as a double in the stream's default format.
+//
+// Locking as for every media (`MediaImpl`); besides, the const `toc` and `quiz`, the parameter
+// time conversions and `clone` take the project's read lock, and `parameterVector` keeps it
+// while the vector lives.
+class MixerEffect : public MediaImpl {
+ public:
+  // A media at track range (0, `duration`), media range (0, 1), scalar 1 and sum 0, made
+  // without sending a notification. The duration is not checked (0 is accepted).
+  MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex);
+  ~MixerEffect() override;
+
+  // The sum of the start trims, each divided by the scalar at the time; moves, end trims and
+  // stretches leave it alone, restoring a state of this media brings it back.
+  RationalTime const& trimStartSum() const { return trimStartSum_; }
+
+  // A copy made under the project's read lock: the same timing and sum, clones of the effects,
+  // of the edge modifications (bound to the copy's parameters), of the ident and of "toc" and
+  // "quiz" with their keyframes; no links, no track, no observers.
+  [[nodiscard]] MixerEffect* clone() const override;
+
+  MediaEditor const* mediaEditor() const override;
+  MediaEditor* mediaEditor() override;
+  RationalMediaEditor const* rationalMediaEditor() const override;
+  RationalMediaEditor* rationalMediaEditor() override;
+
+  // A snapshot that carries the trim-start sum, so that restoring it brings the sum back.
+  std::shared_ptr<MediaState> state() const override;
+
+  // Both do nothing: no visitor has an operation for this kind.
+  void receiveDispatcher(MediaDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
+  // False for every source.
+  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
+
+  // Without a lock.
+  std::shared_ptr<Parameter<std::string>> toc() override;
+  std::shared_ptr<Parameter<std::string>> quiz() override;
+  // Read-locked.
+  std::shared_ptr<Parameter<std::string> const> toc() const override;
+  std::shared_ptr<Parameter<std::string> const> quiz() const override;
+
+  // Without a lock.
+  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
+  std::shared_ptr<Attribute<std::string>> identAttribute() override;
+
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+
+  // 2: "toc" and "quiz", in that order in `parameterVector`.
+  int numParameters() const override;
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  // With s the media start and k the scalar, read-locked: parameter time = s + t / k, and
+  // back (t - s) × k. The parameter is not consulted.
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter,
+                               SafeRational const& time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+
+  // 1: an attributes block is written, with nothing in it.
+  int numAttributes() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  // The media attributes, then trimStartSum.
+  void xmlAttributes(XMLOptions& options) const override;
+  // "toc", then "quiz", each only while it has keyframes.
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
+  // Writes nothing.
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ private:
+  MixerEffect(MixerEffect const& other);
+
+  RationalTime trimStartSum_;
+  StaticEditor editor_;
+  RationalStaticEditor rationalEditor_;
+  std::shared_ptr<Attribute<std::string>> ident_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  std::shared_ptr<LeftParameter<std::string>> toc_;
+  std::shared_ptr<LeftParameter<std::string>> quiz_;
+};
+
+}  // namespace Orvanta

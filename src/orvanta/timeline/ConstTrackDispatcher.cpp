@@ -1,0 +1,7 @@
+#include "orvanta/timeline/ConstTrackDispatcher.h"
+
+namespace Orvanta {
+
+ConstTrackDispatcher::~ConstTrackDispatcher() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,59 @@
+#include "orvanta/timeline/GenericTrack.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/timeline/ConstTrackDispatcher.h"
+#include "orvanta/timeline/TrackDispatcher.h"
+
+namespace Orvanta {
+
+std::shared_ptr<GenericTrack> GenericTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
+  return std::make_shared<GenericTrack>(std::move(projectMutex));
+}
+
+GenericTrack::GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex)
+    : Track(std::move(projectMutex)) {}
+
+GenericTrack::GenericTrack(GenericTrack const& other) = default;
+
+GenericTrack::~GenericTrack() = default;
+
+GenericTrack* GenericTrack::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return new GenericTrack(*this);
+}
+
+void GenericTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
+  dispatcher->dispatchTrack(std::static_pointer_cast<GenericTrack>(shared_from_this()));
+}
+
+void GenericTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
+  dispatcher->dispatchTrack(std::static_pointer_cast<GenericTrack const>(shared_from_this()));
+}
+
+void GenericTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
+  addMediaSansTypeCheck(std::move(media), startTime);
+}
+
+int GenericTrack::numParameters() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return 0;
+}
+
+std::unique_ptr<Parametric::ParameterVector> GenericTrack::parameterVector() const {
+  return std::make_unique<ParameterVector>(projectMutex());
+}
+
+void GenericTrack::xmlName(XMLOptions& options) const {
+  options.outStream() << "GenericTrack";
+}
+
+void GenericTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
+  identAttribute()->toXML(options, indentation, "name=\"ident\"");
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+// The track that takes every media kind (groups, captions, unified media, audio, mixer
+// effects alike): only the collision rule of every track refuses a media. Generic mixers hold
+// generic tracks. It adds nothing to `Track` but its kind's answers: no parameters, the ident
+// as its one attribute, and the element name "GenericTrack":
+//
+//   <GenericTrack id="1">
+//    <Attributes>
+//     <Attribute id="2" value="" name="ident"/>
+//    </Attributes>
+//    <Medias>
+//    </Medias>
+//   </GenericTrack>
+class GenericTrack : public Track {
+ public:
+  // An empty generic track bound to `projectMutex`, owned by a new shared pointer.
+  static std::shared_ptr<GenericTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // An empty generic track bound to `projectMutex`. Own it by a shared pointer before adding
+  // media or dispatching.
+  explicit GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex);
+  ~GenericTrack() override;
+
+  // Made under the project's read lock (see `Track::clone`).
+  [[nodiscard]] GenericTrack* clone() const override;
+
+  // Calls the dispatcher's generic-track operation with a shared pointer to this track.
+  void receiveDispatcher(TrackDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
+
+  // `addMediaSansTypeCheck`: every kind is admitted.
+  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
+
+  // 0, read-locked.
+  int numParameters() const override;
+  // An empty list, holding the project's read lock while it lives.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  // The ident attribute's element, with name="ident".
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  GenericTrack(GenericTrack const& other);
+};
+
+}  // namespace Orvanta

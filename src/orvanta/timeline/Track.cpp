@@ -1,0 +1,572 @@
+#include "orvanta/timeline/Track.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <utility>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/EffectableForwardingImpl.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/LinkException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/media/ParentedMediaEditor.h"
+#include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/TrackAddObserver.h"
+
+namespace Orvanta {
+
+namespace {
+
+// Calls `visit` with each media of `medias` that collides with `range` (their intersection is
+// longer than 0) and, with `atStart`, with the media stored at the range's start, in start
+// order, until `visit` answers false.
+//
+// Media of positive duration never overlap, so of the media that start before the range only
+// the last one of positive duration can reach into it; media of duration 0 may lie inside
+// another media, so the walk steps back over them to that one.
+template <typename Visit>
+void visitColliding(Track::MediaMap const& medias, Range<OrvTime> const& range, bool atStart,
+                    Visit visit) {
+  OrvTime const end = std::max(range.start, range.end());
+  auto candidate = medias.upper_bound(range.start);
+  if (candidate != medias.begin()) {
+    --candidate;
+    while (candidate != medias.begin() && candidate->second->trackRange().duration <= 0) {
+      --candidate;
+    }
+  }
+  for (auto const last = medias.upper_bound(end); candidate != last; ++candidate) {
+    bool const collides = (atStart && candidate->first == range.start) ||
+                          candidate->second->trackRange().intersects(range);
+    if (collides && !visit(candidate->second)) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
+    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+      projectMutex_(std::move(projectMutex)) {}
+
+Track::Track(Track const& other)
+    : SubTimeline(other),
+      EffectableForwarding(other),
+      Cloneable(other),
+      std::enable_shared_from_this<Track>(other),
+      EffectTimeConverter(other),
+      ident_(other.ident_->clone()),
+      projectMutex_(other.projectMutex_),
+      metaData_(cloneMetaData(other.currentMetaData())) {}
+
+Track::~Track() {
+  // Raw members only: a destructor never locks.
+  for (auto const& entry : mediaMap_) {
+    entry.second->setTimeConverterParent(nullptr);
+  }
+}
+
+void Track::setupSharedClone(std::shared_ptr<Track> const& clone) const {
+  for (auto const& entry : mediaMap_) {
+    std::shared_ptr<Media> const copy = sharedClone<Media>(*entry.second);
+    clone->addMedia(copy, copy->trackRange().start);
+  }
+}
+
+// ---- Media
+
+void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime) {
+  std::shared_ptr<Track> const self = shared_from_this();
+  Range<OrvTime> range = media->trackRange();
+  range.start = startTime;
+  MediaList colliding = placementCollisions(range, nullptr);
+  if (!colliding.empty()) {
+    throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
+                             startTime);
+  }
+  ParentlessMediaEditor editor(media);
+  mediaMap_.emplace(startTime, media);
+  editor.setTrackStart(startTime);
+  media->setParentTrack(self);
+  media->setTimeConverterParent(this);
+  std::vector<TrackAddObserver*> const observers = addObservers_;
+  for (TrackAddObserver* observer : observers) {
+    observer->onTrackAddMedia(self, media);
+  }
+  notify();
+}
+
+void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) {
+  std::shared_ptr<Track> const self = shared_from_this();
+  auto const entry = mediaMap_.find(media->trackRange().start);
+  if (entry == mediaMap_.end() || entry->second != media) {
+    throw ValueException<std::shared_ptr<Media>>("can't find media to remove", media);
+  }
+  Media::LinkList const links(media->linkBegin(), media->linkEnd());
+  if (removeLinked && std::any_of(links.begin(), links.end(), [](std::weak_ptr<Media> const& link) {
+        return link.expired();
+      })) {
+    throw OrvantaException("dead link when removing a media from a track");
+  }
+  mediaMap_.erase(entry);
+  if (removeLinked) {
+    for (std::weak_ptr<Media> const& link : links) {
+      std::shared_ptr<Media> const linked = link.lock();
+      // A linked media on no track has nothing to leave.
+      if (std::shared_ptr<Track> const track = linked->parentTrack().lock()) {
+        track->removeMedia(linked, false);
+      }
+    }
+  }
+  media->setParentTrack(std::weak_ptr<Track>());
+  media->setTimeConverterParent(nullptr);
+  std::vector<TrackAddObserver*> const observers = addObservers_;
+  for (TrackAddObserver* observer : observers) {
+    observer->onTrackRemoveMedia(self, media);
+  }
+  notify();
+}
+
+std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> const& range,
+                                                                 MediaSet const& ignored) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  auto colliding = std::make_shared<MediaList>();
+  visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& media) {
+    if (!ignored.contains(media)) {
+      colliding->push_back(media);
+    }
+    return true;
+  });
+  return colliding;
+}
+
+std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(
+    Range<OrvTime> const& range, std::shared_ptr<Media const> ignored) const {
+  MediaSet set;
+  if (ignored != nullptr) {
+    set.insert(std::move(ignored));
+  }
+  return mediasIntersectingRange(range, set);
+}
+
+std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> const& range,
+                                                                 MediaList const& ignored) const {
+  return mediasIntersectingRange(range, MediaSet(ignored.begin(), ignored.end()));
+}
+
+std::shared_ptr<Track::MutableMediaList> Track::mediasIntersectingRange(
+    Range<OrvTime> const& range, std::shared_ptr<Media const> ignored) {
+  std::shared_ptr<MediaList const> const colliding =
+      std::as_const(*this).mediasIntersectingRange(range, std::move(ignored));
+  auto mutableColliding = std::make_shared<MutableMediaList>();
+  for (std::shared_ptr<Media const> const& media : *colliding) {
+    mutableColliding->push_back(std::const_pointer_cast<Media>(media));
+  }
+  return mutableColliding;
+}
+
+bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  bool found = false;
+  visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& /*media*/) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return findMedia(media) != nullptr;
+}
+
+Track::MediaMap const& Track::mediaMap() const {
+  return mediaMap_;
+}
+
+Track::MediaMap& Track::mediaMap() {
+  return mediaMap_;
+}
+
+// ---- Editing
+
+void Track::move(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
+  applyMove(checkEdit(media, media->trackRangeWithMove(offset), alsoLinked), offset, alsoLinked);
+}
+
+void Track::trimStart(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
+  applyTrimStart(checkEdit(media, media->trackRangeWithTrimStart(offset), alsoLinked), offset,
+                 alsoLinked);
+}
+
+void Track::trimEnd(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
+  applyTrimEnd(checkEdit(media, media->trackRangeWithTrimEnd(offset), alsoLinked), offset,
+               alsoLinked);
+}
+
+double Track::stretch(std::shared_ptr<Media const> const& media, SafeRational const& factor,
+                      bool alsoLinked) {
+  std::shared_ptr<Media> const stored =
+      checkEdit(media, media->trackRangeWithRationalStretch(factor), alsoLinked);
+  return RationalUtil::toDouble(applyRationalStretch(stored, factor, alsoLinked));
+}
+
+double Track::stretch(std::shared_ptr<Media const> const& media, double factor, bool alsoLinked) {
+  std::shared_ptr<Media> const stored =
+      checkEdit(media, media->trackRangeWithStretch(factor), alsoLinked);
+  return applyStretch(stored, factor, alsoLinked);
+}
+
+void Track::restoreMediaState(std::shared_ptr<Media> const& media,
+                              std::shared_ptr<MediaState> const& state) {
+  if (state == nullptr) {
+    throw OrvantaException("attempting to restore a null media state");
+  }
+  if (findMedia(media) == nullptr) {
+    throw ValueException<std::shared_ptr<Media const>>("media not found in track", media);
+  }
+  MediaList colliding = placementCollisions(state->trackRange(), media.get());
+  if (!colliding.empty()) {
+    throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
+                             state->trackRange().start);
+  }
+  OrvTime const oldStart = media->trackRange().start;
+  media->restoreState(state);
+  rekeyMedia(media, oldStart, media->trackRange().start);
+}
+
+std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& media) const {
+  auto const entry = mediaMap_.find(media->trackRange().start);
+  if (entry == mediaMap_.end() || entry->second != media) {
+    return nullptr;
+  }
+  return entry->second;
+}
+
+Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
+                                            Media const* ignored) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  MediaList colliding;
+  visitColliding(mediaMap_, range, true, [&](std::shared_ptr<Media> const& media) {
+    if (media.get() != ignored) {
+      colliding.push_back(media);
+    }
+    return true;
+  });
+  return colliding;
+}
+
+Track::MediaList Track::collidingMedia(std::shared_ptr<Media const> const& media,
+                                       Range<OrvTime> const& newRange, bool alsoLinked) const {
+  MediaList colliding = placementCollisions(newRange, media.get());
+  if (!alsoLinked) {
+    return colliding;
+  }
+  Range<OrvTime> const range = media->trackRange();
+  for (auto link = media->linkBegin(), end = media->linkEnd(); link != end; ++link) {
+    auto const [linked, track] = linkedMediaAndTrack(*link);
+    Range<OrvTime> const linkedRange = linked->trackRange();
+    if (linkedRange != range) {
+      throw LinkException(range, linkedRange);
+    }
+    MediaList const linkedColliding = track->placementCollisions(newRange, linked.get());
+    colliding.insert(colliding.end(), linkedColliding.begin(), linkedColliding.end());
+  }
+  return colliding;
+}
+
+std::shared_ptr<Media> Track::checkEdit(std::shared_ptr<Media const> const& media,
+                                        Range<OrvTime> const& newRange, bool alsoLinked) const {
+  std::shared_ptr<Media> stored = findMedia(media);
+  if (stored == nullptr) {
+    throw ValueException<std::shared_ptr<Media const>>("media not found in track", media);
+  }
+  MediaList colliding = collidingMedia(media, newRange, alsoLinked);
+  if (!colliding.empty()) {
+    throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
+                             newRange.start);
+  }
+  return stored;
+}
+
+std::pair<std::shared_ptr<Media>, std::shared_ptr<Track>> Track::linkedMediaAndTrack(
+    std::weak_ptr<Media> const& link) {
+  std::shared_ptr<Media> linked = link.lock();
+  if (linked == nullptr) {
+    throw DanglingWeakPtrException<Media const>(link);
+  }
+  std::weak_ptr<Track> const parent = linked->parentTrack();
+  std::shared_ptr<Track> track = parent.lock();
+  if (track == nullptr) {
+    throw DanglingWeakPtrException<Track const>(parent);
+  }
+  return {std::move(linked), std::move(track)};
+}
+
+void Track::rekeyMedia(std::shared_ptr<Media> const& media, OrvTime oldStart, OrvTime newStart) {
+  mediaMap_.erase(oldStart);
+  mediaMap_.emplace(newStart, media);
+}
+
+void Track::editLinked(std::shared_ptr<Media> const& media, bool skipRefused,
+                       LinkedEdit const& edit) {
+  Media::LinkList const links(media->linkBegin(), media->linkEnd());
+  for (std::weak_ptr<Media> const& link : links) {
+    try {
+      auto const [linked, track] = linkedMediaAndTrack(link);
+      edit(*track, linked);
+    } catch (OrvantaException const&) {
+      // The media itself is edited; a linked media that refuses is left as it is.
+      if (!skipRefused) {
+        return;
+      }
+    }
+  }
+}
+
+void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+  OrvTime const oldStart = media->trackRange().start;
+  ParentedMediaEditor(media).move(offset);
+  rekeyMedia(media, oldStart, media->trackRange().start);
+  if (alsoLinked) {
+    editLinked(media, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
+      track.applyMove(linked, offset, false);
+    });
+  }
+}
+
+void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+  OrvTime const oldStart = media->trackRange().start;
+  ParentedMediaEditor(media).trimStart(offset);
+  rekeyMedia(media, oldStart, media->trackRange().start);
+  if (alsoLinked) {
+    editLinked(media, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
+      track.applyTrimStart(linked, offset, false);
+    });
+  }
+}
+
+void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+  ParentedMediaEditor(media).trimEnd(offset);
+  if (alsoLinked) {
+    editLinked(media, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
+      track.applyTrimEnd(linked, offset, false);
+    });
+  }
+}
+
+SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media,
+                                         SafeRational const& factor, bool alsoLinked) {
+  SafeRational const scalar = ParentedMediaEditor(media).rationalStretch(factor);
+  if (alsoLinked) {
+    editLinked(media, true, [&factor](Track& track, std::shared_ptr<Media> const& linked) {
+      track.applyRationalStretch(linked, factor, false);
+    });
+  }
+  return scalar;
+}
+
+double Track::applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked) {
+  double const scalar = ParentedMediaEditor(media).stretch(factor);
+  if (alsoLinked) {
+    editLinked(media, true, [factor](Track& track, std::shared_ptr<Media> const& linked) {
+      track.applyStretch(linked, factor, false);
+    });
+  }
+  return scalar;
+}
+
+// ---- Observers and parents
+
+void Track::attachAddObserver(TrackAddObserver* observer) const {
+  addObservers_.push_back(observer);
+}
+
+void Track::detachAddObserver(TrackAddObserver* observer) const {
+  std::erase(addObservers_, observer);
+}
+
+std::weak_ptr<Mixer const> Track::parentMixer() const {
+  return parentMixer_;
+}
+
+void Track::setParentMixer(std::weak_ptr<Mixer const> mixer) {
+  parentMixer_ = std::move(mixer);
+}
+
+void Track::attach(Observer* observer) const {
+  subject_.attach(observer);
+}
+
+void Track::attachWithoutNotifyDelay(Observer* observer) const {
+  subject_.attachWithoutNotifyDelay(observer);
+}
+
+void Track::detach(Observer* observer) const {
+  subject_.detach(observer);
+}
+
+void Track::notify() const {
+  reportChange();
+}
+
+void Track::reportChange() const {
+  subject_.reportChange(weak_from_this());
+}
+
+// ---- Effects
+
+Track::ConstEffectIterator Track::effectBegin() const {
+  return ConstEffectIterator(*this, 0, projectMutex(),
+                             [](Effectable const& owner, long long position) {
+                               return owner.effectAtIndex(static_cast<int>(position));
+                             });
+}
+
+Track::ConstEffectIterator Track::effectEnd() const {
+  return ConstEffectIterator(*this, numEffects(), projectMutex(),
+                             [](Effectable const& owner, long long position) {
+                               return owner.effectAtIndex(static_cast<int>(position));
+                             });
+}
+
+Track::EffectIterator Track::effectBegin() {
+  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
+    return owner.effectAtIndex(static_cast<int>(position));
+  });
+}
+
+Track::EffectIterator Track::effectEnd() {
+  return EffectIterator(*this, effectList().numEffects(),
+                        [](Effectable& owner, long long position) {
+                          return owner.effectAtIndex(static_cast<int>(position));
+                        });
+}
+
+// ---- Time
+
+SafeRational Track::parentTimeToEffectTime(SafeRational const& t) const {
+  return t;
+}
+
+SafeRational Track::parentTimeToThisTime(SafeRational const& t) const {
+  return t;
+}
+
+SafeRational Track::clippingParentTimeToThisTime(SafeRational const& t) const {
+  return t;
+}
+
+EffectTimeConverter* Track::timeConverterParent() const {
+  return timeConverterParent_;
+}
+
+void Track::setTimeConverterParent(EffectTimeConverter* parent) {
+  timeConverterParent_ = parent;
+}
+
+SafeRational Track::fromGlobalToParametricTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
+}
+
+SafeRational Track::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
+}
+
+RationalTime Track::toParameterTime(ParameterPointer const& /*parameter*/,
+                                    SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return RationalTime(time);
+}
+
+SafeRational Track::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                      RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return time.asRational();
+}
+
+SafeRational Track::rationalScalar() const {
+  return SafeRational(1);
+}
+
+int Track::numParameters() const {
+  return 0;
+}
+
+// ---- Temporal
+
+OrvTime Track::startTime() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->trackRange().start;
+}
+
+OrvTime Track::endTime() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->trackRange().end();
+}
+
+OrvTime Track::duration() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return endTime() - startTime();
+}
+
+// ---- Identity, project, metadata
+
+std::shared_ptr<Attribute<std::string> const> Track::identAttribute() const {
+  return ident_;
+}
+
+std::shared_ptr<Attribute<std::string>> Track::identAttribute() {
+  return ident_;
+}
+
+std::weak_ptr<ThreadSafe const> Track::projectMutex() const {
+  return projectMutex_;
+}
+
+void Track::generateMetaDataMap() const {
+  if (metaData_ == nullptr) {
+    metaData_ = std::make_unique<MetaDataMap>();
+  }
+}
+
+SubProject::MetaDataMap* Track::metaDataPtr() const {
+  return metaData_.get();
+}
+
+// ---- XML
+
+void Track::xmlName(XMLOptions& options) const {
+  options.outStream() << "Track";
+}
+
+void Track::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void Track::xmlBody(XMLOptions& options, int indentation) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  contentXML(options, indentation);
+  std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
+  out << indent << "<Medias>\n";
+  for (auto const& entry : mediaMap_) {
+    entry.second->toXML(options, indentation + 1, std::string());
+  }
+  out << indent << "</Medias>\n";
+}
+
+void Track::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class EffectableForwarding<Track, kTrackEffectReads>;
+
+}  // namespace Orvanta

@@ -1,0 +1,342 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/effects/EffectTimeConverter.h"
+#include "orvanta/effects/EffectableForwarding.h"
+#include "orvanta/effects/SubTimeline.h"
+#include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/Cloneable.h"
+#include "orvanta/model/IndexingIterator.h"
+#include "orvanta/model/Subject.h"
+#include "orvanta/model/ThreadSafe.h"
+
+namespace Orvanta {
+
+class ConstTrackDispatcher;
+class Effect;
+class Media;
+class MediaState;
+class Mixer;
+class TrackAddObserver;
+class TrackDispatcher;
+template <typename T>
+class Attribute;
+
+// Which effect reads of a track take the project's read lock: the count and the list, not the
+// const `effectAtIndex`.
+inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffects = true};
+
+// The base of every kind of track: media placed at their start times, never overlapping.
+//
+// A track owns its media in a map keyed by each media's track start. Invariants, kept by the
+// insertion, the removal and the edits below:
+//   - each media is stored under its own track start, at most one media per start;
+//   - its parent track is this track and its time-converter parent is this track;
+//   - no two media collide: track ranges are half-open, and two media collide when the
+//     intersection of their track ranges is longer than 0 (touching media never collide, a
+//     media of duration 0 collides with nothing by its range; it still takes its start, so no
+//     other media may be stored there).
+// Each kind admits the media kinds it takes (`addMedia`) and then places them with
+// `addMediaSansTypeCheck`. A media on a track changes its timing only through the track
+// (`move`, `trimStart`, `trimEnd`, `stretch`, `restoreMediaState`), which checks the new range
+// first; a refused insertion, removal or edit throws before anything changes.
+//
+// The track also owns its effects (its list, through `EffectableForwarding`; track effects
+// have no parent and no time converter), its ident attribute and its metadata, knows its mixer by
+// weak pointer and tells its add observers (the mixer) of every media stored or taken off. Its own
+// time is its parent's time. It is written as one element:
+//
+//   <GenericTrack id="1">
+//    <Effects>...</Effects>          (only with effects)
+//    <Attributes>...</Attributes>
+//    <MetaData>...</MetaData>        (only with metadata)
+//    <Medias>
+//     (each media, in start order)
+//    </Medias>
+//   </GenericTrack>
+//
+// A track must be owned by a shared pointer before it takes or gives up a media, dispatches, or
+// reports a change while an update collection is open: those hand out the track's own shared
+// pointer (`std::bad_weak_ptr` otherwise, before anything changes).
+//
+// Locking: the queries, the const effect reads `numEffects` and `allEffects`, the time
+// conversions and the XML take the project's read lock for their duration (the const effect
+// iterators for their lifetime); mutators take none: they run under the project's write lock,
+// held by the command, and may read under it. `attachAddObserver` and `detachAddObserver`
+// change a const track and take no lock either.
+class Track : public SubTimeline,
+              public EffectableForwarding<Track, kTrackEffectReads>,
+              public Cloneable,
+              public std::enable_shared_from_this<Track>,
+              public EffectTimeConverter {
+ public:
+  // Start time to media, in ascending start order.
+  using MediaMap = std::map<OrvTime, std::shared_ptr<Media>>;
+  using MediaList = CollisionException::MediaList;
+  using MutableMediaList = std::vector<std::shared_ptr<Media>>;
+  // Media compared by address: a media is in the set when the set holds that very object.
+  using MediaSet = std::set<std::shared_ptr<Media const>>;
+  using EffectIterator = IndexingIterator<Effectable, std::shared_ptr<Effect>>;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstEffectIterator = IndexingIterator<Effectable const, std::shared_ptr<Effect const>>;
+
+  // Forgets the add observers without telling them and lets go of its media. Each media it
+  // still holds keeps its (now expired) parent track but loses its time-converter parent, so
+  // that a media outliving its track never converts time through it. Takes no lock.
+  ~Track() override;
+
+  // A track of the same kind made by its copy constructor, owned by the caller: the same
+  // project lock, clones of the effects, of the ident and of the metadata; no media, no
+  // observers, no mixer, no time-converter parent. The caller wraps it in a shared pointer and
+  // completes it with `setupSharedClone` on this track.
+  [[nodiscard]] Track* clone() const override = 0;
+  // Adds a shared clone of each media of this track, in start order, to `clone` through its
+  // `addMedia` at the copy's track start, so the kind's admission and the collision rule
+  // apply. Links between the media are not carried over.
+  virtual void setupSharedClone(std::shared_ptr<Track> const& clone) const;
+
+  // Calls the one operation of `dispatcher` that names this track's kind with a shared
+  // pointer to this track.
+  virtual void receiveDispatcher(TrackDispatcher* dispatcher) = 0;
+  virtual void receiveDispatcher(ConstTrackDispatcher* dispatcher) const = 0;
+
+  // ---- Media
+
+  // Admits the media kinds the track takes and places them (`addMediaSansTypeCheck`); other
+  // kinds throw `TypeException` naming the kind and the track.
+  virtual void addMedia(std::shared_ptr<Media> media, OrvTime startTime) = 0;
+
+  // Places `media` with its track start at `startTime`, whatever its kind: stores it, sets its
+  // track start (the media notifies), its parent track and its time-converter parent, tells
+  // each add observer in order (`onTrackAddMedia`), then reports the change once. Throws,
+  // before any change:
+  //   - `CollisionException` "Collision exception." carrying the colliding media in start
+  //     order, `media` and `startTime`, when the media's range at `startTime` collides with
+  //     media of the track, or another media is stored at `startTime`;
+  //   - `ValueException<std::shared_ptr<Media>>` "trying to edit parented media like a
+  //     parentless media" when the media's parent track is alive (it lies on a track).
+  virtual void addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime);
+
+  // Takes `media` off the track: with `removeLinked`, every media linked to it leaves its own
+  // track first (`removeMedia(linked, false)` on that track; a linked media on no track is
+  // passed over); then its parent track and time-converter parent are cleared, each add
+  // observer is told in order (`onTrackRemoveMedia`) and the change is reported once. Throws,
+  // before any change, `ValueException<std::shared_ptr<Media>>` "can't find media to remove"
+  // when this very media is not stored at its track start, and, with `removeLinked`,
+  // `OrvantaException` "dead link when removing a media from a track" when one of its links
+  // no longer refers to a living media.
+  void removeMedia(std::shared_ptr<Media> const& media, bool removeLinked);
+
+  // The media of the track that collide with `range` and are not in `ignored`, in start
+  // order. Read-locked.
+  std::shared_ptr<MediaList> mediasIntersectingRange(Range<OrvTime> const& range,
+                                                     MediaSet const& ignored) const;
+  // The same, ignoring only `ignored` (an empty pointer ignores nothing).
+  std::shared_ptr<MediaList> mediasIntersectingRange(Range<OrvTime> const& range,
+                                                     std::shared_ptr<Media const> ignored) const;
+  // The same, ignoring the media of `ignored`.
+  std::shared_ptr<MediaList> mediasIntersectingRange(Range<OrvTime> const& range,
+                                                     MediaList const& ignored) const;
+  // The same as mutable media, for code under the project's write lock.
+  std::shared_ptr<MutableMediaList> mediasIntersectingRange(Range<OrvTime> const& range,
+                                                            std::shared_ptr<Media const> ignored);
+  // Whether any media of the track collides with `range`. Read-locked.
+  bool intersectionAtRange(Range<OrvTime> const& range) const;
+
+  // Whether this very media is stored at its current track start. Read-locked.
+  bool hasMedia(std::shared_ptr<Media const> const& media) const;
+
+  // The map itself, for the kinds and for code under the project's write lock: nothing guards
+  // a caller that changes it directly.
+  virtual MediaMap const& mediaMap() const;
+  virtual MediaMap& mediaMap();
+
+  // ---- Editing a media of the track
+  //
+  // Each edit asks the media for the track range the edit would give it, checks that range
+  // (below), lets the media edit itself (the media notifies; the track does not) and re-keys
+  // the media when its start moved. With `alsoLinked`, every media linked to it is checked
+  // against the same new range on its own track first, and edited the same way afterwards.
+  // Refusals before any change:
+  //   - `ValueException<std::shared_ptr<Media const>>` "media not found in track" when this
+  //     very media is not stored at its track start;
+  //   - `CollisionException` "Collision exception." carrying every colliding media (this
+  //     track's first, then each linked media's in link order), the media and the new start;
+  //   - with `alsoLinked`: `DanglingWeakPtrException<Media const>` for a dead link,
+  //     `DanglingWeakPtrException<Track const>` for a linked media on no track, and
+  //     `LinkException` carrying both track ranges when a linked media's range is not the
+  //     media's;
+  //   - the media's own refusal of the offset or factor.
+  // Once the media is edited, a refusal of a linked media's own editor is swallowed: for a
+  // move or a trim it ends the linked pass (the linked media edited before keep their edits),
+  // for a stretch it skips that linked media.
+
+  // Moves the media by `offset`.
+  void move(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked);
+  // Trims the media's start by `offset` (re-keyed).
+  void trimStart(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked);
+  // Trims the media's end by `offset` (the key stays).
+  void trimEnd(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked);
+  // Stretches the media to the exact scalar `factor` (the media's nearest whole-duration one);
+  // returns its new scalar as a double. The key stays.
+  double stretch(std::shared_ptr<Media const> const& media, SafeRational const& factor,
+                 bool alsoLinked);
+  // The same with a double scalar; returns what the media's `stretch` returns.
+  double stretch(std::shared_ptr<Media const> const& media, double factor, bool alsoLinked);
+
+  // Puts `media` back to a saved timing state and re-keys it; linked media are not touched.
+  // Throws, before any change, `OrvantaException` "attempting to restore a null media state"
+  // for a null state, `ValueException<std::shared_ptr<Media const>>` "media not found in
+  // track" when the media is not stored on this track, and `CollisionException` carrying the
+  // colliding media, `media` and the state's track start when the state's range is taken;
+  // the media's own refusal of the state passes through.
+  void restoreMediaState(std::shared_ptr<Media> const& media,
+                         std::shared_ptr<MediaState> const& state);
+
+  // ---- Observers and parents (no notification)
+
+  // Appends `observer` (the same one may stand in the list more than once).
+  virtual void attachAddObserver(TrackAddObserver* observer) const;
+  // Removes every occurrence of `observer`.
+  virtual void detachAddObserver(TrackAddObserver* observer) const;
+
+  virtual std::weak_ptr<Mixer const> parentMixer() const;
+  virtual void setParentMixer(std::weak_ptr<Mixer const> mixer);
+
+  void attach(Observer* observer) const override;
+  void attachWithoutNotifyDelay(Observer* observer) const override;
+  void detach(Observer* observer) const override;
+  // The report of one change (`reportChange`).
+  void notify() const override;
+  // Reports one change of the track through `Subject::reportChange`: nothing while its
+  // notifications are disabled; the track handed to an open update collection; otherwise its
+  // observers notified (through the notification delay).
+  void reportChange() const;
+
+  // ---- Effects, forwarded to the track's list (`EffectableForwarding`): each change reports
+  //      once, a refused one (the list's exceptions) reports nothing; `numEffects` and
+  //      `allEffects` are read-locked, `effectAtIndex` is not. Track effects get no parent and
+  //      no time converter.
+
+  ConstEffectIterator effectBegin() const;
+  ConstEffectIterator effectEnd() const;
+  EffectIterator effectBegin();
+  EffectIterator effectEnd();
+
+  // ---- Time: the track's own time is its parent's
+
+  // `t` unchanged.
+  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  // The mixer that holds the track sets it; not owned.
+  EffectTimeConverter* timeConverterParent() const override;
+  void setTimeConverterParent(EffectTimeConverter* parent) override;
+  // Read-locked: the conversion down the chain of time-converter parents.
+  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  // Read-locked: `time` itself on every parameter's axis.
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter,
+                               SafeRational const& time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+  // 1.
+  SafeRational rationalScalar() const override;
+  // 0: a plain track has no parameters.
+  int numParameters() const override;
+
+  // ---- Temporal, read-locked: 0 for a track without media, else the first media's start,
+  //      the end of the media with the greatest start, and their difference
+
+  OrvTime startTime() const override;
+  OrvTime endTime() const override;
+  OrvTime duration() const override;
+
+  // ---- Identity, project, metadata
+
+  // Without a lock.
+  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
+  std::shared_ptr<Attribute<std::string>> identAttribute() override;
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+
+  // ---- XML
+
+  // "Track"; each kind writes its own name.
+  void xmlName(XMLOptions& options) const override;
+  // Nothing: the element carries only its identifier.
+  void xmlAttributes(XMLOptions& options) const override;
+  // The parameters, effects, attributes and metadata blocks, then "<Medias>", each media one
+  // level deeper in start order, and "</Medias>" (also for a track without media).
+  void xmlBody(XMLOptions& options, int indentation) const override;
+  // Nothing.
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
+
+ protected:
+  // An empty track bound to `projectMutex`, with an empty ident.
+  explicit Track(std::weak_ptr<ThreadSafe const> projectMutex);
+  // See `clone`.
+  Track(Track const& other);
+  Track& operator=(Track const&) = delete;
+
+ private:
+  using LinkedEdit = std::function<void(Track& track, std::shared_ptr<Media> const& linked)>;
+
+  // The stored media object itself when `media` is stored at its track start, else empty.
+  std::shared_ptr<Media> findMedia(std::shared_ptr<Media const> const& media) const;
+  // The media that a media placed at `range` would run into, `ignored` aside, in start
+  // order: those its range collides with, and the one stored at its start.
+  MediaList placementCollisions(Range<OrvTime> const& range, Media const* ignored) const;
+  // `placementCollisions` of `newRange` for `media` here and, with `alsoLinked`, for each
+  // linked media on its own track.
+  MediaList collidingMedia(std::shared_ptr<Media const> const& media,
+                           Range<OrvTime> const& newRange, bool alsoLinked) const;
+  // Checks an edit of `media` to `newRange` (see the editing section) and returns the stored
+  // media.
+  std::shared_ptr<Media> checkEdit(std::shared_ptr<Media const> const& media,
+                                   Range<OrvTime> const& newRange, bool alsoLinked) const;
+  // The media a link refers to and the track that holds it; throws the dangling-pointer
+  // exceptions of the editing section.
+  static std::pair<std::shared_ptr<Media>, std::shared_ptr<Track>> linkedMediaAndTrack(
+      std::weak_ptr<Media> const& link);
+  // Stores `media` under `newStart` instead of `oldStart`.
+  void rekeyMedia(std::shared_ptr<Media> const& media, OrvTime oldStart, OrvTime newStart);
+  // Runs `edit` on each media linked to `media`, with the track that holds it: the first
+  // library refusal ends the pass, or (`skipRefused`) skips that media only. Either way the
+  // refusal is swallowed.
+  static void editLinked(std::shared_ptr<Media> const& media, bool skipRefused,
+                         LinkedEdit const& edit);
+
+  void applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
+  void applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
+  void applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
+  SafeRational applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational const& factor,
+                                    bool alsoLinked);
+  double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
+
+  MediaMap mediaMap_;
+  Subject subject_;
+  std::shared_ptr<Attribute<std::string>> ident_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  EffectTimeConverter* timeConverterParent_ = nullptr;
+  mutable std::unique_ptr<MetaDataMap> metaData_;
+  mutable std::vector<TrackAddObserver*> addObservers_;
+  std::weak_ptr<Mixer const> parentMixer_;
+};
+
+extern template class EffectableForwarding<Track, kTrackEffectReads>;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/timeline/TrackAddObserver.h"
+
+namespace Orvanta {
+
+TrackAddObserver::~TrackAddObserver() = default;
+
+}  // namespace Orvanta

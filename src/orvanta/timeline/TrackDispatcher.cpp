@@ -1,0 +1,7 @@
+#include "orvanta/timeline/TrackDispatcher.h"
+
+namespace Orvanta {
+
+TrackDispatcher::~TrackDispatcher() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,726 @@
+#include "orvanta/timeline/Track.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "orvanta/effects/EffectTimeConverter.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/LinkException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/model/Observer.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/UpdateCollector.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/TrackAddObserver.h"
+#include "support/FakeClip.h"
+#include "support/FakeEffect.h"
+#include "support/FakeProject.h"
+#include "support/UpdateCounter.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::FakeClip;
+using testing::FakeEffect;
+using testing::FakeProject;
+using testing::UpdateCounter;
+
+constexpr double kHuge = std::numeric_limits<double>::max();
+
+// What a track holds: each key with its media and that media's track range.
+using Entry = std::tuple<OrvTime, Media const*, Range<OrvTime>>;
+
+std::vector<Entry> layoutOf(Track const& track) {
+  std::vector<Entry> layout;
+  for (auto const& [key, media] : track.mediaMap()) {
+    layout.emplace_back(key, media.get(), media->trackRange());
+  }
+  return layout;
+}
+
+std::vector<Media const*> addressesOf(CollisionException::MediaList const& medias) {
+  std::vector<Media const*> addresses;
+  for (auto const& media : medias) {
+    addresses.push_back(media.get());
+  }
+  return addresses;
+}
+
+// The collision that `action` must throw, or nothing (recorded as a failure).
+template <typename Action>
+std::optional<CollisionException> collisionOf(Action action) {
+  try {
+    action();
+  } catch (CollisionException const& collision) {
+    return collision;
+  }
+  ADD_FAILURE() << "no CollisionException";
+  return std::nullopt;
+}
+
+// Appends its label to a shared log on every update.
+class LoggingObserver : public Observer {
+ public:
+  LoggingObserver(std::vector<std::string>* log, std::string label)
+      : log_(log), label_(std::move(label)) {}
+  void observerUpdate() override { log_->push_back(label_); }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string label_;
+};
+
+// Logs "<label>+" for each media added and "<label>-" for each media removed, and keeps what
+// it was told.
+class LoggingAddObserver : public TrackAddObserver {
+ public:
+  LoggingAddObserver(std::vector<std::string>* log, std::string label)
+      : log_(log), label_(std::move(label)) {}
+  void onTrackAddMedia(std::shared_ptr<Track const> track,
+                       std::shared_ptr<Media const> media) override {
+    log_->push_back(label_ + "+");
+    told.emplace_back(track.get(), media.get());
+  }
+  void onTrackRemoveMedia(std::shared_ptr<Track const> track,
+                          std::shared_ptr<Media const> media) override {
+    log_->push_back(label_ + "-");
+    told.emplace_back(track.get(), media.get());
+  }
+
+  std::vector<std::pair<Track const*, Media const*>> told;
+
+ private:
+  std::vector<std::string>* log_;
+  std::string label_;
+};
+
+// A converter that subtracts a fixed offset, standing in for a mixer.
+class Offset : public EffectTimeConverter {
+ public:
+  explicit Offset(SafeRational offset) : offset_(offset) {}
+  SafeRational parentTimeToEffectTime(SafeRational const& t) const override { return t; }
+  SafeRational parentTimeToThisTime(SafeRational const& t) const override { return t - offset_; }
+  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override {
+    return parentTimeToThisTime(t);
+  }
+  EffectTimeConverter* timeConverterParent() const override { return nullptr; }
+  void setTimeConverterParent(EffectTimeConverter* /*parent*/) override {}
+
+ private:
+  SafeRational offset_;
+};
+
+class TrackTest : public ::testing::Test {
+ protected:
+  // A media of `duration` on no track, from an unlimited source.
+  std::shared_ptr<FakeClip> clip(OrvTime duration,
+                                 FakeClip::Kind kind = FakeClip::Kind::TimeBased) {
+    return FakeClip::create(project, Range<OrvTime>(0, duration), -kHuge, kHuge, kind);
+  }
+
+  // A new media of `duration` placed on `on` at `start`.
+  std::shared_ptr<FakeClip> placed(std::shared_ptr<Track> const& on, OrvTime start,
+                                   OrvTime duration,
+                                   FakeClip::Kind kind = FakeClip::Kind::TimeBased) {
+    auto media = clip(duration, kind);
+    on->addMedia(media, start);
+    return media;
+  }
+
+  std::shared_ptr<GenericTrack> newTrack() { return GenericTrack::create(project); }
+
+  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
+  std::shared_ptr<GenericTrack> track = newTrack();
+};
+
+TEST_F(TrackTest, RefusesCollisionsExactlyAtOverlapsAndOccupiedStarts) {
+  struct Case {
+    char const* what;
+    OrvTime duration;
+    OrvTime start;
+    std::vector<char> colliding;  // 'A' for [10, 20), 'B' for [30, 40); none: accepted
+  };
+  Case const cases[] = {
+      {"fills the gap exactly", 10, 20, {}},
+      {"ends where the first starts", 5, 5, {}},
+      {"starts where the last ends", 5, 40, {}},
+      {"one unit into the first", 10, 19, {'A'}},
+      {"one unit into the second", 10, 21, {'B'}},
+      {"inside the first", 2, 12, {'A'}},
+      {"over the first", 10, 10, {'A'}},
+      {"covers both", 40, 5, {'A', 'B'}},
+      {"zero length inside the first", 0, 15, {}},
+      {"zero length at the first's end", 0, 20, {}},
+      {"zero length at the first's start", 0, 10, {'A'}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto const line = newTrack();
+    auto const a = placed(line, 10, 10);
+    auto const b = placed(line, 30, 10);
+    UpdateCounter notified;
+    line->attach(&notified);
+    auto const before = layoutOf(*line);
+    auto const media = clip(c.duration);
+
+    if (c.colliding.empty()) {
+      line->addMedia(media, c.start);
+      EXPECT_TRUE(line->hasMedia(media));
+      EXPECT_EQ(media->trackRange(), Range<OrvTime>(c.start, c.duration));
+      EXPECT_EQ(line->mediaMap().size(), 3u);
+      EXPECT_EQ(notified.count(), 1);
+    } else {
+      auto const collision = collisionOf([&] { line->addMedia(media, c.start); });
+      ASSERT_TRUE(collision);
+      std::vector<Media const*> expected;
+      for (char name : c.colliding) {
+        expected.push_back(name == 'A' ? a.get() : b.get());
+      }
+      EXPECT_STREQ(collision->what(), "Collision exception.");
+      EXPECT_EQ(addressesOf(*collision->collidingMedia()), expected);
+      EXPECT_EQ(collision->media(), media);
+      EXPECT_EQ(collision->time(), c.start);
+      EXPECT_EQ(layoutOf(*line), before);
+      EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, c.duration));
+      EXPECT_TRUE(media->parentTrack().expired());
+      EXPECT_EQ(notified.count(), 0);
+    }
+    line->detach(&notified);
+  }
+}
+
+TEST_F(TrackTest, MediaOfLengthZeroTakeTheirStartAndDoNotHideWhatSurroundsThem) {
+  auto const a = placed(track, 0, 30);
+  auto const inside = placed(track, 10, 0);
+  auto const alone = placed(track, 40, 0);
+  auto const before = layoutOf(*track);
+
+  // The start of a media of length 0 is taken, though its range collides with nothing.
+  auto const atAlone = collisionOf([&] { track->addMedia(clip(5), 40); });
+  ASSERT_TRUE(atAlone);
+  EXPECT_EQ(addressesOf(*atAlone->collidingMedia()), std::vector<Media const*>{alone.get()});
+  auto const atInside = collisionOf([&] { track->addMedia(clip(5), 10); });
+  ASSERT_TRUE(atInside);
+  EXPECT_EQ(addressesOf(*atInside->collidingMedia()),
+            (std::vector<Media const*>{a.get(), inside.get()}));
+
+  // The media around it is still found behind it.
+  auto const behind = collisionOf([&] { track->addMedia(clip(3), 12); });
+  ASSERT_TRUE(behind);
+  EXPECT_EQ(addressesOf(*behind->collidingMedia()), std::vector<Media const*>{a.get()});
+  Track const& reader = *track;
+  EXPECT_TRUE(reader.intersectionAtRange(Range<OrvTime>(12, 3)));
+  EXPECT_EQ(addressesOf(*reader.mediasIntersectingRange(Range<OrvTime>(12, 3), nullptr)),
+            std::vector<Media const*>{a.get()});
+
+  // Moving one onto another media's start is refused the same way.
+  auto const moved = collisionOf([&] { track->move(inside, -10, false); });
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(addressesOf(*moved->collidingMedia()), std::vector<Media const*>{a.get()});
+  EXPECT_EQ(moved->time(), 0);
+  EXPECT_EQ(layoutOf(*track), before);
+}
+
+TEST_F(TrackTest, CollisionQueriesLeaveOutWhatTheyAreToldToIgnore) {
+  auto const a = placed(track, 0, 10);
+  auto const b = placed(track, 10, 10);
+  auto const c = placed(track, 30, 10);
+  Track const& reader = *track;
+  Range<OrvTime> const firstTwo(0, 20);
+
+  EXPECT_EQ(addressesOf(*reader.mediasIntersectingRange(firstTwo, nullptr)),
+            (std::vector<Media const*>{a.get(), b.get()}));
+  EXPECT_EQ(addressesOf(*reader.mediasIntersectingRange(firstTwo, a)),
+            std::vector<Media const*>{b.get()});
+  EXPECT_TRUE(reader.mediasIntersectingRange(firstTwo, Track::MediaSet{a, b})->empty());
+  EXPECT_EQ(addressesOf(*reader.mediasIntersectingRange(firstTwo, Track::MediaList{b})),
+            std::vector<Media const*>{a.get()});
+  EXPECT_TRUE(reader.mediasIntersectingRange(a->trackRange(), a)->empty());
+
+  std::shared_ptr<Track::MutableMediaList> const writable =
+      track->mediasIntersectingRange(Range<OrvTime>(15, 20), std::shared_ptr<Media const>());
+  EXPECT_EQ(*writable, (Track::MutableMediaList{b, c}));
+
+  EXPECT_FALSE(reader.intersectionAtRange(Range<OrvTime>(20, 10)));
+  EXPECT_TRUE(reader.intersectionAtRange(Range<OrvTime>(19, 2)));
+  EXPECT_FALSE(reader.intersectionAtRange(Range<OrvTime>(5, 0)));
+}
+
+TEST_F(TrackTest, PlacingAndRemovingSetUpTheMediaAndTellInOrder) {
+  std::vector<std::string> log;
+  LoggingObserver mediaObserver(&log, "media");
+  LoggingObserver trackObserver(&log, "track");
+  LoggingAddObserver x(&log, "x");
+  LoggingAddObserver y(&log, "y");
+  auto const line = newTrack();
+  auto const media = clip(10);
+  media->attach(&mediaObserver);
+  line->attach(&trackObserver);
+  line->attachAddObserver(&x);
+  line->attachAddObserver(&x);
+  line->attachAddObserver(&y);
+
+  line->addMedia(media, 25);
+  EXPECT_EQ(log, (std::vector<std::string>{"media", "x+", "x+", "y+", "track"}));
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 10));
+  EXPECT_EQ(media->parentTrack().lock(), line);
+  EXPECT_EQ(media->timeConverterParent(), static_cast<EffectTimeConverter*>(line.get()));
+  EXPECT_EQ(x.told.front(), std::make_pair(static_cast<Track const*>(line.get()),
+                                           static_cast<Media const*>(media.get())));
+
+  log.clear();
+  line->removeMedia(media, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"x-", "x-", "y-", "track"}));
+  EXPECT_TRUE(line->mediaMap().empty());
+  EXPECT_TRUE(media->parentTrack().expired());
+  EXPECT_EQ(media->timeConverterParent(), nullptr);
+
+  log.clear();
+  line->detachAddObserver(&x);
+  line->addMedia(media, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"media", "y+", "track"}));
+
+  media->detach(&mediaObserver);
+  line->detach(&trackObserver);
+}
+
+TEST_F(TrackTest, AnAddObserverMayDetachItselfWhileItIsTold) {
+  std::vector<std::string> log;
+  LoggingAddObserver next(&log, "next");
+  LoggingAddObserver last(&log, "last");
+  struct Leaving : TrackAddObserver {
+    void onTrackAddMedia(std::shared_ptr<Track const> track,
+                         std::shared_ptr<Media const> /*media*/) override {
+      track->detachAddObserver(this);
+    }
+    void onTrackRemoveMedia(std::shared_ptr<Track const> /*track*/,
+                            std::shared_ptr<Media const> /*media*/) override {}
+  } leaving;
+  track->attachAddObserver(&leaving);
+  track->attachAddObserver(&next);
+  track->attachAddObserver(&last);
+
+  track->addMedia(clip(10), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"next+", "last+"}));
+  track->addMedia(clip(10), 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"next+", "last+", "next+", "last+"}));
+}
+
+TEST_F(TrackTest, RefusesAMediaThatLiesOnALivingTrack) {
+  auto const other = newTrack();
+  auto const media = placed(other, 0, 10);
+  char const* const message = "trying to edit parented media like a parentless media";
+
+  try {
+    track->addMedia(media, 50);
+    ADD_FAILURE() << "placed a media that lies on another track";
+  } catch (ValueException<std::shared_ptr<Media>> const& refusal) {
+    EXPECT_STREQ(refusal.what(), message);
+    EXPECT_EQ(refusal.value(), media);
+  }
+  EXPECT_TRUE(track->mediaMap().empty());
+  EXPECT_THROW(other->addMedia(media, 50), ValueException<std::shared_ptr<Media>>);
+  EXPECT_EQ(layoutOf(*other), (std::vector<Entry>{{0, media.get(), Range<OrvTime>(0, 10)}}));
+  EXPECT_EQ(media->parentTrack().lock(), other);
+
+  // A media whose track is gone lies on no track.
+  auto const orphan = clip(10);
+  newTrack()->addMedia(orphan, 5);
+  track->addMedia(orphan, 60);
+  EXPECT_EQ(orphan->parentTrack().lock(), track);
+}
+
+TEST_F(TrackTest, RemovesOnlyTheVeryMediaAskedFor) {
+  auto const here = placed(track, 10, 10);
+  auto const other = newTrack();
+  auto const there = placed(other, 10, 10);
+  auto const nowhere = clip(10);
+  ParentlessMediaEditor(nowhere).setTrackStart(10);
+  auto const before = layoutOf(*track);
+
+  for (auto const& stranger : {there, nowhere}) {
+    try {
+      track->removeMedia(stranger, false);
+      ADD_FAILURE() << "removed a media that is not on the track";
+    } catch (ValueException<std::shared_ptr<Media>> const& refusal) {
+      EXPECT_STREQ(refusal.what(), "can't find media to remove");
+      EXPECT_EQ(refusal.value(), stranger);
+    }
+  }
+  EXPECT_EQ(layoutOf(*track), before);
+  EXPECT_EQ(here->parentTrack().lock(), track);
+  EXPECT_EQ(there->parentTrack().lock(), other);
+}
+
+TEST_F(TrackTest, RemovesLinkedMediaFromTheirOwnTracksOnlyWhenAsked) {
+  std::vector<std::string> log;
+  LoggingObserver here(&log, "here");
+  LoggingObserver there(&log, "there");
+  LoggingAddObserver hereMixer(&log, "h");
+  LoggingAddObserver thereMixer(&log, "t");
+  auto const line = newTrack();
+  auto const other = newTrack();
+  auto const media = placed(line, 0, 10);
+  auto const linkedOnTrack = placed(other, 0, 10);
+  auto const linkedOnNoTrack = clip(10);
+  media->joinLinkGroup(linkedOnTrack);
+  media->joinLinkGroup(linkedOnNoTrack);
+  line->attach(&here);
+  other->attach(&there);
+  line->attachAddObserver(&hereMixer);
+  other->attachAddObserver(&thereMixer);
+
+  line->removeMedia(media, false);
+  EXPECT_TRUE(other->hasMedia(linkedOnTrack));
+  EXPECT_EQ(log, (std::vector<std::string>{"h-", "here"}));
+
+  line->addMedia(media, 0);
+  log.clear();
+  line->removeMedia(media, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"t-", "there", "h-", "here"}));
+  EXPECT_TRUE(line->mediaMap().empty());
+  EXPECT_TRUE(other->mediaMap().empty());
+  EXPECT_TRUE(linkedOnTrack->parentTrack().expired());
+  EXPECT_TRUE(linkedOnNoTrack->parentTrack().expired());
+  line->detach(&here);
+  other->detach(&there);
+}
+
+TEST_F(TrackTest, EditsUnderTheProjectsWriteLockReadAgainInsideIt) {
+  ReadWriteMutex::ScopedWriteLock writing(*project->mutex());
+  auto const a = placed(track, 0, 10);
+  auto const b = placed(track, 20, 10);
+
+  EXPECT_THROW(track->move(a, 15, false), CollisionException);
+  track->move(a, 5, false);
+  track->restoreMediaState(a, a->state());
+  track->removeMedia(b, false);
+  EXPECT_EQ(layoutOf(*track), (std::vector<Entry>{{5, a.get(), Range<OrvTime>(5, 10)}}));
+}
+
+TEST_F(TrackTest, RefusesToRemoveWithADeadLinkBeforeChangingAnything) {
+  auto const other = newTrack();
+  auto const media = placed(track, 0, 10);
+  auto const linked = placed(other, 0, 10);
+  media->joinLinkGroup(linked);
+  {
+    auto gone = clip(10);
+    media->joinLinkGroup(gone);
+  }
+  auto const before = layoutOf(*track);
+
+  try {
+    track->removeMedia(media, true);
+    ADD_FAILURE() << "removed a media with a dead link";
+  } catch (OrvantaException const& refusal) {
+    EXPECT_STREQ(refusal.what(), "dead link when removing a media from a track");
+  }
+  EXPECT_EQ(layoutOf(*track), before);
+  EXPECT_TRUE(other->hasMedia(linked));
+  EXPECT_EQ(media->parentTrack().lock(), track);
+}
+
+TEST_F(TrackTest, EditsAMediaThroughItsTrack) {
+  auto const a = placed(track, 0, 10);
+  auto const b = placed(track, 20, 10);
+
+  track->move(a, 0, false);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(0, a.get(), Range<OrvTime>(0, 10)));
+
+  track->move(a, 10, false);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(10, a.get(), Range<OrvTime>(10, 10)));
+
+  auto before = layoutOf(*track);
+  auto const collision = collisionOf([&] { track->move(a, 1, false); });
+  ASSERT_TRUE(collision);
+  EXPECT_EQ(addressesOf(*collision->collidingMedia()), std::vector<Media const*>{b.get()});
+  EXPECT_EQ(collision->media(), a);
+  EXPECT_EQ(collision->time(), 11);
+  EXPECT_EQ(layoutOf(*track), before);
+
+  track->trimStart(a, 2, false);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(12, a.get(), Range<OrvTime>(12, 8)));
+  track->trimEnd(a, 2, false);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(12, a.get(), Range<OrvTime>(12, 6)));
+
+  before = layoutOf(*track);
+  auto const longer = collisionOf([&] { track->trimEnd(a, -3, false); });
+  ASSERT_TRUE(longer);
+  EXPECT_EQ(longer->time(), 12);
+  EXPECT_EQ(layoutOf(*track), before);
+
+  EXPECT_DOUBLE_EQ(track->stretch(a, SafeRational(1, 2), false), 0.5);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(12, a.get(), Range<OrvTime>(12, 3)));
+  EXPECT_DOUBLE_EQ(track->stretch(a, 1.0, false), 1.0);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(12, a.get(), Range<OrvTime>(12, 6)));
+
+  before = layoutOf(*track);
+  EXPECT_TRUE(collisionOf([&] { track->stretch(a, 2.0, false); }));
+  EXPECT_EQ(layoutOf(*track), before);
+}
+
+TEST_F(TrackTest, RefusesToEditWhatItDoesNotHoldOrWhatTheMediaRefuses) {
+  auto const here = placed(track, 0, 10);
+  auto const other = newTrack();
+  auto const there = placed(other, 0, 10);
+  auto const limited = FakeClip::create(project, Range<OrvTime>(0, 10), 0, 100);
+  track->addMedia(limited, 40);
+  auto const before = layoutOf(*track);
+
+  try {
+    track->move(there, 100, false);
+    ADD_FAILURE() << "edited a media of another track";
+  } catch (ValueException<std::shared_ptr<Media const>> const& refusal) {
+    EXPECT_STREQ(refusal.what(), "media not found in track");
+    EXPECT_EQ(refusal.value(), there);
+  }
+  EXPECT_THROW(track->trimStart(there, 1, false), ValueException<std::shared_ptr<Media const>>);
+
+  // The media's own editor refuses to show source before its start.
+  EXPECT_THROW(track->trimStart(limited, -5, false), ValueException<OrvTime>);
+  EXPECT_EQ(layoutOf(*track), before);
+  EXPECT_EQ(layoutOf(*other), (std::vector<Entry>{{0, there.get(), Range<OrvTime>(0, 10)}}));
+}
+
+class LinkedEditTest : public TrackTest {
+ protected:
+  LinkedEditTest() { media->joinLinkGroup(linked); }
+
+  std::shared_ptr<GenericTrack> other = newTrack();
+  std::shared_ptr<FakeClip> media = placed(track, 0, 10);
+  std::shared_ptr<FakeClip> linked = placed(other, 0, 10);
+};
+
+TEST_F(LinkedEditTest, ChecksLinkedMediaOnTheirOwnTracksBeforeChangingAnything) {
+  auto const blockHere = placed(track, 15, 10);
+  auto const blockThere = placed(other, 15, 10);
+  auto const here = layoutOf(*track);
+  auto const there = layoutOf(*other);
+
+  auto const collision = collisionOf([&] { track->move(media, 10, true); });
+  ASSERT_TRUE(collision);
+  EXPECT_EQ(addressesOf(*collision->collidingMedia()),
+            (std::vector<Media const*>{blockHere.get(), blockThere.get()}));
+  EXPECT_EQ(collision->time(), 10);
+  EXPECT_EQ(layoutOf(*track), here);
+  EXPECT_EQ(layoutOf(*other), there);
+
+  track->move(media, 5, true);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(5, media.get(), Range<OrvTime>(5, 10)));
+  EXPECT_EQ(layoutOf(*other)[0], Entry(5, linked.get(), Range<OrvTime>(5, 10)));
+
+  track->trimStart(media, 1, true);
+  track->trimEnd(media, 2, true);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(6, media.get(), Range<OrvTime>(6, 7)));
+  EXPECT_EQ(layoutOf(*other)[0], Entry(6, linked.get(), Range<OrvTime>(6, 7)));
+
+  EXPECT_DOUBLE_EQ(track->stretch(media, SafeRational(8, 7), true), 8.0 / 7);
+  EXPECT_EQ(linked->trackRange(), Range<OrvTime>(6, 8));
+  EXPECT_DOUBLE_EQ(track->stretch(media, 1.0, true), 1.0);
+  EXPECT_EQ(linked->trackRange(), Range<OrvTime>(6, 7));
+}
+
+TEST_F(LinkedEditTest, WithoutTheFlagLinkedMediaStayWhereTheyAre) {
+  placed(other, 15, 10);
+
+  track->move(media, 10, false);
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 10));
+  EXPECT_EQ(layoutOf(*other)[0], Entry(0, linked.get(), Range<OrvTime>(0, 10)));
+}
+
+TEST_F(LinkedEditTest, RefusesLinksThatNoLongerMatch) {
+  other->move(linked, 1, false);
+  auto const here = layoutOf(*track);
+  auto const there = layoutOf(*other);
+
+  try {
+    track->trimEnd(media, 1, true);
+    ADD_FAILURE() << "edited a media whose linked media moved on its own";
+  } catch (LinkException const& refusal) {
+    EXPECT_EQ(refusal.first(), Range<OrvTime>(0, 10));
+    EXPECT_EQ(refusal.second(), Range<OrvTime>(1, 10));
+  }
+  EXPECT_EQ(layoutOf(*track), here);
+  EXPECT_EQ(layoutOf(*other), there);
+
+  other->removeMedia(linked, false);
+  ParentlessMediaEditor(linked).setTrackStart(0);
+  EXPECT_THROW(track->move(media, 1, true), DanglingWeakPtrException<Track const>);
+
+  linked.reset();
+  EXPECT_THROW(track->move(media, 1, true), DanglingWeakPtrException<Media const>);
+  EXPECT_EQ(layoutOf(*track), here);
+}
+
+TEST_F(TrackTest, ARefusalInTheLinkedPassEndsItForMovesAndTrimsAndSkipsForStretches) {
+  auto const second = newTrack();
+  auto const third = newTrack();
+
+  // A still, unlimited; the first linked media may not show source before its start.
+  auto const still = placed(track, 10, 10, FakeClip::Kind::Still);
+  auto const limited = FakeClip::create(project, Range<OrvTime>(0, 10), 0, 100);
+  second->addMedia(limited, 10);
+  auto const free = placed(third, 10, 10, FakeClip::Kind::Still);
+  still->joinLinkGroup(limited);
+  still->joinLinkGroup(free);
+
+  track->trimStart(still, -5, true);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(5, still.get(), Range<OrvTime>(5, 15)));
+  EXPECT_EQ(layoutOf(*second)[0], Entry(10, limited.get(), Range<OrvTime>(10, 10)));
+  EXPECT_EQ(layoutOf(*third)[0], Entry(10, free.get(), Range<OrvTime>(10, 10)));
+
+  // The first linked media plays ten times slower: a tenth of the speed leaves it no length.
+  auto const media = placed(track, 100, 10);
+  auto const slow = FakeClip::create(project, Range<OrvTime>(0, 1), -kHuge, kHuge);
+  ParentlessMediaEditor(slow).rationalStretch(SafeRational(10));
+  second->addMedia(slow, 100);
+  auto const normal = placed(third, 100, 10);
+  media->joinLinkGroup(slow);
+  media->joinLinkGroup(normal);
+
+  EXPECT_DOUBLE_EQ(track->stretch(media, SafeRational(1, 10), true), 0.1);
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(100, 1));
+  EXPECT_EQ(slow->trackRange(), Range<OrvTime>(100, 10));
+  EXPECT_EQ(normal->trackRange(), Range<OrvTime>(100, 1));
+}
+
+TEST_F(TrackTest, RestoresAStateOnlyForItsOwnMediaAndAFreeRange) {
+  auto const a = placed(track, 0, 10);
+  auto const b = placed(track, 20, 10);
+  auto const saved = a->state();
+
+  track->move(a, 5, false);
+  track->restoreMediaState(a, saved);
+  EXPECT_EQ(layoutOf(*track)[0], Entry(0, a.get(), Range<OrvTime>(0, 10)));
+
+  auto const before = layoutOf(*track);
+  auto const collision = collisionOf([&] { track->restoreMediaState(a, b->state()); });
+  ASSERT_TRUE(collision);
+  EXPECT_EQ(addressesOf(*collision->collidingMedia()), std::vector<Media const*>{b.get()});
+  EXPECT_EQ(collision->time(), 20);
+  EXPECT_EQ(layoutOf(*track), before);
+
+  // A media of another track at the same start as one of this track's.
+  auto const other = newTrack();
+  auto const stranger = placed(other, 0, 10);
+  try {
+    track->restoreMediaState(stranger, b->state());
+    ADD_FAILURE() << "restored a media that is not on the track";
+  } catch (ValueException<std::shared_ptr<Media const>> const& refusal) {
+    EXPECT_STREQ(refusal.what(), "media not found in track");
+  }
+  EXPECT_THROW(track->restoreMediaState(a, nullptr), OrvantaException);
+  EXPECT_EQ(layoutOf(*track), before);
+  EXPECT_EQ(stranger->trackRange(), Range<OrvTime>(0, 10));
+}
+
+TEST_F(TrackTest, AMediaOutlivingItsTrackConvertsTimeWithoutIt) {
+  Offset mixer(SafeRational(100));
+  auto const media = clip(10);
+  {
+    auto const doomed = newTrack();
+    doomed->setTimeConverterParent(&mixer);
+    doomed->addMedia(media, 5);
+    EXPECT_EQ(media->fromGlobalToParametricTime(SafeRational(107)), SafeRational(2));
+  }
+  EXPECT_TRUE(media->parentTrack().expired());
+  EXPECT_EQ(media->timeConverterParent(), nullptr);
+  EXPECT_EQ(media->fromGlobalToParametricTime(SafeRational(7)), SafeRational(2));
+
+  ParentlessMediaEditor(media).move(1);
+  track->addMedia(media, 0);
+  EXPECT_TRUE(track->hasMedia(media));
+}
+
+TEST_F(TrackTest, ATrackNoSharedPointerOwnsRefusesMediaBeforeChanging) {
+  GenericTrack unowned(project);
+  auto const media = clip(10);
+
+  EXPECT_THROW(unowned.addMedia(media, 5), std::bad_weak_ptr);
+  EXPECT_TRUE(unowned.mediaMap().empty());
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 10));
+  EXPECT_TRUE(media->parentTrack().expired());
+}
+
+TEST_F(TrackTest, ForwardsEffectsAndReportsEachChangeOnce) {
+  UpdateCounter notified;
+  track->attach(&notified);
+  auto const glow = std::make_shared<FakeEffect>("Glow", project);
+  auto const blur = std::make_shared<FakeEffect>("Blur", project);
+
+  EXPECT_EQ(track->addEffect(glow), 0);
+  track->insertEffect(blur, 0);
+  EXPECT_EQ(notified.count(), 2);
+  EXPECT_EQ(track->allEffects(), (std::vector<std::shared_ptr<Effect const>>{blur, glow}));
+  EXPECT_EQ(glow->effectTimeConverter(), nullptr);
+
+  EXPECT_THROW(track->insertEffect(glow, 5), IndexException);
+  EXPECT_EQ(notified.count(), 2);
+
+  track->swapEffectOrder(0, 1);
+  EXPECT_EQ(track->removeEffect(blur), std::make_pair(std::shared_ptr<Effect>(blur), 1));
+  EXPECT_EQ(notified.count(), 4);
+
+  std::vector<std::shared_ptr<Effect const>> walked;
+  for (auto it = std::as_const(*track).effectBegin(), end = std::as_const(*track).effectEnd();
+       it != end; ++it) {
+    walked.push_back(*it);
+  }
+  EXPECT_EQ(walked, std::vector<std::shared_ptr<Effect const>>{glow});
+
+  {
+    UpdateCollector::Collection collection;
+    track->removeEffect(0);
+    track->addEffect(blur);
+    EXPECT_EQ(notified.count(), 4);
+  }
+  EXPECT_EQ(notified.count(), 5);
+  track->detach(&notified);
+}
+
+TEST_F(TrackTest, ReadsItsEffectCountAndListUnderTheProjectLockButNotAnEffectByIndex) {
+  auto gone = std::make_shared<FakeProject>();
+  auto const line = GenericTrack::create(gone);
+  auto const glow = std::make_shared<FakeEffect>("Glow", project);
+  line->addEffect(glow);
+  gone.reset();
+
+  Track const& reader = *line;
+  EXPECT_EQ(reader.effectAtIndex(0), glow);
+  EXPECT_THROW(reader.numEffects(), DanglingWeakPtrException<ThreadSafe const>);
+  EXPECT_THROW(reader.allEffects(), DanglingWeakPtrException<ThreadSafe const>);
+}
+
+TEST_F(TrackTest, ItsTimeIsItsParentsAndItSpansItsMedia) {
+  Offset mixer(SafeRational(100));
+  track->setTimeConverterParent(&mixer);
+
+  EXPECT_EQ(track->parentTimeToThisTime(SafeRational(7, 2)), SafeRational(7, 2));
+  EXPECT_EQ(track->parentTimeToEffectTime(SafeRational(7, 2)), SafeRational(7, 2));
+  EXPECT_EQ(track->clippingParentTimeToThisTime(SafeRational(-3)), SafeRational(-3));
+  EXPECT_EQ(track->fromGlobalToParametricTime(SafeRational(150)), SafeRational(50));
+  EXPECT_EQ(track->clippingFromGlobalToParametricTime(SafeRational(150)), SafeRational(50));
+  EXPECT_EQ(track->toParameterTime(nullptr, SafeRational(3, 2)), RationalTime(3, 2));
+  EXPECT_EQ(track->fromParameterTime(nullptr, RationalTime(3, 2)), SafeRational(3, 2));
+  EXPECT_EQ(track->rationalScalar(), SafeRational(1));
+
+  EXPECT_EQ(track->timeRange(), Range<OrvTime>(0, 0));
+  EXPECT_EQ(track->endTime(), 0);
+  placed(track, 30, 10);
+  placed(track, 10, 5);
+  EXPECT_EQ(track->startTime(), 10);
+  EXPECT_EQ(track->endTime(), 40);
+  EXPECT_EQ(track->duration(), 30);
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ class EdgeModifiableForwarding : public virtual EdgeModifiable {
   // Locked when `kReads.lists`.
   std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
   std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
+  // Never lock: the caller holds the project's lock while it reads them.
+  std::span<EdgeModification const> storedLeftEdgeModifications(
+      std::string const& group) const override;
+  std::span<EdgeModification const> storedRightEdgeModifications(
+      std::string const& group) const override;
   void addLeftEdgeModification(std::string const& group,
                                EdgeModification const& modification) override;
   void addRightEdgeModification(std::string const& group,

@@ -58,6 +58,20 @@ std::vector<EdgeModification> EdgeModifiableForwarding<Holder, kReads>::rightEdg
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
+std::span<EdgeModification const>
+EdgeModifiableForwarding<Holder, kReads>::storedLeftEdgeModifications(
+    std::string const& group) const {
+  return edgeModifications_->storedLeftEdgeModifications(group);
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
+std::span<EdgeModification const>
+EdgeModifiableForwarding<Holder, kReads>::storedRightEdgeModifications(
+    std::string const& group) const {
+  return edgeModifications_->storedRightEdgeModifications(group);
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::addLeftEdgeModification(
     std::string const& group, EdgeModification const& modification) {
   edgeModifications_->addLeftEdgeModification(group, modification);

@@ -2,7 +2,7 @@
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta::testing {
 
@@ -42,7 +42,7 @@ FakeClip::~FakeClip() {
 }
 
 FakeClip* FakeClip::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<FakeClip> copy(new FakeClip(*this));
   auto const quiet = copy->subject().disableNotifies();
   EdgeModifiableUtil::cloneLeftEdgeModifications(copy.get(), copy.get(), this);

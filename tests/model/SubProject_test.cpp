@@ -136,6 +136,17 @@ TEST_F(SubProjectTest, EntriesAreWrittenInByteOrderEscapedAndTypedOnlyForBoolAnd
             "</Thing>\n");
 }
 
+TEST_F(SubProjectTest, ANulInAKeyOrValueIsWrittenSoThatTheDocumentParses) {
+  thing.addMetaData<std::string>(std::string("k\0", 2), std::string("a\0b", 3));
+  // writeXml also checks that the document parses.
+  EXPECT_EQ(writeXml(thing),
+            "<Thing id=\"1\"  >\n"
+            " <MetaData>\n"
+            "  <entry key=\"k?\" val=\"a?b\"/>\n"
+            " </MetaData>\n"
+            "</Thing>\n");
+}
+
 TEST_F(SubProjectTest, AddingAKeyAgainReplacesItsEntryAndTextLookupsSkipOtherTypes) {
   auto const first = thing.addMetaData("k", "one");
   auto const second = thing.addMetaData("k", "two");

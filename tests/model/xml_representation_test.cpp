@@ -109,7 +109,7 @@ std::string escapedPerUnit(std::string const& text) {
         replacement = "?";
         break;
       default:
-        if (unit >= 1 && unit < 32) {
+        if (unit < 32) {
           replacement = "?";
         }
     }
@@ -154,14 +154,20 @@ TEST(XmlRepresentation, TextIsEscapedPerCodeUnit) {
   }
 }
 
-TEST(XmlRepresentation, ANulCharacterIsKept) {
-  EXPECT_EQ(xml_representation(std::string("a\0<", 3)), std::string("a\0&lt;", 6));
+TEST(XmlRepresentation, ANulCharacterIsWrittenAsTheOtherNonCharactersAre) {
+  // Written as U+FFFE is: a host text holding NUL still saves a document that parses.
+  std::string const text("a\0<\0\xEF\xBF\xBE", 7);
+  EXPECT_EQ(xml_representation(text), "a?&lt;??");
+  EXPECT_EQ(escapedPerUnit(text), "a?&lt;??");
+  EXPECT_TRUE(parsesAsXml(inAttribute(xml_representation(text))));
+  EXPECT_EQ(xml_representation(std::string(1, '\0')), "?");
 }
 
-TEST(XmlRepresentation, EveryTextWithoutNulEscapesToAParsableAttribute) {
-  // Random byte strings drawn mostly from the characters that matter here: markup, controls,
-  // lead and continuation bytes of multi-byte sequences, and the bytes of U+FFFE/U+FFFF.
-  std::string const alphabet = std::string("\x01\t\n\v\f\r\x1F \"&'<>a\x7F", 15) +
+TEST(XmlRepresentation, EveryTextEscapesToAParsableAttribute) {
+  // Random byte strings drawn mostly from the characters that matter here: NUL, markup,
+  // controls, lead and continuation bytes of multi-byte sequences, and the bytes of
+  // U+FFFE/U+FFFF.
+  std::string const alphabet = std::string("\0\x01\t\n\v\f\r\x1F \"&'<>a\x7F", 16) +
                                "\x80\x9F\xA0\xBF\xBE\xC2\xC3\xE0\xE2\xED\xEF\xF0\xF4\xF5\xFF";
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);

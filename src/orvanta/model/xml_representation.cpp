@@ -12,7 +12,8 @@ namespace {
 // The replacement of each ASCII code unit; empty where the unit is kept.
 constexpr std::array<std::string_view, 128> kAsciiEscapes = [] {
   std::array<std::string_view, 128> escapes{};
-  for (std::size_t unit = 1; unit < 32; ++unit) {
+  // NUL included: XML cannot hold it, so a document holding it does not parse.
+  for (std::size_t unit = 0; unit < 32; ++unit) {
     escapes[unit] = "?";
   }
   escapes['\t'] = "&#x9;";

@@ -32,8 +32,9 @@ class Language;
 //
 // Escaping works per UTF-16 code unit of the UTF-8 text: " & ' < > become &quot; &amp;
 // &apos; &lt; &gt;; tab, line feed, vertical tab and carriage return become &#x9; &#xa; &#xa;
-// &#xD;; the other control characters and U+FFFE, U+FFFF become "?"; NUL and everything else
-// is kept; ill-formed UTF-8 becomes U+FFFD. References in the input are escaped again.
+// &#xD;; the other control characters (NUL included) and U+FFFE, U+FFFF become "?", since XML
+// cannot hold them; everything else is kept; ill-formed UTF-8 becomes U+FFFD. References in the
+// input are escaped again.
 std::string xml_representation(std::string_view text);
 
 template <typename T>

@@ -16,12 +16,15 @@ void* NodePool::allocate(std::size_t size) {
     return nullptr;
   }
   if (free_ == nullptr) {
-    // Storage from operator new[] of std::byte is aligned for any fundamental type.
+    // Storage from operator new[] of std::byte is aligned for any fundamental type. The chunk
+    // is recorded before its blocks are linked: when recording it throws, the chunk is freed
+    // with nothing pointing into it.
     std::unique_ptr<std::byte[]> chunk(new std::byte[blockSize_ * nextChunk_]);
-    for (std::size_t i = nextChunk_; i-- > 0;) {
-      free_ = ::new (chunk.get() + i * blockSize_) FreeBlock{free_};
-    }
     chunks_.push_back(std::move(chunk));
+    std::byte* const storage = chunks_.back().get();
+    for (std::size_t i = nextChunk_; i-- > 0;) {
+      free_ = ::new (storage + i * blockSize_) FreeBlock{free_};
+    }
     nextChunk_ = std::min(nextChunk_ * 2, kLargestChunk);
   }
   FreeBlock* const block = free_;

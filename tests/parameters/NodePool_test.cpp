@@ -1,0 +1,126 @@
+#include "orvanta/parameters/detail/NodePool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <set>
+#include <vector>
+
+// This test program replaces the global allocation functions so that a test can make one
+// allocation fail. They allocate with malloc and free with free, every form alike, so the
+// sanitizers see matching pairs; no allocation fails unless a test asks for it.
+namespace {
+
+// Allocations that still succeed before the next one fails; negative for none failing.
+thread_local int allocationsBeforeFailure = -1;
+
+void* allocate(std::size_t size) {
+  if (allocationsBeforeFailure == 0) {
+    allocationsBeforeFailure = -1;
+    throw std::bad_alloc();
+  }
+  if (allocationsBeforeFailure > 0) {
+    --allocationsBeforeFailure;
+  }
+  if (void* const block = std::malloc(size != 0 ? size : 1)) {
+    return block;
+  }
+  throw std::bad_alloc();
+}
+
+// Lets `count` allocations of this thread succeed and fails the one after.
+void failAllocationAfter(int count) {
+  allocationsBeforeFailure = count;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
+void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
+  try {
+    return allocate(size);
+  } catch (std::bad_alloc const&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::nothrow_t const&) noexcept {
+  return operator new(size, std::nothrow);
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::nothrow_t const&) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::nothrow_t const&) noexcept {
+  std::free(block);
+}
+
+namespace Orvanta {
+namespace {
+
+using detail::NodePool;
+
+constexpr std::size_t kNodeSize = 48;
+
+TEST(NodePool, BlocksAreDistinctAlignedAndReused) {
+  NodePool pool;
+  std::set<void*> blocks;
+  for (int i = 0; i < 100; ++i) {
+    void* const block = pool.allocate(kNodeSize);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0U);
+    std::memset(block, 0xAB, kNodeSize);
+    EXPECT_TRUE(blocks.insert(block).second);
+  }
+  // Another size is not the pool's.
+  EXPECT_FALSE(pool.owns(kNodeSize + 1));
+  EXPECT_EQ(pool.allocate(kNodeSize + 1), nullptr);
+
+  void* const freed = *blocks.begin();
+  pool.deallocate(freed);
+  EXPECT_EQ(pool.allocate(kNodeSize), freed);
+  for (void* block : blocks) {
+    pool.deallocate(block);
+  }
+}
+
+TEST(NodePool, AChunkThatCannotBeRecordedIsNeverHandedOut) {
+  NodePool pool;
+  // The first allocation (a chunk) succeeds; recording the chunk in the pool fails.
+  failAllocationAfter(1);
+  EXPECT_THROW(pool.allocate(kNodeSize), std::bad_alloc);
+  failAllocationAfter(-1);
+
+  // Every block handed out afterwards lies in a live chunk: writing over all of it is safe (the
+  // address sanitizer reports a block of a freed chunk).
+  std::vector<void*> blocks;
+  for (int i = 0; i < 20; ++i) {
+    void* const block = pool.allocate(kNodeSize);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xCD, kNodeSize);
+    blocks.push_back(block);
+  }
+  for (void* block : blocks) {
+    pool.deallocate(block);
+  }
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -171,6 +171,52 @@ TEST_F(EdgeModifiableUtilTest, WritesEachGroupsEdgesWithTheirEffectiveLengths) {
   EXPECT_EQ(xmlOf(*DefaultEdgeModifiable::create(&holder.parametric, &holder.parametric, {})), "");
 }
 
+TEST_F(EdgeModifiableUtilTest, TheStoredFunctionsAreNumberedEachWithItsOwnIdentifier) {
+  // A fade in and a fade out of one parameter: the left list is written before the right one
+  // is read, so a function written from a copy would leave its identifier at an address the
+  // next copy may take.
+  auto const opacity = parameter("opacity");
+  holder.edges->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+  holder.edges->addRightEdgeModification("fade", EdgeModification(opacity, FadeOutFunc()));
+  holder.edges->setLeftEdgeModificationLength("fade", 10);
+  holder.edges->setRightEdgeModificationLength("fade", 10);
+
+  std::ostringstream out;
+  XMLOptions options(out);
+  EdgeModifiableUtil::genXMLForEdgeModifications(holder.edges.get(), options, 0);
+  EXPECT_EQ(out.str(),
+            "<LeftEdgeMods length=\"10/1\" groupName=\"fade\">\n"
+            " <EdgeMod parameter=\"1\">\n"
+            "  <FadeInFunc id=\"2\"  />\n"
+            " </EdgeMod>\n"
+            "</LeftEdgeMods>\n"
+            "<RightEdgeMods length=\"10/1\" groupName=\"fade\">\n"
+            " <EdgeMod parameter=\"1\">\n"
+            "  <FadeOutFunc id=\"3\"  />\n"
+            " </EdgeMod>\n"
+            "</RightEdgeMods>\n");
+  // The numbers belong to the functions the holder keeps.
+  EXPECT_EQ(options.findIdent(&holder.edges->storedLeftEdgeModifications("fade")[0].func()), 2U);
+  EXPECT_EQ(options.findIdent(&holder.edges->storedRightEdgeModifications("fade")[0].func()), 3U);
+}
+
+TEST_F(EdgeModifiableUtilTest, StoredModificationsAreTheHoldersOwnInOrder) {
+  auto const opacity = parameter("opacity");
+  auto const scale = parameter("scale");
+  holder.edges->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+  holder.edges->addLeftEdgeModification("fade", EdgeModification(scale, FadeToValueFunc(0.5)));
+
+  auto const stored = holder.edges->storedLeftEdgeModifications("fade");
+  ASSERT_EQ(stored.size(), 2U);
+  EXPECT_EQ(stored[0].parameter(), opacity);
+  EXPECT_EQ(stored[1].parameter(), scale);
+  // The same objects on every read; the copies hold functions of their own.
+  EXPECT_EQ(&holder.edges->storedLeftEdgeModifications("fade")[1].func(), &stored[1].func());
+  EXPECT_NE(&holder.edges->leftEdgeModifications("fade")[1].func(), &stored[1].func());
+  EXPECT_TRUE(holder.edges->storedRightEdgeModifications("fade").empty());
+  EXPECT_TRUE(holder.edges->storedLeftEdgeModifications("none").empty());
+}
+
 class EdgeModCloneTest : public EdgeModifiableUtilTest {
  protected:
   EdgeModCloneTest() {

@@ -444,6 +444,16 @@ std::vector<EdgeModification> TestMedia::rightEdgeModifications(std::string cons
   return edgeModifications_->rightEdgeModifications(group);
 }
 
+std::span<EdgeModification const> TestMedia::storedLeftEdgeModifications(
+    std::string const& group) const {
+  return edgeModifications_->storedLeftEdgeModifications(group);
+}
+
+std::span<EdgeModification const> TestMedia::storedRightEdgeModifications(
+    std::string const& group) const {
+  return edgeModifications_->storedRightEdgeModifications(group);
+}
+
 void TestMedia::addLeftEdgeModification(std::string const& group,
                                         EdgeModification const& modification) {
   edgeModifications_->addLeftEdgeModification(group, modification);

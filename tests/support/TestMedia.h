@@ -165,6 +165,10 @@ class TestMedia : public Media {
   SafeRational rightEdgeModificationLength(std::string const& group) const override;
   std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
   std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
+  std::span<EdgeModification const> storedLeftEdgeModifications(
+      std::string const& group) const override;
+  std::span<EdgeModification const> storedRightEdgeModifications(
+      std::string const& group) const override;
   void addLeftEdgeModification(std::string const& group,
                                EdgeModification const& modification) override;
   void addRightEdgeModification(std::string const& group,

@@ -44,10 +44,22 @@ SafeRational DefaultEdgeModifiable::rightEdgeModificationLength(std::string cons
 
 std::vector<EdgeModification> DefaultEdgeModifiable::leftEdgeModifications(
     std::string const& group) const {
-  return modifications(leftEdgeMods_, group);
+  std::span<EdgeModification const> const stored = modifications(leftEdgeMods_, group);
+  return std::vector<EdgeModification>(stored.begin(), stored.end());
 }
 
 std::vector<EdgeModification> DefaultEdgeModifiable::rightEdgeModifications(
+    std::string const& group) const {
+  std::span<EdgeModification const> const stored = modifications(rightEdgeMods_, group);
+  return std::vector<EdgeModification>(stored.begin(), stored.end());
+}
+
+std::span<EdgeModification const> DefaultEdgeModifiable::storedLeftEdgeModifications(
+    std::string const& group) const {
+  return modifications(leftEdgeMods_, group);
+}
+
+std::span<EdgeModification const> DefaultEdgeModifiable::storedRightEdgeModifications(
     std::string const& group) const {
   return modifications(rightEdgeMods_, group);
 }
@@ -118,10 +130,13 @@ SafeRational DefaultEdgeModifiable::effectiveLength(Edge const& edge, Edge const
   return a;
 }
 
-std::vector<EdgeModification> DefaultEdgeModifiable::modifications(Edge const& edge,
-                                                                   std::string const& group) {
+std::span<EdgeModification const> DefaultEdgeModifiable::modifications(Edge const& edge,
+                                                                       std::string const& group) {
   auto const found = edge.find(group);
-  return found == edge.end() ? std::vector<EdgeModification>() : found->second.modifications;
+  if (found == edge.end()) {
+    return {};
+  }
+  return found->second.modifications;
 }
 
 void DefaultEdgeModifiable::add(Edge& edge, std::string const& group,

@@ -50,6 +50,10 @@ class DefaultEdgeModifiable : public EdgeModifiable {
 
   std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
   std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
+  std::span<EdgeModification const> storedLeftEdgeModifications(
+      std::string const& group) const override;
+  std::span<EdgeModification const> storedRightEdgeModifications(
+      std::string const& group) const override;
 
   // Throws OrvantaException "trying to add an edge mod with a null parameter " for a
   // modification without parameter and "trying to add an edge mod for a parameter already
@@ -81,7 +85,8 @@ class DefaultEdgeModifiable : public EdgeModifiable {
   void setLength(Edge& edge, std::string const& group, SafeRational const& length);
   SafeRational effectiveLength(Edge const& edge, Edge const& other, std::string const& group) const;
   SafeRational storedLength(Edge const& edge, std::string const& group) const;
-  static std::vector<EdgeModification> modifications(Edge const& edge, std::string const& group);
+  static std::span<EdgeModification const> modifications(Edge const& edge,
+                                                         std::string const& group);
   static void add(Edge& edge, std::string const& group, EdgeModification const& modification);
   static EdgeModification remove(Edge& edge, std::string const& group,
                                  Parameter<double> const* parameter, char const* message);

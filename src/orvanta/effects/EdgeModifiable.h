@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ class EdgeModifiable {
   // does not exist on that edge.
   virtual std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const = 0;
   virtual std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const = 0;
+
+  // A group's modifications as the holder stores them, read in place: empty for a group that
+  // does not exist on that edge. Valid until the holder's modifications change, so the caller
+  // holds the project's lock while it reads them; takes no lock of its own. Writers read these
+  // rather than the copies above, since the XML tells the functions apart by their address.
+  virtual std::span<EdgeModification const> storedLeftEdgeModifications(
+      std::string const& group) const = 0;
+  virtual std::span<EdgeModification const> storedRightEdgeModifications(
+      std::string const& group) const = 0;
 
   // Appends a copy of `modification` to a group's edge (creating the group when needed).
   virtual void addLeftEdgeModification(std::string const& group,

@@ -1,6 +1,7 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 
 #include <ostream>
+#include <span>
 
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/xml_representation.h"
@@ -23,9 +24,10 @@ EdgeModFunc const* functionFor(std::vector<EdgeModification> const& list,
   return nullptr;
 }
 
-// One edge's block, skipped when the list is empty.
+// One edge's block, skipped when the list is empty. The list is the holder's own: the functions
+// written stay alive for the whole run, so none is numbered at an address another takes later.
 void writeEdge(XMLOptions& options, int indentation, char const* element, std::string const& group,
-               SafeRational const& length, std::vector<EdgeModification> const& list) {
+               SafeRational const& length, std::span<EdgeModification const> list) {
   if (list.empty()) {
     return;
   }
@@ -78,9 +80,10 @@ void EdgeModifiableUtil::genXMLForEdgeModifications(EdgeModifiable const* holder
   auto const names = holder->edgeModGroupNames();
   for (std::string const& name : *names) {
     writeEdge(options, indentation, "LeftEdgeMods", name, holder->leftEdgeModificationLength(name),
-              holder->leftEdgeModifications(name));
+              holder->storedLeftEdgeModifications(name));
     writeEdge(options, indentation, "RightEdgeMods", name,
-              holder->rightEdgeModificationLength(name), holder->rightEdgeModifications(name));
+              holder->rightEdgeModificationLength(name),
+              holder->storedRightEdgeModifications(name));
   }
 }
 

@@ -46,7 +46,9 @@ class EdgeModifiableUtil {
   //   </LeftEdgeMods>
   //
   // The length is the effective one; the parameter is the parameter's identifier in the run;
-  // the group name is escaped. The blocks and "EdgeMod" carry no identifier of their own.
+  // the group name is escaped. The blocks and "EdgeMod" carry no identifier of their own. The
+  // functions written are the holder's stored ones (never copies), so each keeps its own
+  // identifier; the caller holds the project's lock while they are written.
   static void genXMLForEdgeModifications(EdgeModifiable const* holder, XMLOptions& options,
                                          int indentation);
 

@@ -182,6 +182,16 @@ std::vector<EdgeModification> Effect::rightEdgeModifications(std::string const& 
   return edgeMods_->rightEdgeModifications(group);
 }
 
+std::span<EdgeModification const> Effect::storedLeftEdgeModifications(
+    std::string const& group) const {
+  return edgeMods_->storedLeftEdgeModifications(group);
+}
+
+std::span<EdgeModification const> Effect::storedRightEdgeModifications(
+    std::string const& group) const {
+  return edgeMods_->storedRightEdgeModifications(group);
+}
+
 void Effect::addLeftEdgeModification(std::string const& group,
                                      EdgeModification const& modification) {
   edgeMods_->addLeftEdgeModification(group, modification);

@@ -394,6 +394,16 @@ std::vector<EdgeModification> MediaImpl::rightEdgeModifications(std::string cons
   return edgeModifications_->rightEdgeModifications(group);
 }
 
+std::span<EdgeModification const> MediaImpl::storedLeftEdgeModifications(
+    std::string const& group) const {
+  return edgeModifications_->storedLeftEdgeModifications(group);
+}
+
+std::span<EdgeModification const> MediaImpl::storedRightEdgeModifications(
+    std::string const& group) const {
+  return edgeModifications_->storedRightEdgeModifications(group);
+}
+
 void MediaImpl::addLeftEdgeModification(std::string const& group,
                                         EdgeModification const& modification) {
   edgeModifications_->addLeftEdgeModification(group, modification);

@@ -47,7 +47,7 @@ cmake --build build/consumer
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_consumer
 
 # Suites that exercise the project lock and notification across threads.
-threaded_tests='^(model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)|parameters\.(ParameterImplLocking|ParameterIteratorLocking))'
+threaded_tests='^(model\.(ReadWriteMutex|RefCounter|RefcountPtr|Subject|NotifyDelay|UpdateCollector|SubProject|MTVector|ConstIterator|IndexingIterator)|parameters\.(ParameterImplLocking|ParameterIteratorLocking|KeyFrameMapTest\.Concurrent))'
 if [ -n "$(ls src/orvanta/model/ReadWriteMutex.h 2>/dev/null)" ]; then
   echo "== threading tests (thread)"
   cmake --preset tsan >/dev/null

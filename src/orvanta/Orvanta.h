@@ -159,10 +159,12 @@
 
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "orvanta/timeline/TrackDispatcher.h"
+#include "orvanta/timeline/TrackSubSection.h"
 
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandHandler.h"

@@ -134,7 +134,6 @@
 #include "orvanta/media/ImageMedia.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/LinkCollection.h"
-#include "orvanta/media/LinkUtil.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaEditor.h"
@@ -159,6 +158,7 @@
 
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 #include "orvanta/timeline/Track.h"

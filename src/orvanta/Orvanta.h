@@ -129,7 +129,13 @@
 #include "orvanta/effects/SubTimeline.h"
 #include "orvanta/effects/VectorEffectable.h"
 
+#include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/AudioMediaImpl.h"
+#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/CaptionableMedia.h"
+#include "orvanta/media/CaptionsParameterGenerator.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/ImageMedia.h"
 #include "orvanta/media/ImageTransition.h"

@@ -156,8 +156,10 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/VisualMediaImpl.h"
 
+#include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
@@ -165,6 +167,7 @@
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "orvanta/timeline/TrackDispatcher.h"
 #include "orvanta/timeline/TrackSubSection.h"
+#include "orvanta/timeline/VisualTrack.h"
 
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandHandler.h"

@@ -819,9 +819,10 @@ TEST_F(TrackTest, FindsTheNeighboursAMediaTouchesAndTheTransitionsAmongThem) {
   EXPECT_EQ(Track::leftTransition(transition), nullptr);  // A is no transition
   EXPECT_EQ(Track::rightTransition(b), nullptr);
 
-  // A media of duration 0 inside A does not hide A's neighbour.
+  // A media of duration 0 inside A hides neither A nor its neighbour.
   placed(track, 4, 0);
   EXPECT_EQ(Track::rightOfMedia(a), transition);
+  EXPECT_EQ(Track::leftOfMedia(transition), a);
 
   auto const loose = clip(10);
   EXPECT_EQ(Track::leftOfMedia(loose), nullptr);

@@ -172,13 +172,15 @@ class Track : public SubTimeline,
   // The media at `t`: (m, m) when `t` lies strictly inside m; at a cut, `first` is the media
   // that ends at `t` and `second` the one that starts there, each empty where there is none;
   // (empty, empty) in a gap, before the first media and after the last. A media of duration 0
-  // at `t` counts as starting there.
+  // at `t` counts as starting there; one that lies before `t` inside a longer media does not
+  // hide that media.
   Pair<std::shared_ptr<Media const>> mediaAtTime(OrvTime t) const;
   Pair<std::shared_ptr<Media>> mediaAtTime(OrvTime t);
 
   // The media of `media`'s track that ends exactly where `media` starts (`leftOfMedia`), or
   // that starts exactly where it ends (`rightOfMedia`); empty when there is none or `media`
-  // lies on no track. Read-locked on that track.
+  // lies on no track; media of duration 0 in between are passed over. Read-locked on that
+  // track.
   static std::shared_ptr<Media const> leftOfMedia(std::shared_ptr<Media const> const& media);
   static std::shared_ptr<Media const> rightOfMedia(std::shared_ptr<Media const> const& media);
   // Those neighbours as transitions; empty when the neighbour is missing or not a transition.

@@ -72,8 +72,8 @@ TEST_F(GenericMixerTest, AdmitsGenericTracksOnly) {
   auto const appended = GenericTrack::create(project);
   mixer->addTrack(appended, -1);
   EXPECT_EQ(mixer->trackAtIndex(1), appended);
-  EXPECT_EQ(log, std::vector<MixerMessage>{recorder.message("addTrack", mixer.get(),
-                                                            appended.get(), nullptr, true)});
+  EXPECT_EQ(log, std::vector<MixerMessage>{
+                     recorder.message("addTrack", mixer.get(), appended.get(), nullptr, true)});
   EXPECT_EQ(notified.count(), 1);
   mixer->detach(&notified);
 }
@@ -92,8 +92,8 @@ TEST_F(GenericMixerTest, HandsOutItsTracksAsGenericTracks) {
 
   std::shared_ptr<GenericTrack const> const read = std::as_const(*mixer).trackAtIndex(1);
   EXPECT_EQ(read, second);
-  std::vector<std::shared_ptr<GenericTrack const>> const walked(
-      std::as_const(*mixer).trackBegin(), std::as_const(*mixer).trackEnd());
+  std::vector<std::shared_ptr<GenericTrack const>> const walked(std::as_const(*mixer).trackBegin(),
+                                                                std::as_const(*mixer).trackEnd());
   EXPECT_EQ(walked, (std::vector<std::shared_ptr<GenericTrack const>>{first, second}));
   std::vector<std::shared_ptr<GenericTrack>> const changed(mixer->trackBegin(), mixer->trackEnd());
   EXPECT_EQ(changed, (std::vector<std::shared_ptr<GenericTrack>>{first, second}));

@@ -284,8 +284,8 @@ TEST_F(MixerTest, FindsTracksByIndexAndByIdentity) {
   auto const a = newTrack();
   mixer->addTrack(a, -1);
   mixer->addTrack(newTrack(), -1);
-  for (Case const& test : {Case{2, "Invalid index:2"}, Case{static_cast<unsigned int>(-1),
-                                                               "Invalid index:-1"}}) {
+  for (Case const& test :
+       {Case{2, "Invalid index:2"}, Case{static_cast<unsigned int>(-1), "Invalid index:-1"}}) {
     try {
       std::as_const(*mixer).trackAtIndex(test.index);
       ADD_FAILURE() << "no refusal";
@@ -405,8 +405,8 @@ TEST_F(MixerTest, ATrackOutlivingItsMixerNoLongerRelaysToItOrConvertsThroughIt) 
   EXPECT_EQ(movedOn->timeConverterParent(), next.get());
   next->attachAddObserver(&recorder);
   auto const clip = placed(movedOn, 0, 10);
-  EXPECT_EQ(log, std::vector<MixerMessage>{recorder.message("addMedia", next.get(), movedOn.get(),
-                                                            clip.get(), true)});
+  EXPECT_EQ(log, std::vector<MixerMessage>{
+                     recorder.message("addMedia", next.get(), movedOn.get(), clip.get(), true)});
 }
 
 TEST_F(MixerTest, AClonedMixerHoldsCopiesOfItsTracksWiredToTheCopy) {
@@ -481,7 +481,8 @@ TEST_F(MixerPortionTest, ARangeCopyHoldsTheChosenTracksInOrderWithLinksAmongTheC
   EXPECT_EQ(mixer->numTracks(), 3);
   EXPECT_EQ(linkedTop->trackRange(), Range<OrvTime>(0, 50));
 
-  std::shared_ptr<GenericMixer> const none = mixer->copyPortion(Range<OrvTime>(0, 100), {}, nullptr);
+  std::shared_ptr<GenericMixer> const none =
+      mixer->copyPortion(Range<OrvTime>(0, 100), {}, nullptr);
   EXPECT_EQ(none->numTracks(), 0);
   EXPECT_EQ(none->numEffects(), 1);
 }

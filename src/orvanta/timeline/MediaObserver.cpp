@@ -103,11 +103,10 @@ std::shared_ptr<Mixer const> MediaObserver::timelineMixer() const {
 }
 
 void MediaObserver::observeMixer(std::shared_ptr<Mixer const> const& mixer) {
-  bool const watched =
-      std::any_of(mixerObservers_.begin(), mixerObservers_.end(),
-                  [&mixer](std::unique_ptr<MixerObserver> const& observer) {
-                    return observer->mixer() == mixer;
-                  });
+  bool const watched = std::any_of(mixerObservers_.begin(), mixerObservers_.end(),
+                                   [&mixer](std::unique_ptr<MixerObserver> const& observer) {
+                                     return observer->mixer() == mixer;
+                                   });
   if (watched) {
     return;
   }
@@ -141,9 +140,8 @@ void MediaObserver::resynchronise(Mixer const& mixer) {
       [&tracks](std::unique_ptr<TrackObserver> const& observer) {
         return std::find(tracks.begin(), tracks.end(), observer->track()) != tracks.end();
       });
-  std::vector<std::unique_ptr<TrackObserver>> const dropped(std::make_move_iterator(firstDropped),
-                                                            std::make_move_iterator(
-                                                                trackObservers_.end()));
+  std::vector<std::unique_ptr<TrackObserver>> const dropped(
+      std::make_move_iterator(firstDropped), std::make_move_iterator(trackObservers_.end()));
   trackObservers_.erase(firstDropped, trackObservers_.end());
 }
 

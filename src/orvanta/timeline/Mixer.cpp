@@ -25,8 +25,9 @@ namespace {
 // The position of the first entry that is this very track, or the end.
 std::vector<std::shared_ptr<Track>>::const_iterator findTrack(
     std::vector<std::shared_ptr<Track>> const& tracks, Track const* track) {
-  return std::find_if(tracks.begin(), tracks.end(),
-                      [track](std::shared_ptr<Track> const& entry) { return entry.get() == track; });
+  return std::find_if(tracks.begin(), tracks.end(), [track](std::shared_ptr<Track> const& entry) {
+    return entry.get() == track;
+  });
 }
 
 }  // namespace
@@ -214,11 +215,11 @@ Mixer::ConstTrackIterator Mixer::trackBegin() const {
 
 Mixer::ConstTrackIterator Mixer::trackEnd() const {
   ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return ConstTrackIterator(*this, static_cast<long long>(tracks_.size()), projectMutex(),
-                            [](Mixer const& owner, long long position) {
-                              return std::shared_ptr<Track const>(
-                                  owner.storedTrack(static_cast<unsigned int>(position)));
-                            });
+  return ConstTrackIterator(
+      *this, static_cast<long long>(tracks_.size()), projectMutex(),
+      [](Mixer const& owner, long long position) {
+        return std::shared_ptr<Track const>(owner.storedTrack(static_cast<unsigned int>(position)));
+      });
 }
 
 bool Mixer::sortTracksByIndex(std::shared_ptr<Track const> const& a,
@@ -443,9 +444,10 @@ std::shared_ptr<Mixer::MediaVector> Mixer::allMedias() const {
 
 bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
   ReadWriteMutex::ScopedReadLock lock(*mutex());
-  return std::any_of(tracks_.begin(), tracks_.end(), [&source](std::shared_ptr<Track> const& track) {
-    return std::as_const(*track).hasInstanceOf(source);
-  });
+  return std::any_of(tracks_.begin(), tracks_.end(),
+                     [&source](std::shared_ptr<Track> const& track) {
+                       return std::as_const(*track).hasInstanceOf(source);
+                     });
 }
 
 std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
@@ -484,8 +486,8 @@ std::shared_ptr<Mixer> Mixer::emptyClone() const {
   return clone;
 }
 
-std::shared_ptr<Mixer> Mixer::copyMixerPortion(Range<OrvTime> const& range,
-                                               TrackSet const& tracks, CopyMap* copies) const {
+std::shared_ptr<Mixer> Mixer::copyMixerPortion(Range<OrvTime> const& range, TrackSet const& tracks,
+                                               CopyMap* copies) const {
   std::shared_ptr<Mixer> const clone = emptyClone();
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;

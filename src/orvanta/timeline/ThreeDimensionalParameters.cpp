@@ -41,8 +41,7 @@ Point mirroredZ(Point const& p) {
 
 }  // namespace
 
-ThreeDimensionalParameters::ThreeDimensionalParameters(
-    std::weak_ptr<ThreadSafe const> projectMutex)
+ThreeDimensionalParameters::ThreeDimensionalParameters(std::weak_ptr<ThreadSafe const> projectMutex)
     : eyePosition_(makeVector(projectMutex, "eyePosition", Point(0, 0, 3000.0))),
       eyeLookAtPosition_(makeVector(projectMutex, "eyeLookAtPosition", Point(0, 0, 0))),
       eyeUpVector_(makeVector(projectMutex, "eyeUpVector", Point(0, 1.0, 0))),

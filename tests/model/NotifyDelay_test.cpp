@@ -303,7 +303,7 @@ TEST(NotifyDelay, EndingDuringUnwindingLetsTheFirstExceptionThrough) {
 
 TEST(NotifyDelay, ObserversOfACommandMayReadUnderTheWriteLock) {
   auto project = std::make_shared<testing::FakeProject>();
-  ReadWriteMutex& lock = ThreadSafe::mutexOf(project);
+  ReadWriteMutex& lock = *project->mutex();
   Subject subject;
   UpdateCounter reader([&] { ReadWriteMutex::ScopedReadLock read(lock); });
   subject.attach(&reader);

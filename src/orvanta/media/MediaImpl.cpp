@@ -14,7 +14,7 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/RationalMediaEditor.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
@@ -100,7 +100,7 @@ void MediaImpl::setParentTrack(std::weak_ptr<Track> track) {
 }
 
 std::weak_ptr<Track const> MediaImpl::parentTrack() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return parentTrack_;
 }
 
@@ -111,48 +111,48 @@ std::weak_ptr<Track> MediaImpl::parentTrack() {
 // ---- Timing reads
 
 Range<OrvTime> MediaImpl::trackRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return trackRange_;
 }
 
 Range<double> MediaImpl::mediaRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return Range<double>(RationalUtil::toDouble(mediaRange_.start),
                        RationalUtil::toDouble(mediaRange_.duration));
 }
 
 double MediaImpl::minMediaStart() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalUtil::toDouble(minMediaStart_);
 }
 
 double MediaImpl::maxMediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalUtil::toDouble(maxMediaEnd_);
 }
 
 double MediaImpl::scalar() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalUtil::toDouble(scalar_);
 }
 
 Range<SafeRational> MediaImpl::rationalMediaRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return mediaRange_;
 }
 
 SafeRational MediaImpl::minRationalMediaStart() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return minMediaStart_;
 }
 
 SafeRational MediaImpl::maxRationalMediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return maxMediaEnd_;
 }
 
 SafeRational MediaImpl::rationalScalar() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return scalar_;
 }
 
@@ -193,7 +193,7 @@ Range<OrvTime> MediaImpl::trackRangeWithTrimEnd(OrvTime offset) const {
 }
 
 Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational const& scalar) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   SafeRational const nearest = findRationalScalar(scalar);
   SafeRational const duration(trackRange_.duration);
   return Range<OrvTime>(trackRange_.start,
@@ -207,12 +207,12 @@ Range<OrvTime> MediaImpl::trackRangeWithStretch(double scalar) const {
 // ---- Limits and checks
 
 OrvTime MediaImpl::trimEndLimit() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return rationalMediaEditor()->trimEndLimit(trackRange_, mediaRange_, scalar_, maxMediaEnd_);
 }
 
 OrvTime MediaImpl::trimStartLimit() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return rationalMediaEditor()->trimStartLimit(trackRange_, mediaRange_, scalar_, minMediaStart_);
 }
 
@@ -352,7 +352,7 @@ Media::LinkIterator MediaImpl::linkBegin() {
 }
 
 Media::ConstLinkIterator MediaImpl::linkBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*links_).begin(projectMutex());
 }
 
@@ -361,7 +361,7 @@ Media::LinkIterator MediaImpl::linkEnd() {
 }
 
 Media::ConstLinkIterator MediaImpl::linkEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*links_).end(projectMutex());
 }
 
@@ -372,7 +372,7 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 // ---- Time conversion
 
 SafeRational MediaImpl::parentTimeToThisTime(SafeRational const& t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return t - SafeRational(trackRange_.start);
 }
 
@@ -386,13 +386,13 @@ SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) cons
 }
 
 SafeRational MediaImpl::parentTimeToEffectTime(SafeRational const& t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
   return SafeRational(effectTime) - SafeRational(trackRange_.start);
 }
 
 EffectTimeConverter* MediaImpl::timeConverterParent() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return timeConverterParent_;
 }
 
@@ -401,7 +401,7 @@ void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
@@ -454,7 +454,7 @@ SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
 // ---- XML
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   options.outStream() << "start=\"" << xml_representation(trackRange_.start) << "\" duration=\""
                       << xml_representation(trackRange_.duration) << "\" scalar=\""
                       << xml_representation(scalar_) << "\" mediaStart=\""
@@ -463,7 +463,7 @@ void MediaImpl::xmlAttributes(XMLOptions& options) const {
 }
 
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
   if (links_->size() != 0) {
     links_->toXML(options, indentation);

@@ -17,7 +17,7 @@
 #include "orvanta/media/ParentedMediaEditor.h"
 #include "orvanta/media/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 
@@ -138,7 +138,7 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
 
 std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> const& range,
                                                                  MediaSet const& ignored) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto colliding = std::make_shared<MediaList>();
   visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& media) {
     if (!ignored.contains(media)) {
@@ -175,7 +175,7 @@ std::shared_ptr<Track::MutableMediaList> Track::mediasIntersectingRange(
 }
 
 bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   bool found = false;
   visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& /*media*/) {
     found = true;
@@ -185,7 +185,7 @@ bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
 }
 
 bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return findMedia(media) != nullptr;
 }
 
@@ -254,7 +254,7 @@ std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& medi
 
 Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
                                             Media const* ignored) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   MediaList colliding;
   visitColliding(mediaMap_, range, true, [&](std::shared_ptr<Media> const& media) {
     if (media.get() != ignored) {
@@ -475,24 +475,24 @@ void Track::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational Track::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational Track::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Track::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return RationalTime(time);
 }
 
 SafeRational Track::fromParameterTime(ParameterPointer const& /*parameter*/,
                                       RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return time.asRational();
 }
 
@@ -507,17 +507,17 @@ int Track::numParameters() const {
 // ---- Temporal
 
 OrvTime Track::startTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->trackRange().start;
 }
 
 OrvTime Track::endTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->trackRange().end();
 }
 
 OrvTime Track::duration() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return endTime() - startTime();
 }
 
@@ -554,7 +554,7 @@ void Track::xmlName(XMLOptions& options) const {
 void Track::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Track::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   contentXML(options, indentation);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);

@@ -4,25 +4,17 @@
 
 namespace Orvanta::detail {
 
-ObserverSet::ObserverSet(ObserverTable* spare) {
-  if (spare != nullptr && !spare->inUse_) {
+void ObserverSet::borrow(ObserverTable* spare) {
+  if (!spare->inUse_) {
     spare->inUse_ = true;
     table_ = spare;
   }
-}
-
-ObserverSet::~ObserverSet() {
-  releaseTable();
 }
 
 void ObserverSet::abandon(std::unique_ptr<ObserverTable> table) {
   if (table != nullptr && table->inUse_) {
     table.release()->orphaned_ = true;
   }
-}
-
-std::size_t ObserverSet::size() const {
-  return inlineSize_ + (table_ != nullptr ? table_->size() : 0);
 }
 
 bool ObserverSet::contains(Observer const* observer) const {
@@ -33,16 +25,12 @@ bool ObserverSet::contains(Observer const* observer) const {
   return table_ != nullptr && table_->contains(observer);
 }
 
-void ObserverSet::reserve(std::size_t entries) {
-  if (entries <= kInlineCapacity) {
-    return;
-  }
-  std::size_t const needed = entries - kInlineCapacity;
-  if (table_ != nullptr && table_->capacity() >= needed) {
+void ObserverSet::reserveTable(std::size_t entries) {
+  if (table_ != nullptr && table_->capacity() >= entries) {
     return;
   }
   auto larger = std::make_unique<ObserverTable>(
-      std::max(needed, table_ != nullptr ? 2 * table_->capacity() : needed));
+      std::max(entries, table_ != nullptr ? 2 * table_->capacity() : entries));
   if (table_ != nullptr) {
     table_->moveInto(*larger);
   }

@@ -12,6 +12,7 @@
 // read would cost beside the standard mutex.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <shared_mutex>
@@ -52,10 +53,6 @@ Shared& shared() {
   return *objects;
 }
 
-// About 95 ns of arithmetic that the optimizer keeps; `BM_Work` shows what it takes on the
-// machine at hand.
-constexpr int kWorkSteps = 80;
-
 void work(int steps) {
   std::uint64_t value = 1;
   for (int i = 0; i < steps; ++i) {
@@ -63,6 +60,32 @@ void work(int steps) {
     benchmark::DoNotOptimize(value);
   }
 }
+
+// How many steps of `work` take about `nanoseconds` on this machine, measured once on calls
+// of a similar length.
+int stepsFor(std::int64_t nanoseconds) {
+  if (nanoseconds == 0) {
+    return 0;
+  }
+  constexpr int kTrialSteps = 128;
+  // The fastest of several rounds: the first ones may run before the processor's clock is up.
+  static double const perCall = [] {
+    constexpr int kCalls = 1 << 16;
+    double fastest = 1;
+    for (int round = 0; round < 8; ++round) {
+      bench::Stopwatch const watch;
+      for (int call = 0; call < kCalls; ++call) {
+        work(kTrialSteps);
+      }
+      fastest = std::min(fastest, watch.seconds());
+    }
+    return fastest * 1e9 / kCalls;
+  }();
+  return static_cast<int>(static_cast<double>(nanoseconds) * kTrialSteps / perCall + 0.5);
+}
+
+// The work inside the lock of the threaded benchmarks: none, or about 95 ns.
+constexpr std::int64_t kWorkNanoseconds = 95;
 
 // ---- Uncontended
 
@@ -153,19 +176,21 @@ BENCHMARK(BM_ReadLockInsideWriteLock);
 // ---- Threads reading one project
 
 std::string threaded(std::string const& name, benchmark::State const& state) {
-  return name + "/work:" + std::to_string(state.range(0));
+  return name + "/work_ns:" + std::to_string(state.range(0));
 }
 
+// What the work of the threaded benchmarks takes alone.
 void BM_Work(benchmark::State& state) {
+  int const steps = stepsFor(kWorkNanoseconds);
   for (auto _ : state) {
-    work(kWorkSteps);
+    work(steps);
   }
 }
 BENCHMARK(BM_Work);
 
 void BM_Threads_SharedMutexRead(benchmark::State& state) {
   Shared& objects = shared();
-  int const steps = static_cast<int>(state.range(0));
+  int const steps = stepsFor(state.range(0));
   bench::Stopwatch const watch;
   for (auto _ : state) {
     std::shared_lock<std::shared_mutex> lock(objects.standard);
@@ -176,7 +201,7 @@ void BM_Threads_SharedMutexRead(benchmark::State& state) {
 
 void BM_Threads_ReadLock(benchmark::State& state) {
   Shared& objects = shared();
-  int const steps = static_cast<int>(state.range(0));
+  int const steps = stepsFor(state.range(0));
   bench::Stopwatch const watch;
   for (auto _ : state) {
     ReadWriteMutex::ScopedReadLock lock(*objects.project->mutex());
@@ -187,7 +212,7 @@ void BM_Threads_ReadLock(benchmark::State& state) {
 
 void BM_Threads_ProjectReadLock(benchmark::State& state) {
   Shared& objects = shared();
-  int const steps = static_cast<int>(state.range(0));
+  int const steps = stepsFor(state.range(0));
   bench::Stopwatch const watch;
   for (auto _ : state) {
     ProjectReadLock lock(objects.handle);
@@ -198,7 +223,7 @@ void BM_Threads_ProjectReadLock(benchmark::State& state) {
 
 void BM_Threads_WeakLockPerRead(benchmark::State& state) {
   Shared& objects = shared();
-  int const steps = static_cast<int>(state.range(0));
+  int const steps = stepsFor(state.range(0));
   bench::Stopwatch const watch;
   for (auto _ : state) {
     std::shared_ptr<ThreadSafe const> const alive = objects.handle.lock();
@@ -209,7 +234,7 @@ void BM_Threads_WeakLockPerRead(benchmark::State& state) {
 }
 
 void threads(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("work")->Arg(0)->Arg(kWorkSteps)->ThreadRange(1, 8)->UseRealTime();
+  benchmark->ArgName("work_ns")->Arg(0)->Arg(kWorkNanoseconds)->ThreadRange(1, 8)->UseRealTime();
 }
 BENCHMARK(BM_Threads_SharedMutexRead)->Apply(threads);
 BENCHMARK(BM_Threads_ReadLock)->Apply(threads);

@@ -94,11 +94,13 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
                              startTime);
   }
   ParentlessMediaEditor editor(media);
+  // Copied before the change: an add observer may detach itself while it is told, and the
+  // copy must not fail once the media is placed.
+  std::vector<TrackAddObserver*> const observers = addObservers_;
   mediaMap_.emplace(startTime, media);
   editor.setTrackStart(startTime);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
-  std::vector<TrackAddObserver*> const observers = addObservers_;
   for (TrackAddObserver* observer : observers) {
     observer->onTrackAddMedia(self, media);
   }
@@ -117,6 +119,7 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
       })) {
     throw OrvantaException("dead link when removing a media from a track");
   }
+  std::vector<TrackAddObserver*> const observers = addObservers_;  // before the change, as above
   mediaMap_.erase(entry);
   if (removeLinked) {
     for (std::weak_ptr<Media> const& link : links) {
@@ -129,7 +132,6 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   }
   media->setParentTrack(std::weak_ptr<Track>());
   media->setTimeConverterParent(nullptr);
-  std::vector<TrackAddObserver*> const observers = addObservers_;
   for (TrackAddObserver* observer : observers) {
     observer->onTrackRemoveMedia(self, media);
   }

@@ -10,13 +10,23 @@
 // and with about 95 ns of it; items per second is the throughput of all threads together.
 // "WeakLockPerRead" shows what keeping the project alive with its reference count on every
 // read would cost beside the standard mutex.
+//
+// "Previous": the read of a model accessor as this library took it before the guard, measured
+// in the same run (uncontended and threaded): the project locked from its weak pointer only to
+// find its lock and let go at once, then a lock whose read path takes an internal std::mutex on
+// entry and on release and keeps the reading threads in one shared vector.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "BaselineRatio.h"
@@ -40,12 +50,96 @@ class Project : public ThreadSafe {
   mutable ReadWriteMutex mutex_;
 };
 
-// What the threads read: one project and a model object's weak pointer to it, and the
-// standard mutex.
+// The read path of the previous project lock, which is all that readers take (its checks for
+// writers stay, though none comes).
+class PreviousLock {
+ public:
+  void lockRead(std::thread::id reader) {
+    std::lock_guard<std::mutex> const lock(guard_);
+    if (state_ < 0 && owner_ == reader) {
+      --state_;
+      return;
+    }
+    for (auto& entry : readLocks_) {
+      if (entry.first == reader) {
+        ++entry.second;
+        ++state_;
+        return;
+      }
+    }
+    readLocks_.emplace_back(reader, 1);
+    ++state_;
+  }
+
+  void unlock(std::thread::id reader) {
+    std::lock_guard<std::mutex> const lock(guard_);
+    --state_;
+    for (auto entry = readLocks_.begin(); entry != readLocks_.end(); ++entry) {
+      if (entry->first == reader) {
+        if (--entry->second == 0) {
+          *entry = readLocks_.back();
+          readLocks_.pop_back();
+        }
+        break;
+      }
+    }
+    if (waitingWriters_ > 0) {
+      if (state_ == 0) {
+        writers_.notify_one();
+      }
+    } else if (waitingReaders_ > 0) {
+      readers_.notify_all();
+    }
+  }
+
+ private:
+  std::mutex guard_;
+  std::condition_variable writers_;
+  std::condition_variable readers_;
+  std::thread::id owner_;
+  int state_ = 0;
+  int waitingWriters_ = 0;
+  int waitingReaders_ = 0;
+  std::vector<std::pair<std::thread::id, int>> readLocks_;
+};
+
+struct PreviousProject {
+  mutable PreviousLock lock;
+};
+
+// The previous read of an accessor: the lock found through the project, which is let go of
+// before the lock is taken.
+class PreviousRead {
+ public:
+  explicit PreviousRead(std::weak_ptr<PreviousProject const> const& project)
+      : lock_(&lockOf(project)), reader_(std::this_thread::get_id()) {
+    lock_->lockRead(reader_);
+  }
+  ~PreviousRead() { lock_->unlock(reader_); }
+  PreviousRead(PreviousRead const&) = delete;
+  PreviousRead& operator=(PreviousRead const&) = delete;
+
+ private:
+  static PreviousLock& lockOf(std::weak_ptr<PreviousProject const> const& project) {
+    std::shared_ptr<PreviousProject const> const owner = project.lock();
+    if (owner == nullptr) {
+      std::abort();
+    }
+    return owner->lock;
+  }
+
+  PreviousLock* lock_;
+  std::thread::id reader_;
+};
+
+// What the threads read: one project and a model object's weak pointer to it, the standard
+// mutex, and a project of the previous lock with its weak pointer.
 struct Shared {
   std::shared_ptr<Project> project = std::make_shared<Project>();
   std::weak_ptr<ThreadSafe const> handle = project;
   std::shared_mutex standard;
+  std::shared_ptr<PreviousProject> previous = std::make_shared<PreviousProject>();
+  std::weak_ptr<PreviousProject const> previousHandle = previous;
 };
 
 Shared& shared() {
@@ -137,6 +231,19 @@ void BM_NestedProjectReadLock(benchmark::State& state) {
   bench::reportAgainst(state, "read lock", watch);
 }
 BENCHMARK(BM_NestedProjectReadLock);
+
+// An accessor's read as it was before the guard.
+void BM_PreviousRead(benchmark::State& state) {
+  auto const project = std::make_shared<PreviousProject>();
+  std::weak_ptr<PreviousProject const> const handle = project;
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    PreviousRead lock(handle);
+    benchmark::DoNotOptimize(&lock);
+  }
+  bench::reportAgainst(state, "read lock", watch);
+}
+BENCHMARK(BM_PreviousRead);
 
 void BM_SharedMutexWriteLock(benchmark::State& state) {
   std::shared_mutex mutex;
@@ -233,6 +340,17 @@ void BM_Threads_WeakLockPerRead(benchmark::State& state) {
   bench::reportAgainst(state, threaded("threaded read", state), watch);
 }
 
+void BM_Threads_PreviousRead(benchmark::State& state) {
+  Shared& objects = shared();
+  int const steps = stepsFor(state.range(0));
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    PreviousRead lock(objects.previousHandle);
+    work(steps);
+  }
+  bench::reportAgainst(state, threaded("threaded read", state), watch);
+}
+
 void threads(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgName("work_ns")->Arg(0)->Arg(kWorkNanoseconds)->ThreadRange(1, 8)->UseRealTime();
 }
@@ -240,6 +358,7 @@ BENCHMARK(BM_Threads_SharedMutexRead)->Apply(threads);
 BENCHMARK(BM_Threads_ReadLock)->Apply(threads);
 BENCHMARK(BM_Threads_ProjectReadLock)->Apply(threads);
 BENCHMARK(BM_Threads_WeakLockPerRead)->Apply(threads);
+BENCHMARK(BM_Threads_PreviousRead)->Apply(threads);
 
 // ---- Notification
 

@@ -257,7 +257,7 @@ bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
 // ---- Queries
 
 Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto const [first, second] = entriesAtTime(mediaMap_, t);
   auto const mediaOf = [this](MediaMap::const_iterator entry) -> std::shared_ptr<Media const> {
     return entry == mediaMap_.end() ? nullptr : entry->second;
@@ -276,7 +276,7 @@ std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> con
   if (track == nullptr) {
     return nullptr;
   }
-  ReadWriteMutex::ScopedReadLock lock(*track->mutex());
+  ProjectReadLock lock(track->projectMutex_);
   MediaMap const& medias = track->mediaMap_;
   OrvTime const start = media->trackRange().start;
   auto const position = medias.lower_bound(start);
@@ -292,7 +292,7 @@ std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> co
   if (track == nullptr) {
     return nullptr;
   }
-  ReadWriteMutex::ScopedReadLock lock(*track->mutex());
+  ProjectReadLock lock(track->projectMutex_);
   MediaMap const& medias = track->mediaMap_;
   Range<OrvTime> const range = media->trackRange();
   auto const next = skipEmptyAfter(medias, medias.upper_bound(range.start), range.end());
@@ -325,42 +325,42 @@ Track::MediaMap::reverse_iterator Track::mediaREnd() {
 }
 
 Track::ConstMediaIterator Track::mediaBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.cbegin(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::mediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.cend(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaRBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaRIterator(mediaMap_.crbegin(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaREnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaRIterator(mediaMap_.crend(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::lower_bound(OrvTime t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.lower_bound(t), projectMutex());
 }
 
 Track::ConstMediaIterator Track::upper_bound(OrvTime t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.upper_bound(t), projectMutex());
 }
 
 int Track::numMedias() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return static_cast<int>(mediaMap_.size());
 }
 
 std::shared_ptr<Track::MediaList> Track::allMedias() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto medias = std::make_shared<MediaList>();
   medias->reserve(mediaMap_.size());
   for (auto const& entry : mediaMap_) {
@@ -370,14 +370,14 @@ std::shared_ptr<Track::MediaList> Track::allMedias() const {
 }
 
 bool Track::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::any_of(mediaMap_.begin(), mediaMap_.end(),
                      [&](auto const& entry) { return entry.second->isInstanceOf(source); });
 }
 
 std::shared_ptr<Track::MediaList> Track::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto instances = std::make_shared<MediaList>();
   for (auto const& entry : mediaMap_) {
     if (entry.second->isInstanceOf(source)) {
@@ -390,7 +390,7 @@ std::shared_ptr<Track::MediaList> Track::instancesOf(
 // ---- Portions
 
 std::shared_ptr<TrackSubSection<Media>> Track::mediaSubSection(Range<OrvTime> const& range) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return sectionOf<Media>(range);
 }
 
@@ -413,7 +413,7 @@ template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMe
 
 std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                           CopyMap* copies) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::shared_ptr<Track> const portion(clone());
   for (std::shared_ptr<Media const> const& media : medias) {
     std::shared_ptr<Media> const copy = sharedClone<Media>(*media);
@@ -426,7 +426,7 @@ std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media cons
 }
 
 std::shared_ptr<Track> Track::copyPortion(Range<OrvTime> const& range, CopyMap* copies) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::shared_ptr<Track> const portion(clone());
   std::shared_ptr<TrackSubSection<Media> const> const section = sectionOf<Media>(range);
   for (auto const& [media, part] : *section) {

@@ -57,6 +57,7 @@
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/Observable.h"
 #include "orvanta/model/Observer.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/RefCounter.h"
 #include "orvanta/model/Scalable.h"

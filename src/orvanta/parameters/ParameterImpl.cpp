@@ -9,7 +9,7 @@
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 
@@ -68,13 +68,13 @@ ParameterImpl<T>::~ParameterImpl() = default;
 
 template <typename T>
 std::int32_t ParameterImpl<T>::numKeyFrames() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return static_cast<std::int32_t>(keyFrames_.size());
 }
 
 template <typename T>
 std::shared_ptr<std::vector<RationalTime>> ParameterImpl<T>::keyFrameTimes() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   auto times = std::make_shared<std::vector<RationalTime>>();
   times->reserve(keyFrames_.size());
   for (auto const& entry : keyFrames_) {
@@ -85,52 +85,52 @@ std::shared_ptr<std::vector<RationalTime>> ParameterImpl<T>::keyFrameTimes() con
 
 template <typename T>
 RationalTime ParameterImpl<T>::firstKeyFrameTime() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.empty() ? afterEveryKeyFrame() : keyFrames_.begin()->first;
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::previousKeyFrameTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   auto const after = keyFrames_.lower_bound(time);
   return after == keyFrames_.begin() ? beforeEveryKeyFrame() : std::prev(after)->first;
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::nextKeyFrameTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   auto const next = keyFrames_.upper_bound(time);
   return next == keyFrames_.end() ? afterEveryKeyFrame() : next->first;
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameAtTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.contains(time);
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   auto const first = keyFrames_.lower_bound(range.start);
   return first != keyFrames_.end() && first->first <= range.end();
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::keyFrameAtTime(RationalTime time) {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return entryAt(keyFrames_, time)->second;
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return entryAt(keyFrames_, time)->second;
 }
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
@@ -163,7 +163,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
 
 template <typename T>
 bool ParameterImpl<T>::isWithinKeyFrame(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   // The first keyframe at or after `time`: the one at `time`, or else the next one.
   auto const next = keyFrames_.lower_bound(time);
   if (next == keyFrames_.end()) {
@@ -180,7 +180,7 @@ bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const
 
 template <typename T>
 Range<RationalTime> ParameterImpl<T>::keyFrameRange() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
@@ -295,7 +295,7 @@ void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
     Subject::NotifyDisabler const disabler = subject_.disableNotifies();
     // The keyframes are read under the project's read lock (nested in the caller's write
     // lock), which also refuses a parameter whose project is gone before anything changes.
-    ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+    ProjectReadLock lock(projectMutex_);
     std::vector<std::pair<RationalTime, T>> entries;
     entries.reserve(keyFrames_.size());
     for (auto const& [time, keyFrame] : keyFrames_) {

@@ -6,7 +6,7 @@
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/AudioTrack.h"
 
 namespace Orvanta {
@@ -41,7 +41,7 @@ AudioMixer::AudioMixer(AudioMixer const& other)
 AudioMixer::~AudioMixer() = default;
 
 AudioMixer* AudioMixer::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new AudioMixer(*this);
 }
 
@@ -61,7 +61,7 @@ std::shared_ptr<AudioTrack> AudioMixer::trackAtIndex(unsigned int index) {
 }
 
 std::shared_ptr<AudioTrack const> AudioMixer::trackAtIndex(unsigned int index) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::static_pointer_cast<AudioTrack const>(storedTrack(index));
 }
 
@@ -78,7 +78,7 @@ AudioMixer::ConstAudioTrackIterator AudioMixer::trackBegin() const {
 }
 
 AudioMixer::ConstAudioTrackIterator AudioMixer::trackEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstAudioTrackIterator(*this, numTracks(), projectMutex(), constTrackAt);
 }
 
@@ -91,17 +91,17 @@ std::shared_ptr<AudioTrack const> AudioMixer::constTrackAt(AudioMixer const& own
 // ---- Format
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMixer::attributeSampleRate() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return sampleRate_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMixer::attributeBitDepth() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return bitDepth_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMixer::attributeNumChannels() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return numChannels_;
 }
 

@@ -12,7 +12,7 @@
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/TrackDispatcher.h"
 
@@ -68,7 +68,7 @@ AudioTrack::~AudioTrack() {
 }
 
 AudioTrack* AudioTrack::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new AudioTrack(*this);
 }
 
@@ -106,12 +106,12 @@ AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaEnd() {
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstAudioMediaIterator(audioMedia_.view(mediaMap()).cbegin(), projectMutex());
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstAudioMediaIterator(audioMedia_.view(mediaMap()).cend(), projectMutex());
 }
 
@@ -125,14 +125,14 @@ AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaEnd() const {
 
 std::shared_ptr<TrackSubSection<AudioMedia>> AudioTrack::subSection(
     Range<OrvTime> const& range) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return sectionOf<AudioMedia>(range);
 }
 
 // ---- Parameters
 
 int AudioTrack::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 

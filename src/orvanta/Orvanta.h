@@ -43,7 +43,6 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/Attributable.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/AttributeImpl.h"
 #include "orvanta/model/AttributeInterface.h"
 #include "orvanta/model/CloneDecorator.h"
 #include "orvanta/model/Cloneable.h"

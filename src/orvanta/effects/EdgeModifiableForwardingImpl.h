@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiableForwarding.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 
 template <typename Holder, EdgeModifiableReads kReads>
-EdgeModifiableForwarding<Holder, kReads>::EdgeModifiableForwarding(Temporal const* owner,
-                                                                   Parametric const* parametric)
+ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::EdgeModifiableForwarding(
+    Temporal const* owner, Parametric const* parametric)
     : edgeModifications_(DefaultEdgeModifiable::create(owner, parametric, nullptr)) {}
 
 template <typename Holder, EdgeModifiableReads kReads>

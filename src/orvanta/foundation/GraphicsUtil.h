@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
@@ -20,7 +21,7 @@ class VisualMixer;
 // A transform is composed as T(translation) · Rx · Ry · Rz · S(scale) · Sh(shear) · T(-anchor),
 // with the rotations in radians about x, y and z. Every array holds three values, x, y, z.
 // Nothing here throws: singular matrices, w = 0 and empty viewports give infinities or NaNs.
-class GraphicsUtil {
+class ORVANTA_EXPORT GraphicsUtil {
  public:
   GraphicsUtil() = delete;
 

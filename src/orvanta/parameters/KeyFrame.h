@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/SubProject.h"
@@ -23,7 +24,7 @@ namespace Orvanta {
 // Written as a "Keyframe" element with the attributes time, value, leadInLength and, when it
 // has its own interpolater, that interpolater's ident; its body is its metadata block.
 template <typename T>
-class KeyFrame : public SubProject, public Cloneable {
+class ORVANTA_EXPORT KeyFrame : public SubProject, public Cloneable {
  public:
   // Time RationalTime(INT64_MIN, 1), the value type's default value, lead-in 0.
   explicit KeyFrame(std::weak_ptr<ThreadSafe const> projectMutex);

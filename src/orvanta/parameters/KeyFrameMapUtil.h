@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/KeyFrame.h"
@@ -21,7 +22,7 @@ using KeyFrameMap =
 
 // Writes a parameter's keyframe map as the "Keyframes" block of its element.
 template <typename T>
-class KeyFrameMapUtil {
+class ORVANTA_EXPORT KeyFrameMapUtil {
  public:
   KeyFrameMapUtil() = default;
   virtual ~KeyFrameMapUtil();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -28,7 +29,7 @@ class Scalable;
 // Reads hand out the stored keyframes themselves, never copies; only the copy constructor
 // copies keyframes.
 template <typename T>
-class ParameterImpl : public Parameter<T> {
+class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
  public:
   // A parameter without keyframes named `name`, bound to `projectMutex`, consulting
   // `scalable` (null for none).

@@ -9,6 +9,7 @@
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/EffectableForwarding.h"
 #include "orvanta/effects/SubTimeline.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -68,12 +69,12 @@ class Attribute;
 // their duration; the const iterators and the list of `allMedias` keep it while they live.
 // Changes take none: they run under the project's write lock, held by the command. The
 // observer lists of a const mixer change without a lock too.
-class Mixer : public SubTimeline,
-              public EffectableForwarding<Mixer, EffectableReads::kAll>,
-              public Cloneable,
-              public std::enable_shared_from_this<Mixer>,
-              public EffectTimeConverter,
-              public TrackAddObserver {
+class ORVANTA_EXPORT Mixer : public SubTimeline,
+                             public EffectableForwarding<Mixer, EffectableReads::kAll>,
+                             public Cloneable,
+                             public std::enable_shared_from_this<Mixer>,
+                             public EffectTimeConverter,
+                             public TrackAddObserver {
  public:
   // Media copied to their copies.
   using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;

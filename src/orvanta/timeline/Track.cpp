@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/ParentedMediaEditor.h"
@@ -404,6 +405,8 @@ std::shared_ptr<TrackSubSection<T>> Track::sectionOf(Range<OrvTime> const& range
   return section;
 }
 
+template std::shared_ptr<TrackSubSection<AudioMedia>> Track::sectionOf<AudioMedia>(
+    Range<OrvTime> const& range) const;
 template std::shared_ptr<TrackSubSection<Media>> Track::sectionOf<Media>(
     Range<OrvTime> const& range) const;
 template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMedia>(

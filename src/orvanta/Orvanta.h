@@ -163,6 +163,7 @@
 #include "orvanta/media/VisualMediaImpl.h"
 
 #include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/CaptionAttributes.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
@@ -177,6 +178,8 @@
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 #include "orvanta/timeline/ThreeDimensionalParameters.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/TimelineAddObserver.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "orvanta/timeline/TrackDispatcher.h"

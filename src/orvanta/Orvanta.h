@@ -163,9 +163,9 @@
 #include "orvanta/media/VisualMediaImpl.h"
 
 #include "orvanta/timeline/AbstractVisualTrack.h"
-#include "orvanta/timeline/CaptionAttributes.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/CaptionAttributes.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"

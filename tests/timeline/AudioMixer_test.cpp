@@ -82,8 +82,9 @@ TEST_F(AudioMixerTest, AdmitsAudioTracksOnlyAndLeavesItselfUnchangedOtherwise) {
       {"generic", GenericTrack::create(project)},
       {"empty", nullptr},
   };
-  for (auto const& [kind, track] : refused) {
+  for (auto const& [kind, refusedTrack] : refused) {
     SCOPED_TRACE(kind);
+    std::shared_ptr<Track> const& track = refusedTrack;
     EXPECT_EQ(refusalOf([&] { mixer->addTrack(track, -1); }),
               "unexpected type for audiomixer::addtrack");
     if (track != nullptr) {

@@ -139,6 +139,13 @@ TEST_F(TimelineTest, ANewTimelineHasNoMixersAndAnEmptyBlackFrame) {
   EXPECT_EQ(&reader.timelineSubject(), static_cast<Observable const*>(timeline.get()));
   EXPECT_EQ(reader.description(), "");
   EXPECT_EQ(reader.metaDataPtr(), nullptr);
+  EXPECT_EQ(reader.numTracks(), 0);
+  EXPECT_TRUE(reader.allMedias()->empty());
+  EXPECT_TRUE(reader.allMediasAtTime(0)->empty());
+  EXPECT_FALSE(reader.hasInstanceOf(nullptr));
+  EXPECT_EQ(reader.startTime(), 0);
+  EXPECT_EQ(reader.endTime(), 0);
+  EXPECT_EQ(reader.duration(), 0);
 }
 
 TEST_F(TimelineTest, MakingTheVisualMixerSetsTheHeightThenTheWidthThenReports) {

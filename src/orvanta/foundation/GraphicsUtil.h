@@ -12,6 +12,8 @@
 namespace Orvanta {
 
 class AbstractVisualTrack;
+class Timeline;
+class Track;
 class VisualMedia;
 class VisualMixer;
 
@@ -47,6 +49,11 @@ class ORVANTA_EXPORT GraphicsUtil {
   // The transforms are read separately, each under the project's read lock.
   static TransformMatrix calcModelMatrix(std::shared_ptr<VisualMixer const> mixer,
                                          std::shared_ptr<AbstractVisualTrack const> track,
+                                         std::shared_ptr<VisualMedia const> media, OrvTime time);
+  // The same composed under a timeline: timeline · media, the timeline's own transform at
+  // `time`. `track` is not read (a plain track has no transform).
+  static TransformMatrix calcModelMatrix(std::shared_ptr<Timeline const> timeline,
+                                         std::shared_ptr<Track const> track,
                                          std::shared_ptr<VisualMedia const> media, OrvTime time);
 
   // The angles (rx, ry, rz) of a rotation matrix composed as Rx · Ry · Rz. At gimbal lock, when

@@ -14,7 +14,7 @@ ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::EdgeModifiableForwardin
     : edgeModifications_(DefaultEdgeModifiable::create(owner, parametric, nullptr)) {}
 
 template <typename Holder, EdgeModifiableReads kReads>
-EdgeModifiableForwarding<Holder, kReads>::~EdgeModifiableForwarding() = default;
+ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::~EdgeModifiableForwarding() = default;
 
 template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::setLeftEdgeModificationLength(

@@ -18,7 +18,7 @@ ORVANTA_EXPORT EffectableForwarding<Holder, kReads>::EffectableForwarding(
     : effects_(other.effects_) {}
 
 template <typename Holder, EffectableReads kReads>
-EffectableForwarding<Holder, kReads>::~EffectableForwarding() = default;
+ORVANTA_EXPORT EffectableForwarding<Holder, kReads>::~EffectableForwarding() = default;
 
 template <typename Holder, EffectableReads kReads>
 int EffectableForwarding<Holder, kReads>::addEffect(std::shared_ptr<Effect> effect) {

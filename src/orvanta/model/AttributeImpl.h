@@ -17,7 +17,7 @@ ORVANTA_EXPORT Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe 
     : value_(value), projectMutex_(std::move(projectMutex)) {}
 
 template <typename T>
-Attribute<T>::Attribute(Attribute const& other)
+ORVANTA_EXPORT Attribute<T>::Attribute(Attribute const& other)
     : SubProject(other),
       AttributeInterface(other),
       Subject(other),

@@ -37,7 +37,7 @@ ORVANTA_EXPORT ParametricHolderImpl<Pointer>::ParametricHolderImpl(Pointer point
     : pointer_(std::move(pointer)) {}
 
 template <typename Pointer>
-ParametricHolderImpl<Pointer>::~ParametricHolderImpl() = default;
+ORVANTA_EXPORT ParametricHolderImpl<Pointer>::~ParametricHolderImpl() = default;
 
 template <typename Pointer>
 Parametric const* ParametricHolderImpl<Pointer>::get() const {

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
 
 namespace Orvanta {
@@ -56,61 +58,65 @@ CaptionAttributes::CaptionAttributes(CaptionAttributes const& other)
 CaptionAttributes::~CaptionAttributes() = default;
 
 ReadWriteMutex* CaptionAttributes::mutex() const {
-  return &ThreadSafe::mutexOf(projectMutex_);
+  std::shared_ptr<ThreadSafe const> const project = projectMutex_.lock();
+  if (project == nullptr || project->mutex() == nullptr) {
+    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex_);
+  }
+  return project->mutex();
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::enabledAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return enabled_;
 }
 
 std::shared_ptr<Attribute<std::string> const> CaptionAttributes::fontNameAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return fontName_;
 }
 
 std::shared_ptr<Attribute<int> const> CaptionAttributes::fontSizeAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return fontSize_;
 }
 
 std::shared_ptr<Attribute<Color> const> CaptionAttributes::backgroundColorAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return backgroundColor_;
 }
 
 std::shared_ptr<Attribute<Color> const> CaptionAttributes::foregroundColorAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return foregroundColor_;
 }
 
 std::shared_ptr<Attribute<Language> const> CaptionAttributes::languageAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return language_;
 }
 
 std::shared_ptr<Attribute<int> const> CaptionAttributes::alignmentAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return alignment_;
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::defaultFontSizeAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return defaultFontSize_;
 }
 
 std::shared_ptr<Attribute<double> const> CaptionAttributes::opacityAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return opacity_;
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::backgroundEnabledAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return backgroundEnabled_;
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::backgroundOnlyAroundTextAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return backgroundOnlyAroundText_;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Language.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
@@ -39,7 +40,7 @@ class Attribute;
 //
 // Locking: each accessor copies its pointer under the project's read lock; the attributes'
 // own reads lock too.
-class CaptionAttributes : public ThreadSafe, public XMLable {
+class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable {
  public:
   // The eleven attributes with their defaults, bound to `projectMutex`.
   explicit CaptionAttributes(std::weak_ptr<ThreadSafe const> projectMutex);

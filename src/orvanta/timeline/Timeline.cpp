@@ -8,6 +8,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/model/xml_representation.h"
@@ -127,7 +128,7 @@ Timeline::~Timeline() {
 // ---- Copies
 
 Timeline* Timeline::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return new Timeline(*this);
 }
 
@@ -156,7 +157,7 @@ void Timeline::replaceNamedMixers(Timeline& result, MakePortion const& portion) 
 
 std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                                 CopyMap* copies) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -183,7 +184,7 @@ std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, Tra
 
 std::shared_ptr<Timeline> Timeline::copyPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -213,7 +214,7 @@ std::shared_ptr<VisualMixer> Timeline::visualMixer() {
 }
 
 std::shared_ptr<VisualMixer const> Timeline::visualMixer() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return visualMixer_;
 }
 
@@ -222,7 +223,7 @@ std::shared_ptr<AudioMixer> Timeline::audioMixer() {
 }
 
 std::shared_ptr<AudioMixer const> Timeline::audioMixer() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return audioMixer_;
 }
 
@@ -353,7 +354,7 @@ std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
 }
 
 std::shared_ptr<Mixer const> Timeline::mixer(std::string const& name) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto const entry = mixers_.find(name);
   return entry == mixers_.end() ? nullptr : entry->second;
 }
@@ -584,7 +585,7 @@ std::vector<Mixer const*> Timeline::mixersInOrder() const {
 }
 
 int Timeline::numTracks() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   int count = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     count += mixer->numTracks();
@@ -593,14 +594,14 @@ int Timeline::numTracks() const {
 }
 
 bool Timeline::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::vector<Mixer const*> const mixers = mixersInOrder();
   return std::any_of(mixers.begin(), mixers.end(),
                      [&source](Mixer const* mixer) { return mixer->hasInstanceOf(source); });
 }
 
 std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto medias = std::make_shared<MediaVector>(projectMutex());
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaVector const> const own = mixer->allMedias();
@@ -610,7 +611,7 @@ std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
 }
 
 std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     for (auto track = mixer->trackBegin(), end = mixer->trackEnd(); track != end; ++track) {
@@ -625,7 +626,7 @@ std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) con
 
 std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaList> const own = mixer->instancesOf(source);
@@ -641,7 +642,7 @@ std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return width_;
 }
 
@@ -650,17 +651,17 @@ std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return height_;
 }
 
 std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return backgroundColor_;
 }
 
 std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return captionAttributes_;
 }
 
@@ -669,7 +670,7 @@ std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::as_const(*camera_).eyePosition();
 }
 
@@ -678,7 +679,7 @@ std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::as_const(*camera_).eyeLookAtPosition();
 }
 
@@ -687,7 +688,7 @@ std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::as_const(*camera_).eyeUpVector();
 }
 
@@ -696,7 +697,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::as_const(*camera_).fov();
 }
 
@@ -705,7 +706,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::as_const(*camera_).nearClipDistance();
 }
 
@@ -714,7 +715,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::as_const(*camera_).farClipDistance();
 }
 
@@ -761,7 +762,7 @@ std::shared_ptr<Parameter<std::string> const> Timeline::quiz() const {
 // ---- Time span
 
 OrvTime Timeline::startTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   if (visualMixer_ != nullptr && audioMixer_ != nullptr) {
     return std::min(visualMixer_->startTime(), audioMixer_->startTime());
   }
@@ -775,7 +776,7 @@ OrvTime Timeline::startTime() const {
 }
 
 OrvTime Timeline::endTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   OrvTime end = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     end = std::max(end, mixer->endTime());
@@ -784,14 +785,14 @@ OrvTime Timeline::endTime() const {
 }
 
 OrvTime Timeline::duration() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return endTime() - startTime();
 }
 
 // ---- Parameters
 
 int Timeline::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return 1;
 }
 
@@ -805,18 +806,18 @@ std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
 
 RationalTime Timeline::toParameterTime(ParameterPointer const& /*parameter*/,
                                        SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return RationalTime(time);
 }
 
 SafeRational Timeline::fromParameterTime(ParameterPointer const& /*parameter*/,
                                          RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return time.asRational();
 }
 
 SafeRational Timeline::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return time;
 }
 
@@ -891,7 +892,7 @@ void Timeline::xmlName(XMLOptions& options) const {
 void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   out << indent << "<Attributes>\n";

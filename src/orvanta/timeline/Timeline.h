@@ -9,6 +9,7 @@
 #include "orvanta/effects/CompositionFrame.h"
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
@@ -99,17 +100,17 @@ class Parameter;
 // project's write lock, held by the command. `mixerNames`, the mutable accessors, the camera
 // transforms and the `EffectTimeConverter` answers take none either: a caller outside a
 // command holds the read lock itself around them.
-class Timeline : public SubProject,
-                 public Cloneable,
-                 public Subject,
-                 public Temporal,
-                 public Parametric,
-                 public TransformerImpl,
-                 public EffectTimeConverter,
-                 public MixerAddObserver,
-                 public ObservableTimeline,
-                 public CompositionFrame,
-                 public std::enable_shared_from_this<Timeline> {
+class ORVANTA_EXPORT Timeline : public SubProject,
+                                public Cloneable,
+                                public Subject,
+                                public Temporal,
+                                public Parametric,
+                                public TransformerImpl,
+                                public EffectTimeConverter,
+                                public MixerAddObserver,
+                                public ObservableTimeline,
+                                public CompositionFrame,
+                                public std::enable_shared_from_this<Timeline> {
  public:
   // Media copied to their copies.
   using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;

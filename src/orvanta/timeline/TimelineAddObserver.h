@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Media;
@@ -19,7 +21,7 @@ class Track;
 //
 // The calls come on the thread that changes the model, while it holds the project's write
 // lock; an implementation must not start a command from them.
-class TimelineAddObserver {
+class ORVANTA_EXPORT TimelineAddObserver {
  public:
   virtual ~TimelineAddObserver();
 

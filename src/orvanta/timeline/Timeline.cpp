@@ -50,6 +50,34 @@ void requireMixer(Mixer const* mixer) {
   }
 }
 
+// What a new track of one family is refused with: asked of another mixer than the timeline's
+// own of that family, or with no such mixer.
+struct NewTrackRefusals {
+  char const* otherMixer;
+  char const* noMixer;
+};
+constexpr NewTrackRefusals kVisualTrackRefusals{
+    "can't add visual tracks to mixer",
+    "Can't create a new video track if we don't have a video mixer to put it on"};
+constexpr NewTrackRefusals kAudioTrackRefusals{
+    "can't add audio tracks to mixer",
+    "Can't create a new audio track if we don't have a audio mixer to put it on"};
+
+// A new track of kind `T` on `own`, the timeline's mixer of its family, which the caller must
+// have named as `asked`.
+template <typename T, typename OwnMixer>
+std::shared_ptr<T> newTrackOn(std::shared_ptr<Mixer const> const& asked,
+                              std::shared_ptr<OwnMixer> const& own, int index,
+                              NewTrackRefusals const& refusals) {
+  if (asked != own) {
+    throw OrvantaException(refusals.otherMixer);
+  }
+  if (own == nullptr) {
+    throw AddRemoveException(refusals.noMixer);
+  }
+  return own->template newTrack<T>(index);
+}
+
 }  // namespace
 
 std::shared_ptr<Timeline> Timeline::create(std::weak_ptr<ThreadSafe const> projectMutex) {
@@ -389,38 +417,17 @@ void Timeline::addTrack(std::shared_ptr<Mixer> const& mixer, std::shared_ptr<Tra
 
 std::shared_ptr<VisualTrack> Timeline::newVisualTrack(std::shared_ptr<Mixer const> const& mixer,
                                                       int index) {
-  if (mixer != visualMixer_) {
-    throw OrvantaException("can't add visual tracks to mixer");
-  }
-  if (visualMixer_ == nullptr) {
-    throw AddRemoveException(
-        "Can't create a new video track if we don't have a video mixer to put it on");
-  }
-  return visualMixer_->newTrack<VisualTrack>(index);
+  return newTrackOn<VisualTrack>(mixer, visualMixer_, index, kVisualTrackRefusals);
 }
 
 std::shared_ptr<ImageTrack> Timeline::newImageTrack(std::shared_ptr<Mixer const> const& mixer,
                                                     int index) {
-  if (mixer != visualMixer_) {
-    throw OrvantaException("can't add visual tracks to mixer");
-  }
-  if (visualMixer_ == nullptr) {
-    throw AddRemoveException(
-        "Can't create a new video track if we don't have a video mixer to put it on");
-  }
-  return visualMixer_->newTrack<ImageTrack>(index);
+  return newTrackOn<ImageTrack>(mixer, visualMixer_, index, kVisualTrackRefusals);
 }
 
 std::shared_ptr<AudioTrack> Timeline::newAudioTrack(std::shared_ptr<Mixer const> const& mixer,
                                                     int index) {
-  if (mixer != audioMixer_) {
-    throw OrvantaException("can't add audio tracks to mixer");
-  }
-  if (audioMixer_ == nullptr) {
-    throw AddRemoveException(
-        "Can't create a new audio track if we don't have a audio mixer to put it on");
-  }
-  return audioMixer_->newTrack<AudioTrack>(index);
+  return newTrackOn<AudioTrack>(mixer, audioMixer_, index, kAudioTrackRefusals);
 }
 
 std::shared_ptr<Track> Timeline::newTrack(std::shared_ptr<Mixer> const& mixer, int index) {

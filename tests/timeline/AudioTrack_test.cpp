@@ -20,10 +20,10 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "support/AdmissionTable.h"
 #include "support/FakeAudioClip.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
-#include "support/MediaKindDispatch.h"
 #include "support/Signal.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
@@ -32,7 +32,7 @@
 namespace Orvanta {
 namespace {
 
-using testing::everyMediaKind;
+using testing::expectAdmissionTable;
 using testing::FakeAudioClip;
 using testing::FakeClip;
 using testing::FakeProject;
@@ -85,26 +85,8 @@ TEST_F(AudioTrackTest, AdmitsEachKindByItsTableRow) {
       nullptr,                                          // AudioTransition
       nullptr,                                          // AMFile
   };
-  auto const kinds = everyMediaKind();
-  ASSERT_EQ(kinds.size(), refusals.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    SCOPED_TRACE(kinds[i].first);
-    auto const fresh = AudioTrack::create(project);
-    // The media placed stands for one of the kind dispatched.
-    auto const media = clip(10);
-    AudioTrack::MediaAdder adder(*fresh, media, 25);
-    if (refusals[i] == nullptr) {
-      kinds[i].second(adder);
-      EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 10));
-      EXPECT_EQ(media->parentTrack().lock(), fresh);
-      EXPECT_EQ(fresh->mediaMap().at(25), media);
-    } else {
-      EXPECT_EQ(refusalOf([&] { kinds[i].second(adder); }), refusals[i]);
-      EXPECT_TRUE(fresh->mediaMap().empty());
-      EXPECT_TRUE(media->parentTrack().expired());
-      EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 10));
-    }
-  }
+  expectAdmissionTable(
+      refusals, [&] { return AudioTrack::create(project); }, [&] { return clip(10); });
 
   // The adder's own operation for a kind no media is of.
   AudioTrack::MediaAdder adder(*track, clip(10), 0);

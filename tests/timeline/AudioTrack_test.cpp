@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,7 @@
 #include "support/FakeAudioClip.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
-#include "support/Signal.h"
+#include "support/ReadTogether.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/XmlWrite.h"
@@ -36,8 +35,8 @@ using testing::expectAdmissionTable;
 using testing::FakeAudioClip;
 using testing::FakeClip;
 using testing::FakeProject;
+using testing::readTogether;
 using testing::refusalOf;
-using testing::Signal;
 using testing::TrackDispatchRecorder;
 using testing::writeXml;
 
@@ -246,20 +245,8 @@ TEST_F(AudioTrackTest, ConcurrentReadersSeeTheChangedTrack) {
     expected.emplace_back(start, placed.back().get());
   }
 
-  Signal go;
-  std::vector<Listing> seen(kReaders);
-  {
-    std::vector<std::jthread> readers;
-    for (int i = 0; i < kReaders; ++i) {
-      readers.emplace_back([&, i] {
-        ReadWriteMutex::ScopedReadLock lock(*project->mutex());
-        EXPECT_TRUE(go.wait());
-        seen[i] = listingOf(*track);
-      });
-    }
-    go.set();
-  }
-  for (Listing const& listing : seen) {
+  for (Listing const& listing :
+       readTogether(*project->mutex(), kReaders, [&] { return listingOf(*track); })) {
     EXPECT_EQ(listing, expected);
   }
 }

@@ -9,7 +9,6 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -19,6 +18,7 @@
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
+#include "support/TypeRefusal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -30,6 +30,7 @@ using testing::FakeEffect;
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
+using testing::refusalOf;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -55,12 +56,8 @@ TEST_F(GenericMixerTest, AdmitsGenericTracksOnly) {
   };
   for (auto const& [kind, track] : refused) {
     SCOPED_TRACE(kind);
-    try {
-      mixer->addTrack(track, -1);
-      ADD_FAILURE() << "no refusal";
-    } catch (TypeException const& refusal) {
-      EXPECT_STREQ(refusal.what(), "unexpected type for genericmixer::addtrack");
-    }
+    EXPECT_EQ(refusalOf([&] { mixer->addTrack(track, -1); }),
+              "unexpected type for genericmixer::addtrack");
     if (track != nullptr) {
       EXPECT_TRUE(track->parentMixer().expired());
     }

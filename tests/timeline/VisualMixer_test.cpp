@@ -9,7 +9,6 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
@@ -19,6 +18,7 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
+#include "support/TypeRefusal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -28,6 +28,7 @@ namespace {
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
+using testing::refusalOf;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -126,12 +127,7 @@ TEST_F(VisualMixerTest, AdmitsVisualAndImageTracksOnly) {
   };
   for (auto const& [kind, track] : refused) {
     SCOPED_TRACE(kind);
-    try {
-      mixer->addTrack(track, -1);
-      ADD_FAILURE() << "no refusal";
-    } catch (TypeException const& refusal) {
-      EXPECT_STREQ(refusal.what(), "VisualTrack");
-    }
+    EXPECT_EQ(refusalOf([&] { mixer->addTrack(track, -1); }), "VisualTrack");
   }
   EXPECT_EQ(mixer->numTracks(), 0);
   EXPECT_TRUE(log.empty());

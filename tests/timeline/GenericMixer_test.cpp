@@ -18,19 +18,19 @@
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
-#include "support/TypeRefusal.h"
+#include "support/TrackRefusals.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::expectTrackRefusals;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
-using testing::refusalOf;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -49,19 +49,11 @@ TEST_F(GenericMixerTest, AdmitsGenericTracksOnly) {
   UpdateCounter notified;
   mixer->attach(&notified);
 
-  std::vector<std::pair<char const*, std::shared_ptr<Track>>> const refused = {
-      {"visual", VisualTrack::create(project)},
-      {"image", ImageTrack::create(project)},
-      {"empty", nullptr},
-  };
-  for (auto const& [kind, track] : refused) {
-    SCOPED_TRACE(kind);
-    EXPECT_EQ(refusalOf([&] { mixer->addTrack(track, -1); }),
-              "unexpected type for genericmixer::addtrack");
-    if (track != nullptr) {
-      EXPECT_TRUE(track->parentMixer().expired());
-    }
-  }
+  expectTrackRefusals(*mixer,
+                      {{"visual", VisualTrack::create(project)},
+                       {"image", ImageTrack::create(project)},
+                       {"empty", nullptr}},
+                      "unexpected type for genericmixer::addtrack");
   EXPECT_EQ(mixer->numTracks(), 1);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(notified.count(), 0);

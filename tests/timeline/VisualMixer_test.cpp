@@ -18,17 +18,17 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
-#include "support/TypeRefusal.h"
+#include "support/TrackRefusals.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::expectTrackRefusals;
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
-using testing::refusalOf;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -120,15 +120,11 @@ TEST_F(VisualMixerTest, AdmitsVisualAndImageTracksOnly) {
   UpdateCounter notified;
   mixer->attach(&notified);
 
-  std::vector<std::pair<char const*, std::shared_ptr<Track>>> const refused = {
-      {"generic", GenericTrack::create(project)},
-      {"another family", std::make_shared<OtherTrack>(project)},
-      {"empty", nullptr},
-  };
-  for (auto const& [kind, track] : refused) {
-    SCOPED_TRACE(kind);
-    EXPECT_EQ(refusalOf([&] { mixer->addTrack(track, -1); }), "VisualTrack");
-  }
+  expectTrackRefusals(*mixer,
+                      {{"generic", GenericTrack::create(project)},
+                       {"another family", std::make_shared<OtherTrack>(project)},
+                       {"empty", nullptr}},
+                      "VisualTrack");
   EXPECT_EQ(mixer->numTracks(), 0);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(notified.count(), 0);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,14 +16,14 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
-#include "support/Signal.h"
+#include "support/ReadTogether.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::FakeClip;
 using testing::FakeProject;
-using testing::Signal;
+using testing::readTogether;
 
 using Listing = std::vector<std::pair<OrvTime, VisualMedia const*>>;
 
@@ -124,20 +123,8 @@ TEST_F(AbstractVisualTrackTest, ConcurrentReadersSeeTheChangedTrack) {
     expected.emplace_back(start, placed.back().get());
   }
 
-  Signal go;
-  std::vector<Listing> seen(kReaders);
-  {
-    std::vector<std::jthread> readers;
-    for (int i = 0; i < kReaders; ++i) {
-      readers.emplace_back([&, i] {
-        ReadWriteMutex::ScopedReadLock lock(*project->mutex());
-        EXPECT_TRUE(go.wait());
-        seen[i] = listingOf(*track);
-      });
-    }
-    go.set();
-  }
-  for (Listing const& listing : seen) {
+  for (Listing const& listing :
+       readTogether(*project->mutex(), kReaders, [&] { return listingOf(*track); })) {
     EXPECT_EQ(listing, expected);
   }
 }

@@ -24,19 +24,19 @@
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
-#include "support/TypeRefusal.h"
+#include "support/TrackRefusals.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::expectTrackRefusals;
 using testing::FakeAudioClip;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
-using testing::refusalOf;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -76,22 +76,12 @@ TEST_F(AudioMixerTest, AdmitsAudioTracksOnlyAndLeavesItselfUnchangedOtherwise) {
   UpdateCounter notified;
   mixer->attach(&notified);
 
-  std::vector<std::pair<char const*, std::shared_ptr<Track>>> const refused = {
-      {"visual", VisualTrack::create(project)},
-      {"image", ImageTrack::create(project)},
-      {"generic", GenericTrack::create(project)},
-      {"empty", nullptr},
-  };
-  for (auto const& [kind, refusedTrack] : refused) {
-    SCOPED_TRACE(kind);
-    std::shared_ptr<Track> const& track = refusedTrack;
-    EXPECT_EQ(refusalOf([&] { mixer->addTrack(track, -1); }),
-              "unexpected type for audiomixer::addtrack");
-    if (track != nullptr) {
-      EXPECT_TRUE(track->parentMixer().expired());
-      EXPECT_EQ(track->timeConverterParent(), nullptr);
-    }
-  }
+  expectTrackRefusals(*mixer,
+                      {{"visual", VisualTrack::create(project)},
+                       {"image", ImageTrack::create(project)},
+                       {"generic", GenericTrack::create(project)},
+                       {"empty", nullptr}},
+                      "unexpected type for audiomixer::addtrack");
   EXPECT_EQ(tracksOf(*mixer), Tracks{first});
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(notified.count(), 0);

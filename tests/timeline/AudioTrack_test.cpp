@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,11 +19,11 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "support/AdmissionTable.h"
 #include "support/FakeAudioClip.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
-#include "support/MediaKindDispatch.h"
-#include "support/Signal.h"
+#include "support/ReadTogether.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/XmlWrite.h"
@@ -32,12 +31,12 @@
 namespace Orvanta {
 namespace {
 
-using testing::everyMediaKind;
+using testing::expectAdmissionTable;
 using testing::FakeAudioClip;
 using testing::FakeClip;
 using testing::FakeProject;
+using testing::readTogether;
 using testing::refusalOf;
-using testing::Signal;
 using testing::TrackDispatchRecorder;
 using testing::writeXml;
 
@@ -85,26 +84,8 @@ TEST_F(AudioTrackTest, AdmitsEachKindByItsTableRow) {
       nullptr,                                          // AudioTransition
       nullptr,                                          // AMFile
   };
-  auto const kinds = everyMediaKind();
-  ASSERT_EQ(kinds.size(), refusals.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    SCOPED_TRACE(kinds[i].first);
-    auto const fresh = AudioTrack::create(project);
-    // The media placed stands for one of the kind dispatched.
-    auto const media = clip(10);
-    AudioTrack::MediaAdder adder(*fresh, media, 25);
-    if (refusals[i] == nullptr) {
-      kinds[i].second(adder);
-      EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 10));
-      EXPECT_EQ(media->parentTrack().lock(), fresh);
-      EXPECT_EQ(fresh->mediaMap().at(25), media);
-    } else {
-      EXPECT_EQ(refusalOf([&] { kinds[i].second(adder); }), refusals[i]);
-      EXPECT_TRUE(fresh->mediaMap().empty());
-      EXPECT_TRUE(media->parentTrack().expired());
-      EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 10));
-    }
-  }
+  expectAdmissionTable(
+      refusals, [&] { return AudioTrack::create(project); }, [&] { return clip(10); });
 
   // The adder's own operation for a kind no media is of.
   AudioTrack::MediaAdder adder(*track, clip(10), 0);
@@ -264,20 +245,8 @@ TEST_F(AudioTrackTest, ConcurrentReadersSeeTheChangedTrack) {
     expected.emplace_back(start, placed.back().get());
   }
 
-  Signal go;
-  std::vector<Listing> seen(kReaders);
-  {
-    std::vector<std::jthread> readers;
-    for (int i = 0; i < kReaders; ++i) {
-      readers.emplace_back([&, i] {
-        ReadWriteMutex::ScopedReadLock lock(*project->mutex());
-        EXPECT_TRUE(go.wait());
-        seen[i] = listingOf(*track);
-      });
-    }
-    go.set();
-  }
-  for (Listing const& listing : seen) {
+  for (Listing const& listing :
+       readTogether(*project->mutex(), kReaders, [&] { return listingOf(*track); })) {
     EXPECT_EQ(listing, expected);
   }
 }

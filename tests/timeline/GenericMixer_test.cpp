@@ -9,7 +9,6 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -19,12 +18,14 @@
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
+#include "support/TrackRefusals.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::expectTrackRefusals;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
@@ -48,23 +49,11 @@ TEST_F(GenericMixerTest, AdmitsGenericTracksOnly) {
   UpdateCounter notified;
   mixer->attach(&notified);
 
-  std::vector<std::pair<char const*, std::shared_ptr<Track>>> const refused = {
-      {"visual", VisualTrack::create(project)},
-      {"image", ImageTrack::create(project)},
-      {"empty", nullptr},
-  };
-  for (auto const& [kind, track] : refused) {
-    SCOPED_TRACE(kind);
-    try {
-      mixer->addTrack(track, -1);
-      ADD_FAILURE() << "no refusal";
-    } catch (TypeException const& refusal) {
-      EXPECT_STREQ(refusal.what(), "unexpected type for genericmixer::addtrack");
-    }
-    if (track != nullptr) {
-      EXPECT_TRUE(track->parentMixer().expired());
-    }
-  }
+  expectTrackRefusals(*mixer,
+                      {{"visual", VisualTrack::create(project)},
+                       {"image", ImageTrack::create(project)},
+                       {"empty", nullptr}},
+                      "unexpected type for genericmixer::addtrack");
   EXPECT_EQ(mixer->numTracks(), 1);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(notified.count(), 0);

@@ -41,6 +41,8 @@
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/Signal.h"
+#include "support/SourceAt.h"
+#include "support/SourcedClip.h"
 #include "support/TimelineAddRecorder.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -52,6 +54,8 @@ using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::Signal;
+using testing::sourceAt;
+using testing::SourcedClip;
 using testing::TimelineAddRecorder;
 using testing::TimelineMessage;
 using testing::UpdateCounter;
@@ -1073,25 +1077,6 @@ TEST_F(TimelinePortionTest, AMediaCopyPutsEachMediaOnTheCopyOfItsTrackInTrackOrd
 }
 
 // ---- Queries
-
-// A media that shows the source at one address: the timeline only compares sources by address.
-class SourcedClip : public FakeClip {
- public:
-  SourcedClip(std::weak_ptr<ThreadSafe const> project, Source const* shown)
-      : FakeClip(std::move(project), Range<OrvTime>(0, 10), 0, 1000, Kind::TimeBased),
-        shown_(shown) {}
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override {
-    return source.get() == shown_;
-  }
-
- private:
-  Source const* shown_;
-};
-
-std::shared_ptr<Source const> sourceAt(int const& tag) {
-  return std::shared_ptr<Source const>(std::shared_ptr<void>(),
-                                       static_cast<Source const*>(static_cast<void const*>(&tag)));
-}
 
 TEST_F(TimelinePortionTest, ListsItsMediaMixerByMixerTrackByTrackInStartOrder) {
   Timeline const& reader = *timeline;

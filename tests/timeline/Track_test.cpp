@@ -32,6 +32,8 @@
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/SourceAt.h"
+#include "support/SourcedClip.h"
 #include "support/UpdateCounter.h"
 
 namespace Orvanta {
@@ -40,6 +42,8 @@ namespace {
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
+using testing::sourceAt;
+using testing::SourcedClip;
 using testing::UpdateCounter;
 
 constexpr double kHuge = std::numeric_limits<double>::max();
@@ -788,26 +792,6 @@ TEST_F(TrackTest, ItsTimeIsItsParentsAndItSpansItsMedia) {
 }
 
 // ---- Queries and portions
-
-// A media that shows the source at one address and no other.
-class SourcedClip : public FakeClip {
- public:
-  SourcedClip(std::weak_ptr<ThreadSafe const> project, Source const* shown)
-      : FakeClip(std::move(project), Range<OrvTime>(0, 10), -kHuge, kHuge, Kind::TimeBased),
-        shown_(shown) {}
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override {
-    return source.get() == shown_;
-  }
-
- private:
-  Source const* shown_;
-};
-
-// A pointer that stands for a source: the tracks only compare sources by address.
-std::shared_ptr<Source const> sourceAt(int const& tag) {
-  return std::shared_ptr<Source const>(std::shared_ptr<void>(),
-                                       static_cast<Source const*>(static_cast<void const*>(&tag)));
-}
 
 using MediaPair = std::pair<Media const*, Media const*>;
 

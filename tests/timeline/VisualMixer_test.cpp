@@ -9,7 +9,6 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
@@ -19,12 +18,14 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeProject.h"
 #include "support/MixerAddRecorder.h"
+#include "support/TrackRefusals.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::expectTrackRefusals;
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
@@ -119,20 +120,11 @@ TEST_F(VisualMixerTest, AdmitsVisualAndImageTracksOnly) {
   UpdateCounter notified;
   mixer->attach(&notified);
 
-  std::vector<std::pair<char const*, std::shared_ptr<Track>>> const refused = {
-      {"generic", GenericTrack::create(project)},
-      {"another family", std::make_shared<OtherTrack>(project)},
-      {"empty", nullptr},
-  };
-  for (auto const& [kind, track] : refused) {
-    SCOPED_TRACE(kind);
-    try {
-      mixer->addTrack(track, -1);
-      ADD_FAILURE() << "no refusal";
-    } catch (TypeException const& refusal) {
-      EXPECT_STREQ(refusal.what(), "VisualTrack");
-    }
-  }
+  expectTrackRefusals(*mixer,
+                      {{"generic", GenericTrack::create(project)},
+                       {"another family", std::make_shared<OtherTrack>(project)},
+                       {"empty", nullptr}},
+                      "VisualTrack");
   EXPECT_EQ(mixer->numTracks(), 0);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(notified.count(), 0);

@@ -3,46 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "orvanta/foundation/CollisionException.h"
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"
+#include "support/AdmissionTable.h"
 #include "support/FakeProject.h"
-#include "support/MediaKindDispatch.h"
 #include "support/TrackDispatchRecorder.h"
+#include "support/TypeRefusal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
-using testing::everyMediaKind;
+using testing::expectAdmissionTable;
 using testing::FakeProject;
+using testing::refusalOf;
 using testing::TrackDispatchRecorder;
 using testing::UpdateCounter;
 using testing::writeXml;
-
-// The message of the `TypeException` that `action` throws; empty (and a failure) when it
-// throws none.
-template <typename Action>
-std::optional<std::string> refusalOf(Action action) {
-  try {
-    action();
-  } catch (TypeException const& refusal) {
-    return refusal.what();
-  }
-  ADD_FAILURE() << "no TypeException";
-  return std::nullopt;
-}
 
 // Counts what it is told.
 class CountingAddObserver : public TrackAddObserver {
@@ -85,24 +72,8 @@ TEST_F(VisualTrackTest, AdmitsEachKindByItsTableRow) {
       "can't add audio transitions to visual tracks",  // AudioTransition
       "Trying to add a AMFile to an VisualTrack",      // AMFile
   };
-  auto const kinds = everyMediaKind();
-  ASSERT_EQ(kinds.size(), refusals.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    SCOPED_TRACE(kinds[i].first);
-    auto const fresh = VisualTrack::create(project);
-    // The media placed stands for one of the kind dispatched.
-    auto const media = textBox(10);
-    VisualTrack::MediaAdder adder(*fresh, media, 25);
-    if (refusals[i] == nullptr) {
-      kinds[i].second(adder);
-      EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 10));
-      EXPECT_EQ(media->parentTrack().lock(), fresh);
-    } else {
-      EXPECT_EQ(refusalOf([&] { kinds[i].second(adder); }), refusals[i]);
-      EXPECT_TRUE(fresh->mediaMap().empty());
-      EXPECT_TRUE(media->parentTrack().expired());
-    }
-  }
+  expectAdmissionTable(
+      refusals, [&] { return VisualTrack::create(project); }, [&] { return textBox(10); });
 }
 
 TEST_F(VisualTrackTest, PlacesTheKindsThatExistAndRefusesAMixerEffectUnchanged) {

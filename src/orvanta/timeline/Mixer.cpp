@@ -34,6 +34,17 @@ std::vector<std::shared_ptr<Track>>::const_iterator findTrack(
   });
 }
 
+// Sets `slot` to `parent`; refused with `refusal` while `other`, the other kind of parent, is
+// set, as a mixer has at most one parent.
+template <typename Parent, typename Other>
+void setSoleParent(std::weak_ptr<Parent>& slot, std::weak_ptr<Parent> parent,
+                   std::weak_ptr<Other> const& other, char const* refusal) {
+  if (!other.expired()) {
+    throw OrvantaException(refusal);
+  }
+  slot = std::move(parent);
+}
+
 }  // namespace
 
 Mixer::Mixer(std::weak_ptr<ThreadSafe const> projectMutex)
@@ -74,10 +85,8 @@ void Mixer::setupSharedClone(std::shared_ptr<Mixer> const& clone) const {
 // ---- Parents
 
 void Mixer::setParentTimeline(std::weak_ptr<Timeline> timeline) {
-  if (!parentGroup_.expired()) {
-    throw OrvantaException("Cannot set parent timeline on a mixer that has a parent group");
-  }
-  parentTimeline_ = std::move(timeline);
+  setSoleParent(parentTimeline_, std::move(timeline), parentGroup_,
+                "Cannot set parent timeline on a mixer that has a parent group");
 }
 
 std::weak_ptr<Timeline const> Mixer::parentTimeline() const {
@@ -90,10 +99,8 @@ std::weak_ptr<Timeline> Mixer::parentTimeline() {
 }
 
 void Mixer::setParentGroup(std::weak_ptr<Group> group) {
-  if (!parentTimeline_.expired()) {
-    throw OrvantaException("Cannot set parent group on a mixer that has a parent timeline");
-  }
-  parentGroup_ = std::move(group);
+  setSoleParent(parentGroup_, std::move(group), parentTimeline_,
+                "Cannot set parent group on a mixer that has a parent timeline");
 }
 
 std::weak_ptr<Group const> Mixer::parentGroup() const {

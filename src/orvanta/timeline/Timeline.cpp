@@ -44,6 +44,35 @@ TrackContents contentsOf(Mixer const& mixer) {
   return contents;
 }
 
+// Calls `tell` on each of `registered`, over a copy: an observer may detach itself while told.
+template <typename Tell>
+void tellEach(std::vector<TimelineAddObserver*> const& registered, Tell const& tell) {
+  std::vector<TimelineAddObserver*> const observers = registered;
+  for (TimelineAddObserver* observer : observers) {
+    tell(*observer);
+  }
+}
+
+// Tells `observer` that `track` of `mixer` came with `medias`: the track, then each media.
+void tellTrackAdded(TimelineAddObserver& observer, std::shared_ptr<Timeline> const& self,
+                    std::shared_ptr<Mixer const> const& mixer,
+                    std::shared_ptr<Track const> const& track, Track::MediaList const& medias) {
+  observer.onTimelineAddTrack(self, mixer, track);
+  for (std::shared_ptr<Media const> const& media : medias) {
+    observer.onTimelineAddMedia(self, mixer, track, media);
+  }
+}
+
+// Tells `observer` that `track` of `mixer` went with `medias`: each media, then the track.
+void tellTrackRemoved(TimelineAddObserver& observer, std::shared_ptr<Timeline> const& self,
+                      std::shared_ptr<Mixer const> const& mixer,
+                      std::shared_ptr<Track const> const& track, Track::MediaList const& medias) {
+  for (std::shared_ptr<Media const> const& media : medias) {
+    observer.onTimelineRemoveMedia(self, mixer, track, media);
+  }
+  observer.onTimelineRemoveTrack(self, mixer, track);
+}
+
 void requireMixer(Mixer const* mixer) {
   if (mixer == nullptr) {
     throw OrvantaException("attempting to use a null mixer");
@@ -493,10 +522,9 @@ void Timeline::onMixerAddMedia(std::shared_ptr<Mixer const> mixer,
     return;
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
-  std::vector<TimelineAddObserver*> const observers = addObservers_;
-  for (TimelineAddObserver* observer : observers) {
-    observer->onTimelineAddMedia(self, mixer, track, media);
-  }
+  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+    observer.onTimelineAddMedia(self, mixer, track, media);
+  });
 }
 
 void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
@@ -506,13 +534,9 @@ void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
   std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  std::vector<TimelineAddObserver*> const observers = addObservers_;
-  for (TimelineAddObserver* observer : observers) {
-    observer->onTimelineAddTrack(self, mixer, track);
-    for (std::shared_ptr<Media const> const& media : *medias) {
-      observer->onTimelineAddMedia(self, mixer, track, media);
-    }
-  }
+  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+    tellTrackAdded(observer, self, mixer, track, *medias);
+  });
 }
 
 void Timeline::onMixerRemoveMedia(std::shared_ptr<Mixer const> mixer,
@@ -522,10 +546,9 @@ void Timeline::onMixerRemoveMedia(std::shared_ptr<Mixer const> mixer,
     return;
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
-  std::vector<TimelineAddObserver*> const observers = addObservers_;
-  for (TimelineAddObserver* observer : observers) {
-    observer->onTimelineRemoveMedia(self, mixer, track, media);
-  }
+  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+    observer.onTimelineRemoveMedia(self, mixer, track, media);
+  });
 }
 
 void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
@@ -535,43 +558,31 @@ void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
   std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  std::vector<TimelineAddObserver*> const observers = addObservers_;
-  for (TimelineAddObserver* observer : observers) {
-    for (std::shared_ptr<Media const> const& media : *medias) {
-      observer->onTimelineRemoveMedia(self, mixer, track, media);
-    }
-    observer->onTimelineRemoveTrack(self, mixer, track);
-  }
+  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+    tellTrackRemoved(observer, self, mixer, track, *medias);
+  });
 }
 
 void Timeline::relayMixerAdded(std::shared_ptr<Timeline> const& self,
                                std::shared_ptr<Mixer const> const& mixer) {
   TrackContents const contents = contentsOf(*mixer);
-  std::vector<TimelineAddObserver*> const observers = addObservers_;
-  for (TimelineAddObserver* observer : observers) {
-    observer->onTimelineAddMixer(self, mixer);
+  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+    observer.onTimelineAddMixer(self, mixer);
     for (auto const& [track, medias] : contents) {
-      observer->onTimelineAddTrack(self, mixer, track);
-      for (std::shared_ptr<Media const> const& media : *medias) {
-        observer->onTimelineAddMedia(self, mixer, track, media);
-      }
+      tellTrackAdded(observer, self, mixer, track, *medias);
     }
-  }
+  });
 }
 
 void Timeline::relayMixerRemoved(std::shared_ptr<Timeline> const& self,
                                  std::shared_ptr<Mixer const> const& mixer) {
   TrackContents const contents = contentsOf(*mixer);
-  std::vector<TimelineAddObserver*> const observers = addObservers_;
-  for (TimelineAddObserver* observer : observers) {
+  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
     for (auto const& [track, medias] : contents) {
-      for (std::shared_ptr<Media const> const& media : *medias) {
-        observer->onTimelineRemoveMedia(self, mixer, track, media);
-      }
-      observer->onTimelineRemoveTrack(self, mixer, track);
+      tellTrackRemoved(observer, self, mixer, track, *medias);
     }
-    observer->onTimelineRemoveMixer(self, mixer);
-  }
+    observer.onTimelineRemoveMixer(self, mixer);
+  });
 }
 
 // ---- Queries

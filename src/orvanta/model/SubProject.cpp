@@ -1,5 +1,6 @@
 #include "orvanta/model/SubProject.h"
 
+#include <mutex>
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
@@ -166,8 +167,10 @@ bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableClo
   if (provider == nullptr || !provider->setValueForKey(key, std::move(value))) {
     return false;
   }
-  if (auto const subject = extraDataSubjects_.find(key); subject != extraDataSubjects_.end()) {
-    subject->second->notify();
+  if (extraDataSubjects_ != nullptr) {
+    if (auto const subject = extraDataSubjects_->find(key); subject != extraDataSubjects_->end()) {
+      subject->second->notify();
+    }
   }
   return true;
 }
@@ -185,7 +188,10 @@ bool SubProject::respondsToExtraDataKey(std::string const& key) const {
 }
 
 void SubProject::attachToExtraDataByKey(std::string const& key, Observer* observer) const {
-  std::unique_ptr<Subject>& subject = extraDataSubjects_[key];
+  if (extraDataSubjects_ == nullptr) {
+    extraDataSubjects_ = std::make_unique<ExtraDataSubjects>();
+  }
+  std::unique_ptr<Subject>& subject = (*extraDataSubjects_)[key];
   if (subject == nullptr) {
     subject = std::make_unique<Subject>();
   }
@@ -193,7 +199,10 @@ void SubProject::attachToExtraDataByKey(std::string const& key, Observer* observ
 }
 
 void SubProject::detachFromExtraDataByKey(std::string const& key, Observer* observer) const {
-  if (auto const subject = extraDataSubjects_.find(key); subject != extraDataSubjects_.end()) {
+  if (extraDataSubjects_ == nullptr) {
+    return;
+  }
+  if (auto const subject = extraDataSubjects_->find(key); subject != extraDataSubjects_->end()) {
     subject->second->detach(observer);
   }
 }

@@ -60,6 +60,15 @@ unsigned int XMLOptions::assignNewIdent(XMLable const* object) {
   return ident;
 }
 
+unsigned int XMLOptions::partIdent(void const* part) {
+  unsigned int ident = idents_.find(part);
+  if (ident == 0) {
+    ident = nextIdent_++;
+    idents_.assign(part, ident);
+  }
+  return ident;
+}
+
 void XMLOptions::setRelativePath(std::string const& path) {
   relativePath_ = path;
 }

@@ -39,6 +39,12 @@ class XMLOptions {
   // Gives `object` the next identifier (replacing any it had) and returns it.
   unsigned int assignNewIdent(XMLable const* object);
 
+  // The identifier of `part`, an element that its owner writes itself without the part being
+  // an XMLable object (a keyframe that a parameter keeps as plain data). Given on first request
+  // and kept for the run like an object's; keyed by the part's address, which must stay the
+  // part's for the whole run.
+  unsigned int partIdent(void const* part);
+
   // The folder against which the default path modifier makes file paths relative; empty
   // (the initial value) leaves every path unchanged.
   void setRelativePath(std::string const& path);

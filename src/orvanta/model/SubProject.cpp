@@ -219,8 +219,10 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
   for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
     for (std::string const& key : provider->keys()) {
       out << entryIndent << "<Entry key=\"" << xml_representation(key) << "\">\n";
-      if (std::shared_ptr<XMLableCloneable const> const value = provider->valueForKey(key)) {
+      if (std::shared_ptr<XMLableCloneable const> value = provider->valueForKey(key)) {
         value->toXML(options, indentation + 2, std::string());
+        // The provider may have made the value for this call alone.
+        options.keepUntilEnd(std::move(value));
       }
       out << entryIndent << "</Entry>\n";
     }

@@ -125,7 +125,8 @@ class SubProject : public OrvObject, public XMLable {
   //   <Entry key="k">
   //    (the value's element, one level deeper, when the provider has a value for k)
   //   </Entry>
-  // with the key escaped.
+  // with the key escaped. Each value written is kept alive until the run ends, so that a value
+  // a provider makes when asked keeps its identifier to itself.
   void extraDataXML(XMLOptions& options, int indentation) const;
 
   // ---- Storage, supplied by the concrete classes

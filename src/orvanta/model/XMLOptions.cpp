@@ -69,6 +69,10 @@ unsigned int XMLOptions::partIdent(void const* part) {
   return ident;
 }
 
+void XMLOptions::keepUntilEnd(std::shared_ptr<void const> object) {
+  keptUntilEnd_.push_back(std::move(object));
+}
+
 void XMLOptions::setRelativePath(std::string const& path) {
   relativePath_ = path;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvanta/model/StringModifier.h"
 #include "orvanta/model/detail/IdentTable.h"
@@ -45,6 +46,11 @@ class XMLOptions {
   // part's for the whole run.
   unsigned int partIdent(void const* part);
 
+  // Keeps `object` alive until the run ends. A writer that writes an object it does not hold
+  // itself (an extra-data value a host may make when asked) hands it here, so that the object
+  // cannot die within the run and leave its address, and so its identifier, to another.
+  void keepUntilEnd(std::shared_ptr<void const> object);
+
   // The folder against which the default path modifier makes file paths relative; empty
   // (the initial value) leaves every path unchanged.
   void setRelativePath(std::string const& path);
@@ -80,6 +86,7 @@ class XMLOptions {
   detail::IdentTable idents_;
   unsigned int nextIdent_ = 1;
   std::shared_ptr<StringModifier> pathModifier_;
+  std::vector<std::shared_ptr<void const>> keptUntilEnd_;
 };
 
 // Writes `value` to the options' output stream and returns that stream.

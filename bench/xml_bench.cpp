@@ -1,7 +1,8 @@
 // The XML writer against plain ostream writes of the same bytes, on two documents:
 //   - 100,000 small elements of a few attributes (the cost of the element frame);
 //   - real content: 1,000 interpolating parameters of 100 keyframes each (the cost of the
-//     keyframe lines, with their times, values and lead-ins).
+//     keyframe lines, with their times, values and lead-ins), once as set and once with every
+//     keyframe handed out as an object before (as an editor that showed them leaves them).
 // Both sides write into a string stream that already holds a document, so that neither
 // measures the growth of a fresh buffer.
 
@@ -154,13 +155,16 @@ double keyFrameValue(int parameter, int index) {
 // The parameters, each written with the extra text name="p<index>".
 class Parameters : public XMLable {
  public:
-  Parameters() : project_(std::make_shared<Project>()) {
+  explicit Parameters(bool handedOut) : project_(std::make_shared<Project>()) {
     for (int p = 0; p < kParameters; ++p) {
       std::string name = "p";
       name += std::to_string(p);
       auto parameter = std::make_shared<InterpolatingParam<double>>(project_, name, nullptr);
       for (int k = 0; k < kKeyFrames; ++k) {
         parameter->setKeyFrame(keyFrameTime(k), keyFrameValue(p, k), RationalTime(0));
+        if (handedOut) {
+          benchmark::DoNotOptimize(parameter->keyFrameAtTime(keyFrameTime(k)));
+        }
       }
       parameters_.push_back(std::move(parameter));
     }
@@ -183,7 +187,12 @@ class Parameters : public XMLable {
 };
 
 Parameters const& realContent() {
-  static Parameters const parameters;
+  static Parameters const parameters(false);
+  return parameters;
+}
+
+Parameters const& realContentHandedOut() {
+  static Parameters const parameters(true);
   return parameters;
 }
 
@@ -221,5 +230,12 @@ void BM_InterpolatingParameters(benchmark::State& state) {
       state, [](std::ostream& out) { realContent().toXML(out); }, writeRealContentWithOstream);
 }
 BENCHMARK(BM_InterpolatingParameters)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InterpolatingParametersHandedOut(benchmark::State& state) {
+  compareWriters(
+      state, [](std::ostream& out) { realContentHandedOut().toXML(out); },
+      writeRealContentWithOstream);
+}
+BENCHMARK(BM_InterpolatingParametersHandedOut)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

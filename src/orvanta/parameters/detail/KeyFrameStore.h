@@ -181,12 +181,12 @@ class KeyFrameStore::Entry {
   Entry& operator=(Entry const&) = delete;
   ~Entry();
 
-  // The object; null while plain.
-  KeyFrameBase* object() const {
+  // The object; null while plain. (Forced inline as the accessors of the store below.)
+  [[gnu::always_inline]] KeyFrameBase* object() const {
     Owner const* const owner = owner_.load(std::memory_order_acquire);
     return owner != nullptr ? owner->keyFrame.get() : nullptr;
   }
-  RationalTime leadInLength() const {
+  [[gnu::always_inline]] RationalTime leadInLength() const {
     KeyFrameBase const* const keyFrame = object();
     return keyFrame != nullptr ? keyFrame->leadInLength() : plainLeadInLength();
   }
@@ -221,20 +221,23 @@ class KeyFrameStore::Entry {
   mutable std::atomic<Owner*> owner_;
 };
 
-inline RationalTime KeyFrameStore::time(const_iterator entry) {
+// The accessors below are read several times by every value at a time; they are forced
+// inline because the compilers leave them out of line in the large typed functions.
+
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::time(const_iterator entry) {
   KeyFrameBase const* const keyFrame = entry->second.object();
   return keyFrame != nullptr ? keyFrame->time() : entry->first;
 }
 
-inline RationalTime KeyFrameStore::leadInLength(const_iterator entry) {
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::leadInLength(const_iterator entry) {
   return entry->second.leadInLength();
 }
 
-inline KeyFrameBase* KeyFrameStore::object(const_iterator entry) {
+[[gnu::always_inline]] inline KeyFrameBase* KeyFrameStore::object(const_iterator entry) {
   return entry->second.object();
 }
 
-inline void const* KeyFrameStore::plainValue(const_iterator entry) {
+[[gnu::always_inline]] inline void const* KeyFrameStore::plainValue(const_iterator entry) {
   return entry->second.plainValue();
 }
 

@@ -44,23 +44,37 @@ class KeyFrameMap : public detail::KeyFrameStore {
   void emplace(RationalTime time, T const& value, RationalTime leadInLength,
                std::weak_ptr<ThreadSafe const> const& project);
 
-  // The keyframe's value.
-  static T const& value(const_iterator entry) {
-    if constexpr (kPlain) {
-      if (detail::KeyFrameBase const* const keyFrame = object(entry)) {
-        return static_cast<KeyFrame<T> const*>(keyFrame)->value();
+  // A stored keyframe as read once: its time, value, lead-in and own interpolater, from its
+  // object or from its plain data. Valid as long as the entry is unchanged.
+  class Stored {
+   public:
+    explicit Stored(const_iterator entry)
+        : entry_(entry), keyFrame_(static_cast<KeyFrame<T> const*>(object(entry))) {}
+
+    RationalTime time() const { return keyFrame_ != nullptr ? keyFrame_->time() : entry_->first; }
+    T const& value() const {
+      if constexpr (kPlain) {
+        if (keyFrame_ == nullptr) {
+          return *std::launder(static_cast<T const*>(plainValue(entry_)));
+        }
       }
-      return *std::launder(static_cast<T const*>(plainValue(entry)));
-    } else {
-      return static_cast<KeyFrame<T> const*>(object(entry))->value();
+      return keyFrame_->value();
     }
-  }
-  // The keyframe's own interpolater; empty when it has none (always for plain data).
-  static std::shared_ptr<Interpolater<T>> ownInterpolater(const_iterator entry) {
-    detail::KeyFrameBase const* const keyFrame = object(entry);
-    return keyFrame != nullptr ? static_cast<KeyFrame<T> const*>(keyFrame)->interpolater()
-                               : nullptr;
-  }
+    RationalTime leadInLength() const {
+      return keyFrame_ != nullptr ? keyFrame_->leadInLength() : plainLeadInLength(entry_);
+    }
+    // Empty when it has none (always for plain data).
+    std::shared_ptr<Interpolater<T>> ownInterpolater() const {
+      return keyFrame_ != nullptr ? keyFrame_->interpolater() : nullptr;
+    }
+
+   private:
+    const_iterator entry_;
+    KeyFrame<T> const* keyFrame_;
+  };
+
+  // The keyframe's value.
+  static T const& value(const_iterator entry) { return Stored(entry).value(); }
   // Sets the keyframe's value in place. Throws as `KeyFrame::setValue` for a double that is a
   // NaN or an infinity, keeping the value.
   void setValue(iterator entry, T const& value);

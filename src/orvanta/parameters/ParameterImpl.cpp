@@ -115,13 +115,14 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
       (next->first - time).asRational() * scalable_->rationalScalar() < SafeRational(1)) {
     return Map::value(next);
   }
-  auto const previous = std::prev(next);
-  std::shared_ptr<Interpolater<T>> interpolater = Map::ownInterpolater(next);
+  typename Map::Stored const to(next);
+  typename Map::Stored const from(std::prev(next));
+  std::shared_ptr<Interpolater<T>> interpolater = to.ownInterpolater();
   if (!interpolater) {
     interpolater = this->interpolaterAtTime(time);
   }
-  return interpolater->interpolate(Map::value(previous), Map::value(next), Map::time(previous),
-                                   Map::time(next), time.asDouble(), Map::leadInLength(next));
+  return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),
+                                   time.asDouble(), to.leadInLength());
 }
 
 template <typename T>

@@ -101,8 +101,9 @@ class KeyFrameStore {
   static RationalTime time(const_iterator entry);
   static RationalTime leadInLength(const_iterator entry);
   static KeyFrameBase* object(const_iterator entry);
-  // The plain value of an entry without object.
+  // The plain value and lead-in of an entry without object.
   static void const* plainValue(const_iterator entry);
+  static RationalTime plainLeadInLength(const_iterator entry);
 
   // The entry's keyframe as an object, made (bound to `project`) when it is plain data.
   std::shared_ptr<KeyFrameBase> keyFrame(const_iterator entry,
@@ -239,6 +240,10 @@ class KeyFrameStore::Entry {
 
 [[gnu::always_inline]] inline void const* KeyFrameStore::plainValue(const_iterator entry) {
   return entry->second.plainValue();
+}
+
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::plainLeadInLength(const_iterator entry) {
+  return entry->second.plainLeadInLength();
 }
 
 }  // namespace Orvanta::detail

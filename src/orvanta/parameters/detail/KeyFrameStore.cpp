@@ -64,7 +64,9 @@ KeyFrameStore::Entry::~Entry() {
 }
 
 void KeyFrameStore::Entry::releaseOwner() {
-  Owner* const owner = owner_.exchange(nullptr, std::memory_order_relaxed);
+  // Only the writer (or the entry's destruction) releases an owner: no reader looks meanwhile.
+  Owner* const owner = owner_.load(std::memory_order_relaxed);
+  owner_.store(nullptr, std::memory_order_relaxed);
   if (owner == ownerInPlace()) {
     owner->~Owner();
   } else {

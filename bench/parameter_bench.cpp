@@ -28,7 +28,6 @@
 #include "Comparison.h"
 #include "orvanta/effects/EffectLibrary.h"
 #include "orvanta/effects/GenericEffect.h"
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -340,8 +339,8 @@ void BytesPerKeyFrame(benchmark::State& state) {
 }
 BENCHMARK(BytesPerKeyFrame)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Every effect of the built-in catalogue that can be made, made once: bytes and allocations per
-// parameter over all of them, and the least and most allocations per parameter of one effect.
+// Every effect of the built-in catalogue, made once: bytes and allocations per parameter over
+// all of them, and the least and most allocations per parameter of one effect.
 // Baseline: the same parameters as bare InterpolatingParam<double> with one keyframe.
 void GenericEffectFootprint(benchmark::State& state) {
   auto const project = std::make_shared<Project>();
@@ -362,13 +361,8 @@ void GenericEffectFootprint(benchmark::State& state) {
   for (auto _ : state) {
     bytes = allocated = parameters = baselineBytes = 0;
     for (std::string const& name : names) {
-      std::shared_ptr<Orvanta::GenericEffect> effect;
       AllocationCount const own;
-      try {
-        effect = std::make_shared<Orvanta::GenericEffect>(name, project);
-      } catch (Orvanta::TypeException const&) {
-        continue;  // point or matrix parameters, not made yet
-      }
+      auto const effect = std::make_shared<Orvanta::GenericEffect>(name, project);
       int const count = effect->numParameters();
       if (count == 0) {
         continue;

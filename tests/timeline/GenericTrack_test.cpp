@@ -10,11 +10,10 @@
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
-#include "orvanta/timeline/ConstTrackDispatcher.h"
-#include "orvanta/timeline/TrackDispatcher.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/TrackDispatchRecorder.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -24,29 +23,9 @@ namespace {
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
+using testing::TrackDispatchRecorder;
 using testing::UpdateCounter;
 using testing::writeXml;
-
-// Records which of its operations was called, and with what.
-template <typename Dispatcher, template <typename> typename Pointer>
-class RecordingDispatcher : public Dispatcher {
- public:
-  void dispatchTrack(Pointer<GenericTrack> track) override {
-    calls.push_back("generic");
-    generic = track.get();
-  }
-  void dispatchTrack(Pointer<AudioTrack> /*track*/) override { calls.push_back("audio"); }
-  void dispatchTrack(Pointer<ImageTrack> /*track*/) override { calls.push_back("image"); }
-  void dispatchTrack(Pointer<VisualTrack> /*track*/) override { calls.push_back("visual"); }
-
-  std::vector<std::string> calls;
-  void const* generic = nullptr;
-};
-
-template <typename T>
-using Mutable = std::shared_ptr<T>;
-template <typename T>
-using Const = std::shared_ptr<T const>;
 
 class GenericTrackTest : public ::testing::Test {
  protected:
@@ -114,15 +93,11 @@ TEST_F(GenericTrackTest, TakesEveryKindAndRefusesOnlyCollisions) {
 }
 
 TEST_F(GenericTrackTest, DispatchesAsAGenericTrack) {
-  RecordingDispatcher<TrackDispatcher, Mutable> dispatcher;
-  track->receiveDispatcher(&dispatcher);
-  EXPECT_EQ(dispatcher.calls, std::vector<std::string>{"generic"});
-  EXPECT_EQ(dispatcher.generic, track.get());
-
-  RecordingDispatcher<ConstTrackDispatcher, Const> reader;
-  std::as_const(*track).receiveDispatcher(&reader);
-  EXPECT_EQ(reader.calls, std::vector<std::string>{"generic"});
-  EXPECT_EQ(reader.generic, track.get());
+  TrackDispatchRecorder recorder;
+  track->receiveDispatcher(static_cast<TrackDispatcher*>(&recorder));
+  std::as_const(*track).receiveDispatcher(static_cast<ConstTrackDispatcher*>(&recorder));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"generic", "const generic"}));
+  EXPECT_EQ(recorder.track, track.get());
 }
 
 TEST_F(GenericTrackTest, HasNoParametersButItsListHoldsTheProjectReadable) {

@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/EffectTimeConverter.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/LinkException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/ParentlessMediaEditor.h"
 #include "orvanta/model/Observer.h"
@@ -720,6 +727,263 @@ TEST_F(TrackTest, ItsTimeIsItsParentsAndItSpansItsMedia) {
   EXPECT_EQ(track->startTime(), 10);
   EXPECT_EQ(track->endTime(), 40);
   EXPECT_EQ(track->duration(), 30);
+}
+
+// ---- Queries and portions
+
+// A media that shows the source at one address and no other.
+class SourcedClip : public FakeClip {
+ public:
+  SourcedClip(std::weak_ptr<ThreadSafe const> project, Source const* shown)
+      : FakeClip(std::move(project), Range<OrvTime>(0, 10), -kHuge, kHuge, Kind::TimeBased),
+        shown_(shown) {}
+  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override {
+    return source.get() == shown_;
+  }
+
+ private:
+  Source const* shown_;
+};
+
+// A pointer that stands for a source: the tracks only compare sources by address.
+std::shared_ptr<Source const> sourceAt(int const& tag) {
+  return std::shared_ptr<Source const>(std::shared_ptr<void>(),
+                                       static_cast<Source const*>(static_cast<void const*>(&tag)));
+}
+
+using MediaPair = std::pair<Media const*, Media const*>;
+
+MediaPair addressesOf(Pair<std::shared_ptr<Media const>> const& pair) {
+  return {pair.first.get(), pair.second.get()};
+}
+
+TEST_F(TrackTest, TellsTheMediaAtATimeAtCutsGapsAndEnds) {
+  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(0)), MediaPair(nullptr, nullptr));
+
+  // Touching: A on [0, 10), B on [10, 20).
+  auto const touching = newTrack();
+  auto const a = placed(touching, 0, 10);
+  auto const b = placed(touching, 10, 10);
+  // With a gap: C on [0, 10), D on [15, 20). Late: E on [5, 10).
+  auto const gapped = newTrack();
+  auto const c = placed(gapped, 0, 10);
+  auto const d = placed(gapped, 15, 5);
+  auto const late = newTrack();
+  auto const e = placed(late, 5, 5);
+  // A media of duration 0 inside F on [0, 10), at 5.
+  auto const inside = newTrack();
+  auto const f = placed(inside, 0, 10);
+  auto const z = placed(inside, 5, 0);
+
+  struct Case {
+    std::shared_ptr<Track> on;
+    OrvTime t;
+    MediaPair expected;
+  };
+  std::vector<Case> const cases = {
+      {touching, 5, {a.get(), a.get()}},  {touching, 10, {a.get(), b.get()}},
+      {touching, 20, {b.get(), nullptr}}, {touching, 25, {nullptr, nullptr}},
+      {touching, 0, {nullptr, a.get()}},  {touching, -1, {nullptr, nullptr}},
+      {gapped, 10, {c.get(), nullptr}},   {gapped, 12, {nullptr, nullptr}},
+      {gapped, 15, {nullptr, d.get()}},   {late, 2, {nullptr, nullptr}},
+      {inside, 5, {nullptr, z.get()}},    {inside, 7, {f.get(), f.get()}},
+      {inside, 10, {f.get(), nullptr}},
+  };
+  for (Case const& test : cases) {
+    SCOPED_TRACE(test.t);
+    EXPECT_EQ(addressesOf(std::as_const(*test.on).mediaAtTime(test.t)), test.expected);
+    Pair<std::shared_ptr<Media>> const mutableAt = test.on->mediaAtTime(test.t);
+    EXPECT_EQ(MediaPair(mutableAt.first.get(), mutableAt.second.get()), test.expected);
+  }
+}
+
+TEST_F(TrackTest, FindsTheNeighboursAMediaTouchesAndTheTransitionsAmongThem) {
+  // A on [0, 10), T on [10, 15), B on [15, 25), C on [30, 40).
+  auto const a = placed(track, 0, 10);
+  auto const transition = ImageTransition::create(5, project);
+  track->addMedia(transition, 10);
+  auto const b = placed(track, 15, 10);
+  auto const c = placed(track, 30, 10);
+
+  EXPECT_EQ(Track::leftOfMedia(a), nullptr);
+  EXPECT_EQ(Track::rightOfMedia(a), transition);
+  EXPECT_EQ(Track::leftOfMedia(transition), a);
+  EXPECT_EQ(Track::rightOfMedia(transition), b);
+  EXPECT_EQ(Track::leftOfMedia(b), transition);
+  EXPECT_EQ(Track::rightOfMedia(b), nullptr);  // the gap up to C
+  EXPECT_EQ(Track::leftOfMedia(c), nullptr);
+  EXPECT_EQ(Track::rightOfMedia(c), nullptr);
+
+  EXPECT_EQ(Track::rightTransition(a), transition);
+  EXPECT_EQ(Track::leftTransition(b), transition);
+  EXPECT_EQ(Track::leftTransition(transition), nullptr);  // A is no transition
+  EXPECT_EQ(Track::rightTransition(b), nullptr);
+
+  // A media of duration 0 inside A hides neither A nor its neighbour.
+  placed(track, 4, 0);
+  EXPECT_EQ(Track::rightOfMedia(a), transition);
+  EXPECT_EQ(Track::leftOfMedia(transition), a);
+
+  auto const loose = clip(10);
+  EXPECT_EQ(Track::leftOfMedia(loose), nullptr);
+  EXPECT_EQ(Track::rightTransition(loose), nullptr);
+}
+
+TEST_F(TrackTest, WalksItsMediaInStartOrderKeepingTheProjectReadable) {
+  auto const first = placed(track, 0, 10);
+  auto const second = placed(track, 20, 10);
+  auto const third = placed(track, 40, 10);
+  Track const& reader = *track;
+
+  std::vector<Media const*> forward;
+  for (auto it = reader.mediaBegin(); it != reader.mediaEnd(); ++it) {
+    forward.push_back(it->second.get());
+  }
+  EXPECT_EQ(forward, (std::vector<Media const*>{first.get(), second.get(), third.get()}));
+  std::vector<Media const*> backward;
+  for (auto it = reader.mediaRBegin(); it != reader.mediaREnd(); ++it) {
+    backward.push_back(it->second.get());
+  }
+  EXPECT_EQ(backward, (std::vector<Media const*>{third.get(), second.get(), first.get()}));
+  EXPECT_EQ(std::distance(track->mediaBegin(), track->mediaEnd()), 3);
+  EXPECT_EQ(track->mediaRBegin()->second, third);
+
+  EXPECT_EQ(reader.lower_bound(20)->second, second);
+  EXPECT_EQ(reader.upper_bound(20)->second, third);
+  EXPECT_EQ(reader.lower_bound(21)->second, third);
+  EXPECT_EQ(reader.upper_bound(40), reader.mediaEnd());
+  EXPECT_EQ(reader.numMedias(), 3);
+  std::vector<Media const*> all;
+  std::shared_ptr<Track::MediaList const> const medias = reader.allMedias();
+  for (auto const& media : *medias) {
+    all.push_back(media.get());
+  }
+  EXPECT_EQ(all, forward);
+
+  {
+    auto const kept = reader.lower_bound(0);
+    EXPECT_THROW(ReadWriteMutex::ScopedWriteLock{*project->mutex()}, OrvantaException);
+  }
+  ReadWriteMutex::ScopedWriteLock writable(*project->mutex());
+}
+
+TEST_F(TrackTest, FindsTheMediaThatShowASource) {
+  int const shownTag = 0;
+  int const otherTag = 0;
+  auto const shown = sourceAt(shownTag);
+  auto const first = std::make_shared<SourcedClip>(project, shown.get());
+  auto const unrelated = std::make_shared<SourcedClip>(project, sourceAt(otherTag).get());
+  auto const second = std::make_shared<SourcedClip>(project, shown.get());
+  track->addMedia(second, 40);
+  track->addMedia(unrelated, 20);
+  track->addMedia(first, 0);
+
+  EXPECT_TRUE(track->hasInstanceOf(shown));
+  EXPECT_EQ(*track->instancesOf(shown), (Track::MediaList{first, second}));
+  EXPECT_FALSE(newTrack()->hasInstanceOf(shown));
+  EXPECT_FALSE(track->hasInstanceOf(nullptr));
+  EXPECT_TRUE(track->instancesOf(nullptr)->empty());
+}
+
+TEST_F(TrackTest, CutsItsMediaToARange) {
+  auto const first = placed(track, 0, 10);
+  auto const second = placed(track, 10, 10);
+  placed(track, 30, 10);
+
+  EXPECT_EQ(track->mediaSubSection(Range<OrvTime>(20, 10))->size(), 0u);  // the gap, touching both
+  auto const section = track->mediaSubSection(Range<OrvTime>(5, 10));
+  ASSERT_EQ(section->size(), 2u);
+  EXPECT_EQ(section->at(0).first, first);
+  EXPECT_EQ(section->at(0).second, Range<OrvTime>(5, 5));
+  EXPECT_EQ(section->at(1).first, second);
+  EXPECT_EQ(section->at(1).second, Range<OrvTime>(10, 5));
+  EXPECT_EQ(track->subSection(Range<OrvTime>(5, 10))->size(), 2u);
+}
+
+// A media on [0, 100) whose group "fade" fades in over its first 10 units and out over its last
+// 20, placed on the fixture's track.
+class PortionTest : public TrackTest {
+ protected:
+  PortionTest() {
+    faded->addLeftEdgeModification("fade", EdgeModification(faded->opacity(), FadeInFunc()));
+    faded->setLeftEdgeModificationLength("fade", SafeRational(10));
+    faded->addRightEdgeModification("fade", EdgeModification(faded->opacity(), FadeOutFunc()));
+    faded->setRightEdgeModificationLength("fade", SafeRational(20));
+    track->addMedia(faded, 0);
+  }
+
+  std::shared_ptr<FakeClip> faded = clip(100);
+};
+
+TEST_F(PortionTest, KeepsAnEdgeModificationOnlyWhenTheRangeHoldsTheWholeEdge) {
+  struct Case {
+    Range<OrvTime> range;
+    OrvTime leftKept;   // 0: emptied
+    OrvTime rightKept;  // 0: emptied
+  };
+  std::vector<Case> const cases = {
+      {{0, 100}, 10, 20}, {{0, 10}, 10, 0}, {{1, 50}, 0, 0},  {{0, 9}, 0, 0},
+      {{80, 20}, 0, 20},  {{81, 19}, 0, 0}, {{50, 49}, 0, 0}, {{-5, 200}, 10, 20},
+  };
+  for (Case const& test : cases) {
+    SCOPED_TRACE(::testing::Message() << test.range);
+    Track::CopyMap copies;
+    std::shared_ptr<Track> const portion = track->copyPortion(test.range, &copies);
+
+    ASSERT_EQ(portion->numMedias(), 1);
+    std::shared_ptr<Media> const copy = portion->mediaMap().begin()->second;
+    EXPECT_EQ(copies, (Track::CopyMap{{faded, copy}}));
+    EXPECT_EQ(copy->trackRange(), faded->trackRange().intersection(test.range));
+    EXPECT_EQ(copy->leftEdgeModificationLength("fade"), SafeRational(test.leftKept));
+    EXPECT_EQ(copy->leftEdgeModifications("fade").size(), test.leftKept > 0 ? 1u : 0u);
+    EXPECT_EQ(copy->rightEdgeModificationLength("fade"), SafeRational(test.rightKept));
+    EXPECT_EQ(copy->rightEdgeModifications("fade").size(), test.rightKept > 0 ? 1u : 0u);
+  }
+  // The media copied keeps its own.
+  EXPECT_EQ(faded->trackRange(), Range<OrvTime>(0, 100));
+  EXPECT_EQ(faded->leftEdgeModifications("fade").size(), 1u);
+  EXPECT_EQ(faded->rightEdgeModificationLength("fade"), SafeRational(20));
+}
+
+TEST_F(PortionTest, ARangeCopyIsATrackOfTheSameKindWithEachMediaCut) {
+  track->identAttribute()->setValue("Narration");
+  track->addEffect(std::make_shared<FakeEffect>("Glow", project));
+  auto const second = placed(track, 120, 30);
+  placed(track, 200, 10);
+
+  Track::CopyMap copies;
+  std::shared_ptr<Track> const portion = track->copyPortion(Range<OrvTime>(90, 50), &copies);
+
+  EXPECT_NE(std::dynamic_pointer_cast<GenericTrack>(portion), nullptr);
+  EXPECT_EQ(portion->identAttribute()->value(), "Narration");
+  EXPECT_EQ(portion->numEffects(), 1);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(layoutOf(*portion),
+            (std::vector<Entry>{{90, copies.at(faded).get(), Range<OrvTime>(90, 10)},
+                                {120, copies.at(second).get(), Range<OrvTime>(120, 20)}}));
+  EXPECT_EQ(copies.at(second)->parentTrack().lock(), portion);
+  EXPECT_TRUE(track->copyPortion(Range<OrvTime>(100, 20), nullptr)->mediaMap().empty());
+}
+
+TEST_F(PortionTest, AListCopyHoldsUncutCopiesAndStopsAtTheFirstRefusal) {
+  auto const elsewhere = placed(newTrack(), 150, 10);
+  Track::CopyMap copies{{elsewhere, nullptr}};
+
+  std::shared_ptr<Track> const portion = track->copyPortion({elsewhere, faded}, &copies);
+
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_NE(copies.at(elsewhere), nullptr);  // the entry given is replaced
+  EXPECT_EQ(layoutOf(*portion),
+            (std::vector<Entry>{{0, copies.at(faded).get(), Range<OrvTime>(0, 100)},
+                                {150, copies.at(elsewhere).get(), Range<OrvTime>(150, 10)}}));
+  EXPECT_EQ(copies.at(faded)->leftEdgeModificationLength("fade"), SafeRational(10));
+
+  // Two media that overlap cannot share the copy.
+  auto const overlapping = placed(newTrack(), 50, 10);
+  Track::CopyMap partial;
+  EXPECT_THROW(track->copyPortion({faded, overlapping}, &partial), CollisionException);
+  EXPECT_EQ(partial.size(), 1u);
+  EXPECT_TRUE(partial.contains(faded));
 }
 
 }  // namespace

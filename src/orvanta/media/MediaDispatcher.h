@@ -6,8 +6,8 @@
 
 namespace Orvanta {
 
-// A kind that no media is: track media adders and other library dispatchers declare a further
-// `dispatchMedia` overload for it after the twelve below. Nothing ever dispatches to it.
+// A kind that no media is and nothing dispatches to: a library dispatcher may declare a further
+// `dispatchMedia` overload for it after the twelve below (the track media adders do not).
 class StitchedMedia;
 
 // Visitor over the concrete media kinds. Code that holds a media only as `Media` hands a

@@ -89,6 +89,12 @@ void MediaImpl::setEffectsTimeConverter(EffectTimeConverter* converter) {
   }
 }
 
+void MediaImpl::carryEdgeModificationsTo(MediaImpl& copy) const {
+  auto const quiet = copy.subject().disableNotifies();
+  EdgeModifiableUtil::cloneLeftEdgeModifications(&copy, &copy, this);
+  EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
+}
+
 void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) const {
   EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
 }

@@ -243,6 +243,13 @@ class MediaImpl : public virtual Media,
   MediaImpl(MediaImpl const& other);
   MediaImpl& operator=(MediaImpl const&) = delete;
 
+  // What a kind's `clone` does after copying, where the kind carries edge modifications over:
+  // carries this media's edge modifications over to `copy`, each re-bound to the copy's
+  // parameter of the same name, with the copy's notifications disabled (nobody watches it,
+  // and no shared pointer owns it yet). Throws as
+  // `EdgeModifiableUtil::cloneLeftEdgeModifications` does.
+  void carryEdgeModificationsTo(MediaImpl& copy) const;
+
   // The media's own subject, for a kind that mutes a copy while it completes it (the copy has
   // no observers yet and no shared pointer owns it, so a report during an open update
   // collection would fail).

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/effects/Effect.h"
+#include "orvanta/media/detail/EffectParent.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
@@ -216,41 +216,23 @@ std::weak_ptr<ThreadSafe const> VisualMediaImpl::projectMutex() const {
 
 // ---- Effects
 
-template <typename Store>
-auto VisualMediaImpl::storeWithThisAsParent(std::shared_ptr<Effect> const& effect, Store store) {
-  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
-  if (effect == nullptr) {
-    return store();  // refused by the list, before anything changes
-  }
-  std::weak_ptr<Effectable> const previous = effect->parentEffectable();
-  effect->setParentEffectable(self);
-  try {
-    return store();
-  } catch (...) {
-    effect->setParentEffectable(previous);
-    throw;
-  }
-}
-
 int VisualMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
-  return storeWithThisAsParent(effect, [&] { return MediaImpl::addEffect(effect); });
+  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
+  return detail::storeWithParent(self, effect, [&] { return MediaImpl::addEffect(effect); });
 }
 
 void VisualMediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
-  storeWithThisAsParent(effect, [&] { MediaImpl::insertEffect(effect, index); });
+  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
+  detail::storeWithParent(self, effect, [&] { MediaImpl::insertEffect(effect, index); });
 }
 
 std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(int index) {
-  auto removed = MediaImpl::removeEffect(index);
-  removed.first->setParentEffectable({});
-  return removed;
+  return detail::withoutParent(MediaImpl::removeEffect(index));
 }
 
 std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(
     std::shared_ptr<Effect const> effect) {
-  auto removed = MediaImpl::removeEffect(std::move(effect));
-  removed.first->setParentEffectable({});
-  return removed;
+  return detail::withoutParent(MediaImpl::removeEffect(std::move(effect)));
 }
 
 // ---- Links
@@ -273,12 +255,6 @@ int VisualMediaImpl::numAttributes() const {
 }
 
 // ---- Clones and parameter lists for the kinds
-
-void VisualMediaImpl::carryEdgeModificationsTo(VisualMediaImpl& copy) const {
-  auto const quiet = copy.subject().disableNotifies();
-  EdgeModifiableUtil::cloneLeftEdgeModifications(&copy, &copy, this);
-  EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
-}
 
 void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
   Transformer::addTransformerParametersToParameters(&transformer_, parameters);

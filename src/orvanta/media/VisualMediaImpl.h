@@ -139,12 +139,6 @@ class VisualMediaImpl : public VisualMedia, public MediaImpl {
   VisualMediaImpl(VisualMediaImpl const& other);
   VisualMediaImpl& operator=(VisualMediaImpl const&) = delete;
 
-  // What every kind's `clone` does after copying: carries this media's edge modifications
-  // over to `copy`, each re-bound to the copy's parameter of the same name, with the copy's
-  // notifications disabled (nobody watches it, and no shared pointer owns it yet). Throws as
-  // `EdgeModifiableUtil::cloneLeftEdgeModifications` does.
-  void carryEdgeModificationsTo(VisualMediaImpl& copy) const;
-
   // Appends, in order, the dimensions of the transform groups (translation, rotation, shear,
   // scale, anchor), of the source crop and of the geometry crop, then the opacity, the toc and
   // the quiz: the tail of every kind's parameter list.
@@ -155,11 +149,6 @@ class VisualMediaImpl : public VisualMedia, public MediaImpl {
   void xmlOfTocAndQuiz(XMLOptions& options, int indentation) const;
 
  private:
-  // Stores `effect` through `store` (the implementation's add or insert) with this media as
-  // its parent; the previous parent is put back when `store` throws.
-  template <typename Store>
-  auto storeWithThisAsParent(std::shared_ptr<Effect> const& effect, Store store);
-
   // Hands `scalable` to every parameter that consults the media's time scalar.
   void setScalableOfParameters(Scalable const* scalable);
 

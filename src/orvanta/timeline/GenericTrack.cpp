@@ -39,6 +39,11 @@ void GenericTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
   addMediaSansTypeCheck(std::move(media), startTime);
 }
 
+std::shared_ptr<TrackSubSection<Media>> GenericTrack::subSection(
+    Range<OrvTime> const& range) const {
+  return mediaSubSection(range);
+}
+
 int GenericTrack::numParameters() const {
   ReadWriteMutex::ScopedReadLock lock(*mutex());
   return 0;

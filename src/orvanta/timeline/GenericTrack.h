@@ -39,6 +39,9 @@ class GenericTrack : public Track {
   // `addMediaSansTypeCheck`: every kind is admitted.
   void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
 
+  // `mediaSubSection`: the media that collide with `range`, each with its part inside it.
+  std::shared_ptr<TrackSubSection<Media>> subSection(Range<OrvTime> const& range) const;
+
   // 0, read-locked.
   int numParameters() const override;
   // An empty list, holding the project's read lock while it lives.

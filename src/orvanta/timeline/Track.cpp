@@ -16,6 +16,8 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/ParentedMediaEditor.h"
 #include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/media/Transition.h"
+#include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
@@ -50,6 +52,67 @@ void visitColliding(Track::MediaMap const& medias, Range<OrvTime> const& range, 
       return;
     }
   }
+}
+
+// `position`, or, when the media there has no duration and starts before `t`, the nearest media
+// before it that is not such a media. A media of duration 0 may lie inside a longer one; it
+// neither holds nor ends at a later time, the longer one may.
+Track::MediaMap::const_iterator skipEmptyBefore(Track::MediaMap const& medias,
+                                                Track::MediaMap::const_iterator position,
+                                                OrvTime t) {
+  while (position != medias.begin() && position->first < t &&
+         position->second->trackRange().duration <= 0) {
+    --position;
+  }
+  return position;
+}
+
+// `position`, or, when the media there has no duration and starts before `t`, the nearest media
+// after it that is not such a media (or the end).
+Track::MediaMap::const_iterator skipEmptyAfter(Track::MediaMap const& medias,
+                                               Track::MediaMap::const_iterator position,
+                                               OrvTime t) {
+  while (position != medias.end() && position->first < t &&
+         position->second->trackRange().duration <= 0) {
+    ++position;
+  }
+  return position;
+}
+
+// The entries of `medias` at `t` as `Track::mediaAtTime` answers them.
+std::pair<Track::MediaMap::const_iterator, Track::MediaMap::const_iterator> entriesAtTime(
+    Track::MediaMap const& medias, OrvTime t) {
+  auto const none = medias.end();
+  if (medias.empty()) {
+    return {none, none};
+  }
+  auto media = medias.upper_bound(t);
+  if (media != medias.begin()) {
+    media = skipEmptyBefore(medias, std::prev(media), t);
+  }
+  Range<OrvTime> const range = media->second->trackRange();
+  switch (range.positionOf(t)) {
+    case RangePosition::Inside:
+      return {media, media};
+    case RangePosition::AtStart:
+      if (media != medias.begin()) {
+        auto const previous = skipEmptyBefore(medias, std::prev(media), t);
+        if (previous->second->trackRange().end() == t) {
+          return {previous, media};
+        }
+      }
+      return {none, media};
+    case RangePosition::AtEnd: {
+      auto const next = std::next(media);
+      if (next != none && next->first == t) {
+        return {media, next};
+      }
+      return {media, none};
+    }
+    case RangePosition::Outside:
+      break;
+  }
+  return {none, none};
 }
 
 }  // namespace
@@ -187,6 +250,227 @@ bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
 bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
   ReadWriteMutex::ScopedReadLock lock(*mutex());
   return findMedia(media) != nullptr;
+}
+
+// ---- Queries
+
+Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  auto const [first, second] = entriesAtTime(mediaMap_, t);
+  auto const mediaOf = [this](MediaMap::const_iterator entry) -> std::shared_ptr<Media const> {
+    return entry == mediaMap_.end() ? nullptr : entry->second;
+  };
+  return {mediaOf(first), mediaOf(second)};
+}
+
+Pair<std::shared_ptr<Media>> Track::mediaAtTime(OrvTime t) {
+  Pair<std::shared_ptr<Media const>> const found = std::as_const(*this).mediaAtTime(t);
+  return {std::const_pointer_cast<Media>(found.first),
+          std::const_pointer_cast<Media>(found.second)};
+}
+
+std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> const& media) {
+  std::shared_ptr<Track const> const track = media->parentTrack().lock();
+  if (track == nullptr) {
+    return nullptr;
+  }
+  ReadWriteMutex::ScopedReadLock lock(*track->mutex());
+  MediaMap const& medias = track->mediaMap_;
+  OrvTime const start = media->trackRange().start;
+  auto const position = medias.lower_bound(start);
+  if (position == medias.begin()) {
+    return nullptr;
+  }
+  auto const previous = skipEmptyBefore(medias, std::prev(position), start);
+  return previous->second->trackRange().end() == start ? previous->second : nullptr;
+}
+
+std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> const& media) {
+  std::shared_ptr<Track const> const track = media->parentTrack().lock();
+  if (track == nullptr) {
+    return nullptr;
+  }
+  ReadWriteMutex::ScopedReadLock lock(*track->mutex());
+  MediaMap const& medias = track->mediaMap_;
+  Range<OrvTime> const range = media->trackRange();
+  auto const next = skipEmptyAfter(medias, medias.upper_bound(range.start), range.end());
+  return next != medias.end() && next->first == range.end() ? next->second : nullptr;
+}
+
+std::shared_ptr<Transition const> Track::leftTransition(std::shared_ptr<Media const> const& media) {
+  return std::dynamic_pointer_cast<Transition const>(leftOfMedia(media));
+}
+
+std::shared_ptr<Transition const> Track::rightTransition(
+    std::shared_ptr<Media const> const& media) {
+  return std::dynamic_pointer_cast<Transition const>(rightOfMedia(media));
+}
+
+Track::MediaMap::iterator Track::mediaBegin() {
+  return mediaMap_.begin();
+}
+
+Track::MediaMap::iterator Track::mediaEnd() {
+  return mediaMap_.end();
+}
+
+Track::MediaMap::reverse_iterator Track::mediaRBegin() {
+  return mediaMap_.rbegin();
+}
+
+Track::MediaMap::reverse_iterator Track::mediaREnd() {
+  return mediaMap_.rend();
+}
+
+Track::ConstMediaIterator Track::mediaBegin() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstMediaIterator(mediaMap_.cbegin(), projectMutex());
+}
+
+Track::ConstMediaIterator Track::mediaEnd() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstMediaIterator(mediaMap_.cend(), projectMutex());
+}
+
+Track::ConstMediaRIterator Track::mediaRBegin() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstMediaRIterator(mediaMap_.crbegin(), projectMutex());
+}
+
+Track::ConstMediaRIterator Track::mediaREnd() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstMediaRIterator(mediaMap_.crend(), projectMutex());
+}
+
+Track::ConstMediaIterator Track::lower_bound(OrvTime t) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstMediaIterator(mediaMap_.lower_bound(t), projectMutex());
+}
+
+Track::ConstMediaIterator Track::upper_bound(OrvTime t) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstMediaIterator(mediaMap_.upper_bound(t), projectMutex());
+}
+
+int Track::numMedias() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return static_cast<int>(mediaMap_.size());
+}
+
+std::shared_ptr<Track::MediaList> Track::allMedias() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  auto medias = std::make_shared<MediaList>();
+  medias->reserve(mediaMap_.size());
+  for (auto const& entry : mediaMap_) {
+    medias->push_back(entry.second);
+  }
+  return medias;
+}
+
+bool Track::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return std::any_of(mediaMap_.begin(), mediaMap_.end(),
+                     [&](auto const& entry) { return entry.second->isInstanceOf(source); });
+}
+
+std::shared_ptr<Track::MediaList> Track::instancesOf(
+    std::shared_ptr<Source const> const& source) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  auto instances = std::make_shared<MediaList>();
+  for (auto const& entry : mediaMap_) {
+    if (entry.second->isInstanceOf(source)) {
+      instances->push_back(entry.second);
+    }
+  }
+  return instances;
+}
+
+// ---- Portions
+
+std::shared_ptr<TrackSubSection<Media>> Track::mediaSubSection(Range<OrvTime> const& range) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return sectionOf<Media>(range);
+}
+
+template <typename T>
+std::shared_ptr<TrackSubSection<T>> Track::sectionOf(Range<OrvTime> const& range) const {
+  auto section = std::make_shared<TrackSubSection<T>>();
+  std::shared_ptr<MediaList const> const colliding = mediasIntersectingRange(range, MediaSet());
+  for (std::shared_ptr<Media const> const& media : *colliding) {
+    // The track's own media, which its writer may change.
+    std::shared_ptr<Media> const stored = std::const_pointer_cast<Media>(media);
+    section->add(std::dynamic_pointer_cast<T>(stored), stored->trackRange().intersection(range));
+  }
+  return section;
+}
+
+template std::shared_ptr<TrackSubSection<Media>> Track::sectionOf<Media>(
+    Range<OrvTime> const& range) const;
+template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMedia>(
+    Range<OrvTime> const& range) const;
+
+std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
+                                          CopyMap* copies) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  std::shared_ptr<Track> const portion(clone());
+  for (std::shared_ptr<Media const> const& media : medias) {
+    std::shared_ptr<Media> const copy = sharedClone<Media>(*media);
+    portion->addMedia(copy, copy->trackRange().start);
+    if (copies != nullptr) {
+      (*copies)[media] = copy;
+    }
+  }
+  return portion;
+}
+
+std::shared_ptr<Track> Track::copyPortion(Range<OrvTime> const& range, CopyMap* copies) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  std::shared_ptr<Track> const portion(clone());
+  std::shared_ptr<TrackSubSection<Media> const> const section = sectionOf<Media>(range);
+  for (auto const& [media, part] : *section) {
+    std::shared_ptr<Media> const copy = sharedClone<Media>(*media);
+    ParentlessMediaEditor editor(copy);
+    editor.trimStart(part.start - copy->trackRange().start);
+    editor.trimEnd(copy->trackRange().end() - part.end());
+    clipEdgeModifications(range, *media, *copy);
+    portion->addMedia(copy, copy->trackRange().start);
+    if (copies != nullptr) {
+      (*copies)[media] = copy;
+    }
+  }
+  return portion;
+}
+
+void Track::clipEdgeModifications(Range<OrvTime> const& range, Media const& copied, Media& copy) {
+  Range<SafeRational> const kept = range.asRationalRange();
+  Range<OrvTime> const copiedRange = copied.trackRange();
+  std::shared_ptr<std::vector<std::string> const> const groups = copied.edgeModGroupNames();
+  for (std::string const& group : *groups) {
+    SafeRational const length = copied.leftEdgeModificationLength(group);
+    Range<SafeRational> const edge(SafeRational(copiedRange.start), length);
+    SafeRational const keptLength = kept.intersection(edge).duration;
+    if (keptLength < length) {
+      copy.setLeftEdgeModificationLength(group, SafeRational(0));
+      for (EdgeModification const& modification : copy.leftEdgeModifications(group)) {
+        copy.removeLeftEdgeModification(group, modification.parameter());
+      }
+    } else {
+      copy.setLeftEdgeModificationLength(group, keptLength);
+    }
+  }
+  for (std::string const& group : *groups) {
+    SafeRational const length = copied.rightEdgeModificationLength(group);
+    Range<SafeRational> const edge(SafeRational(copiedRange.end()) - length, length);
+    SafeRational const keptLength = kept.intersection(edge).duration;
+    if (keptLength < length) {
+      copy.setRightEdgeModificationLength(group, SafeRational(0));
+      for (EdgeModification const& modification : copy.rightEdgeModifications(group)) {
+        copy.removeRightEdgeModification(group, modification.parameter());
+      }
+    } else {
+      copy.setRightEdgeModificationLength(group, keptLength);
+    }
+  }
 }
 
 Track::MediaMap const& Track::mediaMap() const {

@@ -16,9 +16,13 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ConstIterator.h"
+#include "orvanta/model/ConstRIterator.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/timeline/Pair.h"
+#include "orvanta/timeline/TrackSubSection.h"
 
 namespace Orvanta {
 
@@ -27,7 +31,9 @@ class Effect;
 class Media;
 class MediaState;
 class Mixer;
+class Source;
 class TrackAddObserver;
+class Transition;
 class TrackDispatcher;
 template <typename T>
 class Attribute;
@@ -69,11 +75,11 @@ inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffec
 // reports a change while an update collection is open: those hand out the track's own shared
 // pointer (`std::bad_weak_ptr` otherwise, before anything changes).
 //
-// Locking: the queries, the const effect reads `numEffects` and `allEffects`, the time
-// conversions and the XML take the project's read lock for their duration (the const effect
-// iterators for their lifetime); mutators take none: they run under the project's write lock,
-// held by the command, and may read under it. `attachAddObserver` and `detachAddObserver`
-// change a const track and take no lock either.
+// Locking: the queries, the portions, the const effect reads `numEffects` and `allEffects`, the
+// time conversions and the XML take the project's read lock for their duration (the const
+// media and effect iterators for their lifetime); mutators and the mutable iterators take
+// none: they run under the project's write lock, held by the command, and may read under it.
+// `attachAddObserver` and `detachAddObserver` change a const track and take no lock either.
 class Track : public SubTimeline,
               public EffectableForwarding<Track, kTrackEffectReads>,
               public Cloneable,
@@ -86,6 +92,11 @@ class Track : public SubTimeline,
   using MutableMediaList = std::vector<std::shared_ptr<Media>>;
   // Media compared by address: a media is in the set when the set holds that very object.
   using MediaSet = std::set<std::shared_ptr<Media const>>;
+  // Walk the media in start order; each keeps the project read-locked while it or a copy lives.
+  using ConstMediaIterator = ConstIterator<MediaMap>;
+  using ConstMediaRIterator = ConstRIterator<MediaMap>;
+  // Media copied to their copies.
+  using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;
   using EffectIterator = IndexingIterator<Effectable, std::shared_ptr<Effect>>;
   // Keeps the project read-locked while it or a copy lives.
   using ConstEffectIterator = IndexingIterator<Effectable const, std::shared_ptr<Effect const>>;
@@ -155,6 +166,72 @@ class Track : public SubTimeline,
 
   // Whether this very media is stored at its current track start. Read-locked.
   bool hasMedia(std::shared_ptr<Media const> const& media) const;
+
+  // ---- Queries, read-locked; none throws for a track without media or a time between media
+
+  // The media at `t`: (m, m) when `t` lies strictly inside m; at a cut, `first` is the media
+  // that ends at `t` and `second` the one that starts there, each empty where there is none;
+  // (empty, empty) in a gap, before the first media and after the last. A media of duration 0
+  // at `t` counts as starting there; one that lies before `t` inside a longer media does not
+  // hide that media.
+  Pair<std::shared_ptr<Media const>> mediaAtTime(OrvTime t) const;
+  Pair<std::shared_ptr<Media>> mediaAtTime(OrvTime t);
+
+  // The media of `media`'s track that ends exactly where `media` starts (`leftOfMedia`), or
+  // that starts exactly where it ends (`rightOfMedia`); empty when there is none or `media`
+  // lies on no track; media of duration 0 in between are passed over. Read-locked on that
+  // track.
+  static std::shared_ptr<Media const> leftOfMedia(std::shared_ptr<Media const> const& media);
+  static std::shared_ptr<Media const> rightOfMedia(std::shared_ptr<Media const> const& media);
+  // Those neighbours as transitions; empty when the neighbour is missing or not a transition.
+  static std::shared_ptr<Transition const> leftTransition(
+      std::shared_ptr<Media const> const& media);
+  static std::shared_ptr<Transition const> rightTransition(
+      std::shared_ptr<Media const> const& media);
+
+  // The media in start order. The mutable iterators take no lock; the const ones keep the
+  // project read-locked while they live.
+  MediaMap::iterator mediaBegin();
+  MediaMap::iterator mediaEnd();
+  MediaMap::reverse_iterator mediaRBegin();
+  MediaMap::reverse_iterator mediaREnd();
+  ConstMediaIterator mediaBegin() const;
+  ConstMediaIterator mediaEnd() const;
+  // From the last media to the first.
+  ConstMediaRIterator mediaRBegin() const;
+  ConstMediaRIterator mediaREnd() const;
+  // At the first media starting at `t` or later (`lower_bound`), or later than `t`
+  // (`upper_bound`); the end when there is none.
+  ConstMediaIterator lower_bound(OrvTime t) const;
+  ConstMediaIterator upper_bound(OrvTime t) const;
+
+  int numMedias() const;
+  // Every media, in start order.
+  std::shared_ptr<MediaList> allMedias() const;
+
+  // Whether any media shows `source` (`Media::isInstanceOf`), and every media that does, in
+  // start order.
+  bool hasInstanceOf(std::shared_ptr<Source const> const& source) const;
+  std::shared_ptr<MediaList> instancesOf(std::shared_ptr<Source const> const& source) const;
+
+  // ---- Portions, read-locked
+
+  // The media that collide with `range`, in start order, each with the part of its track
+  // range inside `range`.
+  std::shared_ptr<TrackSubSection<Media>> mediaSubSection(Range<OrvTime> const& range) const;
+
+  // A new track of this kind (`clone`: effects, ident, metadata and the kind's own state, no
+  // media) holding a shared clone of each of `medias`, in that order, at its track start; the
+  // kind's admission and the collision rule apply. Each media copied is entered in `copies`
+  // (when given) with its copy, replacing an earlier entry. A refused copy throws, and the new
+  // track is dropped; `copies` keeps what was entered before.
+  std::shared_ptr<Track> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
+                                     CopyMap* copies) const;
+  // The same with the media that collide with `range`, each copy cut to the part inside
+  // `range` (through `ParentlessMediaEditor`). An edge modification group of the copy is kept,
+  // at the length the copied media had, when `range` holds the whole edge of that group, and
+  // emptied (length 0, no modifications) when the cut runs through it.
+  std::shared_ptr<Track> copyPortion(Range<OrvTime> const& range, CopyMap* copies) const;
 
   // The map itself, for the kinds and for code under the project's write lock: nothing guards
   // a caller that changes it directly.
@@ -292,6 +369,12 @@ class Track : public SubTimeline,
   Track(Track const& other);
   Track& operator=(Track const&) = delete;
 
+  // The sub-section of `range` (`mediaSubSection`) with each media viewed as a T, empty where
+  // it is not one; the caller holds the project's read lock. Instances for `Media` and
+  // `VisualMedia`.
+  template <typename T>
+  std::shared_ptr<TrackSubSection<T>> sectionOf(Range<OrvTime> const& range) const;
+
  private:
   using LinkedEdit = std::function<void(Track& track, std::shared_ptr<Media> const& linked)>;
 
@@ -312,6 +395,10 @@ class Track : public SubTimeline,
   // exceptions of the editing section.
   static std::pair<std::shared_ptr<Media>, std::shared_ptr<Track>> linkedMediaAndTrack(
       std::weak_ptr<Media> const& link);
+  // Keeps or empties each edge modification group of `copy`, the copy of `copied` cut to
+  // `range` (see `copyPortion`).
+  static void clipEdgeModifications(Range<OrvTime> const& range, Media const& copied, Media& copy);
+
   // Stores `media` under `newStart` instead of `oldStart`.
   void rekeyMedia(std::shared_ptr<Media> const& media, OrvTime oldStart, OrvTime newStart);
   // Runs `edit` on each media linked to `media`, with the track that holds it: the first

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/AudioPosition.h"
+#include "orvanta/foundation/CaptionData.h"
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/KeystrokeData.h"
 #include "orvanta/foundation/Point.h"
@@ -26,41 +28,46 @@ class Interpolater;
 
 // Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMap`, `KeyFrameMapUtil`, `Parameter`,
 // `ParameterImpl`, `ParameterIterator` and `Interpolater`.
-#define ORVANTA_PARAMETER_VALUE_TYPES(X)        \
-  X(int)                                        \
-  X(double)                                     \
-  X(float)                                      \
-  X(std::string)                                \
-  X(KeystrokeData)                              \
-  X(Color)                                      \
-  X(Rect<float>)                                \
-  X(Point)                                      \
-  X(TransformMatrix)                            \
-  X(std::list<Rect<float>>)                     \
-  X(std::shared_ptr<IMFile>)                    \
-  X(std::shared_ptr<Interpolater<int>>)         \
-  X(std::shared_ptr<Interpolater<double>>)      \
-  X(std::shared_ptr<Interpolater<float>>)       \
-  X(std::shared_ptr<Interpolater<Rect<float>>>) \
-  X(std::shared_ptr<Interpolater<Point>>)       \
+#define ORVANTA_PARAMETER_VALUE_TYPES(X)          \
+  X(int)                                          \
+  X(double)                                       \
+  X(float)                                        \
+  X(std::string)                                  \
+  X(KeystrokeData)                                \
+  X(CaptionData)                                  \
+  X(Color)                                        \
+  X(AudioPosition)                                \
+  X(Rect<float>)                                  \
+  X(Point)                                        \
+  X(TransformMatrix)                              \
+  X(std::list<Rect<float>>)                       \
+  X(std::shared_ptr<IMFile>)                      \
+  X(std::shared_ptr<Interpolater<int>>)           \
+  X(std::shared_ptr<Interpolater<double>>)        \
+  X(std::shared_ptr<Interpolater<float>>)         \
+  X(std::shared_ptr<Interpolater<Rect<float>>>)   \
+  X(std::shared_ptr<Interpolater<Point>>)         \
+  X(std::shared_ptr<Interpolater<AudioPosition>>) \
   X(std::shared_ptr<Interpolater<TransformMatrix>>)
 
 // Types with a step parameter: `LeftParameter`.
-#define ORVANTA_STEP_VALUE_TYPES(X)             \
-  X(int)                                        \
-  X(double)                                     \
-  X(std::string)                                \
-  X(KeystrokeData)                              \
-  X(Color)                                      \
-  X(Rect<float>)                                \
-  X(Point)                                      \
-  X(std::list<Rect<float>>)                     \
-  X(std::shared_ptr<IMFile>)                    \
-  X(std::shared_ptr<Interpolater<int>>)         \
-  X(std::shared_ptr<Interpolater<double>>)      \
-  X(std::shared_ptr<Interpolater<float>>)       \
-  X(std::shared_ptr<Interpolater<Rect<float>>>) \
-  X(std::shared_ptr<Interpolater<Point>>)       \
+#define ORVANTA_STEP_VALUE_TYPES(X)               \
+  X(int)                                          \
+  X(double)                                       \
+  X(std::string)                                  \
+  X(KeystrokeData)                                \
+  X(CaptionData)                                  \
+  X(Color)                                        \
+  X(Rect<float>)                                  \
+  X(Point)                                        \
+  X(std::list<Rect<float>>)                       \
+  X(std::shared_ptr<IMFile>)                      \
+  X(std::shared_ptr<Interpolater<int>>)           \
+  X(std::shared_ptr<Interpolater<double>>)        \
+  X(std::shared_ptr<Interpolater<float>>)         \
+  X(std::shared_ptr<Interpolater<Rect<float>>>)   \
+  X(std::shared_ptr<Interpolater<Point>>)         \
+  X(std::shared_ptr<Interpolater<AudioPosition>>) \
   X(std::shared_ptr<Interpolater<TransformMatrix>>)
 
 // Types with a step interpolater: `LeftInterpolater`. Those with a step parameter, and float,
@@ -76,7 +83,8 @@ class Interpolater;
   X(float)                            \
   X(Rect<float>)                      \
   X(Point)                            \
-  X(TransformMatrix)
+  X(TransformMatrix)                  \
+  X(AudioPosition)
 
 // Types of interpolating parameters: `InterpolatingParam`, whose interpolater parameter is a
 // step parameter of `std::shared_ptr<Interpolater<T>>`.
@@ -86,4 +94,5 @@ class Interpolater;
   X(float)                                   \
   X(Rect<float>)                             \
   X(Point)                                   \
-  X(TransformMatrix)
+  X(TransformMatrix)                         \
+  X(AudioPosition)

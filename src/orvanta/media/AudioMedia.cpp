@@ -1,0 +1,7 @@
+#include "orvanta/media/AudioMedia.h"
+
+namespace Orvanta {
+
+AudioMedia::~AudioMedia() = default;
+
+}  // namespace Orvanta

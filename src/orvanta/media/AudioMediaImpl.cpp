@@ -1,0 +1,252 @@
+#include "orvanta/media/AudioMediaImpl.h"
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/CaptionsParameterGenerator.h"
+#include "orvanta/media/EmptyCaptionsParameterGenerator.h"
+#include "orvanta/media/detail/EffectParent.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/sharedClone.h"
+
+namespace Orvanta {
+
+namespace {
+
+// A clone of `parameter` owned by a shared pointer that is also its reference to itself.
+template <typename P>
+std::shared_ptr<P> ownedClone(P const& parameter) {
+  return std::shared_ptr<P>(parameter.clone());
+}
+
+}  // namespace
+
+AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sampleRate,
+                               unsigned int bitDepth, double minMediaStart, double maxMediaEnd,
+                               std::weak_ptr<ThreadSafe const> const& projectMutex)
+    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
+      sampleRate_(std::make_shared<Attribute<unsigned int>>(sampleRate, projectMutex)),
+      bitDepth_(std::make_shared<Attribute<unsigned int>>(bitDepth, projectMutex)),
+      volume_(std::make_shared<InterpolatingParam<double>>(projectMutex, "volume", this)),
+      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+      projectMutex_(projectMutex),
+      toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
+      quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
+      captionsGenerator_(std::make_shared<EmptyCaptionsParameterGenerator>()) {
+  volume_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
+}
+
+AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
+    : Media(other),
+      AudioMedia(other),
+      MediaImpl(other),
+      sampleRate_(ownedClone(*other.sampleRate_)),
+      bitDepth_(ownedClone(*other.bitDepth_)),
+      volume_(ownedClone(*other.volume_)),
+      gain_(ownedClone(*other.gain_)),
+      ident_(ownedClone(*other.ident_)),
+      projectMutex_(other.projectMutex_),
+      toc_(sharedClone(*other.toc_)),
+      quiz_(sharedClone(*other.quiz_)) {
+  volume_->setScalable(this);
+  std::shared_ptr<CaptionsParameterGenerator> otherGenerator;
+  std::shared_ptr<LeftParameter<CaptionData>> otherCaptions;
+  {
+    std::lock_guard<std::mutex> const guard(other.captionsGuard_);
+    otherGenerator = other.captionsGenerator_;
+    otherCaptions = other.captions_;
+  }
+  if (otherGenerator != nullptr) {
+    captionsGenerator_.reset(otherGenerator->clone());
+  }
+  if (otherCaptions != nullptr) {
+    captions_ = ownedClone(*otherCaptions);
+    captions_->setScalable(this);
+  }
+}
+
+AudioMediaImpl::~AudioMediaImpl() {
+  // The volume and the captions may outlive the media in other hands: they must not consult
+  // it any more. Raw members only; a destructor never locks.
+  volume_->setScalable(nullptr);
+  if (captions_ != nullptr) {
+    captions_->setScalable(nullptr);
+  }
+}
+
+std::string AudioMediaImpl::description() const {
+  return "AudioMediaImpl\n";
+}
+
+// ---- Audio
+
+std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return sampleRate_;
+}
+
+std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return bitDepth_;
+}
+
+std::shared_ptr<InterpolatingParam<double> const> AudioMediaImpl::volume() const {
+  return volume_;
+}
+
+std::shared_ptr<InterpolatingParam<double>> AudioMediaImpl::volume() {
+  return volume_;
+}
+
+std::shared_ptr<Attribute<double> const> AudioMediaImpl::gain() const {
+  return gain_;
+}
+
+std::shared_ptr<Attribute<double>> AudioMediaImpl::gain() {
+  return gain_;
+}
+
+// ---- Captions
+
+std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captionsMadeOnce() const {
+  std::lock_guard<std::mutex> const guard(captionsGuard_);
+  if (captions_ == nullptr) {
+    if (captionsGenerator_ == nullptr) {
+      throw OrvantaException("trying to make captions without a captions parameter generator");
+    }
+    captions_ = captionsGenerator_->generate(this, projectMutex_);
+  }
+  return captions_;
+}
+
+std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::currentCaptions() const {
+  std::lock_guard<std::mutex> const guard(captionsGuard_);
+  return captions_;
+}
+
+std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return captionsMadeOnce();
+}
+
+std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captions() {
+  return captionsMadeOnce();
+}
+
+bool AudioMediaImpl::hasCaptions() const {
+  return currentCaptions() != nullptr;
+}
+
+void AudioMediaImpl::setCaptionsParameterGenerator(
+    std::shared_ptr<CaptionsParameterGenerator> generator) const {
+  {
+    std::lock_guard<std::mutex> const guard(captionsGuard_);
+    captionsGenerator_.swap(generator);
+  }
+  // The generator replaced dies here, outside the guard.
+}
+
+// ---- Identity, table of contents and quiz, project
+
+std::shared_ptr<Attribute<std::string> const> AudioMediaImpl::identAttribute() const {
+  return ident_;
+}
+
+std::shared_ptr<Attribute<std::string>> AudioMediaImpl::identAttribute() {
+  return ident_;
+}
+
+std::shared_ptr<Parameter<std::string> const> AudioMediaImpl::toc() const {
+  return toc_;
+}
+
+std::shared_ptr<Parameter<std::string>> AudioMediaImpl::toc() {
+  return toc_;
+}
+
+std::shared_ptr<Parameter<std::string> const> AudioMediaImpl::quiz() const {
+  return quiz_;
+}
+
+std::shared_ptr<Parameter<std::string>> AudioMediaImpl::quiz() {
+  return quiz_;
+}
+
+std::weak_ptr<ThreadSafe const> AudioMediaImpl::projectMutex() const {
+  return projectMutex_;
+}
+
+// ---- Effects
+
+int AudioMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
+  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
+  return detail::storeWithParent(self, effect, [&] { return MediaImpl::addEffect(effect); });
+}
+
+void AudioMediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
+  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
+  detail::storeWithParent(self, effect, [&] { MediaImpl::insertEffect(effect, index); });
+}
+
+std::pair<std::shared_ptr<Effect>, int> AudioMediaImpl::removeEffect(int index) {
+  return detail::withoutParent(MediaImpl::removeEffect(index));
+}
+
+std::pair<std::shared_ptr<Effect>, int> AudioMediaImpl::removeEffect(
+    std::shared_ptr<Effect const> effect) {
+  return detail::withoutParent(MediaImpl::removeEffect(std::move(effect)));
+}
+
+// ---- Links
+
+void AudioMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
+  MediaImpl::joinLinkGroup(other);
+  reportChange();
+}
+
+bool AudioMediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return MediaImpl::isLinked(other);
+}
+
+// ---- Counts
+
+int AudioMediaImpl::numParameters() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return 1;
+}
+
+int AudioMediaImpl::numAttributes() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return 4;
+}
+
+// ---- XML
+
+void AudioMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  MediaImpl::xmlBody(options, indentation);
+  extraDataXML(options, indentation);
+}
+
+void AudioMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
+  volume_->toXML(options, indentation, "name=\"volume\"");
+  if (toc_->numKeyFrames() > 0) {
+    toc_->toXML(options, indentation, "name=\"toc\"");
+  }
+  if (quiz_->numKeyFrames() > 0) {
+    quiz_->toXML(options, indentation, "name=\"quiz\"");
+  }
+  if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = currentCaptions()) {
+    captions->toXML(options, indentation, "name=\"captions\"");
+  }
+}
+
+void AudioMediaImpl::xmlOfAttributes(XMLOptions& options, int indentation) const {
+  ident_->toXML(options, indentation, "name=\"ident\"");
+  sampleRate_->toXML(options, indentation, "name=\"sampleRate\"");
+  bitDepth_->toXML(options, indentation, "name=\"bitDepth\"");
+  gain_->toXML(options, indentation, "name=\"gain\"");
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,141 @@
+#include "orvanta/media/AudioTransition.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/xml_representation.h"
+
+namespace Orvanta {
+
+std::shared_ptr<AudioTransition> AudioTransition::create(
+    OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex) {
+  return std::shared_ptr<AudioTransition>(new AudioTransition(duration, projectMutex));
+}
+
+std::shared_ptr<AudioTransition> AudioTransition::create(
+    OrvTime duration, std::shared_ptr<Effect> effect,
+    std::weak_ptr<ThreadSafe const> projectMutex) {
+  std::shared_ptr<AudioTransition> transition = create(duration, std::move(projectMutex));
+  if (effect != nullptr) {
+    transition->addEffect(std::move(effect));
+  }
+  return transition;
+}
+
+AudioTransition::AudioTransition(OrvTime duration,
+                                 std::weak_ptr<ThreadSafe const> const& projectMutex)
+    : AudioMediaImpl(Range<OrvTime>(0, duration), 0, 0, 0.0, 0.0, projectMutex),
+      editor_(this, nullptr),
+      rationalEditor_(this, nullptr) {}
+
+AudioTransition::AudioTransition(AudioTransition const& other)
+    : Media(other),
+      AudioMediaImpl(other),
+      Transition(other),
+      editor_(this, nullptr),
+      rationalEditor_(this, nullptr) {}
+
+AudioTransition::~AudioTransition() = default;
+
+AudioTransition* AudioTransition::clone() const {
+  return new AudioTransition(*this);
+}
+
+std::string AudioTransition::description() const {
+  return std::string();
+}
+
+// ---- Audio
+
+unsigned int AudioTransition::numChannels() const {
+  return 0;
+}
+
+std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AudioTransition::splitChannels() {
+  throw OrvantaException("no audio channels to split");
+}
+
+// ---- Editors
+
+MediaEditor const* AudioTransition::mediaEditor() const {
+  return &editor_;
+}
+
+MediaEditor* AudioTransition::mediaEditor() {
+  return &editor_;
+}
+
+RationalMediaEditor const* AudioTransition::rationalMediaEditor() const {
+  return &rationalEditor_;
+}
+
+RationalMediaEditor* AudioTransition::rationalMediaEditor() {
+  return &rationalEditor_;
+}
+
+// ---- Transition
+
+Range<OrvTime> AudioTransition::transitionRange() const {
+  return trackRange();
+}
+
+std::shared_ptr<Effect const> AudioTransition::transitionEffect() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return numEffects() >= 1 ? effectAtIndex(0) : nullptr;
+}
+
+std::shared_ptr<Media const> AudioTransition::transitionMediaRepresentation() const {
+  return shared_from_this();
+}
+
+// ---- Media
+
+bool AudioTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
+  return false;
+}
+
+void AudioTransition::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AudioTransition>(shared_from_this()));
+}
+
+void AudioTransition::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AudioTransition const>(shared_from_this()));
+}
+
+// ---- Parameters
+
+std::unique_ptr<Parametric::ParameterVector> AudioTransition::parameterVector() const {
+  return std::make_unique<ParameterVector>(projectMutex());
+}
+
+RationalTime AudioTransition::toParameterTime(ParameterPointer const& /*parameter*/,
+                                              SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return RationalTime(rationalMediaRange().start + time / rationalScalar());
+}
+
+SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                                RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return (time.asRational() - rationalMediaRange().start) * rationalScalar();
+}
+
+// ---- XML
+
+void AudioTransition::xmlName(XMLOptions& options) const {
+  options.outStream() << "AudioTransition";
+}
+
+void AudioTransition::xmlAttributes(XMLOptions& options) const {
+  Range<OrvTime> const range = trackRange();
+  options.outStream() << "start=\"" << xml_representation(range.start) << "\" duration=\""
+                      << xml_representation(range.duration) << '"';
+}
+
+}  // namespace Orvanta

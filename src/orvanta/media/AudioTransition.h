@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/media/AudioMediaImpl.h"
+#include "orvanta/media/RationalStaticEditor.h"
+#include "orvanta/media/StaticEditor.h"
+#include "orvanta/media/Transition.h"
+
+namespace Orvanta {
+
+// A clip on an audio track that stands for the passage from one clip to the next: a length
+// and the effect that makes the passage, and nothing to play of its own (no file, no source,
+// no channels, sample rate and bit depth 0). Its transition effect is the first effect of its
+// effect list; it may hold more. It is edited as a still: moves and trims change only its
+// place and length on the track (its media range stays (0, the duration it was made with)),
+// and no trim limit applies.
+//
+// Written as "AudioTransition" with the attributes start and duration only, and the audio
+// media body (its effects in the effects block):
+//
+//   <AudioTransition id="1" start="0" duration="100" >
+//    <Parameters> ... <Effects> ... <Attributes> ...
+//   </AudioTransition>
+//
+// Locking: `transitionEffect` and both parameter-time conversions take the project's read
+// lock; the rest locks as `AudioMediaImpl`.
+class AudioTransition : public AudioMediaImpl, public Transition {
+ public:
+  // A transition on the track range (0, duration), media range (0, duration), without effect.
+  static std::shared_ptr<AudioTransition> create(OrvTime duration,
+                                                 std::weak_ptr<ThreadSafe const> projectMutex);
+  // The same, holding `effect` (added with `addEffect`) when it is not empty.
+  static std::shared_ptr<AudioTransition> create(OrvTime duration, std::shared_ptr<Effect> effect,
+                                                 std::weak_ptr<ThreadSafe const> projectMutex);
+
+  ~AudioTransition() override;
+
+  // A copy with clones of the effects; no edge modifications are carried over and no lock is
+  // taken. Owned by the caller, to be completed with `setupSharedClone`.
+  [[nodiscard]] AudioTransition* clone() const override;
+
+  // Empty.
+  std::string description() const override;
+
+  // ---- Audio
+
+  // 0.
+  unsigned int numChannels() const override;
+  // Always throws `OrvantaException` "no audio channels to split".
+  std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
+
+  // ---- Editors: the static ones, without trim-start sums
+
+  MediaEditor const* mediaEditor() const override;
+  MediaEditor* mediaEditor() override;
+  RationalMediaEditor const* rationalMediaEditor() const override;
+  RationalMediaEditor* rationalMediaEditor() override;
+
+  // ---- Transition
+
+  // The track range.
+  Range<OrvTime> transitionRange() const override;
+  // The effect at index 0, or empty.
+  std::shared_ptr<Effect const> transitionEffect() const override;
+  // This media; it must be owned by a shared pointer (`std::bad_weak_ptr` otherwise).
+  std::shared_ptr<Media const> transitionMediaRepresentation() const override;
+
+  // ---- Media
+
+  // False: a transition shows no source.
+  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
+  void receiveDispatcher(MediaDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
+
+  // ---- Parameters
+
+  // Empty (holding the project's read lock like any other).
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  // For every parameter, with s the media start and k the scalar: parameter time
+  // s + time / k, and back (t − s) × k.
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter,
+                               SafeRational const& time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+
+  // ---- XML
+
+  // "AudioTransition".
+  void xmlName(XMLOptions& options) const override;
+  // start="0" duration="100": the track range only.
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  AudioTransition(OrvTime duration, std::weak_ptr<ThreadSafe const> const& projectMutex);
+  // The audio media copy with editors of its own.
+  AudioTransition(AudioTransition const& other);
+
+ private:
+  StaticEditor editor_;
+  RationalStaticEditor rationalEditor_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/CaptionableMedia.h"
+
+namespace Orvanta {
+
+CaptionableMedia::~CaptionableMedia() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/model/ConstIterator.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/TransformerImpl.h"
+#include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/TrackSubSection.h"
+#include "orvanta/timeline/detail/TypedMediaView.h"
+
+namespace Orvanta {
+
+class VisualMedia;
+
+// The base of the tracks that carry pictures, the visual track and the image track, which
+// admit only visual media. Beside what every track has, it carries one transform for the whole
+// track (the five keyframed groups of `TransformerImpl`, their keyframe times unscaled) and a
+// typed view of its media as `VisualMedia`, walked with the visual iterators below.
+//
+// It answers 2 parameters although it lists none (the transform is written in its own block),
+// so its XML holds an empty parameters block; its body is every track's, then the transform at
+// the level of "<Medias>":
+//
+//   <VisualTrack id="1"  >
+//    <Parameters>
+//    </Parameters>
+//    <Attributes>...</Attributes>      (the visual track only)
+//    <Medias>
+//    </Medias>
+//    <Transformer>
+//     (translation, rotation, shear, scale and anchor)
+//    </Transformer>
+//   </VisualTrack>
+//
+// Locking as for every track. The typed view is read under the project's read lock (the const
+// accessors and iterators; the const iterators keep it while they live) or by the writer (the
+// mutable ones); see `detail::TypedMediaView`.
+class AbstractVisualTrack : public Track, public TransformerImpl {
+ public:
+  // Start time to visual media, in start order.
+  using VisualMediaMap = std::map<OrvTime, std::shared_ptr<VisualMedia>>;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstVisualMediaIterator = ConstIterator<VisualMediaMap>;
+
+  ~AbstractVisualTrack() override;
+
+  // The track's media as visual media (an empty pointer for a media of another kind put in the
+  // map directly), by start time, brought in line with the media map first. The const form
+  // reads under the project's read lock; the reference stays good while the caller holds the
+  // project's lock and the track does not change.
+  VisualMediaMap const& visualMediaMap() const;
+  VisualMediaMap& visualMediaMap();
+
+  // The typed view from its first entry, and its end. The mutable iterators take no lock, for
+  // code under the project's write lock; the const ones keep the project read-locked.
+  VisualMediaMap::iterator visualMediaBegin();
+  VisualMediaMap::iterator visualMediaEnd();
+  ConstVisualMediaIterator visualMediaBegin() const;
+  ConstVisualMediaIterator visualMediaEnd() const;
+  // The same as the const `visualMediaBegin` and `visualMediaEnd`.
+  ConstVisualMediaIterator typeSafeMediaBegin() const;
+  ConstVisualMediaIterator typeSafeMediaEnd() const;
+
+  // The media that collide with `range`, in start order, each as a visual media with the part
+  // of its track range inside `range`. Read-locked.
+  std::shared_ptr<TrackSubSection<VisualMedia>> subSection(Range<OrvTime> const& range) const;
+
+  // 2, read-locked.
+  int numParameters() const override;
+  // An empty list, holding the project's read lock while it lives: the transform is not listed.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
+  // Every track's body, then the "Transformer" block at the same level. Read-locked.
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  // An empty track bound to `projectMutex`, with the identity transform.
+  explicit AbstractVisualTrack(std::weak_ptr<ThreadSafe const> projectMutex);
+  // Every track's copy (no media) with clones of the other's transform groups.
+  AbstractVisualTrack(AbstractVisualTrack const& other);
+  AbstractVisualTrack& operator=(AbstractVisualTrack const&) = delete;
+
+ private:
+  detail::TypedMediaView<VisualMedia> visualMedia_;
+};
+
+}  // namespace Orvanta

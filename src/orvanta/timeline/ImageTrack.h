@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/detail/TrackMediaAdder.h"
+
+namespace Orvanta {
+
+// The track of stills and overlays in the visual mixer. It takes text boxes, screen-recording
+// stills, still images, image transitions and callouts (a callout is a video media, so the
+// typed view is one of visual media), and refuses, with `TypeException` and before any change:
+//
+//   unified media            "Trying to add a UnifiedMedia to an ImageTrack"
+//   video files (standard
+//     and screen recordings) "Trying to add a VMFile to an ImageTrack"
+//   groups                   "Trying to add a Group to an ImageTrack"
+//   captions                 "Trying to add a Caption to an ImageTrack"
+//   audio transitions        "can't add transitions yet"
+//   audio files              "Trying to add a AMFile to an ImageTrack"
+//   mixer effects            "can't add mixer effect media to image tracks"
+//
+// It has no attributes (its ident is not written):
+//
+//   <ImageTrack id="1"  >
+//    <Parameters>
+//    </Parameters>
+//    <Medias>
+//    </Medias>
+//    <Transformer>...</Transformer>
+//   </ImageTrack>
+class ImageTrack : public AbstractVisualTrack {
+ public:
+  // The dispatcher through which `addMedia` admits a media by its kind.
+  class MediaAdder;
+
+  // An empty image track bound to `projectMutex`, owned by a new shared pointer.
+  static std::shared_ptr<ImageTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // An empty image track bound to `projectMutex`. Own it by a shared pointer before adding
+  // media or dispatching.
+  explicit ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex);
+  ~ImageTrack() override;
+
+  // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
+  [[nodiscard]] ImageTrack* clone() const override;
+
+  // Calls the dispatcher's image-track operation with a shared pointer to this track.
+  void receiveDispatcher(TrackDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
+
+  // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
+  // what `addMediaSansTypeCheck` throws for a kind it takes.
+  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
+
+  // 0: no attributes block.
+  int numAttributes() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  // Nothing.
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  ImageTrack(ImageTrack const& other);
+};
+
+// Admits a media to an image track by the table above; made on the stack for one `addMedia`.
+class ImageTrack::MediaAdder : public detail::TrackMediaAdder {
+ public:
+  MediaAdder(ImageTrack& track, std::shared_ptr<Media> media, OrvTime startTime);
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,73 @@
+#include "orvanta/timeline/VisualTrack.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/timeline/ConstTrackDispatcher.h"
+#include "orvanta/timeline/TrackDispatcher.h"
+
+namespace Orvanta {
+
+namespace {
+
+// In the order of the media kinds.
+detail::MediaAdmission const kAdmission{
+    .refusals = {"can't add unified media to visual tracks",      // UnifiedMedia
+                 nullptr,                                         // TextBox
+                 nullptr,                                         // StandardVMFile
+                 nullptr,                                         // ScreenVMFile
+                 nullptr,                                         // ScreenIMFile
+                 nullptr,                                         // ImageTransition
+                 nullptr,                                         // IMFile
+                 "can't add group media to visual tracks",        // Group
+                 "can't add caption media to visual tracks",      // Caption
+                 nullptr,                                         // Callout
+                 "can't add audio transitions to visual tracks",  // AudioTransition
+                 "Trying to add a AMFile to an VisualTrack"},     // AMFile
+    .undispatched = "can't add mixer effect media to visual tracks"};
+
+}  // namespace
+
+std::shared_ptr<VisualTrack> VisualTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
+  return std::make_shared<VisualTrack>(std::move(projectMutex));
+}
+
+VisualTrack::VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex)
+    : AbstractVisualTrack(std::move(projectMutex)) {}
+
+VisualTrack::VisualTrack(VisualTrack const& other) = default;
+
+VisualTrack::~VisualTrack() = default;
+
+VisualTrack* VisualTrack::clone() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return new VisualTrack(*this);
+}
+
+void VisualTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
+  dispatcher->dispatchTrack(std::static_pointer_cast<VisualTrack>(shared_from_this()));
+}
+
+void VisualTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
+  dispatcher->dispatchTrack(std::static_pointer_cast<VisualTrack const>(shared_from_this()));
+}
+
+void VisualTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
+  MediaAdder(*this, std::move(media), startTime).add();
+}
+
+void VisualTrack::xmlName(XMLOptions& options) const {
+  options.outStream() << "VisualTrack";
+}
+
+void VisualTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
+  identAttribute()->toXML(options, indentation, "name=\"ident\"");
+}
+
+VisualTrack::MediaAdder::MediaAdder(VisualTrack& track, std::shared_ptr<Media> media,
+                                    OrvTime startTime)
+    : TrackMediaAdder(track, std::move(media), startTime, kAdmission) {}
+
+}  // namespace Orvanta

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/detail/TrackMediaAdder.h"
+
+namespace Orvanta {
+
+// The ordinary track of the visual mixer. It takes text boxes, video files, screen recordings
+// (as videos and as stills), still images, image transitions and callouts, and refuses, with
+// `TypeException` and before any change:
+//
+//   unified media       "can't add unified media to visual tracks"
+//   groups              "can't add group media to visual tracks"
+//   captions            "can't add caption media to visual tracks"
+//   audio transitions   "can't add audio transitions to visual tracks"
+//   audio files         "Trying to add a AMFile to an VisualTrack"
+//   mixer effects       "can't add mixer effect media to visual tracks"
+//
+// Written as "VisualTrack", with its ident (name="ident") as its one attribute:
+//
+//   <VisualTrack id="1"  >
+//    <Parameters>
+//    </Parameters>
+//    <Attributes>
+//     <Attribute id="2" value="" name="ident"/>
+//    </Attributes>
+//    <Medias>
+//    </Medias>
+//    <Transformer>...</Transformer>
+//   </VisualTrack>
+class VisualTrack : public AbstractVisualTrack {
+ public:
+  // The dispatcher through which `addMedia` admits a media by its kind.
+  class MediaAdder;
+
+  // An empty visual track bound to `projectMutex`, owned by a new shared pointer.
+  static std::shared_ptr<VisualTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // An empty visual track bound to `projectMutex`. Own it by a shared pointer before adding
+  // media or dispatching.
+  explicit VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex);
+  ~VisualTrack() override;
+
+  // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
+  [[nodiscard]] VisualTrack* clone() const override;
+
+  // Calls the dispatcher's visual-track operation with a shared pointer to this track.
+  void receiveDispatcher(TrackDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
+
+  // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
+  // what `addMediaSansTypeCheck` throws for a kind it takes.
+  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
+
+  void xmlName(XMLOptions& options) const override;
+  // The ident attribute's element, with name="ident".
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  VisualTrack(VisualTrack const& other);
+};
+
+// Admits a media to a visual track by the table above; made on the stack for one `addMedia`.
+class VisualTrack::MediaAdder : public detail::TrackMediaAdder {
+ public:
+  MediaAdder(VisualTrack& track, std::shared_ptr<Media> media, OrvTime startTime);
+};
+
+}  // namespace Orvanta

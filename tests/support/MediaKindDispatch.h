@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/detail/MediaKinds.h"
+
+namespace Orvanta::testing {
+
+// Hands a dispatcher an empty pointer of one concrete media kind, so that the kind alone
+// decides what the dispatcher does; for the kinds no media class stands for yet.
+using KindDispatch = std::function<void(MediaDispatcher&)>;
+
+// Every concrete media kind by name, in the order of the dispatchers' operations (`UnifiedMedia`
+// first, `AMFile` last), with its dispatch.
+//
+//   for (auto const& [kind, dispatch] : everyMediaKind()) { dispatch(adder); ... }
+inline std::vector<std::pair<std::string, KindDispatch>> everyMediaKind() {
+  return {
+#define ORVANTA_KIND_DISPATCH(Kind) \
+  {#Kind, [](MediaDispatcher& dispatcher) { dispatcher.dispatchMedia(std::shared_ptr<Kind>()); }},
+      ORVANTA_MEDIA_KINDS(ORVANTA_KIND_DISPATCH)
+#undef ORVANTA_KIND_DISPATCH
+  };
+}
+
+}  // namespace Orvanta::testing

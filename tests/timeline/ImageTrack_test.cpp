@@ -1,0 +1,177 @@
+#include "orvanta/timeline/ImageTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/MixerEffect.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/model/Attribute.h"
+#include "support/FakeProject.h"
+#include "support/MediaKindDispatch.h"
+#include "support/TrackDispatchRecorder.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::everyMediaKind;
+using testing::FakeProject;
+using testing::TrackDispatchRecorder;
+using testing::writeXml;
+
+// The message of the `TypeException` that `action` throws; empty (and a failure) when it
+// throws none.
+template <typename Action>
+std::optional<std::string> refusalOf(Action action) {
+  try {
+    action();
+  } catch (TypeException const& refusal) {
+    return refusal.what();
+  }
+  ADD_FAILURE() << "no TypeException";
+  return std::nullopt;
+}
+
+class ImageTrackTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<TextBox> textBox(OrvTime duration) {
+    return std::make_shared<TextBox>("Caption", duration, 100.0F, 50.0F, project);
+  }
+
+  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
+  std::shared_ptr<ImageTrack> track = ImageTrack::create(project);
+};
+
+TEST_F(ImageTrackTest, AdmitsEachKindByItsTableRow) {
+  // In the order of the media kinds; null: admitted.
+  std::vector<char const*> const refusals = {
+      "Trying to add a UnifiedMedia to an ImageTrack",  // UnifiedMedia
+      nullptr,                                          // TextBox
+      "Trying to add a VMFile to an ImageTrack",        // StandardVMFile
+      "Trying to add a VMFile to an ImageTrack",        // ScreenVMFile
+      nullptr,                                          // ScreenIMFile
+      nullptr,                                          // ImageTransition
+      nullptr,                                          // IMFile
+      "Trying to add a Group to an ImageTrack",         // Group
+      "Trying to add a Caption to an ImageTrack",       // Caption
+      nullptr,                                          // Callout
+      "can't add transitions yet",                      // AudioTransition
+      "Trying to add a AMFile to an ImageTrack",        // AMFile
+  };
+  auto const kinds = everyMediaKind();
+  ASSERT_EQ(kinds.size(), refusals.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    SCOPED_TRACE(kinds[i].first);
+    auto const fresh = ImageTrack::create(project);
+    // The media placed stands for one of the kind dispatched.
+    auto const media = textBox(10);
+    ImageTrack::MediaAdder adder(*fresh, media, 25);
+    if (refusals[i] == nullptr) {
+      kinds[i].second(adder);
+      EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 10));
+      EXPECT_EQ(media->parentTrack().lock(), fresh);
+    } else {
+      EXPECT_EQ(refusalOf([&] { kinds[i].second(adder); }), refusals[i]);
+      EXPECT_TRUE(fresh->mediaMap().empty());
+      EXPECT_TRUE(media->parentTrack().expired());
+    }
+  }
+}
+
+TEST_F(ImageTrackTest, PlacesTheKindsThatExistAsVisualMediaAndRefusesAMixerEffect) {
+  auto const box = textBox(10);
+  auto const transition = ImageTransition::create(5, project);
+  track->addMedia(transition, 30);
+  track->addMedia(box, 0);
+
+  std::vector<std::pair<OrvTime, VisualMedia const*>> listed;
+  for (auto it = std::as_const(*track).visualMediaBegin(),
+            end = std::as_const(*track).visualMediaEnd();
+       it != end; ++it) {
+    listed.emplace_back(it->first, it->second.get());
+    // Usable as a visual media.
+    EXPECT_NE(it->second->opacity(), nullptr);
+  }
+  EXPECT_EQ(listed, (std::vector<std::pair<OrvTime, VisualMedia const*>>{{0, box.get()},
+                                                                         {30, transition.get()}}));
+
+  auto const mixerEffect = std::make_shared<MixerEffect>(10, project);
+  EXPECT_EQ(refusalOf([&] { track->addMedia(mixerEffect, 50); }),
+            "can't add mixer effect media to image tracks");
+  EXPECT_EQ(track->numMedias(), 2);
+  EXPECT_TRUE(mixerEffect->parentTrack().expired());
+}
+
+TEST_F(ImageTrackTest, DispatchesAsAnImageTrack) {
+  TrackDispatchRecorder recorder;
+  track->receiveDispatcher(static_cast<TrackDispatcher*>(&recorder));
+  std::as_const(*track).receiveDispatcher(static_cast<ConstTrackDispatcher*>(&recorder));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"image", "const image"}));
+  EXPECT_EQ(recorder.track, track.get());
+}
+
+TEST_F(ImageTrackTest, WritesNoIdentAndEndsWithItsTransform) {
+  track->identAttribute()->setValue("Overlay");
+  EXPECT_EQ(track->numAttributes(), 0);
+  EXPECT_EQ(writeXml(*track),
+            "<ImageTrack id=\"1\"  >\n"
+            " <Parameters>\n"
+            " </Parameters>\n"
+            " <Medias>\n"
+            " </Medias>\n"
+            " <Transformer>\n"
+            "  <VectorParam id=\"2\"  name=\"translation\">\n"
+            "   <InterpolatingParam id=\"3\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"6\"  name=\"rotation\">\n"
+            "   <InterpolatingParam id=\"7\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"10\"  name=\"shear\">\n"
+            "   <InterpolatingParam id=\"11\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"14\"  name=\"scale\">\n"
+            "   <InterpolatingParam id=\"15\" interp=\"linr\" value=\"1\"  />\n"
+            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
+            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"18\"  name=\"anchor\">\n"
+            "   <InterpolatingParam id=\"19\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            " </Transformer>\n"
+            "</ImageTrack>\n");
+}
+
+TEST_F(ImageTrackTest, AClonedTrackHoldsCopiesOfItsMediaAtTheirStarts) {
+  track->addMedia(textBox(10), 0);
+  track->addMedia(ImageTransition::create(5, project), 10);
+
+  std::shared_ptr<Track> const copy(track->clone());
+  ASSERT_NE(std::dynamic_pointer_cast<ImageTrack>(copy), nullptr);
+  track->setupSharedClone(copy);
+
+  ASSERT_EQ(copy->numMedias(), 2);
+  auto const first = copy->mediaMap().begin();
+  EXPECT_NE(std::dynamic_pointer_cast<TextBox>(first->second), nullptr);
+  EXPECT_EQ(std::next(first)->first, 10);
+  EXPECT_NE(std::dynamic_pointer_cast<ImageTransition>(std::next(first)->second), nullptr);
+  EXPECT_NE(first->second, track->mediaMap().begin()->second);
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,0 +1,206 @@
+#include "orvanta/timeline/VisualTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/MixerEffect.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/TrackAddObserver.h"
+#include "support/FakeProject.h"
+#include "support/MediaKindDispatch.h"
+#include "support/TrackDispatchRecorder.h"
+#include "support/UpdateCounter.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::everyMediaKind;
+using testing::FakeProject;
+using testing::TrackDispatchRecorder;
+using testing::UpdateCounter;
+using testing::writeXml;
+
+// The message of the `TypeException` that `action` throws; empty (and a failure) when it
+// throws none.
+template <typename Action>
+std::optional<std::string> refusalOf(Action action) {
+  try {
+    action();
+  } catch (TypeException const& refusal) {
+    return refusal.what();
+  }
+  ADD_FAILURE() << "no TypeException";
+  return std::nullopt;
+}
+
+// Counts what it is told.
+class CountingAddObserver : public TrackAddObserver {
+ public:
+  void onTrackAddMedia(std::shared_ptr<Track const> /*track*/,
+                       std::shared_ptr<Media const> /*media*/) override {
+    ++told;
+  }
+  void onTrackRemoveMedia(std::shared_ptr<Track const> /*track*/,
+                          std::shared_ptr<Media const> /*media*/) override {
+    ++told;
+  }
+
+  int told = 0;
+};
+
+class VisualTrackTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<TextBox> textBox(OrvTime duration) {
+    return std::make_shared<TextBox>("Title", duration, 320.0F, 240.0F, project);
+  }
+
+  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
+  std::shared_ptr<VisualTrack> track = VisualTrack::create(project);
+};
+
+TEST_F(VisualTrackTest, AdmitsEachKindByItsTableRow) {
+  // In the order of the media kinds; null: admitted.
+  std::vector<char const*> const refusals = {
+      "can't add unified media to visual tracks",      // UnifiedMedia
+      nullptr,                                         // TextBox
+      nullptr,                                         // StandardVMFile
+      nullptr,                                         // ScreenVMFile
+      nullptr,                                         // ScreenIMFile
+      nullptr,                                         // ImageTransition
+      nullptr,                                         // IMFile
+      "can't add group media to visual tracks",        // Group
+      "can't add caption media to visual tracks",      // Caption
+      nullptr,                                         // Callout
+      "can't add audio transitions to visual tracks",  // AudioTransition
+      "Trying to add a AMFile to an VisualTrack",      // AMFile
+  };
+  auto const kinds = everyMediaKind();
+  ASSERT_EQ(kinds.size(), refusals.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    SCOPED_TRACE(kinds[i].first);
+    auto const fresh = VisualTrack::create(project);
+    // The media placed stands for one of the kind dispatched.
+    auto const media = textBox(10);
+    VisualTrack::MediaAdder adder(*fresh, media, 25);
+    if (refusals[i] == nullptr) {
+      kinds[i].second(adder);
+      EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 10));
+      EXPECT_EQ(media->parentTrack().lock(), fresh);
+    } else {
+      EXPECT_EQ(refusalOf([&] { kinds[i].second(adder); }), refusals[i]);
+      EXPECT_TRUE(fresh->mediaMap().empty());
+      EXPECT_TRUE(media->parentTrack().expired());
+    }
+  }
+}
+
+TEST_F(VisualTrackTest, PlacesTheKindsThatExistAndRefusesAMixerEffectUnchanged) {
+  UpdateCounter notified;
+  CountingAddObserver observer;
+  track->attach(&notified);
+  track->attachAddObserver(&observer);
+  auto const box = textBox(10);
+  auto const transition = ImageTransition::create(5, project);
+
+  track->addMedia(box, 0);
+  track->addMedia(transition, 10);
+  EXPECT_EQ(box->parentTrack().lock(), track);
+  EXPECT_EQ(transition->trackRange(), Range<OrvTime>(10, 5));
+  EXPECT_EQ(observer.told, 2);
+  EXPECT_THROW(track->addMedia(textBox(10), 12), CollisionException);
+
+  // A mixer effect calls no dispatcher operation: it must not pass for an added media.
+  std::shared_ptr<GenericTrack> const generic = GenericTrack::create(project);
+  auto const mixerEffect = std::make_shared<MixerEffect>(10, project);
+  generic->addMedia(mixerEffect, 40);
+  int const notifications = notified.count();
+  EXPECT_EQ(refusalOf([&] { track->addMedia(mixerEffect, 30); }),
+            "can't add mixer effect media to visual tracks");
+  EXPECT_EQ(track->numMedias(), 2);
+  EXPECT_EQ(mixerEffect->parentTrack().lock(), generic);
+  EXPECT_EQ(mixerEffect->trackRange(), Range<OrvTime>(40, 10));
+  EXPECT_EQ(observer.told, 2);
+  EXPECT_EQ(notified.count(), notifications);
+  track->detach(&notified);
+}
+
+TEST_F(VisualTrackTest, DispatchesAsAVisualTrack) {
+  TrackDispatchRecorder recorder;
+  track->receiveDispatcher(static_cast<TrackDispatcher*>(&recorder));
+  std::as_const(*track).receiveDispatcher(static_cast<ConstTrackDispatcher*>(&recorder));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"visual", "const visual"}));
+  EXPECT_EQ(recorder.track, track.get());
+}
+
+TEST_F(VisualTrackTest, WritesItsIdentThenItsMediaThenItsTransform) {
+  track->identAttribute()->setValue("Screen & <camera>");
+  EXPECT_EQ(writeXml(*track),
+            "<VisualTrack id=\"1\"  >\n"
+            " <Parameters>\n"
+            " </Parameters>\n"
+            " <Attributes>\n"
+            "  <Attribute id=\"2\" value=\"Screen &amp; &lt;camera&gt;\" name=\"ident\"/>\n"
+            " </Attributes>\n"
+            " <Medias>\n"
+            " </Medias>\n"
+            " <Transformer>\n"
+            "  <VectorParam id=\"3\"  name=\"translation\">\n"
+            "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"6\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"7\"  name=\"rotation\">\n"
+            "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"10\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"11\"  name=\"shear\">\n"
+            "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"14\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"15\"  name=\"scale\">\n"
+            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
+            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
+            "   <InterpolatingParam id=\"18\" interp=\"linr\" value=\"1\"  />\n"
+            "  </VectorParam>\n"
+            "  <VectorParam id=\"19\"  name=\"anchor\">\n"
+            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
+            "   <InterpolatingParam id=\"22\" interp=\"linr\" value=\"0\"  />\n"
+            "  </VectorParam>\n"
+            " </Transformer>\n"
+            "</VisualTrack>\n");
+}
+
+TEST_F(VisualTrackTest, AClonedTrackPassesItsMediaThroughTheAdmissionAgain) {
+  track->identAttribute()->setValue("Screen");
+  auto const box = textBox(10);
+  track->addMedia(box, 20);
+
+  std::shared_ptr<Track> const copy(track->clone());
+  ASSERT_NE(std::dynamic_pointer_cast<VisualTrack>(copy), nullptr);
+  EXPECT_EQ(copy->numMedias(), 0);
+  track->setupSharedClone(copy);
+
+  EXPECT_EQ(copy->identAttribute()->value(), "Screen");
+  ASSERT_EQ(copy->numMedias(), 1);
+  auto const& [start, media] = *copy->mediaMap().begin();
+  EXPECT_EQ(start, 20);
+  EXPECT_NE(media, box);
+  EXPECT_NE(std::dynamic_pointer_cast<TextBox>(media), nullptr);
+}
+
+}  // namespace
+}  // namespace Orvanta

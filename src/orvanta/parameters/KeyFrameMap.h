@@ -45,14 +45,18 @@ class KeyFrameMap : public detail::KeyFrameStore {
                std::weak_ptr<ThreadSafe const> const& project);
 
   // A stored keyframe as read once: its time, value, lead-in and own interpolater, from its
-  // object or from its plain data. Valid as long as the entry is unchanged.
+  // object or from its plain data. Valid as long as the entry is unchanged. Its members are
+  // forced inline, as the store's accessors are: the compilers call them out of line (through
+  // the library's own symbol table) from the large typed functions that read them.
   class Stored {
    public:
-    explicit Stored(const_iterator entry)
+    [[gnu::always_inline]] explicit Stored(const_iterator entry)
         : entry_(entry), keyFrame_(static_cast<KeyFrame<T> const*>(object(entry))) {}
 
-    RationalTime time() const { return keyFrame_ != nullptr ? keyFrame_->time() : entry_->first; }
-    T const& value() const {
+    [[gnu::always_inline]] RationalTime time() const {
+      return keyFrame_ != nullptr ? keyFrame_->time() : entry_->first;
+    }
+    [[gnu::always_inline]] T const& value() const {
       if constexpr (kPlain) {
         if (keyFrame_ == nullptr) {
           return *std::launder(static_cast<T const*>(plainValue(entry_)));
@@ -60,11 +64,11 @@ class KeyFrameMap : public detail::KeyFrameStore {
       }
       return keyFrame_->value();
     }
-    RationalTime leadInLength() const {
+    [[gnu::always_inline]] RationalTime leadInLength() const {
       return keyFrame_ != nullptr ? keyFrame_->leadInLength() : plainLeadInLength(entry_);
     }
     // Empty when it has none (always for plain data).
-    std::shared_ptr<Interpolater<T>> ownInterpolater() const {
+    [[gnu::always_inline]] std::shared_ptr<Interpolater<T>> ownInterpolater() const {
       return keyFrame_ != nullptr ? keyFrame_->interpolater() : nullptr;
     }
 
@@ -74,7 +78,9 @@ class KeyFrameMap : public detail::KeyFrameStore {
   };
 
   // The keyframe's value.
-  static T const& value(const_iterator entry) { return Stored(entry).value(); }
+  [[gnu::always_inline]] static T const& value(const_iterator entry) {
+    return Stored(entry).value();
+  }
   // Sets the keyframe's value in place. Throws as `KeyFrame::setValue` for a double that is a
   // NaN or an infinity, keeping the value.
   void setValue(iterator entry, T const& value);

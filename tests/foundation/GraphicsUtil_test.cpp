@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <numbers>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/FakeProject.h"
 #include "support/GeometryNear.h"
 
 namespace Orvanta {
@@ -189,6 +195,45 @@ TEST(GraphicsUtil, RotationAnglesAtGimbalLock) {
   GraphicsUtil::calcRotationXYZFromRotationMatrix(broken, rx, ry, rz);
   EXPECT_EQ(rx, 0);
   EXPECT_EQ(ry, -1.5707963267948966);
+}
+
+// Sets dimension `i` of `group` to `value` at time 0.
+void setAtZero(std::shared_ptr<VectorParam> const& group, int i, double value) {
+  group->at(i)->setKeyFrameValue(RationalTime(0), value);
+}
+
+TEST(GraphicsUtil, AModelMatrixAppliesTheMediaThenTheTrackThenTheMixerEachAtItsOwnTime) {
+  auto const project = std::make_shared<testing::FakeProject>();
+  auto const mixer = VisualMixer::create(640.0F, 480.0F, project);
+  auto const track = VisualTrack::create(project);
+  auto const media = std::make_shared<TextBox>("Title", 100, 320.0F, 240.0F, project);
+  mixer->addTrack(track, -1);
+  track->addMedia(media, 40);
+
+  // The media: x -> 2(x - 5) + tx, tx going from 10 to 30 over its first 100 units, and
+  // y -> 3(y - 5) + 20.
+  setAtZero(media->nonConstTranslation(), 0, 10);
+  media->nonConstTranslation()->at(0)->setKeyFrame(RationalTime(100), 30.0, RationalTime(0));
+  setAtZero(media->nonConstTranslation(), 1, 20);
+  setAtZero(media->nonConstScale(), 0, 2);
+  setAtZero(media->nonConstScale(), 1, 3);
+  setAtZero(media->nonConstAnchor(), 0, 5);
+  setAtZero(media->nonConstAnchor(), 1, 5);
+  // The track halves x and y and moves x from 0 to -10 over the first 100 units of the frame.
+  setAtZero(track->nonConstScale(), 0, 0.5);
+  setAtZero(track->nonConstScale(), 1, 0.5);
+  track->nonConstTranslation()->at(0)->setKeyFrame(RationalTime(100), -10.0, RationalTime(0));
+  // The mixer moves y by 100. Its camera, moved too, is no part of the model matrix.
+  setAtZero(mixer->nonConstTranslation(), 1, 100);
+  setAtZero(mixer->eyePositionParam(), 0, 250);
+
+  // At frame time 90 the media is at its own time 50: tx = 20, so x -> 2x + 10 and
+  // y -> 3y + 5. The track at 90 halves that and moves x by -9: x - 4 and 1.5y + 2.5. The
+  // mixer adds 100 to y.
+  TransformMatrix const expected(std::array<double, 16>{1, 0, 0, -4,                   //
+                                                        0, 1.5, 0, 102.5, 0, 0, 1, 0,  //
+                                                        0, 0, 0, 1});
+  EXPECT_TRUE(matrixNear(GraphicsUtil::calcModelMatrix(mixer, track, media, 90), expected));
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/parameters/Parametric.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/VisualMixer.h"
 
 namespace Orvanta {
 
@@ -126,6 +132,18 @@ void GraphicsUtil::calcComponentsFromTransformGivenRotation(
   scale[0] = unrotated(0, 0);
   scale[1] = unrotated(1, 1);
   scale[2] = unrotated(2, 2);
+}
+
+TransformMatrix GraphicsUtil::calcModelMatrix(std::shared_ptr<VisualMixer const> mixer,
+                                              std::shared_ptr<AbstractVisualTrack const> track,
+                                              std::shared_ptr<VisualMedia const> media,
+                                              OrvTime time) {
+  SafeRational const frameTime(time);
+  TransformMatrix model =
+      media->calcTransformAtTime(media.get(), SafeRational(time - media->startTime()));
+  model.prepend(track->calcTransformAtTime(track.get(), frameTime));
+  model.prepend(mixer->calcTransformAtTime(mixer.get(), frameTime));
+  return model;
 }
 
 }  // namespace Orvanta

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
+#include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/TransformMatrix.h"
 
 namespace Orvanta {
+
+class AbstractVisualTrack;
+class VisualMedia;
+class VisualMixer;
 
 // Composing a transform from its components and decomposing it back (so that an edit made on
 // a matrix can be stored as parameter values), and projecting points through a viewport.
@@ -32,6 +38,15 @@ class GraphicsUtil {
                                                      std::span<double const, 3> rotation,
                                                      std::span<double const, 3> shear,
                                                      Point const& anchor);
+
+  // The matrix a visual media is drawn with at the frame time `time`: mixer · track · media,
+  // each the object's own transform (`calcTransformAtTime` with itself as the parametric
+  // object): the mixer's and the track's at `time`, the media's at `time` minus its start on
+  // its track. So the media's transform applies first, then the track's, then the mixer's.
+  // The transforms are read separately, each under the project's read lock.
+  static TransformMatrix calcModelMatrix(std::shared_ptr<VisualMixer const> mixer,
+                                         std::shared_ptr<AbstractVisualTrack const> track,
+                                         std::shared_ptr<VisualMedia const> media, OrvTime time);
 
   // The angles (rx, ry, rz) of a rotation matrix composed as Rx · Ry · Rz. At gimbal lock, when
   // m[0][2]² is 0.9999999999 or more (or NaN), rx is 0, ry is ±π/2 by the sign of m[0][2] and

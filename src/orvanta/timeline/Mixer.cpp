@@ -1,0 +1,576 @@
+#include "orvanta/timeline/Mixer.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <utility>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/EffectableForwardingImpl.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/LinkUtil.h"
+#include "orvanta/timeline/MixerAddObserver.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The position of the first entry that is this very track, or the end.
+std::vector<std::shared_ptr<Track>>::const_iterator findTrack(
+    std::vector<std::shared_ptr<Track>> const& tracks, Track const* track) {
+  return std::find_if(tracks.begin(), tracks.end(), [track](std::shared_ptr<Track> const& entry) {
+    return entry.get() == track;
+  });
+}
+
+}  // namespace
+
+Mixer::Mixer(std::weak_ptr<ThreadSafe const> projectMutex)
+    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+      projectMutex_(std::move(projectMutex)) {}
+
+Mixer::Mixer(Mixer const& other)
+    : SubTimeline(other),
+      EffectableForwarding(other),
+      Cloneable(other),
+      std::enable_shared_from_this<Mixer>(other),
+      EffectTimeConverter(other),
+      TrackAddObserver(other),
+      ident_(other.ident_->clone()),
+      projectMutex_(other.projectMutex_),
+      metaData_(cloneMetaData(other.currentMetaData())) {
+  tracks_.reserve(other.tracks_.size());
+  for (std::shared_ptr<Track> const& track : other.tracks_) {
+    tracks_.push_back(sharedClone<Track>(*track));
+  }
+}
+
+Mixer::~Mixer() {
+  // Raw members only: a destructor never locks.
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    unwireRaw(*track);
+  }
+}
+
+void Mixer::setupSharedClone(std::shared_ptr<Mixer> const& clone) const {
+  for (std::shared_ptr<Track> const& track : clone->tracks_) {
+    track->setParentMixer(clone);
+    track->setTimeConverterParent(clone.get());
+    track->attachAddObserver(clone.get());
+  }
+}
+
+// ---- Parents
+
+void Mixer::setParentTimeline(std::weak_ptr<Timeline> timeline) {
+  if (!parentGroup_.expired()) {
+    throw OrvantaException("Cannot set parent timeline on a mixer that has a parent group");
+  }
+  parentTimeline_ = std::move(timeline);
+}
+
+std::weak_ptr<Timeline const> Mixer::parentTimeline() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return parentTimeline_;
+}
+
+std::weak_ptr<Timeline> Mixer::parentTimeline() {
+  return parentTimeline_;
+}
+
+void Mixer::setParentGroup(std::weak_ptr<Group> group) {
+  if (!parentTimeline_.expired()) {
+    throw OrvantaException("Cannot set parent group on a mixer that has a parent timeline");
+  }
+  parentGroup_ = std::move(group);
+}
+
+std::weak_ptr<Group const> Mixer::parentGroup() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return parentGroup_;
+}
+
+std::weak_ptr<Group> Mixer::parentGroup() {
+  return parentGroup_;
+}
+
+// ---- Tracks
+
+void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
+  std::shared_ptr<Mixer> const self = shared_from_this();
+  auto const count = static_cast<int>(tracks_.size());
+  if (index > count || index < -1) {
+    throw ValueException<int>("invalid index", index);
+  }
+  auto const position = index == -1 ? tracks_.end() : tracks_.begin() + index;
+  tracks_.insert(position, track);
+  track->setTimeConverterParent(this);
+  track->attachAddObserver(this);
+  track->setParentMixer(self);
+  if (!addObservers_.empty()) {
+    relayTrackAdded(track);
+  }
+  reportChange();
+}
+
+RemoveTrackInfo Mixer::removeTrackImpl(std::shared_ptr<Track const> const& track) {
+  std::shared_ptr<Mixer const> const self = shared_from_this();
+  auto const entry = findTrack(tracks_, track.get());
+  if (entry == tracks_.end()) {
+    throw ValueException<std::shared_ptr<Track const>>("trying to remove a track not on mixer",
+                                                       track);
+  }
+  RemoveTrackInfo removed(*entry, static_cast<int>(entry - tracks_.begin()));
+  unwire(**entry);
+  tracks_.erase(entry);
+  if (!addObservers_.empty()) {
+    relayTrackRemoved(removed.track());
+  }
+  reportChange();
+  return removed;
+}
+
+void Mixer::removeTracks() {
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    unwire(*track);
+  }
+  tracks_.clear();
+  reportChange();
+}
+
+void Mixer::swapTrackOrder(std::shared_ptr<Track const> const& a,
+                           std::shared_ptr<Track const> const& b) {
+  auto const first = findTrack(tracks_, a.get());
+  auto const second = findTrack(tracks_, b.get());
+  if (first == tracks_.end()) {
+    throw ValueException<std::shared_ptr<Track const>>("trying to swap track that doesn't exist",
+                                                       a);
+  }
+  if (second == tracks_.end()) {
+    throw ValueException<std::shared_ptr<Track const>>("trying to swap track that doesn't exist",
+                                                       b);
+  }
+  std::swap(tracks_[static_cast<std::size_t>(first - tracks_.begin())],
+            tracks_[static_cast<std::size_t>(second - tracks_.begin())]);
+  reportChange();
+}
+
+int Mixer::numTracks() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return static_cast<int>(tracks_.size());
+}
+
+int Mixer::indexForTrack(std::shared_ptr<Track const> const& track) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  auto const entry = findTrack(tracks_, track.get());
+  return entry == tracks_.end() ? -1 : static_cast<int>(entry - tracks_.begin());
+}
+
+std::shared_ptr<Track> Mixer::trackAtIndex(unsigned int index) {
+  return storedTrack(index);
+}
+
+std::shared_ptr<Track const> Mixer::trackAtIndex(unsigned int index) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return storedTrack(index);
+}
+
+bool Mixer::hasTrack(std::shared_ptr<Track const> const& track) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return findTrack(tracks_, track.get()) != tracks_.end();
+}
+
+std::shared_ptr<Track> const& Mixer::storedTrack(unsigned int index) const {
+  if (index >= tracks_.size()) {
+    throw IndexException(static_cast<int>(index));
+  }
+  return tracks_[index];
+}
+
+Mixer::TrackIterator Mixer::trackBegin() {
+  return TrackIterator(*this, 0, [](Mixer& owner, long long position) {
+    return owner.storedTrack(static_cast<unsigned int>(position));
+  });
+}
+
+Mixer::TrackIterator Mixer::trackEnd() {
+  return TrackIterator(*this, static_cast<long long>(tracks_.size()),
+                       [](Mixer& owner, long long position) {
+                         return owner.storedTrack(static_cast<unsigned int>(position));
+                       });
+}
+
+Mixer::ConstTrackIterator Mixer::trackBegin() const {
+  return ConstTrackIterator(*this, 0, projectMutex(), [](Mixer const& owner, long long position) {
+    return std::shared_ptr<Track const>(owner.storedTrack(static_cast<unsigned int>(position)));
+  });
+}
+
+Mixer::ConstTrackIterator Mixer::trackEnd() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return ConstTrackIterator(
+      *this, static_cast<long long>(tracks_.size()), projectMutex(),
+      [](Mixer const& owner, long long position) {
+        return std::shared_ptr<Track const>(owner.storedTrack(static_cast<unsigned int>(position)));
+      });
+}
+
+bool Mixer::sortTracksByIndex(std::shared_ptr<Track const> const& a,
+                              std::shared_ptr<Track const> const& b) const {
+  return indexForTrack(a) < indexForTrack(b);
+}
+
+// ---- Observers
+
+void Mixer::attachAddObserver(MixerAddObserver* observer) const {
+  addObservers_.push_back(observer);
+}
+
+void Mixer::detachAddObserver(MixerAddObserver* observer) const {
+  std::erase(addObservers_, observer);
+}
+
+void Mixer::onTrackAddMedia(std::shared_ptr<Track const> track,
+                            std::shared_ptr<Media const> media) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Mixer const> const self = shared_from_this();
+  std::vector<MixerAddObserver*> const observers = addObservers_;
+  for (MixerAddObserver* observer : observers) {
+    observer->onMixerAddMedia(self, track, media);
+  }
+}
+
+void Mixer::onTrackRemoveMedia(std::shared_ptr<Track const> track,
+                               std::shared_ptr<Media const> media) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Mixer const> const self = shared_from_this();
+  std::vector<MixerAddObserver*> const observers = addObservers_;
+  for (MixerAddObserver* observer : observers) {
+    observer->onMixerRemoveMedia(self, track, media);
+  }
+}
+
+void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track) const {
+  std::shared_ptr<Mixer const> const self = shared_from_this();
+  std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
+  std::vector<MixerAddObserver*> const observers = addObservers_;
+  for (MixerAddObserver* observer : observers) {
+    observer->onMixerAddTrack(self, track);
+    for (std::shared_ptr<Media const> const& media : *medias) {
+      observer->onMixerAddMedia(self, track, media);
+    }
+  }
+}
+
+void Mixer::relayTrackRemoved(std::shared_ptr<Track const> const& track) const {
+  std::shared_ptr<Mixer const> const self = shared_from_this();
+  std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
+  std::vector<MixerAddObserver*> const observers = addObservers_;
+  for (MixerAddObserver* observer : observers) {
+    for (std::shared_ptr<Media const> const& media : *medias) {
+      observer->onMixerRemoveMedia(self, track, media);
+    }
+    observer->onMixerRemoveTrack(self, track);
+  }
+}
+
+void Mixer::unwire(Track& track) {
+  track.setTimeConverterParent(nullptr);
+  track.detachAddObserver(this);
+  track.setParentMixer(std::weak_ptr<Mixer const>());
+}
+
+void Mixer::unwireRaw(Track& track) noexcept {
+  track.detachAddObserver(this);
+  if (track.timeConverterParent() == this) {
+    track.setTimeConverterParent(nullptr);
+  }
+}
+
+void Mixer::attach(Observer* observer) const {
+  subject_.attach(observer);
+}
+
+void Mixer::attachWithoutNotifyDelay(Observer* observer) const {
+  subject_.attachWithoutNotifyDelay(observer);
+}
+
+void Mixer::detach(Observer* observer) const {
+  subject_.detach(observer);
+}
+
+void Mixer::notify() const {
+  reportChange();
+}
+
+void Mixer::reportChange() const {
+  subject_.reportChange(weak_from_this());
+}
+
+// ---- Effects
+
+Mixer::ConstEffectIterator Mixer::effectBegin() const {
+  return ConstEffectIterator(*this, 0, projectMutex(),
+                             [](Effectable const& owner, long long position) {
+                               return owner.effectAtIndex(static_cast<int>(position));
+                             });
+}
+
+Mixer::ConstEffectIterator Mixer::effectEnd() const {
+  return ConstEffectIterator(*this, numEffects(), projectMutex(),
+                             [](Effectable const& owner, long long position) {
+                               return owner.effectAtIndex(static_cast<int>(position));
+                             });
+}
+
+Mixer::EffectIterator Mixer::effectBegin() {
+  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
+    return owner.effectAtIndex(static_cast<int>(position));
+  });
+}
+
+Mixer::EffectIterator Mixer::effectEnd() {
+  return EffectIterator(*this, effectList().numEffects(),
+                        [](Effectable& owner, long long position) {
+                          return owner.effectAtIndex(static_cast<int>(position));
+                        });
+}
+
+// ---- Time
+
+OrvTime Mixer::startTime() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  if (tracks_.empty()) {
+    return 0;
+  }
+  OrvTime start = tracks_.front()->startTime();
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    start = std::min(start, track->startTime());
+  }
+  return start;
+}
+
+OrvTime Mixer::endTime() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  OrvTime end = 0;
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    end = std::max(end, track->endTime());
+  }
+  return end;
+}
+
+OrvTime Mixer::duration() const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return endTime() - startTime();
+}
+
+SafeRational Mixer::parentTimeToEffectTime(SafeRational const& t) const {
+  return t;
+}
+
+SafeRational Mixer::parentTimeToThisTime(SafeRational const& t) const {
+  return t;
+}
+
+SafeRational Mixer::clippingParentTimeToThisTime(SafeRational const& t) const {
+  return t;
+}
+
+EffectTimeConverter* Mixer::timeConverterParent() const {
+  return timeConverterParent_;
+}
+
+void Mixer::setTimeConverterParent(EffectTimeConverter* parent) {
+  timeConverterParent_ = parent;
+}
+
+SafeRational Mixer::fromGlobalToParametricTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
+}
+
+SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
+}
+
+RationalTime Mixer::toParameterTime(ParameterPointer const& /*parameter*/,
+                                    SafeRational const& time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return RationalTime(time);
+}
+
+SafeRational Mixer::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                      RationalTime time) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return time.asRational();
+}
+
+SafeRational Mixer::rationalScalar() const {
+  return SafeRational(1);
+}
+
+int Mixer::numParameters() const {
+  return 0;
+}
+
+int Mixer::numAttributes() const {
+  return 0;
+}
+
+// ---- Media and sources
+
+std::shared_ptr<Mixer::MediaVector> Mixer::allMedias() const {
+  auto medias = std::make_shared<MediaVector>(projectMutex());
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    Track const& reader = *track;
+    for (auto media = reader.mediaBegin(), end = reader.mediaEnd(); media != end; ++media) {
+      medias->push_back(media->second);
+    }
+  }
+  return medias;
+}
+
+bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return std::any_of(tracks_.begin(), tracks_.end(),
+                     [&source](std::shared_ptr<Track> const& track) {
+                       return std::as_const(*track).hasInstanceOf(source);
+                     });
+}
+
+std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
+    std::shared_ptr<Source const> const& source) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  auto instances = std::make_shared<MediaList>();
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    std::shared_ptr<Track::MediaList> const found = std::as_const(*track).instancesOf(source);
+    instances->insert(instances->end(), found->begin(), found->end());
+  }
+  return instances;
+}
+
+bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  return std::any_of(tracks_.begin(), tracks_.end(), [&media](std::shared_ptr<Track> const& track) {
+    return std::as_const(*track).hasMedia(media);
+  });
+}
+
+void Mixer::mediasByTrack(std::vector<std::shared_ptr<Media const>> const& medias,
+                          MediaGroups* groups) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  for (std::shared_ptr<Media const> const& media : medias) {
+    if (hasMedia(media)) {
+      (*groups)[media->parentTrack().lock()].push_back(media);
+    }
+  }
+}
+
+// ---- Portions
+
+std::shared_ptr<Mixer> Mixer::emptyClone() const {
+  std::shared_ptr<Mixer> clone = sharedClone<Mixer>(*this);
+  clone->removeTracks();
+  return clone;
+}
+
+std::shared_ptr<Mixer> Mixer::copyMixerPortion(Range<OrvTime> const& range, TrackSet const& tracks,
+                                               CopyMap* copies) const {
+  std::shared_ptr<Mixer> const clone = emptyClone();
+  CopyMap local;
+  CopyMap* const map = copies != nullptr ? copies : &local;
+  for (auto track = trackBegin(), end = trackEnd(); track != end; ++track) {
+    if (tracks.contains(*track)) {
+      clone->addTrack((*track)->copyPortion(range, map), -1);
+    }
+  }
+  LinkUtil::copyLinks(*map);
+  return clone;
+}
+
+std::shared_ptr<Mixer> Mixer::copyMixerPortion(
+    std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
+  std::shared_ptr<Mixer> const clone = emptyClone();
+  CopyMap local;
+  CopyMap* const map = copies != nullptr ? copies : &local;
+  MediaGroups groups;
+  mediasByTrack(medias, &groups);
+  std::vector<std::shared_ptr<Track const>> ordered;
+  ordered.reserve(groups.size());
+  for (auto const& group : groups) {
+    ordered.push_back(group.first);
+  }
+  std::sort(ordered.begin(), ordered.end(),
+            [this](std::shared_ptr<Track const> const& a, std::shared_ptr<Track const> const& b) {
+              return sortTracksByIndex(a, b);
+            });
+  for (std::shared_ptr<Track const> const& track : ordered) {
+    clone->addTrack(track->copyPortion(groups.at(track), map), -1);
+  }
+  LinkUtil::copyLinks(*map);
+  return clone;
+}
+
+// ---- Identity, project, metadata
+
+std::shared_ptr<Attribute<std::string> const> Mixer::identAttribute() const {
+  return ident_;
+}
+
+std::shared_ptr<Attribute<std::string>> Mixer::identAttribute() {
+  return ident_;
+}
+
+std::weak_ptr<ThreadSafe const> Mixer::projectMutex() const {
+  return projectMutex_;
+}
+
+void Mixer::generateMetaDataMap() const {
+  if (metaData_ == nullptr) {
+    metaData_ = std::make_unique<MetaDataMap>();
+  }
+}
+
+SubProject::MetaDataMap* Mixer::metaDataPtr() const {
+  return metaData_.get();
+}
+
+// ---- XML
+
+void Mixer::xmlName(XMLOptions& options) const {
+  options.outStream() << "Mixer";
+}
+
+void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void Mixer::xmlBody(XMLOptions& options, int indentation) const {
+  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  contentXML(options, indentation);
+  std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
+  out << indent << "<Tracks>\n";
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    track->toXML(options, indentation + 1, std::string());
+  }
+  out << indent << "</Tracks>\n";
+}
+
+void Mixer::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+void Mixer::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class EffectableForwarding<Mixer, EffectableReads::kAll>;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/timeline/MixerAddObserver.h"
+
+namespace Orvanta {
+
+MixerAddObserver::~MixerAddObserver() = default;
+
+}  // namespace Orvanta

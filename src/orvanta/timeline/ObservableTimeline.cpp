@@ -1,0 +1,7 @@
+#include "orvanta/timeline/ObservableTimeline.h"
+
+namespace Orvanta {
+
+ObservableTimeline::~ObservableTimeline() = default;
+
+}  // namespace Orvanta

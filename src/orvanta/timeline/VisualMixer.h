@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/TransformMatrix.h"
+#include "orvanta/model/IndexingIterator.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/TransformerImpl.h"
+#include "orvanta/parameters/VectorParam.h"
+#include "orvanta/timeline/Mixer.h"
+
+namespace Orvanta {
+
+class AbstractVisualTrack;
+class ThreeDimensionalParameters;
+template <typename T>
+class Attribute;
+
+// The mixer of the picture: the timeline's visual and image tracks in stacking order (index 0
+// first). Beside what every mixer has, it carries the frame's width and height (float
+// attributes), the three-dimensional camera, and one transform for the whole picture (the five
+// keyframed groups of `TransformerImpl`, their keyframe times unscaled). When the timeline
+// makes its visual mixer, width, height and camera are the timeline's own objects, shared.
+//
+// It answers 12 parameters (the camera's) and 2 attributes (width and height) but writes none
+// of them: the timeline that shares them writes their values. So its XML holds an empty
+// parameters and an empty attributes block, and the transform after the tracks:
+//
+//   <VisualMixer id="1"  >
+//    <Parameters>
+//    </Parameters>
+//    <Attributes>
+//    </Attributes>
+//    <Tracks>
+//    </Tracks>
+//    <Transformer>
+//     (translation, rotation, shear, scale and anchor)
+//    </Transformer>
+//   </VisualMixer>
+//
+// Locking as for every mixer. The const width, height and camera accessors,
+// `distanceBetweenEyeAndLookAt` and `numParameters` take the project's read lock; the mutable
+// accessors and the camera transforms take none of their own (each parameter read locks).
+class VisualMixer : public Mixer, public TransformerImpl {
+ public:
+  using VisualTrackIterator = IndexingIterator<VisualMixer, std::shared_ptr<AbstractVisualTrack>>;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstVisualTrackIterator =
+      IndexingIterator<VisualMixer const, std::shared_ptr<AbstractVisualTrack const>>;
+
+  // An empty visual mixer with a frame of `width` by `height` and a camera of its own, each
+  // new, bound to `projectMutex`; owned by a new shared pointer.
+  static std::shared_ptr<VisualMixer> create(float width, float height,
+                                             std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // An empty visual mixer with new width and height attributes, a new camera with its
+  // defaults and the identity transform, all bound to `projectMutex`. Own it by a shared
+  // pointer before adding tracks.
+  VisualMixer(float width, float height, std::weak_ptr<ThreadSafe const> projectMutex);
+  // The same sharing the given width, height and camera (as the timeline does with its own).
+  VisualMixer(std::shared_ptr<Attribute<float>> width, std::shared_ptr<Attribute<float>> height,
+              std::shared_ptr<ThreeDimensionalParameters> camera,
+              std::weak_ptr<ThreadSafe const> projectMutex);
+  ~VisualMixer() override;
+
+  // Made under the project's read lock (see `Mixer::clone`): width, height, camera and
+  // transform are copies, shared with nobody.
+  [[nodiscard]] VisualMixer* clone() const override;
+
+  // Inserts a visual or an image track (`Mixer::addTrackSansTypeCheck`). Throws, before any
+  // change, `TypeException` "VisualTrack" for any other track kind or an empty pointer.
+  void addTrack(std::shared_ptr<Track> track, int index) override;
+
+  // The track at `index` (see `Mixer::trackAtIndex`); the mutable form takes no lock.
+  std::shared_ptr<AbstractVisualTrack> trackAtIndex(unsigned int index);
+  std::shared_ptr<AbstractVisualTrack const> trackAtIndex(unsigned int index) const;
+  // The tracks in order, as visual tracks (see `Mixer::trackBegin`).
+  VisualTrackIterator trackBegin();
+  VisualTrackIterator trackEnd();
+  ConstVisualTrackIterator trackBegin() const;
+  ConstVisualTrackIterator trackEnd() const;
+
+  // ---- Frame and camera
+
+  std::shared_ptr<Attribute<float>> attributeWidth();
+  std::shared_ptr<Attribute<float> const> attributeWidth() const;
+  std::shared_ptr<Attribute<float>> attributeHeight();
+  std::shared_ptr<Attribute<float> const> attributeHeight() const;
+  // The camera itself, shared with the caller.
+  std::shared_ptr<ThreeDimensionalParameters> camera();
+  std::shared_ptr<ThreeDimensionalParameters const> camera() const;
+
+  // The camera's parameters.
+  std::shared_ptr<VectorParam> eyePositionParam();
+  std::shared_ptr<VectorParam const> eyePositionParam() const;
+  std::shared_ptr<VectorParam> eyeLookAtPositionParam();
+  std::shared_ptr<VectorParam const> eyeLookAtPositionParam() const;
+  std::shared_ptr<VectorParam> eyeUpVectorParam();
+  std::shared_ptr<VectorParam const> eyeUpVectorParam() const;
+  std::shared_ptr<InterpolatingParam<float>> fovParam();
+  std::shared_ptr<InterpolatingParam<float> const> fovParam() const;
+  std::shared_ptr<InterpolatingParam<float>> nearClipDistanceParam();
+  std::shared_ptr<InterpolatingParam<float> const> nearClipDistanceParam() const;
+  std::shared_ptr<InterpolatingParam<float>> farClipDistanceParam();
+  std::shared_ptr<InterpolatingParam<float> const> farClipDistanceParam() const;
+
+  // The camera's answers (see `ThreeDimensionalParameters`).
+  double distanceBetweenEyeAndLookAt(OrvTime time) const;
+  TransformMatrix cameraTransformAtTime(OrvTime time) const;
+  TransformMatrix cameraTransformAtTimeLH(OrvTime time) const;
+  TransformMatrix projectionTransformAtTime(OrvTime time, Rect<int> viewport) const;
+  TransformMatrix projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const;
+
+  // ---- Portions: those of `Mixer::copyMixerPortion`, as visual mixers (each keeps copies of
+  //      the width, height, camera and transform)
+
+  std::shared_ptr<VisualMixer> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
+                                           CopyMap* copies) const;
+  std::shared_ptr<VisualMixer> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
+                                           CopyMap* copies) const;
+
+  // ---- Parameters and XML
+
+  // 12, read-locked.
+  int numParameters() const override;
+  // The camera's parameters: eyePosition0 .. 2, eyeLookAtPosition0 .. 2, eyeUpVector0 .. 2,
+  // fov, nearClipDistance, farClipDistance; the list holds the project's read lock while it
+  // lives.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  // 2: width and height.
+  int numAttributes() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  // Every mixer's body, then the "Transformer" block at the same level. Read-locked.
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  VisualMixer(VisualMixer const& other);
+
+ private:
+  // The stored track at `position` as a visual track, without a lock.
+  static std::shared_ptr<AbstractVisualTrack const> constTrackAt(VisualMixer const& owner,
+                                                                 long long position);
+
+  std::shared_ptr<Attribute<float>> width_;
+  std::shared_ptr<Attribute<float>> height_;
+  std::shared_ptr<ThreeDimensionalParameters> camera_;
+};
+
+}  // namespace Orvanta

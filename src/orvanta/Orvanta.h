@@ -57,6 +57,7 @@
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/Observable.h"
 #include "orvanta/model/Observer.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/RefCounter.h"
 #include "orvanta/model/Scalable.h"
@@ -164,6 +165,8 @@
 #include "orvanta/media/VisualMediaImpl.h"
 
 #include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/AudioMixer.h"
+#include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -15,6 +16,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Subject.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeProject.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
@@ -22,6 +24,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::FailingAllocations;
 using testing::Signal;
 using testing::UpdateCounter;
 
@@ -303,7 +306,7 @@ TEST(NotifyDelay, EndingDuringUnwindingLetsTheFirstExceptionThrough) {
 
 TEST(NotifyDelay, ObserversOfACommandMayReadUnderTheWriteLock) {
   auto project = std::make_shared<testing::FakeProject>();
-  ReadWriteMutex& lock = ThreadSafe::mutexOf(project);
+  ReadWriteMutex& lock = *project->mutex();
   Subject subject;
   UpdateCounter reader([&] { ReadWriteMutex::ScopedReadLock read(lock); });
   subject.attach(&reader);
@@ -313,6 +316,22 @@ TEST(NotifyDelay, ObserversOfACommandMayReadUnderTheWriteLock) {
     subject.notify();
   }
   EXPECT_EQ(reader.count(), 1);
+}
+
+TEST(NotifyDelayDeathTest, SubjectsAndObserversDieWithoutAllocatingTheDelayState) {
+  // In a fresh process the first destructor to reach the delay's process-wide state may be a
+  // subject's or an observer's, with no memory left.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        {
+          FailingAllocations const failing(0);
+          { Subject subject; }
+          { UpdateCounter observer; }
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
+#include "support/FailingAllocations.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::FailingAllocations;
 using testing::Signal;
 using testing::UpdateCounter;
 
@@ -225,6 +231,100 @@ TEST(Subject, AChangeIsReportedOnceThroughTheRule) {
   unowned.change();  // outside a collection it needs no owner
   UpdateCollector::Collection batch;
   EXPECT_THROW(unowned.change(), std::bad_weak_ptr);
+}
+
+TEST(Subject, AChangeIsReportedWithoutAllocatingAnything) {
+  // More observers than a notification keeps inline, watching at once and with the delay; the
+  // report allocates nothing that could fail after the change, however it goes out.
+  struct Case {
+    std::string name;
+    std::function<void(std::function<void()> const&)> around;
+  };
+  std::vector<Case> const cases = {
+      {"at once", [](auto const& change) { change(); }},
+      {"collected",
+       [](auto const& change) {
+         UpdateCollector::Collection batch;
+         change();
+       }},
+      {"delayed",
+       [](auto const& change) {
+         NotifyDelay delay;
+         change();
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto thing = std::make_shared<Thing>();
+    std::vector<std::unique_ptr<UpdateCounter>> observers;
+    for (int i = 0; i < 40; ++i) {
+      observers.push_back(std::make_unique<UpdateCounter>());
+      if (i % 2 == 0) {
+        thing->attach(observers.back().get());
+      } else {
+        thing->attachWithoutNotifyDelay(observers.back().get());
+      }
+    }
+    thing->attach(observers.front().get());  // twice: still updated once
+    c.around([&] {
+      FailingAllocations const failing(0);
+      EXPECT_NO_THROW(thing->change());
+    });
+    for (auto const& observer : observers) {
+      EXPECT_EQ(observer->count(), 1);
+    }
+    for (auto const& observer : observers) {
+      thing->detach(observer.get());
+    }
+  }
+}
+
+TEST(Subject, ManyObserversMayDestroyTheSubjectAndBeNotifiedAgainAfterwards) {
+  auto subject = std::make_unique<Subject>();
+  std::vector<std::unique_ptr<UpdateCounter>> observers;
+  UpdateCounter destroyer([&] { subject.reset(); });
+  for (int i = 0; i < 30; ++i) {
+    observers.push_back(std::make_unique<UpdateCounter>());
+    subject->attachWithoutNotifyDelay(observers.back().get());
+  }
+  subject->attachWithoutNotifyDelay(&destroyer);
+  subject->notify();  // the notification outlives the subject and its room
+  EXPECT_EQ(subject, nullptr);
+
+  Subject survivor;
+  for (auto const& observer : observers) {
+    survivor.attach(observer.get());
+  }
+  survivor.notify();
+  survivor.notify();
+  for (auto const& observer : observers) {
+    EXPECT_EQ(observer->count(), 3);
+  }
+}
+
+TEST(SubjectDeathTest, AnObserverDyingDuringAPassDetachesWithoutAllocating) {
+  // A concrete observer detaches in its destructor; dying during a pass over its subject, it
+  // leaves a pending detach, for which there must be room already.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Subject subject;
+        struct Detaching : UpdateCounter {
+          explicit Detaching(Subject* watched) : subject(watched) {}
+          ~Detaching() override { subject->detach(this); }
+          Subject* subject;
+        };
+        auto victim = std::make_unique<Detaching>(&subject);
+        UpdateCounter killer([&] {
+          FailingAllocations const failing(0);
+          victim.reset();
+        });
+        subject.attach(&killer);
+        subject.attach(victim.get());
+        subject.notify();
+        std::exit(victim == nullptr && killer.count() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

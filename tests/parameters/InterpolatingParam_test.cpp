@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
@@ -18,6 +19,7 @@
 #include "orvanta/parameters/ParameterDispatcher.h"
 #include "support/FakeProject.h"
 #include "support/KeyFrameRefusal.h"
+#include "support/Signal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -531,6 +533,33 @@ TEST(InterpolatingParam, IsWrittenInFullUnlessBothParametersHoldOneKeyframeAtZer
             " <Keyframe id=\"3\"  time=\"0/1\" value=\"7\" leadInLength=\"0/1\" />\n"
             " </Keyframes>\n"
             "</InterpolatingParam>\n");
+}
+
+TEST(InterpolatingParam, ReadsRacingTheReleaseOfTheProjectFinishOnALiveLock) {
+  // The reader reads the value and the XML until the project is gone; the other thread lets
+  // go of the project while the reader is busy, often in the middle of a read.
+  constexpr int kTrials = 100;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    auto project = std::make_shared<FakeProject>();
+    InterpolatingParam<double> parameter(project, "opacity", nullptr);
+    parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+    parameter.setKeyFrame(RationalTime(10), 1.0, RationalTime(0));
+    testing::Signal reading;
+    std::jthread reader([&] {
+      try {
+        for (;;) {
+          ASSERT_EQ(parameter.valueAtTime(RationalTime(5)), 0.5);
+          std::ostringstream xml;
+          parameter.toXML(xml);
+          reading.set();
+        }
+      } catch (DanglingWeakPtrException<ThreadSafe const> const&) {
+        // the project is gone: the reads end
+      }
+    });
+    ASSERT_TRUE(reading.wait());
+    project.reset();
+  }
 }
 
 }  // namespace

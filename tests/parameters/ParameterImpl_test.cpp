@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -14,9 +15,11 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeProject.h"
 #include "support/FixedScalar.h"
 #include "support/KeyFrameRefusal.h"
@@ -463,6 +466,56 @@ TEST(ParameterImplLocking, CountingKeyFramesWaitsForAWriter) {
   }
   reader.join();
   EXPECT_EQ(counted, 2);
+}
+
+TEST(ParameterImplReporting, AnEditFailingForMemoryChangesNothingAndOneThatSucceedsIsHeard) {
+  // Every allocation of the edit in turn runs out: the edit either throws having changed
+  // nothing, or keeps its keyframe and its observer hears of it, however the report goes out.
+  struct Case {
+    std::string name;
+    std::function<void(std::function<void()> const&)> around;
+  };
+  std::vector<Case> const cases = {
+      {"at once", [](auto const& edit) { edit(); }},
+      {"collected",
+       [](auto const& edit) {
+         UpdateCollector::Collection batch;
+         edit();
+       }},
+      {"delayed",
+       [](auto const& edit) {
+         NotifyDelay delay;
+         edit();
+       }},
+  };
+  auto const project = std::make_shared<testing::FakeProject>();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int allowed = 0;; ++allowed) {
+      auto const parameter = std::make_shared<LeftParameter<int>>(project, "level", nullptr);
+      parameter->setKeyFrame(RationalTime(0), 1, RationalTime(0));
+      testing::UpdateCounter counter;
+      parameter->attach(&counter);
+      bool edited = false;
+      int refused = 0;
+      c.around([&] {
+        testing::FailingAllocations const failing(allowed);
+        try {
+          parameter->setKeyFrame(RationalTime(5), 2, RationalTime(0));
+          edited = true;
+        } catch (std::bad_alloc const&) {
+          // refused for want of memory
+        }
+        refused = failing.refused();
+      });
+      EXPECT_EQ(parameter->hasKeyFrameAtTime(RationalTime(5)), edited) << allowed;
+      EXPECT_EQ(counter.count(), edited ? 1 : 0) << allowed;
+      parameter->detach(&counter);
+      if (refused == 0) {
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace

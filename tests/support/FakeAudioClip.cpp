@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta::testing {
@@ -32,7 +32,7 @@ FakeAudioClip::FakeAudioClip(FakeAudioClip const& other)
 FakeAudioClip::~FakeAudioClip() = default;
 
 FakeAudioClip* FakeAudioClip::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<FakeAudioClip> clone(new FakeAudioClip(*this));
   carryEdgeModificationsTo(*clone);
   return clone.release();
@@ -86,12 +86,12 @@ std::unique_ptr<Parametric::ParameterVector> FakeAudioClip::parameterVector() co
 
 RationalTime FakeAudioClip::toParameterTime(ParameterPointer const&,
                                             SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }
 
 SafeRational FakeAudioClip::fromParameterTime(ParameterPointer const&, RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 

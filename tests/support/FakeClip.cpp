@@ -3,7 +3,7 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta::testing {
 
@@ -43,7 +43,7 @@ FakeClip::~FakeClip() {
 }
 
 FakeClip* FakeClip::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<FakeClip> clone(copy());
   auto const quiet = clone->subject().disableNotifies();
   EdgeModifiableUtil::cloneLeftEdgeModifications(clone.get(), clone.get(), this);

@@ -28,6 +28,7 @@
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
@@ -320,6 +321,63 @@ TEST_F(TrackTest, AnAddObserverMayDetachItselfWhileItIsTold) {
   EXPECT_EQ(log, (std::vector<std::string>{"next+", "last+"}));
   track->addMedia(clip(10), 10);
   EXPECT_EQ(log, (std::vector<std::string>{"next+", "last+", "next+", "last+"}));
+}
+
+TEST_F(TrackTest, APlacementOrRemovalFailingForMemoryChangesNothingOrIsToldAndHeard) {
+  // Every allocation of the edit in turn runs out: the edit either throws having changed
+  // nothing, or is done and both its add observer and its observer hear of it once.
+  struct Counting : TrackAddObserver {
+    void onTrackAddMedia(std::shared_ptr<Track const> /*track*/,
+                         std::shared_ptr<Media const> /*media*/) override {
+      ++added;
+    }
+    void onTrackRemoveMedia(std::shared_ptr<Track const> /*track*/,
+                            std::shared_ptr<Media const> /*media*/) override {
+      ++removed;
+    }
+    int added = 0;
+    int removed = 0;
+  };
+  for (bool const removing : {false, true}) {
+    SCOPED_TRACE(removing ? "removing" : "placing");
+    for (int allowed = 0;; ++allowed) {
+      auto const line = newTrack();
+      auto const media = clip(10);
+      if (removing) {
+        line->addMedia(media, 5);
+      }
+      Counting told;
+      UpdateCounter heard;
+      line->attachAddObserver(&told);
+      line->attach(&heard);
+      bool edited = false;
+      int refused = 0;
+      {
+        testing::FailingAllocations const failing(allowed);
+        try {
+          if (removing) {
+            line->removeMedia(media, false);
+          } else {
+            line->addMedia(media, 5);
+          }
+          edited = true;
+        } catch (std::bad_alloc const&) {
+          // refused for want of memory
+        }
+        refused = failing.refused();
+      }
+      bool const placed = removing != edited;
+      EXPECT_EQ(line->mediaMap().size(), placed ? 1U : 0U) << allowed;
+      EXPECT_EQ(media->parentTrack().lock(), placed ? line : nullptr) << allowed;
+      EXPECT_EQ(removing ? told.removed : told.added, edited ? 1 : 0) << allowed;
+      EXPECT_EQ(heard.count(), edited ? 1 : 0) << allowed;
+      line->detach(&heard);
+      line->detachAddObserver(&told);
+      if (refused == 0) {
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(TrackTest, RefusesAMediaThatLiesOnALivingTrack) {

@@ -1,6 +1,6 @@
 #include "orvanta/effects/Blur.h"
 
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -15,7 +15,7 @@ Blur::Blur(Blur const& other)
 Blur::~Blur() = default;
 
 Blur* Blur::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new Blur(*this);
 }
 

@@ -39,8 +39,8 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 // each of the six changes is followed by one report of the holder's change
 // (`Holder::reportChange`), and a change that throws reports nothing.
 //
-// `Holder` derives from it and from `SubProject` (whose `mutex` is the lock the reads take),
-// and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
+// `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
+// lock), and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
 // virtual base here and in the interfaces that name it (`Media`), so the piece supplies it
 // beside them:
 //

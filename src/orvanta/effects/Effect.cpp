@@ -7,7 +7,7 @@
 #include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/ParameterInterface.h"
 
 namespace Orvanta {
@@ -54,7 +54,7 @@ Effect::Effect(Effect const& other)
 Effect::~Effect() = default;
 
 std::string const& Effect::name() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return name_;
 }
 
@@ -71,7 +71,7 @@ void Effect::setEffectTimeConverter(EffectTimeConverter* converter) {
 }
 
 Range<RationalTime> Effect::parameterRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return parameterRange_;
 }
 
@@ -129,7 +129,7 @@ int Effect::numParameters() const {
 
 RationalTime Effect::toParameterTime(ParameterPointer const& parameter,
                                      SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   if (auto const parent = parametricParent()) {
     return parent->toParameterTime(parameter, time);
   }
@@ -137,7 +137,7 @@ RationalTime Effect::toParameterTime(ParameterPointer const& parameter,
 }
 
 SafeRational Effect::fromParameterTime(ParameterPointer const& parameter, RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   if (auto const parent = parametricParent()) {
     return parent->fromParameterTime(parameter, time);
   }
@@ -145,7 +145,7 @@ SafeRational Effect::fromParameterTime(ParameterPointer const& parameter, Ration
 }
 
 SafeRational Effect::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   if (auto const parent = parametricParent()) {
     return parent->fromGlobalToParametricTime(time);
   }

@@ -36,8 +36,8 @@ inline constexpr EffectableReads EffectableReads::kAll{
 // change that throws reports nothing. The holder wires the effects it takes in and lets go of
 // through `effectTaken` and `effectReleased`.
 //
-// `Holder` derives from it and from `SubProject` (whose `mutex` is the lock the reads take),
-// and reports its own changes through a public `reportChange() const`. `Effectable` is a
+// `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
+// lock), and reports its own changes through a public `reportChange() const`. `Effectable` is a
 // virtual base here and in the interfaces that name it (`SubTimeline`), so the piece supplies
 // it beside them:
 //

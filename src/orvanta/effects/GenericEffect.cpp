@@ -12,7 +12,7 @@
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/TransformMatrix.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -72,7 +72,7 @@ GenericEffect::~GenericEffect() {
 }
 
 GenericEffect* GenericEffect::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<GenericEffect> copy(new GenericEffect(*this));
   // Nobody observes the copy yet, and no shared pointer owns it: its adds must not report.
   auto const quiet = copy->disableNotifies();
@@ -101,12 +101,12 @@ GenericEffect::ParameterMap::iterator GenericEffect::parameterEnd() {
 }
 
 GenericEffect::ConstParameterIterator GenericEffect::parameterBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstParameterIterator(constParameters_.cbegin(), projectMutex());
 }
 
 GenericEffect::ConstParameterIterator GenericEffect::parameterEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstParameterIterator(constParameters_.cend(), projectMutex());
 }
 
@@ -157,7 +157,7 @@ void GenericEffect::xmlAttributes(XMLOptions& options) const {
 }
 
 void GenericEffect::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   out << indent << "<Parameters>\n";

@@ -5,7 +5,7 @@
 #include "orvanta/media/CaptionsParameterGenerator.h"
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 #include "orvanta/media/detail/EffectParent.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
@@ -81,12 +81,12 @@ std::string AudioMediaImpl::description() const {
 // ---- Audio
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return sampleRate_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return bitDepth_;
 }
 
@@ -125,7 +125,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::currentCaptions() co
 }
 
 std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return captionsMadeOnce();
 }
 
@@ -205,26 +205,26 @@ void AudioMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
 }
 
 bool AudioMediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return MediaImpl::isLinked(other);
 }
 
 // ---- Counts
 
 int AudioMediaImpl::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return 1;
 }
 
 int AudioMediaImpl::numAttributes() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return 4;
 }
 
 // ---- XML
 
 void AudioMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   MediaImpl::xmlBody(options, indentation);
   extraDataXML(options, indentation);
 }

@@ -8,7 +8,7 @@
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
@@ -86,7 +86,7 @@ Range<OrvTime> AudioTransition::transitionRange() const {
 }
 
 std::shared_ptr<Effect const> AudioTransition::transitionEffect() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return numEffects() >= 1 ? effectAtIndex(0) : nullptr;
 }
 
@@ -116,13 +116,13 @@ std::unique_ptr<Parametric::ParameterVector> AudioTransition::parameterVector() 
 
 RationalTime AudioTransition::toParameterTime(ParameterPointer const& /*parameter*/,
                                               SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }
 
 SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parameter*/,
                                                 RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 

@@ -2,7 +2,7 @@
 
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/StaticMediaState.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -55,13 +55,13 @@ std::shared_ptr<MediaState> ImageMedia::defaultState() const {
 
 RationalTime ImageMedia::toParameterTime(ParameterPointer const& /*parameter*/,
                                          SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return trimStartSum_ + RationalTime(time / rationalScalar());
 }
 
 SafeRational ImageMedia::fromParameterTime(ParameterPointer const& /*parameter*/,
                                            RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return (time - trimStartSum_).asRational() * rationalScalar();
 }
 
@@ -70,7 +70,7 @@ void ImageMedia::xmlName(XMLOptions& options) const {
 }
 
 RationalTime ImageMedia::trimStartSum() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return trimStartSum_;
 }
 

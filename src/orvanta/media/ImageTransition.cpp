@@ -8,7 +8,7 @@
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
@@ -70,7 +70,7 @@ Range<OrvTime> ImageTransition::transitionRange() const {
 }
 
 std::shared_ptr<Effect const> ImageTransition::transitionEffect() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return numEffects() >= 1 ? effectAtIndex(0) : nullptr;
 }
 

@@ -14,7 +14,7 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/RationalMediaEditor.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
@@ -106,7 +106,7 @@ void MediaImpl::setParentTrack(std::weak_ptr<Track> track) {
 }
 
 std::weak_ptr<Track const> MediaImpl::parentTrack() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return parentTrack_;
 }
 
@@ -117,48 +117,48 @@ std::weak_ptr<Track> MediaImpl::parentTrack() {
 // ---- Timing reads
 
 Range<OrvTime> MediaImpl::trackRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return trackRange_;
 }
 
 Range<double> MediaImpl::mediaRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return Range<double>(RationalUtil::toDouble(mediaRange_.start),
                        RationalUtil::toDouble(mediaRange_.duration));
 }
 
 double MediaImpl::minMediaStart() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalUtil::toDouble(minMediaStart_);
 }
 
 double MediaImpl::maxMediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalUtil::toDouble(maxMediaEnd_);
 }
 
 double MediaImpl::scalar() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return RationalUtil::toDouble(scalar_);
 }
 
 Range<SafeRational> MediaImpl::rationalMediaRange() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return mediaRange_;
 }
 
 SafeRational MediaImpl::minRationalMediaStart() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return minMediaStart_;
 }
 
 SafeRational MediaImpl::maxRationalMediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return maxMediaEnd_;
 }
 
 SafeRational MediaImpl::rationalScalar() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return scalar_;
 }
 
@@ -199,7 +199,7 @@ Range<OrvTime> MediaImpl::trackRangeWithTrimEnd(OrvTime offset) const {
 }
 
 Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational const& scalar) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   SafeRational const nearest = findRationalScalar(scalar);
   SafeRational const duration(trackRange_.duration);
   return Range<OrvTime>(trackRange_.start,
@@ -213,12 +213,12 @@ Range<OrvTime> MediaImpl::trackRangeWithStretch(double scalar) const {
 // ---- Limits and checks
 
 OrvTime MediaImpl::trimEndLimit() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return rationalMediaEditor()->trimEndLimit(trackRange_, mediaRange_, scalar_, maxMediaEnd_);
 }
 
 OrvTime MediaImpl::trimStartLimit() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return rationalMediaEditor()->trimStartLimit(trackRange_, mediaRange_, scalar_, minMediaStart_);
 }
 
@@ -358,7 +358,7 @@ Media::LinkIterator MediaImpl::linkBegin() {
 }
 
 Media::ConstLinkIterator MediaImpl::linkBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*links_).begin(projectMutex());
 }
 
@@ -367,7 +367,7 @@ Media::LinkIterator MediaImpl::linkEnd() {
 }
 
 Media::ConstLinkIterator MediaImpl::linkEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*links_).end(projectMutex());
 }
 
@@ -378,7 +378,7 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 // ---- Time conversion
 
 SafeRational MediaImpl::parentTimeToThisTime(SafeRational const& t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return t - SafeRational(trackRange_.start);
 }
 
@@ -392,13 +392,13 @@ SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) cons
 }
 
 SafeRational MediaImpl::parentTimeToEffectTime(SafeRational const& t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
   return SafeRational(effectTime) - SafeRational(trackRange_.start);
 }
 
 EffectTimeConverter* MediaImpl::timeConverterParent() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return timeConverterParent_;
 }
 
@@ -407,7 +407,7 @@ void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
@@ -460,7 +460,7 @@ SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
 // ---- XML
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   options.outStream() << "start=\"" << xml_representation(trackRange_.start) << "\" duration=\""
                       << xml_representation(trackRange_.duration) << "\" scalar=\""
                       << xml_representation(scalar_) << "\" mediaStart=\""
@@ -469,7 +469,7 @@ void MediaImpl::xmlAttributes(XMLOptions& options) const {
 }
 
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
   if (links_->size() != 0) {
     links_->toXML(options, indentation);

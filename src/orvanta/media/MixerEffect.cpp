@@ -6,7 +6,7 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
@@ -39,7 +39,7 @@ MixerEffect::MixerEffect(MixerEffect const& other)
 MixerEffect::~MixerEffect() = default;
 
 MixerEffect* MixerEffect::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::unique_ptr<MixerEffect> copy(new MixerEffect(*this));
   // The copy is owned by no shared pointer yet: it must not report while it is completed.
   auto const quiet = copy->subject().disableNotifies();
@@ -65,7 +65,7 @@ RationalMediaEditor* MixerEffect::rationalMediaEditor() {
 }
 
 std::shared_ptr<MediaState> MixerEffect::state() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::make_shared<StaticMediaState>(this, trimStartSum_);
 }
 
@@ -86,12 +86,12 @@ std::shared_ptr<Parameter<std::string>> MixerEffect::quiz() {
 }
 
 std::shared_ptr<Parameter<std::string> const> MixerEffect::toc() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return toc_;
 }
 
 std::shared_ptr<Parameter<std::string> const> MixerEffect::quiz() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return quiz_;
 }
 
@@ -120,13 +120,13 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
 
 RationalTime MixerEffect::toParameterTime(ParameterPointer const& /*parameter*/,
                                           SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }
 
 SafeRational MixerEffect::fromParameterTime(ParameterPointer const& /*parameter*/,
                                             RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 
@@ -140,7 +140,7 @@ void MixerEffect::xmlName(XMLOptions& options) const {
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   options.outStream() << " trimStartSum=\"" << trimStartSum_.asDouble() << '"';
 }
 

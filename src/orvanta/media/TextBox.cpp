@@ -6,7 +6,7 @@
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
@@ -30,14 +30,14 @@ TextBox::TextBox(TextBox const& other)
 TextBox::~TextBox() = default;
 
 TextBox* TextBox::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<TextBox> copy(new TextBox(*this));
   carryEdgeModificationsTo(*copy);
   return copy.release();
 }
 
 std::shared_ptr<LeftParameter<std::string> const> TextBox::text() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return text_;
 }
 
@@ -46,7 +46,7 @@ std::shared_ptr<LeftParameter<std::string>> TextBox::text() {
 }
 
 std::shared_ptr<Attribute<float> const> TextBox::widthAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return width_;
 }
 
@@ -55,7 +55,7 @@ std::shared_ptr<Attribute<float>> TextBox::widthAttr() {
 }
 
 std::shared_ptr<Attribute<float> const> TextBox::heightAttr() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return height_;
 }
 
@@ -64,12 +64,12 @@ std::shared_ptr<Attribute<float>> TextBox::heightAttr() {
 }
 
 float TextBox::width(SafeRational const& /*time*/) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return width_->value();
 }
 
 float TextBox::height(SafeRational const& /*time*/) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return height_->value();
 }
 
@@ -90,12 +90,12 @@ bool TextBox::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) cons
 }
 
 int TextBox::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ImageMedia::numParameters() + 1;
 }
 
 int TextBox::numAttributes() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ImageMedia::numAttributes() + 2;
 }
 
@@ -119,7 +119,7 @@ void TextBox::xmlName(XMLOptions& options) const {
 }
 
 void TextBox::xmlAttributes(XMLOptions& options) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   Range<OrvTime> const range = trackRange();
   // The size and the sum in the stream's own format, not the writer's full precision.
   options.outStream() << "start=\"" << xml_representation(range.start) << "\" duration=\""

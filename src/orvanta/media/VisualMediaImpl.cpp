@@ -5,7 +5,7 @@
 #include "orvanta/effects/Effect.h"
 #include "orvanta/media/detail/EffectParent.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -122,7 +122,7 @@ void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation)
 // ---- Visual geometry
 
 TransformMatrix VisualMediaImpl::transformAtTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return transformer_.calcTransformAtTime(this, time);
 }
 
@@ -132,7 +132,7 @@ Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time) const {
 
 Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
                                                    TransformMatrix const& /*matrix*/) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   SafeRational const t(time);
   auto const c = cropValues(*this, *sourceCrop_, t);
   double const width = this->width(t);
@@ -146,7 +146,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time) c
 
 Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
                                                      TransformMatrix const& /*matrix*/) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   double const width = this->width(time);
   double const height = this->height(time);
   auto const c = cropValues(*this, *geometryCrop_, time);
@@ -155,7 +155,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::sourceCropParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return sourceCrop_;
 }
 
@@ -164,7 +164,7 @@ std::shared_ptr<VectorParam> VisualMediaImpl::sourceCropParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::geometryCropParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return geometryCrop_;
 }
 
@@ -245,12 +245,12 @@ void VisualMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
 // ---- Counts
 
 int VisualMediaImpl::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return 1;
 }
 
 int VisualMediaImpl::numAttributes() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return 1;
 }
 
@@ -272,7 +272,7 @@ void VisualMediaImpl::xmlName(XMLOptions& options) const {
 }
 
 void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   genXMLForTransformer(options, indentation);
   MediaImpl::xmlBody(options, indentation);
   extraDataXML(options, indentation);

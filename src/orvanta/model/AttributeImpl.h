@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
@@ -28,7 +29,7 @@ Attribute<T>::~Attribute() = default;
 
 template <typename T>
 T Attribute<T>::value() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return value_;
 }
 
@@ -47,7 +48,7 @@ void Attribute<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex
 
 template <typename T>
 Attribute<T>* Attribute<T>::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return new Attribute(*this);
 }
 

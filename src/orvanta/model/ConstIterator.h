@@ -19,7 +19,7 @@ namespace Orvanta {
 // `OrvantaException`); the writer itself may make and keep them.
 //
 //   ConstIterator<Tracks> Mixer::trackBegin() const {
-//     ReadWriteMutex::ScopedReadLock lock(*mutex());
+//     ProjectReadLock lock(projectMutex_);
 //     return ConstIterator<Tracks>(tracks_.cbegin(), projectMutex());
 //   }
 template <typename Container>

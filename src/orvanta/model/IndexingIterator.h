@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "orvanta/foundation/OrvObject.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -49,7 +49,7 @@ class IndexingIterator : public OrvObject {
       : owner_(&owner),
         position_(position),
         accessor_(std::move(accessor)),
-        lock_(detail::ProjectReadLock::share(projectMutex)) {}
+        lock_(ProjectReadLock::share(projectMutex)) {}
 
   // The element at the current position, as the accessor reads it (and throws, for a position
   // outside the owner's list).
@@ -77,7 +77,7 @@ class IndexingIterator : public OrvObject {
   Owner* owner_ = nullptr;
   long long position_ = 0;
   Accessor accessor_;
-  std::shared_ptr<detail::ProjectReadLock const> lock_;
+  std::shared_ptr<ProjectReadLock const> lock_;
 };
 
 }  // namespace Orvanta

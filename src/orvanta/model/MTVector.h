@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -32,7 +32,7 @@ class MTVector : public std::vector<T> {
   // An empty list holding a read lock on `projectMutex`'s lock. Throws
   // `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
   explicit MTVector(std::weak_ptr<ThreadSafe const> const& projectMutex)
-      : lock_(detail::ProjectReadLock::share(projectMutex)) {}
+      : lock_(ProjectReadLock::share(projectMutex)) {}
 
   // Copy the elements and share the lock (moving copies too: every list holds the lock for
   // its whole life).
@@ -42,7 +42,7 @@ class MTVector : public std::vector<T> {
 
  private:
   // Destroyed before the vector part, so the lock goes before the elements.
-  std::shared_ptr<detail::ProjectReadLock const> lock_;
+  std::shared_ptr<ProjectReadLock const> lock_;
 };
 
 }  // namespace Orvanta

@@ -1,30 +1,34 @@
 #include "orvanta/model/NotifyDelay.h"
 
 #include <atomic>
-#include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
-#include <vector>
+#include <new>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Subject.h"
+#include "orvanta/model/detail/ObserverList.h"
 #include "orvanta/model/detail/ObserverSet.h"
 
 namespace Orvanta {
 
 namespace {
 
-// The process-wide delay state, guarded by `mutex`.
+using detail::PendingEntry;
+
+// The process-wide delay state, guarded by `mutex`. It holds nothing that needs memory of its
+// own: pending subjects are linked through entries that their delayed observer lists carry.
 struct DelayState {
   std::recursive_mutex mutex;
   // Mirrors `depth != 0` so that `isActive` can answer without the mutex while no thread
   // holds a delay.
   std::atomic<bool> busy{false};
   int depth = 0;  // 0: no delay; n > 0: n delays alive; -1: the flush runs
-  // Pending subjects in first-deferral order; a subject that died while pending leaves a null.
-  std::vector<Subject const*> pending;
-  std::unordered_map<Subject const*, std::size_t> positions;  // index of each in `pending`
+  // Pending subjects in first-deferral order.
+  PendingEntry* first = nullptr;
+  PendingEntry* last = nullptr;
+  PendingEntry* cursor = nullptr;          // the next one the running flush delivers
   detail::ObserverSet* flushed = nullptr;  // observers updated by the running flush
 
   void setDepth(int newDepth) {
@@ -32,21 +36,23 @@ struct DelayState {
     busy.store(newDepth != 0, std::memory_order_release);
   }
 
-  void clear() {
-    pending.clear();
-    positions.clear();
+  void link(PendingEntry& entry) {
+    entry.previous = last;
+    entry.next = nullptr;
+    (last != nullptr ? last->next : first) = &entry;
+    last = &entry;
+    entry.linked = true;
   }
 
-  void dropHoles() {
-    std::vector<Subject const*> live;
-    live.reserve(positions.size());
-    for (Subject const* subject : pending) {
-      if (subject != nullptr) {
-        positions[subject] = live.size();
-        live.push_back(subject);
-      }
+  void unlink(PendingEntry& entry) {
+    if (cursor == &entry) {
+      cursor = entry.next;
     }
-    pending.swap(live);
+    (entry.previous != nullptr ? entry.previous->next : first) = entry.next;
+    (entry.next != nullptr ? entry.next->previous : last) = entry.previous;
+    entry.previous = nullptr;
+    entry.next = nullptr;
+    entry.linked = false;
   }
 
   void flush() {
@@ -54,27 +60,33 @@ struct DelayState {
     detail::ObserverSet updated;
     flushed = &updated;
     try {
-      // By index, reading the entry afresh each time: updates may destroy pending subjects.
-      for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (Subject const* subject = pending[i]) {
-          subject->notifyObservers(false, updated);
-        }
+      // The cursor moves on before each delivery; updates that destroy pending subjects unlink
+      // them, moving the cursor past them.
+      cursor = first;
+      while (PendingEntry* const entry = cursor) {
+        cursor = entry->next;
+        entry->subject->notifyObservers(false, updated);
       }
     } catch (...) {
+      // The survivors stay pending, to be flushed again by the next delay.
       flushed = nullptr;
-      dropHoles();  // the survivors stay pending, to be flushed again by the next delay
+      cursor = nullptr;
       setDepth(0);
       throw;
     }
     flushed = nullptr;
-    clear();
+    while (first != nullptr) {
+      unlink(*first);
+    }
     setDepth(0);
   }
 };
 
-// Never destroyed: subjects and observers with static storage may die after it.
+// Made in static storage, so no destructor that needs it can fail to make it, and never
+// destroyed: subjects and observers with static storage may die after it.
 DelayState& delayState() {
-  static DelayState* const state = new DelayState();
+  alignas(DelayState) static unsigned char storage[sizeof(DelayState)];
+  static DelayState* const state = new (storage) DelayState();
   return *state;
 }
 
@@ -112,15 +124,13 @@ NotifyDelay::~NotifyDelay() noexcept(false) {
 void NotifyDelay::addSubject(Subject const* subject) {
   DelayState& state = delayState();
   std::lock_guard<std::recursive_mutex> const lock(state.mutex);
-  if (state.positions.count(subject) != 0) {
-    return;
+  if (!subject->delayed_) {
+    subject->delayed_ = std::make_unique<detail::ObserverList>();  // nobody watches it yet
   }
-  state.pending.push_back(subject);
-  try {
-    state.positions.emplace(subject, state.pending.size() - 1);
-  } catch (...) {
-    state.pending.pop_back();
-    throw;
+  PendingEntry& entry = subject->delayed_->pending;
+  if (!entry.linked) {
+    entry.subject = subject;
+    state.link(entry);
   }
 }
 
@@ -131,20 +141,16 @@ void NotifyDelay::removeObserver(Observer* observer) {
     // A new observer made at the same address during the flush must still be updated.
     state.flushed->erase(observer);
   }
-  for (std::size_t i = 0; i < state.pending.size(); ++i) {
-    if (Subject const* subject = state.pending[i]) {
-      subject->detach(observer);
-    }
+  for (PendingEntry const* entry = state.first; entry != nullptr; entry = entry->next) {
+    entry->subject->detach(observer);
   }
 }
 
 void NotifyDelay::removeSubject(Subject const* subject) {
   DelayState& state = delayState();
   std::lock_guard<std::recursive_mutex> const lock(state.mutex);
-  auto const found = state.positions.find(subject);
-  if (found != state.positions.end()) {
-    state.pending[found->second] = nullptr;
-    state.positions.erase(found);
+  if (subject->delayed_ && subject->delayed_->pending.linked) {
+    state.unlink(subject->delayed_->pending);
   }
 }
 

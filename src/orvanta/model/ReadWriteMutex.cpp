@@ -1,125 +1,240 @@
 #include "orvanta/model/ReadWriteMutex.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/ReaderRegistry.h"
+#include "orvanta/model/detail/ReaderSlot.h"
 
 namespace Orvanta {
 
-ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex)
-    : mutex_(&mutex), reader_(std::this_thread::get_id()) {
-  mutex_->lockRead(reader_);
+using detail::ReaderRecord;
+using detail::ReaderRegistry;
+using detail::ReaderSlot;
+
+namespace {
+
+// Gives up a read lock counted in `slot` while the registry's mutex is held.
+void leave(ReaderRegistry& registry, ReaderSlot& slot) {
+  slot.count.fetch_sub(1, std::memory_order_seq_cst);
+  if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
+    registry.writers.notify_all();
+  }
 }
 
-ReadWriteMutex::ScopedReadLock::~ScopedReadLock() {
-  mutex_->unlock(reader_);
+}  // namespace
+
+// ---- ScopedReadLock
+
+void ReadWriteMutex::ScopedReadLock::releaseSlowly() {
+  if (kind_ == Kind::kWriterLevel) {
+    mutex_->unlockWrite();
+  } else if (kind_ == Kind::kThread) {
+    mutex_->unlockThread(reader_);
+  }
 }
+
+// ---- ScopedWriteLock
 
 ReadWriteMutex::ScopedWriteLock::ScopedWriteLock(ReadWriteMutex& mutex) : mutex_(&mutex) {
   mutex_->lockWrite();
 }
 
 ReadWriteMutex::ScopedWriteLock::~ScopedWriteLock() {
-  mutex_->unlock(std::thread::id());
+  mutex_->unlockWrite();
 }
+
+// ---- ReadWriteMutex
 
 ReadWriteMutex::ReadWriteMutex() = default;
 
-ReadWriteMutex::~ReadWriteMutex() = default;
+ReadWriteMutex::~ReadWriteMutex() {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  std::uintptr_t const self = address();
+  std::uintptr_t const dying = self | ReaderSlot::kDying;
+  ReaderRecord const* const own = ReaderRecord::existing();
+  std::unique_lock<std::mutex> guard(registry.mutex);
+  // A reader that finds its slot marked gives up before it touches this mutex; one that
+  // counted its read lock before the mark is waited for.
+  for (ReaderRecord* record : registry.records) {
+    for (ReaderSlot& slot : record->slots) {
+      std::uintptr_t expected = self;
+      slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
+    }
+  }
+  auto const othersInside = [&] {
+    for (ReaderRecord const* record : registry.records) {
+      if (record == own) {
+        continue;
+      }
+      for (ReaderSlot const& slot : record->slots) {
+        if (slot.count.load(std::memory_order_seq_cst) > 0 &&
+            slot.lock.load(std::memory_order_relaxed) == dying) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  if (othersInside()) {
+    ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
+    registry.writers.wait(guard, [&] { return !othersInside(); });
+    ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
+  }
+  // The destroying thread's own read locks stay marked until it releases them.
+  for (ReaderRecord* record : registry.records) {
+    for (ReaderSlot& slot : record->slots) {
+      if (record == own && slot.count.load(std::memory_order_relaxed) > 0) {
+        continue;
+      }
+      std::uintptr_t expected = dying;
+      slot.lock.compare_exchange_strong(expected, 0, std::memory_order_seq_cst);
+    }
+  }
+}
 
 int ReadWriteMutex::waitingWriters() const {
-  std::lock_guard<std::mutex> lock(guard_);
+  std::lock_guard<std::mutex> const lock(ReaderRegistry::instance().mutex);
   return waitingWriters_;
 }
 
 int ReadWriteMutex::waitingReaders() const {
-  std::lock_guard<std::mutex> lock(guard_);
+  std::lock_guard<std::mutex> const lock(ReaderRegistry::instance().mutex);
   return waitingReaders_;
 }
 
-void ReadWriteMutex::lockRead(std::thread::id reader) {
-  std::unique_lock<std::mutex> lock(guard_);
-  if (state_ < 0 && owner_ == reader) {
-    --state_;  // the writer reads: one more level of its write lock
+void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock) {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  std::unique_lock<std::mutex> guard(registry.mutex, std::defer_lock);
+  try {
+    guard.lock();
+  } catch (...) {
+    ReaderRegistry::release(slot);
+    throw;
+  }
+  lock.mutex_ = this;
+  if (levels_ > 0 && owner_ == std::this_thread::get_id()) {
+    leave(registry, slot);
+    ++levels_;  // the writer reads: one more level of its write lock
+    lock.kind_ = ScopedReadLock::Kind::kWriterLevel;
     return;
   }
-  if (!readersMayEnter()) {
+  while (!readerMayEnter(readers() - 1)) {
+    leave(registry, slot);
     ++waitingReaders_;
-    readersCondition_.wait(lock, [this] { return readersMayEnter(); });
+    readersCondition_.wait(guard);
+    --waitingReaders_;
+    slot.count.fetch_add(1, std::memory_order_seq_cst);
+  }
+  lock.slot_ = &slot;
+  lock.kind_ = ScopedReadLock::Kind::kSlot;
+}
+
+void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
+  std::thread::id const self = std::this_thread::get_id();
+  std::unique_lock<std::mutex> guard(ReaderRegistry::instance().mutex);
+  lock.mutex_ = this;
+  if (levels_ > 0 && owner_ == self) {
+    ++levels_;
+    lock.kind_ = ScopedReadLock::Kind::kWriterLevel;
+    return;
+  }
+  while (!readerMayEnter(readers())) {
+    ++waitingReaders_;
+    readersCondition_.wait(guard);
     --waitingReaders_;
   }
-  addReadLock(reader);
-  ++state_;
+  auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
+                                  [self](auto const& reads) { return reads.first == self; });
+  if (entry != threadReads_.end()) {
+    ++entry->second;
+  } else {
+    threadReads_.emplace_back(self, 1);
+  }
+  ++threadReadCount_;
+  lock.reader_ = self;
+  lock.kind_ = ScopedReadLock::Kind::kThread;
 }
 
 void ReadWriteMutex::lockWrite() {
   std::thread::id const self = std::this_thread::get_id();
-  std::unique_lock<std::mutex> lock(guard_);
-  if (state_ < 0 && owner_ == self) {
-    --state_;  // re-entry
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  std::unique_lock<std::mutex> guard(registry.mutex);
+  if (levels_ > 0 && owner_ == self) {
+    ++levels_;  // re-entry
     return;
   }
-  if (holdsReadLock(self)) {
+  if (threadReads(self)) {
     throw OrvantaException("write lock requested while holding a read lock");
   }
-  while (state_ != 0) {
+  gate_.store(1, std::memory_order_seq_cst);
+  if (!writerMayEnter()) {
     ++waitingWriters_;
-    writersCondition_.wait(lock);
+    ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
+    registry.writers.wait(guard, [this] { return writerMayEnter(); });
+    ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
     --waitingWriters_;
   }
-  state_ = -1;
+  levels_ = 1;
   owner_ = self;
 }
 
-void ReadWriteMutex::unlock(std::thread::id reader) {
-  // The wake-up happens under the guard: once the guard is released another thread may take
-  // the lock and destroy this mutex.
-  std::lock_guard<std::mutex> lock(guard_);
-  if (state_ < 0) {
-    if (++state_ < 0) {
-      return;  // the owner still holds other levels
-    }
-  } else {
-    --state_;
-    removeReadLock(reader);
+void ReadWriteMutex::unlockWrite() {
+  // The wake-ups happen under the registry's mutex: once it is released another thread may
+  // take the lock and destroy this mutex.
+  std::lock_guard<std::mutex> const guard(ReaderRegistry::instance().mutex);
+  if (--levels_ > 0) {
+    return;  // the owner still holds other levels
   }
+  wakeAfterWrite();
+}
+
+void ReadWriteMutex::unlockThread(std::thread::id reader) {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  std::lock_guard<std::mutex> const guard(registry.mutex);
+  auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
+                                  [reader](auto const& reads) { return reads.first == reader; });
+  if (entry != threadReads_.end() && --entry->second == 0) {
+    *entry = threadReads_.back();
+    threadReads_.pop_back();
+  }
+  --threadReadCount_;
+  if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
+    registry.writers.notify_all();
+  }
+}
+
+int ReadWriteMutex::readers() const {
+  return ReaderRegistry::instance().readersOf(address()) + threadReadCount_;
+}
+
+bool ReadWriteMutex::writerMayEnter() const {
+  return levels_ == 0 && readers() == 0;
+}
+
+bool ReadWriteMutex::readerMayEnter(int othersInside) const {
+  return levels_ == 0 && (othersInside > 0 || waitingWriters_ == 0);
+}
+
+bool ReadWriteMutex::threadReads(std::thread::id thread) const {
+  ReaderRecord const* const record = ReaderRecord::existing();
+  if (record != nullptr && ReaderRegistry::reads(*record, address())) {
+    return true;
+  }
+  return std::any_of(threadReads_.begin(), threadReads_.end(),
+                     [thread](auto const& reads) { return reads.first == thread; });
+}
+
+void ReadWriteMutex::wakeAfterWrite() {
   if (waitingWriters_ > 0) {
-    if (state_ == 0) {
-      writersCondition_.notify_one();
-    }
-  } else if (waitingReaders_ > 0) {
+    ReaderRegistry::instance().writers.notify_all();
+    return;
+  }
+  gate_.store(0, std::memory_order_seq_cst);
+  if (waitingReaders_ > 0) {
     readersCondition_.notify_all();
-  }
-}
-
-bool ReadWriteMutex::readersMayEnter() const {
-  return state_ > 0 || (state_ == 0 && waitingWriters_ == 0);
-}
-
-bool ReadWriteMutex::holdsReadLock(std::thread::id thread) const {
-  return std::any_of(readLocks_.begin(), readLocks_.end(),
-                     [thread](auto const& entry) { return entry.first == thread; });
-}
-
-void ReadWriteMutex::addReadLock(std::thread::id reader) {
-  for (auto& entry : readLocks_) {
-    if (entry.first == reader) {
-      ++entry.second;
-      return;
-    }
-  }
-  readLocks_.emplace_back(reader, 1);
-}
-
-void ReadWriteMutex::removeReadLock(std::thread::id reader) {
-  for (auto it = readLocks_.begin(); it != readLocks_.end(); ++it) {
-    if (it->first == reader) {
-      if (--it->second == 0) {
-        *it = readLocks_.back();
-        readLocks_.pop_back();
-      }
-      return;
-    }
   }
 }
 

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
-#include <mutex>
+#include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/ReaderRegistry.h"
+#include "orvanta/model/detail/ReaderSlot.h"
+
 namespace Orvanta {
+
+class ProjectReadLock;
 
 // The project lock: many readers, or one writer who may re-enter the write lock and may also
 // take read locks (each counts as one more level of its write lock), so that code running
@@ -22,21 +30,54 @@ namespace Orvanta {
 //
 // There is no upgrade from a read lock to the write lock: a thread that asks for the write lock
 // while holding a read lock it took on this mutex gets an `OrvantaException` instead of waiting
-// for itself forever. A read lock counts for the thread that took it until it is released.
+// for itself forever. A read lock counts for the thread that took it until it is released, on
+// whichever thread that happens.
+//
+// Cost: while no writer holds or waits for the lock, a read lock and its release touch only
+// counters of the calling thread and read one word of the lock that only writers change, so
+// readers on different threads do not slow each other down. Writers, readers held back by a
+// writer and the writer's own reads go through one process-wide mutex; a writer looks at the
+// read counters of every thread that reads.
+//
+// Model objects read through `ProjectReadLock`, which also finds the lock from the project.
 class ReadWriteMutex {
  public:
   // Holds a read lock for its lifetime.
   class ScopedReadLock {
    public:
     explicit ScopedReadLock(ReadWriteMutex& mutex);
-    ~ScopedReadLock();
+    ~ScopedReadLock() { release(); }
 
     ScopedReadLock(ScopedReadLock const&) = delete;
     ScopedReadLock& operator=(ScopedReadLock const&) = delete;
 
    private:
-    ReadWriteMutex* mutex_;
-    std::thread::id reader_;
+    friend class ReadWriteMutex;
+    friend class ProjectReadLock;
+
+    // How the read lock is held.
+    enum class Kind : unsigned char {
+      kNone,         // not at all
+      kSlot,         // through a read counter of the thread that took it
+      kWriterLevel,  // as one more level of the write lock its thread owns
+      kThread,       // in the list of reading threads (a thread without a free counter)
+    };
+
+    ScopedReadLock() = default;
+    void release() {
+      if (kind_ == Kind::kSlot) {
+        detail::ReaderRegistry::release(*slot_);
+      } else if (kind_ != Kind::kNone) {
+        releaseSlowly();
+      }
+      kind_ = Kind::kNone;
+    }
+    void releaseSlowly();
+
+    ReadWriteMutex* mutex_ = nullptr;
+    detail::ReaderSlot* slot_ = nullptr;  // kSlot
+    std::thread::id reader_;              // kThread
+    Kind kind_ = Kind::kNone;
   };
 
   // Holds the write lock (or one more level of it) for its lifetime. Throws `OrvantaException`
@@ -55,7 +96,9 @@ class ReadWriteMutex {
   };
 
   ReadWriteMutex();
-  // Does not check for held locks: every lock must have been released.
+  // Waits until every read lock that another thread holds on it has been released (a read
+  // racing the release of the project's last owner finishes on a live lock); read locks of the
+  // destroying thread are released harmlessly later. No write lock may be held or waited for.
   ~ReadWriteMutex();
 
   ReadWriteMutex(ReadWriteMutex const&) = delete;
@@ -67,24 +110,62 @@ class ReadWriteMutex {
   int waitingReaders() const;
 
  private:
-  void lockRead(std::thread::id reader);
+  friend class ProjectReadLock;
+
+  // Completes a read lock into `lock` that the calling thread has just counted in `slot`, one
+  // of its slots bound to this mutex: done unless a writer holds or waits.
+  void enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock) {
+    // Pairs with a writer raising the gate and then reading the counts: one of the two sees
+    // the other.
+    if (gate_.load(std::memory_order_seq_cst) != 0) {
+      enterHeldBack(slot, lock);
+      return;
+    }
+    lock.mutex_ = this;
+    lock.slot_ = &slot;
+    lock.kind_ = ScopedReadLock::Kind::kSlot;
+  }
+  // The same when a writer holds or waits.
+  void enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock);
+  // A read lock for a thread without a free counter.
+  void lockReadAsThread(ScopedReadLock& lock);
   void lockWrite();
-  void unlock(std::thread::id reader);
+  void unlockWrite();
+  void unlockThread(std::thread::id reader);
 
-  bool readersMayEnter() const;
-  bool holdsReadLock(std::thread::id thread) const;
-  void addReadLock(std::thread::id reader);
-  void removeReadLock(std::thread::id reader);
+  // The following run under the registry's mutex.
+  int readers() const;
+  bool writerMayEnter() const;
+  bool readerMayEnter(int othersInside) const;
+  bool threadReads(std::thread::id thread) const;
+  void wakeAfterWrite();
 
-  mutable std::mutex guard_;  // guards everything below; held only inside lock and unlock
-  std::condition_variable writersCondition_;
+  std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(this); }
+
+  // Non-zero while a writer holds or waits for the lock: readers then take the slow path.
+  // Alone on its cache line, which every reader reads and only writers write.
+  alignas(128) std::atomic<int> gate_{0};
+
+  // Guarded by the registry's mutex.
   std::condition_variable readersCondition_;
-  std::thread::id owner_;  // the last writer; meaningful only while state_ is below 0
-  int state_ = 0;          // 0 free; n > 0: n read locks; -n < 0: n levels held by the owner
+  std::thread::id owner_;  // the writer; meaningful only while levels_ is above 0
+  int levels_ = 0;         // the owner's write locks plus the read locks it took while writing
   int waitingWriters_ = 0;
   int waitingReaders_ = 0;
-  // Read locks held, per thread that took them (not the writer's nested reads).
-  std::vector<std::pair<std::thread::id, int>> readLocks_;
+  // Read locks of threads without a free counter, per thread, and their number.
+  std::vector<std::pair<std::thread::id, int>> threadReads_;
+  int threadReadCount_ = 0;
 };
+
+inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {
+  detail::ReaderRecord* const record = detail::ReaderRecord::current();
+  detail::ReaderSlot* const slot = record != nullptr ? record->slotFor(&mutex, true) : nullptr;
+  if (slot == nullptr) {
+    mutex.lockReadAsThread(*this);
+    return;
+  }
+  slot->count.fetch_add(1, std::memory_order_seq_cst);
+  mutex.enterThrough(*slot, *this);
+}
 
 }  // namespace Orvanta

@@ -3,10 +3,12 @@
 #include <mutex>
 #include <utility>
 
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/AttributeInterface.h"
 #include "orvanta/model/ExtraDataProvider.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/sharedClone.h"
@@ -16,8 +18,16 @@ namespace Orvanta {
 
 namespace {
 
-using ReadLock = ReadWriteMutex::ScopedReadLock;
 using WriteLock = ReadWriteMutex::ScopedWriteLock;
+
+// The live project; refused when it is gone or hands out no lock.
+std::shared_ptr<ThreadSafe const> liveProject(std::weak_ptr<ThreadSafe const> const& project) {
+  std::shared_ptr<ThreadSafe const> owner = project.lock();
+  if (owner == nullptr || owner->mutex() == nullptr) {
+    throw DanglingWeakPtrException<ThreadSafe const>(project);
+  }
+  return owner;
+}
 
 // The type text of a metadata entry: only text-free types the reader must tell apart.
 char const* metaDataTypeText(AttributeInterface const& attribute) {
@@ -53,7 +63,7 @@ SubProject::SubProject(SubProject const& other) : OrvObject(other), XMLable(othe
 SubProject::~SubProject() = default;
 
 ReadWriteMutex* SubProject::mutex() const {
-  return &ThreadSafe::mutexOf(projectMutex());
+  return liveProject(projectMutex())->mutex();
 }
 
 // ---- Metadata
@@ -65,7 +75,8 @@ std::shared_ptr<Attribute<std::string>> SubProject::addMetaData(std::string cons
 
 void SubProject::storeMetaData(std::string const& key,
                                std::shared_ptr<AttributeInterface> attribute) {
-  WriteLock lock(*mutex());
+  std::shared_ptr<ThreadSafe const> const project = liveProject(projectMutex());
+  WriteLock lock(*project->mutex());
   MetaDataMap* const map = metaDataAccessor();
   if (map == nullptr) {
     throw OrvantaException("Subproject doesn't have meta data");
@@ -74,7 +85,8 @@ void SubProject::storeMetaData(std::string const& key,
 }
 
 void SubProject::removeMetaData(std::string const& key) const {
-  WriteLock lock(*mutex());
+  std::shared_ptr<ThreadSafe const> const project = liveProject(projectMutex());
+  WriteLock lock(*project->mutex());
   MetaDataMap* const map = metaDataAccessor();
   if (map == nullptr || map->erase(key) == 0) {
     throw OrvantaException("Attempt to remove meta data that does not exist");
@@ -83,14 +95,14 @@ void SubProject::removeMetaData(std::string const& key) const {
 
 SubProject::MetaDataMap const& SubProject::metaData() const {
   static MetaDataMap const kNone;
-  ReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   MetaDataMap const* const map = metaDataAccessor();
   return map != nullptr ? *map : kNone;
 }
 
 std::shared_ptr<Attribute<std::string>> SubProject::metaDataAttribute(
     std::string const& key) const {
-  ReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   MetaDataMap const* const map = currentMetaData();
   if (map == nullptr) {
     return nullptr;
@@ -103,7 +115,7 @@ std::shared_ptr<Attribute<std::string>> SubProject::metaDataAttribute(
 }
 
 std::string SubProject::metaDataValue(std::string const& key) const {
-  ReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Attribute<std::string>> const attribute = metaDataAttribute(key);
   return attribute != nullptr ? attribute->value() : std::string();
 }
@@ -177,13 +189,13 @@ bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableClo
 
 std::shared_ptr<XMLableCloneable const> SubProject::genericExtraDataValue(
     std::string const& key) const {
-  ReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   ExtraDataProvider const* const provider = providerFor(extraDataPtr(), key);
   return provider != nullptr ? provider->valueForKey(key) : nullptr;
 }
 
 bool SubProject::respondsToExtraDataKey(std::string const& key) const {
-  ReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return providerFor(extraDataPtr(), key) != nullptr;
 }
 

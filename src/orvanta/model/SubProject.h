@@ -54,6 +54,8 @@ class SubProject : public OrvObject, public XMLable {
 
   // The project's lock, reached through `projectMutex`. Never null: throws
   // `DanglingWeakPtrException<ThreadSafe const>` when the project is gone or was never set.
+  // The pointer stays valid only while the caller keeps the project alive; reads go through a
+  // `ProjectReadLock` instead, which does.
   virtual ReadWriteMutex* mutex() const;
   // The weak pointer to the project that the object was made with.
   virtual std::weak_ptr<ThreadSafe const> projectMutex() const = 0;

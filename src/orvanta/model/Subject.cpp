@@ -1,5 +1,9 @@
 #include "orvanta/model/Subject.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/detail/ObserverList.h"
@@ -9,13 +13,6 @@ namespace Orvanta {
 
 namespace {
 
-void addTo(std::unique_ptr<detail::ObserverList>& list, Observer* observer) {
-  if (!list) {
-    list = std::make_unique<detail::ObserverList>();
-  }
-  list->add(observer);
-}
-
 void detachFrom(std::unique_ptr<detail::ObserverList> const& list, Observer* observer) {
   if (list && list->contains(observer)) {
     list->detach(observer);
@@ -24,6 +21,10 @@ void detachFrom(std::unique_ptr<detail::ObserverList> const& list, Observer* obs
 
 bool hasObservers(std::unique_ptr<detail::ObserverList> const& list) {
   return list && !list->empty();
+}
+
+std::size_t sizeOf(std::unique_ptr<detail::ObserverList> const& list) {
+  return list ? list->size() : 0;
 }
 
 // A list that is in a pass is left to that pass, which deletes it when it ends.
@@ -57,14 +58,31 @@ Subject::~Subject() {
   NotifyDelay::removeSubject(this);
   abandon(delayed_);
   abandon(immediate_);
+  detail::ObserverSet::abandon(std::move(spare_));
 }
 
 void Subject::attach(Observer* observer) const {
-  addTo(delayed_, observer);
+  add(delayed_, observer);
 }
 
 void Subject::attachWithoutNotifyDelay(Observer* observer) const {
-  addTo(immediate_, observer);
+  add(immediate_, observer);
+}
+
+void Subject::add(std::unique_ptr<detail::ObserverList>& list, Observer* observer) const {
+  constexpr std::size_t kInline = detail::ObserverSet::kInlineCapacity;
+  std::size_t const observers = sizeOf(immediate_) + sizeOf(delayed_) + 1;
+  if (observers > kInline && (!spare_ || spare_->capacity() < observers - kInline)) {
+    // Grows by doubling; a table in use stays with its notification.
+    auto larger = std::make_unique<detail::ObserverTable>(
+        std::max(observers - kInline, spare_ ? 2 * spare_->capacity() : 0));
+    detail::ObserverSet::abandon(std::move(spare_));
+    spare_ = std::move(larger);
+  }
+  if (!list) {
+    list = std::make_unique<detail::ObserverList>();
+  }
+  list->add(observer);
 }
 
 void Subject::detach(Observer* observer) const {
@@ -76,7 +94,7 @@ void Subject::notify() const {
   if (!hasObservers(immediate_) && !hasObservers(delayed_)) {
     return;
   }
-  detail::ObserverSet updated;
+  detail::ObserverSet updated(spare_.get());
   notifyObservers(true, updated);
 }
 
@@ -95,10 +113,15 @@ void Subject::reportChange(std::weak_ptr<Observable const> const& self) const {
   }
   UpdateCollector* const collector = UpdateCollector::instance();
   if (collector->isCollecting()) {
-    collector->addObservable(std::shared_ptr<Observable const>(self));
-  } else {
-    Subject::notify();
+    std::shared_ptr<Observable const> observable(self);
+    try {
+      collector->addObservable(std::move(observable));
+      return;
+    } catch (std::bad_alloc const&) {
+      // No room to keep it for the end of the collection: the observers hear of it now.
+    }
   }
+  Subject::notify();
 }
 
 void Subject::notifyObservers(bool includeImmediate, detail::ObserverSet& updated) const {

@@ -6,9 +6,12 @@
 
 namespace Orvanta {
 
+class NotifyDelay;
+
 namespace detail {
 class ObserverList;
 class ObserverSet;
+class ObserverTable;
 }  // namespace detail
 
 // The implementation of `Observable` that model objects carry (as a base or a member).
@@ -27,6 +30,11 @@ class ObserverSet;
 // An observer may attach and detach observers, notify the subject again, or destroy the
 // subject during its update; a detach during a pass takes effect when the outermost pass over
 // that list ends, and the running passes skip the detached observer meanwhile.
+//
+// What a notification needs is made when observers attach (attaching may throw
+// `std::bad_alloc`, changing nothing), so that reporting a change, once it is made, cannot fail
+// for want of memory before the observers hear of it; only what the observers themselves do
+// in their updates may fail then.
 class Subject : public Observable {
  public:
   // While one (or a copy of one) lives, the subject's notifications are suppressed and not
@@ -67,6 +75,8 @@ class Subject : public Observable {
   // collection is open on this thread, hands the object to the collector (throwing
   // `std::bad_weak_ptr` when no shared pointer owns it); otherwise this subject's own
   // `Subject::notify` (not an override, so an overriding `notify` may end with this call).
+  // When the collector has no memory left to keep the object, the change is notified at once
+  // instead: a change is never left unreported.
   // The one way a model object reports a change: each class binds it to itself once, in a
   // `reportChange()` of its own that ends every change it makes (and that the forwarding
   // pieces call); a class whose `notify` follows another rule says so where it declares it.
@@ -78,9 +88,18 @@ class Subject : public Observable {
   void notifyObservers(bool includeImmediate, detail::ObserverSet& updated) const;
 
  private:
+  friend class NotifyDelay;  // keeps the subject's place among the pending subjects
+
+  // Adds `observer` to `list` (made when absent) and makes room for one more observer in
+  // a notification; nothing changes when that fails.
+  void add(std::unique_ptr<detail::ObserverList>& list, Observer* observer) const;
+
   // Both lists are made on first attach; a subject nobody watches holds none.
   mutable std::unique_ptr<detail::ObserverList> delayed_;
   mutable std::unique_ptr<detail::ObserverList> immediate_;
+  // Room for the observers of a notification past the first sixteen; made only for a subject
+  // with more observers than that.
+  mutable std::unique_ptr<detail::ObserverTable> spare_;
   int disableCount_ = 0;
 };
 

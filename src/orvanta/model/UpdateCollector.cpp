@@ -1,6 +1,7 @@
 #include "orvanta/model/UpdateCollector.h"
 
 #include <exception>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -52,7 +53,10 @@ UpdateCollector::Collection::~Collection() noexcept(false) {
 }
 
 UpdateCollector* UpdateCollector::instance() {
-  static UpdateCollector* const collector = new UpdateCollector();
+  // In static storage, so that asking for it never fails (a change being reported asks), and
+  // never destroyed.
+  alignas(UpdateCollector) static unsigned char storage[sizeof(UpdateCollector)];
+  static UpdateCollector* const collector = new (storage) UpdateCollector();
   return collector;
 }
 

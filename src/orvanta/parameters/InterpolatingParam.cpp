@@ -4,7 +4,7 @@
 #include <sstream>
 #include <utility>
 
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LinearInterpolater.h"
@@ -38,7 +38,7 @@ std::string InterpolatingParam<T>::name() const {
 
 template <typename T>
 std::string InterpolatingParam<T>::description() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   std::ostringstream text;
   text.imbue(std::locale::classic());
   this->keyFrames().describe(text);
@@ -70,7 +70,7 @@ std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
 
 template <typename T>
 std::shared_ptr<ParameterInterface> InterpolatingParam<T>::interpolaterParameter() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   return interpolaterParameter_;
 }
 
@@ -82,7 +82,7 @@ void InterpolatingParam<T>::setKeyFrameInterpolater(RationalTime time,
 
 template <typename T>
 InterpolatingParam<T>* InterpolatingParam<T>::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   return new InterpolatingParam(*this);
 }
 
@@ -102,7 +102,7 @@ void InterpolatingParam<T>::xmlName(XMLOptions& options) const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   if (!isSimple()) {
     return;
   }
@@ -113,7 +113,7 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   if (isSimple()) {
     return;
   }
@@ -141,20 +141,20 @@ std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVec
 template <typename T>
 RationalTime InterpolatingParam<T>::toParameterTime(ParameterPointer const&,
                                                     SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   return RationalTime(time);
 }
 
 template <typename T>
 SafeRational InterpolatingParam<T>::fromParameterTime(ParameterPointer const&,
                                                       RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   return time.asRational();
 }
 
 template <typename T>
 SafeRational InterpolatingParam<T>::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   return time;
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "orvanta/foundation/KeyFrameException.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 
 namespace Orvanta {
@@ -70,7 +70,7 @@ std::shared_ptr<ParameterInterface> LeftParameter<T>::interpolaterParameter() co
 
 template <typename T>
 LeftParameter<T>* LeftParameter<T>::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(this->projectMutex()));
+  ProjectReadLock lock(this->projectMutex());
   return new LeftParameter(*this);
 }
 

@@ -8,7 +8,7 @@
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 
@@ -39,62 +39,62 @@ ParameterImpl<T>::~ParameterImpl() = default;
 
 template <typename T>
 std::int32_t ParameterImpl<T>::numKeyFrames() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return static_cast<std::int32_t>(keyFrames_.size());
 }
 
 template <typename T>
 std::shared_ptr<std::vector<RationalTime>> ParameterImpl<T>::keyFrameTimes() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return std::make_shared<std::vector<RationalTime>>(keyFrames_.times());
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::firstKeyFrameTime() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.firstTime();
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::previousKeyFrameTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.previousTime(time);
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::nextKeyFrameTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.nextTime(time);
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameAtTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.find(time) != keyFrames_.end();
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.anyWithin(range);
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::keyFrameAtTime(RationalTime time) {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.keyFrame(keyFrames_.at(time), projectMutex_);
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.keyFrame(keyFrames_.at(time), projectMutex_);
 }
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
   using Map = KeyFrameMap<T>;
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
@@ -127,7 +127,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
 
 template <typename T>
 bool ParameterImpl<T>::isWithinKeyFrame(RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.isWithinKeyFrame(time);
 }
 
@@ -138,7 +138,7 @@ bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const
 
 template <typename T>
 Range<RationalTime> ParameterImpl<T>::keyFrameRange() const {
-  ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+  ProjectReadLock lock(projectMutex_);
   return keyFrames_.range();
 }
 
@@ -225,7 +225,7 @@ void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
     Subject::NotifyDisabler const disabler = subject_.disableNotifies();
     // The keyframes are read under the project's read lock (nested in the caller's write
     // lock), which also refuses a parameter whose project is gone before anything changes.
-    ReadWriteMutex::ScopedReadLock lock(ThreadSafe::mutexOf(projectMutex_));
+    ProjectReadLock lock(projectMutex_);
     std::vector<std::pair<RationalTime, T>> entries;
     entries.reserve(keyFrames_.size());
     for (auto entry = keyFrames_.begin(); entry != keyFrames_.end(); ++entry) {

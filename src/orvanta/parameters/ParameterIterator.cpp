@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Parameter.h"
 
 namespace Orvanta {
@@ -12,8 +11,7 @@ template <typename T>
 ParameterIterator<T>::ParameterIterator(Parameter<T> const* parameter, RationalTime time)
     : time_(time),
       parameter_(parameter),
-      lock_(std::make_shared<ReadWriteMutex::ScopedReadLock>(
-          ThreadSafe::mutexOf(parameter->projectMutex()))) {}
+      lock_(ProjectReadLock::share(parameter->projectMutex())) {}
 
 template <typename T>
 ParameterIterator<T>::ParameterIterator(ParameterIterator const& other)

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -61,7 +61,7 @@ class ParameterIterator {
  private:
   RationalTime time_;
   Parameter<T> const* parameter_;
-  std::shared_ptr<ReadWriteMutex::ScopedReadLock> lock_;
+  std::shared_ptr<ProjectReadLock const> lock_;
   // Declared after the lock, so the entries go first. A deque keeps handed-out entries in
   // place.
   mutable std::deque<Entry> entries_;

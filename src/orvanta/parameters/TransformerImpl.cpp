@@ -7,7 +7,7 @@
 
 #include "orvanta/foundation/GraphicsUtil.h"
 #include "orvanta/foundation/Point.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/parameters/Parametric.h"
@@ -109,7 +109,7 @@ TransformMatrix TransformerImpl::transformAt(Parametric const& parametric, SafeR
   {
     // One read lock around the fifteen reads (each dimension nests its own under it), so that
     // no command of another thread lands between them.
-    ReadWriteMutex::ScopedReadLock lock(*translation_->mutex());
+    ProjectReadLock lock(translation_->projectMutex());
     scale = givenScale ? *givenScale : valuesAt(*scale_, parametric, time);
     translation = givenTranslation ? *givenTranslation : valuesAt(*translation_, parametric, time);
     rotation = valuesAt(*rotation_, parametric, time);

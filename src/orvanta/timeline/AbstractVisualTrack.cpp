@@ -4,7 +4,7 @@
 
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -16,7 +16,7 @@ AbstractVisualTrack::AbstractVisualTrack(AbstractVisualTrack const& other) = def
 AbstractVisualTrack::~AbstractVisualTrack() = default;
 
 AbstractVisualTrack::VisualMediaMap const& AbstractVisualTrack::visualMediaMap() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return visualMedia_.view(mediaMap());
 }
 
@@ -33,12 +33,12 @@ AbstractVisualTrack::VisualMediaMap::iterator AbstractVisualTrack::visualMediaEn
 }
 
 AbstractVisualTrack::ConstVisualMediaIterator AbstractVisualTrack::visualMediaBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstVisualMediaIterator(visualMediaMap().cbegin(), projectMutex());
 }
 
 AbstractVisualTrack::ConstVisualMediaIterator AbstractVisualTrack::visualMediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstVisualMediaIterator(visualMediaMap().cend(), projectMutex());
 }
 
@@ -52,12 +52,12 @@ AbstractVisualTrack::ConstVisualMediaIterator AbstractVisualTrack::typeSafeMedia
 
 std::shared_ptr<TrackSubSection<VisualMedia>> AbstractVisualTrack::subSection(
     Range<OrvTime> const& range) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return sectionOf<VisualMedia>(range);
 }
 
 int AbstractVisualTrack::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return 2;
 }
 
@@ -66,7 +66,7 @@ std::unique_ptr<Parametric::ParameterVector> AbstractVisualTrack::parameterVecto
 }
 
 void AbstractVisualTrack::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   Track::xmlBody(options, indentation);
   genXMLForTransformer(options, indentation);
 }

@@ -5,7 +5,7 @@
 
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/GenericTrack.h"
 
 namespace Orvanta {
@@ -22,7 +22,7 @@ GenericMixer::GenericMixer(GenericMixer const& other) = default;
 GenericMixer::~GenericMixer() = default;
 
 GenericMixer* GenericMixer::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new GenericMixer(*this);
 }
 
@@ -38,7 +38,7 @@ std::shared_ptr<GenericTrack> GenericMixer::trackAtIndex(unsigned int index) {
 }
 
 std::shared_ptr<GenericTrack const> GenericMixer::trackAtIndex(unsigned int index) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::static_pointer_cast<GenericTrack const>(storedTrack(index));
 }
 
@@ -63,7 +63,7 @@ GenericMixer::ConstGenericTrackIterator GenericMixer::trackBegin() const {
 }
 
 GenericMixer::ConstGenericTrackIterator GenericMixer::trackEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstGenericTrackIterator(*this, numTracks(), projectMutex(), constTrackAt);
 }
 

@@ -5,7 +5,7 @@
 
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/TrackDispatcher.h"
 
@@ -23,7 +23,7 @@ GenericTrack::GenericTrack(GenericTrack const& other) = default;
 GenericTrack::~GenericTrack() = default;
 
 GenericTrack* GenericTrack::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new GenericTrack(*this);
 }
 
@@ -45,7 +45,7 @@ std::shared_ptr<TrackSubSection<Media>> GenericTrack::subSection(
 }
 
 int GenericTrack::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return 0;
 }
 

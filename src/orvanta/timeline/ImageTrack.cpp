@@ -3,7 +3,7 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/TrackDispatcher.h"
 
@@ -41,7 +41,7 @@ ImageTrack::ImageTrack(ImageTrack const& other) = default;
 ImageTrack::~ImageTrack() = default;
 
 ImageTrack* ImageTrack::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new ImageTrack(*this);
 }
 

@@ -12,7 +12,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/MixerAddObserver.h"
@@ -77,7 +77,7 @@ void Mixer::setParentTimeline(std::weak_ptr<Timeline> timeline) {
 }
 
 std::weak_ptr<Timeline const> Mixer::parentTimeline() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return parentTimeline_;
 }
 
@@ -93,7 +93,7 @@ void Mixer::setParentGroup(std::weak_ptr<Group> group) {
 }
 
 std::weak_ptr<Group const> Mixer::parentGroup() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return parentGroup_;
 }
 
@@ -163,12 +163,12 @@ void Mixer::swapTrackOrder(std::shared_ptr<Track const> const& a,
 }
 
 int Mixer::numTracks() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return static_cast<int>(tracks_.size());
 }
 
 int Mixer::indexForTrack(std::shared_ptr<Track const> const& track) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto const entry = findTrack(tracks_, track.get());
   return entry == tracks_.end() ? -1 : static_cast<int>(entry - tracks_.begin());
 }
@@ -178,12 +178,12 @@ std::shared_ptr<Track> Mixer::trackAtIndex(unsigned int index) {
 }
 
 std::shared_ptr<Track const> Mixer::trackAtIndex(unsigned int index) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return storedTrack(index);
 }
 
 bool Mixer::hasTrack(std::shared_ptr<Track const> const& track) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return findTrack(tracks_, track.get()) != tracks_.end();
 }
 
@@ -214,7 +214,7 @@ Mixer::ConstTrackIterator Mixer::trackBegin() const {
 }
 
 Mixer::ConstTrackIterator Mixer::trackEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstTrackIterator(
       *this, static_cast<long long>(tracks_.size()), projectMutex(),
       [](Mixer const& owner, long long position) {
@@ -350,7 +350,7 @@ Mixer::EffectIterator Mixer::effectEnd() {
 // ---- Time
 
 OrvTime Mixer::startTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   if (tracks_.empty()) {
     return 0;
   }
@@ -362,7 +362,7 @@ OrvTime Mixer::startTime() const {
 }
 
 OrvTime Mixer::endTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   OrvTime end = 0;
   for (std::shared_ptr<Track> const& track : tracks_) {
     end = std::max(end, track->endTime());
@@ -371,7 +371,7 @@ OrvTime Mixer::endTime() const {
 }
 
 OrvTime Mixer::duration() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return endTime() - startTime();
 }
 
@@ -396,24 +396,24 @@ void Mixer::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational Mixer::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Mixer::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return RationalTime(time);
 }
 
 SafeRational Mixer::fromParameterTime(ParameterPointer const& /*parameter*/,
                                       RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return time.asRational();
 }
 
@@ -443,7 +443,7 @@ std::shared_ptr<Mixer::MediaVector> Mixer::allMedias() const {
 }
 
 bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::any_of(tracks_.begin(), tracks_.end(),
                      [&source](std::shared_ptr<Track> const& track) {
                        return std::as_const(*track).hasInstanceOf(source);
@@ -452,7 +452,7 @@ bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
 
 std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto instances = std::make_shared<MediaList>();
   for (std::shared_ptr<Track> const& track : tracks_) {
     std::shared_ptr<Track::MediaList> const found = std::as_const(*track).instancesOf(source);
@@ -462,7 +462,7 @@ std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
 }
 
 bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::any_of(tracks_.begin(), tracks_.end(), [&media](std::shared_ptr<Track> const& track) {
     return std::as_const(*track).hasMedia(media);
   });
@@ -470,7 +470,7 @@ bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
 
 void Mixer::mediasByTrack(std::vector<std::shared_ptr<Media const>> const& medias,
                           MediaGroups* groups) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   for (std::shared_ptr<Media const> const& media : medias) {
     if (hasMedia(media)) {
       (*groups)[media->parentTrack().lock()].push_back(media);
@@ -556,7 +556,7 @@ void Mixer::xmlName(XMLOptions& options) const {
 void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   contentXML(options, indentation);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);

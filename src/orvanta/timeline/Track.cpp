@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/ParentedMediaEditor.h"
@@ -19,7 +20,7 @@
 #include "orvanta/media/Transition.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 
@@ -157,11 +158,13 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
                              startTime);
   }
   ParentlessMediaEditor editor(media);
+  // Copied before the change: an add observer may detach itself while it is told, and the
+  // copy must not fail once the media is placed.
+  std::vector<TrackAddObserver*> const observers = addObservers_;
   mediaMap_.emplace(startTime, media);
   editor.setTrackStart(startTime);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
-  std::vector<TrackAddObserver*> const observers = addObservers_;
   for (TrackAddObserver* observer : observers) {
     observer->onTrackAddMedia(self, media);
   }
@@ -180,6 +183,7 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
       })) {
     throw OrvantaException("dead link when removing a media from a track");
   }
+  std::vector<TrackAddObserver*> const observers = addObservers_;  // before the change, as above
   mediaMap_.erase(entry);
   if (removeLinked) {
     for (std::weak_ptr<Media> const& link : links) {
@@ -192,7 +196,6 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   }
   media->setParentTrack(std::weak_ptr<Track>());
   media->setTimeConverterParent(nullptr);
-  std::vector<TrackAddObserver*> const observers = addObservers_;
   for (TrackAddObserver* observer : observers) {
     observer->onTrackRemoveMedia(self, media);
   }
@@ -201,7 +204,7 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
 
 std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> const& range,
                                                                  MediaSet const& ignored) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto colliding = std::make_shared<MediaList>();
   visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& media) {
     if (!ignored.contains(media)) {
@@ -238,7 +241,7 @@ std::shared_ptr<Track::MutableMediaList> Track::mediasIntersectingRange(
 }
 
 bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   bool found = false;
   visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& /*media*/) {
     found = true;
@@ -248,14 +251,14 @@ bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
 }
 
 bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return findMedia(media) != nullptr;
 }
 
 // ---- Queries
 
 Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto const [first, second] = entriesAtTime(mediaMap_, t);
   auto const mediaOf = [this](MediaMap::const_iterator entry) -> std::shared_ptr<Media const> {
     return entry == mediaMap_.end() ? nullptr : entry->second;
@@ -274,7 +277,7 @@ std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> con
   if (track == nullptr) {
     return nullptr;
   }
-  ReadWriteMutex::ScopedReadLock lock(*track->mutex());
+  ProjectReadLock lock(track->projectMutex_);
   MediaMap const& medias = track->mediaMap_;
   OrvTime const start = media->trackRange().start;
   auto const position = medias.lower_bound(start);
@@ -290,7 +293,7 @@ std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> co
   if (track == nullptr) {
     return nullptr;
   }
-  ReadWriteMutex::ScopedReadLock lock(*track->mutex());
+  ProjectReadLock lock(track->projectMutex_);
   MediaMap const& medias = track->mediaMap_;
   Range<OrvTime> const range = media->trackRange();
   auto const next = skipEmptyAfter(medias, medias.upper_bound(range.start), range.end());
@@ -323,42 +326,42 @@ Track::MediaMap::reverse_iterator Track::mediaREnd() {
 }
 
 Track::ConstMediaIterator Track::mediaBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.cbegin(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::mediaEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.cend(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaRBegin() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaRIterator(mediaMap_.crbegin(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaREnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaRIterator(mediaMap_.crend(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::lower_bound(OrvTime t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.lower_bound(t), projectMutex());
 }
 
 Track::ConstMediaIterator Track::upper_bound(OrvTime t) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return ConstMediaIterator(mediaMap_.upper_bound(t), projectMutex());
 }
 
 int Track::numMedias() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return static_cast<int>(mediaMap_.size());
 }
 
 std::shared_ptr<Track::MediaList> Track::allMedias() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto medias = std::make_shared<MediaList>();
   medias->reserve(mediaMap_.size());
   for (auto const& entry : mediaMap_) {
@@ -368,14 +371,14 @@ std::shared_ptr<Track::MediaList> Track::allMedias() const {
 }
 
 bool Track::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return std::any_of(mediaMap_.begin(), mediaMap_.end(),
                      [&](auto const& entry) { return entry.second->isInstanceOf(source); });
 }
 
 std::shared_ptr<Track::MediaList> Track::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   auto instances = std::make_shared<MediaList>();
   for (auto const& entry : mediaMap_) {
     if (entry.second->isInstanceOf(source)) {
@@ -388,7 +391,7 @@ std::shared_ptr<Track::MediaList> Track::instancesOf(
 // ---- Portions
 
 std::shared_ptr<TrackSubSection<Media>> Track::mediaSubSection(Range<OrvTime> const& range) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return sectionOf<Media>(range);
 }
 
@@ -404,6 +407,8 @@ std::shared_ptr<TrackSubSection<T>> Track::sectionOf(Range<OrvTime> const& range
   return section;
 }
 
+template std::shared_ptr<TrackSubSection<AudioMedia>> Track::sectionOf<AudioMedia>(
+    Range<OrvTime> const& range) const;
 template std::shared_ptr<TrackSubSection<Media>> Track::sectionOf<Media>(
     Range<OrvTime> const& range) const;
 template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMedia>(
@@ -411,7 +416,7 @@ template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMe
 
 std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                           CopyMap* copies) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::shared_ptr<Track> const portion(clone());
   for (std::shared_ptr<Media const> const& media : medias) {
     std::shared_ptr<Media> const copy = sharedClone<Media>(*media);
@@ -424,7 +429,7 @@ std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media cons
 }
 
 std::shared_ptr<Track> Track::copyPortion(Range<OrvTime> const& range, CopyMap* copies) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   std::shared_ptr<Track> const portion(clone());
   std::shared_ptr<TrackSubSection<Media> const> const section = sectionOf<Media>(range);
   for (auto const& [media, part] : *section) {
@@ -538,7 +543,7 @@ std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& medi
 
 Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
                                             Media const* ignored) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   MediaList colliding;
   visitColliding(mediaMap_, range, true, [&](std::shared_ptr<Media> const& media) {
     if (media.get() != ignored) {
@@ -759,24 +764,24 @@ void Track::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational Track::fromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational Track::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Track::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational const& time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return RationalTime(time);
 }
 
 SafeRational Track::fromParameterTime(ParameterPointer const& /*parameter*/,
                                       RationalTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return time.asRational();
 }
 
@@ -791,17 +796,17 @@ int Track::numParameters() const {
 // ---- Temporal
 
 OrvTime Track::startTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->trackRange().start;
 }
 
 OrvTime Track::endTime() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->trackRange().end();
 }
 
 OrvTime Track::duration() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   return endTime() - startTime();
 }
 
@@ -838,7 +843,7 @@ void Track::xmlName(XMLOptions& options) const {
 void Track::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Track::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex_);
   contentXML(options, indentation);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);

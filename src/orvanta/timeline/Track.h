@@ -370,8 +370,8 @@ class Track : public SubTimeline,
   Track& operator=(Track const&) = delete;
 
   // The sub-section of `range` (`mediaSubSection`) with each media viewed as a T, empty where
-  // it is not one; the caller holds the project's read lock. Instances for `Media` and
-  // `VisualMedia`.
+  // it is not one; the caller holds the project's read lock. Instances for `Media`,
+  // `AudioMedia` and `VisualMedia`.
   template <typename T>
   std::shared_ptr<TrackSubSection<T>> sectionOf(Range<OrvTime> const& range) const;
 

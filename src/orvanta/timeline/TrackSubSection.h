@@ -11,6 +11,7 @@
 
 namespace Orvanta {
 
+class AudioMedia;
 class Media;
 class VisualMedia;
 
@@ -46,6 +47,7 @@ class TrackSubSection : public OrvObject {
   std::vector<Entry> entries_;
 };
 
+extern template class TrackSubSection<AudioMedia>;
 extern template class TrackSubSection<Media>;
 extern template class TrackSubSection<VisualMedia>;
 

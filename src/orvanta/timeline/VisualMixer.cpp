@@ -6,7 +6,7 @@
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/ThreeDimensionalParameters.h"
 
@@ -50,7 +50,7 @@ VisualMixer::VisualMixer(VisualMixer const& other)
 VisualMixer::~VisualMixer() = default;
 
 VisualMixer* VisualMixer::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new VisualMixer(*this);
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<AbstractVisualTrack> VisualMixer::trackAtIndex(unsigned int inde
 }
 
 std::shared_ptr<AbstractVisualTrack const> VisualMixer::trackAtIndex(unsigned int index) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::static_pointer_cast<AbstractVisualTrack const>(storedTrack(index));
 }
 
@@ -83,7 +83,7 @@ VisualMixer::ConstVisualTrackIterator VisualMixer::trackBegin() const {
 }
 
 VisualMixer::ConstVisualTrackIterator VisualMixer::trackEnd() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return ConstVisualTrackIterator(*this, numTracks(), projectMutex(), constTrackAt);
 }
 
@@ -100,7 +100,7 @@ std::shared_ptr<Attribute<float>> VisualMixer::attributeWidth() {
 }
 
 std::shared_ptr<Attribute<float> const> VisualMixer::attributeWidth() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return width_;
 }
 
@@ -109,7 +109,7 @@ std::shared_ptr<Attribute<float>> VisualMixer::attributeHeight() {
 }
 
 std::shared_ptr<Attribute<float> const> VisualMixer::attributeHeight() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return height_;
 }
 
@@ -118,7 +118,7 @@ std::shared_ptr<ThreeDimensionalParameters> VisualMixer::camera() {
 }
 
 std::shared_ptr<ThreeDimensionalParameters const> VisualMixer::camera() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return camera_;
 }
 
@@ -127,7 +127,7 @@ std::shared_ptr<VectorParam> VisualMixer::eyePositionParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMixer::eyePositionParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyePosition();
 }
 
@@ -136,7 +136,7 @@ std::shared_ptr<VectorParam> VisualMixer::eyeLookAtPositionParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMixer::eyeLookAtPositionParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeLookAtPosition();
 }
 
@@ -145,7 +145,7 @@ std::shared_ptr<VectorParam> VisualMixer::eyeUpVectorParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMixer::eyeUpVectorParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeUpVector();
 }
 
@@ -154,7 +154,7 @@ std::shared_ptr<InterpolatingParam<float>> VisualMixer::fovParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> VisualMixer::fovParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).fov();
 }
 
@@ -163,7 +163,7 @@ std::shared_ptr<InterpolatingParam<float>> VisualMixer::nearClipDistanceParam() 
 }
 
 std::shared_ptr<InterpolatingParam<float> const> VisualMixer::nearClipDistanceParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).nearClipDistance();
 }
 
@@ -172,12 +172,12 @@ std::shared_ptr<InterpolatingParam<float>> VisualMixer::farClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> VisualMixer::farClipDistanceParam() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).farClipDistance();
 }
 
 double VisualMixer::distanceBetweenEyeAndLookAt(OrvTime time) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return camera_->distanceBetweenEyeAndLookAt(time);
 }
 
@@ -213,7 +213,7 @@ std::shared_ptr<VisualMixer> VisualMixer::copyPortion(
 // ---- Parameters and XML
 
 int VisualMixer::numParameters() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return 12;
 }
 
@@ -240,7 +240,7 @@ void VisualMixer::xmlName(XMLOptions& options) const {
 }
 
 void VisualMixer::xmlBody(XMLOptions& options, int indentation) const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   Mixer::xmlBody(options, indentation);
   genXMLForTransformer(options, indentation);
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/TrackDispatcher.h"
 
@@ -42,7 +42,7 @@ VisualTrack::VisualTrack(VisualTrack const& other) = default;
 VisualTrack::~VisualTrack() = default;
 
 VisualTrack* VisualTrack::clone() const {
-  ReadWriteMutex::ScopedReadLock lock(*mutex());
+  ProjectReadLock lock(projectMutex());
   return new VisualTrack(*this);
 }
 

@@ -9,6 +9,14 @@ namespace Orvanta::detail {
 
 void ObserverList::add(Observer* observer) {
   observers_.push_back(observer);
+  if (pendingDetaches_.capacity() < observers_.size()) {
+    try {
+      pendingDetaches_.reserve(observers_.capacity());
+    } catch (...) {
+      observers_.pop_back();
+      throw;
+    }
+  }
 }
 
 bool ObserverList::contains(Observer* observer) const {
@@ -16,10 +24,10 @@ bool ObserverList::contains(Observer* observer) const {
 }
 
 void ObserverList::detach(Observer* observer) {
-  if (passes_ > 0) {
-    pendingDetaches_.push_back(observer);
-  } else {
+  if (passes_ == 0) {
     removeAll(observer);
+  } else if (!isPendingDetach(observer)) {
+    pendingDetaches_.push_back(observer);  // within the room made by `add`
   }
 }
 
@@ -32,6 +40,7 @@ bool ObserverList::empty() const {
 }
 
 bool ObserverList::notifyAll(ObserverSet& updated) {
+  updated.reserve(updated.size() + observers_.size());
   ++passes_;
   struct PassEnd {
     ObserverList* list;
@@ -46,8 +55,12 @@ bool ObserverList::notifyAll(ObserverSet& updated) {
     }
     // Recorded first, so an observer that destroys itself in its update leaves nothing behind
     // that a new observer at the same address could be mistaken for.
+    std::size_t const before = observers_.size();
     updated.insert(observer);
     observer->observerUpdate();
+    if (!abandoned_ && observers_.size() > before) {
+      updated.reserve(updated.size() + observers_.size() - i - 1);
+    }
   }
   return !abandoned_;
 }

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/SubProject.h"
 
 namespace Orvanta::detail {
 
 // The read lock that an operation a holder forwards takes when the holder's lock rule says
-// so: with `kLocked`, a read lock on the holder's project for the object's lifetime (throwing
-// `DanglingWeakPtrException<ThreadSafe const>` when the project is gone); without, nothing.
-// The forwarding pieces lock only through it.
+// so: with `kLocked`, a `ProjectReadLock` on the holder's project for the object's lifetime
+// (throwing `DanglingWeakPtrException<ThreadSafe const>` when the project is gone); without,
+// nothing. The forwarding pieces lock only through it.
 template <bool kLocked>
 class ReadLockIf;
 
 template <>
 class ReadLockIf<true> {
  public:
-  explicit ReadLockIf(SubProject const& holder) : lock_(*holder.mutex()) {}
+  explicit ReadLockIf(SubProject const& holder) : lock_(holder.projectMutex()) {}
   ReadLockIf(ReadLockIf const&) = delete;
   ReadLockIf& operator=(ReadLockIf const&) = delete;
 
  private:
-  ReadWriteMutex::ScopedReadLock lock_;
+  ProjectReadLock lock_;
 };
 
 template <>

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "orvanta/foundation/OrvObject.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/ProjectReadLock.h"
 
 namespace Orvanta::detail {
 

@@ -1,5 +1,6 @@
 #include "orvanta/timeline/detail/TypedMediaView.h"
 
+#include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/VisualMedia.h"
 
@@ -48,6 +49,7 @@ void TypedMediaView<T>::reconcile(MediaMap const& medias) const {
   }
 }
 
+template class TypedMediaView<AudioMedia>;
 template class TypedMediaView<VisualMedia>;
 
 }  // namespace Orvanta::detail

@@ -8,6 +8,7 @@
 
 namespace Orvanta {
 
+class AudioMedia;
 class Media;
 class VisualMedia;
 
@@ -16,8 +17,8 @@ class VisualMedia;
 namespace Orvanta::detail {
 
 // A track's media seen as media of type T, keyed by start time as the track's own map is: the
-// typed view behind the typed iterators of the visual kinds of track. A media of the map that is
-// no T stands in the view as an empty pointer.
+// typed view behind the typed iterators of the visual and audio kinds of track. A media of the map
+// that is no T stands in the view as an empty pointer.
 //
 // The view is brought in line with the track's map each time it is read, because the map may
 // also be changed directly (`Track::mediaMap`): a start the view lacks is added, an entry that
@@ -54,6 +55,7 @@ class TypedMediaView {
   mutable Map map_;
 };
 
+extern template class TypedMediaView<AudioMedia>;
 extern template class TypedMediaView<VisualMedia>;
 
 }  // namespace Orvanta::detail

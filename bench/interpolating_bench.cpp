@@ -1,0 +1,98 @@
+// The value of an interpolating parameter (InterpolatingParam<double>) with 10,000 keyframes,
+// asked for as a renderer asks, frame after frame along the timeline, between keyframes so
+// that every answer blends two of them. The goal is 100 ns, under one read lock. Baseline:
+// the neighbours found in a plain std::map of the same keys and blended linearly, under a
+// std::shared_mutex. Also with 1, 2, 4 and 8 threads reading the same parameter at once
+// (items per second: all threads together).
+
+#include <benchmark/benchmark.h>
+
+#include <iterator>
+#include <map>
+#include <memory>
+#include <shared_mutex>
+#include <vector>
+
+#include "BaselineRatio.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/detail/TimeOrder.h"
+
+namespace {
+
+using Orvanta::InterpolatingParam;
+using Orvanta::RationalTime;
+using Orvanta::ReadWriteMutex;
+
+constexpr int kKeyFrames = 10000;
+
+class Project : public Orvanta::ThreadSafe {
+ public:
+  ReadWriteMutex* mutex() const override { return &mutex_; }
+
+ private:
+  mutable ReadWriteMutex mutex_;
+};
+
+// Keyframes stand at the even times 0, 2, ..., with the value i at time 2i; the times asked
+// for are the odd ones between them, ascending.
+struct Objects {
+  std::shared_ptr<Project> project = std::make_shared<Project>();
+  std::shared_ptr<InterpolatingParam<double>> parameter =
+      std::make_shared<InterpolatingParam<double>>(project, "opacity", nullptr);
+  std::map<RationalTime, double, Orvanta::detail::TimeOrder> plain;
+  mutable std::shared_mutex mutex;
+  std::vector<RationalTime> times;
+
+  Objects() {
+    for (int i = 0; i < kKeyFrames; ++i) {
+      parameter->setKeyFrame(RationalTime(2 * i), static_cast<double>(i), RationalTime(0));
+      plain.emplace(RationalTime(2 * i), static_cast<double>(i));
+    }
+    for (int i = 0; i + 1 < kKeyFrames; ++i) {
+      times.emplace_back(2 * i + 1, 1);
+    }
+  }
+
+  double plainValueAtTime(RationalTime time) const {
+    std::shared_lock lock(mutex);
+    auto const next = plain.lower_bound(time);
+    auto const previous = std::prev(next);
+    double const from = previous->first.asDouble();
+    double const t = (time.asDouble() - from) / (next->first.asDouble() - from);
+    return previous->second + (next->second - previous->second) * t;
+  }
+};
+
+Objects const& objects() {
+  static Objects const* const made = new Objects();
+  return *made;
+}
+
+void BM_PlainMapValueAtTime(benchmark::State& state) {
+  Objects const& o = objects();
+  std::size_t next = 0;
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(o.plainValueAtTime(o.times[next]));
+    next = next + 1 == o.times.size() ? 0 : next + 1;
+  }
+  bench::recordBaseline(state, "value at a time", watch);
+}
+
+void BM_InterpolatingValueAtTime(benchmark::State& state) {
+  Objects const& o = objects();
+  std::size_t next = 0;
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(o.parameter->valueAtTime(o.times[next]));
+    next = next + 1 == o.times.size() ? 0 : next + 1;
+  }
+  bench::reportAgainst(state, "value at a time", watch);
+}
+
+BENCHMARK(BM_PlainMapValueAtTime)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(BM_InterpolatingValueAtTime)->ThreadRange(1, 8)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "orvanta/model/ProjectReadLock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/ReaderRegistry.h"
+#include "orvanta/model/detail/ReaderSlot.h"
+
+namespace Orvanta {
+
+using detail::ReaderRecord;
+using detail::ReaderRegistry;
+using detail::ReaderSlot;
+
+namespace {
+
+// The live project and its lock; refused when either is missing.
+std::pair<std::shared_ptr<ThreadSafe const>, ReadWriteMutex*> liveProject(
+    std::weak_ptr<ThreadSafe const> const& project) {
+  std::shared_ptr<ThreadSafe const> owner = project.lock();
+  ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
+  if (mutex == nullptr) {
+    throw DanglingWeakPtrException<ThreadSafe const>(project);
+  }
+  return {std::move(owner), mutex};
+}
+
+ReadWriteMutex& lockOf(std::shared_ptr<ThreadSafe const> const& owner,
+                       std::weak_ptr<ThreadSafe const> const& project) {
+  ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
+  if (mutex == nullptr) {
+    throw DanglingWeakPtrException<ThreadSafe const>(project);
+  }
+  return *mutex;
+}
+
+}  // namespace
+
+ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project) {
+  ReaderRecord* const record = ReaderRecord::current();
+  if (record == nullptr) {
+    lockThroughProject(project, nullptr);  // the thread is ending
+    return;
+  }
+  // The lock this thread found for the project last time, unless that lock has died since.
+  if (ReaderSlot* const slot = record->slotKeyedTo(project)) {
+    std::uintptr_t const bound = slot->lock.load(std::memory_order_relaxed);
+    if (bound != 0 && (bound & ReaderSlot::kDying) == 0) {
+      auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
+      if (heldByAnOuterGuard(*record, mutex)) {
+        mutex_ = mutex;
+        joinChain(record);
+        return;
+      }
+      slot->count.fetch_add(1, std::memory_order_seq_cst);
+      // Counted, the lock cannot die before this read is released, unless its destruction
+      // had already marked the slot.
+      if (slot->lock.load(std::memory_order_seq_cst) == bound) {
+        if (project.expired()) {
+          ReaderRegistry::release(*slot);
+          throw DanglingWeakPtrException<ThreadSafe const>(project);
+        }
+        mutex->enterThrough(*slot, lock_);
+        mutex_ = mutex;
+        joinChain(record);
+        return;
+      }
+      ReaderRegistry::release(*slot);
+    }
+    record->unkey(slot);
+  }
+  lockThroughProject(project, record);
+  joinChain(record);
+}
+
+ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
+    : project_(project.lock()), lock_(lockOf(project_, project)), mutex_(project_->mutex()) {}
+
+ProjectReadLock::~ProjectReadLock() {
+  if (record_ != nullptr) {
+    record_->innermost = enclosing_;
+  }
+}
+
+std::shared_ptr<ProjectReadLock const> ProjectReadLock::share(
+    std::weak_ptr<ThreadSafe const> const& project) {
+  return std::shared_ptr<ProjectReadLock const>(new ProjectReadLock(project, Shared{}));
+}
+
+void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
+                                         ReaderRecord* record) {
+  auto [owner, mutex] = liveProject(project);
+  mutex_ = mutex;
+  ReaderSlot* const slot = record != nullptr ? record->slotFor(mutex, false) : nullptr;
+  if (slot == nullptr) {
+    mutex->lockReadAsThread(lock_);
+    project_ = std::move(owner);
+    return;
+  }
+  record->key(slot, project);
+  if (heldByAnOuterGuard(*record, mutex)) {
+    return;
+  }
+  // The project is held meanwhile, so its lock is alive while the slot is bound and counted.
+  slot->count.fetch_add(1, std::memory_order_seq_cst);
+  mutex->enterThrough(*slot, lock_);
+}
+
+}  // namespace Orvanta

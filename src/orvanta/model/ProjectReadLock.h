@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ReaderRecord.h"
+
+namespace Orvanta {
+
+// The read lock of model objects. A const accessor that reads model state holds one, made from
+// the object's weak pointer to its project, for its whole duration:
+//
+//   T Thing::value() const {
+//     ProjectReadLock lock(projectMutex_);
+//     return value_;
+//   }
+//
+// It throws `DanglingWeakPtrException<ThreadSafe const>`, carrying the weak pointer, when the
+// project is gone, was never set or hands out no lock; otherwise it holds the project's read
+// lock (with the admission rules of `ReadWriteMutex`) until it dies, and that lock stays alive
+// meanwhile: a project whose last owner lets go while a read holds its lock finishes dying
+// only once the read is over.
+//
+// Cost: each thread remembers the locks of the projects it read lately, so a read neither asks
+// the project for its lock nor changes a reference count that other threads share. A guard
+// made while the same thread holds another guard of the same project lock (an accessor called
+// from an accessor) takes no lock at all: the outer one holds it.
+//
+// Guards made with the constructor live on the stack and end in the reverse order of their
+// making, as scopes do. Lists and iterators that keep a read lock beyond one call hold a
+// `share`d one instead.
+class ProjectReadLock {
+ public:
+  // Takes the read lock, waiting while another thread writes.
+  explicit ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project);
+  // Releases the lock.
+  ~ProjectReadLock();
+
+  ProjectReadLock(ProjectReadLock const&) = delete;
+  ProjectReadLock& operator=(ProjectReadLock const&) = delete;
+
+  // A read lock held by a shared pointer, as the copies of a list or an iterator share it: it
+  // is released when the last copy goes, on whichever thread that happens, and keeps the
+  // project alive until then. Throws as the constructor.
+  static std::shared_ptr<ProjectReadLock const> share(
+      std::weak_ptr<ThreadSafe const> const& project);
+
+ private:
+  struct Shared {};
+  ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared);
+
+  // Asks the project for its lock and takes it (`record` may be null).
+  void lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
+                          detail::ReaderRecord* record);
+  // Whether a guard of this thread's chain holds `mutex`.
+  static bool heldByAnOuterGuard(detail::ReaderRecord const& record, ReadWriteMutex const* mutex) {
+    for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
+         guard = guard->enclosing_) {
+      if (guard->mutex_ == mutex) {
+        return true;
+      }
+    }
+    return false;
+  }
+  void joinChain(detail::ReaderRecord* record) {
+    if (record != nullptr) {
+      record_ = record;
+      enclosing_ = record->innermost;
+      record->innermost = this;
+    }
+  }
+
+  // Kept where the read lock alone does not keep the lock alive: by shared guards, and by
+  // guards of a thread that reads through the list of reading threads.
+  std::shared_ptr<ThreadSafe const> project_;
+  // Released before the project; holds nothing for a guard nested in an outer one.
+  ReadWriteMutex::ScopedReadLock lock_;
+  ReadWriteMutex const* mutex_ = nullptr;  // the lock held here or by the outer guard
+  // The chain of the thread's live guards, innermost first (guards from the constructor).
+  detail::ReaderRecord* record_ = nullptr;
+  ProjectReadLock const* enclosing_ = nullptr;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,123 @@
+#include "orvanta/model/detail/ReaderRecord.h"
+
+#include <new>
+
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ReaderRegistry.h"
+
+namespace Orvanta::detail {
+
+namespace {
+
+thread_local bool tEnded = false;
+
+}  // namespace
+
+// Hands the thread's record back when the thread ends.
+struct RecordReturn {
+  RecordReturn() = default;
+  RecordReturn(RecordReturn const&) = delete;
+  RecordReturn& operator=(RecordReturn const&) = delete;
+  ~RecordReturn() { ReaderRecord::handBack(); }
+};
+
+namespace {
+
+thread_local RecordReturn tReturn;
+
+bool isClean(ReaderRecord const& record) {
+  for (ReaderSlot const& slot : record.slots) {
+    if (slot.count.load(std::memory_order_acquire) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+ReaderRecord* reusedOrNewRecord() {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  std::lock_guard<std::mutex> const lock(registry.mutex);
+  for (ReaderRecord* record : registry.records) {
+    if (!record->inUse && isClean(*record)) {
+      record->inUse = true;
+      return record;
+    }
+  }
+  registry.records.reserve(registry.records.size() + 1);
+  auto* const record = new ReaderRecord();
+  record->inUse = true;
+  registry.records.push_back(record);
+  return record;
+}
+
+std::size_t indexOf(ReaderRecord const& record, ReaderSlot const* slot) {
+  return static_cast<std::size_t>(slot - record.slots.data());
+}
+
+}  // namespace
+
+ReaderRecord* ReaderRecord::adopt() {
+  if (tEnded) {
+    return nullptr;
+  }
+  ReaderRecord* const record = reusedOrNewRecord();
+  static_cast<void>(&tReturn);  // registers the hand-back at thread end
+  tCurrent = record;
+  return record;
+}
+
+void ReaderRecord::handBack() {
+  ReaderRecord* const record = tCurrent;
+  tCurrent = nullptr;
+  tEnded = true;
+  if (record == nullptr) {
+    return;
+  }
+  for (ReaderSlot& slot : record->slots) {
+    record->unkey(&slot);
+  }
+  record->innermost = nullptr;
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  std::lock_guard<std::mutex> const lock(registry.mutex);
+  record->inUse = false;
+}
+
+ReaderSlot* ReaderRecord::bind(std::uintptr_t lock) {
+  ReaderSlot* chosen = nullptr;
+  for (std::size_t i = 0; chosen == nullptr && i < kSlots; ++i) {
+    if (slots[i].lock.load(std::memory_order_relaxed) == 0 && !keyed[i] &&
+        slots[i].count.load(std::memory_order_relaxed) == 0) {
+      chosen = &slots[i];
+    }
+  }
+  // Otherwise the next idle slot round the record gives up its binding.
+  for (std::size_t n = 0; chosen == nullptr && n < kSlots; ++n) {
+    ReaderSlot& slot = slots[nextVictim];
+    nextVictim = (nextVictim + 1) % kSlots;
+    if (slot.count.load(std::memory_order_relaxed) == 0) {
+      chosen = &slot;
+    }
+  }
+  if (chosen != nullptr) {
+    unkey(chosen);
+    // Published to writers by the count's increment that follows.
+    chosen->lock.store(lock, std::memory_order_relaxed);
+  }
+  return chosen;
+}
+
+void ReaderRecord::key(ReaderSlot* slot, std::weak_ptr<ThreadSafe const> const& project) {
+  std::size_t const i = indexOf(*this, slot);
+  projects[i] = project;
+  keyed[i] = true;
+}
+
+void ReaderRecord::unkey(ReaderSlot* slot) {
+  std::size_t const i = indexOf(*this, slot);
+  if (keyed[i]) {
+    keyed[i] = false;
+    projects[i].reset();
+  }
+}
+
+}  // namespace Orvanta::detail

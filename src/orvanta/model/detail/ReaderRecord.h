@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "orvanta/model/detail/ReaderSlot.h"
+
+namespace Orvanta {
+class ProjectReadLock;
+class ReadWriteMutex;
+class ThreadSafe;
+}  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+// The reader slots of one thread, on cache lines of their own so that readers on different
+// threads never write to a shared line. Records are never freed: a read lock may be released
+// after its thread ended. A record passes to a new thread only once every read lock taken
+// through it has been released.
+struct alignas(128) ReaderRecord {
+  static constexpr std::size_t kSlots = 8;
+
+  // The calling thread's record, made (or reused) on its first call; null once the thread has
+  // begun to end. Throws `std::bad_alloc` when a record cannot be made.
+  static ReaderRecord* current() {
+    if (ReaderRecord* const record = tCurrent) {
+      return record;
+    }
+    return adopt();
+  }
+  // The calling thread's record, or null when it has none; never makes one.
+  static ReaderRecord* existing() { return tCurrent; }
+
+  // A slot bound to `lock`, binding a free one when none is; null when every slot is busy.
+  // Slots keyed to a project are used only when `keyedToo` is true.
+  ReaderSlot* slotFor(ReadWriteMutex const* lock, bool keyedToo) {
+    auto const address = reinterpret_cast<std::uintptr_t>(lock);
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      if (slots[i].lock.load(std::memory_order_relaxed) == address && (keyedToo || !keyed[i])) {
+        return &slots[i];
+      }
+    }
+    return bind(address);
+  }
+  // The slot keyed to `project` (see `key`), or null.
+  ReaderSlot* slotKeyedTo(std::weak_ptr<ThreadSafe const> const& project) {
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      if (keyed[i] && !projects[i].owner_before(project) && !project.owner_before(projects[i])) {
+        return &slots[i];
+      }
+    }
+    return nullptr;
+  }
+  // Remembers that `slot` was bound through `project`, whose lock it then finds without
+  // asking the project.
+  void key(ReaderSlot* slot, std::weak_ptr<ThreadSafe const> const& project);
+  // Forgets the project of `slot`.
+  void unkey(ReaderSlot* slot);
+
+  std::array<ReaderSlot, kSlots> slots;
+
+  // Only the owning thread touches what follows.
+  alignas(128) std::array<std::weak_ptr<ThreadSafe const>, kSlots> projects;
+  std::array<bool, kSlots> keyed{};
+  std::size_t nextVictim = 0;
+  // The innermost scoped project read lock alive on the thread.
+  ProjectReadLock const* innermost = nullptr;
+
+  bool inUse = false;  // guarded by the registry's mutex
+
+ private:
+  friend struct RecordReturn;
+
+  static ReaderRecord* adopt();
+  // Hands the calling thread's record back as the thread ends; read locks still held through
+  // it (by objects handed to other threads) keep it from passing to a new thread until they
+  // are released.
+  static void handBack();
+  ReaderSlot* bind(std::uintptr_t lock);
+
+  // The calling thread's record. Initial-exec: one load from the thread's block, which the
+  // library takes at load.
+  [[gnu::tls_model("initial-exec")]] static inline constinit thread_local ReaderRecord* tCurrent =
+      nullptr;
+};
+
+}  // namespace Orvanta::detail

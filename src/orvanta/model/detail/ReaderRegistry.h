@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/ReaderSlot.h"
+
+namespace Orvanta::detail {
+
+// What every project lock shares: one mutex for the slow paths (writers, readers held back by
+// a writer, the writer's own reads, and dying locks), the records of every thread, and the
+// condition on which writers wait for readers to leave.
+struct ReaderRegistry {
+  static ReaderRegistry& instance();
+
+  // Sums the read locks held through slots bound to `lock`. The caller holds `mutex`.
+  int readersOf(std::uintptr_t lock) const;
+  // Whether `record` holds a read lock through a slot bound to `lock`.
+  static bool reads(ReaderRecord const& record, std::uintptr_t lock);
+
+  // Releases one read lock taken through `slot`, on any thread, and wakes the waiting writers
+  // if there are any. Touches no project lock, which may be gone once the count is down.
+  static void release(ReaderSlot& slot) {
+    slot.count.fetch_sub(1, std::memory_order_seq_cst);
+    if (waiting.load(std::memory_order_seq_cst) > 0) {
+      instance().wakeWriters();
+    }
+  }
+  void wakeWriters();
+
+  // Threads waiting on `writers`: read by every release, so kept apart from the rest.
+  alignas(128) static inline constinit std::atomic<int> waiting{0};
+
+  std::mutex mutex;
+  std::condition_variable writers;  // with `mutex`
+  std::vector<ReaderRecord*> records;
+};
+
+}  // namespace Orvanta::detail

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/model/IndexingIterator.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/timeline/Mixer.h"
+
+namespace Orvanta {
+
+class AudioTrack;
+template <typename T>
+class Attribute;
+
+// The timeline's mixer of sound: audio tracks only, in order (index 0 first), and the format
+// of the mix, its sample rate, bit depth and number of channels, as three attributes that no
+// operation of the mixer changes. It has no parameters. Beside its tracks it writes the three
+// attributes, by name, in that order:
+//
+//   <AudioMixer id="1"  >
+//    <Attributes>
+//     <Attribute id="2" value="44100" name="sampleRate"/>
+//     <Attribute id="3" value="16" name="bitDepth"/>
+//     <Attribute id="4" value="2" name="numChannels"/>
+//    </Attributes>
+//    <Tracks>
+//    </Tracks>
+//   </AudioMixer>
+//
+// Locking as for every mixer; the const attribute accessors take the project's read lock.
+class AudioMixer : public Mixer {
+ public:
+  using AudioTrackIterator = IndexingIterator<AudioMixer, std::shared_ptr<AudioTrack>>;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstAudioTrackIterator =
+      IndexingIterator<AudioMixer const, std::shared_ptr<AudioTrack const>>;
+
+  // An empty audio mixer of the given format bound to `projectMutex`, owned by a new shared
+  // pointer.
+  static std::shared_ptr<AudioMixer> create(unsigned int sampleRate, unsigned int bitDepth,
+                                            unsigned int numChannels,
+                                            std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // An empty audio mixer with new attributes of the given values (none is checked), bound to
+  // `projectMutex`. Own it by a shared pointer before adding tracks.
+  AudioMixer(unsigned int sampleRate, unsigned int bitDepth, unsigned int numChannels,
+             std::weak_ptr<ThreadSafe const> projectMutex);
+  ~AudioMixer() override;
+
+  // Made under the project's read lock (see `Mixer::clone`): the attributes are copies of the
+  // same values.
+  [[nodiscard]] AudioMixer* clone() const override;
+
+  // Empty.
+  std::string description() const override;
+
+  // Inserts an audio track (`Mixer::addTrackSansTypeCheck`). Throws, before any change,
+  // `TypeException` "unexpected type for audiomixer::addtrack" for any other track kind or an
+  // empty pointer.
+  void addTrack(std::shared_ptr<Track> track, int index) override;
+
+  // The track at `index` (see `Mixer::trackAtIndex`); the mutable form takes no lock.
+  std::shared_ptr<AudioTrack> trackAtIndex(unsigned int index);
+  std::shared_ptr<AudioTrack const> trackAtIndex(unsigned int index) const;
+  // The tracks in order, as audio tracks (see `Mixer::trackBegin`).
+  AudioTrackIterator trackBegin();
+  AudioTrackIterator trackEnd();
+  ConstAudioTrackIterator trackBegin() const;
+  ConstAudioTrackIterator trackEnd() const;
+
+  // ---- Format
+
+  std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const;
+  std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const;
+  std::shared_ptr<Attribute<unsigned int> const> attributeNumChannels() const;
+
+  // ---- Portions: those of `Mixer::copyMixerPortion`, as audio mixers of the same format
+
+  std::shared_ptr<AudioMixer> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
+                                          CopyMap* copies) const;
+  std::shared_ptr<AudioMixer> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
+                                          CopyMap* copies) const;
+
+  // ---- Parameters and XML
+
+  // An empty list, holding the project's read lock while it lives.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+  // 3: sample rate, bit depth and number of channels.
+  int numAttributes() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  // The three attributes' elements, each with its name.
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  AudioMixer(AudioMixer const& other);
+
+ private:
+  // The stored track at `position` as an audio track, without a lock.
+  static std::shared_ptr<AudioTrack const> constTrackAt(AudioMixer const& owner,
+                                                        long long position);
+
+  std::shared_ptr<Attribute<unsigned int>> sampleRate_;
+  std::shared_ptr<Attribute<unsigned int>> bitDepth_;
+  std::shared_ptr<Attribute<unsigned int>> numChannels_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,169 @@
+#include "orvanta/timeline/AudioTrack.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <typeinfo>
+#include <utility>
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/media/AudioMedia.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/timeline/ConstTrackDispatcher.h"
+#include "orvanta/timeline/TrackDispatcher.h"
+
+namespace Orvanta {
+
+namespace {
+
+// In the order of the media kinds.
+detail::MediaAdmission const kAdmission{
+    .refusals = {"Trying to add a UnifiedMedia to an AudioTrack",  // UnifiedMedia
+                 "Trying to add a TextBox to an AudioTrack",       // TextBox
+                 "Trying to add a VMFile to an AudioTrack",        // StandardVMFile
+                 "Trying to add a VMFile to an AudioTrack",        // ScreenVMFile
+                 "Trying to add a ScreenIMFile to an AudioTrack",  // ScreenIMFile
+                 "can't add transitions yet",                      // ImageTransition
+                 "Trying to add a IMFile to an AudioTrack",        // IMFile
+                 "Trying to add a Group to an AudioTrack",         // Group
+                 "Trying to add a Caption to an AudioTrack",       // Caption
+                 "Trying to add a Callout to an AudioTrack",       // Callout
+                 nullptr,                                          // AudioTransition
+                 nullptr},                                         // AMFile
+    .undispatched = "Trying to add a MixerEffect to an AudioTrack"};
+
+// The readable name of the type `info` names; its raw name when it cannot be demangled.
+std::string typeName(std::type_info const& info) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> const demangled(
+      abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled != nullptr ? std::string(demangled.get())
+                                             : std::string(info.name());
+}
+
+}  // namespace
+
+std::shared_ptr<AudioTrack> AudioTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
+  return std::make_shared<AudioTrack>(std::move(projectMutex));
+}
+
+AudioTrack::AudioTrack(std::weak_ptr<ThreadSafe const> projectMutex)
+    : Track(projectMutex),
+      position_(std::make_shared<PositionParameter>(projectMutex, "position", this)) {
+  position_->setKeyFrame(RationalTime(0), AudioPosition(), RationalTime(0));
+}
+
+AudioTrack::AudioTrack(AudioTrack const& other)
+    : Track(other), position_(std::shared_ptr<PositionParameter>(other.position_->clone())) {
+  position_->setScalable(this);
+}
+
+AudioTrack::~AudioTrack() {
+  // Raw members only: a destructor never locks.
+  position_->setScalable(nullptr);
+}
+
+AudioTrack* AudioTrack::clone() const {
+  ProjectReadLock lock(projectMutex());
+  return new AudioTrack(*this);
+}
+
+std::string AudioTrack::description() const {
+  return std::string();
+}
+
+void AudioTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
+  dispatcher->dispatchTrack(std::static_pointer_cast<AudioTrack>(shared_from_this()));
+}
+
+void AudioTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
+  dispatcher->dispatchTrack(std::static_pointer_cast<AudioTrack const>(shared_from_this()));
+}
+
+// ---- Media
+
+void AudioTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
+  MediaAdder(*this, std::move(media), startTime).add();
+}
+
+void AudioTrack::addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime) {
+  if (dynamic_cast<AudioMedia*>(media.get()) == nullptr) {
+    throw TypeException(typeName(typeid(media)));
+  }
+  Track::addMediaSansTypeCheck(std::move(media), startTime);
+}
+
+AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaBegin() {
+  return audioMedia_.view(mediaMap()).begin();
+}
+
+AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaEnd() {
+  return audioMedia_.view(mediaMap()).end();
+}
+
+AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaBegin() const {
+  ProjectReadLock lock(projectMutex());
+  return ConstAudioMediaIterator(audioMedia_.view(mediaMap()).cbegin(), projectMutex());
+}
+
+AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaEnd() const {
+  ProjectReadLock lock(projectMutex());
+  return ConstAudioMediaIterator(audioMedia_.view(mediaMap()).cend(), projectMutex());
+}
+
+AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaBegin() const {
+  return audioMediaBegin();
+}
+
+AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaEnd() const {
+  return audioMediaEnd();
+}
+
+std::shared_ptr<TrackSubSection<AudioMedia>> AudioTrack::subSection(
+    Range<OrvTime> const& range) const {
+  ProjectReadLock lock(projectMutex());
+  return sectionOf<AudioMedia>(range);
+}
+
+// ---- Parameters
+
+int AudioTrack::numParameters() const {
+  ProjectReadLock lock(projectMutex());
+  return 1;
+}
+
+std::unique_ptr<Parametric::ParameterVector> AudioTrack::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  parameters->push_back(position_);
+  return parameters;
+}
+
+// ---- XML
+
+void AudioTrack::xmlName(XMLOptions& options) const {
+  options.outStream() << "AudioTrack";
+}
+
+void AudioTrack::xmlOfParameters(XMLOptions& options, int indentation) const {
+  position_->toXML(options, indentation, "name=\"position\"");
+}
+
+void AudioTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
+  identAttribute()->toXML(options, indentation, "name=\"ident\"");
+}
+
+// ---- Admission
+
+AudioTrack::MediaAdder::MediaAdder(AudioTrack& track, std::shared_ptr<Media> media,
+                                   OrvTime startTime)
+    : TrackMediaAdder(track, std::move(media), startTime, kAdmission) {}
+
+void AudioTrack::MediaAdder::dispatchMedia(std::shared_ptr<StitchedMedia> /*media*/) {
+  throw TypeException("Trying to add a StitchedMedia to an AudioTrack");
+}
+
+}  // namespace Orvanta

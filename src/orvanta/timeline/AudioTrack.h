@@ -1,0 +1,175 @@
+#pragma once
+
+#include <concepts>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "orvanta/foundation/AudioPosition.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/model/ConstIterator.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/TrackSubSection.h"
+#include "orvanta/timeline/detail/TrackMediaAdder.h"
+#include "orvanta/timeline/detail/TypedMediaView.h"
+
+namespace Orvanta {
+
+class AudioMedia;
+class StitchedMedia;
+
+// The track that holds sound, in the audio mixer. It takes audio file clips and audio
+// transitions, and refuses every other kind with `TypeException` before any change:
+//
+//   unified media             "Trying to add a UnifiedMedia to an AudioTrack"
+//   text boxes                "Trying to add a TextBox to an AudioTrack"
+//   video files (standard
+//     and screen recordings)  "Trying to add a VMFile to an AudioTrack"
+//   screen-recording stills   "Trying to add a ScreenIMFile to an AudioTrack"
+//   image transitions         "can't add transitions yet"
+//   still images              "Trying to add a IMFile to an AudioTrack"
+//   groups                    "Trying to add a Group to an AudioTrack"
+//   captions                  "Trying to add a Caption to an AudioTrack"
+//   callouts                  "Trying to add a Callout to an AudioTrack"
+//   mixer effects             "Trying to add a MixerEffect to an AudioTrack"
+//
+// Beside what every track has, it carries one keyframed parameter, "position", whose values are
+// audio positions: made with one keyframe at time 0 holding (0, 0, 1), blended linearly, with
+// the track as its time-scalar owner. The parameter may outlive the track in other hands; it
+// stops consulting the track when the track goes. The track also offers a typed view of its
+// media as audio media, walked with the audio iterators below.
+//
+// Written as "AudioTrack", with its position as its one parameter and its ident as its one
+// attribute:
+//
+//   <AudioTrack id="1"  >
+//    <Parameters>
+//     <InterpolatingParam id="2" interp="linr" value="(0,0,1)"  name="position"/>
+//    </Parameters>
+//    <Attributes>
+//     <Attribute id="3" value="" name="ident"/>
+//    </Attributes>
+//    <Medias>
+//    </Medias>
+//   </AudioTrack>
+//
+// Locking as for every track. The typed view is read under the project's read lock (the const
+// iterators, which keep it while they live) or by the writer (the mutable ones); see
+// `detail::TypedMediaView`. `numParameters`, `subSection` and `clone` are read-locked, and the
+// list of `parameterVector` keeps the project read-locked while it lives.
+class AudioTrack : public Track {
+ public:
+  // The dispatcher through which `addMedia` admits a media by its kind.
+  class MediaAdder;
+
+  // Start time to audio media, in start order.
+  using AudioMediaMap = std::map<OrvTime, std::shared_ptr<AudioMedia>>;
+  // Keeps the project read-locked while it or a copy lives.
+  using ConstAudioMediaIterator = ConstIterator<AudioMediaMap>;
+  using PositionParameter = InterpolatingParam<AudioPosition>;
+
+  // An empty audio track bound to `projectMutex`, owned by a new shared pointer.
+  static std::shared_ptr<AudioTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
+
+  // An empty audio track bound to `projectMutex`, with its position. Own it by a shared
+  // pointer before adding media or dispatching.
+  explicit AudioTrack(std::weak_ptr<ThreadSafe const> projectMutex);
+  // Detaches the position from the track, so that a position held elsewhere never consults
+  // it. Takes no lock.
+  ~AudioTrack() override;
+
+  // Made under the project's read lock (see `Track::clone`): the position is cloned too, with
+  // the copy as its time-scalar owner.
+  [[nodiscard]] AudioTrack* clone() const override;
+
+  // Empty.
+  std::string description() const override;
+
+  // Calls the dispatcher's audio-track operation with a shared pointer to this track.
+  void receiveDispatcher(TrackDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
+
+  // ---- Media
+
+  // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
+  // what `addMediaSansTypeCheck` throws for a kind it takes.
+  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
+
+  // Places `media` at `startTime` without asking its kind (`Track::addMediaSansTypeCheck`,
+  // whose refusals pass through), for code that already knows it holds audio. T is named
+  // explicitly (`addMedia<AudioMedia>(clip, 0)`): an audio media kind, or `Media`, which is
+  // first viewed as an audio media and refused with `TypeException` naming its declared type
+  // ("std::shared_ptr<Orvanta::Media>") when it is none, before any change.
+  template <typename T>
+  requires std::same_as<T, Media> || std::derived_from<T, AudioMedia>
+  void addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTime startTime);
+
+  // The typed view from its first entry, and its end: the track's media as audio media (an
+  // empty pointer for a media of another kind put in the map directly), by start time. The
+  // mutable iterators take no lock, for code under the project's write lock; the const ones
+  // keep the project read-locked.
+  AudioMediaMap::iterator audioMediaBegin();
+  AudioMediaMap::iterator audioMediaEnd();
+  ConstAudioMediaIterator audioMediaBegin() const;
+  ConstAudioMediaIterator audioMediaEnd() const;
+  // The same as the const `audioMediaBegin` and `audioMediaEnd`.
+  ConstAudioMediaIterator typeSafeMediaBegin() const;
+  ConstAudioMediaIterator typeSafeMediaEnd() const;
+
+  // The media that collide with `range`, in start order, each as an audio media (empty when it
+  // is none) with the part of its track range inside `range`.
+  std::shared_ptr<TrackSubSection<AudioMedia>> subSection(Range<OrvTime> const& range) const;
+
+  // ---- Parameters: the position
+
+  // 1.
+  int numParameters() const override;
+  // The position.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
+  // ---- XML
+
+  void xmlName(XMLOptions& options) const override;
+  // The position's element, with name="position".
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
+  // The ident attribute's element, with name="ident".
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  AudioTrack(AudioTrack const& other);
+
+ private:
+  // Places `media` when it is an audio media (see the template `addMedia`).
+  void addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime);
+
+  std::shared_ptr<PositionParameter> position_;
+  detail::TypedMediaView<AudioMedia> audioMedia_;
+};
+
+template <typename T>
+requires std::same_as<T, Media> || std::derived_from<T, AudioMedia>
+void AudioTrack::addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTime startTime) {
+  if constexpr (std::same_as<T, Media>) {
+    addAudioMedia(std::move(media), startTime);
+  } else {
+    Track::addMediaSansTypeCheck(std::shared_ptr<Media>(std::move(media)), startTime);
+  }
+}
+
+// Admits a media to an audio track by the table above; made on the stack for one `addMedia`.
+class AudioTrack::MediaAdder : public detail::TrackMediaAdder {
+ public:
+  MediaAdder(AudioTrack& track, std::shared_ptr<Media> media, OrvTime startTime);
+
+  using TrackMediaAdder::dispatchMedia;
+  // No media is of this kind; throws `TypeException` "Trying to add a StitchedMedia to an
+  // AudioTrack".
+  void dispatchMedia(std::shared_ptr<StitchedMedia> media);
+};
+
+}  // namespace Orvanta

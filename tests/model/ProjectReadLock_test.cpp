@@ -1,0 +1,166 @@
+#include "orvanta/model/ProjectReadLock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/Attribute.h"
+#include "support/FakeProject.h"
+#include "support/Signal.h"
+#include "support/WriterThread.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::FakeProject;
+using testing::Signal;
+using testing::WriterThread;
+using Dangling = DanglingWeakPtrException<ThreadSafe const>;
+
+// Hands out no lock, like a copy of a project that was never given one.
+class Lockless : public ThreadSafe {
+ public:
+  ReadWriteMutex* mutex() const override { return nullptr; }
+};
+
+// Expects `read` to be refused with the dangling-project error carrying `project`.
+void expectRefused(std::weak_ptr<ThreadSafe const> const& project,
+                   std::function<void()> const& read) {
+  try {
+    read();
+    ADD_FAILURE() << "the read was granted";
+  } catch (Dangling const& e) {
+    EXPECT_FALSE(e.pointer().owner_before(project) || project.owner_before(e.pointer()));
+  }
+}
+
+TEST(ProjectReadLock, HoldsTheLiveProjectsReadLockAndRefusesAnyOtherProject) {
+  auto project = std::make_shared<FakeProject>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  {
+    WriterThread writer(*project->mutex());
+    ProjectReadLock const lock(handle);
+    writer.start();
+    EXPECT_TRUE(writer.isWaiting());
+  }
+  auto const lockless = std::make_shared<Lockless>();
+  for (auto const& refused :
+       {std::weak_ptr<ThreadSafe const>(lockless), std::weak_ptr<ThreadSafe const>()}) {
+    expectRefused(refused, [&] { ProjectReadLock lock(refused); });
+    expectRefused(refused, [&] { ProjectReadLock::share(refused); });
+  }
+  project.reset();
+  expectRefused(handle, [&] { ProjectReadLock lock(handle); });
+  expectRefused(handle, [&] { ProjectReadLock::share(handle); });
+}
+
+TEST(ProjectReadLock, AThreadHoldingOneGetsAnErrorForTheWriteLockAndTheWriterMayRead) {
+  auto const project = std::make_shared<FakeProject>();
+  {
+    ProjectReadLock const lock(project);
+    ProjectReadLock const nested(project);
+    try {
+      ReadWriteMutex::ScopedWriteLock write(*project->mutex());
+      ADD_FAILURE() << "the upgrade was granted";
+    } catch (OrvantaException const& e) {
+      EXPECT_STREQ(e.what(), "write lock requested while holding a read lock");
+    }
+  }
+  ReadWriteMutex::ScopedWriteLock const write(*project->mutex());
+  ProjectReadLock const writerReads(project);
+  ProjectReadLock const writerReadsAgain(project);
+  ReadWriteMutex::ScopedWriteLock const writerWritesAgain(*project->mutex());
+}
+
+// Holds a read lock on each project in turn, the earlier ones held while the later are taken,
+// then calls `inside`.
+void readEach(std::vector<std::shared_ptr<FakeProject>> const& projects, std::size_t from,
+              std::function<void()> const& inside) {
+  if (from == projects.size()) {
+    inside();
+    return;
+  }
+  ProjectReadLock const lock(projects[from]);
+  readEach(projects, from + 1, inside);
+}
+
+TEST(ProjectReadLock, NestedGuardsOfDifferentProjectsEachHoldTheirOwnLock) {
+  // More projects than a thread keeps counters for: the last ones are read another way.
+  std::vector<std::shared_ptr<FakeProject>> projects;
+  for (int i = 0; i < 12; ++i) {
+    projects.push_back(std::make_shared<FakeProject>());
+  }
+  std::vector<std::unique_ptr<WriterThread>> writers;
+  for (auto const& project : projects) {
+    writers.push_back(std::make_unique<WriterThread>(*project->mutex()));
+  }
+  readEach(projects, 0, [&] {
+    for (auto const& writer : writers) {
+      writer->start();
+      EXPECT_TRUE(writer->isWaiting());
+    }
+  });
+  for (auto const& writer : writers) {
+    EXPECT_TRUE(writer->hasWritten());
+  }
+}
+
+TEST(ProjectReadLock, ASharedLockKeepsTheProjectAliveAndMayBeReleasedOnAnotherThread) {
+  auto project = std::make_shared<FakeProject>();
+  std::weak_ptr<FakeProject> const handle = project;
+  auto lock = ProjectReadLock::share(project);
+  ReadWriteMutex& mutex = *project->mutex();
+  project.reset();
+  EXPECT_FALSE(handle.expired());
+  {
+    WriterThread writer(mutex);
+    std::jthread([&] { lock.reset(); }).join();
+    EXPECT_TRUE(handle.expired());
+  }
+}
+
+TEST(ProjectReadLock, AReadRacingTheReleaseOfTheLastOwnerFinishesOnALiveLock) {
+  // The reader reads until the project is gone; the other thread lets go of the project while
+  // the reader is busy, often in the middle of a read.
+  constexpr int kTrials = 200;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    auto project = std::make_shared<FakeProject>();
+    Attribute<int> const size(3, project);
+    Signal reading;
+    std::jthread reader([&] {
+      try {
+        for (;;) {
+          ASSERT_EQ(size.value(), 3);
+          reading.set();
+        }
+      } catch (Dangling const&) {
+        // the project is gone: the reads end
+      }
+    });
+    ASSERT_TRUE(reading.wait());
+    project.reset();
+  }
+}
+
+TEST(ProjectReadLock, TheThreadHoldingTheReadLockMayLetGoOfTheProject) {
+  auto project = std::make_shared<FakeProject>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  {
+    ProjectReadLock const lock(handle);
+    project.reset();  // the lock dies now; the guard releases its read harmlessly later
+  }
+  expectRefused(handle, [&] { ProjectReadLock lock(handle); });
+  // A new project, possibly at the same address, is read and written as usual.
+  auto const next = std::make_shared<FakeProject>();
+  { ProjectReadLock const lock(next); }
+  ReadWriteMutex::ScopedWriteLock const write(*next->mutex());
+}
+
+}  // namespace
+}  // namespace Orvanta

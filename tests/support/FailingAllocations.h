@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Orvanta::testing {
+
+// Makes the calling thread's allocations through `operator new` fail while it lives: after
+// `allowed` more have succeeded, each further one throws `std::bad_alloc`. Linking it into a
+// test program replaces the global `operator new` and `operator delete` of that program
+// (plain and array forms, over malloc and free); they behave as usual outside such a scope.
+//
+// Proves that an operation either fails having changed nothing or succeeds in full, whichever
+// allocation runs out:
+//
+//   for (int allowed = 0;; ++allowed) {
+//     FailingAllocations failing(allowed);
+//     try { change(); } catch (std::bad_alloc const&) { ... nothing changed ... }
+//     if (failing.refused() == 0) break;  // it needed no more than `allowed`
+//   }
+class FailingAllocations {
+ public:
+  explicit FailingAllocations(int allowed);
+  // Allocations succeed again.
+  ~FailingAllocations();
+
+  FailingAllocations(FailingAllocations const&) = delete;
+  FailingAllocations& operator=(FailingAllocations const&) = delete;
+
+  // How many allocations this scope has refused.
+  int refused() const;
+
+ private:
+  int refusedBefore_;
+};
+
+}  // namespace Orvanta::testing

@@ -14,7 +14,9 @@ namespace bench {
 // UseManualTime(): the iteration time is the measured side's. Counters:
 //   ns/op, baseline_ns/op   time per operation of each side;
 //   MB/s, baseline_MB/s     throughput of each side (only when `bytes` is not 0);
-//   x_baseline              measured time / baseline time: 1.5 is one and a half times slower.
+//   ratio                   measured time / baseline time: 1.5 is one and a half times slower
+//                           (the counter BaselineRatio.h reports for benchmarks on several
+//                           threads, whose baseline runs as a benchmark of its own).
 template <typename Measured, typename Baseline>
 void compare(benchmark::State& state, double operations, double bytes, Measured&& measured,
              Baseline&& baseline) {
@@ -51,7 +53,7 @@ void compare(benchmark::State& state, double operations, double bytes, Measured&
     state.counters["MB/s"] = bytes * count / measuredSeconds / 1e6;
     state.counters["baseline_MB/s"] = bytes * count / baselineSeconds / 1e6;
   }
-  state.counters["x_baseline"] = measuredSeconds / baselineSeconds;
+  state.counters["ratio"] = measuredSeconds / baselineSeconds;
 }
 
 }  // namespace bench

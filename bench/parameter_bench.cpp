@@ -306,7 +306,7 @@ BENCHMARK(SetAndRemoveKeyFrame)->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime(
 
 // The bytes that `count` keyframes add to a double parameter, per keyframe, beside an entry of
 // a std::map from time to double. Counters: bytes/keyframe, baseline_bytes/keyframe and
-// x_baseline; allocations/keyframe likewise.
+// ratio; allocations/keyframe likewise.
 void BytesPerKeyFrame(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
   auto const project = std::make_shared<Project>();
@@ -333,7 +333,7 @@ void BytesPerKeyFrame(benchmark::State& state) {
   }
   state.counters["bytes/keyframe"] = bytes;
   state.counters["baseline_bytes/keyframe"] = baselineBytes;
-  state.counters["x_baseline"] = bytes / baselineBytes;
+  state.counters["ratio"] = bytes / baselineBytes;
   state.counters["allocations/keyframe"] = allocated;
   state.counters["baseline_allocations/keyframe"] = baselineAllocated;
 }
@@ -389,7 +389,7 @@ void GenericEffectFootprint(benchmark::State& state) {
   state.counters["fewest_allocations/parameter"] = fewest;
   state.counters["most_allocations/parameter"] = most;
   state.counters["baseline_bytes/parameter"] = baselineBytes / parameters;
-  state.counters["x_baseline"] = bytes / baselineBytes;
+  state.counters["ratio"] = bytes / baselineBytes;
 }
 BENCHMARK(GenericEffectFootprint)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,9 @@ if scripts/check_layers.sh "$planted/orvanta" >/dev/null; then
   exit 1
 fi
 
+stage "exports"
+scripts/check_exports.sh
+
 stage "build and test (address, undefined)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"

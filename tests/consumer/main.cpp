@@ -59,6 +59,15 @@ int main() {
     std::cerr << "unexpected parameter: " << xml.str() << '\n';
     return 1;
   }
+  // A read lock the host holds while the library reads under its own: both sides must see
+  // one per-thread reader record, or the library's read would wait on the host's.
+  {
+    Orvanta::ProjectReadLock const lock(project);
+    if (marker->valueAtTime(12) != "outro") {
+      std::cerr << "unexpected value under the host's read lock\n";
+      return 1;
+    }
+  }
   std::cout << "consumer ok\n";
   return 0;
 }

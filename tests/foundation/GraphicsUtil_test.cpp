@@ -9,6 +9,8 @@
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeProject.h"
@@ -234,6 +236,31 @@ TEST(GraphicsUtil, AModelMatrixAppliesTheMediaThenTheTrackThenTheMixerEachAtItsO
                                                         0, 1.5, 0, 102.5, 0, 0, 1, 0,  //
                                                         0, 0, 0, 1});
   EXPECT_TRUE(matrixNear(GraphicsUtil::calcModelMatrix(mixer, track, media, 90), expected));
+}
+
+TEST(GraphicsUtil, UnderATimelineAModelMatrixAppliesTheMediaThenTheTimelineAndNoTrack) {
+  auto const project = std::make_shared<testing::FakeProject>();
+  auto const timeline = Timeline::create(project);
+  auto const track = GenericTrack::create(project);
+  auto const media = std::make_shared<TextBox>("Title", 100, 320.0F, 240.0F, project);
+  track->addMedia(media, 40);
+
+  // The media: x -> 2x + tx, tx going from 10 to 30 over its first 100 units.
+  setAtZero(media->nonConstTranslation(), 0, 10);
+  media->nonConstTranslation()->at(0)->setKeyFrame(RationalTime(100), 30.0, RationalTime(0));
+  setAtZero(media->nonConstScale(), 0, 2);
+  // The timeline moves y from 0 to 50 over the first 100 units of the frame and triples z.
+  timeline->nonConstTranslation()->at(1)->setKeyFrame(RationalTime(100), 50.0, RationalTime(0));
+  setAtZero(timeline->nonConstScale(), 2, 3);
+
+  // At frame time 90 the media is at its own time 50 (x -> 2x + 20); the timeline at 90 adds
+  // 45 to y and triples z.
+  TransformMatrix const expected(std::array<double, 16>{2, 0, 0, 20,  //
+                                                        0, 1, 0, 45,  //
+                                                        0, 0, 3, 0,   //
+                                                        0, 0, 0, 1});
+  EXPECT_TRUE(matrixNear(GraphicsUtil::calcModelMatrix(timeline, track, media, 90), expected));
+  EXPECT_TRUE(matrixNear(GraphicsUtil::calcModelMatrix(timeline, nullptr, media, 90), expected));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class CompositionFrame;
@@ -19,7 +21,7 @@ class FramedMedia;
 //
 // Both references are weak and empty until set. A record is copied only by its copy
 // constructor; it has no assignment.
-class AuxEdgeModInfo {
+class ORVANTA_EXPORT AuxEdgeModInfo {
  public:
   AuxEdgeModInfo();
   AuxEdgeModInfo(AuxEdgeModInfo const& other);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orvanta/effects/Effect.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 
 namespace Orvanta {
@@ -22,7 +23,7 @@ namespace Orvanta {
 //     <InterpolatingParam id="3"  >...</InterpolatingParam>
 //    </Parameters>
 //   </Blur>
-class Blur : public Effect {
+class ORVANTA_EXPORT Blur : public Effect {
  public:
   explicit Blur(std::weak_ptr<ThreadSafe const> projectMutex);
   ~Blur() override;

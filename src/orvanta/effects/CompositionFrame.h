@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 
 namespace Orvanta {
@@ -9,7 +10,7 @@ namespace Orvanta {
 // The frame that visual media are composed into, as the edge-modification functions that move
 // a media across it (the mixer slides) read it: its width and height attributes. The timeline
 // is one; a function's `AuxEdgeModInfo` names it by weak pointer.
-class CompositionFrame {
+class ORVANTA_EXPORT CompositionFrame {
  public:
   virtual ~CompositionFrame();
 

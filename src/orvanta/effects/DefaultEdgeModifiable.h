@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 
 namespace Orvanta {
@@ -27,7 +28,7 @@ class Temporal;
 // No lock, no notification: the holder locks and notifies. Not copyable: the owner and
 // parametric pointers name one holder, so a holder's copy makes a new, empty one and its clone
 // carries the modifications over (EdgeModifiableUtil::cloneLeftEdgeModifications).
-class DefaultEdgeModifiable : public EdgeModifiable {
+class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
  public:
   // An empty set for the holder whose duration bounds the edges (`owner`) and whose
   // conversions turn lengths into parameter time (`parametric`). Both must outlive it.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/XMLable.h"
 
@@ -18,7 +19,7 @@ class AuxEdgeModInfo;
 // function); copies are made with `clone`, never shared. It is written as an element named
 // after its kind, with an empty body, so it closes itself. No lock is taken: functions are
 // read under the project lock their holder's reader or writer holds.
-class EdgeModFunc : public XMLable {
+class ORVANTA_EXPORT EdgeModFunc : public XMLable {
  public:
   EdgeModFunc() = default;
   EdgeModFunc(EdgeModFunc const& other) = default;

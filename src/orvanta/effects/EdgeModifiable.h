@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/effects/EdgeModification.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 
 namespace Orvanta {
@@ -15,7 +16,7 @@ namespace Orvanta {
 // its last part, and a length for each edge. `DefaultEdgeModifiable` is the implementation;
 // holders own one, forward every operation to it and notify their observers after each of
 // the six changes.
-class EdgeModifiable {
+class ORVANTA_EXPORT EdgeModifiable {
  public:
   virtual ~EdgeModifiable();
 

@@ -7,6 +7,7 @@
 
 #include "orvanta/effects/DefaultEdgeModifiable.h"
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -15,7 +16,7 @@ class Temporal;
 
 // Which reads of an `EdgeModifiable` holder take its project's read lock. Changes never do:
 // they run under the project's write lock, held by the command.
-struct EdgeModifiableReads {
+struct ORVANTA_EXPORT EdgeModifiableReads {
   // `leftEdgeModificationLength`, `rightEdgeModificationLength`.
   bool lengths = false;
   // `leftEdgeModifications`, `rightEdgeModifications`.
@@ -49,7 +50,7 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 // The member definitions are in EdgeModifiableForwardingImpl.h: the holder's .cpp includes it
 // and instantiates the holder's specialisation, which the holder's header declares `extern`.
 template <typename Holder, EdgeModifiableReads kReads>
-class EdgeModifiableForwarding : public virtual EdgeModifiable {
+class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
  public:
   EdgeModifiableForwarding(EdgeModifiableForwarding const&) = delete;
   EdgeModifiableForwarding& operator=(EdgeModifiableForwarding const&) = delete;

@@ -3,17 +3,18 @@
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiableForwarding.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 
 template <typename Holder, EdgeModifiableReads kReads>
-EdgeModifiableForwarding<Holder, kReads>::EdgeModifiableForwarding(Temporal const* owner,
-                                                                   Parametric const* parametric)
+ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::EdgeModifiableForwarding(
+    Temporal const* owner, Parametric const* parametric)
     : edgeModifications_(DefaultEdgeModifiable::create(owner, parametric, nullptr)) {}
 
 template <typename Holder, EdgeModifiableReads kReads>
-EdgeModifiableForwarding<Holder, kReads>::~EdgeModifiableForwarding() = default;
+ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::~EdgeModifiableForwarding() = default;
 
 template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::setLeftEdgeModificationLength(

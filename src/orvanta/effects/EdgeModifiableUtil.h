@@ -6,6 +6,7 @@
 
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/effects/EdgeModification.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -19,7 +20,7 @@ class Parametric;
 // Static operations over edge modifications: their application to a parameter's value, their
 // XML, and their transfer to a clone of the holder. No lock of their own: holders call them
 // under the project's read or write lock.
-class EdgeModifiableUtil {
+class ORVANTA_EXPORT EdgeModifiableUtil {
  public:
   EdgeModifiableUtil() = delete;
 

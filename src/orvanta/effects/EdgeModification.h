@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 
@@ -14,7 +15,7 @@ class Parameter;
 // One double parameter together with the edge-modification function that acts on it. A
 // value: every copy owns its own clone of the function and shares the parameter object.
 // Takes no lock and sends no notification.
-class EdgeModification {
+class ORVANTA_EXPORT EdgeModification {
  public:
   // No parameter; the function is a new FadeInFunc.
   EdgeModification();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvanta/effects/EdgeModifiableForwarding.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -33,13 +34,13 @@ class ParameterInterface;
 // Reads that take the project's read lock say so; setters take none (the project holds the
 // write lock around every command). Each change (the parameter range, the six
 // edge-modification changes) reports once when it is done (`reportChange`).
-class Effect : public SubProject,
-               public Cloneable,
-               public Parametric,
-               public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>,
-               public Subject,
-               public Temporal,
-               public std::enable_shared_from_this<Effect> {
+class ORVANTA_EXPORT Effect : public SubProject,
+                              public Cloneable,
+                              public Parametric,
+                              public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>,
+                              public Subject,
+                              public Temporal,
+                              public std::enable_shared_from_this<Effect> {
  public:
   // (-134217728, -1): from -2^27 on, without end. The range a new effect has.
   static Range<RationalTime> const& defaultParameterRange();

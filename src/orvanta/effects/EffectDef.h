@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvanta/foundation/ConstText.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -18,7 +19,7 @@ namespace Orvanta {
 //
 // The static members below are the effect vocabulary shared with the host: the names of
 // effects and of their parameters, the same texts the built-in catalogue uses.
-class EffectDef : public OrvObject {
+class ORVANTA_EXPORT EffectDef : public OrvObject {
  public:
   // One parameter of an effect: its name, its type name and three values of any type.
   //

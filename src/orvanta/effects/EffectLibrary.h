@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/effects/EffectDef.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -26,7 +27,7 @@ struct EffectLibraryAccess;
 // Thread safety: the first instance() may come from any number of threads at once. No lock
 // guards the library after that: readers may run concurrently, but addEffect must run while no
 // other thread uses the library.
-class EffectLibrary : public OrvObject {
+class ORVANTA_EXPORT EffectLibrary : public OrvObject {
  public:
   // The one library of the process.
   static EffectLibrary* instance();

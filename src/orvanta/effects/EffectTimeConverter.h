@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 
@@ -15,7 +16,7 @@ namespace Orvanta {
 // Parent pointers are not owned. An owner sets itself as the parent of what it holds when it
 // takes it in, so a chain follows the ownership tree outward and ends at a converter whose
 // parent is null.
-class EffectTimeConverter {
+class ORVANTA_EXPORT EffectTimeConverter {
  public:
   virtual ~EffectTimeConverter();
 

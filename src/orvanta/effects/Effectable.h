@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -17,7 +18,7 @@ class ParameterInterface;
 // An ordered list of effects, index 0 first, with no gaps. Media, tracks and mixers are
 // effectable; `VectorEffectable` is the list they own and forward to. An index outside the
 // list throws `IndexException` carrying it and changes nothing.
-class Effectable {
+class ORVANTA_EXPORT Effectable {
  public:
   virtual ~Effectable();
 

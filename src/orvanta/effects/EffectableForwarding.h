@@ -6,6 +6,7 @@
 
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/effects/VectorEffectable.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -14,7 +15,7 @@ class Effect;
 // Which reads of an `Effectable` holder take its project's read lock. The non-const
 // `effectAtIndex` and the changes never do: they are for code that holds the project's write
 // lock.
-struct EffectableReads {
+struct ORVANTA_EXPORT EffectableReads {
   // The const `effectAtIndex`.
   bool effectAtIndex = false;
   // `numEffects`.
@@ -46,7 +47,7 @@ inline constexpr EffectableReads EffectableReads::kAll{
 // The member definitions are in EffectableForwardingImpl.h: the holder's .cpp includes it and
 // instantiates the holder's specialisation, which the holder's header declares `extern`.
 template <typename Holder, EffectableReads kReads>
-class EffectableForwarding : public virtual Effectable {
+class ORVANTA_EXPORT EffectableForwarding : public virtual Effectable {
  public:
   EffectableForwarding& operator=(EffectableForwarding const&) = delete;
   ~EffectableForwarding() override;

@@ -4,19 +4,21 @@
 
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwarding.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 
 template <typename Holder, EffectableReads kReads>
-EffectableForwarding<Holder, kReads>::EffectableForwarding() = default;
+ORVANTA_EXPORT EffectableForwarding<Holder, kReads>::EffectableForwarding() = default;
 
 template <typename Holder, EffectableReads kReads>
-EffectableForwarding<Holder, kReads>::EffectableForwarding(EffectableForwarding const& other)
+ORVANTA_EXPORT EffectableForwarding<Holder, kReads>::EffectableForwarding(
+    EffectableForwarding const& other)
     : effects_(other.effects_) {}
 
 template <typename Holder, EffectableReads kReads>
-EffectableForwarding<Holder, kReads>::~EffectableForwarding() = default;
+ORVANTA_EXPORT EffectableForwarding<Holder, kReads>::~EffectableForwarding() = default;
 
 template <typename Holder, EffectableReads kReads>
 int EffectableForwarding<Holder, kReads>::addEffect(std::shared_ptr<Effect> effect) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -10,7 +11,7 @@ namespace Orvanta {
 // start of the edge and the parameter's own value v at its end.
 // Written as "<FadeFromValueFunc id=\"n\"  value=\"v\" />", the value in the stream's own double
 // format (six significant digits unless the host set the stream otherwise).
-class FadeFromValueFunc : public EdgeModFunc {
+class ORVANTA_EXPORT FadeFromValueFunc : public EdgeModFunc {
  public:
   explicit FadeFromValueFunc(double value);
 

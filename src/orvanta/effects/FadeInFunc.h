@@ -3,13 +3,14 @@
 #include <string>
 
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
 // Fades a left edge in: progress × value, 0 at the start of the edge and the parameter's own
 // value at its end.
 // Written as "<FadeInFunc id=\"n\"  />".
-class FadeInFunc : public EdgeModFunc {
+class ORVANTA_EXPORT FadeInFunc : public EdgeModFunc {
  public:
   [[nodiscard]] FadeInFunc* clone() const override;
   double execute(SafeRational const& progress, double value) const override;

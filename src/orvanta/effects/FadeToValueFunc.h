@@ -3,6 +3,7 @@
 #include <string>
 
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -10,7 +11,7 @@ namespace Orvanta {
 // own value v at the start of the edge and the fixed value at its end.
 // Written as "<FadeToValueFunc id=\"n\"  value=\"v\" />", the value in the stream's own double
 // format (six significant digits unless the host set the stream otherwise).
-class FadeToValueFunc : public EdgeModFunc {
+class ORVANTA_EXPORT FadeToValueFunc : public EdgeModFunc {
  public:
   explicit FadeToValueFunc(double value);
 

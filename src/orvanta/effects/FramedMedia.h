@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/parameters/Transformer.h"
@@ -18,7 +19,7 @@ class VectorParam;
 //
 // Times are the media's parametric time (0 at the media's start on its track). The reads
 // lock as the media's own accessors do.
-class FramedMedia : public virtual Transformer {
+class ORVANTA_EXPORT FramedMedia : public virtual Transformer {
  public:
   ~FramedMedia() override;
 

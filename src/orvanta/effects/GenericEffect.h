@@ -7,6 +7,7 @@
 
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectDef.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -60,7 +61,7 @@ class Scalable;
 // Names are escaped. `clone`, `parameterVector` and the const iterators hold the project's read
 // lock (the last two for as long as their result lives); `numParameters`, `parameterWithName`
 // and the mutable iterators take none.
-class GenericEffect : public Effect {
+class ORVANTA_EXPORT GenericEffect : public Effect {
  public:
   using ParameterMap = std::map<std::string, std::shared_ptr<ParameterInterface>>;
   // The same entries, giving read-only parameters.

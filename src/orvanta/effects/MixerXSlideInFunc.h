@@ -5,6 +5,7 @@
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -22,7 +23,7 @@ namespace Orvanta {
 // then it holds none. Written as "<MixerXSlideIn id=\"n\"  angle=\"0\" />". `execute` takes
 // the project's read lock while it reads the frame's width, and the media's reads lock as
 // theirs do.
-class MixerXSlideInFunc : public EdgeModFunc {
+class ORVANTA_EXPORT MixerXSlideInFunc : public EdgeModFunc {
  public:
   MixerXSlideInFunc();
   // Holds a copy of the source's context when it has one.

@@ -4,6 +4,7 @@
 
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/MixerXSlideInFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -13,7 +14,7 @@ namespace Orvanta {
 //
 // The context it is handed goes to its slide-in. Written as
 // "<MixerXSlideOut id=\"n\"  angle=\"0\" />". Locks and fails as `MixerXSlideInFunc`.
-class MixerXSlideOutFunc : public EdgeModFunc {
+class ORVANTA_EXPORT MixerXSlideOutFunc : public EdgeModFunc {
  public:
   MixerXSlideOutFunc();
   // Owns a clone of the source's slide-in.

@@ -6,6 +6,7 @@
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -26,7 +27,7 @@ namespace Orvanta {
 // the stream's own double format. `execute` of the slide takes the project's read lock while
 // it reads the frame's height, and the media's reads lock as theirs do; the product reads
 // nothing.
-class MixerYSlideInFunc : public EdgeModFunc {
+class ORVANTA_EXPORT MixerYSlideInFunc : public EdgeModFunc {
  public:
   // Angle 0: the product.
   MixerYSlideInFunc();

@@ -4,6 +4,7 @@
 
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/MixerYSlideInFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
@@ -14,7 +15,7 @@ namespace Orvanta {
 // The context it is handed goes to its slide-in. Written as
 // "<MixerYSlideOut id=\"n\"  angle=\"a\" />" with its slide-in's angle. Locks and fails as
 // `MixerYSlideInFunc`.
-class MixerYSlideOutFunc : public EdgeModFunc {
+class ORVANTA_EXPORT MixerYSlideOutFunc : public EdgeModFunc {
  public:
   // Angle 0.
   MixerYSlideOutFunc();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/effects/Effectable.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/MTVector.h"
 
 namespace Orvanta {
@@ -10,7 +11,7 @@ namespace Orvanta {
 class ParameterInterface;
 
 // Static operations over the effects of an effect list.
-class ParametricEffectableUtil {
+class ORVANTA_EXPORT ParametricEffectableUtil {
  public:
   ParametricEffectableUtil() = delete;
 

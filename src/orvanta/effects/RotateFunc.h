@@ -5,13 +5,14 @@
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
 // Turns a value by whole turns over an edge: progress × (numRotations × 2π) + value, in
 // radians; suits either edge. Keeps its own copy of the context it is handed, which it never
 // reads. Written as "<Rotate id=\"n\"  numRotations=\"k\" />".
-class RotateFunc : public EdgeModFunc {
+class ORVANTA_EXPORT RotateFunc : public EdgeModFunc {
  public:
   explicit RotateFunc(int numRotations);
   // Copies the count and, when the source holds a context, a context of its own.

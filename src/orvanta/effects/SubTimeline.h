@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orvanta/effects/Effectable.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attributable.h"
 #include "orvanta/model/Identified.h"
 #include "orvanta/model/Observable.h"
@@ -29,13 +30,13 @@ namespace Orvanta {
 //
 // `Effectable` is a virtual base, so that a media, a track or a mixer supplies it through
 // `EffectableForwarding`.
-class SubTimeline : public SubProject,
-                    public Observable,
-                    public Parametric,
-                    public virtual Effectable,
-                    public Attributable,
-                    public Temporal,
-                    public Identified {
+class ORVANTA_EXPORT SubTimeline : public SubProject,
+                                   public Observable,
+                                   public Parametric,
+                                   public virtual Effectable,
+                                   public Attributable,
+                                   public Temporal,
+                                   public Identified {
  public:
   ~SubTimeline() override;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvanta/effects/Effectable.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/Cloneable.h"
 
@@ -19,7 +20,9 @@ namespace Orvanta {
 // out of range); a null effect given to addEffect or insertEffect, and one given to
 // removeEffect that is null or not held, throw `ValueException<std::shared_ptr<Effect const>>`
 // carrying it. Nothing changes when an operation throws.
-class VectorEffectable : public Effectable, public Cloneable, public virtual OrvObject {
+class ORVANTA_EXPORT VectorEffectable : public Effectable,
+                                        public Cloneable,
+                                        public virtual OrvObject {
  public:
   VectorEffectable();
   // Holds a new clone of each of the other's effects, in order, with no parent and no time

@@ -2,11 +2,13 @@
 
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // The position of a sound source: three single-precision coordinates. A plain value record
 // (no base class); the default position is (0, 0, 1).
-class AudioPosition {
+class ORVANTA_EXPORT AudioPosition {
  public:
   AudioPosition() = default;
   AudioPosition(float x, float y, float z) : x_(x), y_(y), z_(z) {}
@@ -29,11 +31,11 @@ class AudioPosition {
 };
 
 // Writes "(" x "," y "," z ")" in the stream's number format, for example (0,0,1).
-std::ostream& operator<<(std::ostream& out, AudioPosition const& position);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, AudioPosition const& position);
 
 // Reads a separator, x, a separator, y, a separator, z and a separator, each separator any one
 // non-blank character: "(1,2,3)" and "[1;2;3]" read alike. A component that could not be read
 // keeps its old value and the stream is left failed.
-std::istream& operator>>(std::istream& in, AudioPosition& position);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, AudioPosition& position);
 
 }  // namespace Orvanta

@@ -5,11 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // The value of a caption: its text and where it is placed. A plain value record; the library
 // stores and compares the position but never interprets it.
-class CaptionData {
+class ORVANTA_EXPORT CaptionData {
  public:
   // Where the caption is placed; any 32-bit value is kept as given.
   enum class Position : std::int32_t {};
@@ -33,13 +35,13 @@ class CaptionData {
 
 // Writes "{" length "," text "," position "}": the text's length in bytes, then the text
 // unchanged, so a text holding commas and braces stays readable: {4,a,b},2}.
-std::ostream& operator<<(std::ostream& out, CaptionData const& caption);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, CaptionData const& caption);
 
 // Reads a separator, the length, a separator, exactly that many bytes of text taken raw, a
 // separator, the position and a separator; the text is cut at its first NUL character. The
 // text is read as it arrives, so a length larger than the input costs no more memory than
 // the input itself: the read stops at the end of the stream with the stream failed. A field
 // that could not be read is stored empty (text) or 0 (position).
-std::istream& operator>>(std::istream& in, CaptionData& caption);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, CaptionData& caption);
 
 }  // namespace Orvanta

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
@@ -13,7 +14,7 @@ class Media;
 // Thrown by a track when a media would overlap others. Carries the colliding media, the
 // media that was to be placed and the track time at which it was to be placed. Copies share
 // the list of colliding media.
-class CollisionException : public OrvantaException {
+class ORVANTA_EXPORT CollisionException : public OrvantaException {
  public:
   using MediaList = std::vector<std::shared_ptr<Media const>>;
 

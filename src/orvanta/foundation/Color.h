@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -10,7 +11,7 @@ namespace Orvanta {
 // An RGBA colour of four ints. Components are stored exactly as given, even outside 0..255;
 // the accessors and the text form clamp them to 0..255, while equality and the arithmetic use
 // the stored values.
-class Color : public OrvObject {
+class ORVANTA_EXPORT Color : public OrvObject {
  public:
   // (0, 0, 0, 0): transparent black.
   Color() = default;
@@ -47,11 +48,11 @@ class Color : public OrvObject {
 
 // Writes "(" red "," green "," blue "," alpha ")" with the clamped components in the stream's
 // number format, for example (255,128,0,255).
-std::ostream& operator<<(std::ostream& out, Color const& color);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Color const& color);
 
 // Reads a separator, red, a separator, green, a separator, blue, a separator, alpha and a
 // separator, each separator any one non-blank character. The components are stored unclamped;
 // a component that could not be read is stored as 0 and the stream is left failed.
-std::istream& operator>>(std::istream& in, Color& color);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, Color& color);
 
 }  // namespace Orvanta

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // A text fixed when the library is compiled, for the names the library shares with its host.
@@ -12,7 +14,7 @@ namespace Orvanta {
 // destroyed, so it may be read from any static initialiser or destructor of any module. It reads
 // as a std::string_view (comparison, streaming, size) and converts to a std::string wherever
 // one is expected.
-class ConstText : public std::string_view {
+class ORVANTA_EXPORT ConstText : public std::string_view {
  public:
   // Views a string literal; only literals, whose storage lasts for the whole process.
   template <std::size_t N>

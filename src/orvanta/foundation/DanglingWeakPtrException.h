@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
@@ -9,7 +10,7 @@ namespace Orvanta {
 // Thrown when a kept weak reference has expired; carries that weak pointer and an empty
 // message.
 template <typename T>
-class DanglingWeakPtrException : public OrvantaException {
+class ORVANTA_EXPORT DanglingWeakPtrException : public OrvantaException {
  public:
   explicit DanglingWeakPtrException(std::weak_ptr<T> pointer)
       : OrvantaException(""), pointer_(std::move(pointer)) {}

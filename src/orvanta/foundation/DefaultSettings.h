@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Settings.h"
 
 namespace Orvanta {
 
 // Settings that define nothing: every query returns its default unchanged, whatever the key.
 // No file is read. Stateless, so safe on any thread.
-class DefaultSettings final : public Settings {
+class ORVANTA_EXPORT DefaultSettings final : public Settings {
  public:
   // The name is not used.
   static std::unique_ptr<DefaultSettings> create(std::string const& name);

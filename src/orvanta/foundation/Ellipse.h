@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/Rect.h"
 
@@ -7,7 +8,7 @@ namespace Orvanta {
 
 // An axis-aligned ellipse given by its centre and its two radii; callouts lay out their text
 // in one.
-class Ellipse : public OrvObject {
+class ORVANTA_EXPORT Ellipse : public OrvObject {
  public:
   Ellipse(double centreX, double centreY, double radiusX, double radiusY)
       : centreX_(centreX), centreY_(centreY), radiusX_(radiusX), radiusY_(radiusY) {}

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Converts between UTF-8 text, the library's text encoding, and the sequence of its UTF-16
 // code units, each widened to 32 bits. A character beyond the Basic Multilingual Plane is two
 // units (a high surrogate, then a low one). Conversions never fail: ill-formed input is
 // replaced by U+FFFD. Both directions take their whole input, zero bytes and units included.
-class EncodingConverter {
+class ORVANTA_EXPORT EncodingConverter {
  public:
   virtual ~EncodingConverter();
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Checks of doubles, for results of geometry that may have divided by zero.
-class FloatingPointUtil {
+class ORVANTA_EXPORT FloatingPointUtil {
  public:
   FloatingPointUtil() = delete;
 

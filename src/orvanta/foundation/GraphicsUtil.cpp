@@ -8,6 +8,7 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 
 namespace Orvanta {
@@ -143,6 +144,16 @@ TransformMatrix GraphicsUtil::calcModelMatrix(std::shared_ptr<VisualMixer const>
       media->calcTransformAtTime(media.get(), SafeRational(time - media->startTime()));
   model.prepend(track->calcTransformAtTime(track.get(), frameTime));
   model.prepend(mixer->calcTransformAtTime(mixer.get(), frameTime));
+  return model;
+}
+
+TransformMatrix GraphicsUtil::calcModelMatrix(std::shared_ptr<Timeline const> timeline,
+                                              std::shared_ptr<Track const> /*track*/,
+                                              std::shared_ptr<VisualMedia const> media,
+                                              OrvTime time) {
+  TransformMatrix model =
+      media->calcTransformAtTime(media.get(), SafeRational(time - media->startTime()));
+  model.prepend(timeline->calcTransformAtTime(timeline.get(), SafeRational(time)));
   return model;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
@@ -11,6 +12,8 @@
 namespace Orvanta {
 
 class AbstractVisualTrack;
+class Timeline;
+class Track;
 class VisualMedia;
 class VisualMixer;
 
@@ -20,7 +23,7 @@ class VisualMixer;
 // A transform is composed as T(translation) · Rx · Ry · Rz · S(scale) · Sh(shear) · T(-anchor),
 // with the rotations in radians about x, y and z. Every array holds three values, x, y, z.
 // Nothing here throws: singular matrices, w = 0 and empty viewports give infinities or NaNs.
-class GraphicsUtil {
+class ORVANTA_EXPORT GraphicsUtil {
  public:
   GraphicsUtil() = delete;
 
@@ -46,6 +49,11 @@ class GraphicsUtil {
   // The transforms are read separately, each under the project's read lock.
   static TransformMatrix calcModelMatrix(std::shared_ptr<VisualMixer const> mixer,
                                          std::shared_ptr<AbstractVisualTrack const> track,
+                                         std::shared_ptr<VisualMedia const> media, OrvTime time);
+  // The same composed under a timeline: timeline · media, the timeline's own transform at
+  // `time`. `track` is not read (a plain track has no transform).
+  static TransformMatrix calcModelMatrix(std::shared_ptr<Timeline const> timeline,
+                                         std::shared_ptr<Track const> track,
                                          std::shared_ptr<VisualMedia const> media, OrvTime time);
 
   // The angles (rx, ry, rz) of a rotation matrix composed as Rx · Ry · Rz. At gimbal lock, when

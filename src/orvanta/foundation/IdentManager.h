@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -12,7 +13,7 @@ namespace Orvanta {
 // retireXMLIdent). Identifiers given back are handed out again before new ones, the most
 // recently returned first. Nothing is checked: an identifier given back twice is handed out
 // twice, and a value never handed out enters circulation. Safe to use from several threads.
-class IdentManager : public OrvObject {
+class ORVANTA_EXPORT IdentManager : public OrvObject {
  public:
   // A fresh pool: the first identifier is 0.
   IdentManager() = default;

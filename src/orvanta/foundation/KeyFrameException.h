@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalTime.h"
 
@@ -7,7 +8,7 @@ namespace Orvanta {
 
 // Thrown by a refused keyframe operation; carries the time concerned. The message reads
 // "Invalid KeyFrame operation at time n/d".
-class KeyFrameException : public OrvantaException {
+class ORVANTA_EXPORT KeyFrameException : public OrvantaException {
  public:
   explicit KeyFrameException(RationalTime const& time);
 

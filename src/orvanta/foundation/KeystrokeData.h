@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // One recorded key action: the key's character code, where it is shown and the flags of the
 // keyboard event. A plain value record; two keystrokes are equal when their characters are,
 // whatever their positions and flags.
-class KeystrokeData {
+class ORVANTA_EXPORT KeystrokeData {
  public:
   // Where the keystroke is shown; any 32-bit value is kept as given.
   enum class Position : std::int32_t {};
@@ -35,13 +37,13 @@ class KeystrokeData {
 };
 
 // Writes "{" character "," position "}", for example {65,1}.
-std::ostream& operator<<(std::ostream& out, KeystrokeData const& keystroke);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, KeystrokeData const& keystroke);
 
 // Reads a separator, an int stored as the character, a separator, an int stored as the event
 // flags and a separator. The second number is the one the writer wrote as the position, yet it
 // lands in the event flags and the position keeps its old value: {66,3} read into a keystroke
 // at position 1 gives character 66, event flags 3, position 1. A number that could not be read
 // is stored as 0 and the stream is left failed.
-std::istream& operator>>(std::istream& in, KeystrokeData& keystroke);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, KeystrokeData& keystroke);
 
 }  // namespace Orvanta

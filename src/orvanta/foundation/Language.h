@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // The language of a text, chiefly of a project's captions: a two-letter ISO 639-1 code,
@@ -13,7 +15,7 @@ namespace Orvanta {
 // Refusals: a two-letter code missing from the table throws OrvantaException "invalid
 // language code"; a code that is not two bytes long throws std::runtime_error with the same
 // message (callers catching only OrvantaException do not catch it).
-class Language {
+class ORVANTA_EXPORT Language {
  public:
   // English: code "en", no sub-code.
   Language();
@@ -40,12 +42,12 @@ class Language {
 };
 
 // Writes the code, then "-" and the sub-code when the sub-code is not empty.
-std::ostream& operator<<(std::ostream& out, Language const& language);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Language const& language);
 
 // Reads one blank-delimited word. With a hyphen, the text before the last hyphen becomes the
 // code (through setCode, so it may throw) and the text after it the sub-code; without one,
 // the whole word becomes the code and the sub-code is kept. The stream state is not examined:
 // an exhausted stream gives the empty word, which throws.
-std::istream& operator>>(std::istream& in, Language& language);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, Language& language);
 
 }  // namespace Orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Range.h"
@@ -7,7 +8,7 @@
 namespace Orvanta {
 
 // Thrown by media links; carries the two track ranges concerned and an empty message.
-class LinkException : public OrvantaException {
+class ORVANTA_EXPORT LinkException : public OrvantaException {
  public:
   LinkException(Range<OrvTime> const& first, Range<OrvTime> const& second);
   // Never throws, whatever the destructors of the range values declare.

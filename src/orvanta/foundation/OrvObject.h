@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Root of the library's model objects and of its small geometric and colour values.
 // It gives them a virtual destructor and a virtual, overridable description.
-class OrvObject {
+class ORVANTA_EXPORT OrvObject {
  public:
   OrvObject() = default;
   OrvObject(OrvObject const&) = default;

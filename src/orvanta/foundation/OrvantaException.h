@@ -3,10 +3,12 @@
 #include <exception>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Base of every error the library throws: a standard exception carrying an English message.
-class OrvantaException : public std::exception {
+class ORVANTA_EXPORT OrvantaException : public std::exception {
  public:
   explicit OrvantaException(std::string const& message);
   ~OrvantaException() override;

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 
 // Offered to the host's reader of project documents; the library never throws it.
 // `what()` gives the message followed by " line:<line> col:<column>".
-class ParserException : public OrvantaException {
+class ORVANTA_EXPORT ParserException : public OrvantaException {
  public:
   ParserException(std::string const& message, int line, int column);
 

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // File-path functions used when file names are written. Paths are UTF-8 strings read by the
 // Windows path grammar on every platform, because stored documents carry such paths: the
 // backslash and "/" both separate, "C:" is a drive root name, and a network path begins with
 // the root name of its server (two separators and the server name).
-class PathUtil {
+class ORVANTA_EXPORT PathUtil {
  public:
   PathUtil() = delete;
 

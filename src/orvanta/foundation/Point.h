@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <span>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -10,7 +11,7 @@ namespace Orvanta {
 // A point or vector in three dimensions. Arithmetic is component-wise; comparison is exact.
 // Nothing here throws: dividing by zero (including normalising a zero vector) gives infinities
 // or NaNs, which `FloatingPointUtil` detects.
-class Point : public OrvObject {
+class ORVANTA_EXPORT Point : public OrvObject {
  public:
   // (0, 0, 0).
   Point() = default;
@@ -74,11 +75,11 @@ class Point : public OrvObject {
 };
 
 // Writes "(" x "," y "," z ")" in the stream's number format, for example (1.5,0,-2).
-std::ostream& operator<<(std::ostream& out, Point const& point);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Point const& point);
 
 // Reads a separator, x, a separator, y, a separator, z and a separator, each separator any one
 // non-blank character. A coordinate that could not be read keeps its old value and the stream
 // is left failed.
-std::istream& operator>>(std::istream& in, Point& point);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, Point& point);
 
 }  // namespace Orvanta

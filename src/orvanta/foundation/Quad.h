@@ -3,6 +3,7 @@
 #include <array>
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
@@ -12,7 +13,7 @@ namespace Orvanta {
 // Four corner points, a transformed rectangle as the renderer and the hit tests see it. The
 // corners are always in the order bottomLeft (index 0), topLeft (1), topRight (2) and
 // bottomRight (3).
-class Quad : public OrvObject {
+class ORVANTA_EXPORT Quad : public OrvObject {
  public:
   // Four points (0, 0, 0).
   Quad() = default;
@@ -75,6 +76,6 @@ class Quad : public OrvObject {
 
 // Writes the four corners in corner order, each in the point text form, separated by single
 // blanks.
-std::ostream& operator<<(std::ostream& out, Quad const& quad);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Quad const& quad);
 
 }  // namespace Orvanta

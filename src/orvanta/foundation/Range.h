@@ -3,6 +3,7 @@
 #include <concepts>
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -27,7 +28,7 @@ enum class RangePosition : int {
 // instances every sum and difference (end, intersection) uses the guarded operators; for
 // `long long` they wrap on overflow.
 template <typename T>
-class Range : public OrvObject {
+class ORVANTA_EXPORT Range : public OrvObject {
  public:
   // Start and duration zero (0/1 for the rational instances).
   Range() : start(), duration() {}
@@ -77,7 +78,7 @@ class Range : public OrvObject {
 // The text form "(start,duration)": integers in decimal, rationals as "n/d", doubles with the
 // stream's precision and flags; always in the classic locale. "(0/1,5/1)", "(10,5)".
 template <typename T>
-std::ostream& operator<<(std::ostream& out, Range<T> const& range);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Range<T> const& range);
 
 extern template class Range<long long>;
 extern template class Range<double>;

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 
 namespace Orvanta {
@@ -11,7 +12,7 @@ namespace Orvanta {
 // arithmetic of `SafeRational` and forwards every operation to it, but is a distinct type:
 // there are no mixed operators with `SafeRational`, so values cross between the two clocks
 // only through `RationalTime(SafeRational)` and `asRational()`.
-class RationalTime {
+class ORVANTA_EXPORT RationalTime {
  public:
   // 0/1.
   RationalTime() = default;
@@ -73,7 +74,7 @@ inline RationalTime operator/(RationalTime const& a, RationalTime const& b) {
 }
 
 // The text form "n/d" and the reader of `SafeRational`.
-std::ostream& operator<<(std::ostream& out, RationalTime const& time);
-std::istream& operator>>(std::istream& in, RationalTime& time);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, RationalTime const& time);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, RationalTime& time);
 
 }  // namespace Orvanta

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -10,7 +11,7 @@ namespace Orvanta {
 
 // Conversions of `SafeRational` values to and from integers, floating point and text, and
 // exact rounding to whole numbers. Static functions only; the class has no instances.
-class RationalUtil {
+class ORVANTA_EXPORT RationalUtil {
  public:
   RationalUtil() = delete;
 

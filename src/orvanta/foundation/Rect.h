@@ -3,6 +3,7 @@
 #include <concepts>
 #include <iosfwd>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -11,7 +12,7 @@ namespace Orvanta {
 // x + width. Any values are kept as given, negative or zero sizes and non-finite components
 // included. Instantiated for int, float and double.
 template <typename T>
-class Rect : public OrvObject {
+class ORVANTA_EXPORT Rect : public OrvObject {
  public:
   // (0, 0, 0, 0).
   Rect() = default;
@@ -45,7 +46,7 @@ class Rect : public OrvObject {
 // Writes "(" x "," y "," width "," height ")" in the stream's number format, for example
 // (0,0,640,480).
 template <typename T>
-std::ostream& operator<<(std::ostream& out, Rect<T> const& rect);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Rect<T> const& rect);
 
 extern template class Rect<int>;
 extern template class Rect<float>;

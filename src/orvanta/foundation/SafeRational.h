@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <limits>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/detail/Fraction64.h"
 
 namespace boost {
@@ -32,7 +33,7 @@ namespace Orvanta {
 //
 // Comparisons are exact and never overflow. A zero denominator, and division by zero, throw
 // `boost::bad_rational` ("bad rational: zero denominator"), a `std::domain_error`.
-class SafeRational {
+class ORVANTA_EXPORT SafeRational {
  public:
   // 0/1.
   SafeRational() = default;
@@ -100,27 +101,27 @@ class SafeRational {
 };
 
 // Guarded arithmetic (see the class comment). Division by zero throws.
-SafeRational operator+(SafeRational const& a, SafeRational const& b);
-SafeRational operator-(SafeRational const& a, SafeRational const& b);
-SafeRational operator*(SafeRational const& a, SafeRational const& b);
-SafeRational operator/(SafeRational const& a, SafeRational const& b);
+ORVANTA_EXPORT SafeRational operator+(SafeRational const& a, SafeRational const& b);
+ORVANTA_EXPORT SafeRational operator-(SafeRational const& a, SafeRational const& b);
+ORVANTA_EXPORT SafeRational operator*(SafeRational const& a, SafeRational const& b);
+ORVANTA_EXPORT SafeRational operator/(SafeRational const& a, SafeRational const& b);
 
 // Comparisons with a 64-bit integer, taken as n/1. An integer on the right converts
 // implicitly and uses the member operators.
-bool operator==(SafeRational const& a, long long b);
-bool operator==(long long a, SafeRational const& b);
-bool operator<(long long a, SafeRational const& b);
-bool operator<=(long long a, SafeRational const& b);
-bool operator>(long long a, SafeRational const& b);
-bool operator>=(long long a, SafeRational const& b);
+ORVANTA_EXPORT bool operator==(SafeRational const& a, long long b);
+ORVANTA_EXPORT bool operator==(long long a, SafeRational const& b);
+ORVANTA_EXPORT bool operator<(long long a, SafeRational const& b);
+ORVANTA_EXPORT bool operator<=(long long a, SafeRational const& b);
+ORVANTA_EXPORT bool operator>(long long a, SafeRational const& b);
+ORVANTA_EXPORT bool operator>=(long long a, SafeRational const& b);
 
 // The guarded negation of a negative value, otherwise the value itself.
-SafeRational abs(SafeRational const& value);
+ORVANTA_EXPORT SafeRational abs(SafeRational const& value);
 
 // Writes "n/d" (e.g. "-3/4", "5/1"): numerator and denominator each with the stream's integer
 // flags (base, showbase, showpos, uppercase) but always the classic locale's digits, never
 // grouped; the stream's width and fill pad the text as a whole.
-std::ostream& operator<<(std::ostream& out, SafeRational const& value);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, SafeRational const& value);
 
 // Reads an integer numerator with the stream's integer extraction; if that fails, the value
 // is unchanged and the stream keeps its failure. Otherwise the next character is consumed
@@ -128,7 +129,7 @@ std::ostream& operator<<(std::ostream& out, SafeRational const& value);
 // The pair is normalised (a zero denominator throws) and the stream's state is cleared.
 // So "3/4" reads 3/4, "6/-8" reads -3/4, "5" and "5/" read 5/1, and in "5 6" the blank is
 // consumed and the value is 5/1.
-std::istream& operator>>(std::istream& in, SafeRational& value);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, SafeRational& value);
 
 // Inline definitions: the exact 64-bit computation, with an out-of-line fallback when it
 // overflows.

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Named tuning values of one settings file. Every query takes the default that applies when
 // the setting is not defined; the library's settings define nothing, so the caller's default
 // is always the effective value. Obtain shared instances through SettingsCache.
-class Settings {
+class ORVANTA_EXPORT Settings {
  public:
   virtual ~Settings();
 

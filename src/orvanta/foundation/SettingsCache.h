@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Settings.h"
 
 namespace Orvanta {
@@ -14,7 +15,7 @@ namespace Orvanta {
 // cache nor its objects are ever destroyed. Safe to use from several threads.
 //
 // Reading a setting: SettingsCache::instance()->grabSettings(file)->value(key, default).
-class SettingsCache {
+class ORVANTA_EXPORT SettingsCache {
  public:
   // The process-wide cache, made on first use; not owned by the caller.
   static SettingsCache* instance();

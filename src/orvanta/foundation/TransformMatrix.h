@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Quad.h"
@@ -17,7 +18,7 @@ namespace Orvanta {
 // point is divided. Nothing here tests for singular matrices or w = 0: those give infinities
 // or NaNs, which `FloatingPointUtil` detects. Row and column indices are checked: any index
 // outside 0..3 throws `IndexException`.
-class TransformMatrix : public OrvObject {
+class ORVANTA_EXPORT TransformMatrix : public OrvObject {
  public:
   // The identity.
   TransformMatrix();
@@ -134,10 +135,10 @@ class TransformMatrix : public OrvObject {
 // Writes "{" then the four rows, each "{" m[r][0] "," m[r][1] "," m[r][2] "," m[r][3] "}",
 // separated by ",", then "}" in the stream's number format: the identity is
 // {{1,0,0,0},{0,1,0,0},{0,0,1,0},{0,0,0,1}}.
-std::ostream& operator<<(std::ostream& out, TransformMatrix const& matrix);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, TransformMatrix const& matrix);
 
 // Reads the text form back, accepting any one non-blank character in every separator position.
 // An element that could not be read keeps its old value and the stream is left failed.
-std::istream& operator>>(std::istream& in, TransformMatrix& matrix);
+ORVANTA_EXPORT std::istream& operator>>(std::istream& in, TransformMatrix& matrix);
 
 }  // namespace Orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Quad.h"
 
@@ -8,7 +9,7 @@ namespace Orvanta {
 // Vector helpers over points used as vectors, and the two-dimensional tests of quads and
 // segments behind hit testing. Nothing here throws: a zero length or a ray parallel to a plane
 // gives infinities or NaNs, which `FloatingPointUtil` detects.
-class VectorUtil {
+class ORVANTA_EXPORT VectorUtil {
  public:
   VectorUtil() = delete;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/XMLable.h"
@@ -25,10 +26,10 @@ class CommandHandler;
 // separated by one blank with nothing before the first or after the last, so an element without
 // attributes or body reads `<NullCmd id="1"  />`. The XML is a diagnostic record, valid only
 // within the running process.
-class Command : public OrvObject,
-                public Cloneable,
-                public XMLable,
-                public std::enable_shared_from_this<Command> {
+class ORVANTA_EXPORT Command : public OrvObject,
+                               public Cloneable,
+                               public XMLable,
+                               public std::enable_shared_from_this<Command> {
  public:
   Command& operator=(Command const&) = delete;
   ~Command() override;

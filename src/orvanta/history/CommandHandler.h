@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -42,7 +43,7 @@ class VisualTrack;
 // which owns the whole model. An `index` of -1 appends where the callee allows it. The
 // operations take no lock of their own (a command runs under the project's write lock), except
 // `timeline`, `visualMixer` and `audioMixer`, which take the project's read lock.
-class CommandHandler {
+class ORVANTA_EXPORT CommandHandler {
  public:
   // The media and tracks that `removeMedia(track, media)` took off, in removal order.
   using RemovedMedia =

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/history/CommandHistoryState.h"
 #include "orvanta/model/Cloneable.h"
@@ -36,11 +37,11 @@ class CommandHandler;
 // command" and leave it in place; the XML writes nothing for it and its name is empty.
 //
 // No lock: the project runs every operation under its write lock, `state` under its read lock.
-class CommandHistory : public OrvObject,
-                       public Cloneable,
-                       public Subject,
-                       public XMLable,
-                       public std::enable_shared_from_this<CommandHistory> {
+class ORVANTA_EXPORT CommandHistory : public OrvObject,
+                                      public Cloneable,
+                                      public Subject,
+                                      public XMLable,
+                                      public std::enable_shared_from_this<CommandHistory> {
  public:
   // Empty lists, no undo limit, transaction number 0. `handler` is not owned.
   explicit CommandHistory(CommandHandler* handler);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Command;
@@ -10,7 +12,7 @@ class Command;
 // A saved state of a `CommandHistory`: its newest undo entry and a copy of its redo list,
 // taken before a command runs so that the history can be rolled back if it fails. A state
 // keeps the commands it names alive. A copyable value.
-class CommandHistoryState {
+class ORVANTA_EXPORT CommandHistoryState {
  public:
   // The state of an empty history.
   CommandHistoryState();

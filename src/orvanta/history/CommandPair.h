@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/history/Command.h"
 
 namespace Orvanta {
@@ -13,7 +14,7 @@ namespace Orvanta {
 //
 // A pair missing either command refuses to run or merge: `execute`, `unexecute`, `reexecute`
 // and `combine` throw `OrvantaException` "attempting to use a null command" before any change.
-class CommandPair : public Command {
+class ORVANTA_EXPORT CommandPair : public Command {
  public:
   CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command> second);
   static std::shared_ptr<CommandPair> create(std::shared_ptr<Command> first,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/history/Command.h"
 
 namespace Orvanta {
@@ -19,7 +20,7 @@ class CommandHistory;
 // exception of any other type passes without that rollback.
 //
 // Copies share the private history: undoing a copy reverses what the original ran.
-class MultiCommand : public Command {
+class ORVANTA_EXPORT MultiCommand : public Command {
  public:
   ~MultiCommand() override;
 

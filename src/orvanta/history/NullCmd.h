@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/history/Command.h"
 
 namespace Orvanta {
 
 // A command that changes nothing and can always be undone and redone. Written as
 // `<NullCmd id="1"  />`.
-class NullCmd : public Command {
+class ORVANTA_EXPORT NullCmd : public Command {
  public:
   NullCmd();
   static std::shared_ptr<NullCmd> create();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/history/Command.h"
 
 namespace Orvanta {
@@ -7,7 +8,7 @@ namespace Orvanta {
 // The base of deferred model updates. The project queues them and its update queue performs
 // each once with `execute`, outside any command history; they cannot be undone or redone.
 // Concrete updates supply the description, the clone and the XML.
-class UpdateCommand : public Command {
+class ORVANTA_EXPORT UpdateCommand : public Command {
  public:
   ~UpdateCommand() override;
 

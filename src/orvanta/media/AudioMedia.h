@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/CaptionableMedia.h"
 
 namespace Orvanta {
@@ -17,7 +18,7 @@ class InterpolatingParam;
 // unified media that present themselves as audio. Beside what a `Media` and a captionable
 // media have, an audio media has its sample rate and bit depth, its channels, a keyframed
 // volume and a gain.
-class AudioMedia : public CaptionableMedia {
+class ORVANTA_EXPORT AudioMedia : public CaptionableMedia {
  public:
   ~AudioMedia() override;
 

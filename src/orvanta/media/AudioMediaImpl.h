@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/AudioMedia.h"
@@ -50,7 +51,7 @@ class CaptionsParameterGenerator;
 // the rest locks as `MediaImpl` says. Captions are made at most once, also when several
 // readers ask for them at once: behind the project's read lock (for a read) and then a guard
 // of the media's own, under which the generator runs.
-class AudioMediaImpl : public AudioMedia, public MediaImpl {
+class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public MediaImpl {
  public:
   ~AudioMediaImpl() override;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/RationalStaticEditor.h"
@@ -28,7 +29,7 @@ namespace Orvanta {
 //
 // Locking: `transitionEffect` and both parameter-time conversions take the project's read
 // lock; the rest locks as `AudioMediaImpl`.
-class AudioTransition : public AudioMediaImpl, public Transition {
+class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl, public Transition {
  public:
   // A transition on the track range (0, duration), media range (0, duration), without effect.
   static std::shared_ptr<AudioTransition> create(OrvTime duration,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/foundation/CaptionData.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/Media.h"
 
 namespace Orvanta {
@@ -13,7 +14,7 @@ class LeftParameter;
 // A media that carries timed caption text: every media that sounds (audio clips, audio
 // transitions, groups, unified media) and the caption clips. The captions are a step parameter
 // of `CaptionData` values.
-class CaptionableMedia : public virtual Media {
+class ORVANTA_EXPORT CaptionableMedia : public virtual Media {
  public:
   ~CaptionableMedia() override;
 

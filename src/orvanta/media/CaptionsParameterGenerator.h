@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/foundation/CaptionData.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -15,7 +16,7 @@ class LeftParameter;
 // the media holds and asks once, the first time its captions are wanted. The host may give a
 // media a generator of its own; a media starts with an `EmptyCaptionsParameterGenerator`. A
 // copy of a media holds a clone of the generator, so two media never share one by copying.
-class CaptionsParameterGenerator {
+class ORVANTA_EXPORT CaptionsParameterGenerator {
  public:
   virtual ~CaptionsParameterGenerator();
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/detail/MediaKinds.h"
 
 namespace Orvanta {
@@ -13,7 +14,7 @@ class StitchedMedia;
 // `Media::receiveDispatcher`: the same operations in the same order (`ORVANTA_MEDIA_KINDS`),
 // each taking a shared pointer to the const kind. Implementers may add operations after the twelve
 // (the library's own dispatchers add one for `StitchedMedia`, which nothing reaches).
-class ConstMediaDispatcher {
+class ORVANTA_EXPORT ConstMediaDispatcher {
  public:
   virtual ~ConstMediaDispatcher();
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/CaptionsParameterGenerator.h"
 
 namespace Orvanta {
@@ -9,7 +10,7 @@ namespace Orvanta {
 // The generator every media that carries sound starts with: it makes an empty captions
 // parameter, a step parameter of `CaptionData` named "captions" without keyframes, timed by
 // the media's own time scalar. It holds no state.
-class EmptyCaptionsParameterGenerator : public CaptionsParameterGenerator {
+class ORVANTA_EXPORT EmptyCaptionsParameterGenerator : public CaptionsParameterGenerator {
  public:
   EmptyCaptionsParameterGenerator() = default;
   ~EmptyCaptionsParameterGenerator() override;

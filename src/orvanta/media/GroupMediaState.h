@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/MediaState.h"
 
@@ -7,7 +8,7 @@ namespace Orvanta {
 
 // The snapshot of a group: its timing plus its trim-start amount and its media range in
 // doubles as they were when the snapshot was taken. The group reads it back itself.
-class GroupMediaState : public MediaState {
+class ORVANTA_EXPORT GroupMediaState : public MediaState {
  public:
   // `MediaState(media)`, the amount, then the media's `mediaRange()`.
   GroupMediaState(Media const* media, RationalTime const& trimStartAmount);

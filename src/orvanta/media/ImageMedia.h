@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/RationalStaticEditor.h"
@@ -23,7 +24,7 @@ namespace Orvanta {
 // Its snapshots (`StaticMediaState`) carry the sum, so undoing a start trim puts it back.
 //
 // Locking: `trimStartSum` and both time conversions take the project's read lock.
-class ImageMedia : public VisualMediaImpl {
+class ORVANTA_EXPORT ImageMedia : public VisualMediaImpl {
  public:
   ~ImageMedia() override;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/ImageMedia.h"
 #include "orvanta/media/Transition.h"
 
@@ -21,7 +22,7 @@ namespace Orvanta {
 //   </ImageTransition>
 //
 // Locking: `transitionEffect` takes the project's read lock; the rest locks as `ImageMedia`.
-class ImageTransition : public ImageMedia, public Transition {
+class ORVANTA_EXPORT ImageTransition : public ImageMedia, public Transition {
  public:
   // A transition on the track range (0, duration), media range (0, 1), without effect.
   static std::shared_ptr<ImageTransition> create(OrvTime duration,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLOptions.h"
@@ -24,7 +25,7 @@ class Media;
 // No lock and no notification: the owner takes the project's read lock for its queries and
 // notifies after a change; changes run under the project's write lock. Not copied with a media:
 // a copy starts with no links (`LinkUtil::copyLinks` links copies among themselves).
-class LinkCollection {
+class ORVANTA_EXPORT LinkCollection {
  public:
   using Links = std::vector<std::weak_ptr<Media>>;
   // Keeps the project read-locked while it or a copy lives.

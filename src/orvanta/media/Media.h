@@ -8,6 +8,7 @@
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/SubTimeline.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -50,11 +51,11 @@ class Parameter;
 // shared pointer for those operations. Reads take the project's read lock where the
 // implementation says so; edits take none: the project holds the write lock around every
 // command, and tracks call the edits only after their collision checks.
-class Media : public SubTimeline,
-              public DecoratedCloneable<Media>,
-              public std::enable_shared_from_this<Media>,
-              public virtual EdgeModifiable,
-              public EffectTimeConverter {
+class ORVANTA_EXPORT Media : public SubTimeline,
+                             public DecoratedCloneable<Media>,
+                             public std::enable_shared_from_this<Media>,
+                             public virtual EdgeModifiable,
+                             public EffectTimeConverter {
  public:
   // The linked media, in the order the links were made. Links never keep a media alive.
   using LinkList = std::vector<std::weak_ptr<Media>>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/detail/MediaKinds.h"
 
 namespace Orvanta {
@@ -21,7 +22,7 @@ class StitchedMedia;
 // `AMFile` last), on which implementations outside the library are built. Implementers may
 // add operations after them. Whatever an operation throws passes unchanged to
 // the caller of `receiveDispatcher`.
-class MediaDispatcher {
+class ORVANTA_EXPORT MediaDispatcher {
  public:
   virtual ~MediaDispatcher();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
@@ -20,7 +21,7 @@ class Media;
 // notify no one; the media does both. A refused edit throws before any value changes.
 //
 // Range arguments passed by pointer must not be null.
-class MediaEditor : public OrvObject {
+class ORVANTA_EXPORT MediaEditor : public OrvObject {
  public:
   explicit MediaEditor(Media const* media);
   // An editor belongs to one media: a copied media makes editors of its own.

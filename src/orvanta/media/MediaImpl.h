@@ -7,6 +7,7 @@
 
 #include "orvanta/effects/EdgeModifiableForwarding.h"
 #include "orvanta/effects/EffectableForwarding.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -42,9 +43,10 @@ class RationalMediaEditor;
 //
 // Locking: the reads marked so below take the project's read lock for their duration, the
 // others none; edits take none: they run under the project's write lock, held by the command.
-class MediaImpl : public virtual Media,
-                  public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
-                  public EffectableForwarding<MediaImpl, EffectableReads::kAll> {
+class ORVANTA_EXPORT MediaImpl
+    : public virtual Media,
+      public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
+      public EffectableForwarding<MediaImpl, EffectableReads::kAll> {
  public:
   ~MediaImpl() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -17,7 +18,7 @@ class Media;
 //
 // Taking a snapshot never changes the media and never notifies. Apart from the makers of
 // default states, which adjust a fresh snapshot before handing it out, nobody changes one.
-class MediaState {
+class ORVANTA_EXPORT MediaState {
  public:
   // Track range (0, 0), media range (0, 0), scalar and both limits 0.
   MediaState();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -13,7 +14,7 @@ class ParameterInterface;
 
 // Static helpers over media that every media kind shares: the link test, the application of a
 // media's edge modifications, and the track-range previews of the timing edits.
-class MediaUtil {
+class ORVANTA_EXPORT MediaUtil {
  public:
   MediaUtil() = delete;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/MediaImpl.h"
@@ -37,7 +38,7 @@ namespace Orvanta {
 // Locking as for every media (`MediaImpl`); besides, the const `toc` and `quiz`, the parameter
 // time conversions and `clone` take the project's read lock, and `parameterVector` keeps it
 // while the vector lives.
-class MixerEffect : public MediaImpl {
+class ORVANTA_EXPORT MixerEffect : public MediaImpl {
  public:
   // A media at track range (0, `duration`), media range (0, 1), scalar 1 and sum 0, made
   // without sending a notification. The duration is not checked (0 is accepted).

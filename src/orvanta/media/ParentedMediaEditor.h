@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 
@@ -15,7 +16,7 @@ class Media;
 //
 // Made on the stack for one edit. It takes no lock of its own; the check reads the media's
 // parent track under the project's read lock.
-class ParentedMediaEditor {
+class ORVANTA_EXPORT ParentedMediaEditor {
  public:
   // Keeps `media` and checks it at once (see `checkParented`).
   explicit ParentedMediaEditor(std::shared_ptr<Media> media);

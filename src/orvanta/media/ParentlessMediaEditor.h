@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 
@@ -19,7 +20,7 @@ class Media;
 // parent track under the project's read lock.
 //
 //   ParentlessMediaEditor(copy).trimStart(10);
-class ParentlessMediaEditor {
+class ORVANTA_EXPORT ParentlessMediaEditor {
  public:
   // Keeps `media` and checks it at once (see `checkParentless`).
   explicit ParentlessMediaEditor(std::shared_ptr<Media> media);

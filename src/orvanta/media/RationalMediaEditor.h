@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
@@ -21,7 +22,7 @@ class MediaState;
 // The editor reads the scalar, the limits and the stretch preview of its media; it is owned by
 // that media and never owns it. It takes no lock and notifies no one. A refused edit throws
 // before any value changes. Arguments passed by pointer must not be null.
-class RationalMediaEditor : public OrvObject {
+class ORVANTA_EXPORT RationalMediaEditor : public OrvObject {
  public:
   explicit RationalMediaEditor(Media const* media);
   // An editor belongs to one media: a copied media makes editors of its own.

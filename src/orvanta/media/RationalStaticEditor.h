@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/RationalMediaEditor.h"
 
@@ -10,7 +11,7 @@ namespace Orvanta {
 // never touched. A start trim also adds its offset, converted into source time (offset over
 // the media's `rationalScalar()`), to the still's running sum of start trims when the still
 // keeps one. Track times wrap modulo 2^64 rather than overflow.
-class RationalStaticEditor : public RationalMediaEditor {
+class ORVANTA_EXPORT RationalStaticEditor : public RationalMediaEditor {
  public:
   // `trimStartSum` is the still's running sum in source time, or null for none; the still
   // owns it.

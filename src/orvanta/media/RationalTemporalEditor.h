@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/RationalMediaEditor.h"
 
 namespace Orvanta {
@@ -14,7 +15,7 @@ namespace Orvanta {
 // Limits are read from the media (`minRationalMediaStart()`, `maxRationalMediaEnd()`) or
 // passed in; a minimum of the smallest, or a maximum of the largest, 64-bit integer means
 // that edge of the source is unlimited.
-class RationalTemporalEditor : public RationalMediaEditor {
+class ORVANTA_EXPORT RationalTemporalEditor : public RationalMediaEditor {
  public:
   explicit RationalTemporalEditor(Media const* media);
   ~RationalTemporalEditor() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/MediaEditor.h"
 
 namespace Orvanta {
@@ -8,7 +9,7 @@ namespace Orvanta {
 // out of, so any move or trim is accepted and only the track range changes; the media range
 // is never touched. A start trim also adds its offset to the still's running sum of start
 // trims, when the still keeps one. Track times wrap modulo 2^64 rather than overflow.
-class StaticEditor : public MediaEditor {
+class ORVANTA_EXPORT StaticEditor : public MediaEditor {
  public:
   // `trimStartSum` is the still's running sum, or null for none; the still owns it.
   StaticEditor(Media const* media, OrvTime* trimStartSum);

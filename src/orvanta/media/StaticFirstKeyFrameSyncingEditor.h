@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/StaticEditor.h"
 
 namespace Orvanta {
@@ -13,7 +14,7 @@ class ParameterInterface;
 // after each start trim, the first keyframe of every listed parameter moves to the parameter
 // time of the media's new start (the media's `toParameterTime(parameter, 0)`), but never to or
 // past its second keyframe. Everything else is `StaticEditor`'s.
-class StaticFirstKeyFrameSyncingEditor : public StaticEditor {
+class ORVANTA_EXPORT StaticFirstKeyFrameSyncingEditor : public StaticEditor {
  public:
   using Parameters = std::vector<std::shared_ptr<ParameterInterface>>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/MediaState.h"
 
@@ -7,7 +8,7 @@ namespace Orvanta {
 
 // The snapshot of a still: its timing plus its running sum of start trims in source time,
 // which the still's exact editor puts back on restore.
-class StaticMediaState : public MediaState {
+class ORVANTA_EXPORT StaticMediaState : public MediaState {
  public:
   StaticMediaState(Media const* media, RationalTime const& trimStartSum);
   ~StaticMediaState() override;

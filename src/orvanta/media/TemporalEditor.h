@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/MediaEditor.h"
 
 namespace Orvanta {
@@ -10,7 +11,7 @@ namespace Orvanta {
 // duration over the media's `scalar()`, and it must stay above 0 and within the media's
 // `minMediaStart()` and `maxMediaEnd()`. Values within 1e-8 of a bound are stored as the
 // bound. Moves change the track start only.
-class TemporalEditor : public MediaEditor {
+class ORVANTA_EXPORT TemporalEditor : public MediaEditor {
  public:
   explicit TemporalEditor(Media const* media);
   ~TemporalEditor() override;

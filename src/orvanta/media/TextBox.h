@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/ImageMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/LeftParameter.h"
@@ -31,7 +32,7 @@ namespace Orvanta {
 // their own observers. Locking: the const accessors, `width`, `height`, the counts, the
 // parameter list (for its lifetime) and `clone` take the project's read lock; the non-const
 // accessors take none.
-class TextBox : public ImageMedia {
+class ORVANTA_EXPORT TextBox : public ImageMedia {
  public:
   // A box of `width` by `height` showing `text` from time 0 (the text parameter's one
   // keyframe), on the track range (0, duration), media range (0, 1).

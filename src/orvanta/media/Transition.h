@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 
@@ -13,7 +14,7 @@ class Media;
 // A clip that stands for the passage from one clip to the next and carries the one effect
 // that makes it: the image transition of visual tracks and the audio transition of audio
 // tracks.
-class Transition {
+class ORVANTA_EXPORT Transition {
  public:
   virtual ~Transition();
 

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/MediaState.h"
 
 namespace Orvanta {
@@ -10,7 +11,7 @@ namespace Orvanta {
 // The snapshot of a unified media (one audio and one visual half edited as one): the unified
 // media's own timing plus a plain snapshot of each half. The unified media restores each half
 // from its part state.
-class UMediaState : public MediaState {
+class ORVANTA_EXPORT UMediaState : public MediaState {
  public:
   // The empty `MediaState()` with the two given part states (a unified media's default
   // state, made from its halves' default states).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/effects/FramedMedia.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
@@ -30,7 +31,7 @@ class InterpolatingParam;
 //   - its width and height at a time, its screen-recording metadata and its visual media range.
 // It is the `FramedMedia` that the mixer slides move across the frame. Times are the media's
 // parametric time (0 at its start on its track) unless said otherwise.
-class VisualMedia : public virtual Media, public FramedMedia {
+class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
  public:
   // The attribute through which a screen recording's metadata is reached.
   using ScreenMetaDataAttribute = Attribute<std::shared_ptr<ScreenMetaData const>>;

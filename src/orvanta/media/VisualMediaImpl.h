@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -39,7 +40,7 @@ namespace Orvanta {
 // `numParameters` and `numAttributes` take the project's read lock, and the XML takes it for
 // its whole body; the stored parameters and attributes are handed out without a lock; the
 // rest locks as `MediaImpl` says.
-class VisualMediaImpl : public VisualMedia, public MediaImpl {
+class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
  public:
   ~VisualMediaImpl() override;
 

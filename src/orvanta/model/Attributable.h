@@ -1,11 +1,13 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // An object that writes an "<Attributes>" block: it tells how many attribute elements the
 // block holds, and writes no block when the answer is 0. Media, tracks and mixers are
 // attributable; their common base answers 1 (the ident) unless a kind says otherwise.
-class Attributable {
+class ORVANTA_EXPORT Attributable {
  public:
   virtual ~Attributable();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Language.h"
 #include "orvanta/model/AttributeInterface.h"
 #include "orvanta/model/SubProject.h"
@@ -25,7 +26,7 @@ namespace Orvanta {
 // Instances: std::string, bool, int, unsigned int, long long, float, double, `Color` and
 // `Language`. Other layers instantiate further value types from "orvanta/model/AttributeImpl.h".
 template <typename T>
-class Attribute : public SubProject, public AttributeInterface, public Subject {
+class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, public Subject {
  public:
   // Holds `value`, bound to `projectMutex`; no metadata, no observers.
   Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex);

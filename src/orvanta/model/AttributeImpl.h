@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
@@ -12,11 +13,11 @@
 namespace Orvanta {
 
 template <typename T>
-Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
+ORVANTA_EXPORT Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
     : value_(value), projectMutex_(std::move(projectMutex)) {}
 
 template <typename T>
-Attribute<T>::Attribute(Attribute const& other)
+ORVANTA_EXPORT Attribute<T>::Attribute(Attribute const& other)
     : SubProject(other),
       AttributeInterface(other),
       Subject(other),

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Cloneable.h"
 
 namespace Orvanta {
@@ -10,7 +11,7 @@ namespace Orvanta {
 class SubProject;
 
 // The type-free view of an `Attribute<T>`, as the metadata map of a `SubProject` stores it.
-class AttributeInterface : public Cloneable {
+class ORVANTA_EXPORT AttributeInterface : public Cloneable {
  public:
   AttributeInterface() = default;
   AttributeInterface(AttributeInterface const&) = default;

@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Told whenever an object it is attached to (through `DecoratedCloneable<T>`) has been cloned
 // and the copy is owned by a shared pointer: lets the host carry its own state over to copies
 // of a media. Implemented by the host.
 template <typename T>
-class CloneDecorator {
+class ORVANTA_EXPORT CloneDecorator {
  public:
   virtual ~CloneDecorator() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // How a model object is copied. `clone` returns a new, independent copy by plain pointer; the
@@ -7,7 +9,7 @@ namespace Orvanta {
 // `setupSharedClone`, calls that on the original with the shared copy so that the copy can
 // point its children back at itself (`sharedClone` does all three). Derived classes narrow the
 // result type of `clone` to their own.
-class Cloneable {
+class ORVANTA_EXPORT Cloneable {
  public:
   virtual ~Cloneable();
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ReadLockedIterator.h"
 
@@ -23,8 +24,9 @@ namespace Orvanta {
 //     return ConstIterator<Tracks>(tracks_.cbegin(), projectMutex());
 //   }
 template <typename Container>
-class ConstIterator : public detail::ReadLockedIterator<ConstIterator<Container>,
-                                                        typename Container::const_iterator> {
+class ORVANTA_EXPORT ConstIterator
+    : public detail::ReadLockedIterator<ConstIterator<Container>,
+                                        typename Container::const_iterator> {
  public:
   using Position = typename Container::const_iterator;
 

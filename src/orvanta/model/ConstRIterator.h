@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ReadLockedIterator.h"
 
@@ -11,7 +12,7 @@ namespace Orvanta {
 // The reverse form of `ConstIterator`: walks a model object's container from its last element
 // to its first, keeping the project read-locked (shared among copies) while it lives.
 template <typename Container>
-class ConstRIterator
+class ORVANTA_EXPORT ConstRIterator
     : public detail::ReadLockedIterator<ConstRIterator<Container>,
                                         typename Container::const_reverse_iterator> {
  public:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/CloneDecorator.h"
 #include "orvanta/model/Cloneable.h"
 
@@ -15,7 +16,7 @@ namespace Orvanta {
 // Copies start without decorator. Setting the decorator takes no lock: do it under the
 // project's write lock, or before the object is shared.
 template <typename T>
-class DecoratedCloneable : public Cloneable {
+class ORVANTA_EXPORT DecoratedCloneable : public Cloneable {
  public:
   DecoratedCloneable() = default;
   DecoratedCloneable(DecoratedCloneable const&) : Cloneable() {}

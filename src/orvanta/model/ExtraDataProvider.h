@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Cloneable.h"
 
 namespace Orvanta {
@@ -15,7 +16,7 @@ class XMLableCloneable;
 // affair; the library only asks in the order documented by `SubProject`. A model object that
 // is copied clones its providers: `clone`, then `setupSharedClone` of the original provider
 // with the shared copy.
-class ExtraDataProvider : public Cloneable {
+class ORVANTA_EXPORT ExtraDataProvider : public Cloneable {
  public:
   ~ExtraDataProvider() override;
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 template <typename T>
@@ -10,7 +12,7 @@ class Attribute;
 
 // An object with a name (its ident), held in one text attribute that the object shares with
 // whoever asks for it. Parameters, vector parameters, media, tracks and mixers are identified.
-class Identified {
+class ORVANTA_EXPORT Identified {
  public:
   virtual ~Identified();
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -27,7 +28,7 @@ namespace Orvanta {
 //             }};
 //   }
 template <typename Owner, typename Element>
-class IndexingIterator : public OrvObject {
+class ORVANTA_EXPORT IndexingIterator : public OrvObject {
  public:
   using iterator_concept = std::forward_iterator_tag;
   using iterator_category = std::input_iterator_tag;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -27,7 +28,7 @@ namespace Orvanta {
 //       projectMutex());
 //   parameters->push_back(opacity_);
 template <typename T>
-class MTVector : public std::vector<T> {
+class ORVANTA_EXPORT MTVector : public std::vector<T> {
  public:
   // An empty list holding a read lock on `projectMutex`'s lock. Throws
   // `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Observer;
@@ -24,7 +26,7 @@ class Subject;
 // (those already delivered included), to be flushed again when the next outermost delay ends.
 // When the delay ends during the unwinding of another exception, the observer's exception is
 // swallowed instead (with the same pending state), so the first one keeps propagating.
-class NotifyDelay {
+class ORVANTA_EXPORT NotifyDelay {
  public:
   NotifyDelay();
   // One more delay level, exactly like the default constructor.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Observer;
 
 // What observers can watch. All operations are const: observers may watch const model
 // objects, whose observer lists are logically mutable. `Subject` is the implementation.
-class Observable {
+class ORVANTA_EXPORT Observable {
  public:
   virtual ~Observable();
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ReaderRecord.h"
@@ -30,7 +31,7 @@ namespace Orvanta {
 // Guards made with the constructor live on the stack and end in the reverse order of their
 // making, as scopes do. Lists and iterators that keep a read lock beyond one call hold a
 // `share`d one instead.
-class ProjectReadLock {
+class ORVANTA_EXPORT ProjectReadLock {
  public:
   // Takes the read lock, waiting while another thread writes.
   explicit ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 #include "orvanta/model/detail/ReaderSlot.h"
@@ -40,7 +41,7 @@ class ProjectReadLock;
 // read counters of every thread that reads.
 //
 // Model objects read through `ProjectReadLock`, which also finds the lock from the project.
-class ReadWriteMutex {
+class ORVANTA_EXPORT ReadWriteMutex {
  public:
   // Holds a read lock for its lifetime.
   class ScopedReadLock {

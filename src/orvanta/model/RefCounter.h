@@ -2,12 +2,14 @@
 
 #include <mutex>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Intrusive reference count, guarded by a mutex of its own, for objects held by `refcount_ptr`
 // (vector nodes). A new object starts at 0; the `release` that brings the count to 0 or below
 // deletes the object, so counted objects must be made with `new`.
-class RefCounter {
+class ORVANTA_EXPORT RefCounter {
  public:
   RefCounter();
   // A copy is a new object: it starts at 0 with a mutex of its own.

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // Rewrites a text; XMLOptions uses one to rewrite file paths before they are written.
-class StringModifier {
+class ORVANTA_EXPORT StringModifier {
  public:
   virtual ~StringModifier();
 

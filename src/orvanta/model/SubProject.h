@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -38,7 +39,7 @@ class Attribute;
 // instead); the extra-data changes, the observers by key and both XML blocks take none (they
 // run under a lock their caller holds). Every locking operation of an object whose project is
 // gone, or was never set, throws `DanglingWeakPtrException<ThreadSafe const>`.
-class SubProject : public OrvObject, public XMLable {
+class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable {
  public:
   // Keys in byte order (a shorter key before a longer one that begins with it).
   using MetaDataMap = std::map<std::string, std::shared_ptr<AttributeInterface>>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Observable.h"
 
 namespace Orvanta {
@@ -35,7 +36,7 @@ class ObserverTable;
 // `std::bad_alloc`, changing nothing), so that reporting a change, once it is made, cannot fail
 // for want of memory before the observers hear of it; only what the observers themselves do
 // in their updates may fail then.
-class Subject : public Observable {
+class ORVANTA_EXPORT Subject : public Observable {
  public:
   // While one (or a copy of one) lives, the subject's notifications are suppressed and not
   // remembered. The subject must outlive it.

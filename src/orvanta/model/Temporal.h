@@ -1,12 +1,13 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 
 namespace Orvanta {
 
 // An object placed in time: its start, end and duration in the library's integer time unit.
-class Temporal {
+class ORVANTA_EXPORT Temporal {
  public:
   virtual ~Temporal();
 

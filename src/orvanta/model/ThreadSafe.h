@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ReadWriteMutex.h"
 
 namespace Orvanta {
@@ -7,7 +8,7 @@ namespace Orvanta {
 // What hands out a project's lock. The project implements it; model objects keep a weak
 // pointer to their project's `ThreadSafe const` and read under a `ProjectReadLock` made from
 // it.
-class ThreadSafe {
+class ORVANTA_EXPORT ThreadSafe {
  public:
   virtual ~ThreadSafe();
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -17,7 +18,7 @@ class Observable;
 //
 // A collection belongs to the thread that opens it: it gathers the changes made on that
 // thread and notifies them there; other threads' changes notify as usual.
-class UpdateCollector : public OrvObject {
+class ORVANTA_EXPORT UpdateCollector : public OrvObject {
  public:
   // Collects while it lives. There is no nesting count: the end of an inner collection ends
   // collecting and notifies what was gathered so far, changes made after it notify at once, and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class XMLOptions;
@@ -7,7 +9,7 @@ class XMLOptions;
 // An object's identity in a written document. A virtual base of XMLable and of Parametric, so
 // an object that is both has one identity. An implementation object inside a model object may
 // override xmlIdent to answer its owner's identifier, so both share one id in a document.
-class XMLIdentified {
+class ORVANTA_EXPORT XMLIdentified {
  public:
   virtual ~XMLIdentified();
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/StringModifier.h"
 #include "orvanta/model/detail/IdentTable.h"
 #include "orvanta/model/detail/XmlStreamBuffer.h"
@@ -18,7 +19,7 @@ class XMLable;
 // written (counting from 1 in the order of first request, never reused within the run), and
 // the rule that rewrites file paths relative to a folder the host sets. Used in place by one
 // thread for one run; not copyable.
-class XMLOptions {
+class ORVANTA_EXPORT XMLOptions {
  public:
   // A run writing to `out`, which is not owned and must outlive the options. No identifier is
   // taken yet, the relative path is empty and the path modifier is the default one.

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/XMLIdentified.h"
 #include "orvanta/model/XMLOptions.h"
 
@@ -19,7 +20,7 @@ namespace Orvanta {
 // itself: "... " extra "/>\n". So an element named Name without attributes or body, written
 // at indentation 0 with identifier 1, is "<Name id=\"1\"  />\n". Attribute values go through
 // xml_representation.
-class XMLable : public virtual XMLIdentified {
+class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
  public:
   // Writes the element to options.outStream() at `indentation`, with `extra` (attributes that
   // depend on where the element stands, e.g. name="translation") after the attribute text.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/XMLable.h"
 
@@ -7,7 +8,7 @@ namespace Orvanta {
 
 // A value that writes itself as an XML element and can be copied: the kind of value that
 // extra-data providers hold. Implemented by the host.
-class XMLableCloneable : public XMLable, public Cloneable {
+class ORVANTA_EXPORT XMLableCloneable : public XMLable, public Cloneable {
  public:
   ~XMLableCloneable() override;
 

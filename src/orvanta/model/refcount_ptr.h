@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/RefCounter.h"
 
 namespace Orvanta {
@@ -15,7 +16,7 @@ namespace Orvanta {
 // An object made with a count of 0 is deleted when the first pointer to it lets go, so hold a
 // `refcount_ptr` to a new object before handing it to code that may take and drop its own.
 template <typename T>
-class refcount_ptr {
+class ORVANTA_EXPORT refcount_ptr {
  public:
   using element_type = T;
 

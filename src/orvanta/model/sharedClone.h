@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/TypeException.h"
 
 namespace Orvanta {
@@ -16,11 +17,12 @@ namespace Orvanta {
 // Returns an empty pointer, without calling `setupSharedClone`, when `clone` returns none.
 // Throws `TypeException` when the copy is not a T; the copy is then deleted.
 template <typename T>
-std::shared_ptr<T> sharedClone(T const& source);
+ORVANTA_EXPORT std::shared_ptr<T> sharedClone(T const& source);
 
 // The same for the object `source` points at; an empty pointer gives an empty pointer.
 template <typename T>
-std::shared_ptr<std::remove_const_t<T>> sharedClone(std::shared_ptr<T> const& source);
+ORVANTA_EXPORT std::shared_ptr<std::remove_const_t<T>> sharedClone(
+    std::shared_ptr<T> const& source);
 
 // ---------------------------------------------------------------------------------------------
 

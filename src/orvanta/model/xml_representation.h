@@ -13,6 +13,8 @@
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class CaptionData;
@@ -39,22 +41,22 @@ class SafeRational;
 // &#xD;; the other control characters (NUL included) and U+FFFE, U+FFFF become "?", since XML
 // cannot hold them; everything else is kept; ill-formed UTF-8 becomes U+FFFD. References in the
 // input are escaped again.
-std::string xml_representation(std::string_view text);
+ORVANTA_EXPORT std::string xml_representation(std::string_view text);
 
 template <typename T>
-std::string xml_representation(T const& value);
+ORVANTA_EXPORT std::string xml_representation(T const& value);
 
 template <typename T, typename Allocator>
-std::string xml_representation(std::list<T, Allocator> const& values);
+ORVANTA_EXPORT std::string xml_representation(std::list<T, Allocator> const& values);
 
 // Marks value types whose stream text may hold characters that need escaping (free text from
 // the host); their text is escaped like a string.
 template <typename T>
-struct EscapesValueText : std::false_type {};
+struct ORVANTA_EXPORT EscapesValueText : std::false_type {};
 template <>
-struct EscapesValueText<CaptionData> : std::true_type {};
+struct ORVANTA_EXPORT EscapesValueText<CaptionData> : std::true_type {};
 template <>
-struct EscapesValueText<Language> : std::true_type {};
+struct ORVANTA_EXPORT EscapesValueText<Language> : std::true_type {};
 
 // ---------------------------------------------------------------------------------------------
 

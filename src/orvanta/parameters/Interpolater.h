@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
@@ -13,7 +14,7 @@ namespace Orvanta {
 // "linr" for the linear one; keyframes write it as their `interpolater` text). They are
 // shared freely through shared pointers and may be called from any thread.
 template <typename T>
-class Interpolater : public OrvObject {
+class ORVANTA_EXPORT Interpolater : public OrvObject {
  public:
   explicit Interpolater(std::string const& ident);
   ~Interpolater() override;

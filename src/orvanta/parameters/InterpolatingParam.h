@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -40,7 +41,7 @@ namespace Orvanta {
 // parameter notify that parameter's observers only, and `setKeyFrameInterpolater` notifies
 // nobody.
 template <typename T>
-class InterpolatingParam : public ParameterImpl<T>, public Parametric {
+class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parametric {
  public:
   using InterpolaterParameter = LeftParameter<std::shared_ptr<Interpolater<T>>>;
 

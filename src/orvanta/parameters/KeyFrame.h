@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Interpolater.h"
@@ -27,7 +28,7 @@ namespace Orvanta {
 // Written as a "Keyframe" element with the attributes time, value, leadInLength and, when it
 // has its own interpolater, that interpolater's ident; its body is its metadata block.
 template <typename T>
-class KeyFrame : public detail::KeyFrameBase {
+class ORVANTA_EXPORT KeyFrame : public detail::KeyFrameBase {
  public:
   // Time RationalTime(INT64_MIN, 1), the value type's default value, lead-in 0.
   explicit KeyFrame(std::weak_ptr<ThreadSafe const> projectMutex);

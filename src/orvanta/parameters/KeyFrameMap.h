@@ -5,6 +5,7 @@
 #include <new>
 #include <type_traits>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Interpolater.h"
@@ -23,7 +24,7 @@ namespace Orvanta {
 // under the write lock; only `keyFrame`, which may make an object, is safe for readers on
 // several threads at once.
 template <typename T>
-class KeyFrameMap : public detail::KeyFrameStore {
+class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
  public:
   // Whether keyframes of T are kept as plain data until asked for.
   static constexpr bool kPlain = std::is_trivially_copyable_v<T> &&

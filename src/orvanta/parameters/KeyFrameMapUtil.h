@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
@@ -8,7 +9,7 @@ namespace Orvanta {
 
 // Writes a parameter's keyframe map as the "Keyframes" block of its element.
 template <typename T>
-class KeyFrameMapUtil {
+class ORVANTA_EXPORT KeyFrameMapUtil {
  public:
   KeyFrameMapUtil() = default;
   virtual ~KeyFrameMapUtil();

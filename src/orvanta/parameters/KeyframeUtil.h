@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 
@@ -8,7 +9,7 @@ namespace Orvanta {
 class Parametric;
 
 // Keyframe questions about a parametric object as a whole. Static functions only.
-class KeyframeUtil {
+class ORVANTA_EXPORT KeyframeUtil {
  public:
   KeyframeUtil() = delete;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/Interpolater.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
@@ -10,7 +11,7 @@ namespace Orvanta {
 // The step interpolater, ident "left": between two keyframes the earlier keyframe's value
 // holds. Every step parameter of a value type shares the one process-wide instance.
 template <typename T>
-class LeftInterpolater : public Interpolater<T> {
+class ORVANTA_EXPORT LeftInterpolater : public Interpolater<T> {
  public:
   LeftInterpolater();
   ~LeftInterpolater() override;

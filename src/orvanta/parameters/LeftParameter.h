@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/ParameterImpl.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
@@ -17,7 +18,7 @@ namespace Orvanta {
 // Written as a "Parameter" element without attributes of its own whose body is the
 // "Keyframes" block; the writer of the element passes the name as extra text.
 template <typename T>
-class LeftParameter : public ParameterImpl<T> {
+class ORVANTA_EXPORT LeftParameter : public ParameterImpl<T> {
  public:
   // A step parameter without keyframes named `name`, bound to `projectMutex`, consulting
   // `scalable` (null for none).

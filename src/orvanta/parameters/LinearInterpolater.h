@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/Interpolater.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
@@ -11,7 +12,7 @@ namespace Orvanta {
 // the later one's. Every interpolating parameter of a value type shares the one process-wide
 // instance.
 template <typename T>
-class LinearInterpolater : public Interpolater<T> {
+class ORVANTA_EXPORT LinearInterpolater : public Interpolater<T> {
  public:
   LinearInterpolater();
   ~LinearInterpolater() override;

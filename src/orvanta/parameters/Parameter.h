@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/Identified.h"
@@ -26,9 +27,9 @@ namespace Orvanta {
 // end with exactly one notification when they succeed, and when refused throw
 // `KeyFrameException` with the time concerned before changing anything.
 template <typename T>
-class Parameter : public ParameterInterface,
-                  public Identified,
-                  public std::enable_shared_from_this<Parameter<T>> {
+class ORVANTA_EXPORT Parameter : public ParameterInterface,
+                                 public Identified,
+                                 public std::enable_shared_from_this<Parameter<T>> {
  public:
   using Iterator = ParameterIterator<T>;
 

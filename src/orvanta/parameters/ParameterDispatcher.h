@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class AudioPosition;
@@ -24,7 +26,7 @@ class Rect;
 // calls the one `dispatchParameter` of its value type with a shared pointer to itself. The
 // operations stand in a fixed order, one per value type; the twentieth is reserved (no
 // parameter dispatches to it) and does nothing unless a host overrides it.
-class ParameterDispatcher {
+class ORVANTA_EXPORT ParameterDispatcher {
  public:
   virtual ~ParameterDispatcher();
 
@@ -61,7 +63,7 @@ class ParameterDispatcher {
 // The same visitor for read-only parameters, which a parameter's const `receiveDispatcher`
 // calls: the same operations in the same order, each taking a shared pointer to a const
 // parameter.
-class ConstParameterDispatcher {
+class ORVANTA_EXPORT ConstParameterDispatcher {
  public:
   virtual ~ConstParameterDispatcher();
 

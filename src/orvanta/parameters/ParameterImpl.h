@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -30,7 +31,7 @@ class Scalable;
 // handed out (`KeyFrameMap`); from then on that object is the keyframe. The logic that does
 // not depend on T lives in the untyped store, compiled once.
 template <typename T>
-class ParameterImpl : public Parameter<T> {
+class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
  public:
   // A parameter without keyframes named `name`, bound to `projectMutex`, consulting
   // `scalable` (null for none).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/Cloneable.h"
@@ -27,7 +28,7 @@ class Scalable;
 // they run under the project's write lock, held by the caller. Each successful edit ends with
 // exactly one notification of the parameter's observers; a refused edit throws
 // `KeyFrameException` with the time concerned and changes and notifies nothing.
-class ParameterInterface : public SubProject, public Cloneable, public Observable {
+class ORVANTA_EXPORT ParameterInterface : public SubProject, public Cloneable, public Observable {
  public:
   ~ParameterInterface() override;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
@@ -23,7 +24,7 @@ class Parameter;
 //
 //   for (auto const& [time, value] : parameter) { ... }
 template <typename T>
-class ParameterIterator {
+class ORVANTA_EXPORT ParameterIterator {
  public:
   using Entry = std::pair<RationalTime, T>;
   using iterator_category = std::input_iterator_tag;

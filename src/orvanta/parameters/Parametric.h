@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -33,7 +34,7 @@ class Parameter;
 // time axis. The parameter list is handed out only as an `MTVector`, which keeps the project
 // read-locked while it lives; every operation here that walks it releases it before
 // returning. The conversions themselves take no lock here (derived classes may).
-class Parametric : public virtual XMLIdentified, public virtual Scalable {
+class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual Scalable {
  public:
   using ParameterPointer = std::shared_ptr<ParameterInterface const>;
   using ParameterVector = MTVector<ParameterPointer>;

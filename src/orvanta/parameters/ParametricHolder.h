@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/ParametricHolderImpl.h"
 #include "orvanta/parameters/ParametricHolderable.h"
 
@@ -17,7 +18,7 @@ namespace Orvanta {
 //
 // No lock: copying or destroying a handle changes only the owner count of its pointer. A
 // handle must not be assigned while another thread reads it.
-class ParametricHolder {
+class ORVANTA_EXPORT ParametricHolder {
  public:
   // An empty handle.
   ParametricHolder();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/ParametricHolderable.h"
 
 namespace Orvanta {
@@ -16,7 +17,7 @@ namespace Orvanta {
 // the template in its own source file; the instance for `std::shared_ptr<Parametric const>`
 // is made once in the library.
 template <typename Pointer>
-class ParametricHolderImpl : public ParametricHolderable {
+class ORVANTA_EXPORT ParametricHolderImpl : public ParametricHolderable {
  public:
   explicit ParametricHolderImpl(Pointer pointer);
   ~ParametricHolderImpl() override;
@@ -32,11 +33,11 @@ class ParametricHolderImpl : public ParametricHolderable {
 };
 
 template <typename Pointer>
-ParametricHolderImpl<Pointer>::ParametricHolderImpl(Pointer pointer)
+ORVANTA_EXPORT ParametricHolderImpl<Pointer>::ParametricHolderImpl(Pointer pointer)
     : pointer_(std::move(pointer)) {}
 
 template <typename Pointer>
-ParametricHolderImpl<Pointer>::~ParametricHolderImpl() = default;
+ORVANTA_EXPORT ParametricHolderImpl<Pointer>::~ParametricHolderImpl() = default;
 
 template <typename Pointer>
 Parametric const* ParametricHolderImpl<Pointer>::get() const {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Parametric;
 
 // What a `ParametricHolder` keeps: one owning pointer to a parametric object, whatever kind of
 // owning pointer it is (`ParametricHolderImpl<Pointer>`).
-class ParametricHolderable {
+class ORVANTA_EXPORT ParametricHolderable {
  public:
   virtual ~ParametricHolderable();
 

@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
 
 // Whether a parametric object looks different at two global times. Static functions only.
-class ParametricTemporalDifferentiater {
+class ORVANTA_EXPORT ParametricTemporalDifferentiater {
  public:
   ParametricTemporalDifferentiater() = delete;
 

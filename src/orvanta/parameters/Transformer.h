@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
@@ -28,7 +29,7 @@ class XMLOptions;
 // conversions apply (usually the owner itself): each dimension is read at its own parameter
 // time, `parametric->toParameterTime(dimension, time)`. `parametric` must not be null. A
 // dimension without keyframes makes them throw `KeyFrameException`.
-class Transformer {
+class ORVANTA_EXPORT Transformer {
  public:
   virtual ~Transformer();
 

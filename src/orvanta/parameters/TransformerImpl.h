@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Transformer.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -20,7 +21,7 @@ class Scalable;
 // It has no lock of its own. A transform at a time reads its fifteen values under one read
 // lock of the project, so it never mixes values from before and after another thread's
 // command; keyframe edits go through the dimensions, under the caller's write lock.
-class TransformerImpl : public Transformer {
+class ORVANTA_EXPORT TransformerImpl : public Transformer {
  public:
   // The identity transform: every dimension holds one keyframe at time 0 without lead-in,
   // 1 for the three scale dimensions and 0 for all others. The groups are bound to

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/Identified.h"
@@ -35,7 +36,7 @@ class Scalable;
 // The number of dimensions and their names are fixed at construction; only the dimensions'
 // keyframes change afterwards, through the dimensions, which take the project's lock and
 // notify their own observers. The group has no subject, no lock and no metadata of its own.
-class VectorParam : public SubProject, public Cloneable, public Identified {
+class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public Identified {
  public:
   // `numDimensions` dimensions (none for 0 or less) named `name` followed by their index, each
   // without keyframes, bound to `projectMutex` and consulting `scalable` (null for none). The

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/model/ConstIterator.h"
@@ -39,7 +40,7 @@ class VisualMedia;
 // Locking as for every track. The typed view is read under the project's read lock (the const
 // accessors and iterators; the const iterators keep it while they live) or by the writer (the
 // mutable ones); see `detail::TypedMediaView`.
-class AbstractVisualTrack : public Track, public TransformerImpl {
+class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl {
  public:
   // Start time to visual media, in start order.
   using VisualMediaMap = std::map<OrvTime, std::shared_ptr<VisualMedia>>;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/model/IndexingIterator.h"
@@ -32,7 +33,7 @@ class Attribute;
 //   </AudioMixer>
 //
 // Locking as for every mixer; the const attribute accessors take the project's read lock.
-class AudioMixer : public Mixer {
+class ORVANTA_EXPORT AudioMixer : public Mixer {
  public:
   using AudioTrackIterator = IndexingIterator<AudioMixer, std::shared_ptr<AudioTrack>>;
   // Keeps the project read-locked while it or a copy lives.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "orvanta/foundation/AudioPosition.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/model/ConstIterator.h"
@@ -62,7 +63,7 @@ class StitchedMedia;
 // iterators, which keep it while they live) or by the writer (the mutable ones); see
 // `detail::TypedMediaView`. `numParameters`, `subSection` and `clone` are read-locked, and the
 // list of `parameterVector` keeps the project read-locked while it lives.
-class AudioTrack : public Track {
+class ORVANTA_EXPORT AudioTrack : public Track {
  public:
   // The dispatcher through which `addMedia` admits a media by its kind.
   class MediaAdder;
@@ -162,7 +163,7 @@ void AudioTrack::addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTim
 }
 
 // Admits a media to an audio track by the table above; made on the stack for one `addMedia`.
-class AudioTrack::MediaAdder : public detail::TrackMediaAdder {
+class ORVANTA_EXPORT AudioTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(AudioTrack& track, std::shared_ptr<Media> media, OrvTime startTime);
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class AudioTrack;
@@ -12,7 +14,7 @@ class VisualTrack;
 // Visitor over the track kinds, for read-only tracks: the twin of `TrackDispatcher` that the
 // const `Track::receiveDispatcher` calls, with a shared pointer to the const track typed as its
 // own kind. The operations keep the same order.
-class ConstTrackDispatcher {
+class ORVANTA_EXPORT ConstTrackDispatcher {
  public:
   virtual ~ConstTrackDispatcher();
 

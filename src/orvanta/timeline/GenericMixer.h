@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/model/IndexingIterator.h"
@@ -21,7 +22,7 @@ class GenericTrack;
 //    <Tracks>
 //    </Tracks>
 //   </GenericMixer>
-class GenericMixer : public Mixer {
+class ORVANTA_EXPORT GenericMixer : public Mixer {
  public:
   using GenericTrackIterator = IndexingIterator<GenericMixer, std::shared_ptr<GenericTrack>>;
   // Keeps the project read-locked while it or a copy lives.

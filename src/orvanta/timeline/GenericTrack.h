@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/Track.h"
 
@@ -19,7 +20,7 @@ namespace Orvanta {
 //    <Medias>
 //    </Medias>
 //   </GenericTrack>
-class GenericTrack : public Track {
+class ORVANTA_EXPORT GenericTrack : public Track {
  public:
   // An empty generic track bound to `projectMutex`, owned by a new shared pointer.
   static std::shared_ptr<GenericTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);

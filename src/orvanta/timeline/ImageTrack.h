@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
@@ -31,7 +32,7 @@ namespace Orvanta {
 //    </Medias>
 //    <Transformer>...</Transformer>
 //   </ImageTrack>
-class ImageTrack : public AbstractVisualTrack {
+class ORVANTA_EXPORT ImageTrack : public AbstractVisualTrack {
  public:
   // The dispatcher through which `addMedia` admits a media by its kind.
   class MediaAdder;
@@ -67,7 +68,7 @@ class ImageTrack : public AbstractVisualTrack {
 };
 
 // Admits a media to an image track by the table above; made on the stack for one `addMedia`.
-class ImageTrack::MediaAdder : public detail::TrackMediaAdder {
+class ORVANTA_EXPORT ImageTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(ImageTrack& track, std::shared_ptr<Media> media, OrvTime startTime);
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 
@@ -16,7 +17,7 @@ class Track;
 // copies find what a linked edit touches. Sets of shared pointers are ordered by address; "in
 // set order" below is their iteration order. No lock of their own: the track and link queries
 // they call take the project's read lock.
-class LinkUtil {
+class ORVANTA_EXPORT LinkUtil {
  public:
   using MediaSet = std::set<std::shared_ptr<Media const>>;
   using TrackSet = std::set<std::shared_ptr<Track const>>;

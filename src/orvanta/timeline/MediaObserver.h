@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/Subject.h"
@@ -28,7 +29,7 @@ class Track;
 // to what it watches, so a removed track lives until the mixer's next notification prunes it.
 // The host creates it; nothing in the library does. No lock of its own: the timeline's and
 // the mixers' tracks are read under the project's read lock.
-class MediaObserver : public OrvObject, public Subject {
+class ORVANTA_EXPORT MediaObserver : public OrvObject, public Subject {
  public:
   // Watches `timeline` (not empty) and, when it has a mixer, that mixer and its tracks.
   explicit MediaObserver(std::shared_ptr<ObservableTimeline const> timeline);

@@ -14,9 +14,13 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/MixerAddObserver.h"
 #include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/VisualTrack.h"
 
 namespace Orvanta {
 
@@ -225,6 +229,13 @@ Mixer::ConstTrackIterator Mixer::trackEnd() const {
 bool Mixer::sortTracksByIndex(std::shared_ptr<Track const> const& a,
                               std::shared_ptr<Track const> const& b) const {
   return indexForTrack(a) < indexForTrack(b);
+}
+
+template <typename T>
+std::shared_ptr<T> Mixer::newTrack(int index) {
+  std::shared_ptr<T> track = T::create(projectMutex());
+  addTrack(track, index);
+  return track;
 }
 
 // ---- Observers
@@ -572,5 +583,9 @@ void Mixer::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const 
 void Mixer::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EffectableForwarding<Mixer, EffectableReads::kAll>;
+template std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
+template std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);
+template std::shared_ptr<AudioTrack> Mixer::newTrack<AudioTrack>(int index);
+template std::shared_ptr<GenericTrack> Mixer::newTrack<GenericTrack>(int index);
 
 }  // namespace Orvanta

@@ -9,6 +9,7 @@
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/EffectableForwarding.h"
 #include "orvanta/effects/SubTimeline.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -22,13 +23,17 @@
 
 namespace Orvanta {
 
+class AudioTrack;
 class Effect;
+class GenericTrack;
 class Group;
+class ImageTrack;
 class Media;
 class MixerAddObserver;
 class Source;
 class Timeline;
 class Track;
+class VisualTrack;
 template <typename T>
 class Attribute;
 
@@ -68,12 +73,12 @@ class Attribute;
 // their duration; the const iterators and the list of `allMedias` keep it while they live.
 // Changes take none: they run under the project's write lock, held by the command. The
 // observer lists of a const mixer change without a lock too.
-class Mixer : public SubTimeline,
-              public EffectableForwarding<Mixer, EffectableReads::kAll>,
-              public Cloneable,
-              public std::enable_shared_from_this<Mixer>,
-              public EffectTimeConverter,
-              public TrackAddObserver {
+class ORVANTA_EXPORT Mixer : public SubTimeline,
+                             public EffectableForwarding<Mixer, EffectableReads::kAll>,
+                             public Cloneable,
+                             public std::enable_shared_from_this<Mixer>,
+                             public EffectTimeConverter,
+                             public TrackAddObserver {
  public:
   // Media copied to their copies.
   using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;
@@ -163,6 +168,12 @@ class Mixer : public SubTimeline,
   ConstTrackIterator trackBegin() const;
   ConstTrackIterator trackEnd() const;
 
+  // A new empty track of kind T (`VisualTrack`, `ImageTrack`, `AudioTrack` or `GenericTrack`) bound
+  // to this mixer's project, inserted at `index` with `addTrack` (so the mixer's kind check
+  // applies) and returned. A refused track is dropped and the refusal passes to the caller.
+  template <typename T>
+  std::shared_ptr<T> newTrack(int index);
+
   // ---- Observers
 
   // Appends `observer` (the same one may stand in the list more than once).
@@ -243,6 +254,25 @@ class Mixer : public SubTimeline,
   void mediasByTrack(std::vector<std::shared_ptr<Media const>> const& medias,
                      MediaGroups* groups) const;
 
+  // ---- Portions
+
+  // The portion copies every kind offers (with the kind's type), which the timeline also takes
+  // of a named mixer of any kind: a shared clone of this mixer
+  // (effects, ident, metadata, the kind's own state) emptied of its tracks, to which each
+  // selected track's `copyPortion` is appended with `addTrack(copy, -1)` (so the kind check
+  // applies); then the links between the copied media are carried over to the copies
+  // (`LinkUtil::copyLinks`). `copies`, when given, receives each media copied with its copy.
+  // A refusal throws and drops the new mixer; this mixer does not change, and `copies` keeps
+  // what was entered before.
+  //
+  // With a range: the tracks of `tracks`, in list order, each cut to `range`.
+  std::shared_ptr<Mixer> copyMixerPortion(Range<OrvTime> const& range, TrackSet const& tracks,
+                                          CopyMap* copies) const;
+  // With media: `medias` grouped by their track (`mediasByTrack`), the tracks in list order
+  // (`sortTracksByIndex`), each holding copies of its media in the given order.
+  std::shared_ptr<Mixer> copyMixerPortion(std::vector<std::shared_ptr<Media const>> const& medias,
+                                          CopyMap* copies) const;
+
   // ---- Identity, project, metadata
 
   // Without a lock.
@@ -284,22 +314,6 @@ class Mixer : public SubTimeline,
   bool sortTracksByIndex(std::shared_ptr<Track const> const& a,
                          std::shared_ptr<Track const> const& b) const;
 
-  // The portion copies every kind offers (with the kind's type): a shared clone of this mixer
-  // (effects, ident, metadata, the kind's own state) emptied of its tracks, to which each
-  // selected track's `copyPortion` is appended with `addTrack(copy, -1)` (so the kind check
-  // applies); then the links between the copied media are carried over to the copies
-  // (`LinkUtil::copyLinks`). `copies`, when given, receives each media copied with its copy.
-  // A refusal throws and drops the new mixer; this mixer does not change, and `copies` keeps
-  // what was entered before.
-  //
-  // With a range: the tracks of `tracks`, in list order, each cut to `range`.
-  std::shared_ptr<Mixer> copyMixerPortion(Range<OrvTime> const& range, TrackSet const& tracks,
-                                          CopyMap* copies) const;
-  // With media: `medias` grouped by their track (`mediasByTrack`), the tracks in list order
-  // (`sortTracksByIndex`), each holding copies of its media in the given order.
-  std::shared_ptr<Mixer> copyMixerPortion(std::vector<std::shared_ptr<Media const>> const& medias,
-                                          CopyMap* copies) const;
-
   // The track at `index` as stored, without a lock; throws `IndexException` when `index` is not
   // below the track count. For the kinds' typed accessors.
   std::shared_ptr<Track> const& storedTrack(unsigned int index) const;
@@ -328,5 +342,9 @@ class Mixer : public SubTimeline,
 };
 
 extern template class EffectableForwarding<Mixer, EffectableReads::kAll>;
+extern template std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
+extern template std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);
+extern template std::shared_ptr<AudioTrack> Mixer::newTrack<AudioTrack>(int index);
+extern template std::shared_ptr<GenericTrack> Mixer::newTrack<GenericTrack>(int index);
 
 }  // namespace Orvanta

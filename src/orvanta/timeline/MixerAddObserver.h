@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Media;
@@ -15,7 +17,7 @@ class Track;
 // media), removals inside out (each media, then the track); each observer hears all messages
 // of one change before the next observer hears any. The timeline implements it and passes the
 // messages on to its own observers. Implementations must not notify from these calls.
-class MixerAddObserver {
+class ORVANTA_EXPORT MixerAddObserver {
  public:
   virtual ~MixerAddObserver();
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Mixer;
@@ -10,7 +12,7 @@ class Observable;
 // A timeline as a media observer watches it: an observable holder of at most one visual mixer
 // and at most one audio mixer, whose notifications say that its mixers may have changed. The
 // timeline implements it.
-class ObservableTimeline {
+class ORVANTA_EXPORT ObservableTimeline {
  public:
   virtual ~ObservableTimeline();
 

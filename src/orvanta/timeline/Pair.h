@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 
 namespace Orvanta {
@@ -11,7 +12,7 @@ class Media;
 
 // Two values of one type, `first` and `second`: what `Track::mediaAtTime` answers.
 template <typename T>
-class Pair : public OrvObject {
+class ORVANTA_EXPORT Pair : public OrvObject {
  public:
   // Two empty (value-initialised) values.
   Pair() = default;

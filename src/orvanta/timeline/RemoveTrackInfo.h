@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Mixer;
@@ -11,7 +13,7 @@ class Track;
 // the position it held in that mixer's track list. The undo of a removal hands the track and
 // the index back to `addTrack`. A default record has no mixer, no track and index 0. A plain
 // value, copied and assigned as a whole.
-class RemoveTrackInfo {
+class ORVANTA_EXPORT RemoveTrackInfo {
  public:
   RemoveTrackInfo() = default;
   // A record without a mixer; the timeline sets it once it knows which mixer removed the track.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
@@ -32,7 +33,7 @@ namespace Orvanta {
 // The parameters are handed out by shared pointer: whoever edits them (commands, the host)
 // edits the camera. No lock of its own: each parameter read takes the project's read lock,
 // and the visual mixer and the timeline hold it around the transforms they forward.
-class ThreeDimensionalParameters {
+class ORVANTA_EXPORT ThreeDimensionalParameters {
  public:
   // The six parameters with their defaults, bound to `projectMutex`.
   explicit ThreeDimensionalParameters(std::weak_ptr<ThreadSafe const> projectMutex);

@@ -12,6 +12,7 @@
 #include "orvanta/effects/EffectableForwarding.h"
 #include "orvanta/effects/SubTimeline.h"
 #include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -80,11 +81,11 @@ inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffec
 // media and effect iterators for their lifetime); mutators and the mutable iterators take
 // none: they run under the project's write lock, held by the command, and may read under it.
 // `attachAddObserver` and `detachAddObserver` change a const track and take no lock either.
-class Track : public SubTimeline,
-              public EffectableForwarding<Track, kTrackEffectReads>,
-              public Cloneable,
-              public std::enable_shared_from_this<Track>,
-              public EffectTimeConverter {
+class ORVANTA_EXPORT Track : public SubTimeline,
+                             public EffectableForwarding<Track, kTrackEffectReads>,
+                             public Cloneable,
+                             public std::enable_shared_from_this<Track>,
+                             public EffectTimeConverter {
  public:
   // Start time to media, in ascending start order.
   using MediaMap = std::map<OrvTime, std::shared_ptr<Media>>;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class Media;
@@ -11,7 +13,7 @@ class Track;
 // (`onTrackAddMedia`) and when it has taken one off (`onTrackRemoveMedia`). The mixer that
 // holds a track implements it and relays the messages outward. Implementations must not
 // notify from these calls.
-class TrackAddObserver {
+class ORVANTA_EXPORT TrackAddObserver {
  public:
   virtual ~TrackAddObserver();
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 class AudioTrack;
@@ -14,7 +16,7 @@ class VisualTrack;
 // its own kind, with a shared pointer to itself typed as that kind. The operations keep this
 // order, on which implementations outside the library are built. Whatever an operation throws
 // passes unchanged to the caller of `receiveDispatcher`.
-class TrackDispatcher {
+class ORVANTA_EXPORT TrackDispatcher {
  public:
   virtual ~TrackDispatcher();
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
@@ -22,7 +23,7 @@ class VisualMedia;
 //
 //   for (auto const& [media, part] : *track->subSection(Range<OrvTime>(0, 100))) { ... }
 template <typename T>
-class TrackSubSection : public OrvObject {
+class ORVANTA_EXPORT TrackSubSection : public OrvObject {
  public:
   // A media and its part inside the range, in track time.
   using Entry = std::pair<std::shared_ptr<T>, Range<OrvTime>>;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
@@ -46,7 +47,7 @@ class Attribute;
 // Locking as for every mixer. The const width, height and camera accessors,
 // `distanceBetweenEyeAndLookAt` and `numParameters` take the project's read lock; the mutable
 // accessors and the camera transforms take none of their own (each parameter read locks).
-class VisualMixer : public Mixer, public TransformerImpl {
+class ORVANTA_EXPORT VisualMixer : public Mixer, public TransformerImpl {
  public:
   using VisualTrackIterator = IndexingIterator<VisualMixer, std::shared_ptr<AbstractVisualTrack>>;
   // Keeps the project read-locked while it or a copy lives.

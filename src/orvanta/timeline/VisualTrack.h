@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
@@ -32,7 +33,7 @@ namespace Orvanta {
 //    </Medias>
 //    <Transformer>...</Transformer>
 //   </VisualTrack>
-class VisualTrack : public AbstractVisualTrack {
+class ORVANTA_EXPORT VisualTrack : public AbstractVisualTrack {
  public:
   // The dispatcher through which `addMedia` admits a media by its kind.
   class MediaAdder;
@@ -65,7 +66,7 @@ class VisualTrack : public AbstractVisualTrack {
 };
 
 // Admits a media to a visual track by the table above; made on the stack for one `addMedia`.
-class VisualTrack::MediaAdder : public detail::TrackMediaAdder {
+class ORVANTA_EXPORT VisualTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(VisualTrack& track, std::shared_ptr<Media> media, OrvTime startTime);
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReaderSlot.h"
 
 namespace Orvanta {
@@ -20,7 +21,10 @@ namespace Orvanta::detail {
 // threads never write to a shared line. Records are never freed: a read lock may be released
 // after its thread ended. A record passes to a new thread only once every read lock taken
 // through it has been released.
-struct alignas(128) ReaderRecord {
+//
+// Exported although internal: the read locks' inline fast path reads the thread's record in
+// the host's code too, and host and library must share one.
+struct ORVANTA_EXPORT ReaderRecord {
   static constexpr std::size_t kSlots = 8;
 
   // The calling thread's record, made (or reused) on its first call; null once the thread has
@@ -60,7 +64,7 @@ struct alignas(128) ReaderRecord {
   // Forgets the project of `slot`.
   void unkey(ReaderSlot* slot);
 
-  std::array<ReaderSlot, kSlots> slots;
+  alignas(128) std::array<ReaderSlot, kSlots> slots;
 
   // Only the owning thread touches what follows.
   alignas(128) std::array<std::weak_ptr<ThreadSafe const>, kSlots> projects;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderSlot.h"
 
@@ -14,7 +15,10 @@ namespace Orvanta::detail {
 // What every project lock shares: one mutex for the slow paths (writers, readers held back by
 // a writer, the writer's own reads, and dying locks), the records of every thread, and the
 // condition on which writers wait for readers to leave.
-struct ReaderRegistry {
+//
+// Exported although internal: a read lock released in the host's code reads `waiting`, which
+// host and library must share.
+struct ORVANTA_EXPORT ReaderRegistry {
   static ReaderRegistry& instance();
 
   // Sums the read locks held through slots bound to `lock`. The caller holds `mutex`.

@@ -1,0 +1,938 @@
+#include "orvanta/timeline/Timeline.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+#include "orvanta/foundation/AddRemoveException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/model/xml_representation.h"
+#include "orvanta/parameters/Parameter.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/AudioMixer.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/CaptionAttributes.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/ImageTrack.h"
+#include "orvanta/timeline/LinkUtil.h"
+#include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/ThreeDimensionalParameters.h"
+#include "orvanta/timeline/TimelineAddObserver.h"
+#include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/VisualTrack.h"
+
+namespace Orvanta {
+
+namespace {
+
+// A mixer's tracks in order, each with its media in start order, read before any observer is
+// told (an observer may change the mixer).
+using TrackContents =
+    std::vector<std::pair<std::shared_ptr<Track const>, std::shared_ptr<Track::MediaList>>>;
+
+TrackContents contentsOf(Mixer const& mixer) {
+  TrackContents contents;
+  for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+    contents.emplace_back(*track, (*track)->allMedias());
+  }
+  return contents;
+}
+
+void requireMixer(Mixer const* mixer) {
+  if (mixer == nullptr) {
+    throw OrvantaException("attempting to use a null mixer");
+  }
+}
+
+// What a new track of one family is refused with: asked of another mixer than the timeline's
+// own of that family, or with no such mixer.
+struct NewTrackRefusals {
+  char const* otherMixer;
+  char const* noMixer;
+};
+constexpr NewTrackRefusals kVisualTrackRefusals{
+    "can't add visual tracks to mixer",
+    "Can't create a new video track if we don't have a video mixer to put it on"};
+constexpr NewTrackRefusals kAudioTrackRefusals{
+    "can't add audio tracks to mixer",
+    "Can't create a new audio track if we don't have a audio mixer to put it on"};
+
+// A new track of kind `T` on `own`, the timeline's mixer of its family, which the caller must
+// have named as `asked`.
+template <typename T, typename OwnMixer>
+std::shared_ptr<T> newTrackOn(std::shared_ptr<Mixer const> const& asked,
+                              std::shared_ptr<OwnMixer> const& own, int index,
+                              NewTrackRefusals const& refusals) {
+  if (asked != own) {
+    throw OrvantaException(refusals.otherMixer);
+  }
+  if (own == nullptr) {
+    throw AddRemoveException(refusals.noMixer);
+  }
+  return own->template newTrack<T>(index);
+}
+
+}  // namespace
+
+std::shared_ptr<Timeline> Timeline::create(std::weak_ptr<ThreadSafe const> projectMutex) {
+  return std::make_shared<Timeline>(std::move(projectMutex));
+}
+
+Timeline::Timeline(std::weak_ptr<ThreadSafe const> projectMutex)
+    : TransformerImpl(projectMutex, nullptr),
+      marker_(std::make_shared<LeftParameter<std::string>>(projectMutex, "marker", nullptr)),
+      width_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
+      height_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
+      backgroundColor_(std::make_shared<Attribute<Color>>(Color::black(), projectMutex)),
+      camera_(std::make_shared<ThreeDimensionalParameters>(projectMutex)),
+      projectMutex_(projectMutex),
+      toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
+      quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
+      captionAttributes_(std::make_shared<CaptionAttributes>(projectMutex)) {}
+
+Timeline::Timeline(Timeline const& other)
+    : XMLIdentified(other),
+      Scalable(other),
+      SubProject(other),
+      Cloneable(other),
+      Subject(other),
+      Temporal(other),
+      Parametric(other),
+      TransformerImpl(other),
+      EffectTimeConverter(other),
+      MixerAddObserver(other),
+      ObservableTimeline(other),
+      CompositionFrame(other),
+      std::enable_shared_from_this<Timeline>(other),
+      marker_(sharedClone(*other.marker_)),
+      width_(other.width_->clone()),
+      height_(other.height_->clone()),
+      backgroundColor_(other.backgroundColor_->clone()),
+      camera_(std::make_shared<ThreeDimensionalParameters>(*other.camera_)),
+      projectMutex_(other.projectMutex_),
+      toc_(sharedClone(*other.toc_)),
+      quiz_(sharedClone(*other.quiz_)),
+      captionAttributes_(std::make_shared<CaptionAttributes>(*other.captionAttributes_)) {
+  std::shared_ptr<VisualMixer const> const visual = other.visualMixer();
+  std::shared_ptr<AudioMixer const> const audio = other.audioMixer();
+  if (visual != nullptr) {
+    visualMixer_ = sharedClone(*visual);
+    width_ = visualMixer_->attributeWidth();
+    height_ = visualMixer_->attributeHeight();
+    visualMixer_->attachAddObserver(this);
+  }
+  if (audio != nullptr) {
+    audioMixer_ = sharedClone(*audio);
+    audioMixer_->attachAddObserver(this);
+  }
+  metaData_ = cloneMetaData(other.currentMetaData());
+}
+
+Timeline::~Timeline() {
+  // Raw members only: a destructor never locks.
+  addObservers_.clear();
+  if (visualMixer_ != nullptr) {
+    visualMixer_->detachAddObserver(this);
+  }
+  if (audioMixer_ != nullptr) {
+    audioMixer_->detachAddObserver(this);
+  }
+  for (auto const& entry : mixers_) {
+    entry.second->detachAddObserver(this);
+  }
+  for (std::weak_ptr<Mixer> const& replaced : replacedMixers_) {
+    if (std::shared_ptr<Mixer> const mixer = replaced.lock()) {
+      mixer->detachAddObserver(this);
+    }
+  }
+}
+
+// ---- Copies
+
+Timeline* Timeline::clone() const {
+  ProjectReadLock lock(projectMutex_);
+  return new Timeline(*this);
+}
+
+void Timeline::setupSharedClone(std::shared_ptr<Timeline> const& copy) const {
+  if (std::as_const(*copy).audioMixer() != nullptr) {
+    copy->audioMixer_->setParentTimeline(copy);
+  }
+  if (std::as_const(*copy).visualMixer() != nullptr) {
+    copy->visualMixer_->setParentTimeline(copy);
+  }
+  for (auto const& [name, mixer] : mixers_) {
+    copy->addMixer(name, sharedClone(*mixer));
+  }
+}
+
+template <typename MakePortion>
+void Timeline::replaceNamedMixers(Timeline& result, MakePortion const& portion) const {
+  for (auto const& [name, mixer] : mixers_) {
+    result.removeMixer(result.mixer(name));
+    std::shared_ptr<Mixer> const part = portion(*mixer);
+    if (part->numTracks() > 0) {
+      result.addMixer(name, part);
+    }
+  }
+}
+
+std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
+                                                CopyMap* copies) const {
+  ProjectReadLock lock(projectMutex_);
+  std::shared_ptr<Timeline> const result = sharedClone(*this);
+  CopyMap local;
+  CopyMap* const map = copies != nullptr ? copies : &local;
+  TrackSet affected;
+  LinkUtil::tracksAffectedByRangeWithLinks(range, tracks, &affected);
+  if (visualMixer_ != nullptr) {
+    result->removeVisualMixer();
+    std::shared_ptr<VisualMixer> const part = visualMixer_->copyPortion(range, affected, map);
+    if (part->numTracks() > 0) {
+      result->newVisualMixer(part);
+    }
+  }
+  if (audioMixer_ != nullptr) {
+    result->removeAudioMixer();
+    std::shared_ptr<AudioMixer> const part = audioMixer_->copyPortion(range, affected, map);
+    if (part->numTracks() > 0) {
+      result->newAudioMixer(part);
+    }
+  }
+  replaceNamedMixers(
+      *result, [&](Mixer const& mixer) { return mixer.copyMixerPortion(range, affected, map); });
+  return result;
+}
+
+std::shared_ptr<Timeline> Timeline::copyPortion(
+    std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
+  ProjectReadLock lock(projectMutex_);
+  std::shared_ptr<Timeline> const result = sharedClone(*this);
+  CopyMap local;
+  CopyMap* const map = copies != nullptr ? copies : &local;
+  if (visualMixer_ != nullptr) {
+    result->removeVisualMixer();
+    std::shared_ptr<VisualMixer> const part = visualMixer_->copyPortion(medias, map);
+    if (part->numTracks() > 0) {
+      result->newVisualMixer(part);
+    }
+  }
+  if (audioMixer_ != nullptr) {
+    result->removeAudioMixer();
+    std::shared_ptr<AudioMixer> const part = audioMixer_->copyPortion(medias, map);
+    if (part->numTracks() > 0) {
+      result->newAudioMixer(part);
+    }
+  }
+  replaceNamedMixers(*result,
+                     [&](Mixer const& mixer) { return mixer.copyMixerPortion(medias, map); });
+  return result;
+}
+
+// ---- Mixers
+
+std::shared_ptr<VisualMixer> Timeline::visualMixer() {
+  return visualMixer_;
+}
+
+std::shared_ptr<VisualMixer const> Timeline::visualMixer() const {
+  ProjectReadLock lock(projectMutex_);
+  return visualMixer_;
+}
+
+std::shared_ptr<AudioMixer> Timeline::audioMixer() {
+  return audioMixer_;
+}
+
+std::shared_ptr<AudioMixer const> Timeline::audioMixer() const {
+  ProjectReadLock lock(projectMutex_);
+  return audioMixer_;
+}
+
+std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height) {
+  if (visualMixer_ != nullptr) {
+    throw AddRemoveException("Can't create a new video mixer if we already have one");
+  }
+  std::weak_ptr<Timeline> const self = shared_from_this();
+  height_->setValue(height);
+  width_->setValue(width);
+  auto mixer = std::make_shared<VisualMixer>(width_, height_, camera_, projectMutex());
+  visualMixer_ = mixer;
+  mixer->attachAddObserver(this);
+  mixer->setParentTimeline(self);
+  notify();
+  return mixer;
+}
+
+std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixer> mixer) {
+  if (visualMixer_ != nullptr) {
+    throw AddRemoveException("Can't create a new video mixer if we already have one");
+  }
+  requireMixer(mixer.get());
+  adoptMixer(*mixer);
+  height_ = mixer->attributeHeight();
+  width_ = mixer->attributeWidth();
+  visualMixer_ = mixer;
+  notify();
+  return mixer;
+}
+
+std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
+  if (visualMixer_ == nullptr) {
+    throw AddRemoveException("Can't remove a video mixer if we don't have one");
+  }
+  std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
+  std::shared_ptr<VisualMixer> const removed = std::move(visualMixer_);
+  visualMixer_.reset();
+  releaseMixer(*removed);
+  if (self != nullptr) {
+    relayMixerRemoved(self, removed);
+  }
+  notify();
+  return removed;
+}
+
+std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, unsigned int bitDepth,
+                                                    unsigned int numChannels) {
+  if (audioMixer_ != nullptr) {
+    throw AddRemoveException("Can't create a new audio mixer if we already have one");
+  }
+  std::weak_ptr<Timeline> const self = shared_from_this();
+  auto mixer = std::make_shared<AudioMixer>(sampleRate, bitDepth, numChannels, projectMutex());
+  audioMixer_ = mixer;
+  mixer->attachAddObserver(this);
+  mixer->setParentTimeline(self);
+  notify();
+  return mixer;
+}
+
+std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> mixer) {
+  if (audioMixer_ != nullptr) {
+    throw AddRemoveException("Can't create a new audio mixer if we already have one");
+  }
+  requireMixer(mixer.get());
+  adoptMixer(*mixer);
+  audioMixer_ = mixer;
+  notify();
+  return mixer;
+}
+
+std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
+  if (audioMixer_ == nullptr) {
+    throw AddRemoveException("Can't remove an audio mixer if we don't have one");
+  }
+  std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
+  std::shared_ptr<AudioMixer> const removed = std::move(audioMixer_);
+  audioMixer_.reset();
+  releaseMixer(*removed);
+  if (self != nullptr) {
+    relayMixerRemoved(self, removed);
+  }
+  notify();
+  return removed;
+}
+
+void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
+  requireMixer(mixer.get());
+  adoptMixer(*mixer);
+  std::shared_ptr<Mixer>& entry = mixers_[name];
+  if (entry != nullptr) {
+    std::erase_if(replacedMixers_, [](std::weak_ptr<Mixer> const& old) { return old.expired(); });
+    replacedMixers_.push_back(entry);
+  }
+  entry = mixer;
+  if (!addObservers_.empty()) {
+    relayMixerAdded(shared_from_this(), mixer);
+  }
+  notify();
+}
+
+void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
+  if (mixer == visualMixer_) {
+    removeVisualMixer();
+  } else if (mixer == audioMixer_) {
+    removeAudioMixer();
+  } else {
+    auto const entry =
+        std::find_if(mixers_.begin(), mixers_.end(),
+                     [&mixer](MixerMap::value_type const& named) { return named.second == mixer; });
+    if (entry == mixers_.end()) {
+      throw OrvantaException("unable to find mixer");
+    }
+    std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
+    std::shared_ptr<Mixer> const removed = entry->second;
+    mixers_.erase(entry);
+    releaseMixer(*removed);
+    if (self != nullptr) {
+      relayMixerRemoved(self, removed);
+    }
+  }
+  notify();
+}
+
+std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
+  auto const entry = mixers_.find(name);
+  return entry == mixers_.end() ? nullptr : entry->second;
+}
+
+std::shared_ptr<Mixer const> Timeline::mixer(std::string const& name) const {
+  ProjectReadLock lock(projectMutex_);
+  auto const entry = mixers_.find(name);
+  return entry == mixers_.end() ? nullptr : entry->second;
+}
+
+std::vector<std::string> Timeline::mixerNames() const {
+  std::vector<std::string> names;
+  names.reserve(mixers_.size());
+  for (auto entry = mixers_.rbegin(); entry != mixers_.rend(); ++entry) {
+    names.push_back(entry->first);
+  }
+  return names;
+}
+
+void Timeline::adoptMixer(Mixer& mixer) {
+  // The parent first: a mixer of a group refuses it, and nothing has changed then.
+  mixer.setParentTimeline(shared_from_this());
+  mixer.attachAddObserver(this);
+}
+
+void Timeline::releaseMixer(Mixer& mixer) {
+  mixer.setParentTimeline(std::weak_ptr<Timeline>());
+  mixer.detachAddObserver(this);
+}
+
+// ---- Tracks
+
+void Timeline::addTrack(std::shared_ptr<Mixer> const& mixer, std::shared_ptr<Track> track,
+                        int index) {
+  requireMixer(mixer.get());
+  mixer->addTrack(std::move(track), index);
+}
+
+std::shared_ptr<VisualTrack> Timeline::newVisualTrack(std::shared_ptr<Mixer const> const& mixer,
+                                                      int index) {
+  return newTrackOn<VisualTrack>(mixer, visualMixer_, index, kVisualTrackRefusals);
+}
+
+std::shared_ptr<ImageTrack> Timeline::newImageTrack(std::shared_ptr<Mixer const> const& mixer,
+                                                    int index) {
+  return newTrackOn<ImageTrack>(mixer, visualMixer_, index, kVisualTrackRefusals);
+}
+
+std::shared_ptr<AudioTrack> Timeline::newAudioTrack(std::shared_ptr<Mixer const> const& mixer,
+                                                    int index) {
+  return newTrackOn<AudioTrack>(mixer, audioMixer_, index, kAudioTrackRefusals);
+}
+
+std::shared_ptr<Track> Timeline::newTrack(std::shared_ptr<Mixer> const& mixer, int index) {
+  if (mixer == visualMixer_) {
+    return newVisualTrack(mixer, index);
+  }
+  if (mixer == audioMixer_) {
+    return newAudioTrack(mixer, index);
+  }
+  bool const named =
+      std::any_of(mixers_.begin(), mixers_.end(),
+                  [&mixer](MixerMap::value_type const& entry) { return entry.second == mixer; });
+  if (!named && (mixer == nullptr || mixer->mutex() != mutex())) {
+    throw AddRemoveException("unable to add track to mixer we don't own");
+  }
+  return mixer->newTrack<GenericTrack>(index);
+}
+
+RemoveTrackInfo Timeline::removeTrack(std::shared_ptr<Mixer> const& mixer,
+                                      std::shared_ptr<Track const> const& track) {
+  if (track != nullptr && track->mutex() != mutex()) {
+    throw OrvantaException("track doesn't belong to project");
+  }
+  requireMixer(mixer.get());
+  RemoveTrackInfo removed = mixer->removeTrackImpl(track);
+  removed.setMixer(mixer);
+  return removed;
+}
+
+RemoveTrackInfo Timeline::removeVisualTrack(
+    std::shared_ptr<AbstractVisualTrack const> const& track) {
+  if (visualMixer_ == nullptr) {
+    throw AddRemoveException("Can't remove a video track if we don't have a video mixer");
+  }
+  RemoveTrackInfo removed = visualMixer_->removeTrackImpl(track);
+  removed.setMixer(visualMixer_);
+  return removed;
+}
+
+RemoveTrackInfo Timeline::removeAudioTrack(std::shared_ptr<AudioTrack const> const& track) {
+  if (audioMixer_ == nullptr) {
+    throw AddRemoveException("Can't remove a audio track if we don't have an audio mixer");
+  }
+  RemoveTrackInfo removed = audioMixer_->removeTrackImpl(track);
+  removed.setMixer(audioMixer_);
+  return removed;
+}
+
+// ---- Add observers
+
+void Timeline::attachAddObserver(TimelineAddObserver* observer) const {
+  addObservers_.push_back(observer);
+}
+
+void Timeline::detachAddObserver(TimelineAddObserver* observer) const {
+  std::erase(addObservers_, observer);
+}
+
+void Timeline::onMixerAddMedia(std::shared_ptr<Mixer const> mixer,
+                               std::shared_ptr<Track const> track,
+                               std::shared_ptr<Media const> media) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = shared_from_this();
+  std::vector<TimelineAddObserver*> const observers = addObservers_;
+  for (TimelineAddObserver* observer : observers) {
+    observer->onTimelineAddMedia(self, mixer, track, media);
+  }
+}
+
+void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
+                               std::shared_ptr<Track const> track) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = shared_from_this();
+  std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
+  std::vector<TimelineAddObserver*> const observers = addObservers_;
+  for (TimelineAddObserver* observer : observers) {
+    observer->onTimelineAddTrack(self, mixer, track);
+    for (std::shared_ptr<Media const> const& media : *medias) {
+      observer->onTimelineAddMedia(self, mixer, track, media);
+    }
+  }
+}
+
+void Timeline::onMixerRemoveMedia(std::shared_ptr<Mixer const> mixer,
+                                  std::shared_ptr<Track const> track,
+                                  std::shared_ptr<Media const> media) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = shared_from_this();
+  std::vector<TimelineAddObserver*> const observers = addObservers_;
+  for (TimelineAddObserver* observer : observers) {
+    observer->onTimelineRemoveMedia(self, mixer, track, media);
+  }
+}
+
+void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
+                                  std::shared_ptr<Track const> track) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = shared_from_this();
+  std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
+  std::vector<TimelineAddObserver*> const observers = addObservers_;
+  for (TimelineAddObserver* observer : observers) {
+    for (std::shared_ptr<Media const> const& media : *medias) {
+      observer->onTimelineRemoveMedia(self, mixer, track, media);
+    }
+    observer->onTimelineRemoveTrack(self, mixer, track);
+  }
+}
+
+void Timeline::relayMixerAdded(std::shared_ptr<Timeline> const& self,
+                               std::shared_ptr<Mixer const> const& mixer) {
+  TrackContents const contents = contentsOf(*mixer);
+  std::vector<TimelineAddObserver*> const observers = addObservers_;
+  for (TimelineAddObserver* observer : observers) {
+    observer->onTimelineAddMixer(self, mixer);
+    for (auto const& [track, medias] : contents) {
+      observer->onTimelineAddTrack(self, mixer, track);
+      for (std::shared_ptr<Media const> const& media : *medias) {
+        observer->onTimelineAddMedia(self, mixer, track, media);
+      }
+    }
+  }
+}
+
+void Timeline::relayMixerRemoved(std::shared_ptr<Timeline> const& self,
+                                 std::shared_ptr<Mixer const> const& mixer) {
+  TrackContents const contents = contentsOf(*mixer);
+  std::vector<TimelineAddObserver*> const observers = addObservers_;
+  for (TimelineAddObserver* observer : observers) {
+    for (auto const& [track, medias] : contents) {
+      for (std::shared_ptr<Media const> const& media : *medias) {
+        observer->onTimelineRemoveMedia(self, mixer, track, media);
+      }
+      observer->onTimelineRemoveTrack(self, mixer, track);
+    }
+    observer->onTimelineRemoveMixer(self, mixer);
+  }
+}
+
+// ---- Queries
+
+std::vector<Mixer const*> Timeline::mixersInOrder() const {
+  std::vector<Mixer const*> mixers;
+  mixers.reserve(mixers_.size() + 2);
+  if (visualMixer_ != nullptr) {
+    mixers.push_back(visualMixer_.get());
+  }
+  if (audioMixer_ != nullptr) {
+    mixers.push_back(audioMixer_.get());
+  }
+  for (auto const& entry : mixers_) {
+    mixers.push_back(entry.second.get());
+  }
+  return mixers;
+}
+
+int Timeline::numTracks() const {
+  ProjectReadLock lock(projectMutex_);
+  int count = 0;
+  for (Mixer const* mixer : mixersInOrder()) {
+    count += mixer->numTracks();
+  }
+  return count;
+}
+
+bool Timeline::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
+  ProjectReadLock lock(projectMutex_);
+  std::vector<Mixer const*> const mixers = mixersInOrder();
+  return std::any_of(mixers.begin(), mixers.end(),
+                     [&source](Mixer const* mixer) { return mixer->hasInstanceOf(source); });
+}
+
+std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
+  ProjectReadLock lock(projectMutex_);
+  auto medias = std::make_shared<MediaVector>(projectMutex());
+  for (Mixer const* mixer : mixersInOrder()) {
+    std::shared_ptr<Mixer::MediaVector const> const own = mixer->allMedias();
+    medias->insert(medias->end(), own->begin(), own->end());
+  }
+  return medias;
+}
+
+std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) const {
+  ProjectReadLock lock(projectMutex_);
+  auto medias = std::make_shared<MediaList>();
+  for (Mixer const* mixer : mixersInOrder()) {
+    for (auto track = mixer->trackBegin(), end = mixer->trackEnd(); track != end; ++track) {
+      std::shared_ptr<Media const> shown = (*track)->mediaAtTime(time).second;
+      if (shown != nullptr) {
+        medias->push_back(std::move(shown));
+      }
+    }
+  }
+  return medias;
+}
+
+std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
+    std::shared_ptr<Source const> const& source) const {
+  ProjectReadLock lock(projectMutex_);
+  auto medias = std::make_shared<MediaList>();
+  for (Mixer const* mixer : mixersInOrder()) {
+    std::shared_ptr<Mixer::MediaList> const own = mixer->instancesOf(source);
+    medias->insert(medias->end(), own->begin(), own->end());
+  }
+  return medias;
+}
+
+// ---- Frame, caption style, camera and text parameters
+
+std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
+  return width_;
+}
+
+std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
+  ProjectReadLock lock(projectMutex_);
+  return width_;
+}
+
+std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
+  return height_;
+}
+
+std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
+  ProjectReadLock lock(projectMutex_);
+  return height_;
+}
+
+std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
+  ProjectReadLock lock(projectMutex_);
+  return backgroundColor_;
+}
+
+std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
+  ProjectReadLock lock(projectMutex_);
+  return captionAttributes_;
+}
+
+std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
+  return camera_->eyePosition();
+}
+
+std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
+  ProjectReadLock lock(projectMutex_);
+  return std::as_const(*camera_).eyePosition();
+}
+
+std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
+  return camera_->eyeLookAtPosition();
+}
+
+std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
+  ProjectReadLock lock(projectMutex_);
+  return std::as_const(*camera_).eyeLookAtPosition();
+}
+
+std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
+  return camera_->eyeUpVector();
+}
+
+std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
+  ProjectReadLock lock(projectMutex_);
+  return std::as_const(*camera_).eyeUpVector();
+}
+
+std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
+  return camera_->fov();
+}
+
+std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
+  ProjectReadLock lock(projectMutex_);
+  return std::as_const(*camera_).fov();
+}
+
+std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
+  return camera_->nearClipDistance();
+}
+
+std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
+  ProjectReadLock lock(projectMutex_);
+  return std::as_const(*camera_).nearClipDistance();
+}
+
+std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
+  return camera_->farClipDistance();
+}
+
+std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
+  ProjectReadLock lock(projectMutex_);
+  return std::as_const(*camera_).farClipDistance();
+}
+
+TransformMatrix Timeline::cameraTransformAtTime(OrvTime time) const {
+  return camera_->cameraTransformAtTime(time);
+}
+
+TransformMatrix Timeline::cameraTransformAtTimeLH(OrvTime time) const {
+  return camera_->cameraTransformAtTimeLH(time);
+}
+
+TransformMatrix Timeline::projectionTransformAtTime(OrvTime time, Rect<int> viewport) const {
+  return camera_->projectionTransformAtTime(time, std::move(viewport));
+}
+
+TransformMatrix Timeline::projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const {
+  return camera_->projectionTransformAtTimeLH(time, std::move(viewport));
+}
+
+std::shared_ptr<LeftParameter<std::string>> Timeline::markerParam() {
+  return marker_;
+}
+
+std::shared_ptr<LeftParameter<std::string> const> Timeline::markerParam() const {
+  return marker_;
+}
+
+std::shared_ptr<Parameter<std::string>> Timeline::toc() {
+  return toc_;
+}
+
+std::shared_ptr<Parameter<std::string> const> Timeline::toc() const {
+  return toc_;
+}
+
+std::shared_ptr<Parameter<std::string>> Timeline::quiz() {
+  return quiz_;
+}
+
+std::shared_ptr<Parameter<std::string> const> Timeline::quiz() const {
+  return quiz_;
+}
+
+// ---- Time span
+
+OrvTime Timeline::startTime() const {
+  ProjectReadLock lock(projectMutex_);
+  if (visualMixer_ != nullptr && audioMixer_ != nullptr) {
+    return std::min(visualMixer_->startTime(), audioMixer_->startTime());
+  }
+  if (visualMixer_ != nullptr) {
+    return visualMixer_->startTime();
+  }
+  if (audioMixer_ != nullptr) {
+    return audioMixer_->startTime();
+  }
+  return 0;
+}
+
+OrvTime Timeline::endTime() const {
+  ProjectReadLock lock(projectMutex_);
+  OrvTime end = 0;
+  for (Mixer const* mixer : mixersInOrder()) {
+    end = std::max(end, mixer->endTime());
+  }
+  return end;
+}
+
+OrvTime Timeline::duration() const {
+  ProjectReadLock lock(projectMutex_);
+  return endTime() - startTime();
+}
+
+// ---- Parameters
+
+int Timeline::numParameters() const {
+  ProjectReadLock lock(projectMutex_);
+  return 1;
+}
+
+std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  parameters->push_back(marker_);
+  parameters->push_back(toc_);
+  parameters->push_back(quiz_);
+  return parameters;
+}
+
+RationalTime Timeline::toParameterTime(ParameterPointer const& /*parameter*/,
+                                       SafeRational const& time) const {
+  ProjectReadLock lock(projectMutex_);
+  return RationalTime(time);
+}
+
+SafeRational Timeline::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                         RationalTime time) const {
+  ProjectReadLock lock(projectMutex_);
+  return time.asRational();
+}
+
+SafeRational Timeline::fromGlobalToParametricTime(SafeRational const& time) const {
+  ProjectReadLock lock(projectMutex_);
+  return time;
+}
+
+SafeRational Timeline::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+  return fromGlobalToParametricTime(time);
+}
+
+SafeRational Timeline::rationalScalar() const {
+  return SafeRational(1);
+}
+
+// ---- Time conversion
+
+SafeRational Timeline::parentTimeToEffectTime(SafeRational const& t) const {
+  return t;
+}
+
+SafeRational Timeline::parentTimeToThisTime(SafeRational const& t) const {
+  return t;
+}
+
+SafeRational Timeline::clippingParentTimeToThisTime(SafeRational const& t) const {
+  return t;
+}
+
+EffectTimeConverter* Timeline::timeConverterParent() const {
+  return nullptr;
+}
+
+void Timeline::setTimeConverterParent(EffectTimeConverter* /*parent*/) {}
+
+// ---- Notification and the media observer's view
+
+void Timeline::notify() const {
+  Subject::reportChange(weak_from_this());
+}
+
+std::shared_ptr<Mixer const> Timeline::visualMixerOfTimeline() const {
+  return visualMixer();
+}
+
+std::shared_ptr<Mixer const> Timeline::audioMixerOfTimeline() const {
+  return audioMixer();
+}
+
+Observable const& Timeline::timelineSubject() const {
+  return static_cast<Subject const&>(*this);
+}
+
+// ---- Project and metadata
+
+std::weak_ptr<ThreadSafe const> Timeline::projectMutex() const {
+  return projectMutex_;
+}
+
+void Timeline::generateMetaDataMap() const {
+  if (metaData_ == nullptr) {
+    metaData_ = std::make_unique<MetaDataMap>();
+  }
+}
+
+SubProject::MetaDataMap* Timeline::metaDataPtr() const {
+  return metaData_.get();
+}
+
+// ---- XML
+
+void Timeline::xmlName(XMLOptions& options) const {
+  options.outStream() << "Timeline";
+}
+
+void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void Timeline::xmlBody(XMLOptions& options, int indentation) const {
+  ProjectReadLock lock(projectMutex_);
+  std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
+  out << indent << "<Attributes>\n";
+  attributeWidth()->toXML(options, indentation + 1, "name=\"width\"");
+  attributeHeight()->toXML(options, indentation + 1, "name=\"height\"");
+  backgroundColor()->toXML(options, indentation + 1, "name=\"backgroundColor\"");
+  out << indent << "</Attributes>\n";
+  if (std::shared_ptr<VisualMixer const> const visual = visualMixer()) {
+    visual->toXML(options, indentation + 1, std::string());
+  }
+  if (std::shared_ptr<AudioMixer const> const audio = audioMixer()) {
+    audio->toXML(options, indentation + 1, std::string());
+  }
+  for (auto const& [name, mixer] : mixers_) {
+    // The name comes from the host: escaped, so that any name gives a well-formed document.
+    mixer->toXML(options, indentation + 1, "name=\"" + xml_representation(name) + "\"");
+  }
+  captionAttributes()->toXML(options, indentation, std::string());
+  out << indent << "<Parameters>\n";
+  eyePositionParam()->toXML(options, indentation + 1, "name=\"eyePosition\"");
+  eyeLookAtPositionParam()->toXML(options, indentation + 1, "name=\"eyeLookAtPosition\"");
+  eyeUpVectorParam()->toXML(options, indentation + 1, "name=\"eyeUpVector\"");
+  fovParam()->toXML(options, indentation + 1, "name=\"fov\"");
+  nearClipDistanceParam()->toXML(options, indentation + 1, "name=\"nearClipDistance\"");
+  farClipDistanceParam()->toXML(options, indentation + 1, "name=\"farClipDistance\"");
+  if (toc_->numKeyFrames() > 0) {
+    toc_->toXML(options, indentation + 1, "name=\"toc\"");
+  }
+  if (quiz_->numKeyFrames() > 0) {
+    quiz_->toXML(options, indentation + 1, "name=\"quiz\"");
+  }
+  out << indent << "</Parameters>\n";
+  metaDataXML(options, indentation);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/timeline/TimelineAddObserver.h"
+
+namespace Orvanta {
+
+TimelineAddObserver::~TimelineAddObserver() = default;
+
+}  // namespace Orvanta

@@ -1,24 +1,73 @@
-// Writing 100,000 small elements into a string stream through the XML writer, against
-// writing the same bytes with plain ostream writes.
+// The XML writer against plain ostream writes of the same bytes, on two documents:
+//   - 100,000 small elements of a few attributes (the cost of the element frame);
+//   - real content: 1,000 interpolating parameters of 100 keyframes each (the cost of the
+//     keyframe lines, with their times, values and lead-ins), once as set and once with every
+//     keyframe handed out as an object before (as an editor that showed them leaves them).
+// Both sides write into a string stream that already holds a document, so that neither
+// measures the growth of a fresh buffer.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Comparison.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/xml_representation.h"
+#include "orvanta/parameters/InterpolatingParam.h"
 
 namespace {
 
+using Orvanta::InterpolatingParam;
+using Orvanta::RationalTime;
 using Orvanta::XMLable;
 using Orvanta::XMLOptions;
 
+// Writes a document with `write` into `out` from its start; `out` keeps its buffer.
+template <typename Write>
+void rewrite(std::ostringstream& out, Write const& write) {
+  out.seekp(0);
+  write(out);
+  benchmark::DoNotOptimize(out.tellp());
+}
+
+template <typename Write>
+std::string written(Write const& write) {
+  std::ostringstream out;
+  write(out);
+  return std::move(out).str();
+}
+
+// Both writers must write the same bytes; the benchmark stops with an error otherwise.
+template <typename Writer, typename Baseline>
+void compareWriters(benchmark::State& state, Writer const& writer, Baseline const& baseline) {
+  std::string const text = written(writer);
+  if (text != written(baseline)) {
+    state.SkipWithError("the writer and the baseline wrote different bytes");
+    return;
+  }
+  std::ostringstream writerOut;
+  std::ostringstream baselineOut;
+  rewrite(writerOut, writer);
+  rewrite(baselineOut, baseline);
+  bench::compare(
+      state, 1, static_cast<double>(text.size()), [&] { rewrite(writerOut, writer); },
+      [&] { rewrite(baselineOut, baseline); });
+}
+
+// ---- 100,000 small elements: <Attribute id="…" name="…" value="…" />
+
 constexpr int kElements = 100000;
 
-// A small element: <Attribute id="…" name="…" value="…" />
 class Attribute : public XMLable {
  public:
   Attribute(std::string name, int value) : name_(std::move(name)), value_(value) {}
@@ -61,57 +110,132 @@ class Attributes : public XMLable {
   std::vector<Attribute> attributes_;
 };
 
-Attributes const& document() {
+Attributes const& smallElements() {
   static Attributes const attributes;
   return attributes;
 }
 
-void writeWithWriter(std::ostream& out) {
-  document().toXML(out);
+void BM_SmallElements(benchmark::State& state) {
+  compareWriters(
+      state, [](std::ostream& out) { smallElements().toXML(out); },
+      [](std::ostream& out) {
+        out << "<Attributes id=\"1\"  >\n";
+        unsigned int ident = 2;
+        for (Attribute const& attribute : smallElements().attributes()) {
+          out << " <Attribute id=\"" << ident++ << "\" name=\"" << attribute.name() << "\" value=\""
+              << attribute.value() << "\" />\n";
+        }
+        out << "</Attributes>\n";
+      });
+}
+BENCHMARK(BM_SmallElements)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- 1,000 interpolating parameters of 100 keyframes each
+
+constexpr int kParameters = 1000;
+constexpr int kKeyFrames = 100;
+
+class Project : public Orvanta::ThreadSafe {
+ public:
+  Orvanta::ReadWriteMutex* mutex() const override { return &mutex_; }
+
+ private:
+  mutable Orvanta::ReadWriteMutex mutex_;
+};
+
+// The keyframe times: frames of a 30 per second clock, so most are fractions.
+RationalTime keyFrameTime(int index) {
+  return RationalTime(3 * index, 30);
 }
 
-void writeWithOstream(std::ostream& out) {
-  out << "<Attributes id=\"1\"  >\n";
+double keyFrameValue(int parameter, int index) {
+  return 0.5 + 0.5 * std::sin(0.1 * index + parameter);
+}
+
+// The parameters, each written with the extra text name="p<index>".
+class Parameters : public XMLable {
+ public:
+  explicit Parameters(bool handedOut) : project_(std::make_shared<Project>()) {
+    for (int p = 0; p < kParameters; ++p) {
+      std::string name = "p";
+      name += std::to_string(p);
+      auto parameter = std::make_shared<InterpolatingParam<double>>(project_, name, nullptr);
+      for (int k = 0; k < kKeyFrames; ++k) {
+        parameter->setKeyFrame(keyFrameTime(k), keyFrameValue(p, k), RationalTime(0));
+        if (handedOut) {
+          benchmark::DoNotOptimize(parameter->keyFrameAtTime(keyFrameTime(k)));
+        }
+      }
+      parameters_.push_back(std::move(parameter));
+    }
+  }
+
+  void xmlName(XMLOptions& options) const override { options << "Parameters"; }
+  void xmlAttributes(XMLOptions&) const override {}
+  void xmlBody(XMLOptions& options, int indentation) const override {
+    for (std::size_t p = 0; p < parameters_.size(); ++p) {
+      std::string extra = "name=\"p";
+      extra += std::to_string(p);
+      extra += '"';
+      parameters_[p]->toXML(options, indentation, std::move(extra));
+    }
+  }
+
+ private:
+  std::shared_ptr<Project> project_;
+  std::vector<std::shared_ptr<InterpolatingParam<double>>> parameters_;
+};
+
+Parameters const& realContent() {
+  static Parameters const parameters(false);
+  return parameters;
+}
+
+Parameters const& realContentHandedOut() {
+  static Parameters const parameters(true);
+  return parameters;
+}
+
+// The same document through plain ostream insertions.
+void writeRealContentWithOstream(std::ostream& out) {
+  out << std::setprecision(17);
+  out << "<Parameters id=\"1\"  >\n";
   unsigned int ident = 2;
-  for (Attribute const& attribute : document().attributes()) {
-    out << " <Attribute id=\"" << ident++ << "\" name=\"" << attribute.name() << "\" value=\""
-        << attribute.value() << "\" />\n";
+  for (int p = 0; p < kParameters; ++p) {
+    out << " <InterpolatingParam id=\"" << ident << "\"  name=\"p" << p << "\">\n"
+        << "  <Parameters>\n"
+        << "   <Parameter id=\"" << ident + 1 << "\"  name=\"interpolater\">\n"
+        << "    <Keyframes>\n"
+        << "    <Keyframe id=\"" << ident + 2
+        << "\"  time=\"0/1\" value=\"linr\" leadInLength=\"0/1\" />\n"
+        << "    </Keyframes>\n"
+        << "   </Parameter>\n"
+        << "  </Parameters>\n"
+        << "  <Keyframes>\n";
+    ident += 3;
+    for (int k = 0; k < kKeyFrames; ++k) {
+      RationalTime const time = keyFrameTime(k);
+      out << "  <Keyframe id=\"" << ident++ << "\"  time=\"" << time.numerator() << '/'
+          << time.denominator() << "\" value=\"" << keyFrameValue(p, k)
+          << "\" leadInLength=\"0/1\" />\n";
+    }
+    out << "  </Keyframes>\n"
+        << " </InterpolatingParam>\n";
   }
-  out << "</Attributes>\n";
+  out << "</Parameters>\n";
 }
 
-template <typename Write>
-std::string written(Write write) {
-  std::ostringstream out;
-  write(out);
-  return std::move(out).str();
+void BM_InterpolatingParameters(benchmark::State& state) {
+  compareWriters(
+      state, [](std::ostream& out) { realContent().toXML(out); }, writeRealContentWithOstream);
 }
+BENCHMARK(BM_InterpolatingParameters)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Each iteration rewrites one string stream from its start, so that both sides measure
-// writing rather than the growth of a fresh 4 MB buffer.
-template <typename Write>
-void measure(benchmark::State& state, Write write) {
-  std::ostringstream out;
-  for (auto _ : state) {
-    out.seekp(0);
-    write(out);
-    benchmark::DoNotOptimize(out.tellp());
-  }
-  state.SetItemsProcessed(state.iterations() * kElements);
+void BM_InterpolatingParametersHandedOut(benchmark::State& state) {
+  compareWriters(
+      state, [](std::ostream& out) { realContentHandedOut().toXML(out); },
+      writeRealContentWithOstream);
 }
-
-void BM_XmlWriter(benchmark::State& state) {
-  if (written(writeWithWriter) != written(writeWithOstream)) {
-    state.SkipWithError("the writer and the baseline wrote different bytes");
-    return;
-  }
-  measure(state, writeWithWriter);
-}
-BENCHMARK(BM_XmlWriter)->Unit(benchmark::kMillisecond);
-
-void BM_PlainOstream(benchmark::State& state) {
-  measure(state, writeWithOstream);
-}
-BENCHMARK(BM_PlainOstream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpolatingParametersHandedOut)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

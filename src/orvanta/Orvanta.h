@@ -81,6 +81,7 @@
 #include "orvanta/parameters/Interpolater.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/KeyFrame.h"
+#include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
 #include "orvanta/parameters/KeyframeUtil.h"
 #include "orvanta/parameters/LeftInterpolater.h"

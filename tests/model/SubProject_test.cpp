@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -253,6 +254,45 @@ TEST_F(SubProjectTest, ExtraDataIsWrittenPerProviderAndKeyWithEscapedKeys) {
             "  </Entry>\n"
             "  <Entry key=\"&lt;&quot;k&quot;&gt;\">\n"
             "   <Note id=\"3\" text=\"y\" />\n"
+            "  </Entry>\n"
+            " </ExtraData>\n"
+            "</Thing>\n");
+}
+
+// Makes a new value each time it is asked, holding none itself.
+class MakingProvider : public Provider {
+ public:
+  MakingProvider() : Provider({"a", "b"}) {}
+  std::shared_ptr<XMLableCloneable const> valueForKey(std::string const& key) const override {
+    auto value = std::make_shared<Note>(key);
+    made.push_back(value);
+    return value;
+  }
+
+  mutable std::vector<std::weak_ptr<Note const>> made;
+};
+
+TEST_F(SubProjectTest, ValuesMadeWhenAskedKeepTheirIdentifiersToThemselves) {
+  auto const provider = std::make_shared<MakingProvider>();
+  thing.addExtraDataProvider(provider);
+  std::ostringstream out;
+  {
+    XMLOptions options(out);
+    thing.toXML(options, 0, std::string());
+    // Every value written lives as long as the run, so none took another's address.
+    ASSERT_EQ(provider->made.size(), 2U);
+    EXPECT_FALSE(provider->made[0].expired());
+    EXPECT_FALSE(provider->made[1].expired());
+  }
+  EXPECT_TRUE(provider->made[0].expired());
+  EXPECT_EQ(out.str(),
+            "<Thing id=\"1\"  >\n"
+            " <ExtraData>\n"
+            "  <Entry key=\"a\">\n"
+            "   <Note id=\"2\" text=\"a\" />\n"
+            "  </Entry>\n"
+            "  <Entry key=\"b\">\n"
+            "   <Note id=\"3\" text=\"b\" />\n"
             "  </Entry>\n"
             " </ExtraData>\n"
             "</Thing>\n");

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
 #include <list>
 #include <memory>
@@ -53,6 +54,19 @@ std::ostream& operator<<(std::ostream& out, Note const& note) {
 
 template <>
 struct EscapesValueText<Note> : std::true_type {};
+
+// A record whose stream text holds another record's value text, and which leaves the stream's
+// settings changed behind it.
+struct Pair {
+  Sample first;
+  double second;
+};
+
+std::ostream& operator<<(std::ostream& out, Pair const& pair) {
+  out << '[' << xml_representation(pair.first) << ';';
+  return out << std::setprecision(2) << std::hex << std::showpos << 255 << ';' << pair.second
+             << ']';
+}
 
 // A record whose stream insertion fails.
 struct Unwritable {};
@@ -254,6 +268,14 @@ TEST(XmlRepresentation, RecordsUseTheirStreamTextAtSixDigits) {
   std::ostringstream sharedText;
   sharedText << shared;
   EXPECT_EQ(xml_representation(shared), sharedText.str());
+}
+
+TEST(XmlRepresentation, EachStreamTextStartsFromADefaultStream) {
+  // The inner text is formatted while the outer one is; the outer one's changed settings do not
+  // reach the next text.
+  EXPECT_EQ(xml_representation(Pair{{1, 0.125}, 1.0 / 3}), "[(1,0.125);ff;+0.33]");
+  EXPECT_EQ(xml_representation(Sample{255, 1.0 / 3}), "(255,0.333333)");
+  EXPECT_EQ(xml_representation(Pair{{2, 0.5}, 2.0}), "[(2,0.5);ff;+2]");
 }
 
 TEST(XmlRepresentation, RecordsMarkedAsFreeTextAreEscaped) {

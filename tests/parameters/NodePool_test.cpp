@@ -101,24 +101,31 @@ TEST(NodePool, BlocksAreDistinctAlignedAndReused) {
   }
 }
 
-TEST(NodePool, AChunkThatCannotBeRecordedIsNeverHandedOut) {
-  NodePool pool;
-  // The first allocation (a chunk) succeeds; recording the chunk in the pool fails.
-  failAllocationAfter(1);
-  EXPECT_THROW(pool.allocate(kNodeSize), std::bad_alloc);
-  failAllocationAfter(-1);
+TEST(NodePool, AFailedAllocationLeavesEveryBlockInALiveChunk) {
+  // Fail the first allocation the pool makes (its chunk), then the second (any bookkeeping
+  // after the chunk): either way the pool stays usable.
+  for (int failing = 0; failing < 2; ++failing) {
+    SCOPED_TRACE(failing);
+    NodePool pool;
+    failAllocationAfter(failing);
+    try {
+      pool.deallocate(pool.allocate(kNodeSize));
+    } catch (std::bad_alloc const&) {
+    }
+    failAllocationAfter(-1);
 
-  // Every block handed out afterwards lies in a live chunk: writing over all of it is safe (the
-  // address sanitizer reports a block of a freed chunk).
-  std::vector<void*> blocks;
-  for (int i = 0; i < 20; ++i) {
-    void* const block = pool.allocate(kNodeSize);
-    ASSERT_NE(block, nullptr);
-    std::memset(block, 0xCD, kNodeSize);
-    blocks.push_back(block);
-  }
-  for (void* block : blocks) {
-    pool.deallocate(block);
+    // Every block handed out now lies in a live chunk: writing over all of it is safe (the
+    // address sanitizer reports a block of a freed chunk).
+    std::vector<void*> blocks;
+    for (int i = 0; i < 20; ++i) {
+      void* const block = pool.allocate(kNodeSize);
+      ASSERT_NE(block, nullptr);
+      std::memset(block, 0xCD, kNodeSize);
+      blocks.push_back(block);
+    }
+    for (void* block : blocks) {
+      pool.deallocate(block);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
@@ -258,6 +259,33 @@ TEST_F(ParameterEdits, KeyFramesAreSharedNotCopied) {
   EXPECT_EQ(parameter->keyFrameAtTime(20), removed);
   EXPECT_EQ(parameter->setKeyFrameLeadInLength(20, 5), RationalTime(0));
   EXPECT_EQ(removed->leadInLength(), RationalTime(5));
+}
+
+TEST_F(ParameterImplTest, AKeyFrameHandedOutIsTheOneStoredFromThenOn) {
+  auto const parameter = std::make_shared<LeftParameter<double>>(project, "level", nullptr);
+  parameter->setKeyFrame(0, 1.5, 0);
+  parameter->setKeyFrame(10, 2.5, 0);
+  auto const handedOut = parameter->keyFrameAtTime(10);
+  EXPECT_EQ(std::as_const(*parameter).keyFrameAtTime(10), handedOut);
+
+  EXPECT_EQ(parameter->setKeyFrameValue(10, 3.5), 2.5);
+  EXPECT_EQ(handedOut->value(), 3.5);
+  handedOut->setValue(4.5);
+  EXPECT_EQ(parameter->valueAtTime(10), 4.5);
+  EXPECT_EQ(parameter->setKeyFrameLeadInLength(10, 2), RationalTime(0));
+  EXPECT_EQ(handedOut->leadInLength(), RationalTime(2));
+  EXPECT_TRUE(parameter->isWithinKeyFrame(9));
+  EXPECT_EQ(parameter->removeKeyFrame(10), handedOut);
+
+  // A keyframe never asked for comes out with its time, value and lead-in.
+  parameter->setKeyFrameLeadInLength(0, 0);
+  parameter->setKeyFrame(5, -1.25, RationalTime(1, 2));
+  auto const removed = parameter->removeKeyFrame(5);
+  EXPECT_EQ(removed->time(), RationalTime(5));
+  EXPECT_EQ(removed->value(), -1.25);
+  EXPECT_EQ(removed->leadInLength(), RationalTime(1, 2));
+  EXPECT_EQ(removed->projectMutex().lock(), project);
+  EXPECT_FALSE(parameter->hasKeyFrameAtTime(5));
 }
 
 TEST_F(ParameterEdits, AMovedKeyFrameIsNotItsOwnNeighbour) {

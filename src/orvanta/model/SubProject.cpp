@@ -1,5 +1,6 @@
 #include "orvanta/model/SubProject.h"
 
+#include <mutex>
 #include <utility>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
@@ -178,8 +179,10 @@ bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableClo
   if (provider == nullptr || !provider->setValueForKey(key, std::move(value))) {
     return false;
   }
-  if (auto const subject = extraDataSubjects_.find(key); subject != extraDataSubjects_.end()) {
-    subject->second->notify();
+  if (extraDataSubjects_ != nullptr) {
+    if (auto const subject = extraDataSubjects_->find(key); subject != extraDataSubjects_->end()) {
+      subject->second->notify();
+    }
   }
   return true;
 }
@@ -197,7 +200,10 @@ bool SubProject::respondsToExtraDataKey(std::string const& key) const {
 }
 
 void SubProject::attachToExtraDataByKey(std::string const& key, Observer* observer) const {
-  std::unique_ptr<Subject>& subject = extraDataSubjects_[key];
+  if (extraDataSubjects_ == nullptr) {
+    extraDataSubjects_ = std::make_unique<ExtraDataSubjects>();
+  }
+  std::unique_ptr<Subject>& subject = (*extraDataSubjects_)[key];
   if (subject == nullptr) {
     subject = std::make_unique<Subject>();
   }
@@ -205,7 +211,10 @@ void SubProject::attachToExtraDataByKey(std::string const& key, Observer* observ
 }
 
 void SubProject::detachFromExtraDataByKey(std::string const& key, Observer* observer) const {
-  if (auto const subject = extraDataSubjects_.find(key); subject != extraDataSubjects_.end()) {
+  if (extraDataSubjects_ == nullptr) {
+    return;
+  }
+  if (auto const subject = extraDataSubjects_->find(key); subject != extraDataSubjects_->end()) {
     subject->second->detach(observer);
   }
 }
@@ -222,8 +231,10 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
   for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
     for (std::string const& key : provider->keys()) {
       out << entryIndent << "<Entry key=\"" << xml_representation(key) << "\">\n";
-      if (std::shared_ptr<XMLableCloneable const> const value = provider->valueForKey(key)) {
+      if (std::shared_ptr<XMLableCloneable const> value = provider->valueForKey(key)) {
         value->toXML(options, indentation + 2, std::string());
+        // The provider may have made the value for this call alone.
+        options.keepUntilEnd(std::move(value));
       }
       out << entryIndent << "</Entry>\n";
     }

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/detail/AttributeValue.h"
+#include "orvanta/model/detail/SmallMutex.h"
 
 namespace Orvanta {
 
@@ -30,8 +30,9 @@ class Attribute;
 //   - its project's lock: the object keeps a weak pointer to its project (`projectMutex`) and
 //     `mutex` resolves it.
 // The metadata map and the provider list are stored by the concrete classes, which make them
-// on demand (`generateMetaDataMap`, `generateExtraDataProvidersList`); classes that need
-// neither pay nothing.
+// on demand (`generateMetaDataMap`, `generateExtraDataProvidersList`); the observers by key
+// are made with the first one. Classes that need none of them pay the lock of one byte that
+// guards the making of the metadata map, besides the pointers to their tables.
 //
 // Locking: reads take the project's read lock; adding and removing metadata take its write
 // lock (so a thread holding only a read lock of that project gets an `OrvantaException`
@@ -127,7 +128,8 @@ class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable {
   //   <Entry key="k">
   //    (the value's element, one level deeper, when the provider has a value for k)
   //   </Entry>
-  // with the key escaped.
+  // with the key escaped. Each value written is kept alive until the run ends, so that a value
+  // a provider makes when asked keeps its identifier to itself.
   void extraDataXML(XMLOptions& options, int indentation) const;
 
   // ---- Storage, supplied by the concrete classes
@@ -164,10 +166,13 @@ class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable {
   // The provider list for a change, created when absent.
   ExtraDataProviderList& extraDataAccessor();
 
+  using ExtraDataSubjects = std::map<std::string, std::unique_ptr<Subject>>;
+
+  // One subject per observed extra-data key; made with the first observer.
+  mutable std::unique_ptr<ExtraDataSubjects> extraDataSubjects_;
   // Guards the lazy creation of the metadata map: readers under the project's read lock may
   // ask for it at the same time. Taken after the project lock, never before.
-  mutable std::mutex metaDataGuard_;
-  mutable std::map<std::string, std::unique_ptr<Subject>> extraDataSubjects_;
+  mutable detail::SmallMutex metaDataGuard_;
 };
 
 template <detail::AttributeValue T>

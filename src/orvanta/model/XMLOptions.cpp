@@ -60,6 +60,19 @@ unsigned int XMLOptions::assignNewIdent(XMLable const* object) {
   return ident;
 }
 
+unsigned int XMLOptions::partIdent(void const* part) {
+  unsigned int ident = idents_.find(part);
+  if (ident == 0) {
+    ident = nextIdent_++;
+    idents_.assign(part, ident);
+  }
+  return ident;
+}
+
+void XMLOptions::keepUntilEnd(std::shared_ptr<void const> object) {
+  keptUntilEnd_.push_back(std::move(object));
+}
+
 void XMLOptions::setRelativePath(std::string const& path) {
   relativePath_ = path;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/StringModifier.h"
@@ -40,6 +41,17 @@ class ORVANTA_EXPORT XMLOptions {
   // Gives `object` the next identifier (replacing any it had) and returns it.
   unsigned int assignNewIdent(XMLable const* object);
 
+  // The identifier of `part`, an element that its owner writes itself without the part being
+  // an XMLable object (a keyframe that a parameter keeps as plain data). Given on first request
+  // and kept for the run like an object's; keyed by the part's address, which must stay the
+  // part's for the whole run.
+  unsigned int partIdent(void const* part);
+
+  // Keeps `object` alive until the run ends. A writer that writes an object it does not hold
+  // itself (an extra-data value a host may make when asked) hands it here, so that the object
+  // cannot die within the run and leave its address, and so its identifier, to another.
+  void keepUntilEnd(std::shared_ptr<void const> object);
+
   // The folder against which the default path modifier makes file paths relative; empty
   // (the initial value) leaves every path unchanged.
   void setRelativePath(std::string const& path);
@@ -75,6 +87,7 @@ class ORVANTA_EXPORT XMLOptions {
   detail::IdentTable idents_;
   unsigned int nextIdent_ = 1;
   std::shared_ptr<StringModifier> pathModifier_;
+  std::vector<std::shared_ptr<void const>> keptUntilEnd_;
 };
 
 // Writes `value` to the options' output stream and returns that stream.

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <limits>
 #include <list>
-#include <locale>
-#include <sstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +19,8 @@ namespace Orvanta {
 
 class CaptionData;
 class Language;
+class RationalTime;
+class SafeRational;
 
 // The text that stands between the quotes of an XML attribute, for every value the library
 // writes. Numbers are always formatted in the classic locale, whatever the global locale:
@@ -27,10 +29,12 @@ class Language;
 //   - double, float: the general format with 17 and 9 significant digits, no trailing zeros
 //     (0.1 gives "0.10000000000000001", 2.5 gives "2.5", 1e-07 "9.9999999999999995e-08");
 //     non-finite values as "inf", "-inf", "nan";
+//   - rationals and times: "numerator/denominator";
 //   - any other type (value records, pointers): its stream text at six significant digits,
 //     unescaped, unless EscapesValueText marks the type as holding free text;
 //   - a list: "(" its elements' stream texts joined by ", " ")", escaped.
-// A stream insertion that fails throws boost::bad_lexical_cast.
+// A stream insertion that fails throws boost::bad_lexical_cast. No text builds a stream of its
+// own: numbers and rationals are formatted directly, stream texts in one stream per thread.
 //
 // Escaping works per UTF-16 code unit of the UTF-8 text: " & ' < > become &quot; &amp;
 // &apos; &lt; &gt;; tab, line feed, vertical tab and carriage return become &#x9; &#xa; &#xa;
@@ -58,13 +62,26 @@ struct ORVANTA_EXPORT EscapesValueText<Language> : std::true_type {};
 
 namespace detail {
 
-// A string stream that formats in the classic locale at the stream's default settings.
-class ValueTextStream : public std::ostringstream {
+// A stream to format one value text in: the classic locale at the default settings, writing
+// into a string. It lends the calling thread's stream, emptied and reset, so that no text
+// builds a stream (and its locale) of its own; a text formatted while another is (a value
+// whose stream text formats another value) gets a stream of its own.
+class ValueTextStream {
  public:
-  ValueTextStream() {
-    imbue(std::locale::classic());
-    unsetf(std::ios::skipws);
-  }
+  ValueTextStream();
+  ValueTextStream(ValueTextStream const&) = delete;
+  ValueTextStream& operator=(ValueTextStream const&) = delete;
+  ~ValueTextStream();
+
+  std::ostream& stream();
+  // What was written so far.
+  std::string_view text() const;
+
+  class Formatter;
+
+ private:
+  Formatter* formatter_;
+  std::unique_ptr<Formatter> own_;  // when the thread's stream is lent out already
 };
 
 // The stream text of `value` in the classic locale; throws boost::bad_lexical_cast when the
@@ -72,24 +89,36 @@ class ValueTextStream : public std::ostringstream {
 template <typename T>
 std::string streamText(T const& value) {
   ValueTextStream stream;
-  if ((stream << value).fail()) {
+  if ((stream.stream() << value).fail()) {
     throw boost::bad_lexical_cast(typeid(T), typeid(std::string));
   }
-  return std::move(stream).str();
+  return std::string(stream.text());
+}
+
+// Appends the text of a number: decimal for integers, the general format with 17 (double) or
+// 9 (float) significant digits for floating point, never localised.
+template <typename T>
+void appendNumberText(std::string& text, T value) {
+  char digits[64];
+  std::to_chars_result result;
+  if constexpr (std::is_floating_point_v<T>) {
+    result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::general,
+                           std::numeric_limits<T>::max_digits10);
+  } else {
+    result = std::to_chars(digits, digits + sizeof(digits), value);
+  }
+  text.append(digits, result.ptr);
 }
 
 template <typename T>
 std::string numberText(T value) {
-  char text[64];
-  std::to_chars_result result;
-  if constexpr (std::is_floating_point_v<T>) {
-    result = std::to_chars(text, text + sizeof(text), value, std::chars_format::general,
-                           std::numeric_limits<T>::max_digits10);
-  } else {
-    result = std::to_chars(text, text + sizeof(text), value);
-  }
-  return std::string(text, result.ptr);
+  std::string text;
+  appendNumberText(text, value);
+  return text;
 }
+
+// Appends "numerator/denominator" in decimal, the text of a rational or a time.
+void appendRationalText(std::string& text, long long numerator, long long denominator);
 
 }  // namespace detail
 
@@ -105,6 +134,10 @@ std::string xml_representation(T const& value) {
     return value ? "1" : "0";
   } else if constexpr (std::is_arithmetic_v<T>) {
     return detail::numberText(value);
+  } else if constexpr (std::is_same_v<T, SafeRational> || std::is_same_v<T, RationalTime>) {
+    std::string text;
+    detail::appendRationalText(text, value.numerator(), value.denominator());
+    return text;
   } else if constexpr (EscapesValueText<std::remove_cv_t<T>>::value) {
     return xml_representation(std::string_view(detail::streamText(value)));
   } else {
@@ -114,7 +147,8 @@ std::string xml_representation(T const& value) {
 
 template <typename T, typename Allocator>
 std::string xml_representation(std::list<T, Allocator> const& values) {
-  detail::ValueTextStream stream;
+  detail::ValueTextStream text;
+  std::ostream& stream = text.stream();
   stream << '(';
   char const* separator = "";
   for (T const& value : values) {
@@ -124,7 +158,7 @@ std::string xml_representation(std::list<T, Allocator> const& values) {
   if ((stream << ')').fail()) {
     throw boost::bad_lexical_cast(typeid(std::list<T, Allocator>), typeid(std::string));
   }
-  return xml_representation(std::string_view(stream.view()));
+  return xml_representation(text.text());
 }
 
 }  // namespace Orvanta

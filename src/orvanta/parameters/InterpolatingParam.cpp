@@ -41,9 +41,7 @@ std::string InterpolatingParam<T>::description() const {
   ProjectReadLock lock(this->projectMutex());
   std::ostringstream text;
   text.imbue(std::locale::classic());
-  for (auto const& [time, keyFrame] : this->keyFrames()) {
-    text << time << ", " << static_cast<void const*>(keyFrame.get()) << '\n';
-  }
+  this->keyFrames().describe(text);
   return std::move(text).str();
 }
 

@@ -55,7 +55,8 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // The ident attribute's value.
   std::string name() const override;
 
-  // One line per keyframe in time order: its time, ", ", the keyframe's address, "\n".
+  // One line per keyframe in time order: its time, ", ", the keyframe's address (of its
+  // storage while it is kept as plain data), "\n".
   std::string description() const override;
 
   // Calls the dispatcher's operation for T with this parameter, which must be owned by a

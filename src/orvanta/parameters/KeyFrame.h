@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/model/Cloneable.h"
-#include "orvanta/model/SubProject.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/detail/KeyFrameBase.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -18,13 +18,17 @@ namespace Orvanta {
 // that ends at it. While a parameter stores a keyframe, the keyframe's time is the key it is
 // stored under: move it with the parameter's `moveKeyFrame`, never with `setTime`.
 //
+// The time, the lead-in, the project lock and the metadata are the base's:
+//   time(), setTime(RationalTime), leadInLength(), setLeadInLength(RationalTime),
+//   projectMutex(), and the metadata of `SubProject`, made on first use.
+//
 // A keyframe has no lock of its own: read it under the project's read lock and change it
 // under the write lock. A keyframe shared by two parameters changes for both.
 //
 // Written as a "Keyframe" element with the attributes time, value, leadInLength and, when it
 // has its own interpolater, that interpolater's ident; its body is its metadata block.
 template <typename T>
-class ORVANTA_EXPORT KeyFrame : public SubProject, public Cloneable {
+class ORVANTA_EXPORT KeyFrame : public detail::KeyFrameBase {
  public:
   // Time RationalTime(INT64_MIN, 1), the value type's default value, lead-in 0.
   explicit KeyFrame(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -38,15 +42,9 @@ class ORVANTA_EXPORT KeyFrame : public SubProject, public Cloneable {
   KeyFrame& operator=(KeyFrame const&) = delete;
   ~KeyFrame() override;
 
-  RationalTime time() const { return time_; }
-  void setTime(RationalTime time) { time_ = time; }
-
   T const& value() const { return value_; }
   // Throws as the constructor for a double that is a NaN or an infinity, keeping the value.
   void setValue(T const& value);
-
-  RationalTime leadInLength() const { return leadInLength_; }
-  void setLeadInLength(RationalTime leadInLength) { leadInLength_ = leadInLength; }
 
   // The keyframe's own interpolater; empty when it has none.
   std::shared_ptr<Interpolater<T>> interpolater() const { return interpolater_; }
@@ -54,31 +52,36 @@ class ORVANTA_EXPORT KeyFrame : public SubProject, public Cloneable {
   void setInterpolater(std::shared_ptr<Interpolater<T>> interpolater);
 
   // A new copy, made with the copy constructor; takes no lock.
-  KeyFrame* clone() const override;
+  [[nodiscard]] KeyFrame* clone() const override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
-  void xmlName(XMLOptions& options) const override;
+  // Writes the attributes in one write.
   void xmlAttributes(XMLOptions& options) const override;
-  void xmlBody(XMLOptions& options, int indentation) const override;
+
+  // The value to store: `value` itself, except that a double that is a NaN or an infinity is
+  // refused (see the constructor).
+  static T const& verifiedValue(T const& value);
 
  protected:
-  // The value to store: `value` itself, except that a double that is a NaN or an infinity
-  // is refused.
-  T const& verifyValue(T const& value) const;
+  T const& verifyValue(T const& value) const { return verifiedValue(value); }
 
  private:
-  RationalTime time_;
   T value_;
-  RationalTime leadInLength_;
   std::shared_ptr<Interpolater<T>> interpolater_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
-#define ORVANTA_EXTERN_KEYFRAME(T) extern template class KeyFrame<T>;
+namespace detail {
+
+// Appends the text of a keyframe's value attribute: an interpolater value's ident (escaped,
+// since a host may name interpolaters of its own; empty for none), a number's text, or the
+// value's `xml_representation`.
+template <typename T>
+void appendKeyFrameValueText(std::string& text, T const& value);
+
+}  // namespace detail
+
+#define ORVANTA_EXTERN_KEYFRAME(T)   \
+  extern template class KeyFrame<T>; \
+  extern template void detail::appendKeyFrameValueText<T>(std::string&, T const&);
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_KEYFRAME)
 #undef ORVANTA_EXTERN_KEYFRAME
 

@@ -1,10 +1,5 @@
 #include "orvanta/parameters/KeyFrameMapUtil.h"
 
-#include <ostream>
-#include <string>
-
-#include "orvanta/model/XMLable.h"
-
 namespace Orvanta {
 
 template <typename T>
@@ -13,15 +8,7 @@ KeyFrameMapUtil<T>::~KeyFrameMapUtil() = default;
 template <typename T>
 void KeyFrameMapUtil<T>::keyFramesXML(KeyFrameMap<T> const& keyFrames, XMLOptions& options,
                                       int indentation) const {
-  if (keyFrames.empty()) {
-    return;
-  }
-  std::string const indent = XMLable::genIndent(indentation);
-  options.outStream() << indent << "<Keyframes>\n";
-  for (auto const& [time, keyFrame] : keyFrames) {
-    keyFrame->toXML(options, indentation, std::string());
-  }
-  options.outStream() << indent << "</Keyframes>\n";
+  keyFrames.writeXML(options, indentation);
 }
 
 #define ORVANTA_INSTANTIATE_KEYFRAME_MAP_UTIL(T) template class KeyFrameMapUtil<T>;

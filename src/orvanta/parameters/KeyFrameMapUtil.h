@@ -1,24 +1,11 @@
 #pragma once
 
-#include <map>
-#include <memory>
-
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/XMLOptions.h"
-#include "orvanta/parameters/KeyFrame.h"
-#include "orvanta/parameters/detail/NodePool.h"
-#include "orvanta/parameters/detail/TimeOrder.h"
+#include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
-
-// A parameter's keyframes by time, in ascending order. Its nodes come from the parameter's own
-// node pool (a map made without one takes them from the heap).
-template <typename T>
-using KeyFrameMap =
-    std::map<RationalTime, std::shared_ptr<KeyFrame<T>>, detail::TimeOrder,
-             detail::PoolAllocator<std::pair<RationalTime const, std::shared_ptr<KeyFrame<T>>>>>;
 
 // Writes a parameter's keyframe map as the "Keyframes" block of its element.
 template <typename T>

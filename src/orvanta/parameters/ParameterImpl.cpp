@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -15,33 +14,10 @@
 
 namespace Orvanta {
 
-namespace {
-
-RationalTime beforeEveryKeyFrame() {
-  return RationalTime(std::numeric_limits<std::int64_t>::min(), 1);
-}
-
-RationalTime afterEveryKeyFrame() {
-  return RationalTime(std::numeric_limits<std::int64_t>::max(), 1);
-}
-
-// The entry of `keyFrames` at `time`; refused at `time` when there is none.
-template <typename Map>
-auto entryAt(Map& keyFrames, RationalTime time) {
-  auto const found = keyFrames.find(time);
-  if (found == keyFrames.end()) {
-    throw KeyFrameException(time);
-  }
-  return found;
-}
-
-}  // namespace
-
 template <typename T>
 ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
                                 std::string const& name, Scalable const* scalable)
-    : keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
-      identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+    : identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)),
       scalable_(scalable) {
   identAttribute_->setValue(name);
@@ -50,16 +26,11 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
 template <typename T>
 ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
     : Parameter<T>(other),
-      keyFrames_(typename KeyFrameMap<T>::allocator_type(&keyFrameNodes_)),
+      keyFrames_(other.keyFrames_),
       identAttribute_(other.identAttribute_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
-      scalable_(other.scalable_) {
-  for (auto const& [time, keyFrame] : other.keyFrames_) {
-    keyFrames_.emplace_hint(keyFrames_.end(), time,
-                            std::shared_ptr<KeyFrame<T>>(keyFrame->clone()));
-  }
-}
+      scalable_(other.scalable_) {}
 
 template <typename T>
 ParameterImpl<T>::~ParameterImpl() = default;
@@ -75,102 +46,89 @@ std::int32_t ParameterImpl<T>::numKeyFrames() const {
 template <typename T>
 std::shared_ptr<std::vector<RationalTime>> ParameterImpl<T>::keyFrameTimes() const {
   ProjectReadLock lock(projectMutex_);
-  auto times = std::make_shared<std::vector<RationalTime>>();
-  times->reserve(keyFrames_.size());
-  for (auto const& entry : keyFrames_) {
-    times->push_back(entry.first);
-  }
-  return times;
+  return std::make_shared<std::vector<RationalTime>>(keyFrames_.times());
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::firstKeyFrameTime() const {
   ProjectReadLock lock(projectMutex_);
-  return keyFrames_.empty() ? afterEveryKeyFrame() : keyFrames_.begin()->first;
+  return keyFrames_.firstTime();
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::previousKeyFrameTime(RationalTime time) const {
   ProjectReadLock lock(projectMutex_);
-  auto const after = keyFrames_.lower_bound(time);
-  return after == keyFrames_.begin() ? beforeEveryKeyFrame() : std::prev(after)->first;
+  return keyFrames_.previousTime(time);
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::nextKeyFrameTime(RationalTime time) const {
   ProjectReadLock lock(projectMutex_);
-  auto const next = keyFrames_.upper_bound(time);
-  return next == keyFrames_.end() ? afterEveryKeyFrame() : next->first;
+  return keyFrames_.nextTime(time);
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameAtTime(RationalTime time) const {
   ProjectReadLock lock(projectMutex_);
-  return keyFrames_.contains(time);
+  return keyFrames_.find(time) != keyFrames_.end();
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
   ProjectReadLock lock(projectMutex_);
-  auto const first = keyFrames_.lower_bound(range.start);
-  return first != keyFrames_.end() && first->first <= range.end();
+  return keyFrames_.anyWithin(range);
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::keyFrameAtTime(RationalTime time) {
   ProjectReadLock lock(projectMutex_);
-  return entryAt(keyFrames_, time)->second;
+  return keyFrames_.keyFrame(keyFrames_.at(time), projectMutex_);
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime time) const {
   ProjectReadLock lock(projectMutex_);
-  return entryAt(keyFrames_, time)->second;
+  return keyFrames_.keyFrame(keyFrames_.at(time), projectMutex_);
 }
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
+  using Map = KeyFrameMap<T>;
   ProjectReadLock lock(projectMutex_);
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
   auto const first = keyFrames_.begin();
   if (keyFrames_.size() == 1 || time <= first->first) {
-    return first->second->value();
+    return Map::value(first);
   }
   auto const last = std::prev(keyFrames_.end());
   if (time >= last->first) {
-    return last->second->value();
+    return Map::value(last);
   }
-  auto const nextEntry = keyFrames_.lower_bound(time);
-  KeyFrame<T> const& next = *nextEntry->second;
-  if (nextEntry->first == time) {
-    return next.value();
+  auto const next = keyFrames_.lowerBound(time);
+  if (next->first == time) {
+    return Map::value(next);
   }
   // Less than one scaled unit before the next keyframe already shows it.
   if (scalable_ != nullptr &&
-      (nextEntry->first - time).asRational() * scalable_->rationalScalar() < SafeRational(1)) {
-    return next.value();
+      (next->first - time).asRational() * scalable_->rationalScalar() < SafeRational(1)) {
+    return Map::value(next);
   }
-  KeyFrame<T> const& previous = *std::prev(nextEntry)->second;
-  std::shared_ptr<Interpolater<T>> interpolater = next.interpolater();
+  typename Map::Stored const to(next);
+  typename Map::Stored const from(std::prev(next));
+  std::shared_ptr<Interpolater<T>> interpolater = to.ownInterpolater();
   if (!interpolater) {
     interpolater = this->interpolaterAtTime(time);
   }
-  return interpolater->interpolate(previous.value(), next.value(), previous.time(), next.time(),
-                                   time.asDouble(), next.leadInLength());
+  return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),
+                                   time.asDouble(), to.leadInLength());
 }
 
 template <typename T>
 bool ParameterImpl<T>::isWithinKeyFrame(RationalTime time) const {
   ProjectReadLock lock(projectMutex_);
-  // The first keyframe at or after `time`: the one at `time`, or else the next one.
-  auto const next = keyFrames_.lower_bound(time);
-  if (next == keyFrames_.end()) {
-    return false;
-  }
-  bool const atTime = !keyFrames_.key_comp()(time, next->first);
-  return atTime || time > next->first - next->second->leadInLength();
+  return keyFrames_.isWithinKeyFrame(time);
 }
 
 template <typename T>
@@ -181,11 +139,7 @@ bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const
 template <typename T>
 Range<RationalTime> ParameterImpl<T>::keyFrameRange() const {
   ProjectReadLock lock(projectMutex_);
-  if (keyFrames_.empty()) {
-    throw KeyFrameException(RationalTime(0));
-  }
-  RationalTime const first = keyFrames_.begin()->first;
-  return Range<RationalTime>(first, keyFrames_.rbegin()->first - first);
+  return keyFrames_.range();
 }
 
 // Edits --------------------------------------------------------------------------------------
@@ -209,83 +163,59 @@ void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTi
   if (detail::isMissingValue(value) || !this->canSetKeyFrame(time, leadIn)) {
     throw KeyFrameException(time);
   }
-  keyFrames_.emplace(time, std::make_shared<KeyFrame<T>>(projectMutex_, time, value, leadIn));
+  keyFrames_.emplace(time, value, leadIn, projectMutex_);
   reportChange();
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
-  auto const found = entryAt(keyFrames_, time);
+  auto const found = keyFrames_.at(time);
   if (!keyFrame || detail::isMissingValue(keyFrame->value()) ||
       !this->leadInFits(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }
-  keyFrame->setTime(time);
-  std::shared_ptr<KeyFrame<T>> replaced = std::exchange(found->second, std::move(keyFrame));
+  auto replaced = std::static_pointer_cast<KeyFrame<T>>(
+      keyFrames_.replace(found, std::move(keyFrame), projectMutex_));
   reportChange();
   return replaced;
 }
 
 template <typename T>
 T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
-  auto const found = entryAt(keyFrames_, time);
+  auto const found = keyFrames_.at(time);
   if (detail::isMissingValue(value)) {
     throw KeyFrameException(time);
   }
-  T previous = found->second->value();
-  found->second->setValue(value);
+  T previous = KeyFrameMap<T>::value(found);
+  keyFrames_.setValue(found, value);
   reportChange();
   return previous;
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time) {
-  auto const found = entryAt(keyFrames_, time);
-  std::shared_ptr<KeyFrame<T>> removed = std::move(found->second);
-  keyFrames_.erase(found);
+  auto removed =
+      std::static_pointer_cast<KeyFrame<T>>(keyFrames_.take(keyFrames_.at(time), projectMutex_));
   reportChange();
   return removed;
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::setKeyFrameLeadInLength(RationalTime time, RationalTime leadIn) {
-  auto const found = entryAt(keyFrames_, time);
+  auto const found = keyFrames_.at(time);
   if (!this->leadInFits(time, leadIn)) {
     throw KeyFrameException(time);
   }
-  RationalTime const previous = found->second->leadInLength();
-  found->second->setLeadInLength(leadIn);
+  RationalTime const previous = KeyFrameMap<T>::leadInLength(found);
+  keyFrames_.setLeadInLength(found, leadIn);
   reportChange();
   return previous;
 }
 
 template <typename T>
 void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
-  auto const moving = entryAt(keyFrames_, from);
-  if (keyFrames_.contains(to)) {
-    throw KeyFrameException(to);
-  }
-  // The moving keyframe is not its own neighbour at the target.
-  RationalTime next = this->nextKeyFrameTime(to);
-  if (next == from) {
-    next = this->nextKeyFrameTime(from);
-  }
-  auto const nextEntry = keyFrames_.find(next);
-  if (nextEntry != keyFrames_.end() && to > next - nextEntry->second->leadInLength()) {
-    throw KeyFrameException(to);
-  }
-  RationalTime previous = this->previousKeyFrameTime(to);
-  if (previous == from) {
-    previous = this->previousKeyFrameTime(from);
-  }
-  std::shared_ptr<KeyFrame<T>> keyFrame = moving->second;
-  if (previous > to - keyFrame->leadInLength()) {
-    throw KeyFrameException(to);
-  }
-  keyFrames_.erase(moving);
-  keyFrame->setTime(to);
-  keyFrames_.emplace(to, std::move(keyFrame));
+  keyFrames_.move(from, to);
   reportChange();
 }
 
@@ -298,21 +228,19 @@ void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
     ProjectReadLock lock(projectMutex_);
     std::vector<std::pair<RationalTime, T>> entries;
     entries.reserve(keyFrames_.size());
-    for (auto const& [time, keyFrame] : keyFrames_) {
-      entries.emplace_back(time, keyFrame->value());
+    for (auto entry = keyFrames_.begin(); entry != keyFrames_.end(); ++entry) {
+      entries.emplace_back(entry->first, KeyFrameMap<T>::value(entry));
     }
     // Every keyframe goes before any is set again, so that the new times are checked against
     // each other only. A refusal midway puts the old keyframes back as they were.
-    KeyFrameMap<T> snapshot = keyFrames_;
+    auto snapshot = keyFrames_.snapshot();
+    keyFrames_.clear();
     try {
-      for (auto const& entry : entries) {
-        this->removeKeyFrame(entry.first);
-      }
       for (auto const& [time, value] : entries) {
         this->setKeyFrame(time + offset, value, RationalTime(0));
       }
     } catch (...) {
-      keyFrames_ = std::move(snapshot);
+      keyFrames_.restore(std::move(snapshot));
       throw;
     }
   }
@@ -336,6 +264,7 @@ std::weak_ptr<ThreadSafe const> ParameterImpl<T>::projectMutex() const {
 
 template <typename T>
 void ParameterImpl<T>::setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex) {
+  keyFrames_.makeKeyFrames(projectMutex_);
   projectMutex_ = std::move(projectMutex);
 }
 

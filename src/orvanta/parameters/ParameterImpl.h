@@ -10,9 +10,9 @@
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/KeyFrame.h"
+#include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
 #include "orvanta/parameters/Parameter.h"
-#include "orvanta/parameters/detail/NodePool.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -27,7 +27,9 @@ class Scalable;
 // the name, the dispatch, the interpolater, the clone and the XML element.
 //
 // Reads hand out the stored keyframes themselves, never copies; only the copy constructor
-// copies keyframes.
+// copies keyframes. A keyframe of an int, float or double is kept as plain data until it is
+// handed out (`KeyFrameMap`); from then on that object is the keyframe. The logic that does
+// not depend on T lives in the untyped store, compiled once.
 template <typename T>
 class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
  public:
@@ -92,13 +94,14 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
   // The writer of the "Keyframes" block; it holds no state.
   static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
+  // Binds the parameter to another project lock. The stored keyframes keep the one they were
+  // made with: those kept as plain data are made objects bound to the old lock first.
   void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
   // Reports one successful edit through `Subject::reportChange` on the parameter's subject.
   void reportChange() const;
 
-  detail::NodePool keyFrameNodes_;  // outlives the map
   KeyFrameMap<T> keyFrames_;
   std::shared_ptr<Attribute<std::string>> identAttribute_;
   std::weak_ptr<ThreadSafe const> projectMutex_;

@@ -1,10 +1,17 @@
 #include "orvanta/parameters/detail/NodePool.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Orvanta::detail {
 
-NodePool::~NodePool() = default;
+NodePool::~NodePool() {
+  while (newestChunk_ != nullptr) {
+    std::byte* const previous = *std::launder(reinterpret_cast<std::byte**>(newestChunk_));
+    delete[] newestChunk_;
+    newestChunk_ = previous;
+  }
+}
 
 void* NodePool::allocate(std::size_t size) {
   if (objectSize_ == 0) {
@@ -16,12 +23,13 @@ void* NodePool::allocate(std::size_t size) {
     return nullptr;
   }
   if (free_ == nullptr) {
-    // Storage from operator new[] of std::byte is aligned for any fundamental type. The chunk
-    // is recorded before its blocks are linked: when recording it throws, the chunk is freed
-    // with nothing pointing into it.
-    std::unique_ptr<std::byte[]> chunk(new std::byte[blockSize_ * nextChunk_]);
-    chunks_.push_back(std::move(chunk));
-    std::byte* const storage = chunks_.back().get();
+    // Storage from operator new[] of std::byte is aligned for any fundamental type. Nothing
+    // that can throw comes between making the chunk and recording it, so a failure never
+    // leaves the free list pointing into freed memory.
+    auto* const chunk = new std::byte[kChunkHeader + blockSize_ * nextChunk_];
+    ::new (chunk) std::byte*(newestChunk_);
+    newestChunk_ = chunk;
+    std::byte* const storage = chunk + kChunkHeader;
     for (std::size_t i = nextChunk_; i-- > 0;) {
       free_ = ::new (storage + i * blockSize_) FreeBlock{free_};
     }

@@ -4,14 +4,14 @@
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 namespace Orvanta::detail {
 
 // Storage for the nodes of one keyframe map. Nodes are carved from chunks of growing size
-// (4 nodes, then twice as many each time, up to 256), so a parameter's nodes lie together in
+// (1 node, then twice as many each time, up to 256), so a parameter's nodes lie together in
 // memory instead of among its keyframes, and a walk down the map touches few pages. Freed nodes
-// are reused; the chunks are released with the pool.
+// are reused; the chunks are released with the pool. Each chunk begins with the address of the
+// chunk made before it, so making a chunk is one allocation.
 //
 // Used by one map (and the maps copied from it) at a time: the keyframe maps change only under
 // the project's write lock, and reading never allocates.
@@ -35,14 +35,16 @@ class NodePool {
     FreeBlock* next;
   };
 
-  static constexpr std::size_t kFirstChunk = 4;
+  static constexpr std::size_t kFirstChunk = 1;
   static constexpr std::size_t kLargestChunk = 256;
+  // The start of a chunk, before its blocks: the previous chunk.
+  static constexpr std::size_t kChunkHeader = alignof(std::max_align_t);
 
   std::size_t objectSize_ = 0;
   std::size_t blockSize_ = 0;
   std::size_t nextChunk_ = kFirstChunk;
   FreeBlock* free_ = nullptr;
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  std::byte* newestChunk_ = nullptr;
 };
 
 // A standard allocator drawing single objects from a `NodePool` (anything else, objects of

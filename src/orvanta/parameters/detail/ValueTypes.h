@@ -26,7 +26,7 @@ class Interpolater;
 // (plus what only that type can say: its value text and its dispatcher slot). Each list is
 // applied to a macro X taking one type; the lists are expanded inside namespace Orvanta.
 
-// Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMapUtil`, `Parameter`,
+// Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMap`, `KeyFrameMapUtil`, `Parameter`,
 // `ParameterImpl`, `ParameterIterator` and `Interpolater`.
 #define ORVANTA_PARAMETER_VALUE_TYPES(X)          \
   X(int)                                          \

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/model/Cloneable.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/xml_representation.h"
+
+namespace Orvanta::detail {
+
+// The part of a keyframe that does not depend on its value type: its time, its lead-in, its
+// project lock and its metadata, and the name and body of its "Keyframe" element.
+// `KeyFrame<T>` derives from it, and a parameter's keyframe store works through it on the
+// keyframes of every value type. See `KeyFrame` for the behaviour.
+class KeyFrameBase : public SubProject, public Cloneable {
+ public:
+  KeyFrameBase& operator=(KeyFrameBase const&) = delete;
+  ~KeyFrameBase() override;
+
+  RationalTime time() const { return time_; }
+  void setTime(RationalTime time) { time_ = time; }
+
+  RationalTime leadInLength() const { return leadInLength_; }
+  void setLeadInLength(RationalTime leadInLength) { leadInLength_ = leadInLength; }
+
+  [[nodiscard]] KeyFrameBase* clone() const override = 0;
+
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  // The metadata block.
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  KeyFrameBase(std::weak_ptr<ThreadSafe const> projectMutex, RationalTime time,
+               RationalTime leadInLength);
+  // Copies the time, the lead-in and the project lock, and clones the metadata.
+  KeyFrameBase(KeyFrameBase const& other);
+
+ private:
+  RationalTime time_;
+  RationalTime leadInLength_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  mutable std::unique_ptr<MetaDataMap> metaData_;
+};
+
+// Appends the attributes of a keyframe without an interpolater of its own:
+//   time="1/2" value="0.5" leadInLength="0/1"
+// each after one blank, the value text as `appendValue(text)` appends it.
+template <typename AppendValue>
+void appendKeyFrameAttributes(std::string& text, RationalTime time, AppendValue const& appendValue,
+                              RationalTime leadInLength) {
+  text += " time=\"";
+  appendRationalText(text, time.numerator(), time.denominator());
+  text += "\" value=\"";
+  appendValue(text);
+  text += "\" leadInLength=\"";
+  appendRationalText(text, leadInLength.numerator(), leadInLength.denominator());
+  text += '"';
+}
+
+}  // namespace Orvanta::detail

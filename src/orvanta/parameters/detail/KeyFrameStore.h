@@ -1,0 +1,249 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/detail/SmallMutex.h"
+#include "orvanta/parameters/detail/KeyFrameBase.h"
+#include "orvanta/parameters/detail/NodePool.h"
+#include "orvanta/parameters/detail/TimeOrder.h"
+
+namespace Orvanta::detail {
+
+// What a keyframe store needs to know of its value type to keep values as plain data.
+struct PlainValueType {
+  // The keyframe object of a keyframe kept as plain data, bound to `project`.
+  std::shared_ptr<KeyFrameBase> (*makeKeyFrame)(std::weak_ptr<ThreadSafe const> const& project,
+                                                RationalTime time, void const* value,
+                                                RationalTime leadInLength);
+  // Appends the text of a value kept as plain data.
+  void (*appendValueText)(std::string& text, void const* value);
+};
+
+// A parameter's keyframes by time, whatever their value type: the keyframe-map logic that
+// does not depend on the value type (lookups, neighbours, placement of a move, the
+// "Keyframes" block), compiled once for every parameter.
+//
+// Storage. A keyframe is an entry of an ordered map keyed by its time; the map's nodes come
+// from the store's own node pool. A keyframe of a small plain value (int, float, double) is
+// kept as plain data in its entry (value and lead-in) until somebody needs it as an object:
+// then its `KeyFrame` is made once, and from then on the entry holds that object, which is the
+// keyframe. Every other keyframe is an object from the start. So a keyframe of a double costs
+// one 80-byte node until it is asked for; handing it out, or giving it metadata or an own
+// interpolater, makes it an object. Identity is kept: each keyframe is made at most once, and
+// everyone who asks gets that object.
+//
+// Locking: none of the project's. Reads run under the project's read lock, on several threads
+// at once; making a keyframe object is the one change a read makes, guarded by a small mutex
+// (taken after the project lock) and published so that a reader sees either the plain data or
+// the whole object. Every other change runs under the write lock, with no reader on another
+// thread.
+class KeyFrameStore {
+ public:
+  class Entry;
+  using Map =
+      std::map<RationalTime, Entry, TimeOrder, PoolAllocator<std::pair<RationalTime const, Entry>>>;
+  using iterator = Map::iterator;
+  using const_iterator = Map::const_iterator;
+
+  // An empty store. With `plain` its keyframes of values of at most 8 trivially copyable bytes
+  // are kept as plain data (see above); without, every keyframe is an object.
+  explicit KeyFrameStore(PlainValueType const* plain);
+  // A store holding copies of `other`'s keyframes: clones of its objects (which share their
+  // own interpolaters), its plain data copied.
+  KeyFrameStore(KeyFrameStore const& other);
+  KeyFrameStore& operator=(KeyFrameStore const&) = delete;
+  ~KeyFrameStore();
+
+  // ---- Reading
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  iterator find(RationalTime time) { return entries_.find(time); }
+  const_iterator find(RationalTime time) const { return entries_.find(time); }
+  // The first keyframe at or after `time`.
+  const_iterator lowerBound(RationalTime time) const { return entries_.lower_bound(time); }
+
+  // The entry at `time`; refused with `KeyFrameException` at `time` when there is none.
+  iterator at(RationalTime time);
+  const_iterator at(RationalTime time) const;
+
+  // Every time, ascending.
+  std::vector<RationalTime> times() const;
+  // The smallest time; RationalTime(INT64_MAX, 1) when empty.
+  RationalTime firstTime() const;
+  // The greatest time before `time`; RationalTime(INT64_MIN, 1) when there is none.
+  RationalTime previousTime(RationalTime time) const;
+  // The smallest time after `time`; RationalTime(INT64_MAX, 1) when there is none.
+  RationalTime nextTime(RationalTime time) const;
+  // Whether a keyframe stands in [range.start, range.start + range.duration].
+  bool anyWithin(Range<RationalTime> const& range) const;
+  // Whether a keyframe stands at `time` or `time` lies in the next keyframe's lead-in.
+  bool isWithinKeyFrame(RationalTime time) const;
+  // From the first time to the last; `KeyFrameException` at time 0 when empty.
+  Range<RationalTime> range() const;
+
+  // An entry's keyframe: its own time (the key, as long as nobody retimed a shared keyframe),
+  // its lead-in, and its object, null while it is kept as plain data.
+  static RationalTime time(const_iterator entry);
+  static RationalTime leadInLength(const_iterator entry);
+  static KeyFrameBase* object(const_iterator entry);
+  // The plain value and lead-in of an entry without object.
+  static void const* plainValue(const_iterator entry);
+  static RationalTime plainLeadInLength(const_iterator entry);
+
+  // The entry's keyframe as an object, made (bound to `project`) when it is plain data.
+  std::shared_ptr<KeyFrameBase> keyFrame(const_iterator entry,
+                                         std::weak_ptr<ThreadSafe const> const& project) const;
+  // Makes every keyframe kept as plain data an object bound to `project`.
+  void makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project);
+
+  // ---- Changing (under the write lock)
+
+  // Stores a keyframe of plain data at `time`, which holds none. Only for a store with plain
+  // values; `value` points to the value's bytes.
+  void insertPlain(RationalTime time, void const* value, std::size_t size,
+                   RationalTime leadInLength);
+  // Stores `keyFrame` itself at `time`, which holds none.
+  void insert(RationalTime time, std::shared_ptr<KeyFrameBase> keyFrame);
+  // Stores `keyFrame` in the entry in place of its keyframe and sets its time to the entry's;
+  // returns the keyframe replaced (made an object bound to `project` when it was plain data).
+  std::shared_ptr<KeyFrameBase> replace(iterator entry, std::shared_ptr<KeyFrameBase> keyFrame,
+                                        std::weak_ptr<ThreadSafe const> const& project);
+  // Takes the entry out and returns its keyframe (made an object bound to `project` when it
+  // was plain data).
+  std::shared_ptr<KeyFrameBase> take(iterator entry,
+                                     std::weak_ptr<ThreadSafe const> const& project);
+  void setLeadInLength(iterator entry, RationalTime leadInLength);
+  // Sets the plain value of an entry without object.
+  void setPlainValue(iterator entry, void const* value, std::size_t size);
+  // Moves the keyframe at `from` (the same keyframe) to `to`. Refused with `from` when none
+  // stands there; with `to` when one stands at `to`, when `to` lies in the lead-in of the next
+  // keyframe, or when the keyframe's lead-in would reach back before the previous one (the
+  // moving keyframe is not its own neighbour).
+  void move(RationalTime from, RationalTime to);
+
+  // The entries as they are (sharing the keyframe objects), to put back with `restore` when
+  // an edit of several steps fails.
+  Map snapshot() const { return entries_; }
+  void restore(Map&& saved) { entries_ = std::move(saved); }
+  // Takes every keyframe out.
+  void clear() { entries_.clear(); }
+
+  // ---- Writing
+
+  // Nothing when empty. Otherwise "<Keyframes>" at `indentation`, each keyframe's element in
+  // time order at the same indentation, and "</Keyframes>". A keyframe kept as plain data is
+  // written as its object would be, numbered by its entry's address.
+  void writeXML(XMLOptions& options, int indentation) const;
+
+  // One line per keyframe in time order: its time, ", ", the address of its object (of its
+  // entry while it is plain data), "\n".
+  void describe(std::ostream& out) const;
+
+ private:
+  // The entry's keyframe as an object, without publishing one made from plain data.
+  std::shared_ptr<KeyFrameBase> keyFrameOf(const_iterator entry,
+                                           std::weak_ptr<ThreadSafe const> const& project) const;
+
+  NodePool nodes_;  // outlives the map
+  Map entries_;
+  PlainValueType const* plain_;
+  // Guards the making of keyframe objects by readers.
+  mutable SmallMutex making_;
+};
+
+// A keyframe as the store keeps it: plain data (lead-in and value; the time is the key), or the
+// keyframe object through its owner. The owner of an object stored under the write lock takes
+// the place of the plain data; an object that a reader makes gets an owner of its own, since
+// other readers may still be reading the plain data. Either way the owner is published
+// atomically, and readers look at it before the plain data.
+class KeyFrameStore::Entry {
+ public:
+  static constexpr std::size_t kPlainSize = 8;
+
+  Entry(void const* value, std::size_t size, RationalTime leadInLength);
+  explicit Entry(std::shared_ptr<KeyFrameBase> keyFrame);
+  // Shares the other entry's object, or copies its plain data.
+  Entry(Entry const& other);
+  Entry& operator=(Entry const&) = delete;
+  ~Entry();
+
+  // The object; null while plain. (Forced inline as the accessors of the store below.)
+  [[gnu::always_inline]] KeyFrameBase* object() const {
+    Owner const* const owner = owner_.load(std::memory_order_acquire);
+    return owner != nullptr ? owner->keyFrame.get() : nullptr;
+  }
+  [[gnu::always_inline]] RationalTime leadInLength() const {
+    KeyFrameBase const* const keyFrame = object();
+    return keyFrame != nullptr ? keyFrame->leadInLength() : plainLeadInLength();
+  }
+  // The plain value (while there is no object).
+  void const* plainValue() const { return storage_ + kValueOffset; }
+
+ private:
+  friend class KeyFrameStore;
+
+  struct Owner {
+    std::shared_ptr<KeyFrameBase> keyFrame;
+  };
+
+  static constexpr std::size_t kValueOffset = sizeof(RationalTime);
+
+  RationalTime const& plainLeadInLength() const {
+    return *std::launder(reinterpret_cast<RationalTime const*>(storage_));
+  }
+  Owner* ownerInPlace() const {
+    return reinterpret_cast<Owner*>(const_cast<unsigned char*>(storage_));
+  }
+  std::shared_ptr<KeyFrameBase> sharedObject() const;
+  // Stores `keyFrame` as the object in place of whatever the entry held. Under the write lock.
+  void setObject(std::shared_ptr<KeyFrameBase> keyFrame);
+  // Publishes `keyFrame`, made from the plain data by a reader, as the entry's object.
+  void publishMade(std::shared_ptr<KeyFrameBase> keyFrame) const;
+  void setPlainLeadInLength(RationalTime leadInLength);
+  void releaseOwner();
+
+  // The plain data (lead-in, then value), or the owner in place.
+  alignas(8) unsigned char storage_[kValueOffset + kPlainSize];
+  mutable std::atomic<Owner*> owner_;
+};
+
+// The accessors below are read several times by every value at a time; they are forced
+// inline because the compilers leave them out of line in the large typed functions.
+
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::time(const_iterator entry) {
+  KeyFrameBase const* const keyFrame = entry->second.object();
+  return keyFrame != nullptr ? keyFrame->time() : entry->first;
+}
+
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::leadInLength(const_iterator entry) {
+  return entry->second.leadInLength();
+}
+
+[[gnu::always_inline]] inline KeyFrameBase* KeyFrameStore::object(const_iterator entry) {
+  return entry->second.object();
+}
+
+[[gnu::always_inline]] inline void const* KeyFrameStore::plainValue(const_iterator entry) {
+  return entry->second.plainValue();
+}
+
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::plainLeadInLength(const_iterator entry) {
+  return entry->second.plainLeadInLength();
+}
+
+}  // namespace Orvanta::detail

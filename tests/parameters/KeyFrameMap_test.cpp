@@ -1,0 +1,192 @@
+#include "orvanta/parameters/KeyFrameMap.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "orvanta/foundation/Color.h"
+#include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/parameters/LeftInterpolater.h"
+#include "orvanta/parameters/LeftParameter.h"
+#include "support/FakeProject.h"
+#include "support/KeyFrameRefusal.h"
+#include "support/Signal.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::refusedAt;
+using testing::writeXml;
+
+static_assert(KeyFrameMap<int>::kPlain && KeyFrameMap<float>::kPlain &&
+              KeyFrameMap<double>::kPlain);
+static_assert(!KeyFrameMap<std::string>::kPlain && !KeyFrameMap<Color>::kPlain &&
+              !KeyFrameMap<std::shared_ptr<Interpolater<double>>>::kPlain);
+
+class KeyFrameMapTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<testing::FakeProject> project = std::make_shared<testing::FakeProject>();
+};
+
+TEST_F(KeyFrameMapTest, APlainKeyFrameBecomesOneObjectWhenAskedFor) {
+  KeyFrameMap<double> keyFrames;
+  keyFrames.emplace(RationalTime(3, 2), 0.25, RationalTime(1, 2), project);
+  auto const entry = keyFrames.find(RationalTime(3, 2));
+  ASSERT_NE(entry, keyFrames.end());
+  EXPECT_EQ(KeyFrameMap<double>::object(entry), nullptr);
+  EXPECT_EQ(KeyFrameMap<double>::value(entry), 0.25);
+  EXPECT_EQ(KeyFrameMap<double>::leadInLength(entry), RationalTime(1, 2));
+
+  auto const keyFrame = keyFrames.keyFrame(entry, project);
+  EXPECT_EQ(keyFrame->time(), RationalTime(3, 2));
+  EXPECT_EQ(keyFrame->value(), 0.25);
+  EXPECT_EQ(keyFrame->leadInLength(), RationalTime(1, 2));
+  EXPECT_EQ(keyFrame->projectMutex().lock(), project);
+  EXPECT_EQ(KeyFrameMap<double>::object(entry), keyFrame.get());
+  EXPECT_EQ(keyFrames.keyFrame(entry, project), keyFrame);
+
+  // From then on the object is the keyframe.
+  keyFrame->setValue(0.75);
+  keyFrame->setLeadInLength(RationalTime(1));
+  EXPECT_EQ(KeyFrameMap<double>::value(entry), 0.75);
+  EXPECT_EQ(KeyFrameMap<double>::leadInLength(entry), RationalTime(1));
+  keyFrames.setValue(keyFrames.find(RationalTime(3, 2)), 0.5);
+  EXPECT_EQ(keyFrame->value(), 0.5);
+}
+
+TEST_F(KeyFrameMapTest, OtherValuesAreObjectsFromTheStart) {
+  KeyFrameMap<std::string> keyFrames;
+  keyFrames.emplace(0, "text", 0, project);
+  EXPECT_NE(KeyFrameMap<std::string>::object(keyFrames.begin()), nullptr);
+  EXPECT_EQ(KeyFrameMap<std::string>::value(keyFrames.begin()), "text");
+}
+
+TEST_F(KeyFrameMapTest, APlainDoubleIsCheckedLikeAKeyFramesValue) {
+  KeyFrameMap<double> keyFrames;
+  EXPECT_THROW(keyFrames.emplace(0, std::numeric_limits<double>::quiet_NaN(), 0, project),
+               OrvantaException);
+  EXPECT_TRUE(keyFrames.empty());
+  keyFrames.emplace(0, 1.0, 0, project);
+  EXPECT_THROW(keyFrames.setValue(keyFrames.find(0), std::numeric_limits<double>::infinity()),
+               OrvantaException);
+  EXPECT_EQ(KeyFrameMap<double>::value(keyFrames.begin()), 1.0);
+}
+
+TEST_F(KeyFrameMapTest, ACopyHoldsKeyFramesOfItsOwn) {
+  KeyFrameMap<int> keyFrames;
+  keyFrames.emplace(0, 1, 0, project);
+  keyFrames.emplace(10, 2, 3, project);
+  auto const made = keyFrames.keyFrame(keyFrames.find(10), project);
+  made->addMetaData("k", "v");
+
+  KeyFrameMap<int> const copy(keyFrames);
+  ASSERT_EQ(copy.size(), 2U);
+  EXPECT_EQ(KeyFrameMap<int>::value(copy.find(0)), 1);
+  auto const copied = copy.keyFrame(copy.find(10), project);
+  EXPECT_NE(copied, made);
+  EXPECT_EQ(copied->value(), 2);
+  EXPECT_EQ(copied->leadInLength(), RationalTime(3));
+  EXPECT_EQ(copied->metaDataValue("k"), "v");
+  EXPECT_NE(copy.keyFrame(copy.find(0), project), keyFrames.keyFrame(keyFrames.find(0), project));
+}
+
+TEST_F(KeyFrameMapTest, AMovedKeyFrameKeepsItsObjectAndIsRetimed) {
+  KeyFrameMap<int> keyFrames;
+  keyFrames.emplace(0, 1, 0, project);
+  keyFrames.emplace(10, 2, 4, project);
+  keyFrames.emplace(20, 3, 3, project);
+  auto const moving = keyFrames.keyFrame(keyFrames.find(10), project);
+  keyFrames.move(10, 7);
+  EXPECT_EQ(keyFrames.keyFrame(keyFrames.find(7), project), moving);
+  EXPECT_EQ(moving->time(), RationalTime(7));
+  keyFrames.move(20, 15);  // a plain keyframe
+  EXPECT_EQ(KeyFrameMap<int>::value(keyFrames.find(15)), 3);
+  EXPECT_TRUE(refusedAt([&] { keyFrames.move(15, 5); }, 5));    // in the lead-in of 7
+  EXPECT_TRUE(refusedAt([&] { keyFrames.move(15, 2); }, 2));    // its lead-in reaches back past 0
+  EXPECT_TRUE(refusedAt([&] { keyFrames.move(16, 30); }, 16));  // nothing at 16
+  EXPECT_EQ(keyFrames.times(), (std::vector<RationalTime>{0, 7, 15}));
+}
+
+TEST_F(KeyFrameMapTest, PlainAndObjectKeyFramesAreWrittenAlike) {
+  KeyFrameMap<double> keyFrames;
+  keyFrames.emplace(0, 0.1, 0, project);
+  keyFrames.emplace(RationalTime(1, 3), -2.5, RationalTime(1, 6), project);
+  keyFrames.emplace(1, 1e21, 0, project);
+  std::string const expected =
+      "  <Keyframes>\n"
+      "  <Keyframe id=\"1\"  time=\"0/1\" value=\"0.10000000000000001\" leadInLength=\"0/1\" />\n"
+      "  <Keyframe id=\"2\"  time=\"1/3\" value=\"-2.5\" leadInLength=\"1/6\" />\n"
+      "  <Keyframe id=\"3\"  time=\"1/1\" value=\"1e+21\" leadInLength=\"0/1\" />\n"
+      "  </Keyframes>\n";
+  auto const written = [&] {
+    std::ostringstream out;
+    XMLOptions options(out);
+    keyFrames.writeXML(options, 2);
+    return out.str();
+  };
+  EXPECT_EQ(written(), expected);
+  keyFrames.keyFrame(keyFrames.find(RationalTime(1, 3)), project);
+  EXPECT_EQ(written(), expected);
+}
+
+TEST_F(KeyFrameMapTest, APlainKeyFrameKeepsItsIdentifierWithinARun) {
+  auto const parameter = std::make_shared<LeftParameter<int>>(project, "level", nullptr);
+  parameter->setKeyFrame(0, 1, 0);
+  std::ostringstream out;
+  {
+    XMLOptions options(out);
+    parameter->toXML(options, 0, std::string());
+    parameter->toXML(options, 0, std::string());
+  }
+  std::string const element =
+      "<Parameter id=\"1\"  >\n"
+      " <Keyframes>\n"
+      " <Keyframe id=\"2\"  time=\"0/1\" value=\"1\" leadInLength=\"0/1\" />\n"
+      " </Keyframes>\n"
+      "</Parameter>\n";
+  EXPECT_EQ(out.str(), element + element);
+}
+
+// Readers under the read lock may ask for the same keyframe at the same moment: it is made
+// once, and every reader gets that object.
+TEST_F(KeyFrameMapTest, ConcurrentReadersMakeAKeyFrameOnce) {
+  constexpr int kReaders = 8;
+  auto const parameter = std::make_shared<LeftParameter<double>>(project, "level", nullptr);
+  for (int i = 0; i < 64; ++i) {
+    parameter->setKeyFrame(i, 0.5 * i, 0);
+  }
+  Parameter<double> const& reading = *parameter;
+  testing::Signal go;
+  std::vector<std::vector<KeyFrame<double> const*>> seen(kReaders);
+  {
+    std::vector<std::jthread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+      readers.emplace_back([&, r] {
+        ReadWriteMutex::ScopedReadLock lock(*project->mutex());
+        EXPECT_TRUE(go.wait());
+        for (int i = 0; i < 64; ++i) {
+          seen[r].push_back(reading.keyFrameAtTime(i).get());
+          EXPECT_EQ(reading.valueAtTime(i), 0.5 * i);
+        }
+      });
+    }
+    go.set();
+  }
+  for (int i = 0; i < 64; ++i) {
+    auto const keyFrame = parameter->keyFrameAtTime(i);
+    EXPECT_EQ(keyFrame->value(), 0.5 * i);
+    for (auto const& keyFrames : seen) {
+      EXPECT_EQ(keyFrames[static_cast<std::size_t>(i)], keyFrame.get()) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -26,7 +26,7 @@ ORVANTA_EXPORT Attribute<T>::Attribute(Attribute const& other)
       metaData_(cloneMetaData(other.currentMetaData())) {}
 
 template <typename T>
-Attribute<T>::~Attribute() = default;
+ORVANTA_EXPORT Attribute<T>::~Attribute() = default;
 
 template <typename T>
 T Attribute<T>::value() const {

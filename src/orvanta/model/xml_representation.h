@@ -118,7 +118,8 @@ std::string numberText(T value) {
 }
 
 // Appends "numerator/denominator" in decimal, the text of a rational or a time.
-void appendRationalText(std::string& text, long long numerator, long long denominator);
+ORVANTA_EXPORT void appendRationalText(std::string& text, long long numerator,
+                                       long long denominator);
 
 }  // namespace detail
 

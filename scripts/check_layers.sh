@@ -14,7 +14,6 @@ layers=(foundation model parameters vector effects media timeline clipboard hist
 allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
-  "foundation/GraphicsUtil.cpp parameters"
   "media/*.cpp project"
   "timeline/Timeline.cpp project"
 )

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/DefaultSettings.h"
 #include "orvanta/foundation/Ellipse.h"
 #include "orvanta/foundation/EncodingConverter.h"
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/GraphicsUtil.h"
 #include "orvanta/foundation/IdentManager.h"

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "orvanta/media/VisualMedia.h"
-#include "orvanta/parameters/Parametric.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"

@@ -1,6 +1,6 @@
 #include "orvanta/model/Attribute.h"
 
-#include "orvanta/model/AttributeImpl.h"
+#include "orvanta/model/detail/AttributeImpl.h"
 
 namespace Orvanta {
 

@@ -24,7 +24,8 @@ namespace Orvanta {
 // metadata is kept and copied, never written.
 //
 // Instances: std::string, bool, int, unsigned int, long long, float, double, `Color` and
-// `Language`. Other layers instantiate further value types from "orvanta/model/AttributeImpl.h".
+// `Language`. The library's other layers instantiate further value types from the member
+// definitions in "orvanta/model/detail/AttributeImpl.h".
 template <typename T>
 class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, public Subject {
  public:

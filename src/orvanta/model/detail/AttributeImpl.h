@@ -13,11 +13,11 @@
 namespace Orvanta {
 
 template <typename T>
-ORVANTA_EXPORT Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
+Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
     : value_(value), projectMutex_(std::move(projectMutex)) {}
 
 template <typename T>
-ORVANTA_EXPORT Attribute<T>::Attribute(Attribute const& other)
+Attribute<T>::Attribute(Attribute const& other)
     : SubProject(other),
       AttributeInterface(other),
       Subject(other),
@@ -26,7 +26,7 @@ ORVANTA_EXPORT Attribute<T>::Attribute(Attribute const& other)
       metaData_(cloneMetaData(other.currentMetaData())) {}
 
 template <typename T>
-ORVANTA_EXPORT Attribute<T>::~Attribute() = default;
+Attribute<T>::~Attribute() = default;
 
 template <typename T>
 T Attribute<T>::value() const {

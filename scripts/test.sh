@@ -2,15 +2,16 @@
 # The whole check, as CI runs it: installs what is missing, checks formatting and the include
 # rule between layers, builds and runs every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer and again in a plain optimized build, proves that an installed
-# Orvanta is found by a consumer project, runs every test under ThreadSanitizer, and builds the
-# library with clang. Exits non-zero on the first failure.
+# Orvanta is found by a consumer project (through CMake and through pkg-config), runs every
+# test under ThreadSanitizer, builds the library with clang and runs the fuzz targets of the
+# text readers for a few seconds each. Exits non-zero on the first failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 packages=(g++ clang cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
-          clang-format libxml2-dev)
+          clang-format libxml2-dev pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -35,7 +36,8 @@ stage() {
 
 stage "formatting"
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
-  'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'examples/*.cpp')
+  'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'examples/*.cpp' \
+  'fuzz/*.h' 'fuzz/*.cpp')
 if ((${#sources[@]})); then
   clang-format --dry-run --Werror "${sources[@]}"
 fi
@@ -70,6 +72,11 @@ cmake -S tests/consumer -B build/consumer -G Ninja \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build/consumer
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_consumer
+# The same host built without CMake, from what pkg-config says.
+pkg_flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvanta)
+# shellcheck disable=SC2086
+g++ -fsanitize=address,undefined tests/consumer/main.cpp $pkg_flags -o build/consumer/orvanta_pkgconfig_consumer
+LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_pkgconfig_consumer
 
 stage "build and test (plain optimized)"
 cmake --preset release >/dev/null
@@ -84,5 +91,10 @@ TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs"
 stage "library with clang"
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs"
+
+stage "fuzzed readers (clang, address, undefined)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+scripts/run_fuzzers.sh build/fuzz "${ORVANTA_FUZZ_SECONDS:-5}"
 
 stage "done"

@@ -9,7 +9,9 @@ jobs=${2:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-mapfile -t programs < <(find "$build/tests" -maxdepth 1 -type f -name 'orvanta_*_tests' | sort)
+# The build lists the programs it makes; a program left over from another configuration is not
+# among them.
+mapfile -t programs < <(sort "$build/tests/programs.txt" 2>/dev/null)
 if ((${#programs[@]} == 0)); then
   echo "no test programs in $build/tests"
   exit 1

@@ -18,7 +18,7 @@ using detail::ReaderSlot;
 namespace {
 
 // The live project and its lock; refused when either is missing.
-std::pair<std::shared_ptr<ThreadSafe const>, ReadWriteMutex*> liveProject(
+std::pair<std::shared_ptr<ThreadSafe const>, ReadWriteMutex*> liveProjectLock(
     std::weak_ptr<ThreadSafe const> const& project) {
   std::shared_ptr<ThreadSafe const> owner = project.lock();
   ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
@@ -92,7 +92,7 @@ std::shared_ptr<ProjectReadLock const> ProjectReadLock::share(
 
 void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
                                          ReaderRecord* record) {
-  auto [owner, mutex] = liveProject(project);
+  auto [owner, mutex] = liveProjectLock(project);
   mutex_ = mutex;
   ReaderSlot* const slot = record != nullptr ? record->slotFor(mutex, false) : nullptr;
   if (slot == nullptr) {

@@ -21,7 +21,7 @@ namespace {
 using WriteLock = ReadWriteMutex::ScopedWriteLock;
 
 // The live project; refused when it is gone or hands out no lock.
-std::shared_ptr<ThreadSafe const> liveProject(std::weak_ptr<ThreadSafe const> const& project) {
+std::shared_ptr<ThreadSafe const> lockHolder(std::weak_ptr<ThreadSafe const> const& project) {
   std::shared_ptr<ThreadSafe const> owner = project.lock();
   if (owner == nullptr || owner->mutex() == nullptr) {
     throw DanglingWeakPtrException<ThreadSafe const>(project);
@@ -63,7 +63,7 @@ SubProject::SubProject(SubProject const& other) : OrvObject(other), XMLable(othe
 SubProject::~SubProject() = default;
 
 ReadWriteMutex* SubProject::mutex() const {
-  return liveProject(projectMutex())->mutex();
+  return lockHolder(projectMutex())->mutex();
 }
 
 // ---- Metadata
@@ -75,7 +75,7 @@ std::shared_ptr<Attribute<std::string>> SubProject::addMetaData(std::string cons
 
 void SubProject::storeMetaData(std::string const& key,
                                std::shared_ptr<AttributeInterface> attribute) {
-  std::shared_ptr<ThreadSafe const> const project = liveProject(projectMutex());
+  std::shared_ptr<ThreadSafe const> const project = lockHolder(projectMutex());
   WriteLock lock(*project->mutex());
   MetaDataMap* const map = metaDataAccessor();
   if (map == nullptr) {
@@ -85,7 +85,7 @@ void SubProject::storeMetaData(std::string const& key,
 }
 
 void SubProject::removeMetaData(std::string const& key) const {
-  std::shared_ptr<ThreadSafe const> const project = liveProject(projectMutex());
+  std::shared_ptr<ThreadSafe const> const project = lockHolder(projectMutex());
   WriteLock lock(*project->mutex());
   MetaDataMap* const map = metaDataAccessor();
   if (map == nullptr || map->erase(key) == 0) {

@@ -21,7 +21,7 @@ namespace Orvanta {
 namespace {
 
 // In the order of the media kinds.
-detail::MediaAdmission const kAdmission{
+detail::MediaAdmission const kAudioTrackAdmission{
     .refusals = {"Trying to add a UnifiedMedia to an AudioTrack",  // UnifiedMedia
                  "Trying to add a TextBox to an AudioTrack",       // TextBox
                  "Trying to add a VMFile to an AudioTrack",        // StandardVMFile
@@ -160,7 +160,7 @@ void AudioTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
 
 AudioTrack::MediaAdder::MediaAdder(AudioTrack& track, std::shared_ptr<Media> media,
                                    OrvTime startTime)
-    : TrackMediaAdder(track, std::move(media), startTime, kAdmission) {}
+    : TrackMediaAdder(track, std::move(media), startTime, kAudioTrackAdmission) {}
 
 void AudioTrack::MediaAdder::dispatchMedia(std::shared_ptr<StitchedMedia> /*media*/) {
   throw TypeException("Trying to add a StitchedMedia to an AudioTrack");

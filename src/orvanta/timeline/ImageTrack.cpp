@@ -12,7 +12,7 @@ namespace Orvanta {
 namespace {
 
 // In the order of the media kinds.
-detail::MediaAdmission const kAdmission{
+detail::MediaAdmission const kImageTrackAdmission{
     .refusals = {"Trying to add a UnifiedMedia to an ImageTrack",  // UnifiedMedia
                  nullptr,                                          // TextBox
                  "Trying to add a VMFile to an ImageTrack",        // StandardVMFile
@@ -69,6 +69,6 @@ void ImageTrack::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) c
 
 ImageTrack::MediaAdder::MediaAdder(ImageTrack& track, std::shared_ptr<Media> media,
                                    OrvTime startTime)
-    : TrackMediaAdder(track, std::move(media), startTime, kAdmission) {}
+    : TrackMediaAdder(track, std::move(media), startTime, kImageTrackAdmission) {}
 
 }  // namespace Orvanta

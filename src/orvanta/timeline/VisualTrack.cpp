@@ -13,7 +13,7 @@ namespace Orvanta {
 namespace {
 
 // In the order of the media kinds.
-detail::MediaAdmission const kAdmission{
+detail::MediaAdmission const kVisualTrackAdmission{
     .refusals = {"can't add unified media to visual tracks",      // UnifiedMedia
                  nullptr,                                         // TextBox
                  nullptr,                                         // StandardVMFile
@@ -68,6 +68,6 @@ void VisualTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
 
 VisualTrack::MediaAdder::MediaAdder(VisualTrack& track, std::shared_ptr<Media> media,
                                     OrvTime startTime)
-    : TrackMediaAdder(track, std::move(media), startTime, kAdmission) {}
+    : TrackMediaAdder(track, std::move(media), startTime, kVisualTrackAdmission) {}
 
 }  // namespace Orvanta

@@ -33,16 +33,23 @@ struct Ray {
   Point direction;
 };
 
+// The answer of `tester` once it has tested `media`: the media and the hit point when it was
+// hit, else empty.
+HitTestResult answerOf(detail::VisualMediaHitTester const& tester,
+                       std::shared_ptr<VisualMedia const> const& media) {
+  if (!tester.hit()) {
+    return {};
+  }
+  return HitTestResult{media, tester.hitPoint(), {}};
+}
+
 // `media` tested at the track time `time` with the placement `transform`: the answer when the
 // ray hits it, else empty.
 HitTestResult testMedia(std::shared_ptr<VisualMedia const> const& media, Ray const& ray,
                         OrvTime time, TransformMatrix const& transform) {
   detail::VisualMediaHitTester tester(ray.origin, ray.direction, transform, time);
   tester.test(media);
-  if (!tester.hit()) {
-    return {};
-  }
-  return HitTestResult{media, tester.hitPoint(), {}};
+  return answerOf(tester, media);
 }
 
 // The neighbour of a transition, tested as the transition's track shows it, when it draws a
@@ -91,10 +98,7 @@ HitTestResult testTrack(Track const& track, Ray const& ray, OrvTime time,
   if (tester.transition() != nullptr) {
     return testTransitionNeighbours(tester.transition(), ray, time, placement);
   }
-  if (!tester.hit()) {
-    return {};
-  }
-  return HitTestResult{media, tester.hitPoint(), {}};
+  return answerOf(tester, media);
 }
 
 // The tracks of `mixer` from the last to the first: the answer of the first track that shows a

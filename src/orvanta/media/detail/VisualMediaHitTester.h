@@ -22,8 +22,7 @@ namespace Orvanta::detail {
 //   - text boxes, video files, stills and callouts are tested for geometry (below);
 //   - an image transition is remembered (`transition`), not hit: the hit test looks through it
 //     to the clips on either side;
-//   - unified media and groups are not hit (their halves and their contents are searched by
-//     the hit test of their own kinds);
+//   - unified media and groups are not hit: what they show is drawn by their parts;
 //   - a caption throws `TypeException` "Caption media can't be tested for geometry", an audio
 //     media "Audio media can't be tested for geometry";
 //   - a media of no kind is not hit.

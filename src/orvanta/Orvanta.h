@@ -133,6 +133,7 @@
 
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioMediaImpl.h"
+#include "orvanta/media/AudioMediaRenderProxy.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/CaptionableMedia.h"
 #include "orvanta/media/CaptionsParameterGenerator.h"
@@ -146,6 +147,7 @@
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaEditor.h"
 #include "orvanta/media/MediaImpl.h"
+#include "orvanta/media/MediaRenderProxy.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/MixerEffect.h"
@@ -163,6 +165,8 @@
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/VisualMediaImpl.h"
+#include "orvanta/media/VisualMediaRenderProxy.h"
+#include "orvanta/media/VisualMediaUnionizer.h"
 
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -171,6 +175,8 @@
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/HitTestResult.h"
+#include "orvanta/timeline/HitTester.h"
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/MediaObserver.h"

@@ -15,12 +15,14 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeProject.h"
 #include "support/GeometryNear.h"
+#include "support/TransformKeys.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::matrixNear;
 using testing::pointNear;
+using testing::setAtZero;
 
 constexpr double kPi = std::numbers::pi;
 using Triple = std::array<double, 3>;
@@ -200,10 +202,6 @@ TEST(GraphicsUtil, RotationAnglesAtGimbalLock) {
 }
 
 // Sets dimension `i` of `group` to `value` at time 0.
-void setAtZero(std::shared_ptr<VectorParam> const& group, int i, double value) {
-  group->at(i)->setKeyFrameValue(RationalTime(0), value);
-}
-
 TEST(GraphicsUtil, AModelMatrixAppliesTheMediaThenTheTrackThenTheMixerEachAtItsOwnTime) {
   auto const project = std::make_shared<testing::FakeProject>();
   auto const mixer = VisualMixer::create(640.0F, 480.0F, project);

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/TextBox.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
+#include "support/KindedMedia.h"
 
 namespace Orvanta {
 namespace {
@@ -64,6 +69,32 @@ TEST_F(MediaUtilTest, AppliesTheMediasEdgeModificationsOverItsTrackDuration) {
   EXPECT_DOUBLE_EQ(MediaUtil::edgeModifiedValue(*media, media->opacity(), 0.8, 5), 0.2);
   EXPECT_DOUBLE_EQ(MediaUtil::edgeModifiedValue(*media, media->opacity(), 0.8, 20), 0.8);
   EXPECT_DOUBLE_EQ(MediaUtil::edgeModifiedValue(*media, nullptr, 0.8, 5), 0.8);
+}
+
+TEST_F(MediaUtilTest, TheContentOfAMediaFollowsItsKind) {
+  using Kinds = MediaUtil::ContentKinds;
+  Kinds const picture{.visual = true};
+  Kinds const sound{.audio = true};
+  Kinds const captions{.caption = true};
+  Kinds const none;
+  // Unified media and groups show what their parts show, which their own kinds tell.
+  std::map<std::string, Kinds> const expected = {
+      {"UnifiedMedia", none},      {"TextBox", picture},
+      {"StandardVMFile", picture}, {"ScreenVMFile", picture},
+      {"ScreenIMFile", picture},   {"ImageTransition", picture},
+      {"IMFile", picture},         {"Group", none},
+      {"Caption", captions},       {"Callout", picture},
+      {"AudioTransition", sound},  {"AMFile", sound}};
+  for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(MediaUtil::contentKinds(std::make_shared<testing::KindedTextBox>(project, dispatch)),
+              expected.at(kind));
+  }
+  EXPECT_EQ(MediaUtil::contentKinds(std::make_shared<TextBox>("Title", 10, 20.0F, 10.0F, project)),
+            picture);
+  EXPECT_EQ(MediaUtil::contentKinds(AudioTransition::create(10, project)), sound);
+  EXPECT_EQ(MediaUtil::contentKinds(clip(Range<OrvTime>(0, 10))), none);
+  EXPECT_EQ(MediaUtil::contentKinds(nullptr), none);
 }
 
 }  // namespace

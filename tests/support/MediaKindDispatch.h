@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/detail/MediaKinds.h"
 
@@ -25,6 +26,21 @@ inline std::vector<std::pair<std::string, KindDispatch>> everyMediaKind() {
   {#Kind, [](MediaDispatcher& dispatcher) { dispatcher.dispatchMedia(std::shared_ptr<Kind>()); }},
       ORVANTA_MEDIA_KINDS(ORVANTA_KIND_DISPATCH)
 #undef ORVANTA_KIND_DISPATCH
+  };
+}
+
+// The twin over const dispatchers: hands one an empty pointer of one const media kind.
+using ConstKindDispatch = std::function<void(ConstMediaDispatcher&)>;
+
+// Every concrete media kind by name with its const dispatch, in the same order.
+inline std::vector<std::pair<std::string, ConstKindDispatch>> everyConstMediaKind() {
+  return {
+#define ORVANTA_CONST_KIND_DISPATCH(Kind)                     \
+  {#Kind, [](ConstMediaDispatcher& dispatcher) {              \
+     dispatcher.dispatchMedia(std::shared_ptr<Kind const>()); \
+   }},
+      ORVANTA_MEDIA_KINDS(ORVANTA_CONST_KIND_DISPATCH)
+#undef ORVANTA_CONST_KIND_DISPATCH
   };
 }
 

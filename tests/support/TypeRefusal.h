@@ -9,18 +9,19 @@
 
 namespace Orvanta::testing {
 
-// The message of the `TypeException` that `action` throws; empty (and a failure at the
-// caller) when it throws none:
+// The message of the `TypeException` (or of the `Exception` named) that `action` throws;
+// empty (and a failure at the caller) when it throws none:
 //
 //   EXPECT_EQ(refusalOf([&] { track->addMedia(box, 0); }), "Trying to add a TextBox to ...");
-template <typename Action>
+//   EXPECT_EQ(refusalOf<OrvantaException>([&] { ... }), "...");
+template <typename Exception = TypeException, typename Action>
 std::optional<std::string> refusalOf(Action&& action) {
   try {
     action();
-  } catch (TypeException const& refusal) {
+  } catch (Exception const& refusal) {
     return refusal.what();
   }
-  ADD_FAILURE() << "no TypeException";
+  ADD_FAILURE() << "no exception of the type expected";
   return std::nullopt;
 }
 

@@ -1,8 +1,11 @@
 #include "orvanta/media/MediaUtil.h"
 
+#include <optional>
+
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaKindOf.h"
 
 namespace Orvanta {
 
@@ -17,6 +20,37 @@ double MediaUtil::edgeModifiedValue(Media const& media,
                                     double value, SafeRational const& time) {
   return EdgeModifiableUtil::applyEdgeModifications(&media, Range<OrvTime>(0, media.duration()),
                                                     parameter, value, time);
+}
+
+MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> const& media) {
+  ContentKinds kinds;
+  std::optional<detail::MediaKind> const kind =
+      media == nullptr ? std::nullopt : detail::mediaKindOf(*media);
+  if (!kind) {
+    return kinds;
+  }
+  switch (*kind) {
+    case detail::MediaKind::TextBox:
+    case detail::MediaKind::StandardVMFile:
+    case detail::MediaKind::ScreenVMFile:
+    case detail::MediaKind::ScreenIMFile:
+    case detail::MediaKind::ImageTransition:
+    case detail::MediaKind::IMFile:
+    case detail::MediaKind::Callout:
+      kinds.visual = true;
+      break;
+    case detail::MediaKind::AudioTransition:
+    case detail::MediaKind::AMFile:
+      kinds.audio = true;
+      break;
+    case detail::MediaKind::Caption:
+      kinds.caption = true;
+      break;
+    case detail::MediaKind::UnifiedMedia:
+    case detail::MediaKind::Group:
+      break;
+  }
+  return kinds;
 }
 
 Range<OrvTime> MediaUtil::movedRange(Range<OrvTime> const& range, OrvTime offset) {

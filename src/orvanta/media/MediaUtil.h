@@ -24,6 +24,22 @@ class ORVANTA_EXPORT MediaUtil {
   static bool canLink(std::shared_ptr<Media const> const& self,
                       std::shared_ptr<Media const> const& other);
 
+  // What a media shows: a picture, sound, captions.
+  struct ContentKinds {
+    bool visual = false;
+    bool audio = false;
+    bool caption = false;
+
+    bool operator==(ContentKinds const&) const = default;
+  };
+
+  // The content of `media` by its concrete kind: visual for text boxes, video files, stills,
+  // image transitions and callouts; audio for audio files and audio transitions; caption for
+  // captions. Nothing for an empty pointer, for a media that names no kind (a mixer effect),
+  // and for unified media and groups, whose content is that of their parts. Throws
+  // `std::bad_weak_ptr` when no shared pointer owns the media.
+  static ContentKinds contentKinds(std::shared_ptr<Media const> const& media);
+
   // `value`, read from `parameter` of `media` at the parametric time `time`, after the media's
   // edge modifications of that parameter, applied over the range (0, track duration): what
   // every media's `doubleParametricTransform` answers.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The concrete media kinds, in the order of the operations of `MediaDispatcher` and
 // `ConstMediaDispatcher`, on which implementations outside the library are built. Both
 // dispatchers, and anything else that names every kind, are made from this one list, so the
@@ -26,3 +28,18 @@ ORVANTA_MEDIA_KINDS(ORVANTA_DECLARE_MEDIA_KIND)
 #undef ORVANTA_DECLARE_MEDIA_KIND
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+// The concrete media kinds, numbered in the order of `ORVANTA_MEDIA_KINDS`.
+enum class MediaKind : std::size_t {
+#define ORVANTA_MEDIA_KIND_ENUMERATOR(Kind) Kind,
+  ORVANTA_MEDIA_KINDS(ORVANTA_MEDIA_KIND_ENUMERATOR)
+#undef ORVANTA_MEDIA_KIND_ENUMERATOR
+};
+
+#define ORVANTA_COUNT_MEDIA_KIND(Kind) +1
+inline constexpr std::size_t kMediaKindCount = 0 ORVANTA_MEDIA_KINDS(ORVANTA_COUNT_MEDIA_KIND);
+#undef ORVANTA_COUNT_MEDIA_KIND
+
+}  // namespace Orvanta::detail

@@ -17,17 +17,6 @@ class Track;
 
 namespace Orvanta::detail {
 
-// The concrete media kinds, numbered in the order of `ORVANTA_MEDIA_KINDS`.
-enum class MediaKind : std::size_t {
-#define ORVANTA_MEDIA_KIND_ENUMERATOR(Kind) Kind,
-  ORVANTA_MEDIA_KINDS(ORVANTA_MEDIA_KIND_ENUMERATOR)
-#undef ORVANTA_MEDIA_KIND_ENUMERATOR
-};
-
-#define ORVANTA_COUNT_MEDIA_KIND(Kind) +1
-inline constexpr std::size_t kMediaKindCount = 0 ORVANTA_MEDIA_KINDS(ORVANTA_COUNT_MEDIA_KIND);
-#undef ORVANTA_COUNT_MEDIA_KIND
-
 // Which media kinds one track kind takes, and what it says to the others.
 struct MediaAdmission {
   // For each concrete kind, in the order of `MediaKind`: the message of the track's refusal,

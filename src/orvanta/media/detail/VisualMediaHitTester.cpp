@@ -1,0 +1,69 @@
+#include "orvanta/media/detail/VisualMediaHitTester.h"
+
+#include <optional>
+
+#include "orvanta/foundation/Quad.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/foundation/VectorUtil.h"
+#include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/detail/MediaKindOf.h"
+
+namespace Orvanta::detail {
+namespace {
+
+// How far outside its crop rectangle a point still hits a media, in the media's own units.
+constexpr double kTolerance = 0.0001;
+
+}  // namespace
+
+VisualMediaHitTester::VisualMediaHitTester(Point const& origin, Point const& direction,
+                                           TransformMatrix const& transform, OrvTime time)
+    : origin_(origin), direction_(direction), transform_(transform), time_(time) {}
+
+void VisualMediaHitTester::test(std::shared_ptr<VisualMedia const> const& media) {
+  std::optional<MediaKind> const kind = mediaKindOf(*media);
+  if (!kind) {
+    return;
+  }
+  switch (*kind) {
+    case MediaKind::TextBox:
+    case MediaKind::StandardVMFile:
+    case MediaKind::ScreenVMFile:
+    case MediaKind::ScreenIMFile:
+    case MediaKind::IMFile:
+    case MediaKind::Callout:
+      hit_ = testGeometry(*media);
+      break;
+    case MediaKind::ImageTransition:
+      transition_ = std::dynamic_pointer_cast<ImageTransition const>(media);
+      break;
+    case MediaKind::UnifiedMedia:
+    case MediaKind::Group:
+      break;
+    case MediaKind::Caption:
+      throw TypeException("Caption media can't be tested for geometry");
+    case MediaKind::AudioTransition:
+    case MediaKind::AMFile:
+      throw TypeException("Audio media can't be tested for geometry");
+  }
+}
+
+bool VisualMediaHitTester::testGeometry(VisualMedia const& media) {
+  SafeRational const local = media.parentTimeToThisTime(SafeRational(time_));
+  Rect<double> const r = media.geometryCropRectAtTime(local);
+  TransformMatrix placement = media.transformAtTime(local);
+  placement.prepend(transform_);
+  Point const x = VectorUtil::intersectionOfRayWithPlane(origin_, direction_, placement * Quad(r));
+  Point const q = placement.inverse() * x;
+  bool const inside = r.x() - kTolerance <= q.x() && q.x() <= r.x() + r.width() + kTolerance &&
+                      r.y() - kTolerance <= q.y() && q.y() <= r.y() + r.height() + kTolerance;
+  if (inside) {
+    hitPoint_ = q;
+  }
+  return inside;
+}
+
+}  // namespace Orvanta::detail

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Point.h"
+#include "orvanta/foundation/TransformMatrix.h"
+
+namespace Orvanta {
+
+class ImageTransition;
+class VisualMedia;
+
+}  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+// The test of one visual media against a ray, by the media's kind, for the hit test of the
+// composition: made for one media, handed it once with `test`, read back and dropped.
+//
+// What a kind does:
+//   - text boxes, video files, stills and callouts are tested for geometry (below);
+//   - an image transition is remembered (`transition`), not hit: the hit test looks through it
+//     to the clips on either side;
+//   - unified media and groups are not hit: what they show is drawn by their parts;
+//   - a caption throws `TypeException` "Caption media can't be tested for geometry", an audio
+//     media "Audio media can't be tested for geometry";
+//   - a media of no kind is not hit.
+//
+// The geometry test: with local = the media's `parentTimeToThisTime(time)`, the geometry crop
+// rectangle R at local is placed in space by F = transform · (the media's transform at local);
+// the ray meets the plane of the placed rectangle at X (in front of the origin or behind it),
+// and X is carried back into the media's own plane by the inverse of F. The media is hit when
+// that point lies within 0.0001 of R in x and y (its z is not looked at); it is then the hit
+// point. A ray parallel to the plane or an F with no inverse gives coordinates that are not
+// numbers, and no hit.
+class VisualMediaHitTester {
+ public:
+  // A ray from `origin` along `direction`, a `transform` placing the media's track (and any
+  // enclosing groups) in space, and `time`, a time on the media's track. Refers to the three
+  // for its lifetime.
+  VisualMediaHitTester(Point const& origin, Point const& direction,
+                       TransformMatrix const& transform, OrvTime time);
+  VisualMediaHitTester(VisualMediaHitTester const&) = delete;
+  VisualMediaHitTester& operator=(VisualMediaHitTester const&) = delete;
+
+  // Tests `media` by its kind (see above). Exceptions of the media's accessors pass through.
+  // Throws `std::bad_weak_ptr` when no shared pointer owns the media.
+  void test(std::shared_ptr<VisualMedia const> const& media);
+
+  // Whether the media was hit; false before `test`.
+  bool hit() const { return hit_; }
+  // Where the ray met the hit media, in its own plane; (0, 0, 0) unless it was hit.
+  Point const& hitPoint() const { return hitPoint_; }
+  // The image transition tested, or empty.
+  std::shared_ptr<ImageTransition const> const& transition() const { return transition_; }
+
+ private:
+  // Whether the ray meets `media`'s crop rectangle, recording the hit point when it does.
+  bool testGeometry(VisualMedia const& media);
+
+  Point const& origin_;
+  Point const& direction_;
+  TransformMatrix const& transform_;
+  OrvTime time_;
+  bool hit_ = false;
+  Point hitPoint_;
+  std::shared_ptr<ImageTransition const> transition_;
+};
+
+}  // namespace Orvanta::detail

@@ -189,6 +189,9 @@
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 
+#include "orvanta/clipboard/ClipBoard.h"
+#include "orvanta/clipboard/Clipping.h"
+
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"

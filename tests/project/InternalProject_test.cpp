@@ -9,8 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/history/CommandHandler.h"
@@ -412,6 +414,87 @@ TEST_F(ProjectRoad, AnObserverMayDetachItselfWhileItIsTold) {
   project->attachCommandObserver(&leaving);
   project->execute(logged("first"));
   EXPECT_EQ(*log, (Lines{"begin command", "leaving begin command", "first", "end"}));
+}
+
+TEST_F(ProjectRoad, AnUpdateOutsideEveryScopeIsDroppedAndAnswersTrue) {
+  EXPECT_TRUE(project->update(loggedUpdate("dropped")));
+  project->execute(logged("command"));
+  EXPECT_EQ(*log, (Lines{"begin command", "command", "end"}));
+}
+
+TEST_F(ProjectRoad, UpdatesPushedByACommandRunAfterItInPushOrderEachInADelayOfItsOwn) {
+  UpdateCounter timelineWatcher([this] { log->push_back("timeline notified"); });
+  project->timeline()->attach(&timelineWatcher);
+  project->execute(ScriptedCommand::create([this](CommandHandler*) {
+    project->update(ScriptedUpdate::create([this](CommandHandler* handler) {
+      log->push_back("first update");
+      handler->newMixer("by the first update");
+    }));
+    project->update(loggedUpdate("second update"));
+    return true;
+  }));
+  EXPECT_EQ(*log,
+            (Lines{"begin command", "first update", "timeline notified", "second update", "end"}));
+  project->timeline()->detach(&timelineWatcher);
+}
+
+TEST_F(ProjectRoad, AnIgnoreScopeAroundACommandDropsOnlyWhatIsPushedAfterIt) {
+  {
+    auto const ignore = project->startIgnoreUpdateScope();
+    project->execute(ScriptedCommand::create([this](CommandHandler*) {
+      project->update(loggedUpdate("pushed by the command"));
+      return true;
+    }));
+    project->update(loggedUpdate("pushed after the command"));
+  }
+  { auto const scope = project->startUpdateScope(); }
+  EXPECT_EQ(*log, (Lines{"begin command", "pushed by the command", "end"}));
+}
+
+TEST_F(ProjectRoad, FakeExecutionHoldsTheUpdatesOfEveryCommandUntilItEnds) {
+  auto pushing = [this](std::string const& name) {
+    return ScriptedCommand::create([this, name](CommandHandler*) {
+      project->update(loggedUpdate(name + " update"));
+      return true;
+    });
+  };
+  project->endFakeExecute();  // nothing open: nothing happens
+  project->beginFakeExecute();
+  project->beginFakeExecute();  // one is open already: ignored
+  project->execute(pushing("first"));
+  project->execute(pushing("second"));
+  EXPECT_EQ(*log, (Lines{"begin command", "end", "begin command", "end"}));
+
+  project->endFakeExecute();
+  EXPECT_EQ(*log, (Lines{"begin command", "end", "begin command", "end", "first update",
+                         "second update"}));
+  log->clear();
+  project->execute(pushing("third"));
+  EXPECT_EQ(*log, (Lines{"begin command", "third update", "end"})) << "the scope was closed";
+}
+
+TEST(ProjectLifetime, AnOpenFakeExecutionEndsWithTheProjectWithoutRunningAnything) {
+  auto project = newProject();
+  bool ran = false;
+  std::weak_ptr<ScriptedUpdate> watched;
+  {
+    auto const update = ScriptedUpdate::create([&](CommandHandler*) { ran = true; });
+    watched = update;
+    project->beginFakeExecute();
+    project->update(update);
+  }
+  std::weak_ptr<InternalProject> const gone = project;
+  project.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(watched.expired());
+  EXPECT_FALSE(ran);
+}
+
+TEST(ProjectLifetime, ModelObjectsThatOutliveTheProjectFindTheirLockGone) {
+  auto project = newProject();
+  std::shared_ptr<Timeline> const timeline = project->timeline();
+  project.reset();
+  EXPECT_THROW(std::as_const(*timeline).numTracks(), DanglingWeakPtrException<ThreadSafe const>);
 }
 
 TEST(ProjectXml, WritesANewProjectWhole) {

@@ -18,6 +18,7 @@
 
 namespace Orvanta {
 
+class AbstractFileMedia;
 class MediaEditor;
 class RationalMediaEditor;
 
@@ -258,6 +259,10 @@ class ORVANTA_EXPORT MediaImpl
   Subject& subject() { return subject_; }
 
  private:
+  // A file binding fits fresh copies of its media to another source's track with the copy's
+  // notifications disabled.
+  friend class AbstractFileMedia;
+
   // An effect the media holds converts time through the media's effect converter.
   void effectTaken(Effect& effect) override;
   void effectReleased(Effect& effect) override;

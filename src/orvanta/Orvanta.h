@@ -215,4 +215,7 @@
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/MediaFileStatsWin.h"
 #include "orvanta/project/Source.h"
+#include "orvanta/project/SourceBin.h"
+#include "orvanta/project/SourceBinSentry.h"
 #include "orvanta/project/StatsLoader.h"
+#include "orvanta/project/TolvexStatsLoader.h"

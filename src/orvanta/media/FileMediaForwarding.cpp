@@ -1,6 +1,10 @@
 #include "orvanta/media/FileMediaForwarding.h"
 
+#include <ostream>
+
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/project/Source.h"
 
 namespace Orvanta {
 
@@ -22,12 +26,36 @@ unsigned int FileMediaForwarding::trackNumber() const {
   return fileMediaSourceable()->trackNumber();
 }
 
-std::shared_ptr<Source const> FileMediaForwarding::requiredSource() const {
-  std::shared_ptr<Source const> source = this->source();
+namespace {
+
+std::shared_ptr<Source const> const& required(std::shared_ptr<Source const> const& source) {
   if (source == nullptr) {
     throw OrvantaException("attempting to use the source of a media that has none");
   }
   return source;
+}
+
+}  // namespace
+
+std::shared_ptr<Source const> FileMediaForwarding::requiredSource() const {
+  return required(source());
+}
+
+Range<OrvTime> FileMediaForwarding::trackRangeIn(std::shared_ptr<Source const> const& source,
+                                                 unsigned int trackNumber) {
+  return required(source)->timeRangeForTrack(trackNumber);
+}
+
+void FileMediaForwarding::xmlOfTrackAndSource(XMLOptions& options, char const* noSource) const {
+  std::shared_ptr<Source const> const source = this->source();
+  std::ostream& out = options.outStream();
+  out << " trackNumber=\"" << trackNumber() << "\" src=\"";
+  if (source == nullptr) {
+    out << noSource;
+  } else {
+    out << source->xmlIdent(options);
+  }
+  out << '"';
 }
 
 }  // namespace Orvanta

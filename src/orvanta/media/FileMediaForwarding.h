@@ -4,8 +4,14 @@
 #include <string>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/media/FileRepresentation.h"
 #include "orvanta/media/Sourceable.h"
+
+namespace Orvanta {
+class XMLOptions;
+}  // namespace Orvanta
 
 namespace Orvanta {
 
@@ -31,6 +37,15 @@ class ORVANTA_EXPORT FileMediaForwarding : public FileRepresentation, public Sou
   // The source, or `OrvantaException` "attempting to use the source of a media that has none"
   // when the media was made from a file name or its source is gone.
   std::shared_ptr<Source const> requiredSource() const;
+  // The time range of `trackNumber` in `source`, for a kind's constructor: throws as
+  // `requiredSource` for an empty source, and `OrvantaException` "invalid track index" when the
+  // source has no such track.
+  static Range<OrvTime> trackRangeIn(std::shared_ptr<Source const> const& source,
+                                     unsigned int trackNumber);
+
+  // Writes ` trackNumber="n" src="id"`: the track number, and the source's identifier in the
+  // document `options` writes (`noSource` when the media has no source).
+  void xmlOfTrackAndSource(XMLOptions& options, char const* noSource) const;
 };
 
 }  // namespace Orvanta

@@ -11,11 +11,15 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/PathUtil.h"
+#include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/IMFile.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/VMFile.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/xml_representation.h"
+#include "orvanta/project/detail/FileStatus.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Timeline.h"
@@ -46,13 +50,6 @@ long long scaleExactly(long long value, Int128 multiplier, Int128 divisor) {
 Int128 durationTimesRate(MediaFileStats const& stats) {
   UnsignedRational const rate = stats.rangeEditRate(0);
   return Int128(stats.trackRange(0).duration) * rate.numerator() / rate.denominator();
-}
-
-bool fileExists(std::string const& filename) {
-  std::error_code error;
-  std::filesystem::file_status const status = std::filesystem::status(filename, error);
-  return std::filesystem::status_known(status) &&
-         status.type() != std::filesystem::file_type::not_found;
 }
 
 void writeRect(std::ostream& out, Rect<int> const& rect) {
@@ -118,7 +115,7 @@ Source::Source(std::weak_ptr<ThreadSafe const> projectMutex, std::shared_ptr<Med
       stats_(std::move(stats)),
       online_(false),
       projectMutex_(std::move(projectMutex)) {
-  if (fileExists(stats_->filename())) {
+  if (detail::fileExists(stats_->filename())) {
     std::unique_ptr<MediaFileStats> const fresh = MediaFileStats::create(stats_->filename());
     online_ = statsAreCompatible(*stats_, *fresh);
   }
@@ -252,8 +249,8 @@ OfflineStatus Source::offlineStatus() const {
   if (online_) {
     return OfflineStatus::Online;
   }
-  return fileExists(stats_->filename()) ? OfflineStatus::OfflineFileAvailable
-                                        : OfflineStatus::OfflineFileMissing;
+  return detail::fileExists(stats_->filename()) ? OfflineStatus::OfflineFileAvailable
+                                                : OfflineStatus::OfflineFileMissing;
 }
 
 Range<long long> Source::timeRangeForTrack(unsigned track) const {
@@ -377,7 +374,7 @@ bool Source::statsAreCompatible(MediaFileStats const& a, MediaFileStats const& b
 }
 
 std::optional<std::chrono::sys_seconds> Source::fileModificationTime(std::string const& filename) {
-  if (!fileExists(filename)) {
+  if (!detail::fileExists(filename)) {
     return std::nullopt;
   }
   auto const written = std::filesystem::last_write_time(filename);

@@ -248,6 +248,9 @@ class ORVANTA_EXPORT Source : public SubProject,
   void buildTrackRanges(UnsignedRational editRate);
   void buildTrackMedia(std::weak_ptr<ProjectEditRate const> const& editRate);
   void makeVideoMedia(unsigned track, std::weak_ptr<ProjectEditRate const> const& editRate);
+  // The video file media of a video track: a standard video file. A track that lists
+  // metadata files is to become a screen-recording video, made here.
+  [[nodiscard]] VMFile* newVideoFile(unsigned track);
   void makeStillMedia(unsigned track);
   void makeAudioMedia(unsigned track);
   void placeVisualMedia(std::shared_ptr<Media> const& media);

@@ -188,22 +188,19 @@ bool InternalProject::update(std::shared_ptr<UpdateCommand> command) {
 }
 
 void InternalProject::undo() {
-  tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
-  WriteLock lock(*mutex());
-  {
-    detail::CommandScope scope(*updateQueue_);
-    commandHistory_->undo();
-    scope.end();
-  }
-  tellObservers([](CommandObserver& observer) { observer.endCommand(); });
+  runHistoryStep(&CommandHistory::undo);
 }
 
 void InternalProject::redo() {
+  runHistoryStep(&CommandHistory::redo);
+}
+
+void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
   tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
   WriteLock lock(*mutex());
   {
     detail::CommandScope scope(*updateQueue_);
-    commandHistory_->redo();
+    ((*commandHistory_).*step)();
     scope.end();
   }
   tellObservers([](CommandObserver& observer) { observer.endCommand(); });

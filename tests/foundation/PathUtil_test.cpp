@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvanta {
@@ -95,6 +96,28 @@ TEST(PathUtil, JoinAddsOneSlashWhereNeeded) {
   EXPECT_EQ(PathUtil::join("C:\\rec\\", "a.dat"), "C:\\rec\\a.dat");
   EXPECT_EQ(PathUtil::join("/", "a.dat"), "/a.dat");
   EXPECT_EQ(PathUtil::join("", "a.dat"), "a.dat");
+}
+
+TEST(PathUtil, RedirectPathRewritesOnlyNamesWithAFolder) {
+  struct Case {
+    std::string path;
+    std::string search;
+    std::string replacement;
+    std::string result;
+  };
+  std::vector<Case> const cases = {
+      {"/rec/old.avi.cursor.dat", "/rec/old.avi", "/new/clip.avi", "/new/clip.avi.cursor.dat"},
+      {"C:\\rec\\old.avi_old.avi.dat", "old.avi", "x.avi", "C:\\rec\\x.avi_x.avi.dat"},
+      // Replaced text is not scanned again.
+      {"/a/aa", "a", "aa", "/aa/aaaa"},
+      {"cursor.dat", "cursor", "other", "cursor.dat"},
+      {"", "", "x", ""},
+      {"/rec/a.dat", "", "x", "/rec/a.dat"},
+      {"/rec/a.dat", "zzz", "x", "/rec/a.dat"},
+  };
+  for (auto const& c : cases) {
+    EXPECT_EQ(PathUtil::redirectPath(c.path, c.search, c.replacement), c.result) << c.path;
+  }
 }
 
 }  // namespace

@@ -112,4 +112,20 @@ std::string PathUtil::join(std::string const& folder, std::string const& element
   return folder + "/" + element;
 }
 
+std::string PathUtil::redirectPath(std::string const& path, std::string const& search,
+                                   std::string const& replacement) {
+  if (path.empty() || search.empty() || isBareName(path)) {
+    return path;
+  }
+  std::string result;
+  std::string::size_type from = 0;
+  for (auto at = path.find(search); at != std::string::npos; at = path.find(search, from)) {
+    result.append(path, from, at - from);
+    result.append(replacement);
+    from = at + search.size();
+  }
+  result.append(path, from, std::string::npos);
+  return result;
+}
+
 }  // namespace Orvanta

@@ -49,6 +49,13 @@ class ORVANTA_EXPORT PathUtil {
   // `folder` and `element` joined with "/" (no separator added when `folder` is empty or already
   // ends in one).
   static std::string join(std::string const& folder, std::string const& element);
+
+  // A stored file name that follows its recording to a new name: every occurrence of
+  // `search` in `path`, left to right without rescanning replaced text, replaced by
+  // `replacement`, when `path` is not a bare name (`isBareName`) and `search` is not empty;
+  // otherwise `path` unchanged (so bare names such as cursor.dat, and empty names, stay).
+  static std::string redirectPath(std::string const& path, std::string const& search,
+                                  std::string const& replacement);
 };
 
 }  // namespace Orvanta

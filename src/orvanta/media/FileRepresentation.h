@@ -6,13 +6,15 @@
 
 namespace Orvanta {
 
-// The file a file-backed media shows: the name of its file, and the name of the file that
-// contains its data (for most media the same file).
+// Which file a file-backed media shows: the file of its source track, and the file that holds
+// the whole source (the container). Both are the same for a single-file source.
 class ORVANTA_EXPORT FileRepresentation {
  public:
   virtual ~FileRepresentation();
 
+  // The file of the media's source track; the container's file when the track names none.
   virtual std::string fileName() const = 0;
+  // The file of the whole source.
   virtual std::string containerFileName() const = 0;
 };
 

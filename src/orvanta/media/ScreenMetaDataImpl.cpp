@@ -13,6 +13,7 @@
 #include "orvanta/media/ScreenMetaDataLoader.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/sharedClone.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -83,9 +84,7 @@ ScreenMetaDataImpl* ScreenMetaDataImpl::clone() const {
 template <typename T>
 void ScreenMetaDataImpl::cloneStream(ScreenMetaDataImpl const& other, Stream stream) {
   if (std::shared_ptr<Parameter<T>> const parameter = other.cached<T>(stream)) {
-    std::shared_ptr<Parameter<T>> copy(parameter->clone());
-    parameter->setupSharedClone(copy);
-    cache_[stream] = std::move(copy);
+    cache_[stream] = sharedClone(parameter);
   }
 }
 

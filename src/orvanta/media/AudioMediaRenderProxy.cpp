@@ -12,7 +12,7 @@ namespace Orvanta {
 namespace {
 
 // Whether a media of `kind` gets an audio proxy.
-bool servedKind(std::optional<detail::MediaKind> kind) {
+bool playsSound(std::optional<detail::MediaKind> kind) {
   if (!kind) {
     return false;
   }
@@ -57,7 +57,7 @@ AudioMediaRenderProxy* AudioMediaRenderProxy::create(std::shared_ptr<Media const
     throw OrvantaException("attempting to make an AudioMediaRenderProxy from a null media");
   }
   std::shared_ptr<AudioMedia const> audio = std::dynamic_pointer_cast<AudioMedia const>(media);
-  if (!servedKind(detail::mediaKindOf(*media)) || audio == nullptr) {
+  if (!playsSound(detail::mediaKindOf(*media)) || audio == nullptr) {
     throw OrvantaException("attempting to make a AudioMediaRenderProxy from an incompatible type");
   }
   return new AudioProxy(std::move(audio));

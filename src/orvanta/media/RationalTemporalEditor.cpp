@@ -15,8 +15,8 @@ namespace Orvanta {
 
 namespace {
 
-constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
-constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+constexpr OrvTime kEarliestEdit = std::numeric_limits<OrvTime>::min();
+constexpr OrvTime kLatestEdit = std::numeric_limits<OrvTime>::max();
 
 // `bound` when `value` lies within 1/100000000 of it, else `value`.
 SafeRational snap(SafeRational const& value, SafeRational const& bound) {
@@ -53,7 +53,7 @@ bool RationalTemporalEditor::startCheck(SafeRational const& newStart) const {
     return false;
   }
   SafeRational const maxEnd = media().maxRationalMediaEnd();
-  return RationalUtil::toOrvTime(maxEnd) == kLargest || snap(newStart, maxEnd) < maxEnd;
+  return RationalUtil::toOrvTime(maxEnd) == kLatestEdit || snap(newStart, maxEnd) < maxEnd;
 }
 
 bool RationalTemporalEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
@@ -116,8 +116,8 @@ OrvTime RationalTemporalEditor::trimEndLimit(Range<OrvTime> const& /*track*/,
                                              Range<SafeRational> const& mediaRange,
                                              SafeRational const& scalar,
                                              SafeRational const& maxMediaEnd) const {
-  if (maxMediaEnd == kLargest) {
-    return kSmallest;
+  if (maxMediaEnd == kLatestEdit) {
+    return kEarliestEdit;
   }
   SafeRational const mediaEnd = mediaRange.start + mediaRange.duration;
   return RationalUtil::toOrvTime(SafeRational(-1) *
@@ -128,8 +128,8 @@ OrvTime RationalTemporalEditor::trimStartLimit(Range<OrvTime> const& /*track*/,
                                                Range<SafeRational> const& mediaRange,
                                                SafeRational const& scalar,
                                                SafeRational const& minMediaStart) const {
-  if (minMediaStart == kSmallest) {
-    return kSmallest;
+  if (minMediaStart == kEarliestEdit) {
+    return kEarliestEdit;
   }
   return RationalUtil::toOrvTime(SafeRational(-1) *
                                  RationalUtil::Floor((mediaRange.start - minMediaStart) * scalar));

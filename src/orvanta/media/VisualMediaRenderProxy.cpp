@@ -13,7 +13,7 @@ namespace Orvanta {
 namespace {
 
 // Whether a media of `kind` gets a visual proxy.
-bool servedKind(std::optional<detail::MediaKind> kind) {
+bool drawsPicture(std::optional<detail::MediaKind> kind) {
   if (!kind) {
     return false;
   }
@@ -85,7 +85,7 @@ VisualMediaRenderProxy* VisualMediaRenderProxy::create(std::shared_ptr<Media con
     throw OrvantaException("attempting to make a VisualMediaRenderProxy from a null media");
   }
   std::shared_ptr<VisualMedia const> visual = std::dynamic_pointer_cast<VisualMedia const>(media);
-  if (!servedKind(detail::mediaKindOf(*media)) || visual == nullptr) {
+  if (!drawsPicture(detail::mediaKindOf(*media)) || visual == nullptr) {
     throw OrvantaException("attempting to make a VisualMediaRenderProxy from an incompatible type");
   }
   return new VisualProxy(std::move(visual));

@@ -14,7 +14,8 @@ namespace Orvanta {
 
 namespace {
 
-void writeRect(std::ostream& out, Rect<int> const& rect) {
+// The statistics' own rectangle text: "(x, y, width, height)", a blank after each comma.
+void writeSpacedRect(std::ostream& out, Rect<int> const& rect) {
   out << "(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height()
       << ")";
 }
@@ -137,7 +138,7 @@ std::string MediaFileStats::description() const {
   out << "MediaFileStats at " << static_cast<void const*>(this) << "\n";
   out << "filename: " << filename_ << "\n";
   out << "rect: ";
-  writeRect(out, rect_);
+  writeSpacedRect(out, rect_);
   out << "\n";
   out << "num tracks: " << tracks_.size() << "\n";
   for (std::size_t i = 0; i < tracks_.size(); ++i) {
@@ -147,7 +148,7 @@ std::string MediaFileStats::description() const {
     out << "  rangeEditRate: " << track.rangeEditRate << "\n";
     out << "  type: " << static_cast<std::int32_t>(track.type) << "\n";
     out << "  rect: ";
-    writeRect(out, track.rect);
+    writeSpacedRect(out, track.rect);
     out << "\n";
     out << "  sampleRate: " << track.sampleRate << "\n";
     out << "  bitDepth: " << track.bitDepth << "\n";

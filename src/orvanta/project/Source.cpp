@@ -52,10 +52,6 @@ Int128 durationTimesRate(MediaFileStats const& stats) {
   return Int128(stats.trackRange(0).duration) * rate.numerator() / rate.denominator();
 }
 
-void writeRect(std::ostream& out, Rect<int> const& rect) {
-  out << '(' << rect.x() << ',' << rect.y() << ',' << rect.width() << ',' << rect.height() << ')';
-}
-
 // The first media of `mixer`'s track at `position`.
 std::shared_ptr<Media const> mediaOfTrack(Mixer const& mixer, int position) {
   if (position >= mixer.numTracks()) {
@@ -535,7 +531,7 @@ void Source::xmlAttributes(XMLOptions& options) const {
   std::ostream& out = options.outStream();
   out << "src=\"" << xml_representation(options.modifyPath(filename)) << "\" lastMod=\""
       << modificationTimeText(fileModificationTime(filename)) << "\" rect=\"";
-  writeRect(out, stats_->rect());
+  out << stats_->rect();
   out << '"';
 }
 
@@ -551,7 +547,7 @@ void Source::xmlBody(XMLOptions& options, int indentation) const {
     out << indent << "<SourceTrack range=\"(" << track.range.start << ',' << track.range.duration
         << ")\" type=\"" << static_cast<std::int32_t>(track.type) << "\" editRate=\""
         << track.rangeEditRate << "\" trackRect=\"";
-    writeRect(out, track.rect);
+    out << track.rect;
     out << "\" sampleRate=\"" << track.sampleRate << "\" bitDepth=\"" << track.bitDepth
         << "\" numChannels=\"" << track.numChannels << "\" filename=\""
         << xml_representation(PathUtil::lastElement(track.filename)) << "\" metaData=\""

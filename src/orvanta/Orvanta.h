@@ -200,3 +200,13 @@
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/history/UpdateCommand.h"
+
+#include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AtomicEditCmd.h"
+#include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/StretchCmd.h"
+#include "orvanta/commands/StretchTrimEndCmd.h"
+#include "orvanta/commands/StretchTrimStartCmd.h"
+#include "orvanta/commands/TrimEndCmd.h"
+#include "orvanta/commands/TrimStartCmd.h"

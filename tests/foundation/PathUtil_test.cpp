@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvanta {
@@ -48,6 +49,46 @@ TEST(PathUtil, AbsolutePathToRelativeErasesTheBaseLiterally) {
   for (Case const& c : cases) {
     EXPECT_EQ(PathUtil::absolutePathToRelative(c.path, c.base), c.relative)
         << c.path << " against " << c.base;
+  }
+}
+
+TEST(PathUtil, LastElementSplitsAtEitherSeparatorAndAfterADrive) {
+  std::vector<std::pair<std::string, std::string>> const cases = {
+      {"C:\\rec\\a.dat", "a.dat"},
+      {"/rec/a.dat", "a.dat"},
+      {"rec\\sub/a.dat", "a.dat"},
+      {"C:a.dat", "a.dat"},
+      {"a.dat", "a.dat"},
+      {"/rec/", "."},
+      {"rec\\", "."},
+      {"", ""},
+      {"C:", ""},
+  };
+  for (auto const& [path, last] : cases) {
+    EXPECT_EQ(PathUtil::lastElement(path), last) << path;
+    EXPECT_EQ(PathUtil::isBareName(path), path == last) << path;
+  }
+}
+
+TEST(PathUtil, RedirectPathRewritesOnlyNamesWithAFolder) {
+  struct Case {
+    std::string path;
+    std::string search;
+    std::string replacement;
+    std::string result;
+  };
+  std::vector<Case> const cases = {
+      {"/rec/old.avi.cursor.dat", "/rec/old.avi", "/new/clip.avi", "/new/clip.avi.cursor.dat"},
+      {"C:\\rec\\old.avi_old.avi.dat", "old.avi", "x.avi", "C:\\rec\\x.avi_x.avi.dat"},
+      // Replaced text is not scanned again.
+      {"/a/aa", "a", "aa", "/aa/aaaa"},
+      {"cursor.dat", "cursor", "other", "cursor.dat"},
+      {"", "", "x", ""},
+      {"/rec/a.dat", "", "x", "/rec/a.dat"},
+      {"/rec/a.dat", "zzz", "x", "/rec/a.dat"},
+  };
+  for (auto const& c : cases) {
+    EXPECT_EQ(PathUtil::redirectPath(c.path, c.search, c.replacement), c.result) << c.path;
   }
 }
 

@@ -40,4 +40,35 @@ std::string PathUtil::absolutePathToRelative(std::string const& path, std::strin
   return isSeparator(remainder.front()) ? "." + remainder : ".\\" + remainder;
 }
 
+std::string PathUtil::lastElement(std::string const& path) {
+  auto const separator = path.find_last_of("\\/");
+  if (separator != std::string::npos) {
+    return separator + 1 == path.size() ? std::string(".") : path.substr(separator + 1);
+  }
+  if (path.size() >= 2 && path[1] == ':') {
+    return path.substr(2);
+  }
+  return path;
+}
+
+bool PathUtil::isBareName(std::string const& path) {
+  return lastElement(path) == path;
+}
+
+std::string PathUtil::redirectPath(std::string const& path, std::string const& search,
+                                   std::string const& replacement) {
+  if (path.empty() || search.empty() || isBareName(path)) {
+    return path;
+  }
+  std::string result;
+  std::string::size_type from = 0;
+  for (auto at = path.find(search); at != std::string::npos; at = path.find(search, from)) {
+    result.append(path, from, at - from);
+    result.append(replacement);
+    from = at + search.size();
+  }
+  result.append(path, from, std::string::npos);
+  return result;
+}
+
 }  // namespace Orvanta

@@ -29,6 +29,21 @@ class ORVANTA_EXPORT PathUtil {
   // starts with a separator or with "./" (returned as it is). C:\proj\media\a.avi with the
   // base C:\proj gives .\media\a.avi. Never throws.
   static std::string absolutePathToRelative(std::string const& path, std::string const& base);
+
+  // The last element: what follows the last separator, or the drive root name ("C:") when
+  // there is no separator; "." when the path ends in a separator; the path itself when it has
+  // neither. C:\rec\a.dat, /rec/a.dat and C:a.dat all give a.dat. Never throws.
+  static std::string lastElement(std::string const& path);
+  // Whether the path is its own last element: a name with no folder part (the empty path
+  // included).
+  static bool isBareName(std::string const& path);
+  // A stored file name that follows its recording to a new name: every occurrence of
+  // `search` in `path`, left to right without rescanning replaced text, replaced by
+  // `replacement`, when `path` has a folder part and `search` is not empty; otherwise `path`
+  // unchanged (so bare names such as cursor.dat, and empty names, stay). Never throws but
+  // for want of memory.
+  static std::string redirectPath(std::string const& path, std::string const& search,
+                                  std::string const& replacement);
 };
 
 }  // namespace Orvanta

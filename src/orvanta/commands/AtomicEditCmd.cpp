@@ -8,7 +8,6 @@
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/media/MediaState.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta {
@@ -45,13 +44,12 @@ std::shared_ptr<Media const> const& AtomicEditCmd::requiredMedia() const {
 }
 
 void AtomicEditCmd::saveState(CommandHandler* handler) {
-  savedState_ = handler->mediaState(requiredMedia());
+  savedState_ = detail::TimingSnapshot::take(*handler, requiredMedia(), track_ != nullptr);
 }
 
 void AtomicEditCmd::restoreState(CommandHandler* handler) const {
-  std::shared_ptr<Media const> const& media = requiredMedia();
-  detail::requireState(savedState_.get());
-  handler->restoreMediaState(media, savedState_);
+  requiredMedia();
+  savedState_.restore(*handler);
 }
 
 }  // namespace Orvanta

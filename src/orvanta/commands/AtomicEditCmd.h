@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/commands/detail/TimingSnapshot.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/Command.h"
@@ -9,7 +10,6 @@
 namespace Orvanta {
 
 class Media;
-class MediaState;
 class Track;
 
 // The base of the commands that shift one media, or one of its edges, on its track by a time
@@ -51,9 +51,10 @@ class ORVANTA_EXPORT AtomicEditCmd : public Command {
   std::shared_ptr<Media const> const& requiredMedia() const;
   OrvTime offset() const { return offset_; }
 
-  // For the trims: keeps the handler's snapshot of the media's timing, replacing the one
-  // taken before; and puts the media back to it (refused, before any change, with
-  // `OrvantaException` "attempting to restore a null media state" when none was taken).
+  // For the trims: keeps the handler's snapshot of the media's timing, and on a track of the
+  // linked media's too (the trim on a track carries them along), replacing the one taken
+  // before; and puts them all back (refused, before any change, with `OrvantaException`
+  // "attempting to restore a null media state" when none was taken).
   void saveState(CommandHandler* handler);
   void restoreState(CommandHandler* handler) const;
 
@@ -61,8 +62,8 @@ class ORVANTA_EXPORT AtomicEditCmd : public Command {
   std::shared_ptr<Track const> track_;
   std::shared_ptr<Media const> media_;
   OrvTime offset_;
-  // The media's timing before the latest `execute` of a trim; always empty for a move.
-  std::shared_ptr<MediaState> savedState_;
+  // The timing before the latest `execute` of a trim; always empty for a move.
+  detail::TimingSnapshot savedState_;
 };
 
 }  // namespace Orvanta

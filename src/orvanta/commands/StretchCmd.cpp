@@ -6,7 +6,6 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/media/MediaState.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta {
@@ -40,7 +39,7 @@ std::string StretchCmd::description() const {
 
 bool StretchCmd::execute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
-  savedState_ = handler->mediaState(media_);
+  savedState_ = detail::TimingSnapshot::take(*handler, media_, true);
   std::shared_ptr<Track const> const track = media_->parentTrack().lock();
   if (rational_) {
     oldRationalScalar_ = media_->rationalScalar();
@@ -54,8 +53,7 @@ bool StretchCmd::execute(CommandHandler* handler) {
 
 bool StretchCmd::unexecute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
-  detail::requireState(savedState_.get());
-  handler->restoreMediaState(media_, savedState_);
+  savedState_.restore(*handler);
   return true;
 }
 

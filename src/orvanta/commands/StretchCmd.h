@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/commands/detail/TimingSnapshot.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/Command.h"
@@ -10,12 +11,12 @@
 namespace Orvanta {
 
 class Media;
-class MediaState;
 
 // Sets the speed scalar of a media on a track to a requested value, exact (`SafeRational`) or
-// a double, through the handler's `stretch` on the media's own track; undone by restoring the
-// snapshot of the media's timing taken just before. Each `execute` (so each redo) takes a
-// fresh snapshot and records the scalars anew.
+// a double, through the handler's `stretch` on the media's own track, which stretches the
+// linked media alike; undone by restoring the snapshot of the timing of the media and of its
+// linked media taken just before. Each `execute` (so each redo) takes a fresh snapshot and
+// records the scalars anew.
 //
 // The handler refuses a media on no track (`OrvantaException` "attempting to edit a media with
 // a null track") before any change; its other refusals pass. A command made with an empty
@@ -68,7 +69,7 @@ class ORVANTA_EXPORT StretchCmd : public Command {
   // The media's exact scalar before the latest exact stretch.
   SafeRational oldRationalScalar_;
   SafeRational requestedRationalScalar_;
-  std::shared_ptr<MediaState> savedState_;
+  detail::TimingSnapshot savedState_;
 };
 
 }  // namespace Orvanta

@@ -52,22 +52,50 @@ TEST(PathUtil, AbsolutePathToRelativeErasesTheBaseLiterally) {
   }
 }
 
-TEST(PathUtil, LastElementSplitsAtEitherSeparatorAndAfterADrive) {
-  std::vector<std::pair<std::string, std::string>> const cases = {
-      {"C:\\rec\\a.dat", "a.dat"},
-      {"/rec/a.dat", "a.dat"},
-      {"rec\\sub/a.dat", "a.dat"},
-      {"C:a.dat", "a.dat"},
-      {"a.dat", "a.dat"},
-      {"/rec/", "."},
-      {"rec\\", "."},
-      {"", ""},
-      {"C:", ""},
+TEST(PathUtil, ElementsAndParentsReadBothSeparators) {
+  struct Case {
+    std::string path;
+    std::string last;
+    std::string parent;
   };
-  for (auto const& [path, last] : cases) {
-    EXPECT_EQ(PathUtil::lastElement(path), last) << path;
-    EXPECT_EQ(PathUtil::isBareName(path), path == last) << path;
+  std::vector<Case> const cases = {
+      {"C:\\rec\\a.dat", "a.dat", "C:\\rec"},
+      {"/rec/a.dat", "a.dat", "/rec"},
+      {"rec/sub\\a.dat", "a.dat", "rec/sub"},
+      {"/rec//a.dat", "a.dat", "/rec"},
+      {"a.dat", "a.dat", ""},
+      {"C:a.dat", "a.dat", "C:"},
+      {"/a.dat", "a.dat", "/"},
+      {"C:\\a.dat", "a.dat", "C:\\"},
+      {"rec\\", ".", "rec"},
+      {"C:\\rec/", ".", "C:\\rec"},
+      {"\\\\server\\share\\a.dat", "a.dat", "\\\\server\\share"},
+      {"\\\\server\\share", "share", "\\\\server\\"},
+      {"/", "/", ""},
+      {"C:\\", "\\", "C:"},
+      {"C:", "C:", ""},
+      {"", "", ""},
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(PathUtil::lastElement(c.path), c.last) << c.path;
+    EXPECT_EQ(PathUtil::parentPath(c.path), c.parent) << c.path;
   }
+}
+
+TEST(PathUtil, BareNamesHaveNoFolderNorRoot) {
+  for (std::string const path : {"a.dat", "dirtyrect.dat", "."}) {
+    EXPECT_TRUE(PathUtil::isBareName(path)) << path;
+  }
+  for (std::string const path : {"rec/a.dat", "rec\\a.dat", ".\\a.dat", "C:a.dat", "a.dat/", "/"}) {
+    EXPECT_FALSE(PathUtil::isBareName(path)) << path;
+  }
+}
+
+TEST(PathUtil, JoinAddsOneSlashWhereNeeded) {
+  EXPECT_EQ(PathUtil::join("C:\\rec", "a.dat"), "C:\\rec/a.dat");
+  EXPECT_EQ(PathUtil::join("C:\\rec\\", "a.dat"), "C:\\rec\\a.dat");
+  EXPECT_EQ(PathUtil::join("/", "a.dat"), "/a.dat");
+  EXPECT_EQ(PathUtil::join("", "a.dat"), "a.dat");
 }
 
 TEST(PathUtil, RedirectPathRewritesOnlyNamesWithAFolder) {

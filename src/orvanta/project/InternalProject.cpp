@@ -17,9 +17,11 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/Parametric.h"
+#include "orvanta/project/AddMediaGuard.h"
 #include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 #include "orvanta/project/Source.h"
+#include "orvanta/project/SourceBin.h"
 #include "orvanta/project/detail/CommandScope.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -94,6 +96,8 @@ InternalProject::InternalProject(InternalProject const& other)
 void InternalProject::init() {
   std::shared_ptr<InternalProject> const self = shared_from_this();
   std::weak_ptr<ThreadSafe const> const lock = std::shared_ptr<ThreadSafe const>(self);
+  sourceBin_ = std::make_shared<SourceBin>(std::weak_ptr<ThreadSafe>(self),
+                                           std::weak_ptr<ProjectEditRate>(self));
   timeline_ = Timeline::create(lock);
   clipBoard_ = ClipBoard::create(lock);
 }
@@ -184,22 +188,19 @@ bool InternalProject::update(std::shared_ptr<UpdateCommand> command) {
 }
 
 void InternalProject::undo() {
-  tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
-  WriteLock lock(*mutex());
-  {
-    detail::CommandScope scope(*updateQueue_);
-    commandHistory_->undo();
-    scope.end();
-  }
-  tellObservers([](CommandObserver& observer) { observer.endCommand(); });
+  runHistoryStep(&CommandHistory::undo);
 }
 
 void InternalProject::redo() {
+  runHistoryStep(&CommandHistory::redo);
+}
+
+void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
   tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
   WriteLock lock(*mutex());
   {
     detail::CommandScope scope(*updateQueue_);
-    commandHistory_->redo();
+    ((*commandHistory_).*step)();
     scope.end();
   }
   tellObservers([](CommandObserver& observer) { observer.endCommand(); });
@@ -299,18 +300,18 @@ ClipBoard& InternalProject::requireClipBoard() const {
 
 // ---- Sources
 
-void InternalProject::changeSourcesFile(std::shared_ptr<Source const> /*source*/,
-                                        std::string const& /*path*/) {
-  requireSourceBin();
+void InternalProject::changeSourcesFile(std::shared_ptr<Source const> source,
+                                        std::string const& path) {
+  requireSourceBin().changeSourcesFile(mutableOf(source), path);
 }
 
-void InternalProject::renameSourcesFile(std::shared_ptr<Source const> /*source*/,
-                                        std::string const& /*path*/) {
-  requireSourceBin();
+void InternalProject::renameSourcesFile(std::shared_ptr<Source const> source,
+                                        std::string const& path) {
+  requireSourceBin().renameSourcesFile(mutableOf(source), path);
 }
 
-void InternalProject::addSourceBinSentry(std::shared_ptr<SourceBinSentry> /*sentry*/) {
-  requireSourceBin();
+void InternalProject::addSourceBinSentry(std::shared_ptr<SourceBinSentry> sentry) {
+  requireSourceBin().addSentry(std::move(sentry));
 }
 
 void InternalProject::dropSourceOffline(std::shared_ptr<Source const> source) {
@@ -433,6 +434,7 @@ void InternalProject::swapTrackOrder(std::shared_ptr<Mixer const> mixer,
 
 void InternalProject::addMedia(std::shared_ptr<Track const> track,
                                std::shared_ptr<Media const> media, OrvTime time) {
+  AddMediaGuard::instance()->check(sourceBin_, media);
   mutableOf(track)->addMedia(mutableOf(media), time);
 }
 
@@ -575,17 +577,21 @@ void InternalProject::moveParameterKeyFrame(std::shared_ptr<Parametric const> pa
 
 // ---- Handler: sources and clippings
 
-void InternalProject::loadSource(std::shared_ptr<Source const> /*source*/) {
-  requireSourceBin();
+void InternalProject::loadSource(std::shared_ptr<Source const> source) {
+  requireSourceBin().addSource(mutableOf(source));
 }
 
-std::shared_ptr<Source const> InternalProject::loadSource(std::string const& /*path*/) {
-  requireSourceBin();
-  return nullptr;
+std::shared_ptr<Source const> InternalProject::loadSource(std::string const& path) {
+  return requireSourceBin().loadFile(path);
 }
 
-void InternalProject::unloadSource(std::shared_ptr<Source const> /*source*/) {
-  requireSourceBin();
+void InternalProject::unloadSource(std::shared_ptr<Source const> source) {
+  SourceBin& bin = requireSourceBin();
+  if (std::as_const(*timeline_).hasInstanceOf(source)) {
+    throw ValueException<std::shared_ptr<Source const>>(
+        "unable to remove a source that still has instances on the timeline.", source);
+  }
+  bin.removeSource(source);
 }
 
 void InternalProject::addClipping(std::shared_ptr<Clipping> clipping) {
@@ -632,6 +638,9 @@ void InternalProject::xmlBody(XMLOptions& options, int indentation) const {
   out << indent << "<Author>" << author_ << "</Author>\n";
   out << indent << "<Comment>" << comment_ << "</Comment>\n";
   out << indent << "<System>" << system_ << "</System>\n";
+  if (sourceBin_ != nullptr) {
+    sourceBin_->toXML(options, indentation, {});
+  }
   if (timeline_ != nullptr) {
     timeline_->toXML(options, indentation, {});
   }

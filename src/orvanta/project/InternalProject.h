@@ -280,6 +280,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // Each command observer of a copy of the list, in attach order, told `tell`.
   template <typename Tell>
   void tellObservers(Tell const& tell) const;
+  // The road of `undo` and `redo`, with the history's `step`.
+  void runHistoryStep(void (CommandHistory::*step)());
   // Puts the history back after a failed command and rethrows `failure` (see the road).
   [[noreturn]] void rollBack(CommandHistoryState const& saved, std::exception_ptr failure);
 

@@ -1,7 +1,9 @@
 #include "orvanta/project/Source.h"
 
 #include <filesystem>
+#include <functional>
 #include <iomanip>
+#include <iostream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -11,11 +13,17 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/PathUtil.h"
+#include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/IMFile.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/ScreenMetaData.h"
+#include "orvanta/media/VMFile.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/xml_representation.h"
+#include "orvanta/project/detail/FileStatus.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Timeline.h"
@@ -27,10 +35,6 @@ namespace Orvanta {
 namespace {
 
 __extension__ using Int128 = __int128;
-
-[[noreturn]] void notYet() {
-  throw OrvantaException("source operation not available yet");
-}
 
 // value * multiplier / divisor, truncated toward zero; throws when it leaves 64 bits.
 long long scaleExactly(long long value, Int128 multiplier, Int128 divisor) {
@@ -46,13 +50,6 @@ long long scaleExactly(long long value, Int128 multiplier, Int128 divisor) {
 Int128 durationTimesRate(MediaFileStats const& stats) {
   UnsignedRational const rate = stats.rangeEditRate(0);
   return Int128(stats.trackRange(0).duration) * rate.numerator() / rate.denominator();
-}
-
-bool fileExists(std::string const& filename) {
-  std::error_code error;
-  std::filesystem::file_status const status = std::filesystem::status(filename, error);
-  return std::filesystem::status_known(status) &&
-         status.type() != std::filesystem::file_type::not_found;
 }
 
 void writeRect(std::ostream& out, Rect<int> const& rect) {
@@ -118,7 +115,7 @@ Source::Source(std::weak_ptr<ThreadSafe const> projectMutex, std::shared_ptr<Med
       stats_(std::move(stats)),
       online_(false),
       projectMutex_(std::move(projectMutex)) {
-  if (fileExists(stats_->filename())) {
+  if (detail::fileExists(stats_->filename())) {
     std::unique_ptr<MediaFileStats> const fresh = MediaFileStats::create(stats_->filename());
     online_ = statsAreCompatible(*stats_, *fresh);
   }
@@ -191,16 +188,48 @@ void Source::buildTrackMedia(std::weak_ptr<ProjectEditRate const> const& editRat
   }
 }
 
-void Source::makeVideoMedia(unsigned, std::weak_ptr<ProjectEditRate const> const&) {
-  notYet();
+void Source::makeVideoMedia(unsigned track, std::weak_ptr<ProjectEditRate const> const& editRate) {
+  std::shared_ptr<VMFile> const media(newVideoFile(track));
+  screenMetaDataByMedia_[media] = setUpScreenMetaData(media, track, editRate);
+  placeVisualMedia(media);
+  mediaByTrack_[track] = media;
 }
 
-void Source::makeStillMedia(unsigned) {
-  notYet();
+VMFile* Source::newVideoFile(unsigned track) {
+  return VMFile::create(timeRangeForTrack(track), projectMutex(), shared_from_this(), track);
 }
 
-void Source::makeAudioMedia(unsigned) {
-  notYet();
+std::shared_ptr<ScreenMetaData> Source::setUpScreenMetaData(
+    std::shared_ptr<VMFile> const& media, unsigned track,
+    std::weak_ptr<ProjectEditRate const> const& editRate) {
+  std::shared_ptr<ScreenMetaData> const metaData(
+      ScreenMetaData::create(projectMutex(), std::weak_ptr<FileRepresentation const>(media),
+                             editRate, std::weak_ptr<Parametric const>(media)));
+  std::shared_ptr<MediaFileStats const> const stats = currentStats();
+  Rect<int> const frame = stats->trackRect(track);
+  metaData->setRecordingSize(frame.width(), frame.height());
+  for (std::string const& path : stats->metaData(track)) {
+    metaData->setFilename(path);
+  }
+  media->screenMetaData()->setValue(metaData);
+  return metaData;
+}
+
+void Source::makeStillMedia(unsigned track) {
+  auto const media = std::make_shared<IMFile>(0, 1, projectMutex(), shared_from_this(), track);
+  placeVisualMedia(media);
+  mediaByTrack_[track] = media;
+}
+
+void Source::makeAudioMedia(unsigned track) {
+  AMFile::Channels channels;
+  for (int channel = 0; channel < currentStats()->numChannels(track); ++channel) {
+    channels.insert(static_cast<unsigned>(channel));
+  }
+  auto const media = std::make_shared<AMFile>(timeRangeForTrack(track), projectMutex(),
+                                              shared_from_this(), track, channels);
+  placeAudioMedia(media);
+  mediaByTrack_[track] = media;
 }
 
 void Source::placeVisualMedia(std::shared_ptr<Media> const& media) {
@@ -252,8 +281,8 @@ OfflineStatus Source::offlineStatus() const {
   if (online_) {
     return OfflineStatus::Online;
   }
-  return fileExists(stats_->filename()) ? OfflineStatus::OfflineFileAvailable
-                                        : OfflineStatus::OfflineFileMissing;
+  return detail::fileExists(stats_->filename()) ? OfflineStatus::OfflineFileAvailable
+                                                : OfflineStatus::OfflineFileMissing;
 }
 
 Range<long long> Source::timeRangeForTrack(unsigned track) const {
@@ -286,8 +315,13 @@ std::shared_ptr<Media const> Source::mediaForTrackNumber(unsigned track) const {
 }
 
 std::shared_ptr<ScreenMetaData const> Source::screenMetaDataForMedia(
-    std::shared_ptr<Media const> const&) const {
-  notYet();
+    std::shared_ptr<Media const> const& media) const {
+  for (auto const& [video, metaData] : screenMetaDataByMedia_) {
+    if (static_cast<Media const*>(video.get()) == media.get()) {
+      return metaData;
+    }
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Media const> Source::mediaAtPosition(MediaKind kind, int position) const {
@@ -341,16 +375,98 @@ void Source::dropOffline() {
   reportChange(weak_from_this());
 }
 
-void Source::changeFile(std::string const&) {
-  notYet();
+void Source::changeFile(std::string const& filename) {
+  std::shared_ptr<MediaFileStats> const stats = MediaFileStats::create(filename);
+  if (!statsAreCompatible(*currentStats(), *stats)) {
+    throw OrvantaException("attempting to replace source's file with an incompatable file");
+  }
+  std::string const oldName = currentStats()->filename();
+  stats_ = stats;
+  forEachVideoFile([&](VMFile& media) { redirectScreenMetaData(media, oldName, filename); });
+  online_ = true;
+  reportChange(weak_from_this());
 }
 
-void Source::renameFile(std::string const&) {
-  notYet();
+void Source::renameFile(std::string const& filename) {
+  std::shared_ptr<MediaFileStats> const stats = MediaFileStats::create(filename);
+  if (!statsAreCompatible(*currentStats(), *stats)) {
+    throw OrvantaException("stats loader somehow not compatible during rename");
+  }
+  std::string const oldName = currentStats()->filename();
+  forEachVideoFile([&](VMFile& media) {
+    if (auto const metaData = writableScreenMetaData(media)) {
+      metaData->replaceInFilenames(oldName, filename);
+    }
+  });
+  stats_ = stats;
+  online_ = true;
+  reportChange(weak_from_this());
 }
 
 void Source::bringOnline() {
-  notYet();
+  std::string const filename = currentStats()->filename();
+  try {
+    changeFile(filename);
+  } catch (OrvantaException const&) {
+    throw OrvantaException("unable to bring source online.");
+  }
+}
+
+void Source::forEachVideoFile(std::function<void(VMFile&)> const& visit) {
+  std::shared_ptr<VisualMixer> mixer;
+  {
+    ProjectReadLock lock(projectMutex_);
+    mixer = timeline_->visualMixer();
+  }
+  if (!mixer) {
+    return;
+  }
+  for (auto track = mixer->trackBegin(), last = mixer->trackEnd(); track != last; ++track) {
+    std::shared_ptr<AbstractVisualTrack> const visualTrack = *track;
+    for (auto entry = visualTrack->mediaBegin(); entry != visualTrack->mediaEnd(); ++entry) {
+      if (auto* const video = dynamic_cast<VMFile*>(entry->second.get())) {
+        visit(*video);
+      }
+    }
+  }
+}
+
+std::shared_ptr<ScreenMetaData> Source::writableScreenMetaData(VMFile& media) {
+  // The attribute lends the metadata out as const; the object itself was made writable.
+  return std::const_pointer_cast<ScreenMetaData>(media.screenMetaData()->value());
+}
+
+void Source::redirectScreenMetaData(VMFile& media, std::string const& oldName,
+                                    std::string const& newName) {
+  std::cout << "***** handleVMFile: oldname = " << oldName << ", new name = " << newName
+            << std::endl;
+  std::shared_ptr<ScreenMetaData> const metaData = writableScreenMetaData(media);
+  if (!metaData) {
+    return;
+  }
+  using Getter = std::string const& (ScreenMetaData::*)() const;
+  using Setter = void (ScreenMetaData::*)(std::string const&);
+  // Every stream but the caret location, each given its name again even when it stays, so
+  // that a loaded stream reloads.
+  static constexpr std::pair<Getter, Setter> streams[] = {
+      {&ScreenMetaData::topmostWindowCoordinatesFilename,
+       &ScreenMetaData::setTopmostWindowCoordinatesFilename},
+      {&ScreenMetaData::cursorLocationFilename, &ScreenMetaData::setCursorLocationFilename},
+      {&ScreenMetaData::recordedCursorOpacityFilename,
+       &ScreenMetaData::setRecordedCursorOpacityFilename},
+      {&ScreenMetaData::cursorActionFilename, &ScreenMetaData::setCursorActionFilename},
+      {&ScreenMetaData::cursorImagePathFilename, &ScreenMetaData::setCursorImagePathFilename},
+      {&ScreenMetaData::dirtyRectsFilename, &ScreenMetaData::setDirtyRectsFilename},
+      {&ScreenMetaData::recordingRegionFilename, &ScreenMetaData::setRecordingRegionFilename},
+      {&ScreenMetaData::slideTitlesFilename, &ScreenMetaData::setSlideTitlesFilename},
+      {&ScreenMetaData::slideTextsFilename, &ScreenMetaData::setSlideTextsFilename},
+      {&ScreenMetaData::slideCommentsFilename, &ScreenMetaData::setSlideCommentsFilename},
+      {&ScreenMetaData::keyboardActionFilename, &ScreenMetaData::setKeyboardActionFilename},
+  };
+  for (auto const& [get, set] : streams) {
+    std::string const name = ((*metaData).*get)();
+    ((*metaData).*set)(PathUtil::redirectPath(name, oldName, newName));
+  }
 }
 
 // ---- Helpers
@@ -377,7 +493,7 @@ bool Source::statsAreCompatible(MediaFileStats const& a, MediaFileStats const& b
 }
 
 std::optional<std::chrono::sys_seconds> Source::fileModificationTime(std::string const& filename) {
-  if (!fileExists(filename)) {
+  if (!detail::fileExists(filename)) {
     return std::nullopt;
   }
   auto const written = std::filesystem::last_write_time(filename);

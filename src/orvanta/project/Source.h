@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -248,10 +249,25 @@ class ORVANTA_EXPORT Source : public SubProject,
   void buildTrackRanges(UnsignedRational editRate);
   void buildTrackMedia(std::weak_ptr<ProjectEditRate const> const& editRate);
   void makeVideoMedia(unsigned track, std::weak_ptr<ProjectEditRate const> const& editRate);
+  // The video file media of a video track: a standard video file. A track that lists
+  // metadata files is to become a screen-recording video, made here.
+  [[nodiscard]] VMFile* newVideoFile(unsigned track);
+  // The screen metadata of a video media, made from the track's rectangle and metadata file
+  // names and stored in the media's attribute.
+  std::shared_ptr<ScreenMetaData> setUpScreenMetaData(
+      std::shared_ptr<VMFile> const& media, unsigned track,
+      std::weak_ptr<ProjectEditRate const> const& editRate);
   void makeStillMedia(unsigned track);
   void makeAudioMedia(unsigned track);
   void placeVisualMedia(std::shared_ptr<Media> const& media);
   void placeAudioMedia(std::shared_ptr<AudioMedia> const& media);
+  // Calls `visit` with each video file media of the visual mixer's tracks, in track and start
+  // order; nothing without a visual mixer.
+  void forEachVideoFile(std::function<void(VMFile&)> const& visit);
+  static std::shared_ptr<ScreenMetaData> writableScreenMetaData(VMFile& media);
+  // Points the screen metadata of `media` at the file's new name (`changeFile`).
+  static void redirectScreenMetaData(VMFile& media, std::string const& oldName,
+                                     std::string const& newName);
   // The statistics pointer, read under the read lock.
   std::shared_ptr<MediaFileStats> currentStats() const;
   // The media of `kind` at `position` (the iterators' dereference).

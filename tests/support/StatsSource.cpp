@@ -24,6 +24,12 @@ MediaFileStats::TrackStats track(MediaFileStats::TrackType type, Range<long long
 
 }  // namespace
 
+std::shared_ptr<ProjectEditRate const> const& statsEditRate() {
+  static auto const* const rate =
+      new std::shared_ptr<ProjectEditRate const>(std::make_shared<FixedEditRate>());
+  return *rate;
+}
+
 std::shared_ptr<Source> statsSource(std::weak_ptr<ThreadSafe const> project,
                                     std::vector<MediaFileStats::TrackStats> const& tracks,
                                     std::string const& filename) {
@@ -35,7 +41,7 @@ std::shared_ptr<Source> statsSource(std::weak_ptr<ThreadSafe const> project,
   for (MediaFileStats::TrackStats const& each : tracks) {
     stats->addTrackStats(each);
   }
-  return Source::create(*rate, std::move(project), std::move(stats));
+  return Source::create(statsEditRate(), std::move(project), std::move(stats));
 }
 
 MediaFileStats::TrackStats videoTrack(Range<long long> range, Rect<int> rect,

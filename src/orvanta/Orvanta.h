@@ -222,8 +222,10 @@
 
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/MediaFileStatsWin.h"
+#include "orvanta/project/SharedCloneWithSourceWorker.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBin.h"
 #include "orvanta/project/SourceBinSentry.h"
+#include "orvanta/project/SourceForMediaDispatcher.h"
 #include "orvanta/project/StatsLoader.h"
 #include "orvanta/project/TolvexStatsLoader.h"

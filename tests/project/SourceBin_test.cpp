@@ -78,9 +78,9 @@ TEST(SourceBin, LoadsAFileOnceAndFindsItAgainByItsExactName) {
 
 TEST(SourceBin, LoadsComparesNamesExactlyButFindsFilesByNormalisedNameOrIdentity) {
   BinScene scene;
-  std::filesystem::create_directory(scene.folder.path() + "/dir");
+  std::filesystem::create_directory(scene.folder.root() + "/dir");
   auto const clip = scene.addFile("dir/a.avi", kClip);
-  auto const dotted = scene.folder.path() + "/dir/./a.avi";
+  auto const dotted = scene.folder.root() + "/dir/./a.avi";
   scene.loader.setFile(dotted, kClip);
   auto const first = scene.bin->loadFile(clip);
   auto const second = scene.bin->loadFile(dotted);
@@ -88,7 +88,7 @@ TEST(SourceBin, LoadsComparesNamesExactlyButFindsFilesByNormalisedNameOrIdentity
   EXPECT_EQ(scene.bin->sourceForFile(dotted), first);
 
   // The same file under another name, found while either name exists.
-  auto const linked = scene.folder.path() + "/link.avi";
+  auto const linked = scene.folder.root() + "/link.avi";
   std::filesystem::create_hard_link(clip, linked);
   EXPECT_EQ(scene.bin->sourceForFile(linked), first);
   std::filesystem::remove(clip);
@@ -96,8 +96,8 @@ TEST(SourceBin, LoadsComparesNamesExactlyButFindsFilesByNormalisedNameOrIdentity
   EXPECT_TRUE(scene.bin->isFileLoaded(clip));
 
   // Neither the name nor a file: nothing, without an error.
-  EXPECT_EQ(scene.bin->sourceForFile(scene.folder.path() + "/none.avi"), nullptr);
-  EXPECT_FALSE(scene.bin->isFileLoaded(scene.folder.path() + "/none.avi"));
+  EXPECT_EQ(scene.bin->sourceForFile(scene.folder.root() + "/none.avi"), nullptr);
+  EXPECT_FALSE(scene.bin->isFileLoaded(scene.folder.root() + "/none.avi"));
 }
 
 TEST(SourceBin, TheFirstRefusingSentryKeepsTheFileOut) {
@@ -126,7 +126,7 @@ TEST(SourceBin, TheFirstRefusingSentryKeepsTheFileOut) {
 
 TEST(SourceBin, RefusesFilesNoLoaderAcceptsAndLoadsWithoutAnEditRate) {
   BinScene scene;
-  EXPECT_THROW(scene.bin->loadFile(scene.folder.path() + "/none.avi"), IOException);
+  EXPECT_THROW(scene.bin->loadFile(scene.folder.root() + "/none.avi"), IOException);
   auto const clip = scene.addFile("clip.avi", kClip);
   scene.editRate.reset();
   try {
@@ -207,7 +207,7 @@ TEST(SourceBin, WritesItsSourcesAsXml) {
   std::filesystem::remove(clip);
   EXPECT_EQ(
       writeXml(*scene.bin,
-               [&](XMLOptions& options) { options.setRelativePath(scene.folder.path()); }),
+               [&](XMLOptions& options) { options.setRelativePath(scene.folder.root()); }),
       "<SourceBin id=\"1\"  >\n"
       "  <Source id=\"2\" src=\".\\clip.avi\" lastMod=\"not-a-date-time\" rect=\"(0,0,64,48)\" >\n"
       "    <SourceTrack range=\"(0,3)\" type=\"0\" editRate=\"30/1\" trackRect=\"(0,0,640,480)\" "

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,11 +222,11 @@ TEST(Source, RefusesFilesWithoutACommonTimeRange) {
     expectRefusal([&] { scene.load(clip); }, c.message);
   }
   try {
-    scene.load(scene.folder.path() + "/unknown.avi");
+    scene.load(scene.folder.root() + "/unknown.avi");
     ADD_FAILURE() << "no loader accepts the file";
   } catch (IOException const& e) {
     EXPECT_EQ(e.what(), "IOException: No appropriate stats loader for file: " +
-                            scene.folder.path() + "/unknown.avi");
+                            scene.folder.root() + "/unknown.avi");
   }
 }
 
@@ -290,12 +291,12 @@ TEST(Source, WritesItsFileAndTracksAsXml) {
   Track audio = audioTrackStats({-5, 480000}, 48000, 44100, 24, 6);
   auto const clip = scene.addFile("clip&1.avi", {Rect<int>(0, 0, 1280, 720), {video, audio}});
   auto const source = scene.load(clip);
-  std::filesystem::last_write_time(
-      clip, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
-                std::chrono::seconds(1705311005))));  // 2024-01-15 09:30:05 UTC
+  // 2024-01-15 09:30:05 UTC
+  scene.folder.setModificationTime("clip&1.avi",
+                                   std::chrono::sys_seconds(std::chrono::seconds(1705311005)));
   source->addMetaData("k", "v<");
   auto const relativeToFolder = [&](XMLOptions& options) {
-    options.setRelativePath(scene.folder.path());
+    options.setRelativePath(scene.folder.root());
   };
   std::string const tracks =
       "  <SourceTrack range=\"(0,300)\" type=\"0\" editRate=\"30000/1001\" "
@@ -312,7 +313,7 @@ TEST(Source, WritesItsFileAndTracksAsXml) {
             "rect=\"(0,0,1280,720)\" >\n" +
                 tracks + "</Source>\n");
 
-  std::filesystem::remove(clip);
+  scene.folder.remove("clip&1.avi");
   EXPECT_EQ(writeXml(*source, relativeToFolder),
             "<Source id=\"1\" src=\".\\clip&amp;1.avi\" lastMod=\"not-a-date-time\" "
             "rect=\"(0,0,1280,720)\" >\n" +
@@ -324,11 +325,11 @@ TEST(Source, ModificationTimesReadTheFileSystem) {
   EXPECT_EQ(Source::modificationTimeText(std::chrono::sys_seconds(std::chrono::seconds(0))),
             "19700101T000000");
   SourceScene scene;
-  auto const file = scene.folder.addFile("a.avi");
+  auto const file = scene.folder.touch("a.avi");
   auto const time = std::chrono::sys_seconds(std::chrono::seconds(1705311005));
-  std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(time));
+  scene.folder.setModificationTime("a.avi", time);
   EXPECT_EQ(Source::fileModificationTime(file), time);
-  EXPECT_EQ(Source::fileModificationTime(scene.folder.path() + "/missing.avi"), std::nullopt);
+  EXPECT_EQ(Source::fileModificationTime(scene.folder.root() + "/missing.avi"), std::nullopt);
 }
 
 TEST(Source, ASourceFromKnownStatisticsIsOnlineOnlyWithACompatibleFile) {
@@ -337,7 +338,7 @@ TEST(Source, ASourceFromKnownStatisticsIsOnlineOnlyWithACompatibleFile) {
   auto const clip = scene.addFile("clip.avi", {Rect<int>(0, 0, 640, 480), tracks});
 
   auto const missing = Source::create(scene.editRate, scene.project,
-                                      statsOf(scene.folder.path() + "/gone.avi", tracks));
+                                      statsOf(scene.folder.root() + "/gone.avi", tracks));
   EXPECT_FALSE(missing->isOnline());
   EXPECT_EQ(missing->offlineStatus(), OfflineStatus::OfflineFileMissing);
   EXPECT_EQ(missing->timeRange(), Range<long long>(0, 300));
@@ -408,6 +409,18 @@ TEST(Source, IteratesItsMediaByTrackPosition) {
   }
 }
 
+TEST(Source, DescribesItselfByAddressTimelineAndStatistics) {
+  SourceScene scene;
+  auto const source =
+      scene.load(scene.addFile("a.wav", {Rect<int>(), {audioTrackStats({0, 480000}, 48000)}}));
+  std::ostringstream address;
+  address << static_cast<void const*>(source.get());
+  std::ostringstream timeline;
+  std::as_const(*source).timeline()->toXML(timeline);
+  EXPECT_EQ(source->description(), "Source at " + address.str() + "\n" + timeline.str() + "\n" +
+                                       source->mediaFileStats()->description() + "\n");
+}
+
 // A source of a recording whose video media has stream names in the recording's folder.
 struct RecordingScene : SourceScene {
   RecordingScene() {
@@ -469,7 +482,7 @@ TEST(Source, RefusesAnIncompatibleFileBeforeAnyChange) {
                 "attempting to replace source's file with an incompatable file");
   expectRefusal([&] { scene.source->renameFile(other); },
                 "stats loader somehow not compatible during rename");
-  EXPECT_THROW(scene.source->changeFile(scene.folder.path() + "/unknown.avi"), IOException);
+  EXPECT_THROW(scene.source->changeFile(scene.folder.root() + "/unknown.avi"), IOException);
   EXPECT_EQ(out.text(), "");
   EXPECT_EQ(scene.source->mediaFileStats()->filename(), scene.oldName);
   EXPECT_EQ(scene.metaData->cursorLocationFilename(), scene.oldName + ".cursor.dat");

@@ -5,7 +5,7 @@
 namespace Orvanta::testing {
 
 std::string SourceScene::addFile(std::string const& name, ScriptedStatsLoader::File file) {
-  std::string const path = folder.addFile(name);
+  std::string const path = folder.touch(name);
   loader.setFile(path, std::move(file));
   return path;
 }

@@ -6,7 +6,7 @@
 #include "orvanta/project/Source.h"
 #include "support/FakeProject.h"
 #include "support/ScriptedStatsLoader.h"
-#include "support/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace Orvanta::testing {
 
@@ -28,7 +28,7 @@ struct SourceScene {
   std::shared_ptr<FixedEditRate> editRate = std::make_shared<FixedEditRate>(30);
   ScriptedStatsLoader loader;
   ScopedStatsLoaders loaders{&loader};
-  TempFolder folder;
+  TempDir folder;
 };
 
 }  // namespace Orvanta::testing

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "orvanta/media/IMFile.h"
+#include "orvanta/media/ScreenMetaData.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/model/Attribute.h"
 #include "orvanta/project/Source.h"
 #include "support/ExceptionMessage.h"
 #include "support/FakeProject.h"
@@ -108,6 +110,39 @@ TEST_F(VMFileTest, RefusesWhatNeedsTheSourceWhenItHasNone) {
     EXPECT_EQ(messageOf([&] { media->grabFrame(0); }),
               "attempting to use the source of a media that has none");
   }
+}
+
+// The metadata of a recording's stream files, as the source's statistics list them.
+TEST_F(VMFileTest, SetsUpTheScreenMetaDataOfItsSourceTrack) {
+  MediaFileStats::TrackStats recorded = testing::videoTrack(Range<long long>(0, 900));
+  recorded.metaData = {"/rec/cursorlocation.dat", "/rec/keyboardaction.dat", "/rec/notes.txt"};
+  auto const recording = testing::statsSource(project, {recorded});
+  std::shared_ptr<VMFile> const media(
+      VMFile::create(Range<OrvTime>(0, 900), project, recording, 0));
+
+  auto const metaData = media->setupScreenMetaData(testing::statsEditRate());
+  ASSERT_NE(metaData, nullptr);
+  EXPECT_EQ(media->screenMetaData()->value(), metaData);
+  EXPECT_EQ(metaData->cursorLocationFilename(), "/rec/cursorlocation.dat");
+  EXPECT_EQ(metaData->keyboardActionFilename(), "/rec/keyboardaction.dat");
+  EXPECT_EQ(metaData->caretLocationFilename(), "");
+
+  // A second set-up replaces the metadata; a track without metadata files names none.
+  auto const again = media->setupScreenMetaData(testing::statsEditRate());
+  EXPECT_NE(again, metaData);
+  EXPECT_EQ(media->screenMetaData()->value(), again);
+  auto const plain = video();
+  EXPECT_EQ(plain->setupScreenMetaData(testing::statsEditRate())->cursorLocationFilename(), "");
+
+  // Neither an unowned media nor one without a source changes.
+  std::unique_ptr<VMFile> const unowned(VMFile::create(Range<OrvTime>(0, 900), project, source, 0));
+  EXPECT_THROW(unowned->setupScreenMetaData(testing::statsEditRate()), std::bad_weak_ptr);
+  EXPECT_EQ(unowned->screenMetaData()->value(), nullptr);
+  std::shared_ptr<VMFile> const fromName(
+      VMFile::create(Range<OrvTime>(0, 10), Rect<float>(0, 0, 1, 1), project, "a.avi", 900, 0, 0));
+  EXPECT_EQ(messageOf([&] { fromName->setupScreenMetaData(testing::statsEditRate()); }),
+            "attempting to use the source of a media that has none");
+  EXPECT_EQ(fromName->screenMetaData()->value(), nullptr);
 }
 
 TEST_F(VMFileTest, ShowsOnlyItsOwnSourceWhileItLives) {

@@ -10,6 +10,7 @@
 #include "orvanta/project/MediaFileStats.h"
 
 namespace Orvanta {
+class ProjectEditRate;
 class Source;
 }  // namespace Orvanta
 
@@ -23,6 +24,9 @@ namespace Orvanta::testing {
 std::shared_ptr<Source> statsSource(std::weak_ptr<ThreadSafe const> project,
                                     std::vector<MediaFileStats::TrackStats> const& tracks,
                                     std::string const& filename = "clip.avi");
+
+// The project edit rate the sources are made at, 30/1; it lives as long as the process.
+std::shared_ptr<ProjectEditRate const> const& statsEditRate();
 
 // A video track over `range` with frame `rect`, kept in the container unless `filename`.
 MediaFileStats::TrackStats videoTrack(Range<long long> range,

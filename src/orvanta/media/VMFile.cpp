@@ -1,11 +1,16 @@
 #include "orvanta/media/VMFile.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/IMFile.h"
+#include "orvanta/media/ScreenMetaData.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
 
 namespace Orvanta {
@@ -68,6 +73,25 @@ std::shared_ptr<ImageMedia> VMFile::grabFrame(double time) const {
   RationalTime const fileTime = toParameterTime(opacity(), local);
   auto const frame = static_cast<OrvTime>(std::trunc(fileTime.asDouble()));
   return std::make_shared<IMFile>(frame, 1, projectMutex(), source, trackNumber());
+}
+
+std::shared_ptr<ScreenMetaData> VMFile::setupScreenMetaData(
+    std::weak_ptr<ProjectEditRate const> const& editRate) {
+  auto const self = std::dynamic_pointer_cast<VMFile>(shared_from_this());
+  std::shared_ptr<Source const> const source = requiredSource();
+  unsigned int const track = trackNumber();
+  MediaFileStats const* stats = source->mediaFileStats();
+  std::vector<std::string> const names = stats->metaData(track);
+  Rect<int> const frame = stats->trackRect(track);
+  std::shared_ptr<ScreenMetaData> const metaData(
+      ScreenMetaData::create(projectMutex(), std::weak_ptr<FileRepresentation const>(self),
+                             editRate, std::weak_ptr<Parametric const>(self)));
+  metaData->setRecordingSize(frame.width(), frame.height());
+  for (std::string const& name : names) {
+    metaData->setFilename(name);
+  }
+  screenMetaData()->setValue(metaData);
+  return metaData;
 }
 
 }  // namespace Orvanta

@@ -12,6 +12,9 @@
 
 namespace Orvanta {
 
+class ProjectEditRate;
+class ScreenMetaData;
+
 // A video media showing one video track of an imported file: the base of the standard video
 // file (`StandardVMFile`) and of the screen recording. Its file, source and track come from
 // the file binding its kind holds (`FileMediaForwarding`). It has the size of its source
@@ -62,6 +65,16 @@ class ORVANTA_EXPORT VMFile : public VideoMedia, public FileMediaForwarding {
   // zero), on this media's source track, of media range (F, 1) and duration 1, placed on no
   // track. Throws without a source (see `width`), and what `IMFile` throws.
   std::shared_ptr<ImageMedia> grabFrame(double time) const override;
+
+  // Builds the screen-recording metadata of this media's source track and makes it the value
+  // of the screen-metadata attribute (replacing, not updating, an earlier one): a new
+  // `ScreenMetaData` whose relative stream names resolve against this media, timed by this
+  // media and loaded at `editRate`, of the track's frame size, given each metadata file name the
+  // source's statistics list for the track, in order. Returns it. The media must be owned by a
+  // shared pointer (`std::bad_weak_ptr` otherwise) and have a source (see `width`); both are
+  // checked before anything changes.
+  virtual std::shared_ptr<ScreenMetaData> setupScreenMetaData(
+      std::weak_ptr<ProjectEditRate const> const& editRate);
 
  protected:
   // A media showing `mediaRange` of its source within the two limits (see `MediaImpl`).

@@ -18,6 +18,7 @@
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/ScreenMetaData.h"
+#include "orvanta/media/ScreenVMFile.h"
 #include "orvanta/media/VMFile.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
@@ -192,6 +193,10 @@ void Source::makeVideoMedia(unsigned track, std::weak_ptr<ProjectEditRate const>
 }
 
 VMFile* Source::newVideoFile(unsigned track) {
+  if (!currentStats()->metaData(track).empty()) {
+    return ScreenVMFile::create(timeRangeForTrack(track), projectMutex(), shared_from_this(),
+                                track);
+  }
   return VMFile::create(timeRangeForTrack(track), projectMutex(), shared_from_this(), track);
 }
 

@@ -249,8 +249,8 @@ class ORVANTA_EXPORT Source : public SubProject,
   void buildTrackRanges(UnsignedRational editRate);
   void buildTrackMedia(std::weak_ptr<ProjectEditRate const> const& editRate);
   void makeVideoMedia(unsigned track, std::weak_ptr<ProjectEditRate const> const& editRate);
-  // The video file media of a video track: a standard video file. A track that lists
-  // metadata files is to become a screen-recording video, made here.
+  // The video file media of a video track: a screen-recording video when the track lists
+  // metadata files, else a standard video file.
   [[nodiscard]] VMFile* newVideoFile(unsigned track);
   // The screen metadata of a video media, made from the track's rectangle and metadata file
   // names and stored in the media's attribute.

@@ -21,7 +21,7 @@
 #include "support/FakeScreenMetaDataLoader.h"
 #include "support/ReadTogether.h"
 #include "support/StreamCapture.h"
-#include "support/TempFolder.h"
+#include "support/TempDir.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -34,7 +34,7 @@ using testing::FakeProject;
 using testing::FakeScreenMetaDataLoader;
 using testing::ScopedScreenMetaDataLoader;
 using testing::StreamCapture;
-using testing::TempFolder;
+using testing::TempDir;
 using testing::writeXml;
 
 using Stream = std::shared_ptr<ParameterInterface>;
@@ -128,15 +128,15 @@ std::vector<std::string> namesOf(Parametric::ParameterVector const& parameters) 
 class ScreenMetaDataImplTest : public ::testing::Test {
  protected:
   ScreenMetaDataImplTest()
-      : owner_(std::make_shared<FakeFileRepresentation>(folder_.path() + "/rec.trec")),
+      : owner_(std::make_shared<FakeFileRepresentation>(folder_.root() + "/rec.trec")),
         parent_(std::make_shared<FakeParametric>(project_)),
         metaData_(ScreenMetaData::create(project_, owner_, {}, parent_)) {}
 
   // The path a relative stream name `element` resolves to.
-  std::string inFolder(std::string const& element) const { return folder_.path() + "/" + element; }
+  std::string inFolder(std::string const& element) const { return folder_.root() + "/" + element; }
 
   std::shared_ptr<FakeProject> project_ = std::make_shared<FakeProject>();
-  TempFolder folder_;
+  TempDir folder_;
   std::shared_ptr<FakeFileRepresentation> owner_;
   std::shared_ptr<FakeParametric> parent_;
   std::shared_ptr<ScreenMetaData> metaData_;
@@ -226,7 +226,7 @@ TEST_F(ScreenMetaDataImplTest, StreamFilesResolveIntoTheContainersFolder) {
   }
   // A container that is the folder itself, and one that is an existing file in it.
   metaData_->setCursorLocationFilename("old/cursorlocation.dat");
-  for (std::string const& container : {folder_.path(), folder_.addFile("rec.trec")}) {
+  for (std::string const& container : {folder_.root(), folder_.touch("rec.trec")}) {
     owner_->path = container;
     metaData_->hasCursorLocation();
     EXPECT_EQ(loader_.existenceQueries().back(), inFolder("cursorlocation.dat")) << container;
@@ -262,7 +262,7 @@ TEST_F(ScreenMetaDataImplTest, EachStreamLoadsOnFirstUseAndOnce) {
     std::string const path = inFolder(stream.setFilename ? file : "recordingScaleFactor.dat");
     stream.addFile(loader_, path);
     if (stream.name == "recordingRegion") {
-      folder_.addFile(file);  // tested in the file system, not by the loader
+      folder_.touch(file);  // tested in the file system, not by the loader
     }
     std::size_t const before = loader_.loads().size();
 
@@ -390,7 +390,7 @@ TEST_F(ScreenMetaDataImplTest, TheRecordingRegionDefaultsToTheRecordingSize) {
 
 TEST_F(ScreenMetaDataImplTest, ARecordingRegionLoadFailurePassesAndIsTriedAgain) {
   metaData_->setRecordingRegionFilename("recordingregion.dat");
-  std::string const path = folder_.addFile("recordingregion.dat");
+  std::string const path = folder_.touch("recordingregion.dat");
   loader_.addUnreadableFile(path);
   EXPECT_THROW(metaData_->recordingRegion(), std::runtime_error);
   loader_.addFile<Rect<float>>(path, {{0, Rect<float>(1, 2, 3, 4)}});
@@ -451,7 +451,7 @@ TEST_F(ScreenMetaDataImplTest, AnEmptyNameOnALoadedReloadingStreamIsTestedLikeAn
   CoutCapture out;
   StreamCapture errors(std::cerr);
   metaData_->setCursorActionFilename("");
-  EXPECT_EQ(out.text(), "filename " + folder_.path() + "/ doesn't exist\n");
+  EXPECT_EQ(out.text(), "filename " + folder_.root() + "/ doesn't exist\n");
   EXPECT_EQ(errors.text(),
             "ScreenMetaDataImpl: Trying to load an invalid file path:cursorAction\n");
   EXPECT_NE(metaData_->cursorAction(), held);
@@ -470,8 +470,8 @@ TEST_F(ScreenMetaDataImplTest, OnlySixStreamsReloadOnANewName) {
     stream.addFile(loader_, first);
     stream.addFile(loader_, second);
     if (stream.name == "recordingRegion") {
-      stream.setFilename(*metaData_, folder_.addFile("region.1"));
-      stream.addFile(loader_, folder_.path() + "/region.1");
+      stream.setFilename(*metaData_, folder_.touch("region.1"));
+      stream.addFile(loader_, folder_.root() + "/region.1");
     } else {
       stream.setFilename(*metaData_, first);
     }

@@ -187,7 +187,7 @@ void Source::buildTrackMedia(std::weak_ptr<ProjectEditRate const> const& editRat
 
 void Source::makeVideoMedia(unsigned track, std::weak_ptr<ProjectEditRate const> const& editRate) {
   std::shared_ptr<VMFile> const media(newVideoFile(track));
-  screenMetaDataByMedia_[media] = setUpScreenMetaData(media, track, editRate);
+  screenMetaDataByMedia_[media] = media->setupScreenMetaData(editRate);
   placeVisualMedia(media);
   mediaByTrack_[track] = media;
 }
@@ -198,22 +198,6 @@ VMFile* Source::newVideoFile(unsigned track) {
                                 track);
   }
   return VMFile::create(timeRangeForTrack(track), projectMutex(), shared_from_this(), track);
-}
-
-std::shared_ptr<ScreenMetaData> Source::setUpScreenMetaData(
-    std::shared_ptr<VMFile> const& media, unsigned track,
-    std::weak_ptr<ProjectEditRate const> const& editRate) {
-  std::shared_ptr<ScreenMetaData> const metaData(
-      ScreenMetaData::create(projectMutex(), std::weak_ptr<FileRepresentation const>(media),
-                             editRate, std::weak_ptr<Parametric const>(media)));
-  std::shared_ptr<MediaFileStats const> const stats = currentStats();
-  Rect<int> const frame = stats->trackRect(track);
-  metaData->setRecordingSize(frame.width(), frame.height());
-  for (std::string const& path : stats->metaData(track)) {
-    metaData->setFilename(path);
-  }
-  media->screenMetaData()->setValue(metaData);
-  return metaData;
 }
 
 void Source::makeStillMedia(unsigned track) {

@@ -253,11 +253,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   // The video file media of a video track: a screen-recording video when the track lists
   // metadata files, else a standard video file.
   [[nodiscard]] VMFile* newVideoFile(unsigned track);
-  // The screen metadata of a video media, made from the track's rectangle and metadata file
-  // names and stored in the media's attribute.
-  std::shared_ptr<ScreenMetaData> setUpScreenMetaData(
-      std::shared_ptr<VMFile> const& media, unsigned track,
-      std::weak_ptr<ProjectEditRate const> const& editRate);
   void makeStillMedia(unsigned track);
   void makeAudioMedia(unsigned track);
   void placeVisualMedia(std::shared_ptr<Media> const& media);

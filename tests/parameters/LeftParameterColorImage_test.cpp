@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "orvanta/foundation/Color.h"
+#include "orvanta/media/IMFile.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/project/Source.h"
 #include "support/FakeProject.h"
 #include "support/KeyFrameRefusal.h"
 #include "support/ParameterDispatchRecorder.h"
+#include "support/StatsSource.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -25,13 +29,6 @@ using ImageValue = std::shared_ptr<IMFile>;
 
 Color const black(0, 0, 0, 255);
 
-// A distinct image value for comparisons. Image media do not exist at this layer, so the
-// pointer stands on an object of another type; it is compared and never dereferenced.
-ImageValue anImage() {
-  auto object = std::make_shared<int>(0);
-  return ImageValue(object, reinterpret_cast<IMFile*>(object.get()));
-}
-
 // Answers the later value, so a test sees whether `interpolate` found the two values equal.
 template <typename T>
 class LaterValue : public Interpolater<T> {
@@ -44,7 +41,11 @@ class LaterValue : public Interpolater<T> {
 
 class LeftParameterColorImage : public ::testing::Test {
  protected:
+  // A new image of one picture file: distinct images of the same file are distinct values.
+  ImageValue anImage() { return std::make_shared<IMFile>(0, 1, project, picture, 0); }
+
   std::shared_ptr<testing::FakeProject> project = std::make_shared<testing::FakeProject>();
+  std::shared_ptr<Source> picture = testing::statsSource(project, {testing::stillTrack()});
 };
 
 TEST_F(LeftParameterColorImage, ColourStepsAtEachKeyFrame) {
@@ -163,11 +164,11 @@ TEST_F(LeftParameterColorImage, CloneHasItsOwnKeyFramesAndNoObservers) {
   EXPECT_EQ(colour->valueAtTime(10), black);
   EXPECT_EQ(counter.count(), 0);
 
-  ImageValue const picture = anImage();
+  ImageValue const still = anImage();
   auto image = std::make_shared<LeftParameter<ImageValue>>(project, "matte", nullptr);
-  image->setKeyFrame(0, picture, 0);
+  image->setKeyFrame(0, still, 0);
   std::shared_ptr<LeftParameter<ImageValue>> imageCopy(image->clone());
-  EXPECT_EQ(imageCopy->valueAtTime(0), picture);
+  EXPECT_EQ(imageCopy->valueAtTime(0), still);
   EXPECT_NE(imageCopy->keyFrameAtTime(0), image->keyFrameAtTime(0));
 }
 
@@ -202,6 +203,20 @@ TEST_F(LeftParameterColorImage, WritesColoursClampedAndEmptyImagesAsANullAddress
             " <Keyframe id=\"2\"  time=\"0/1\" value=\"0\" leadInLength=\"0/1\" />\n"
             " </Keyframes>\n"
             "</Parameter>\n");
+
+  // An image is written as its address in the stream's pointer form.
+  ImageValue const still = anImage();
+  image->setKeyFrameValue(0, still);
+  std::ostringstream address;
+  address << static_cast<void const*>(still.get());
+  EXPECT_EQ(writeXml(*image),
+            "<Parameter id=\"1\"  >\n"
+            " <Keyframes>\n"
+            " <Keyframe id=\"2\"  time=\"0/1\" value=\"" +
+                address.str() +
+                "\" leadInLength=\"0/1\" />\n"
+                " </Keyframes>\n"
+                "</Parameter>\n");
 }
 
 }  // namespace

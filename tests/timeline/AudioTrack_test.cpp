@@ -23,6 +23,7 @@
 #include "support/FakeAudioClip.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
+#include "support/FileMediaRows.h"
 #include "support/ReadTogether.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
@@ -32,6 +33,7 @@ namespace Orvanta {
 namespace {
 
 using testing::expectAdmissionTable;
+using testing::expectFileMediaRows;
 using testing::FakeAudioClip;
 using testing::FakeClip;
 using testing::FakeProject;
@@ -92,6 +94,14 @@ TEST_F(AudioTrackTest, AdmitsEachKindByItsTableRow) {
   EXPECT_EQ(refusalOf([&] { adder.dispatchMedia(std::shared_ptr<StitchedMedia>()); }),
             "Trying to add a StitchedMedia to an AudioTrack");
   EXPECT_TRUE(track->mediaMap().empty());
+}
+
+// The file-backed rows of the table, with media of those kinds.
+TEST_F(AudioTrackTest, AdmitsAudioFilesOnly) {
+  expectFileMediaRows(project,
+                      {"Trying to add a VMFile to an AudioTrack",
+                       "Trying to add a IMFile to an AudioTrack", nullptr},
+                      [&] { return AudioTrack::create(project); });
 }
 
 TEST_F(AudioTrackTest, PlacesTheKindsThatExistByTheirOwnDispatchAndRefusesTheOthersUnchanged) {

@@ -14,6 +14,7 @@
 #include "orvanta/model/Attribute.h"
 #include "support/AdmissionTable.h"
 #include "support/FakeProject.h"
+#include "support/FileMediaRows.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/XmlWrite.h"
@@ -22,6 +23,7 @@ namespace Orvanta {
 namespace {
 
 using testing::expectAdmissionTable;
+using testing::expectFileMediaRows;
 using testing::FakeProject;
 using testing::refusalOf;
 using testing::TrackDispatchRecorder;
@@ -55,6 +57,14 @@ TEST_F(ImageTrackTest, AdmitsEachKindByItsTableRow) {
   };
   expectAdmissionTable(
       refusals, [&] { return ImageTrack::create(project); }, [&] { return textBox(10); });
+}
+
+// The file-backed rows of the table, with media of those kinds.
+TEST_F(ImageTrackTest, AdmitsImageFilesOnly) {
+  expectFileMediaRows(project,
+                      {"Trying to add a VMFile to an ImageTrack", nullptr,
+                       "Trying to add a AMFile to an ImageTrack"},
+                      [&] { return ImageTrack::create(project); });
 }
 
 TEST_F(ImageTrackTest, PlacesTheKindsThatExistAsVisualMediaAndRefusesAMixerEffect) {

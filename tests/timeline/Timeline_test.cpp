@@ -21,12 +21,15 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/CaptionAttributes.h"
@@ -43,6 +46,7 @@
 #include "support/Signal.h"
 #include "support/SourceAt.h"
 #include "support/SourcedClip.h"
+#include "support/StatsSource.h"
 #include "support/TimelineAddRecorder.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -147,6 +151,7 @@ TEST_F(TimelineTest, ANewTimelineHasNoMixersAndAnEmptyBlackFrame) {
   EXPECT_TRUE(reader.allMedias()->empty());
   EXPECT_TRUE(reader.allMediasAtTime(0)->empty());
   EXPECT_FALSE(reader.hasInstanceOf(nullptr));
+  EXPECT_TRUE(reader.allSources()->empty());
   EXPECT_EQ(reader.startTime(), 0);
   EXPECT_EQ(reader.endTime(), 0);
   EXPECT_EQ(reader.duration(), 0);
@@ -1204,6 +1209,23 @@ TEST_F(TimelineTest, ReadersSeeWholeChangesOfAWriter) {
   }
   // Two additions for each removal.
   EXPECT_EQ(timeline->numTracks(), kRounds - 2 * (kRounds / 3));
+}
+
+TEST(TimelineSources, ListsEachSourceOnceInOrderOfFirstUse) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const a = testing::statsSource(
+      project, {testing::videoTrack({0, 900}), testing::audioTrack({0, 900}, 2)}, "a.avi");
+  auto const b = testing::statsSource(project, {testing::videoTrack({0, 900})}, "b.avi");
+  auto const timeline = Timeline::create(project);
+  auto const visual = timeline->newVisualTrack(timeline->newVisualMixer(640, 480), -1);
+  auto const sound = timeline->newAudioTrack(timeline->newAudioMixer(48000, 16, 2), -1);
+  visual->addMedia(std::shared_ptr<Media>(StandardVMFile::create({0, 100}, project, b, 0)), 0);
+  visual->addMedia(std::make_shared<TextBox>("text", 100, 320, 240, project), 100);
+  visual->addMedia(std::shared_ptr<Media>(StandardVMFile::create({0, 100}, project, a, 0)), 200);
+  visual->addMedia(std::shared_ptr<Media>(StandardVMFile::create({0, 100}, project, b, 0)), 300);
+  sound->addMedia(std::make_shared<AMFile>(Range<OrvTime>(0, 100), project, a, 1, 0), 0);
+  EXPECT_EQ(*std::as_const(*timeline).allSources(),
+            (Timeline::SourceList{std::shared_ptr<Source const>(b), a}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "support/AdmissionTable.h"
 #include "support/FakeProject.h"
+#include "support/FileMediaRows.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/UpdateCounter.h"
@@ -25,6 +26,7 @@ namespace Orvanta {
 namespace {
 
 using testing::expectAdmissionTable;
+using testing::expectFileMediaRows;
 using testing::FakeProject;
 using testing::refusalOf;
 using testing::TrackDispatchRecorder;
@@ -74,6 +76,12 @@ TEST_F(VisualTrackTest, AdmitsEachKindByItsTableRow) {
   };
   expectAdmissionTable(
       refusals, [&] { return VisualTrack::create(project); }, [&] { return textBox(10); });
+}
+
+// The file-backed rows of the table, with media of those kinds.
+TEST_F(VisualTrackTest, AdmitsVideoAndImageFilesButNoAudioFiles) {
+  expectFileMediaRows(project, {nullptr, nullptr, "Trying to add a AMFile to an VisualTrack"},
+                      [&] { return VisualTrack::create(project); });
 }
 
 TEST_F(VisualTrackTest, PlacesTheKindsThatExistAndRefusesAMixerEffectUnchanged) {

@@ -29,6 +29,33 @@ class ORVANTA_EXPORT PathUtil {
   // starts with a separator or with "./" (returned as it is). C:\proj\media\a.avi with the
   // base C:\proj gives .\media\a.avi. Never throws.
   static std::string absolutePathToRelative(std::string const& path, std::string const& base);
+
+  // The last element of the path: what follows its last separator, or what follows its root
+  // name when it has no separator after it. A path that ends in a separator has the last
+  // element "." (so it matches no file name); a path made only of a root name is that root
+  // name, and one made only of a root (name and separators) is its root directory, a single
+  // separator. "" for "". C:\rec\a.dat and rec/a.dat give a.dat, C:a.dat gives a.dat.
+  static std::string lastElement(std::string const& path);
+
+  // Whether `path` is a bare file name, one that is its own last element: no separator and no
+  // root name, as a.dat is and .\a.dat, rec/a.dat, C:a.dat and / are not.
+  static bool isBareName(std::string const& path);
+
+  // The path without its last element and without the separators before it, keeping a root
+  // directory whole: C:\rec\a.trec gives C:\rec, /a.trec gives /, C:\a gives C:\, a.trec and
+  // "" give "", C:a gives C:, and rec\ gives rec.
+  static std::string parentPath(std::string const& path);
+
+  // `folder` and `element` joined with "/" (no separator added when `folder` is empty or already
+  // ends in one).
+  static std::string join(std::string const& folder, std::string const& element);
+
+  // A stored file name that follows its recording to a new name: every occurrence of
+  // `search` in `path`, left to right without rescanning replaced text, replaced by
+  // `replacement`, when `path` is not a bare name (`isBareName`) and `search` is not empty;
+  // otherwise `path` unchanged (so bare names such as cursor.dat, and empty names, stay).
+  static std::string redirectPath(std::string const& path, std::string const& search,
+                                  std::string const& replacement);
 };
 
 }  // namespace Orvanta

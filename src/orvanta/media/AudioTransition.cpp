@@ -116,14 +116,12 @@ std::unique_ptr<Parametric::ParameterVector> AudioTransition::parameterVector() 
 
 RationalTime AudioTransition::toParameterTime(ParameterPointer const& /*parameter*/,
                                               SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex());
-  return RationalTime(rationalMediaRange().start + time / rationalScalar());
+  return sourceTimeOf(time);
 }
 
 SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parameter*/,
                                                 RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
-  return (time.asRational() - rationalMediaRange().start) * rationalScalar();
+  return parametricTimeOf(time);
 }
 
 // ---- XML

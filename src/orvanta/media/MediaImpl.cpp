@@ -95,6 +95,16 @@ void MediaImpl::carryEdgeModificationsTo(MediaImpl& copy) const {
   EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
 }
 
+RationalTime MediaImpl::sourceTimeOf(SafeRational const& time) const {
+  ProjectReadLock lock(projectMutex());
+  return RationalTime(mediaRange_.start + time / scalar_);
+}
+
+SafeRational MediaImpl::parametricTimeOf(RationalTime const& sourceTime) const {
+  ProjectReadLock lock(projectMutex());
+  return (sourceTime.asRational() - mediaRange_.start) * scalar_;
+}
+
 void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) const {
   EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
 }

@@ -10,6 +10,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/Media.h"
@@ -18,6 +19,7 @@
 
 namespace Orvanta {
 
+class AbstractFileMedia;
 class MediaEditor;
 class RationalMediaEditor;
 
@@ -252,12 +254,21 @@ class ORVANTA_EXPORT MediaImpl
   // `EdgeModifiableUtil::cloneLeftEdgeModifications` does.
   void carryEdgeModificationsTo(MediaImpl& copy) const;
 
+  // The time of the source at parametric time t of a time-based kind, S + t / k, and back,
+  // (u - S) × k: S the media start, k the scalar. Read-locked.
+  RationalTime sourceTimeOf(SafeRational const& time) const;
+  SafeRational parametricTimeOf(RationalTime const& sourceTime) const;
+
   // The media's own subject, for a kind that mutes a copy while it completes it (the copy has
   // no observers yet and no shared pointer owns it, so a report during an open update
   // collection would fail).
   Subject& subject() { return subject_; }
 
  private:
+  // A file binding fits fresh copies of its media to another source's track with the copy's
+  // notifications disabled.
+  friend class AbstractFileMedia;
+
   // An effect the media holds converts time through the media's effect converter.
   void effectTaken(Effect& effect) override;
   void effectReleased(Effect& effect) override;

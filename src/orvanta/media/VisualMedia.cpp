@@ -1,7 +1,13 @@
 #include "orvanta/media/VisualMedia.h"
 
+#include "orvanta/model/detail/AttributeImpl.h"
+
 namespace Orvanta {
 
 VisualMedia::~VisualMedia() = default;
+
+// The screen-metadata attribute of the visual media kinds; its value is only ever compared and
+// handed on, so the metadata's declaration is enough.
+template class Attribute<std::shared_ptr<ScreenMetaData const>>;
 
 }  // namespace Orvanta

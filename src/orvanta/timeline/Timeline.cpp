@@ -13,6 +13,7 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/project/SourceForMediaDispatcher.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -651,6 +652,27 @@ std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
     medias->insert(medias->end(), own->begin(), own->end());
   }
   return medias;
+}
+
+std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
+  ProjectReadLock lock(projectMutex_);
+  auto sources = std::make_shared<SourceList>();
+  for (Mixer const* mixer : mixersInOrder()) {
+    for (auto track = mixer->trackBegin(), last = mixer->trackEnd(); track != last; ++track) {
+      std::shared_ptr<Track const> const current = *track;
+      for (auto entry = current->mediaBegin(), end = current->mediaEnd(); entry != end; ++entry) {
+        SourceForMediaDispatcher finder;
+        entry->second->receiveDispatcher(&finder);
+        // A group answers with itself instead; the media inside it are walked once groups
+        // exist among the media kinds.
+        if (std::shared_ptr<Source const> source = finder.source();
+            source && std::find(sources->begin(), sources->end(), source) == sources->end()) {
+          sources->push_back(std::move(source));
+        }
+      }
+    }
+  }
+  return sources;
 }
 
 // ---- Frame, caption style, camera and text parameters

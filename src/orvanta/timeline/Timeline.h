@@ -118,6 +118,7 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   using TrackSet = std::set<std::shared_ptr<Track const>>;
   using MediaList = std::vector<std::shared_ptr<Media const>>;
   using MediaVector = MTVector<std::shared_ptr<Media const>>;
+  using SourceList = std::vector<std::shared_ptr<Source const>>;
   // Named mixers in byte order of their names.
   using MixerMap = std::map<std::string, std::shared_ptr<Mixer>>;
 
@@ -282,6 +283,9 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<MediaList> allMediasAtTime(OrvTime time) const;
   // Every media made from `source`, mixer by mixer (`Mixer::instancesOf`).
   std::shared_ptr<MediaList> instancesOf(std::shared_ptr<Source const> const& source) const;
+  // Every source a media draws on (`SourceForMediaDispatcher`), each once, in order of first
+  // use.
+  std::shared_ptr<SourceList> allSources() const;
 
   // ---- Frame, caption style, camera and text parameters (the objects themselves, shared)
 

@@ -96,3 +96,14 @@ class Interpolater;
   X(Point)                                   \
   X(TransformMatrix)                         \
   X(AudioPosition)
+
+// Types of difference parameters: `DiffParameter`, the value types of the recorded streams of a
+// screen recording.
+#define ORVANTA_DIFF_VALUE_TYPES(X) \
+  X(int)                            \
+  X(double)                         \
+  X(std::string)                    \
+  X(KeystrokeData)                  \
+  X(Rect<float>)                    \
+  X(Point)                          \
+  X(std::list<Rect<float>>)

@@ -1,0 +1,53 @@
+#include "orvanta/clipboard/ClipBoard.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+#include "orvanta/clipboard/Clipping.h"
+#include "orvanta/model/ProjectReadLock.h"
+
+namespace Orvanta {
+
+ClipBoard::ClipBoard(std::weak_ptr<ThreadSafe const> lock) : lock_(std::move(lock)) {}
+
+std::shared_ptr<ClipBoard> ClipBoard::create(std::weak_ptr<ThreadSafe const> lock) {
+  return std::make_shared<ClipBoard>(std::move(lock));
+}
+
+ClipBoard::~ClipBoard() = default;
+
+void ClipBoard::addClipping(std::shared_ptr<Clipping> clipping) {
+  ProjectReadLock lock(lock_);
+  clippings_.push_back(std::move(clipping));
+}
+
+void ClipBoard::removeClipping(std::shared_ptr<Clipping> const& clipping) {
+  ProjectReadLock lock(lock_);
+  std::erase(clippings_, clipping);
+}
+
+unsigned ClipBoard::size() const {
+  ProjectReadLock lock(lock_);
+  return static_cast<unsigned>(clippings_.size());
+}
+
+std::weak_ptr<ThreadSafe const> ClipBoard::projectMutex() const {
+  return lock_;
+}
+
+void ClipBoard::generateMetaDataMap() const {}
+
+SubProject::MetaDataMap* ClipBoard::metaDataPtr() const {
+  return nullptr;
+}
+
+void ClipBoard::xmlName(XMLOptions& options) const {
+  options.outStream() << "ClipBoard";
+}
+
+void ClipBoard::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void ClipBoard::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+}  // namespace Orvanta

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/Command.h"
+
+namespace Orvanta {
+
+class Media;
+class Track;
+
+// Places a media on a track at a start time, and takes it off again when undone: the command
+// by which a host puts every new media on the timeline.
+//
+// `execute` remembers the media's track start, then asks the handler's `addMedia`, which
+// checks that the media's files come from the project's sources, the track's admission of its
+// kind and the collision rule (their refusals pass, before anything changes). `unexecute` asks
+// the handler to take the media off its track and put its track start back to the remembered
+// one. Redo repeats `execute`; a merge gives a `CommandPair`.
+//
+// A command made with an empty track or media refuses to run, before any change:
+// `OrvantaException` "attempting to use a null track" / "attempting to use a null media".
+//
+// Written as `<AddMediaCmd id="1" track="…" media="…" time="-5" />`.
+class ORVANTA_EXPORT AddMediaCmd : public Command {
+ public:
+  AddMediaCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media, OrvTime time);
+  static std::shared_ptr<AddMediaCmd> create(std::shared_ptr<Track const> track,
+                                             std::shared_ptr<Media const> media, OrvTime time);
+  ~AddMediaCmd() override;
+
+  std::shared_ptr<Media const> media() const;
+
+  // Empty text.
+  std::string description() const override;
+  bool execute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) override;
+
+  // A working copy: the same track, media, time and name; it has not run.
+  [[nodiscard]] AddMediaCmd* clone() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ private:
+  AddMediaCmd(AddMediaCmd const& other);
+
+  std::shared_ptr<Track const> track_;
+  std::shared_ptr<Media const> media_;
+  OrvTime time_;
+  // The media's track start just before the latest `execute`.
+  OrvTime previousStart_ = 0;
+};
+
+}  // namespace Orvanta

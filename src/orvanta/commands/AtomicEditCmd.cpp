@@ -1,0 +1,55 @@
+#include "orvanta/commands/AtomicEditCmd.h"
+
+#include <ostream>
+#include <typeinfo>
+#include <utility>
+
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+AtomicEditCmd::AtomicEditCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                             OrvTime offset)
+    : track_(std::move(track)), media_(std::move(media)), offset_(offset) {}
+
+AtomicEditCmd::~AtomicEditCmd() = default;
+
+std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) {
+  auto const* later = dynamic_cast<AtomicEditCmd const*>(other.get());
+  if (later == nullptr || typeid(*later) != typeid(*this) || later->track_ != track_ ||
+      later->media_ != media_) {
+    return groupCommands(shared_from_this(), std::move(other));
+  }
+  std::shared_ptr<AtomicEditCmd> merged =
+      createSameKind(detail::wrappingAdd(offset_, later->offset_));
+  merged->savedState_ = savedState_;
+  merged->setName(name());
+  return merged;
+}
+
+void AtomicEditCmd::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << "track=\"" << pointerText(track_.get()) << "\" media=\""
+                      << pointerText(media_.get()) << "\" offset=\"" << offset_ << '"';
+}
+
+void AtomicEditCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+std::shared_ptr<Media const> const& AtomicEditCmd::requiredMedia() const {
+  detail::requireMedia(media_.get());
+  return media_;
+}
+
+void AtomicEditCmd::saveState(CommandHandler* handler) {
+  savedState_ = detail::TimingSnapshot::take(*handler, requiredMedia(), track_ != nullptr);
+}
+
+void AtomicEditCmd::restoreState(CommandHandler* handler) const {
+  requiredMedia();
+  savedState_.restore(*handler);
+}
+
+}  // namespace Orvanta

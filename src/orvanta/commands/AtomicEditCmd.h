@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/commands/detail/TimingSnapshot.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/Command.h"
+
+namespace Orvanta {
+
+class Media;
+class Track;
+
+// The base of the commands that shift one media, or one of its edges, on its track by a time
+// offset through the handler (`MoveCmd`, `TrimStartCmd`, `TrimEndCmd`): it holds the track,
+// the media and the offset, merges two consecutive edits of one kind, and writes
+//
+//   <MoveCmd id="1" track="…" media="…" offset="-30" />
+//
+// Merging: `combine` with a later command of exactly the same kind on the same track and the
+// same media (compared by identity) gives one new command of that kind whose offset is the sum
+// (64-bit, wrapping), carrying this command's saved state and name, so that a drag becomes one
+// undo step and undoing a merged trim restores the timing from before the first trim. Any
+// other command gives a `CommandPair`.
+//
+// A command made with an empty media refuses to run, before any change: `OrvantaException`
+// "attempting to use a null media". An empty track is the handler's matter (a trim edits a
+// media on no track directly; a move refuses).
+class ORVANTA_EXPORT AtomicEditCmd : public Command {
+ public:
+  ~AtomicEditCmd() override;
+
+  std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+  // Nothing.
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  AtomicEditCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                OrvTime offset);
+
+  // A new command of this kind, owned by a shared pointer, with this track and media and
+  // `offset`.
+  virtual std::shared_ptr<AtomicEditCmd> createSameKind(OrvTime offset) const = 0;
+
+  std::shared_ptr<Track const> const& track() const { return track_; }
+  std::shared_ptr<Media const> const& media() const { return media_; }
+  // The media; refuses an empty one.
+  std::shared_ptr<Media const> const& requiredMedia() const;
+  OrvTime offset() const { return offset_; }
+
+  // For the trims: keeps the handler's snapshot of the media's timing, and on a track of the
+  // linked media's too (the trim on a track carries them along), replacing the one taken
+  // before; and puts them all back (refused, before any change, with `OrvantaException`
+  // "attempting to restore a null media state" when none was taken).
+  void saveState(CommandHandler* handler);
+  void restoreState(CommandHandler* handler) const;
+
+ private:
+  std::shared_ptr<Track const> track_;
+  std::shared_ptr<Media const> media_;
+  OrvTime offset_;
+  // The timing before the latest `execute` of a trim; always empty for a move.
+  detail::TimingSnapshot savedState_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,80 @@
+#include "orvanta/commands/RemoveMediaCmd.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+template <typename T>
+RemoveMediaCmd<T>::RemoveMediaCmd(std::shared_ptr<Track const> track,
+                                  std::shared_ptr<T const> mediaToRemove)
+    : track_(std::move(track)),
+      mediaToRemove_(std::move(mediaToRemove)),
+      removedMedia_(std::make_shared<RemovedMedia>()) {}
+
+template <typename T>
+RemoveMediaCmd<T>::RemoveMediaCmd(RemoveMediaCmd const& other)
+    : Command(other), removedMedia_(std::make_shared<RemovedMedia>()) {}
+
+template <typename T>
+std::shared_ptr<RemoveMediaCmd<T>> RemoveMediaCmd<T>::create(
+    std::shared_ptr<Track const> track, std::shared_ptr<T const> mediaToRemove) {
+  return std::shared_ptr<RemoveMediaCmd>(
+      new RemoveMediaCmd(std::move(track), std::move(mediaToRemove)));
+}
+
+template <typename T>
+RemoveMediaCmd<T>::~RemoveMediaCmd() = default;
+
+template <typename T>
+typename RemoveMediaCmd<T>::RemovedMedia const& RemoveMediaCmd<T>::removedMedia() const {
+  return *removedMedia_;
+}
+
+template <typename T>
+std::string RemoveMediaCmd<T>::description() const {
+  return {};
+}
+
+template <typename T>
+bool RemoveMediaCmd<T>::execute(CommandHandler* handler) {
+  detail::requireMedia(mediaToRemove_.get());
+  std::shared_ptr<RemovedMedia> removed = handler->removeMedia(track_, mediaToRemove_);
+  removedMedia_ = removed != nullptr ? std::move(removed) : std::make_shared<RemovedMedia>();
+  return true;
+}
+
+template <typename T>
+bool RemoveMediaCmd<T>::unexecute(CommandHandler* handler) {
+  for (auto const& [media, track] : *removedMedia_) {
+    handler->addMedia(track, media, media->trackRange().start);
+  }
+  return true;
+}
+
+template <typename T>
+RemoveMediaCmd<T>* RemoveMediaCmd<T>::clone() const {
+  return new RemoveMediaCmd(*this);
+}
+
+template <typename T>
+void RemoveMediaCmd<T>::xmlName(XMLOptions& options) const {
+  options.outStream() << "RemoveMediaCmd";
+}
+
+template <typename T>
+void RemoveMediaCmd<T>::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << "track=\"" << pointerText(track_.get()) << "\" mediaToRemove=\""
+                      << pointerText(mediaToRemove_.get()) << '"';
+}
+
+template <typename T>
+void RemoveMediaCmd<T>::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class RemoveMediaCmd<Media>;
+
+}  // namespace Orvanta

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandHandler.h"
+
+namespace Orvanta {
+
+class Media;
+class Track;
+
+// Takes a media off the timeline together with every media linked to it, and puts them all
+// back when undone: the removal step of the composites that group, ungroup and remove ranges
+// or selections. The handler's `removeMedia(track, media)` decides what goes with the media and
+// reports it, each linked media first (in link order) and the media last, each with the track
+// it came from; the command keeps that report and puts the media back in the same order, each
+// on its track at the start its track range still holds. Redo (a second `execute`) replaces
+// the report. A merge gives a `CommandPair`.
+//
+// `create` checks nothing. Running refuses, before any change, an empty media with
+// `OrvantaException` "attempting to use a null media"; the handler refuses an empty track
+// ("attempting to remove a media with a null track") and a media or linked media on no track
+// ("attempting to remove with null parent"). Undo passes the handler's refusals of a put-back
+// (a collision with a media that took the place); the media put back before it stay back.
+//
+// Written as `<RemoveMediaCmd id="1" track="…" mediaToRemove="…" />` with the track given at
+// creation.
+template <typename T>
+class ORVANTA_EXPORT RemoveMediaCmd : public Command {
+ public:
+  using RemovedMedia = CommandHandler::RemovedMedia;
+
+  static std::shared_ptr<RemoveMediaCmd> create(std::shared_ptr<Track const> track,
+                                                std::shared_ptr<T const> mediaToRemove);
+  ~RemoveMediaCmd() override;
+
+  // What the latest `execute` removed, in removal order; empty before the first.
+  RemovedMedia const& removedMedia() const;
+
+  // Empty text.
+  std::string description() const override;
+  bool execute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) override;
+
+  // A blank command carrying only the name: no track, no media, nothing removed. Running it
+  // is refused as for an empty media.
+  [[nodiscard]] RemoveMediaCmd* clone() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  RemoveMediaCmd(std::shared_ptr<Track const> track, std::shared_ptr<T const> mediaToRemove);
+  // Copies the name only.
+  RemoveMediaCmd(RemoveMediaCmd const& other);
+
+ private:
+  std::shared_ptr<Track const> track_;
+  std::shared_ptr<T const> mediaToRemove_;
+  std::shared_ptr<RemovedMedia> removedMedia_;
+};
+
+extern template class RemoveMediaCmd<Media>;
+
+}  // namespace Orvanta

@@ -1,0 +1,87 @@
+#include "orvanta/commands/StretchCmd.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+StretchCmd::StretchCmd(std::shared_ptr<Media const> media, SafeRational scalar)
+    : media_(std::move(media)), rational_(true), requestedRationalScalar_(scalar) {}
+
+StretchCmd::StretchCmd(std::shared_ptr<Media const> media, double scalar)
+    : media_(std::move(media)), requestedScalar_(scalar), rational_(false) {}
+
+StretchCmd::StretchCmd(std::shared_ptr<Media const> media, StretchCmd const& kind)
+    : media_(std::move(media)),
+      requestedScalar_(kind.requestedScalar_),
+      rational_(kind.rational_),
+      requestedRationalScalar_(kind.requestedRationalScalar_) {}
+
+std::shared_ptr<StretchCmd> StretchCmd::create(std::shared_ptr<Media const> media,
+                                               SafeRational scalar) {
+  return std::shared_ptr<StretchCmd>(new StretchCmd(std::move(media), scalar));
+}
+
+std::shared_ptr<StretchCmd> StretchCmd::create(std::shared_ptr<Media const> media, double scalar) {
+  return std::shared_ptr<StretchCmd>(new StretchCmd(std::move(media), scalar));
+}
+
+StretchCmd::~StretchCmd() = default;
+
+std::string StretchCmd::description() const {
+  return {};
+}
+
+bool StretchCmd::execute(CommandHandler* handler) {
+  detail::requireMedia(media_.get());
+  savedState_ = detail::TimingSnapshot::take(*handler, media_, true);
+  std::shared_ptr<Track const> const track = media_->parentTrack().lock();
+  if (rational_) {
+    oldRationalScalar_ = media_->rationalScalar();
+    handler->stretch(track, media_, requestedRationalScalar_);
+  } else {
+    oldScalar_ = media_->scalar();
+    actualScalar_ = handler->stretch(track, media_, requestedScalar_);
+  }
+  return true;
+}
+
+bool StretchCmd::unexecute(CommandHandler* handler) {
+  detail::requireMedia(media_.get());
+  savedState_.restore(*handler);
+  return true;
+}
+
+std::shared_ptr<Command> StretchCmd::combine(std::shared_ptr<Command> other) {
+  auto const* later = dynamic_cast<StretchCmd const*>(other.get());
+  if (later == nullptr || later->media_ != media_) {
+    return groupCommands(shared_from_this(), std::move(other));
+  }
+  std::shared_ptr<StretchCmd> merged(new StretchCmd(media_, *later));
+  merged->savedState_ = savedState_;
+  merged->setName(name());
+  return merged;
+}
+
+StretchCmd* StretchCmd::clone() const {
+  return new StretchCmd(media_, *this);
+}
+
+void StretchCmd::xmlName(XMLOptions& options) const {
+  options.outStream() << "StretchCmd";
+}
+
+void StretchCmd::xmlAttributes(XMLOptions& options) const {
+  options.outStream() << "media=\"" << pointerText(media_.get()) << "\" requestedScalar=\""
+                      << requestedScalar_ << "\" oldScalar=\"" << oldScalar_ << "\" actualScalar=\""
+                      << actualScalar_ << '"';
+}
+
+void StretchCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+}  // namespace Orvanta

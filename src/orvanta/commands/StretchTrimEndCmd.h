@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/MultiCommand.h"
+
+namespace Orvanta {
+
+class Media;
+
+// Drags a media's end edge by an offset by stretching the media instead of trimming it: one
+// exact `StretchCmd` to the scalar s × (d − offset) ÷ d, where s is the media's exact scalar
+// and d its track duration (the rational operators, multiplication first), performed as a
+// sub-command. Undo and redo are those of `MultiCommand`; a merge gives a `CommandPair`.
+//
+// A media of track duration 0 makes the division throw `boost::bad_rational` before anything
+// changes. A command made with an empty media refuses to run with `OrvantaException`
+// "attempting to use a null media". Written as `<StretchTrimEndCmd id="1"  />`.
+class ORVANTA_EXPORT StretchTrimEndCmd : public MultiCommand {
+ public:
+  static std::shared_ptr<StretchTrimEndCmd> create(std::shared_ptr<Media const> media,
+                                                   OrvTime offset);
+  ~StretchTrimEndCmd() override;
+
+  // Empty text.
+  std::string description() const override;
+
+  // A working copy: the same media and offset, a new empty history of its own, no name.
+  [[nodiscard]] StretchTrimEndCmd* clone() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime offset);
+
+  void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  std::shared_ptr<Media const> media_;
+  OrvTime offset_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,54 @@
+#include "orvanta/commands/StretchTrimStartCmd.h"
+
+#include <ostream>
+#include <utility>
+
+#include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/StretchTrimEndCmd.h"
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+StretchTrimStartCmd::StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset)
+    : media_(std::move(media)), offset_(offset) {}
+
+std::shared_ptr<StretchTrimStartCmd> StretchTrimStartCmd::create(std::shared_ptr<Media const> media,
+                                                                 OrvTime offset) {
+  return std::shared_ptr<StretchTrimStartCmd>(new StretchTrimStartCmd(std::move(media), offset));
+}
+
+StretchTrimStartCmd::~StretchTrimStartCmd() = default;
+
+std::string StretchTrimStartCmd::description() const {
+  return {};
+}
+
+void StretchTrimStartCmd::executeCommands(CommandHandler const* /*handler*/) {
+  detail::requireMedia(media_.get());
+  std::shared_ptr<Command> const stretch = StretchTrimEndCmd::create(media_, offset_);
+  std::shared_ptr<Command> const shift =
+      MoveCmd::create(media_->parentTrack().lock(), media_, offset_);
+  if (offset_ > 0) {
+    execute(stretch);
+    execute(shift);
+  } else {
+    execute(shift);
+    execute(stretch);
+  }
+}
+
+StretchTrimStartCmd* StretchTrimStartCmd::clone() const {
+  return new StretchTrimStartCmd(media_, offset_);
+}
+
+void StretchTrimStartCmd::xmlName(XMLOptions& options) const {
+  options.outStream() << "StretchTrimStartCmd";
+}
+
+void StretchTrimStartCmd::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void StretchTrimStartCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+}  // namespace Orvanta

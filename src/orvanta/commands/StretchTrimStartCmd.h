@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/MultiCommand.h"
+
+namespace Orvanta {
+
+class Media;
+
+// Drags a media's start edge by an offset by stretching it: a `StretchTrimEndCmd` by the offset
+// and a `MoveCmd` of the media on its own track by the offset, both as sub-commands. With a
+// positive offset the stretch runs first, then the move; otherwise the move runs first, so
+// that the media always shrinks before it moves right and moves left before it grows. Undo
+// reverses them newest first. A merge gives a `CommandPair`.
+//
+// The move's refusal of a media on no track passes, and a failure of the second sub-command
+// reverses the first before it passes on. A command made with an empty media refuses to run
+// with `OrvantaException` "attempting to use a null media". Written as
+// `<StretchTrimStartCmd id="1"  />`.
+class ORVANTA_EXPORT StretchTrimStartCmd : public MultiCommand {
+ public:
+  static std::shared_ptr<StretchTrimStartCmd> create(std::shared_ptr<Media const> media,
+                                                     OrvTime offset);
+  ~StretchTrimStartCmd() override;
+
+  // Empty text.
+  std::string description() const override;
+
+  // A working copy: the same media and offset, a new empty history of its own, no name.
+  [[nodiscard]] StretchTrimStartCmd* clone() const override;
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset);
+
+  void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  std::shared_ptr<Media const> media_;
+  OrvTime offset_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,271 @@
+#include "orvanta/media/AMFile.h"
+
+#include <istream>
+#include <ostream>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/project/MediaFileStats.h"
+#include "orvanta/project/Source.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The first clip of a merge, which the merged clip copies.
+AMFile const& modelOf(AMFile::Clips const& clips) {
+  if (clips.empty()) {
+    throw OrvantaException("trying to merge an empty set of amfiles");
+  }
+  return **clips.begin();
+}
+
+// Whether `channel` is below the channel count the statistics give `trackNumber`.
+bool isChannelOf(MediaFileStats const& stats, unsigned int trackNumber, unsigned int channel) {
+  return channel < static_cast<unsigned int>(stats.numChannels(trackNumber));
+}
+
+}  // namespace
+
+AMFile::AMFile(Range<OrvTime> const& mediaRange, unsigned int sampleRate, unsigned int bitDepth,
+               std::weak_ptr<ThreadSafe const> const& projectMutex, std::string const& fileName,
+               double maxMediaEnd, double minMediaStart, unsigned int trackNumber,
+               unsigned int channel)
+    : AMFile(mediaRange, sampleRate, bitDepth, projectMutex, fileName, maxMediaEnd, minMediaStart,
+             trackNumber, Channels{channel}) {}
+
+AMFile::AMFile(Range<OrvTime> const& mediaRange, unsigned int sampleRate, unsigned int bitDepth,
+               std::weak_ptr<ThreadSafe const> const& projectMutex, std::string const& fileName,
+               double maxMediaEnd, double minMediaStart, unsigned int trackNumber,
+               Channels const& channels)
+    : AudioMediaImpl(mediaRange, sampleRate, bitDepth, minMediaStart, maxMediaEnd, projectMutex),
+      channels_(channels),
+      editor_(this),
+      rationalEditor_(this),
+      fileMedia_(std::make_shared<FileMedia<AMFile>>(this, projectMutex, fileName, trackNumber)) {}
+
+AMFile::AMFile(Range<OrvTime> const& mediaRange,
+               std::weak_ptr<ThreadSafe const> const& projectMutex,
+               std::shared_ptr<Source const> const& source, unsigned int trackNumber,
+               unsigned int channel)
+    : AMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source, trackNumber) {
+  MediaFileStats const& stats = *source->mediaFileStats();
+  if (stats.trackType(trackNumber) != MediaFileStats::TrackType::Audio) {
+    throw OrvantaException("trying to make a amfile with an invalid source track");
+  }
+  if (!isChannelOf(stats, trackNumber, channel)) {
+    throw OrvantaException("trying to make a amfile with an invalid channel");
+  }
+  channels_.insert(channel);
+}
+
+AMFile::AMFile(Range<OrvTime> const& mediaRange,
+               std::weak_ptr<ThreadSafe const> const& projectMutex,
+               std::shared_ptr<Source const> const& source, unsigned int trackNumber,
+               Channels const& channels)
+    : AMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source, trackNumber) {
+  channels_ = channels;
+  MediaFileStats const& stats = *source->mediaFileStats();
+  for (unsigned int const channel : channels_) {
+    if (!isChannelOf(stats, trackNumber, channel)) {
+      throw OrvantaException("trying to make a amfile with an invalid channels");
+    }
+  }
+}
+
+AMFile::AMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+               std::weak_ptr<ThreadSafe const> const& projectMutex,
+               std::shared_ptr<Source const> const& source, unsigned int trackNumber)
+    : AudioMediaImpl(
+          mediaRange, source->mediaFileStats()->sampleRate(trackNumber).numerator(),
+          static_cast<unsigned int>(source->mediaFileStats()->bitDepth(trackNumber)),
+          static_cast<double>(sourceTrack.start),
+          static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
+          projectMutex),
+      editor_(this),
+      rationalEditor_(this),
+      fileMedia_(std::make_shared<FileMedia<AMFile>>(this, projectMutex, source, trackNumber)) {}
+
+AMFile::AMFile(Clips const& clips)
+    : Media(modelOf(clips)),
+      AudioMediaImpl(modelOf(clips)),
+      channels_(modelOf(clips).channels_),
+      editor_(this),
+      rationalEditor_(this),
+      fileMedia_(modelOf(clips).fileMedia_->cloneForOwner(this)) {
+  AMFile const& model = modelOf(clips);
+  for (auto clip = std::next(clips.begin()); clip != clips.end(); ++clip) {
+    if ((*clip)->source() != model.source()) {
+      throw OrvantaException("trying to merge amfiles with different sources");
+    }
+    if ((*clip)->trackNumber() != model.trackNumber()) {
+      throw OrvantaException("trying to merge amfiles with different tracks");
+    }
+    if ((*clip)->mediaRange() != model.mediaRange()) {
+      throw OrvantaException("trying to merge amfiles with different media ranges");
+    }
+    channels_.insert((*clip)->channels_.begin(), (*clip)->channels_.end());
+  }
+}
+
+AMFile::AMFile(std::shared_ptr<AMFile const> const& other, unsigned int channel)
+    : Media(*other),
+      AudioMediaImpl(*other),
+      editor_(this),
+      rationalEditor_(this),
+      fileMedia_(other->fileMedia_->cloneForOwner(this)) {
+  if (other->channels().count(channel) == 0) {
+    throw OrvantaException("trying to copy a channel that doesn't exist in this amfile");
+  }
+  channels_.insert(channel);
+}
+
+AMFile::AMFile(AMFile const& other)
+    : Media(other),
+      AudioMediaImpl(other),
+      FileMediaForwarding(other),
+      channels_(other.channels_),
+      editor_(this),
+      rationalEditor_(this),
+      fileMedia_(other.fileMedia_->cloneForOwner(this)) {}
+
+AMFile::~AMFile() = default;
+
+AMFile* AMFile::clone() const {
+  ProjectReadLock lock(projectMutex());
+  std::unique_ptr<AMFile> copy(new AMFile(*this));
+  carryEdgeModificationsTo(*copy);
+  return copy.release();
+}
+
+AMFile* AMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
+  return fileMedia_->cloneWithSource(newSource);
+}
+
+std::shared_ptr<Sourceable> AMFile::fileMediaSourceable() const {
+  return fileMedia_;
+}
+
+std::shared_ptr<FileRepresentation> AMFile::fileMediaRepresentation() const {
+  return fileMedia_;
+}
+
+// ---- Channels
+
+AMFile::Channels const& AMFile::channels() const {
+  ProjectReadLock lock(projectMutex());
+  return channels_;
+}
+
+unsigned int AMFile::numChannels() const {
+  return static_cast<unsigned int>(channels_.size());
+}
+
+std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AMFile::splitChannels() {
+  auto const self = std::dynamic_pointer_cast<AMFile const>(shared_from_this());
+  auto clips = std::make_unique<std::vector<std::shared_ptr<AudioMedia>>>();
+  for (unsigned int const channel : channels_) {
+    clips->push_back(std::make_shared<AMFile>(self, channel));
+  }
+  return clips;
+}
+
+void AMFile::writeChannels(std::ostream& out, Channels const& channels) {
+  char const* separator = "";
+  for (unsigned int const channel : channels) {
+    out << separator << channel;
+    separator = ",";
+  }
+}
+
+AMFile::Channels AMFile::readChannels(std::istream& in) {
+  Channels channels;
+  unsigned int channel = 0;
+  if (!(in >> channel)) {
+    return channels;
+  }
+  channels.insert(channel);
+  while (in.peek() == ',') {
+    in.get();
+    if (!(in >> channel)) {
+      break;
+    }
+    channels.insert(channel);
+  }
+  return channels;
+}
+
+// ---- Media
+
+MediaEditor const* AMFile::mediaEditor() const {
+  return &editor_;
+}
+
+MediaEditor* AMFile::mediaEditor() {
+  return &editor_;
+}
+
+RationalMediaEditor const* AMFile::rationalMediaEditor() const {
+  return &rationalEditor_;
+}
+
+RationalMediaEditor* AMFile::rationalMediaEditor() {
+  return &rationalEditor_;
+}
+
+bool AMFile::isInstanceOf(std::shared_ptr<Source const> const& source) const {
+  return this->source() == source;
+}
+
+void AMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AMFile>(shared_from_this()));
+}
+
+void AMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AMFile const>(shared_from_this()));
+}
+
+std::string AMFile::description() const {
+  return "amfile";
+}
+
+// ---- Parameters
+
+std::unique_ptr<Parametric::ParameterVector> AMFile::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  parameters->push_back(toc());
+  parameters->push_back(quiz());
+  parameters->push_back(volume());
+  parameters->push_back(captions());
+  return parameters;
+}
+
+RationalTime AMFile::toParameterTime(ParameterPointer const& /*parameter*/,
+                                     SafeRational const& time) const {
+  return sourceTimeOf(time);
+}
+
+SafeRational AMFile::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                       RationalTime time) const {
+  return parametricTimeOf(time);
+}
+
+// ---- XML
+
+void AMFile::xmlName(XMLOptions& options) const {
+  options.outStream() << "AMFile";
+}
+
+void AMFile::xmlAttributes(XMLOptions& options) const {
+  ProjectReadLock lock(projectMutex());
+  AudioMediaImpl::xmlAttributes(options);
+  xmlOfTrackAndSource(options, "-1");
+  options.outStream() << " channelNumber=\"";
+  writeChannels(options.outStream(), channels_);
+  options.outStream() << '"';
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,61 @@
+#include "orvanta/media/FileMediaForwarding.h"
+
+#include <ostream>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/project/Source.h"
+
+namespace Orvanta {
+
+FileMediaForwarding::~FileMediaForwarding() = default;
+
+std::string FileMediaForwarding::fileName() const {
+  return fileMediaRepresentation()->fileName();
+}
+
+std::string FileMediaForwarding::containerFileName() const {
+  return fileMediaRepresentation()->containerFileName();
+}
+
+std::shared_ptr<Source const> FileMediaForwarding::source() const {
+  return fileMediaSourceable()->source();
+}
+
+unsigned int FileMediaForwarding::trackNumber() const {
+  return fileMediaSourceable()->trackNumber();
+}
+
+namespace {
+
+std::shared_ptr<Source const> const& required(std::shared_ptr<Source const> const& source) {
+  if (source == nullptr) {
+    throw OrvantaException("attempting to use the source of a media that has none");
+  }
+  return source;
+}
+
+}  // namespace
+
+std::shared_ptr<Source const> FileMediaForwarding::requiredSource() const {
+  return required(source());
+}
+
+Range<OrvTime> FileMediaForwarding::trackRangeIn(std::shared_ptr<Source const> const& source,
+                                                 unsigned int trackNumber) {
+  return required(source)->timeRangeForTrack(trackNumber);
+}
+
+void FileMediaForwarding::xmlOfTrackAndSource(XMLOptions& options, char const* noSource) const {
+  std::shared_ptr<Source const> const source = this->source();
+  std::ostream& out = options.outStream();
+  out << " trackNumber=\"" << trackNumber() << "\" src=\"";
+  if (source == nullptr) {
+    out << noSource;
+  } else {
+    out << source->xmlIdent(options);
+  }
+  out << '"';
+}
+
+}  // namespace Orvanta

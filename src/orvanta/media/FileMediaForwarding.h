@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/media/FileRepresentation.h"
+#include "orvanta/media/Sourceable.h"
+
+namespace Orvanta {
+class XMLOptions;
+}  // namespace Orvanta
+
+namespace Orvanta {
+
+// The `FileRepresentation` and `Sourceable` answers of a file-backed media (image, video and
+// audio files, screen recordings), each the answer of the file binding (`FileMedia<T>`) the
+// media holds; the binding takes the project's read lock. A kind hands out its binding through
+// the two accessors below and makes its typed copies itself (`cloneWithSource`).
+class ORVANTA_EXPORT FileMediaForwarding : public FileRepresentation, public Sourceable {
+ public:
+  ~FileMediaForwarding() override;
+
+  std::string fileName() const override;
+  std::string containerFileName() const override;
+  std::shared_ptr<Source const> source() const override;
+  unsigned int trackNumber() const override;
+
+  // The binding as `Sourceable` and as `FileRepresentation`, sharing ownership with the
+  // media's pointer to it.
+  virtual std::shared_ptr<Sourceable> fileMediaSourceable() const = 0;
+  virtual std::shared_ptr<FileRepresentation> fileMediaRepresentation() const = 0;
+
+ protected:
+  // The source, or `OrvantaException` "attempting to use the source of a media that has none"
+  // when the media was made from a file name or its source is gone.
+  std::shared_ptr<Source const> requiredSource() const;
+  // The time range of `trackNumber` in `source`, for a kind's constructor: throws as
+  // `requiredSource` for an empty source, and `OrvantaException` "invalid track index" when the
+  // source has no such track.
+  static Range<OrvTime> trackRangeIn(std::shared_ptr<Source const> const& source,
+                                     unsigned int trackNumber);
+
+  // Writes ` trackNumber="n" src="id"`: the track number, and the source's identifier in the
+  // document `options` writes (`noSource` when the media has no source).
+  void xmlOfTrackAndSource(XMLOptions& options, char const* noSource) const;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,82 @@
+#include "orvanta/media/IMFile.h"
+
+#include <ostream>
+
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+
+namespace Orvanta {
+
+IMFile::IMFile(OrvTime mediaStart, OrvTime duration,
+               std::weak_ptr<ThreadSafe const> const& projectMutex,
+               std::shared_ptr<Source const> const& source, unsigned int trackNumber)
+    : AbstractIMFile(mediaStart, duration, projectMutex, source, trackNumber),
+      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
+      fileMedia_(std::make_shared<FileMedia<IMFile>>(this, projectMutex, source, trackNumber)) {}
+
+IMFile::IMFile(IMFile const& other)
+    : Media(other),
+      AbstractIMFile(other),
+      screenMetaData_(other.screenMetaData_),
+      fileMedia_(other.fileMedia_->cloneForOwner(this)) {}
+
+IMFile::~IMFile() = default;
+
+IMFile* IMFile::clone() const {
+  ProjectReadLock lock(projectMutex());
+  std::unique_ptr<IMFile> copy(new IMFile(*this));
+  carryEdgeModificationsTo(*copy);
+  return copy.release();
+}
+
+IMFile* IMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
+  return fileMedia_->cloneWithSource(newSource);
+}
+
+std::shared_ptr<Sourceable> IMFile::fileMediaSourceable() const {
+  return fileMedia_;
+}
+
+std::shared_ptr<FileRepresentation> IMFile::fileMediaRepresentation() const {
+  return fileMedia_;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> IMFile::screenMetaData() {
+  return screenMetaData_;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> IMFile::screenMetaData() const {
+  return screenMetaData_;
+}
+
+std::unique_ptr<Parametric::ParameterVector> IMFile::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  addVisualParameters(parameters.get());
+  return parameters;
+}
+
+void IMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<IMFile>(shared_from_this()));
+}
+
+void IMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<IMFile const>(shared_from_this()));
+}
+
+std::string IMFile::description() const {
+  return std::string();
+}
+
+void IMFile::xmlName(XMLOptions& options) const {
+  options.outStream() << "IMFile";
+}
+
+void IMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
+  AbstractIMFile::xmlOfParameters(options, indentation);
+  xmlOfTocAndQuiz(options, indentation);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/media/AbstractIMFile.h"
+#include "orvanta/media/FileMedia.h"
+
+namespace Orvanta {
+
+// The still of an image file, or of one frame of a video file: a source's own timeline makes
+// one for each still-image track, a video's `grabFrame` makes one on its video track. It has a
+// screen-metadata attribute with an empty value, which a clone shares with its original (the
+// same attribute object).
+//
+// Written as "IMFile" with the attributes of `AbstractIMFile` and the visual media body, whose
+// parameters block holds the crops and the opacity (the toc and quiz only once keyframed) and
+// whose attributes block holds the ident. The screen-metadata attribute is not written.
+//
+// Locking: `clone`, the counts and the parameter list (for its lifetime) take the project's
+// read lock; the rest as `AbstractIMFile` and the binding say.
+class ORVANTA_EXPORT IMFile : public AbstractIMFile {
+ public:
+  // A still of the frame at `mediaStart` of `trackNumber` of `source`, on the track range
+  // (0, duration); throws as `AbstractIMFile` does.
+  IMFile(OrvTime mediaStart, OrvTime duration, std::weak_ptr<ThreadSafe const> const& projectMutex,
+         std::shared_ptr<Source const> const& source, unsigned int trackNumber);
+  ~IMFile() override;
+
+  // A copy with a binding of its own, the same screen-metadata attribute, and this media's edge
+  // modifications re-bound to its own parameters. Owned by the caller, to be completed with
+  // `setupSharedClone`.
+  [[nodiscard]] IMFile* clone() const override;
+  // See `FileMedia::cloneWithSource`: on a still-image track the copy keeps this timing.
+  [[nodiscard]] IMFile* cloneWithSource(
+      std::shared_ptr<Source const> const& newSource) const override;
+
+  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
+  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
+
+  // The screen-metadata attribute, without locking.
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
+  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
+
+  // The dimensions of the transform groups, the source crop and the geometry crop, then the
+  // opacity, the toc and the quiz.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
+  void receiveDispatcher(MediaDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
+
+  // "".
+  std::string description() const override;
+
+  // ---- XML
+
+  // "IMFile".
+  void xmlName(XMLOptions& options) const override;
+  // The visual media's parameters, then the toc and quiz when they have keyframes.
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
+
+ private:
+  IMFile(IMFile const& other);
+
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
+  std::shared_ptr<FileMedia<IMFile>> fileMedia_;
+};
+
+extern template class FileMedia<IMFile>;
+
+}  // namespace Orvanta

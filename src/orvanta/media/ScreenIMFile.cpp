@@ -1,0 +1,272 @@
+#include "orvanta/media/ScreenIMFile.h"
+
+#include <ostream>
+
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/FileMediaImpl.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/LeftParameter.h"
+
+namespace Orvanta {
+
+template class FileMedia<ScreenIMFile>;
+
+namespace {
+
+template <typename T>
+std::shared_ptr<Parameter<T>> interpolating(std::weak_ptr<ThreadSafe const> const& projectMutex,
+                                            char const* name, Scalable const* scalable) {
+  return std::make_shared<InterpolatingParam<T>>(projectMutex, name, scalable);
+}
+
+template <typename T>
+std::shared_ptr<Parameter<T>> step(std::weak_ptr<ThreadSafe const> const& projectMutex,
+                                   char const* name, Scalable const* scalable) {
+  return std::make_shared<LeftParameter<T>>(projectMutex, name, scalable);
+}
+
+}  // namespace
+
+ScreenIMFile::ScreenIMFile(OrvTime mediaStart, OrvTime duration,
+                           std::weak_ptr<ThreadSafe const> const& projectMutex,
+                           std::shared_ptr<Source const> const& source, unsigned int trackNumber,
+                           double)
+    : AbstractIMFile(mediaStart, duration, projectMutex, source, trackNumber),
+      caretLocation_(interpolating<Rect<float>>(projectMutex, "caretLocation", this)),
+      cursorAction_(interpolating<int>(projectMutex, "cursorAction", this)),
+      cursorImagePath_(step<std::string>(projectMutex, "cursorImagePath", nullptr)),
+      cursorLocation_(interpolating<Point>(projectMutex, "cursorLocation", this)),
+      cursorOpacity_(interpolating<double>(projectMutex, "cursorOpacity", this)),
+      recordedCursorOpacity_(interpolating<double>(projectMutex, "recordedCursorOpacity", this)),
+      cursorScale_(interpolating<double>(projectMutex, "cursorScale", this)),
+      dirtyRects_(step<std::list<Rect<float>>>(projectMutex, "dirtyRects", nullptr)),
+      keyboardAction_(step<KeystrokeData>(projectMutex, "keyboardAction", this)),
+      recordingRegion_(interpolating<Rect<float>>(projectMutex, "recordingRegion", this)),
+      topmostWindowCoordinates_(
+          interpolating<Rect<float>>(projectMutex, "topmostWindowCoordinates", this)),
+      recordingScaleFactor_(interpolating<int>(projectMutex, "recordingScaleFactor", this)),
+      fileMedia_(
+          std::make_shared<FileMedia<ScreenIMFile>>(this, projectMutex, source, trackNumber)) {}
+
+ScreenIMFile::ScreenIMFile(ScreenIMFile const& other)
+    : Media(other),
+      AbstractIMFile(other),
+      ScreenMetaDataProvider(other),
+      caretLocation_(sharedClone(other.caretLocation_)),
+      cursorAction_(sharedClone(other.cursorAction_)),
+      cursorImagePath_(sharedClone(other.cursorImagePath_)),
+      cursorLocation_(sharedClone(other.cursorLocation_)),
+      cursorOpacity_(sharedClone(other.cursorOpacity_)),
+      recordedCursorOpacity_(sharedClone(other.recordedCursorOpacity_)),
+      cursorScale_(sharedClone(other.cursorScale_)),
+      dirtyRects_(sharedClone(other.dirtyRects_)),
+      keyboardAction_(sharedClone(other.keyboardAction_)),
+      recordingRegion_(sharedClone(other.recordingRegion_)),
+      topmostWindowCoordinates_(sharedClone(other.topmostWindowCoordinates_)),
+      recordingScaleFactor_(sharedClone(other.recordingScaleFactor_)),
+      fileMedia_(other.fileMedia_->cloneForOwner(this)) {
+  // The clones would consult the original's time scalar.
+  setScalableOfParameters(this);
+}
+
+ScreenIMFile::~ScreenIMFile() {
+  setScalableOfParameters(nullptr);
+}
+
+void ScreenIMFile::setScalableOfParameters(Scalable const* scalable) {
+  caretLocation_->setScalable(scalable);
+  cursorAction_->setScalable(scalable);
+  cursorLocation_->setScalable(scalable);
+  cursorOpacity_->setScalable(scalable);
+  recordedCursorOpacity_->setScalable(scalable);
+  cursorScale_->setScalable(scalable);
+  keyboardAction_->setScalable(scalable);
+  recordingRegion_->setScalable(scalable);
+  topmostWindowCoordinates_->setScalable(scalable);
+  recordingScaleFactor_->setScalable(scalable);
+}
+
+ScreenIMFile* ScreenIMFile::clone() const {
+  ProjectReadLock lock(projectMutex());
+  std::unique_ptr<ScreenIMFile> copy(new ScreenIMFile(*this));
+  carryEdgeModificationsTo(*copy);
+  return copy.release();
+}
+
+ScreenIMFile* ScreenIMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
+  return fileMedia_->cloneWithSource(newSource);
+}
+
+std::shared_ptr<Sourceable> ScreenIMFile::fileMediaSourceable() const {
+  return fileMedia_;
+}
+
+std::shared_ptr<FileRepresentation> ScreenIMFile::fileMediaRepresentation() const {
+  return fileMedia_;
+}
+
+// ---- Parameters
+
+std::shared_ptr<Parameter<Rect<float>> const> ScreenIMFile::caretLocation() const {
+  return caretLocation_;
+}
+
+std::shared_ptr<Parameter<int> const> ScreenIMFile::cursorAction() const {
+  return cursorAction_;
+}
+
+std::shared_ptr<Parameter<std::string> const> ScreenIMFile::cursorImagePath() const {
+  return cursorImagePath_;
+}
+
+std::shared_ptr<Parameter<Point> const> ScreenIMFile::cursorLocation() const {
+  return cursorLocation_;
+}
+
+std::shared_ptr<Parameter<double> const> ScreenIMFile::cursorOpacity() const {
+  return cursorOpacity_;
+}
+
+std::shared_ptr<Parameter<double> const> ScreenIMFile::recordedCursorOpacity() const {
+  return recordedCursorOpacity_;
+}
+
+std::shared_ptr<Parameter<double> const> ScreenIMFile::cursorScale() const {
+  return cursorScale_;
+}
+
+std::shared_ptr<Parameter<std::list<Rect<float>>> const> ScreenIMFile::dirtyRects() const {
+  return dirtyRects_;
+}
+
+std::shared_ptr<Parameter<KeystrokeData> const> ScreenIMFile::keyboardAction() const {
+  return keyboardAction_;
+}
+
+std::shared_ptr<Parameter<Rect<float>> const> ScreenIMFile::recordingRegion() const {
+  return recordingRegion_;
+}
+
+std::shared_ptr<Parameter<Rect<float>> const> ScreenIMFile::topmostWindowCoordinates() const {
+  return topmostWindowCoordinates_;
+}
+
+std::shared_ptr<Parameter<int> const> ScreenIMFile::recordingScaleFactor() const {
+  return recordingScaleFactor_;
+}
+
+std::shared_ptr<Parameter<Rect<float>>> ScreenIMFile::caretLocation() {
+  return caretLocation_;
+}
+
+std::shared_ptr<Parameter<int>> ScreenIMFile::cursorAction() {
+  return cursorAction_;
+}
+
+std::shared_ptr<Parameter<std::string>> ScreenIMFile::cursorImagePath() {
+  return cursorImagePath_;
+}
+
+std::shared_ptr<Parameter<Point>> ScreenIMFile::cursorLocation() {
+  return cursorLocation_;
+}
+
+std::shared_ptr<Parameter<double>> ScreenIMFile::cursorOpacity() {
+  return cursorOpacity_;
+}
+
+std::shared_ptr<Parameter<double>> ScreenIMFile::recordedCursorOpacity() {
+  return recordedCursorOpacity_;
+}
+
+std::shared_ptr<Parameter<double>> ScreenIMFile::cursorScale() {
+  return cursorScale_;
+}
+
+std::shared_ptr<Parameter<std::list<Rect<float>>>> ScreenIMFile::dirtyRects() {
+  return dirtyRects_;
+}
+
+std::shared_ptr<Parameter<KeystrokeData>> ScreenIMFile::keyboardAction() {
+  return keyboardAction_;
+}
+
+std::shared_ptr<Parameter<Rect<float>>> ScreenIMFile::recordingRegion() {
+  return recordingRegion_;
+}
+
+std::shared_ptr<Parameter<Rect<float>>> ScreenIMFile::topmostWindowCoordinates() {
+  return topmostWindowCoordinates_;
+}
+
+std::shared_ptr<Parameter<int>> ScreenIMFile::recordingScaleFactor() {
+  return recordingScaleFactor_;
+}
+
+SafeRational ScreenIMFile::effectiveParametricTime(SafeRational const&) const {
+  return fromParameterTime(opacity(), RationalTime(0));
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> ScreenIMFile::screenMetaData() {
+  return nullptr;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> ScreenIMFile::screenMetaData() const {
+  return nullptr;
+}
+
+std::unique_ptr<Parametric::ParameterVector> ScreenIMFile::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  addVisualParameters(parameters.get());
+  for (ParameterPointer parameter :
+       {ParameterPointer(cursorLocation_), ParameterPointer(topmostWindowCoordinates_),
+        ParameterPointer(cursorAction_), ParameterPointer(cursorImagePath_),
+        ParameterPointer(dirtyRects_), ParameterPointer(recordingRegion_),
+        ParameterPointer(cursorOpacity_), ParameterPointer(recordedCursorOpacity_),
+        ParameterPointer(cursorScale_)}) {
+    parameters->push_back(std::move(parameter));
+  }
+  return parameters;
+}
+
+void ScreenIMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ScreenIMFile>(shared_from_this()));
+}
+
+void ScreenIMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ScreenIMFile const>(shared_from_this()));
+}
+
+std::string ScreenIMFile::description() const {
+  return std::string();
+}
+
+// ---- XML
+
+void ScreenIMFile::xmlName(XMLOptions& options) const {
+  options.outStream() << "ScreenIMFile";
+}
+
+void ScreenIMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
+  AbstractIMFile::xmlOfParameters(options, indentation);
+  xmlOfTocAndQuiz(options, indentation);
+  for (ParameterPointer const& parameter :
+       {ParameterPointer(cursorLocation_), ParameterPointer(topmostWindowCoordinates_),
+        ParameterPointer(cursorAction_), ParameterPointer(cursorImagePath_),
+        ParameterPointer(recordingRegion_), ParameterPointer(cursorOpacity_),
+        ParameterPointer(recordedCursorOpacity_), ParameterPointer(cursorScale_)}) {
+    if (parameter->numKeyFrames() > 0) {
+      parameter->toXML(options, indentation, "name=\"" + parameter->name() + "\"");
+    }
+  }
+  if (recordingScaleFactor_->numKeyFrames() > 0 &&
+      recordingScaleFactor_->valueAtTime(RationalTime(0)) != 1) {
+    recordingScaleFactor_->toXML(options, indentation, "name=\"recordingScaleFactor\"");
+  }
+}
+
+}  // namespace Orvanta

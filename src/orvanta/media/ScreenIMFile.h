@@ -1,0 +1,137 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/media/AbstractIMFile.h"
+#include "orvanta/media/FileMedia.h"
+#include "orvanta/media/ScreenMetaDataProvider.h"
+
+namespace Orvanta {
+
+// A still cut from a screen recording: an image file media of one track of the recording's
+// `Source` that carries, as keyframed parameters of its own, the screen-recording values of
+// the moment it shows. It does not read the recording's metadata (it has no screen-metadata
+// attribute): its parameters hold what their creator puts in them, and start without
+// keyframes.
+//
+//   parameter                 kind          consults the still's time scalar
+//   caretLocation             interpolating yes
+//   cursorAction              interpolating yes  (int: truncated toward zero)
+//   cursorImagePath           step          no
+//   cursorLocation            interpolating yes
+//   cursorOpacity             interpolating yes
+//   recordedCursorOpacity     interpolating yes
+//   cursorScale               interpolating yes
+//   dirtyRects                step          no
+//   keyboardAction            step          yes
+//   recordingRegion           interpolating yes
+//   topmostWindowCoordinates  interpolating yes
+//   recordingScaleFactor      interpolating yes
+//
+// Written as "ScreenIMFile" with the attributes of `AbstractIMFile` and the visual media body;
+// its parameters block holds, after the visual media's, each of toc, quiz, cursorLocation,
+// topmostWindowCoordinates, cursorAction, cursorImagePath, recordingRegion, cursorOpacity,
+// recordedCursorOpacity and cursorScale that has a keyframe (with name="<its name>"), then
+// recordingScaleFactor when it has a keyframe and its value at time 0 is not 1. caretLocation,
+// dirtyRects and keyboardAction are never written.
+//
+// Locking: the accessors take no lock; `clone` and the parameter list (for its lifetime) take
+// the project's read lock; the rest as `AbstractIMFile` says.
+class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaDataProvider {
+ public:
+  // A still of the frame at `mediaStart` of `trackNumber` of `source` over `duration` (see
+  // `AbstractIMFile`, whose refusals pass). The last argument is not used.
+  ScreenIMFile(OrvTime mediaStart, OrvTime duration,
+               std::weak_ptr<ThreadSafe const> const& projectMutex,
+               std::shared_ptr<Source const> const& source, unsigned int trackNumber, double);
+  // Clears the still from its parameters, which may outlive it.
+  ~ScreenIMFile() override;
+
+  // A copy with clones of the parameters (consulting the copy), a binding of its own and this
+  // still's edge modifications re-bound to its own parameters. Owned by the caller, to be
+  // completed with `setupSharedClone`.
+  [[nodiscard]] ScreenIMFile* clone() const override;
+  // See `FileMedia::cloneWithSource`.
+  [[nodiscard]] ScreenIMFile* cloneWithSource(
+      std::shared_ptr<Source const> const& newSource) const override;
+
+  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
+  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
+
+  // ---- ScreenMetaDataProvider: the still's own parameters.
+  std::shared_ptr<Parameter<Rect<float>> const> caretLocation() const override;
+  std::shared_ptr<Parameter<int> const> cursorAction() const override;
+  std::shared_ptr<Parameter<std::string> const> cursorImagePath() const override;
+  std::shared_ptr<Parameter<Point> const> cursorLocation() const override;
+  std::shared_ptr<Parameter<double> const> cursorOpacity() const override;
+  std::shared_ptr<Parameter<double> const> recordedCursorOpacity() const override;
+  std::shared_ptr<Parameter<double> const> cursorScale() const override;
+  std::shared_ptr<Parameter<std::list<Rect<float>>> const> dirtyRects() const override;
+  std::shared_ptr<Parameter<KeystrokeData> const> keyboardAction() const override;
+  std::shared_ptr<Parameter<Rect<float>> const> recordingRegion() const override;
+  std::shared_ptr<Parameter<Rect<float>> const> topmostWindowCoordinates() const override;
+  std::shared_ptr<Parameter<int> const> recordingScaleFactor() const override;
+  // The parametric time of parameter time 0, whatever `time`.
+  SafeRational effectiveParametricTime(SafeRational const& time) const override;
+
+  // The same parameters, to edit.
+  std::shared_ptr<Parameter<Rect<float>>> caretLocation();
+  std::shared_ptr<Parameter<int>> cursorAction();
+  std::shared_ptr<Parameter<std::string>> cursorImagePath();
+  std::shared_ptr<Parameter<Point>> cursorLocation();
+  std::shared_ptr<Parameter<double>> cursorOpacity();
+  std::shared_ptr<Parameter<double>> recordedCursorOpacity();
+  std::shared_ptr<Parameter<double>> cursorScale();
+  std::shared_ptr<Parameter<std::list<Rect<float>>>> dirtyRects();
+  std::shared_ptr<Parameter<KeystrokeData>> keyboardAction();
+  std::shared_ptr<Parameter<Rect<float>>> recordingRegion();
+  std::shared_ptr<Parameter<Rect<float>>> topmostWindowCoordinates();
+  std::shared_ptr<Parameter<int>> recordingScaleFactor();
+
+  // Empty: a still has no screen metadata.
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
+  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
+
+  // The visual media's parameters (transform groups, crops, opacity, toc, quiz), then
+  // cursorLocation, topmostWindowCoordinates, cursorAction, cursorImagePath, dirtyRects,
+  // recordingRegion, cursorOpacity, recordedCursorOpacity and cursorScale. The count
+  // (`numParameters`) stays the visual media's.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
+  void receiveDispatcher(MediaDispatcher* dispatcher) override;
+  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
+
+  // "".
+  std::string description() const override;
+
+  // ---- XML
+  void xmlName(XMLOptions& options) const override;
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
+
+ private:
+  ScreenIMFile(ScreenIMFile const& other);
+  // Hands `scalable` to the ten parameters that consult the still's time scalar.
+  void setScalableOfParameters(Scalable const* scalable);
+
+  std::shared_ptr<Parameter<Rect<float>>> caretLocation_;
+  std::shared_ptr<Parameter<int>> cursorAction_;
+  std::shared_ptr<Parameter<std::string>> cursorImagePath_;
+  std::shared_ptr<Parameter<Point>> cursorLocation_;
+  std::shared_ptr<Parameter<double>> cursorOpacity_;
+  std::shared_ptr<Parameter<double>> recordedCursorOpacity_;
+  std::shared_ptr<Parameter<double>> cursorScale_;
+  std::shared_ptr<Parameter<std::list<Rect<float>>>> dirtyRects_;
+  std::shared_ptr<Parameter<KeystrokeData>> keyboardAction_;
+  std::shared_ptr<Parameter<Rect<float>>> recordingRegion_;
+  std::shared_ptr<Parameter<Rect<float>>> topmostWindowCoordinates_;
+  std::shared_ptr<Parameter<int>> recordingScaleFactor_;
+  std::shared_ptr<FileMedia<ScreenIMFile>> fileMedia_;
+};
+
+extern template class FileMedia<ScreenIMFile>;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/ScreenMetaDataFilenameSetter.h"
+
+namespace Orvanta {
+
+ScreenMetaDataFilenameSetter::~ScreenMetaDataFilenameSetter() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/ScreenMetaDataLoader.h"
+
+namespace Orvanta {
+
+ScreenMetaDataLoader::~ScreenMetaDataLoader() = default;
+
+}  // namespace Orvanta

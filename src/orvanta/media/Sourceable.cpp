@@ -1,0 +1,7 @@
+#include "orvanta/media/Sourceable.h"
+
+namespace Orvanta {
+
+Sourceable::~Sourceable() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,126 @@
+#include "orvanta/media/StandardVMFile.h"
+
+#include <ostream>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/project/MediaFileStats.h"
+#include "orvanta/project/Source.h"
+
+namespace Orvanta {
+
+StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
+                                       std::weak_ptr<ThreadSafe const> const& projectMutex,
+                                       std::shared_ptr<Source const> const& source,
+                                       unsigned int trackNumber) {
+  return new StandardVMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source,
+                            trackNumber);
+}
+
+StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
+                                       Rect<float> const& /*frame*/,
+                                       std::weak_ptr<ThreadSafe const> const& projectMutex,
+                                       std::string const& fileName, double maxMediaEnd,
+                                       double minMediaStart, unsigned int trackNumber) {
+  return new StandardVMFile(mediaRange, projectMutex, fileName, maxMediaEnd, minMediaStart,
+                            trackNumber);
+}
+
+StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+                               std::weak_ptr<ThreadSafe const> const& projectMutex,
+                               std::shared_ptr<Source const> const& source,
+                               unsigned int trackNumber)
+    : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
+             static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
+             projectMutex),
+      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
+      fileMedia_(
+          std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, source, trackNumber)) {
+  if (source->mediaFileStats()->trackType(trackNumber) != MediaFileStats::TrackType::Video) {
+    throw OrvantaException("trying to make a StandardVMFile with an invalid source track");
+  }
+}
+
+StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange,
+                               std::weak_ptr<ThreadSafe const> const& projectMutex,
+                               std::string const& fileName, double maxMediaEnd,
+                               double minMediaStart, unsigned int trackNumber)
+    : VMFile(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
+      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
+      fileMedia_(
+          std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, fileName, trackNumber)) {}
+
+StandardVMFile::StandardVMFile(StandardVMFile const& other)
+    : Media(other),
+      VMFile(other),
+      screenMetaData_(other.screenMetaData_),
+      fileMedia_(other.fileMedia_->cloneForOwner(this)) {}
+
+StandardVMFile::~StandardVMFile() = default;
+
+StandardVMFile* StandardVMFile::clone() const {
+  ProjectReadLock lock(projectMutex());
+  std::unique_ptr<StandardVMFile> copy(new StandardVMFile(*this));
+  carryEdgeModificationsTo(*copy);
+  return copy.release();
+}
+
+StandardVMFile* StandardVMFile::cloneWithSource(
+    std::shared_ptr<Source const> const& newSource) const {
+  return fileMedia_->cloneWithSource(newSource);
+}
+
+std::shared_ptr<Sourceable> StandardVMFile::fileMediaSourceable() const {
+  return fileMedia_;
+}
+
+std::shared_ptr<FileRepresentation> StandardVMFile::fileMediaRepresentation() const {
+  return fileMedia_;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> StandardVMFile::screenMetaData() {
+  return screenMetaData_;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> StandardVMFile::screenMetaData() const {
+  return screenMetaData_;
+}
+
+std::unique_ptr<Parametric::ParameterVector> StandardVMFile::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  addVisualParameters(parameters.get());
+  return parameters;
+}
+
+void StandardVMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<StandardVMFile>(shared_from_this()));
+}
+
+void StandardVMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<StandardVMFile const>(shared_from_this()));
+}
+
+std::string StandardVMFile::description() const {
+  return "StandardVMFile";
+}
+
+void StandardVMFile::xmlName(XMLOptions& options) const {
+  options.outStream() << "VMFile";
+}
+
+void StandardVMFile::xmlAttributes(XMLOptions& options) const {
+  ProjectReadLock lock(projectMutex());
+  VMFile::xmlAttributes(options);
+  xmlOfTrackAndSource(options, "4294967295");
+}
+
+void StandardVMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
+  VMFile::xmlOfParameters(options, indentation);
+  xmlOfTocAndQuiz(options, indentation);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/model/ProjectEditRate.h"
+
+namespace Orvanta {
+
+ProjectEditRate::~ProjectEditRate() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/project/CommandExecutor.h"
+
+namespace Orvanta {
+
+CommandExecutor::~CommandExecutor() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/project/CommandObserver.h"
+
+namespace Orvanta {
+
+CommandObserver::~CommandObserver() = default;
+
+}  // namespace Orvanta

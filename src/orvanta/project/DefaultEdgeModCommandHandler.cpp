@@ -1,0 +1,56 @@
+#include "orvanta/project/DefaultEdgeModCommandHandler.h"
+
+#include <utility>
+
+#include "orvanta/effects/EdgeModifiable.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The project owns the model, so the target it was handed may be changed.
+EdgeModifiable& mutableTarget(std::shared_ptr<EdgeModifiable const> const& target) {
+  return const_cast<EdgeModifiable&>(*target);
+}
+
+}  // namespace
+
+DefaultEdgeModCommandHandler::~DefaultEdgeModCommandHandler() = default;
+
+void DefaultEdgeModCommandHandler::setLeftEdgeModificationLength(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    SafeRational length) {
+  mutableTarget(target).setLeftEdgeModificationLength(groupName, length);
+}
+
+void DefaultEdgeModCommandHandler::setRightEdgeModificationLength(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    SafeRational length) {
+  mutableTarget(target).setRightEdgeModificationLength(groupName, length);
+}
+
+void DefaultEdgeModCommandHandler::addLeftEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification const& modification) {
+  mutableTarget(target).addLeftEdgeModification(groupName, modification);
+}
+
+void DefaultEdgeModCommandHandler::addRightEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification const& modification) {
+  mutableTarget(target).addRightEdgeModification(groupName, modification);
+}
+
+EdgeModification DefaultEdgeModCommandHandler::removeLeftEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    std::shared_ptr<Parameter<double> const> parameter) {
+  return mutableTarget(target).removeLeftEdgeModification(groupName, std::move(parameter));
+}
+
+EdgeModification DefaultEdgeModCommandHandler::removeRightEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    std::shared_ptr<Parameter<double> const> parameter) {
+  return mutableTarget(target).removeRightEdgeModification(groupName, std::move(parameter));
+}
+
+}  // namespace Orvanta

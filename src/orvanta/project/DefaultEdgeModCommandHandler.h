@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
+
+namespace Orvanta {
+
+// The project's edge-modification handler: each operation calls the target's
+// `EdgeModifiable` operation of the same name with the remaining arguments and returns its
+// result.
+class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler {
+ public:
+  DefaultEdgeModCommandHandler() = default;
+  ~DefaultEdgeModCommandHandler() override;
+
+  void setLeftEdgeModificationLength(std::string const& groupName,
+                                     std::shared_ptr<EdgeModifiable const> target,
+                                     SafeRational length) override;
+  void setRightEdgeModificationLength(std::string const& groupName,
+                                      std::shared_ptr<EdgeModifiable const> target,
+                                      SafeRational length) override;
+  void addLeftEdgeModification(std::string const& groupName,
+                               std::shared_ptr<EdgeModifiable const> target,
+                               EdgeModification const& modification) override;
+  void addRightEdgeModification(std::string const& groupName,
+                                std::shared_ptr<EdgeModifiable const> target,
+                                EdgeModification const& modification) override;
+  EdgeModification removeLeftEdgeModification(
+      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) override;
+  EdgeModification removeRightEdgeModification(
+      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) override;
+};
+
+}  // namespace Orvanta

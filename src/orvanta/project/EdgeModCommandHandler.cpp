@@ -1,0 +1,7 @@
+#include "orvanta/project/EdgeModCommandHandler.h"
+
+namespace Orvanta {
+
+EdgeModCommandHandler::~EdgeModCommandHandler() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/SafeRational.h"
+
+namespace Orvanta {
+
+class EdgeModifiable;
+template <typename T>
+class Parameter;
+
+// The primitive edits of edge modifications that the edge-modification commands perform
+// through the project (`CommandHandler::edgeModCommandHandler`). The target arrives as a
+// pointer to const and is changed inside the project, which owns the model; whatever the
+// target throws passes through. No lock: commands run under the project's write lock.
+class ORVANTA_EXPORT EdgeModCommandHandler {
+ public:
+  virtual ~EdgeModCommandHandler();
+
+  virtual void setLeftEdgeModificationLength(std::string const& groupName,
+                                             std::shared_ptr<EdgeModifiable const> target,
+                                             SafeRational length) = 0;
+  virtual void setRightEdgeModificationLength(std::string const& groupName,
+                                              std::shared_ptr<EdgeModifiable const> target,
+                                              SafeRational length) = 0;
+  virtual void addLeftEdgeModification(std::string const& groupName,
+                                       std::shared_ptr<EdgeModifiable const> target,
+                                       EdgeModification const& modification) = 0;
+  virtual void addRightEdgeModification(std::string const& groupName,
+                                        std::shared_ptr<EdgeModifiable const> target,
+                                        EdgeModification const& modification) = 0;
+  // The removed modification, for the undo.
+  virtual EdgeModification removeLeftEdgeModification(
+      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) = 0;
+  virtual EdgeModification removeRightEdgeModification(
+      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) = 0;
+
+ protected:
+  EdgeModCommandHandler() = default;
+  EdgeModCommandHandler(EdgeModCommandHandler const&) = default;
+  EdgeModCommandHandler& operator=(EdgeModCommandHandler const&) = default;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,310 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvObject.h"
+#include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/project/Project.h"
+#include "orvanta/project/UpdateQueue.h"
+
+namespace Orvanta {
+
+class EdgeModCommandHandler;
+
+// The project: the `Project` a host holds, the `CommandExecutor` that runs every command, and
+// the `CommandHandler` whose primitive edits the commands call.
+//
+// The road of a command (`execute`):
+//   1. each command observer hears `beginCommand(command)`, before any lock;
+//   2. the write lock is taken and the history's state saved;
+//   3. an update scope and a notification delay open, the history runs the command (recording
+//      it when it answers true), and a pending `combineNextCommand` merges the two newest
+//      entries, whatever the command answered;
+//   4. the delay ends (model notifications go out), then the update scope (queued update
+//      commands run); each observer hears `endCommand()`; the lock is released and the
+//      command's answer returned.
+// When a standard exception leaves step 3 or 4, the delay and the scope are ended there (what
+// they throw meanwhile is dropped), the history is put back to the saved state
+// (`restoreCommandState`: observers hear `commandStateRestored`), each observer hears
+// `commandFailed()` and the very same exception is thrown again. What the command changed in
+// the model before it threw stays changed. When the restore itself fails, the observers hear
+// `commandFailed()` and `OrvantaFatalException` "Error occurred restoring command state after
+// exception thrown during project execution" is thrown. Other exceptions, and those of
+// `beginCommand`, of taking the lock and of `endCommand`, pass through without a rollback.
+//
+// `undo` and `redo` take the same road with an empty command and without a snapshot; a
+// failure passes through with no observer told. Observers are told from a copy of the list.
+//
+// The handler's operations run under the write lock the command road holds and take no lock
+// of their own (the model objects they call take read locks, which the writer may), except
+// `timeline`, `visualMixer` and `audioMixer`, which read under the read lock. Model objects
+// arrive as pointers to const and are changed here, since the project owns the whole model.
+//
+// A project must be owned by a shared pointer (it hands weak references to itself to its
+// children), so it is made by `create`; a copy made by `clone` must be wrapped at once.
+class ORVANTA_EXPORT InternalProject : public OrvObject,
+                                       public Cloneable,
+                                       public Project,
+                                       public CommandHandler,
+                                       public std::enable_shared_from_this<InternalProject> {
+ public:
+  // A new project: its history (run with this project as handler), lock, edge-modification
+  // handler and update queue, then its source bin, timeline and clipboard, all bound to it.
+  static std::shared_ptr<InternalProject> create(UnsignedRational editRate);
+
+  InternalProject& operator=(InternalProject const&) = delete;
+  // Drops an open fake-execution scope and the queued update commands without running them;
+  // then lets go of everything it owns, the timeline last. Takes no lock.
+  ~InternalProject() override;
+
+  // "".
+  std::string description() const override;
+
+  // A copy with the same edit rate, a copy of the timeline (completed by this timeline's
+  // `setupSharedClone`) and of the command history (run with the copy as handler), a lock of
+  // its own, and default texts; no source bin, no clipboard, no observers, no parsing
+  // project. The copied timeline and the copied history's commands still refer to this
+  // project: the timeline locks this project's lock. Made under the read lock. The caller
+  // owns the copy and must wrap it in a shared pointer at once.
+  [[nodiscard]] InternalProject* clone() const override;
+
+  // ---- ThreadSafe and ProjectEditRate
+
+  // The project lock; no lock taken. A parsing project hands out the lock of the project that
+  // made it.
+  ReadWriteMutex* mutex() const override;
+  // Read-locked.
+  UnsignedRational editRate() const override;
+
+  // ---- Commands (see the road above)
+
+  bool execute(std::shared_ptr<Command> command) override;
+  // Pushes to the update queue; true.
+  bool update(std::shared_ptr<UpdateCommand> command) override;
+  // `CommandHistory::undo` / `redo` on the road; an empty list throws `OrvantaException`
+  // "no commands to undo" ("no commands to redo") after `beginCommand`.
+  void undo() override;
+  void redo() override;
+  // Under the write lock, without telling the observers.
+  void combineLastCommands() override;
+  void combineNextCommand() override;
+  // Read-locked.
+  CommandHistoryState commandState() const override;
+  // Under the write lock, inside an update scope and a delay: the history's `restoreState`;
+  // the delay ends, each observer hears `commandStateRestored()`, then the scope ends.
+  void restoreCommandState(CommandHistoryState const& state) override;
+  void attachCommandObserver(CommandObserver* observer) override;
+  void detachCommandObserver(CommandObserver* observer) override;
+  // Opens an update scope that stays open until `endFakeExecute`; nothing while one is open
+  // already.
+  void beginFakeExecute() override;
+  // Ends the scope `beginFakeExecute` opened (running the queue when it is the outermost
+  // update scope); nothing when none is open.
+  void endFakeExecute() override;
+
+  // A scope of the project's update queue.
+  [[nodiscard]] UpdateQueue::UpdateScope startUpdateScope();
+  [[nodiscard]] UpdateQueue::IgnoreScope startIgnoreUpdateScope();
+
+  // Makes `handler` (not owned) the one the history passes to the commands it runs; by default
+  // it is this project.
+  void setCommandHandler(CommandHandler* handler);
+
+  // ---- What the project owns, read-locked; the clipboard and source bin of a copy are empty
+
+  std::shared_ptr<Timeline> timeline() override;
+  std::shared_ptr<SourceBin> sourceBin() override;
+  std::shared_ptr<CommandHistory> commandHistory() override;
+  std::shared_ptr<ClipBoard> clipBoard() override;
+
+  // ---- Sources: forwarded without a lock; a project without a source bin (a copy) throws
+  //      `OrvantaException` "the project has no source bin"
+
+  void changeSourcesFile(std::shared_ptr<Source const> source, std::string const& path) override;
+  void renameSourcesFile(std::shared_ptr<Source const> source, std::string const& path) override;
+  void addSourceBinSentry(std::shared_ptr<SourceBinSentry> sentry) override;
+  // `Source::dropOffline` and `Source::bringOnline`.
+  void dropSourceOffline(std::shared_ptr<Source const> source) override;
+  void bringSourceOnline(std::shared_ptr<Source const> source) override;
+
+  // The first call makes the parsing project (same edit rate, this project's lock); every call
+  // gives it `timeline` and `sourceBin` and returns it. Its history, clipboard, observers and
+  // update queue stay its own. No lock.
+  std::shared_ptr<Project> parsingProject(std::shared_ptr<Timeline const> timeline,
+                                          std::shared_ptr<SourceBin const> sourceBin) override;
+
+  // ---- Handler: mixers, forwarded to the timeline
+
+  // Read-locked; empty when there is none.
+  std::shared_ptr<VisualMixer const> visualMixer() const override;
+  std::shared_ptr<AudioMixer const> audioMixer() const override;
+  std::shared_ptr<VisualMixer> newVisualMixer(std::shared_ptr<VisualMixer> mixer) override;
+  std::shared_ptr<VisualMixer> newVisualMixer(float width, float height) override;
+  std::shared_ptr<VisualMixer> removeVisualMixer() override;
+  std::shared_ptr<AudioMixer> newAudioMixer(std::shared_ptr<AudioMixer> mixer) override;
+  std::shared_ptr<AudioMixer> newAudioMixer(unsigned sampleRate, unsigned bitDepth,
+                                            unsigned numChannels) override;
+  std::shared_ptr<AudioMixer> removeAudioMixer() override;
+  // `Timeline::addMixer`.
+  void newMixer(std::string const& name, std::shared_ptr<Mixer> mixer) override;
+  // A new `GenericMixer` on the timeline's lock, registered under `name`.
+  std::shared_ptr<Mixer> newMixer(std::string const& name) override;
+  void removeMixer(std::shared_ptr<Mixer> mixer) override;
+
+  // ---- Handler: tracks
+
+  // On the timeline's visual (audio) mixer, possibly none, whose refusal passes through.
+  std::shared_ptr<VisualTrack> newVisualTrack(int index) override;
+  std::shared_ptr<ImageTrack> newImageTrack(int index) override;
+  std::shared_ptr<AudioTrack> newAudioTrack(int index) override;
+  // A visual track on the visual mixer, an audio track on the audio mixer, otherwise the
+  // timeline's `newTrack` (a generic track).
+  std::shared_ptr<Track> newTrack(std::shared_ptr<Mixer const> mixer, int index) override;
+  // `Timeline::addTrack`; returns `track`.
+  std::shared_ptr<Track> addTrack(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track> track,
+                                  int index) override;
+  // Takes the track out of its own parent mixer (`mixer` is not used). Throws
+  // `OrvantaException` "trying to remove a track not on mixer" when it lies in none.
+  RemoveTrackInfo removeTrack(std::shared_ptr<Mixer const> mixer,
+                              std::shared_ptr<Track const> track) override;
+  void swapTrackOrder(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track const> track1,
+                      std::shared_ptr<Track const> track2) override;
+
+  // ---- Handler: media on tracks
+
+  // The add-media guard's check against the project's source bin, then the track's
+  // `addMedia`.
+  void addMedia(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                OrvTime time) override;
+  // Takes the media (alone) off the track it lies on (`track` is not used) and sets its track
+  // start back to `time`. Throws `OrvantaException` "trying to remove a media thats already
+  // removed" when it lies on no track.
+  void removeMedia(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                   OrvTime time) override;
+  // Checks first that the media and every media linked to it lie on a living track
+  // (`OrvantaException` "attempting to remove a media with a null track" for an empty `track`,
+  // "attempting to remove with null parent" otherwise, a link to a media that is gone
+  // included); then takes the linked media off in link order and the media last, and returns
+  // each with its former track in that order.
+  std::shared_ptr<RemovedMedia> removeMedia(std::shared_ptr<Track const> track,
+                                            std::shared_ptr<Media const> media) override;
+  // The track's edits with the linked media carried along. `move` and both `stretch` throw
+  // `OrvantaException` "attempting to edit a media with a null track" for an empty `track`;
+  // the trims edit a media on no track through its `ParentlessMediaEditor`.
+  void move(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+            OrvTime offset) override;
+  void trimStart(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                 OrvTime offset) override;
+  void trimEnd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+               OrvTime offset) override;
+  double stretch(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                 SafeRational factor) override;
+  double stretch(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                 double factor) override;
+  // `Media::state`.
+  std::shared_ptr<MediaState> mediaState(std::shared_ptr<Media const> media) override;
+  // Through the media's living parent track (which checks for collisions), otherwise the
+  // media's own `restoreState`.
+  void restoreMediaState(std::shared_ptr<Media const> media,
+                         std::shared_ptr<MediaState> state) override;
+
+  // ---- Handler: links, effects and keyframes, forwarded
+
+  void addLink(std::shared_ptr<Media const> media, std::shared_ptr<Media const> other) override;
+  void removeLink(std::shared_ptr<Media const> media, std::shared_ptr<Media const> other) override;
+  void addEffect(std::shared_ptr<Effectable const> effectable,
+                 std::shared_ptr<Effect const> effect) override;
+  void insertEffect(std::shared_ptr<Effectable const> effectable,
+                    std::shared_ptr<Effect const> effect, int index) override;
+  void swapEffectOrder(std::shared_ptr<Effectable const> effectable, int index1,
+                       int index2) override;
+  std::pair<std::shared_ptr<Effect>, int> removeEffect(
+      std::shared_ptr<Effectable const> effectable, std::shared_ptr<Effect const> effect) override;
+  void changeEffectParameterRange(std::shared_ptr<Effect const> effect,
+                                  Range<RationalTime> range) override;
+  // Both times converted to the parameter's time by the parametric (`from` first), then the
+  // parameter's `moveKeyFrame`.
+  void moveParameterKeyFrame(std::shared_ptr<Parametric const> parametric,
+                             std::shared_ptr<ParameterInterface const> parameter, SafeRational from,
+                             SafeRational to) override;
+
+  // ---- Handler: sources and clippings (a copy, without bin or clipboard, throws
+  //      `OrvantaException` "the project has no source bin" / "the project has no clipboard")
+
+  void loadSource(std::shared_ptr<Source const> source) override;
+  std::shared_ptr<Source const> loadSource(std::string const& path) override;
+  // Throws `ValueException<std::shared_ptr<Source const>>` "unable to remove a source that
+  // still has instances on the timeline." while a media of the timeline shows the source.
+  void unloadSource(std::shared_ptr<Source const> source) override;
+  void addClipping(std::shared_ptr<Clipping> clipping) override;
+  void removeClipping(std::shared_ptr<Clipping> clipping) override;
+
+  // ---- Handler: edge modifications and vector nodes
+
+  // The project's `DefaultEdgeModCommandHandler`, owned by it.
+  EdgeModCommandHandler* edgeModCommandHandler() override;
+  // The library has no vector-node tree yet: both throw `OrvantaException` "vector nodes are
+  // not available".
+  void addVectorNodeChild(refcount_ptr<VectorNode const> parent,
+                          refcount_ptr<VectorNode> child) override;
+  refcount_ptr<VectorNode> removeVectorNodeChild(refcount_ptr<VectorNode const> parent,
+                                                 refcount_ptr<VectorNode const> child) override;
+
+  // ---- XML
+
+  // "Project" with editRate="n/d" and version="2.0"; a body of "<Author>", "<Comment>" and
+  // "<System>" lines holding their texts as stored, then the source bin and the timeline when
+  // set. Read-locked.
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  explicit InternalProject(UnsignedRational editRate);
+  // See `clone`.
+  InternalProject(InternalProject const& other);
+
+  // Makes the source bin, the timeline and the clipboard, bound to this project, which a
+  // shared pointer must own already.
+  void init();
+
+ private:
+  // Each command observer of a copy of the list, in attach order, told `tell`.
+  template <typename Tell>
+  void tellObservers(Tell const& tell) const;
+  // The road of `undo` and `redo`, with the history's `step`.
+  void runHistoryStep(void (CommandHistory::*step)());
+  // Puts the history back after a failed command and rethrows `failure` (see the road).
+  [[noreturn]] void rollBack(CommandHistoryState const& saved, std::exception_ptr failure);
+
+  SourceBin& requireSourceBin() const;
+  ClipBoard& requireClipBoard() const;
+
+  std::shared_ptr<Timeline> timeline_;
+  std::shared_ptr<SourceBin> sourceBin_;
+  std::shared_ptr<CommandHistory> commandHistory_;
+  std::shared_ptr<ClipBoard> clipBoard_;
+  std::shared_ptr<InternalProject> parsing_;
+  UnsignedRational editRate_;
+  std::string author_;
+  std::string version_ = "2.0";
+  std::string comment_;
+  std::string system_;
+  // Shared with the parsing project.
+  std::shared_ptr<ReadWriteMutex> mutex_;
+  std::vector<CommandObserver*> commandObservers_;
+  std::unique_ptr<EdgeModCommandHandler> edgeModCommandHandler_;
+  bool combineNext_ = false;
+  std::unique_ptr<UpdateQueue> updateQueue_;
+  std::unique_ptr<UpdateQueue::UpdateScope> fakeExecuteScope_;
+};
+
+}  // namespace Orvanta

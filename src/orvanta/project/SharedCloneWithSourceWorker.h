@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/media/ConstMediaDispatcher.h"
+
+namespace Orvanta {
+
+class AudioMedia;
+class Media;
+class Source;
+class VisualMedia;
+
+// Makes, for a file media dispatched to it, a copy bound to another source: the media's own
+// `cloneWithSource`, owned by a shared pointer and completed with the original's
+// `setupSharedClone`. A video or still image's copy goes to the visual result, an audio file's
+// to the audio result, each replacing the earlier one (with an empty pointer when the media
+// could not be copied onto the source); other kinds leave the results alone. Takes no lock of
+// its own (the copies take theirs).
+class ORVANTA_EXPORT SharedCloneWithSourceWorker : public ConstMediaDispatcher {
+ public:
+  explicit SharedCloneWithSourceWorker(std::shared_ptr<Source const> source);
+
+  // The visual result when there is one, else the audio result (empty when neither is set).
+  std::shared_ptr<Media> media() const;
+
+#define ORVANTA_DISPATCH_MEDIA_KIND(Kind) \
+  void dispatchMedia(std::shared_ptr<Kind const> media) override;
+  ORVANTA_MEDIA_KINDS(ORVANTA_DISPATCH_MEDIA_KIND)
+#undef ORVANTA_DISPATCH_MEDIA_KIND
+
+ private:
+  std::shared_ptr<AudioMedia> audioMedia_;
+  std::shared_ptr<VisualMedia> visualMedia_;
+  std::shared_ptr<Source const> source_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/project/SourceBinSentry.h"
+
+namespace Orvanta {
+
+SourceBinSentry::~SourceBinSentry() = default;
+
+}  // namespace Orvanta

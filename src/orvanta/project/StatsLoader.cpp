@@ -1,0 +1,7 @@
+#include "orvanta/project/StatsLoader.h"
+
+namespace Orvanta {
+
+StatsLoader::~StatsLoader() = default;
+
+}  // namespace Orvanta

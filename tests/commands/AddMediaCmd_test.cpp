@@ -1,0 +1,97 @@
+#include "orvanta/commands/AddMediaCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/CommandScene.h"
+#include "support/FakeClip.h"
+#include "support/FakeProject.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::CommandScene;
+using testing::FakeClip;
+using testing::FakeProject;
+using testing::writeXml;
+
+class AddMediaCmdTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
+  std::shared_ptr<Track const> track = GenericTrack::create(project);
+  std::shared_ptr<Media const> media = FakeClip::create(project);
+};
+
+TEST_F(AddMediaCmdTest, WritesTrackMediaAndTime) {
+  EXPECT_EQ(writeXml(*AddMediaCmd::create(track, media, -5)),
+            "<AddMediaCmd id=\"1\" track=\"" + Command::pointerText(track.get()) + "\" media=\"" +
+                Command::pointerText(media.get()) + "\" time=\"-5\" />\n");
+  EXPECT_EQ(AddMediaCmd::create(track, media, 0)->description(), "");
+  EXPECT_EQ(AddMediaCmd::create(track, media, 0)->media(), media);
+}
+
+TEST_F(AddMediaCmdTest, ACloneAddsTheSameMediaAndKeepsTheName) {
+  std::shared_ptr<AddMediaCmd> const named = AddMediaCmd::create(track, media, 40);
+  named->setName("drop");
+  std::shared_ptr<AddMediaCmd> const copy(named->clone());
+  EXPECT_EQ(copy->name(), "drop");
+  EXPECT_EQ(copy->media(), media);
+  EXPECT_EQ(writeXml(*copy), writeXml(*named));
+}
+
+TEST(AddMediaCmdRoad, PlacesTheMediaAndTakesItOffBackAtItsFormerStart) {
+  CommandScene scene;
+  // A box that lay at 7 on another track before: its track start stays 7 once taken off.
+  auto const title = scene.placedBox(scene.overlays, 7, 40);
+  scene.project->execute(RemoveMediaCmd<Media>::create(scene.overlays, title));
+  ASSERT_EQ(title->trackRange(), Range<OrvTime>(7, 40));
+
+  auto const add = AddMediaCmd::create(scene.pictures, title, 30);
+  scene.expectRoundTrip(add, [&] {
+    EXPECT_EQ(title->parentTrack().lock(), scene.pictures);
+    EXPECT_EQ(title->trackRange(), Range<OrvTime>(30, 40));
+  });
+
+  scene.project->undo();
+  EXPECT_TRUE(title->parentTrack().expired());
+  EXPECT_EQ(title->trackRange(), Range<OrvTime>(7, 40));
+  EXPECT_EQ(scene.pictures->numMedias(), 0);
+}
+
+TEST(AddMediaCmdRoad, RefusesBeforeAnythingChanges) {
+  CommandScene scene;
+  auto const title = scene.placedBox(scene.pictures, 0, 40);
+  auto const other = scene.box(10);
+
+  scene.expectRefusal<CollisionException>(AddMediaCmd::create(scene.pictures, other, 39),
+                                          "Collision exception.");
+  scene.expectRefusal<TypeException>(
+      AddMediaCmd::create(scene.pictures, AudioTransition::create(10, scene.project), 50),
+      "can't add audio transitions to visual tracks");
+  scene.expectRefusal<TypeException>(AddMediaCmd::create(scene.sounds, other, 0),
+                                     "Trying to add a TextBox to an AudioTrack");
+  scene.expectRefusal<ValueException<std::shared_ptr<Media>>>(
+      AddMediaCmd::create(scene.overlays, title, 0),
+      "trying to edit parented media like a parentless media");
+  scene.expectRefusal<OrvantaException>(AddMediaCmd::create(nullptr, other, 0),
+                                        "attempting to use a null track");
+  scene.expectRefusal<OrvantaException>(AddMediaCmd::create(scene.pictures, nullptr, 0),
+                                        "attempting to use a null media");
+  EXPECT_TRUE(other->parentTrack().expired());
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,0 +1,891 @@
+#include "orvanta/project/InternalProject.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/rational.hpp>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/foundation/AddRemoveException.h"
+#include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/history/CommandHistory.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/project/DefaultEdgeModCommandHandler.h"
+#include "orvanta/timeline/AudioMixer.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericMixer.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/ImageTrack.h"
+#include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/CommandObserverLog.h"
+#include "support/ExactRefusal.h"
+#include "support/FakeClip.h"
+#include "support/FakeEffect.h"
+#include "support/ReaderThread.h"
+#include "support/ScriptedCommand.h"
+#include "support/UpdateCounter.h"
+#include "support/WriterThread.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::CommandObserverLog;
+using testing::exactRefusal;
+using testing::FakeClip;
+using testing::FakeEffect;
+using testing::ReaderThread;
+using testing::ScriptedCommand;
+using testing::ScriptedUpdate;
+using testing::UpdateCounter;
+using testing::WriterThread;
+using testing::writeXml;
+
+std::shared_ptr<InternalProject> newProject() {
+  return InternalProject::create(UnsignedRational(30, 1));
+}
+
+// A command that registers a generic mixer under `name`, and takes it off again on undo.
+std::shared_ptr<ScriptedCommand> newMixerCommand(std::string const& name) {
+  auto made = std::make_shared<std::shared_ptr<Mixer>>();
+  return ScriptedCommand::create(
+      [name, made](CommandHandler* handler) {
+        *made = handler->newMixer(name);
+        return true;
+      },
+      [made](CommandHandler* handler) {
+        handler->removeMixer(*made);
+        return true;
+      });
+}
+
+TEST(ProjectCreate, MakesTheEditRateInLowestTerms) {
+  EXPECT_EQ(Project::create(60, 2)->editRate(), UnsignedRational(30, 1));
+  EXPECT_EQ(Project::create(0, 7)->editRate(), UnsignedRational(0, 1));
+  EXPECT_EQ(Project::create(UnsignedRational(30000, 1001))->editRate(),
+            UnsignedRational(30000, 1001));
+  try {
+    Project::create(30, 0);
+    FAIL() << "a zero denominator was accepted";
+  } catch (boost::bad_rational const& error) {
+    EXPECT_STREQ(error.what(), "bad rational: zero denominator");
+  }
+}
+
+TEST(ProjectCreate, OwnsItsPartsBoundToItsOwnLock) {
+  auto const project = newProject();
+  ASSERT_NE(project->mutex(), nullptr);
+  ASSERT_NE(project->timeline(), nullptr);
+  ASSERT_NE(project->commandHistory(), nullptr);
+  ASSERT_NE(project->clipBoard(), nullptr);
+  EXPECT_NE(project->edgeModCommandHandler(), nullptr);
+  EXPECT_EQ(project->commandHistory()->handler(), static_cast<CommandHandler*>(project.get()));
+  EXPECT_EQ(project->timeline()->projectMutex().lock()->mutex(), project->mutex());
+  EXPECT_EQ(project->description(), "");
+}
+
+TEST(ProjectExecute, RunsRecordsUndoesAndRedoesACommand) {
+  auto const project = newProject();
+  CommandObserverLog observer;
+  project->attachCommandObserver(&observer);
+  auto const command = newMixerCommand("main");
+
+  EXPECT_TRUE(project->execute(command));
+  EXPECT_NE(project->timeline()->mixer("main"), nullptr);
+  EXPECT_EQ(project->commandHistory()->undoCommands(),
+            std::vector<std::shared_ptr<Command const>>{command});
+
+  project->undo();
+  EXPECT_EQ(project->timeline()->mixer("main"), nullptr);
+  project->redo();
+  EXPECT_NE(project->timeline()->mixer("main"), nullptr);
+
+  EXPECT_EQ(observer.lines(), (std::vector<std::string>{"begin command", "end", "begin null", "end",
+                                                        "begin null", "end"}));
+}
+
+// A project with a generic track on a mixer named "main", and the log its command observer
+// writes into, shared with the other recorders of a test.
+class ProjectRoad : public ::testing::Test {
+ protected:
+  ProjectRoad() {
+    project->attachCommandObserver(&observer);
+    mixer = project->newMixer("main");
+    track = project->newTrack(mixer, -1);
+  }
+  ~ProjectRoad() override { project->detachCommandObserver(&observer); }
+
+  // A command that logs `name` when it runs and when it is undone.
+  std::shared_ptr<ScriptedCommand> logged(std::string const& name, bool answer = true) {
+    return ScriptedCommand::create(
+        [this, name, answer](CommandHandler*) {
+          log->push_back(name);
+          return answer;
+        },
+        [this, name](CommandHandler*) {
+          log->push_back("undo " + name);
+          return true;
+        });
+  }
+  // An update command that logs `name` when it runs.
+  std::shared_ptr<ScriptedUpdate> loggedUpdate(std::string const& name) {
+    return ScriptedUpdate::create([this, name](CommandHandler*) { log->push_back(name); });
+  }
+  std::vector<std::shared_ptr<Command const>> undoList() const {
+    return project->commandHistory()->undoCommands();
+  }
+  std::vector<std::shared_ptr<Command const>> redoList() const {
+    return project->commandHistory()->redoCommands();
+  }
+
+  std::shared_ptr<InternalProject> project = newProject();
+  std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+  CommandObserverLog observer{log};
+  std::shared_ptr<Mixer> mixer;
+  std::shared_ptr<Track> track;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ProjectRoad, RunsACommandUnderTheWriteLockAndTellsEveryoneInOrder) {
+  ReaderThread readerAtBegin(*project->mutex());
+  ReaderThread readerInCommand(*project->mutex());
+  ReaderThread readerAtEnd(*project->mutex());
+  observer.onEvent([&](std::string const& line) {
+    if (line == "begin command") {
+      readerAtBegin.start();
+      EXPECT_TRUE(readerAtBegin.hasRead()) << "the lock is taken before beginCommand";
+    } else if (line == "end") {
+      readerAtEnd.start();
+      EXPECT_TRUE(readerAtEnd.isWaiting()) << "the lock is released before endCommand";
+    }
+  });
+  UpdateCounter timelineWatcher([this] { log->push_back("timeline notified"); });
+  project->timeline()->attach(&timelineWatcher);
+
+  auto const command = ScriptedCommand::create([&](CommandHandler* handler) {
+    log->push_back("execute");
+    readerInCommand.start();
+    EXPECT_TRUE(readerInCommand.isWaiting());
+    EXPECT_EQ(handler, static_cast<CommandHandler*>(project.get()));
+    handler->newMixer("second");
+    project->update(loggedUpdate("update"));
+    EXPECT_EQ(*log, (Lines{"begin command", "execute"})) << "notified before the delay ended";
+    return true;
+  });
+  EXPECT_TRUE(project->execute(command));
+
+  EXPECT_EQ(*log, (Lines{"begin command", "execute", "timeline notified", "update", "end"}));
+  EXPECT_EQ(observer.lastCommand(), command);
+  EXPECT_EQ(undoList(), std::vector<std::shared_ptr<Command const>>{command});
+  EXPECT_TRUE(redoList().empty());
+  EXPECT_EQ(project->commandHistory()->transactionNumber(), 1U);
+  EXPECT_TRUE(readerInCommand.hasRead());
+  EXPECT_TRUE(readerAtEnd.hasRead());
+  project->timeline()->detach(&timelineWatcher);
+}
+
+TEST_F(ProjectRoad, ACommandAnsweringFalseIsNotRecordedButStillCombinesWhenAsked) {
+  auto const first = logged("first");
+  auto const second = logged("second");
+  auto const third = logged("third");
+  project->execute(first);
+  project->execute(second);
+  project->execute(third);
+  project->undo();
+  log->clear();
+
+  project->combineNextCommand();
+  EXPECT_FALSE(project->execute(logged("declined", false)));
+
+  EXPECT_EQ(*log, (Lines{"begin command", "declined", "end"}));
+  ASSERT_EQ(undoList().size(), 1U);
+  EXPECT_NE(undoList().front(), first) << "the two newest entries were combined";
+  EXPECT_EQ(redoList(), std::vector<std::shared_ptr<Command const>>{third});
+  log->clear();
+  project->undo();
+  EXPECT_EQ(*log, (Lines{"begin null", "undo second", "undo first", "end"}));
+
+  log->clear();
+  project->execute(logged("fourth"));
+  EXPECT_EQ(undoList().size(), 1U) << "the flag was cleared";
+}
+
+struct Boom : std::runtime_error {
+  Boom() : std::runtime_error("boom") {}
+};
+
+TEST_F(ProjectRoad, AThrowingCommandLeavesTheHistoryAsItWasAndPassesItsExceptionOn) {
+  auto const first = logged("first");
+  auto const second = logged("second");
+  project->execute(first);
+  project->execute(second);
+  project->undo();
+  log->clear();
+
+  auto const failing = ScriptedCommand::create([this](CommandHandler* handler) -> bool {
+    handler->newMixer("left behind");
+    throw Boom();
+  });
+  EXPECT_THROW(project->execute(failing), Boom);
+
+  EXPECT_EQ(*log, (Lines{"begin command", "restored", "failed"}));
+  EXPECT_EQ(undoList(), std::vector<std::shared_ptr<Command const>>{first});
+  EXPECT_EQ(redoList(), std::vector<std::shared_ptr<Command const>>{second});
+  EXPECT_NE(project->timeline()->mixer("left behind"), nullptr)
+      << "what the command changed before it threw stays changed";
+}
+
+TEST_F(ProjectRoad, AFailingUpdateRollsBackTheRecordedCommandAndTheMediaTiming) {
+  auto const clip = FakeClip::create(project);
+  project->addMedia(track, clip, 0);
+  auto const first = logged("first");
+  auto const second = logged("second");
+  project->execute(first);
+  project->execute(second);
+  project->undo();
+  log->clear();
+
+  std::exception_ptr const thrown = std::make_exception_ptr(Boom());
+  int runs = 0;
+  auto const failingOnce = ScriptedUpdate::create([&](CommandHandler*) {
+    if (++runs == 1) {
+      std::rethrow_exception(thrown);
+    }
+    log->push_back("update retried");
+  });
+  auto const move = ScriptedCommand::create(
+      [&](CommandHandler* handler) {
+        handler->move(track, clip, 10);
+        project->update(failingOnce);
+        return true;
+      },
+      [&](CommandHandler* handler) {
+        log->push_back("undo move");
+        handler->move(track, clip, -10);
+        return true;
+      });
+
+  try {
+    project->execute(move);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (Boom const& caught) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (Boom const& original) {
+      EXPECT_EQ(&caught, &original) << "the very exception the update threw";
+    }
+  }
+
+  // The failed update stayed at the front of the queue, and the update scope of the restore,
+  // the next outermost one, ran it again.
+  EXPECT_EQ(*log, (Lines{"begin command", "undo move", "restored", "update retried", "failed"}));
+  EXPECT_EQ(clip->trackRange(), Range<OrvTime>(0, 100));
+  EXPECT_EQ(undoList(), std::vector<std::shared_ptr<Command const>>{first});
+  EXPECT_EQ(redoList(), std::vector<std::shared_ptr<Command const>>{second});
+
+  log->clear();
+  project->execute(logged("third"));
+  EXPECT_EQ(*log, (Lines{"begin command", "third", "end"}));
+}
+
+TEST_F(ProjectRoad, ARestoreThatFailsToo) {
+  project->commandHistory()->setUndoLimit(1);
+  project->execute(logged("first"));
+  log->clear();
+
+  // Recording the second command drops the first beyond the limit: the saved state can no
+  // longer be found.
+  auto const second = ScriptedCommand::create([this](CommandHandler*) {
+    project->update(ScriptedUpdate::create([](CommandHandler*) { throw Boom(); }));
+    return true;
+  });
+  std::ostringstream ignored;
+  std::streambuf* const errors = std::cerr.rdbuf(ignored.rdbuf());
+  EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->execute(second); }),
+            "OrvantaFatalException: Error occurred restoring command state after exception "
+            "thrown during project execution");
+  std::cerr.rdbuf(errors);
+
+  EXPECT_EQ(*log, (Lines{"begin command", "failed"}));
+  WriterThread writer(*project->mutex());
+  writer.start();
+  EXPECT_TRUE(writer.hasWritten()) << "the lock was released";
+}
+
+TEST_F(ProjectRoad, AFailureOutsideTheStandardHierarchyPassesWithoutARollback) {
+  project->combineNextCommand();
+  auto const failing = ScriptedCommand::create([](CommandHandler*) -> bool { throw 7; });
+  EXPECT_THROW(project->execute(failing), int);
+
+  EXPECT_EQ(*log, (Lines{"begin command"}));
+  WriterThread writer(*project->mutex());
+  writer.start();
+  EXPECT_TRUE(writer.hasWritten()) << "the lock was released";
+}
+
+TEST_F(ProjectRoad, UndoAndRedoWithEmptyListsTellOnlyTheBeginning) {
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->undo(); }), "no commands to undo");
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->redo(); }), "no commands to redo");
+  EXPECT_EQ(*log, (Lines{"begin null", "begin null"}));
+  WriterThread writer(*project->mutex());
+  writer.start();
+  EXPECT_TRUE(writer.hasWritten()) << "the lock was released";
+}
+
+TEST_F(ProjectRoad, UndoAndRedoRunUpdatesAfterTheirNotifications) {
+  UpdateCounter timelineWatcher([this] { log->push_back("timeline notified"); });
+  project->timeline()->attach(&timelineWatcher);
+  auto made = std::make_shared<std::shared_ptr<Mixer>>();
+  auto const command = ScriptedCommand::create(
+      [&](CommandHandler* handler) {
+        *made = handler->newMixer("second");
+        project->update(loggedUpdate("update"));
+        return true;
+      },
+      [&](CommandHandler* handler) {
+        handler->removeMixer(*made);
+        project->update(loggedUpdate("update"));
+        return true;
+      });
+  project->execute(command);
+  log->clear();
+
+  project->undo();
+  project->redo();
+  EXPECT_EQ(*log, (Lines{"begin null", "timeline notified", "update", "end", "begin null",
+                         "timeline notified", "update", "end"}));
+  project->timeline()->detach(&timelineWatcher);
+}
+
+TEST_F(ProjectRoad, RestoringAStateTellsTheObserversBetweenTheNotificationsAndTheUpdates) {
+  CommandHistoryState const before = project->commandState();
+  UpdateCounter timelineWatcher([this] { log->push_back("timeline notified"); });
+  auto made = std::make_shared<std::shared_ptr<Mixer>>();
+  project->execute(ScriptedCommand::create(
+      [&](CommandHandler* handler) {
+        *made = handler->newMixer("second");
+        return true;
+      },
+      [&](CommandHandler* handler) {
+        handler->removeMixer(*made);
+        project->update(loggedUpdate("update"));
+        return true;
+      }));
+  project->timeline()->attach(&timelineWatcher);
+  log->clear();
+
+  project->restoreCommandState(before);
+
+  EXPECT_EQ(*log, (Lines{"timeline notified", "restored", "update"}));
+  EXPECT_TRUE(undoList().empty());
+  EXPECT_EQ(project->timeline()->mixer("second"), nullptr);
+  project->timeline()->detach(&timelineWatcher);
+}
+
+TEST_F(ProjectRoad, CombiningTheLastCommandsTellsNoObserver) {
+  project->execute(logged("first"));
+  project->execute(logged("second"));
+  log->clear();
+  project->combineLastCommands();
+  EXPECT_EQ(undoList().size(), 1U);
+  EXPECT_TRUE(log->empty());
+}
+
+TEST_F(ProjectRoad, AnObserverAttachedTwiceHearsTwiceAndOneDetachRemovesBoth) {
+  CommandObserverLog twice(log, "twice");
+  project->attachCommandObserver(&twice);
+  project->attachCommandObserver(&twice);
+  project->execute(logged("first"));
+  EXPECT_EQ(*log, (Lines{"begin command", "twice begin command", "twice begin command", "first",
+                         "end", "twice end", "twice end"}));
+
+  log->clear();
+  project->detachCommandObserver(&twice);
+  project->detachCommandObserver(&twice);
+  project->execute(logged("second"));
+  EXPECT_EQ(*log, (Lines{"begin command", "second", "end"}));
+}
+
+TEST_F(ProjectRoad, AnObserverMayDetachItselfWhileItIsTold) {
+  CommandObserverLog leaving(log, "leaving");
+  leaving.onEvent([&](std::string const&) { project->detachCommandObserver(&leaving); });
+  project->attachCommandObserver(&leaving);
+  project->execute(logged("first"));
+  EXPECT_EQ(*log, (Lines{"begin command", "leaving begin command", "first", "end"}));
+}
+
+TEST_F(ProjectRoad, AnUpdateOutsideEveryScopeIsDroppedAndAnswersTrue) {
+  EXPECT_TRUE(project->update(loggedUpdate("dropped")));
+  project->execute(logged("command"));
+  EXPECT_EQ(*log, (Lines{"begin command", "command", "end"}));
+}
+
+TEST_F(ProjectRoad, UpdatesPushedByACommandRunAfterItInPushOrderEachInADelayOfItsOwn) {
+  UpdateCounter timelineWatcher([this] { log->push_back("timeline notified"); });
+  project->timeline()->attach(&timelineWatcher);
+  project->execute(ScriptedCommand::create([this](CommandHandler*) {
+    project->update(ScriptedUpdate::create([this](CommandHandler* handler) {
+      log->push_back("first update");
+      handler->newMixer("by the first update");
+    }));
+    project->update(loggedUpdate("second update"));
+    return true;
+  }));
+  EXPECT_EQ(*log,
+            (Lines{"begin command", "first update", "timeline notified", "second update", "end"}));
+  project->timeline()->detach(&timelineWatcher);
+}
+
+TEST_F(ProjectRoad, AnIgnoreScopeAroundACommandDropsOnlyWhatIsPushedAfterIt) {
+  {
+    auto const ignore = project->startIgnoreUpdateScope();
+    project->execute(ScriptedCommand::create([this](CommandHandler*) {
+      project->update(loggedUpdate("pushed by the command"));
+      return true;
+    }));
+    project->update(loggedUpdate("pushed after the command"));
+  }
+  { auto const scope = project->startUpdateScope(); }
+  EXPECT_EQ(*log, (Lines{"begin command", "pushed by the command", "end"}));
+}
+
+TEST_F(ProjectRoad, FakeExecutionHoldsTheUpdatesOfEveryCommandUntilItEnds) {
+  auto pushing = [this](std::string const& name) {
+    return ScriptedCommand::create([this, name](CommandHandler*) {
+      project->update(loggedUpdate(name + " update"));
+      return true;
+    });
+  };
+  project->endFakeExecute();  // nothing open: nothing happens
+  project->beginFakeExecute();
+  project->beginFakeExecute();  // one is open already: ignored
+  project->execute(pushing("first"));
+  project->execute(pushing("second"));
+  EXPECT_EQ(*log, (Lines{"begin command", "end", "begin command", "end"}));
+
+  project->endFakeExecute();
+  EXPECT_EQ(*log, (Lines{"begin command", "end", "begin command", "end", "first update",
+                         "second update"}));
+  log->clear();
+  project->execute(pushing("third"));
+  EXPECT_EQ(*log, (Lines{"begin command", "third update", "end"})) << "the scope was closed";
+}
+
+TEST(ProjectLifetime, AnOpenFakeExecutionEndsWithTheProjectWithoutRunningAnything) {
+  auto project = newProject();
+  bool ran = false;
+  std::weak_ptr<ScriptedUpdate> watched;
+  {
+    auto const update = ScriptedUpdate::create([&](CommandHandler*) { ran = true; });
+    watched = update;
+    project->beginFakeExecute();
+    project->update(update);
+  }
+  std::weak_ptr<InternalProject> const gone = project;
+  project.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(watched.expired());
+  EXPECT_FALSE(ran);
+}
+
+TEST(ProjectLifetime, ModelObjectsThatOutliveTheProjectFindTheirLockGone) {
+  auto project = newProject();
+  std::shared_ptr<Timeline> const timeline = project->timeline();
+  project.reset();
+  EXPECT_THROW(std::as_const(*timeline).numTracks(), DanglingWeakPtrException<ThreadSafe const>);
+}
+
+TEST(ProjectClone, CopiesTheEditRateTimelineAndHistoryWithALockOfItsOwn) {
+  auto const project = newProject();
+  project->execute(newMixerCommand("main"));
+  std::shared_ptr<InternalProject> const copy(project->clone());
+
+  EXPECT_EQ(copy->editRate(), UnsignedRational(30, 1));
+  EXPECT_NE(copy->mutex(), project->mutex());
+  ASSERT_NE(copy->timeline(), nullptr);
+  EXPECT_NE(copy->timeline(), project->timeline());
+  EXPECT_EQ(writeXml(*copy->timeline()), writeXml(*project->timeline()));
+  EXPECT_NE(copy->commandHistory(), project->commandHistory());
+  EXPECT_EQ(copy->commandHistory()->numUndoCommands(), 1U);
+  EXPECT_EQ(copy->commandHistory()->handler(), static_cast<CommandHandler*>(copy.get()));
+  EXPECT_EQ(copy->sourceBin(), nullptr);
+  EXPECT_EQ(copy->clipBoard(), nullptr);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { copy->loadSource("a.avi"); }),
+            "the project has no source bin");
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { copy->addClipping(nullptr); }),
+            "the project has no clipboard");
+}
+
+TEST(ProjectParsing, HandsOutOneProjectOnTheSameLockWithTheGivenParts) {
+  auto const project = newProject();
+  auto const firstTimeline = Timeline::create(project);
+  auto const secondTimeline = Timeline::create(project);
+
+  std::shared_ptr<Project> const parsing = project->parsingProject(firstTimeline, nullptr);
+  EXPECT_NE(parsing, project);
+  EXPECT_EQ(parsing->mutex(), project->mutex());
+  EXPECT_EQ(parsing->editRate(), project->editRate());
+  EXPECT_EQ(parsing->timeline(), firstTimeline);
+  EXPECT_EQ(parsing->sourceBin(), nullptr);
+
+  EXPECT_EQ(project->parsingProject(secondTimeline, nullptr), parsing);
+  EXPECT_EQ(parsing->timeline(), secondTimeline);
+  EXPECT_NE(parsing->commandHistory(), project->commandHistory());
+  EXPECT_NE(parsing->clipBoard(), project->clipBoard());
+}
+
+// A project used as the command handler directly, outside any command (its edits take no lock
+// of their own), with a mixer "main" holding two generic tracks.
+class ProjectHandler : public ::testing::Test {
+ protected:
+  ProjectHandler() {
+    main = project->newMixer("main");
+    first = project->newTrack(main, -1);
+    second = project->newTrack(main, -1);
+  }
+
+  std::shared_ptr<FakeClip> clipOn(std::shared_ptr<Track> const& track, OrvTime start) {
+    auto clip = FakeClip::create(project);
+    project->addMedia(track, clip, start);
+    return clip;
+  }
+
+  std::shared_ptr<InternalProject> project = newProject();
+  std::shared_ptr<Mixer> main;
+  std::shared_ptr<Track> first;
+  std::shared_ptr<Track> second;
+};
+
+TEST_F(ProjectHandler, MakesAndRemovesTheVisualAndAudioMixers) {
+  std::shared_ptr<VisualMixer> const visual = project->newVisualMixer(640, 480);
+  EXPECT_EQ(project->visualMixer(), visual);
+  EXPECT_EQ(project->timeline()->visualMixer(), visual);
+  EXPECT_EQ(project->removeVisualMixer(), visual);
+  EXPECT_EQ(project->visualMixer(), nullptr);
+  EXPECT_EQ(project->newVisualMixer(visual), visual);
+  EXPECT_EQ(project->visualMixer(), visual);
+
+  std::shared_ptr<AudioMixer> const audio = project->newAudioMixer(48000, 16, 2);
+  EXPECT_EQ(project->audioMixer(), audio);
+  EXPECT_EQ(project->removeAudioMixer(), audio);
+  EXPECT_EQ(project->audioMixer(), nullptr);
+  EXPECT_EQ(project->newAudioMixer(audio), audio);
+  EXPECT_EQ(project->audioMixer(), audio);
+}
+
+TEST_F(ProjectHandler, RegistersNamedMixersTheLaterUnderATakenName) {
+  std::shared_ptr<Mixer> const again = project->newMixer("main");
+  EXPECT_NE(again, main);
+  EXPECT_NE(std::dynamic_pointer_cast<GenericMixer>(again), nullptr);
+  EXPECT_EQ(project->timeline()->mixer("main"), again);
+  EXPECT_EQ(again->projectMutex().lock()->mutex(), project->mutex());
+
+  project->removeMixer(again);
+  EXPECT_EQ(project->timeline()->mixer("main"), nullptr);
+  project->newMixer("back", again);
+  EXPECT_EQ(project->timeline()->mixer("back"), again);
+}
+
+TEST_F(ProjectHandler, MakesTheTrackKindEachMixerTakes) {
+  std::shared_ptr<VisualMixer> const visual = project->newVisualMixer(640, 480);
+  std::shared_ptr<AudioMixer> const audio = project->newAudioMixer(48000, 16, 2);
+
+  EXPECT_NE(std::dynamic_pointer_cast<VisualTrack>(project->newTrack(visual, -1)), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<AudioTrack>(project->newTrack(audio, -1)), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<GenericTrack>(project->newTrack(main, 0)), nullptr);
+  EXPECT_EQ(main->numTracks(), 3);
+
+  std::shared_ptr<VisualTrack> const visualTrack = project->newVisualTrack(0);
+  std::shared_ptr<ImageTrack> const imageTrack = project->newImageTrack(-1);
+  std::shared_ptr<AudioTrack> const audioTrack = project->newAudioTrack(0);
+  EXPECT_EQ(visual->trackAtIndex(0), visualTrack);
+  EXPECT_EQ(visual->trackAtIndex(2), imageTrack);
+  EXPECT_EQ(audio->trackAtIndex(0), audioTrack);
+}
+
+TEST_F(ProjectHandler, PassesTheTimelinesRefusalOfATrackWithoutItsMixer) {
+  try {
+    project->newVisualTrack(0);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (AddRemoveException const& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "Can't create a new video track if we don't have a video mixer to put it on");
+  }
+}
+
+TEST_F(ProjectHandler, RemovesATrackFromTheMixerThatHoldsItAndPutsItBack) {
+  std::shared_ptr<Mixer> const other = project->newMixer("other");
+  RemoveTrackInfo const removed = project->removeTrack(other, first);
+  EXPECT_EQ(removed.mixer(), main);
+  EXPECT_EQ(removed.track(), first);
+  EXPECT_EQ(removed.index(), 0);
+  EXPECT_EQ(main->numTracks(), 1);
+
+  EXPECT_EQ(project->addTrack(removed.mixer(), removed.track(), removed.index()), first);
+  EXPECT_EQ(main->trackAtIndex(0), first);
+
+  project->swapTrackOrder(main, first, second);
+  EXPECT_EQ(main->trackAtIndex(0), second);
+
+  auto const loose = GenericTrack::create(project);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->removeTrack(main, loose); }),
+            "trying to remove a track not on mixer");
+}
+
+TEST_F(ProjectHandler, AddsAMediaAndTakesItOffAgainToItsFormerStart) {
+  auto const clip = FakeClip::create(project);
+  project->addMedia(first, clip, 40);
+  EXPECT_EQ(clip->parentTrack().lock(), first);
+  EXPECT_EQ(clip->trackRange(), Range<OrvTime>(40, 100));
+  EXPECT_THROW(project->addMedia(second, clipOn(second, 0), 50), OrvantaException);
+
+  project->removeMedia(nullptr, clip, 7);
+  EXPECT_EQ(clip->parentTrack().lock(), nullptr);
+  EXPECT_EQ(first->numMedias(), 0);
+  EXPECT_EQ(clip->trackRange(), Range<OrvTime>(7, 100));
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->removeMedia(first, clip, 0); }),
+            "trying to remove a media thats already removed");
+}
+
+TEST_F(ProjectHandler, RemovesAMediaWithItsLinkedMediaAndReportsEachPair) {
+  auto const media = clipOn(first, 0);
+  auto const linkedFirst = clipOn(second, 0);
+  auto const third = project->newTrack(main, -1);
+  auto const linkedSecond = clipOn(third, 0);
+  media->joinLinkGroup(linkedFirst);
+  media->joinLinkGroup(linkedSecond);
+
+  auto const removed = project->removeMedia(first, media);
+  ASSERT_EQ(removed->size(), 3U);
+  EXPECT_EQ((*removed)[0], std::make_pair(std::shared_ptr<Media const>(linkedFirst),
+                                          std::shared_ptr<Track const>(second)));
+  EXPECT_EQ((*removed)[1], std::make_pair(std::shared_ptr<Media const>(linkedSecond),
+                                          std::shared_ptr<Track const>(third)));
+  EXPECT_EQ((*removed)[2], std::make_pair(std::shared_ptr<Media const>(media),
+                                          std::shared_ptr<Track const>(first)));
+  EXPECT_EQ(first->numMedias() + second->numMedias() + third->numMedias(), 0);
+
+  for (auto const& [each, track] : *removed) {
+    project->addMedia(track, each, each->trackRange().start);
+  }
+  EXPECT_EQ(media->parentTrack().lock(), first);
+  EXPECT_EQ(linkedSecond->parentTrack().lock(), third);
+}
+
+TEST_F(ProjectHandler, RefusesARemovalBeforeAnyChange) {
+  auto const media = clipOn(first, 0);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->removeMedia(nullptr, media); }),
+            "attempting to remove a media with a null track");
+
+  auto const loose = FakeClip::create(project);
+  media->joinLinkGroup(loose);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->removeMedia(first, media); }),
+            "attempting to remove with null parent");
+  EXPECT_EQ(media->parentTrack().lock(), first);
+
+  // A link to a media that is gone counts as a media on no track.
+  auto const linked = clipOn(second, 0);
+  auto const other = clipOn(project->newTrack(main, -1), 0);
+  other->joinLinkGroup(linked);
+  project->removeMedia(nullptr, linked, 0);
+  std::weak_ptr<Media> const gone = linked;
+  std::shared_ptr<FakeClip>& held = const_cast<std::shared_ptr<FakeClip>&>(linked);
+  held.reset();
+  ASSERT_TRUE(gone.expired());
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->removeMedia(first, other); }),
+            "attempting to remove with null parent");
+  EXPECT_NE(other->parentTrack().lock(), nullptr);
+}
+
+TEST_F(ProjectHandler, EditsTheTimingOfAMediaOnATrackOrOnNone) {
+  auto const media = clipOn(first, 0);
+  project->move(first, media, 10);
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 100));
+  project->trimStart(first, media, 5);
+  project->trimEnd(first, media, 5);
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(15, 90));
+  EXPECT_DOUBLE_EQ(project->stretch(first, media, SafeRational(2)), 2.0);
+  EXPECT_EQ(media->trackRange().duration, 180);
+  EXPECT_DOUBLE_EQ(project->stretch(first, media, 1.0), 1.0);
+
+  for (auto const& edit : std::vector<std::function<void()>>{
+           [&] { project->move(nullptr, media, 1); },
+           [&] { project->stretch(nullptr, media, SafeRational(2)); },
+           [&] { project->stretch(nullptr, media, 2.0); }}) {
+    EXPECT_EQ(exactRefusal<OrvantaException>(edit), "attempting to edit a media with a null track");
+  }
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(15, 90));
+  try {
+    project->trimStart(nullptr, media, 1);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (ValueException<std::shared_ptr<Media>> const& refusal) {
+    EXPECT_STREQ(refusal.what(), "trying to edit parented media like a parentless media");
+  }
+
+  auto const loose = FakeClip::create(project);
+  project->trimStart(nullptr, loose, 10);
+  project->trimEnd(nullptr, loose, 20);
+  EXPECT_EQ(loose->trackRange(), Range<OrvTime>(10, 70));
+}
+
+TEST_F(ProjectHandler, SavesAndRestoresTheTimingOfAMediaOnATrackOrOnNone) {
+  auto const media = clipOn(first, 0);
+  std::shared_ptr<MediaState> const state = project->mediaState(media);
+  project->move(first, media, 30);
+  project->restoreMediaState(media, state);
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 100));
+
+  // On a track the restore checks for collisions.
+  project->move(first, media, 100);
+  clipOn(first, 0);
+  EXPECT_THROW(project->restoreMediaState(media, state), CollisionException);
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(100, 100));
+
+  auto const loose = FakeClip::create(project);
+  std::shared_ptr<MediaState> const looseState = project->mediaState(loose);
+  project->trimStart(nullptr, loose, 10);
+  project->restoreMediaState(loose, looseState);
+  EXPECT_EQ(loose->trackRange(), Range<OrvTime>(0, 100));
+}
+
+TEST_F(ProjectHandler, LinksAndUnlinksMedia) {
+  auto const media = clipOn(first, 0);
+  auto const other = clipOn(second, 0);
+  project->addLink(media, other);
+  EXPECT_TRUE(media->isLinked(other));
+  EXPECT_FALSE(other->isLinked(media));
+  project->removeLink(media, other);
+  EXPECT_FALSE(media->isLinked(other));
+}
+
+TEST_F(ProjectHandler, EditsTheEffectsOfAnEffectable) {
+  auto const a = std::make_shared<FakeEffect>("a", project);
+  auto const b = std::make_shared<FakeEffect>("b", project);
+  auto const c = std::make_shared<FakeEffect>("c", project);
+  project->addEffect(first, a);
+  project->addEffect(first, b);
+  project->insertEffect(first, c, 0);
+  project->swapEffectOrder(first, 1, 2);
+  EXPECT_EQ(std::as_const(*first).allEffects(),
+            (std::vector<std::shared_ptr<Effect const>>{c, b, a}));
+
+  EXPECT_EQ(project->removeEffect(first, b), std::make_pair(std::shared_ptr<Effect>(b), 1));
+  EXPECT_EQ(std::as_const(*first).allEffects(), (std::vector<std::shared_ptr<Effect const>>{c, a}));
+
+  Range<RationalTime> const range(RationalTime(5), RationalTime(20));
+  project->changeEffectParameterRange(a, range);
+  EXPECT_EQ(a->parameterRange(), range);
+}
+
+TEST_F(ProjectHandler, MovesAKeyFrameGivenInTheParametricsTime) {
+  auto const media = clipOn(first, 0);
+  media->orvTrimStartSum() = 5;  // parameter time is parametric time plus 5
+  media->opacity()->setKeyFrame(RationalTime(8), 0.5, RationalTime(0));
+
+  project->moveParameterKeyFrame(media, media->opacity(), SafeRational(3), SafeRational(20));
+  EXPECT_EQ(*media->opacity()->keyFrameTimes(),
+            (std::vector<RationalTime>{RationalTime(0), RationalTime(25)}));
+  EXPECT_THROW(
+      project->moveParameterKeyFrame(media, media->opacity(), SafeRational(3), SafeRational(4)),
+      KeyFrameException);
+}
+
+TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
+  auto const media = clipOn(first, 0);
+  EdgeModCommandHandler* const edges = project->edgeModCommandHandler();
+  ASSERT_NE(dynamic_cast<DefaultEdgeModCommandHandler*>(edges), nullptr);
+  EXPECT_EQ(project->edgeModCommandHandler(), edges);
+
+  edges->setLeftEdgeModificationLength("fade", media, SafeRational(10));
+  edges->setRightEdgeModificationLength("fade", media, SafeRational(20));
+  EXPECT_EQ(media->leftEdgeModificationLength("fade"), SafeRational(10));
+  EXPECT_EQ(media->rightEdgeModificationLength("fade"), SafeRational(20));
+
+  EdgeModification const fade(media->opacity(), FadeInFunc());
+  edges->addLeftEdgeModification("fade", media, fade);
+  edges->addRightEdgeModification("fade", media, fade);
+  EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
+  EXPECT_EQ(edges->removeLeftEdgeModification("fade", media, media->opacity()).parameter(),
+            media->opacity());
+  EXPECT_EQ(edges->removeRightEdgeModification("fade", media, media->opacity()).parameter(),
+            media->opacity());
+  EXPECT_TRUE(media->leftEdgeModifications("fade").empty());
+  EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
+}
+
+TEST(ProjectXml, WritesANewProjectWhole) {
+  EXPECT_EQ(
+      writeXml(*Project::create(60, 2)),
+      "<Project id=\"1\" editRate=\"30/1\" version=\"2.0\" >\n"
+      " <Author></Author>\n"
+      " <Comment></Comment>\n"
+      " <System></System>\n"
+      " <SourceBin id=\"2\"  />\n"
+      " <Timeline id=\"3\"  >\n"
+      "  <Attributes>\n"
+      "   <Attribute id=\"4\" value=\"0\" name=\"width\"/>\n"
+      "   <Attribute id=\"5\" value=\"0\" name=\"height\"/>\n"
+      "   <Attribute id=\"6\" value=\"(0,0,0,255)\" name=\"backgroundColor\"/>\n"
+      "  </Attributes>\n"
+      "  <CaptionAttributes id=\"7\"  >\n"
+      "   <Attribute id=\"8\" value=\"1\" name=\"captionsEnabled\"/>\n"
+      "   <Attribute id=\"9\" value=\"Arial\" name=\"captionsFontName\"/>\n"
+      "   <Attribute id=\"10\" value=\"32\" name=\"captionsFontSize\"/>\n"
+      "   <Attribute id=\"11\" value=\"(0,0,0,255)\" name=\"captionsBackgroundColor\"/>\n"
+      "   <Attribute id=\"12\" value=\"(255,255,255,255)\" name=\"captionsForegroundColor\"/>\n"
+      "   <Attribute id=\"13\" value=\"en\" name=\"lang\"/>\n"
+      "   <Attribute id=\"14\" value=\"0\" name=\"captionsAlignment\"/>\n"
+      "   <Attribute id=\"15\" value=\"1\" name=\"captionsDefaultFontSize\"/>\n"
+      "   <Attribute id=\"16\" value=\"0.5\" name=\"captionsOpacity\"/>\n"
+      "   <Attribute id=\"17\" value=\"1\" name=\"captionsBackgroundEnabled\"/>\n"
+      "   <Attribute id=\"18\" value=\"1\" name=\"captionsBackgroundOnlyAroundText\"/>\n"
+      "  </CaptionAttributes>\n"
+      "  <Parameters>\n"
+      "   <VectorParam id=\"19\"  name=\"eyePosition\">\n"
+      "    <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
+      "    <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
+      "    <InterpolatingParam id=\"22\" interp=\"linr\" value=\"3000\"  />\n"
+      "   </VectorParam>\n"
+      "   <VectorParam id=\"23\"  name=\"eyeLookAtPosition\">\n"
+      "    <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
+      "    <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
+      "    <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
+      "   </VectorParam>\n"
+      "   <VectorParam id=\"27\"  name=\"eyeUpVector\">\n"
+      "    <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
+      "    <InterpolatingParam id=\"29\" interp=\"linr\" value=\"1\"  />\n"
+      "    <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
+      "   </VectorParam>\n"
+      "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  name=\"fov\"/>\n"
+      "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1.5\"  "
+      "name=\"nearClipDistance\"/>\n"
+      "   <InterpolatingParam id=\"33\" interp=\"linr\" value=\"6000\"  "
+      "name=\"farClipDistance\"/>\n"
+      "  </Parameters>\n"
+      " </Timeline>\n"
+      "</Project>\n");
+}
+
+}  // namespace
+}  // namespace Orvanta

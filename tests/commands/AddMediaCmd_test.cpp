@@ -12,12 +12,15 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
+#include "support/ScriptedStatsLoader.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -26,6 +29,9 @@ namespace {
 using testing::CommandScene;
 using testing::FakeClip;
 using testing::FakeProject;
+using testing::ScopedStatsLoaders;
+using testing::ScriptedStatsLoader;
+using testing::videoTrackStats;
 using testing::writeXml;
 
 class AddMediaCmdTest : public ::testing::Test {
@@ -91,6 +97,22 @@ TEST(AddMediaCmdRoad, RefusesBeforeAnythingChanges) {
   scene.expectRefusal<OrvantaException>(AddMediaCmd::create(scene.pictures, nullptr, 0),
                                         "attempting to use a null media");
   EXPECT_TRUE(other->parentTrack().expired());
+}
+
+TEST(AddMediaCmdRoad, RefusesAMediaOfAnotherProjectsSource) {
+  ScriptedStatsLoader loader;
+  ScopedStatsLoaders const loaders{&loader};
+  loader.setFile("clip.avi", {Rect<int>(0, 0, 640, 480),
+                              {videoTrackStats(Range<long long>(0, 100), UnsignedRational(30))}});
+  CommandScene scene;
+  scene.project->loadSource("clip.avi");
+  auto const elsewhere = InternalProject::create(UnsignedRational(30));
+  auto const foreign = sharedClone(elsewhere->loadSource("clip.avi")->mediaForTrackNumber(0));
+
+  scene.expectRefusal<OrvantaException>(
+      AddMediaCmd::create(scene.pictures, foreign, 0),
+      "attempting to add a media whose source doesn't belong to the project");
+  EXPECT_TRUE(foreign->parentTrack().expired());
 }
 
 }  // namespace

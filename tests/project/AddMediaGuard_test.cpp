@@ -67,9 +67,8 @@ TEST_F(AddMediaGuardTest, AcceptsAFileMediaOfTheBinsOwnSourceOnly) {
   EXPECT_EQ(exactRefusal<OrvantaException>(
                 [&] { guard.check(project->sourceBin(), videoOf(foreignSource)); }),
             kRefusal);
-  EXPECT_EQ(
-      exactRefusal<OrvantaException>([&] { guard.check(nullptr, videoOf(ownSource)); }),
-      kRefusal)
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(nullptr, videoOf(ownSource)); }),
+            kRefusal)
       << "without a bin no file belongs";
 }
 
@@ -82,8 +81,7 @@ TEST_F(AddMediaGuardTest, AcceptsMediaThatShowNoFile) {
 
 TEST_F(AddMediaGuardTest, TheProjectRefusesAForeignMediaBeforeAnythingChanges) {
   auto const media = videoOf(foreignSource);
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, media, 0); }),
-            kRefusal);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, media, 0); }), kRefusal);
   EXPECT_EQ(track->numMedias(), 0);
   EXPECT_EQ(media->parentTrack().lock(), nullptr);
   EXPECT_TRUE(project->sourceBin()->hasSource(ownSource));
@@ -121,9 +119,7 @@ TEST_F(AddMediaGuardTest, AFalseGuardChecksOnlyWhileARealCheckIsAsked) {
     ScopedFalseGuardUsesRealGuard const outer;
     EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(project->sourceBin(), media); }),
               kRefusal);
-    {
-      ScopedFalseGuardUsesRealGuard const inner;
-    }
+    { ScopedFalseGuardUsesRealGuard const inner; }
     // The switch is a flag, not a count: the inner scope's end turned the check off.
     EXPECT_NO_THROW(guard.check(project->sourceBin(), media));
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,18 @@ TEST(Source, IteratesItsMediaByTrackPosition) {
   } catch (IndexException const& e) {
     EXPECT_EQ(e.index(), 0);
   }
+}
+
+TEST(Source, DescribesItselfByAddressTimelineAndStatistics) {
+  SourceScene scene;
+  auto const source =
+      scene.load(scene.addFile("a.wav", {Rect<int>(), {audioTrackStats({0, 480000}, 48000)}}));
+  std::ostringstream address;
+  address << static_cast<void const*>(source.get());
+  std::ostringstream timeline;
+  std::as_const(*source).timeline()->toXML(timeline);
+  EXPECT_EQ(source->description(), "Source at " + address.str() + "\n" + timeline.str() + "\n" +
+                                       source->mediaFileStats()->description() + "\n");
 }
 
 // A source of a recording whose video media has stream names in the recording's folder.

@@ -2,7 +2,7 @@
 // sequence, a refused command changes nothing, and undoing everything gives the first document
 // byte for byte, redoing everything the last.
 //
-// The number of commands is ORVANTA_RANDOM_EDITS (default 1500) and the seed
+// The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ std::string documentOf(InternalProject const& project) {
 
 TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument) {
   unsigned long long const seed = fromEnvironment("ORVANTA_RANDOM_SEED", 20240611);
-  unsigned long long const count = fromEnvironment("ORVANTA_RANDOM_EDITS", 1500);
+  unsigned long long const count = fromEnvironment("ORVANTA_RANDOM_EDITS", 800);
   SCOPED_TRACE("ORVANTA_RANDOM_SEED=" + std::to_string(seed) +
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 

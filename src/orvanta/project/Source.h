@@ -45,15 +45,16 @@ enum class OfflineStatus : int {
 //
 // XML:
 //
-//   <Source id="1" src="clip.avi" lastMod="20240115T093005" rect="(0,0,1280,720)"  >
-//    <SourceTrack range="(0,300)" type="0" editRate="30/1" trackRect="(0,0,1280,720)"
-//     sampleRate="0/1" bitDepth="0" numChannels="0" filename="" metaData="a.dat;b.dat;" />
+//   <Source id="1" src="clip.avi" lastMod="20240115T093005" rect="(0,0,1280,720)" >
+//     <SourceTrack range="(0,300)" type="0" editRate="30/1" trackRect="(0,0,1280,720)"
+//      sampleRate="0/1" bitDepth="0" numChannels="0" filename="" metaData="a.dat;b.dat;" />
 //    <MetaData>...</MetaData>     (only with metadata)
 //   </Source>
 //
-// (each "SourceTrack" on one line.) `src` goes through the options' path modifier; `lastMod`
-// is read from the file system when written, "not-a-date-time" for a missing file; a track's
-// range, rate and rectangles are its own, not converted.
+// (each "SourceTrack" on one line, one level deeper than the metadata block; a track's file
+// name and metadata names reduced to their last elements.) `src` goes through the options'
+// path modifier; `lastMod` is read from the file system when written, "not-a-date-time" for
+// a missing file; a track's range, rate and rectangles are its own, not converted.
 //
 // Locking: `mediaFileStats`, `timeline() const` and the media iterators take the project's
 // read lock; the other accessors take none (the values they read are fixed once `create`

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -11,15 +12,16 @@ namespace bench {
 // the same machine load, and reports their ratio. Each iteration calls `measured` and
 // `baseline` once each (which one goes first alternates); each call performs `operations`
 // operations of `bytes` bytes in all (0 when bytes mean nothing). Register the benchmark with
-// UseManualTime(): the iteration time is the measured side's. Counters:
+// UseManualTime(): the iteration time is the measured side's. `reset`, when given, runs after
+// each pair untimed (to take back what both sides added). Counters:
 //   ns/op, baseline_ns/op   time per operation of each side;
 //   MB/s, baseline_MB/s     throughput of each side (only when `bytes` is not 0);
 //   ratio                   measured time / baseline time: 1.5 is one and a half times slower
 //                           (the counter BaselineRatio.h reports for benchmarks on several
 //                           threads, whose baseline runs as a benchmark of its own).
-template <typename Measured, typename Baseline>
+template <typename Measured, typename Baseline, typename Reset>
 void compare(benchmark::State& state, double operations, double bytes, Measured&& measured,
-             Baseline&& baseline) {
+             Baseline&& baseline, Reset&& reset) {
   using Clock = std::chrono::steady_clock;
   double measuredSeconds = 0;
   double baselineSeconds = 0;
@@ -39,6 +41,7 @@ void compare(benchmark::State& state, double operations, double bytes, Measured&
       (runMeasured ? own : base) = seconds;
     }
     measuredFirst = !measuredFirst;
+    reset();
     state.SetIterationTime(own);
     measuredSeconds += own;
     baselineSeconds += base;
@@ -54,6 +57,13 @@ void compare(benchmark::State& state, double operations, double bytes, Measured&
     state.counters["baseline_MB/s"] = bytes * count / baselineSeconds / 1e6;
   }
   state.counters["ratio"] = measuredSeconds / baselineSeconds;
+}
+
+template <typename Measured, typename Baseline>
+void compare(benchmark::State& state, double operations, double bytes, Measured&& measured,
+             Baseline&& baseline) {
+  compare(state, operations, bytes, std::forward<Measured>(measured),
+          std::forward<Baseline>(baseline), [] {});
 }
 
 }  // namespace bench

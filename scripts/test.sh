@@ -1,28 +1,17 @@
 #!/usr/bin/env bash
 # The whole check, as CI runs it: installs what is missing, checks formatting and the include
 # rule between layers, builds and runs every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer and again in a plain optimized build, proves that an installed
-# Orvanta is found by a consumer project (through CMake and through pkg-config), runs every
-# test under ThreadSanitizer, builds the library with clang and runs the fuzz targets of the
-# text readers for a few seconds each. Exits non-zero on the first failure.
+# UndefinedBehaviorSanitizer and again in a plain optimized build, runs the example host once
+# in a fresh folder, proves that an installed Orvanta is found by a consumer project (through
+# CMake and through pkg-config), runs every test under ThreadSanitizer, builds the library with
+# clang and runs the fuzz targets of the text readers for a few seconds each. Exits non-zero on
+# the first failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-packages=(g++ clang cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
-          clang-format libxml2-dev pkg-config)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "== installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install_packages.sh
 
 # ccache hits across clones in other folders only with paths taken relative to the clone.
 export CCACHE_BASEDIR="$root"
@@ -82,6 +71,12 @@ stage "build and test (plain optimized)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 scripts/run_tests.sh build/release "$jobs"
+
+stage "example host"
+example=$(mktemp -d)
+(cd "$example" && "$root/build/release/examples/orvanta_example_host" project.xml)
+grep -q '<Project ' "$example/project.xml"
+rm -rf "$example"
 
 stage "build and test (thread)"
 cmake --preset tsan >/dev/null

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing: the ones named as arguments, or with none
+# every package the whole check (scripts/test.sh) needs. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=("$@")
+if ((${#packages[@]} == 0)); then
+  packages=(g++ clang cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
+            clang-format libxml2-dev pkg-config)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "== installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi

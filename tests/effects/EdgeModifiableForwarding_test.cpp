@@ -30,15 +30,15 @@ using testing::UpdateCounter;
 // `kReads`: a model object lasting `duration` whose parameter time is its parametric time, and
 // whose changes report through its own subject.
 template <EdgeModifiableReads kReads>
-class Holder : public SubProject,
-               public testing::FakeTimedParametric,
-               public EdgeModifiableForwarding<Holder<kReads>, kReads>,
-               public Subject,
-               public std::enable_shared_from_this<Holder<kReads>> {
+class EdgeHolder : public SubProject,
+                   public testing::FakeTimedParametric,
+                   public EdgeModifiableForwarding<EdgeHolder<kReads>, kReads>,
+                   public Subject,
+                   public std::enable_shared_from_this<EdgeHolder<kReads>> {
  public:
-  Holder(std::weak_ptr<ThreadSafe const> project, OrvTime duration)
+  EdgeHolder(std::weak_ptr<ThreadSafe const> project, OrvTime duration)
       : FakeTimedParametric(project, duration),
-        EdgeModifiableForwarding<Holder<kReads>, kReads>(this, this),
+        EdgeModifiableForwarding<EdgeHolder<kReads>, kReads>(this, this),
         project_(std::move(project)) {}
 
   void reportChange() const { Subject::reportChange(this->weak_from_this()); }
@@ -56,8 +56,8 @@ class Holder : public SubProject,
 };
 
 // As a media and a group hold theirs, and as an effect does.
-using MediaRuleHolder = Holder<EdgeModifiableReads::kLengthsAndLists>;
-using EffectRuleHolder = Holder<EdgeModifiableReads::kNone>;
+using MediaRuleEdgeHolder = EdgeHolder<EdgeModifiableReads::kLengthsAndLists>;
+using EffectRuleEdgeHolder = EdgeHolder<EdgeModifiableReads::kNone>;
 
 class EdgeModifiableForwardingTest : public ::testing::Test {
  protected:
@@ -66,7 +66,7 @@ class EdgeModifiableForwardingTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
-  std::shared_ptr<MediaRuleHolder> holder = std::make_shared<MediaRuleHolder>(project, 50);
+  std::shared_ptr<MediaRuleEdgeHolder> holder = std::make_shared<MediaRuleEdgeHolder>(project, 50);
   std::shared_ptr<LeftParameter<double>> opacity = parameter("opacity");
 };
 
@@ -181,7 +181,7 @@ TEST_F(EdgeModifiableForwardingTest, ReportsFollowTheHoldersNotificationRules) {
   holder->detach(&counter);
 }
 
-struct ReadCase {
+struct EdgeReadCase {
   char const* read;
   std::function<void(EdgeModifiable const&)> run;
   bool locked;  // under the media's rule
@@ -189,7 +189,7 @@ struct ReadCase {
 
 // A read that takes the lock fails once the project is gone; one that does not answers.
 TEST_F(EdgeModifiableForwardingTest, ReadsLockAsTheHoldersRuleSays) {
-  auto const effectRule = std::make_shared<EffectRuleHolder>(project, 50);
+  auto const effectRule = std::make_shared<EffectRuleEdgeHolder>(project, 50);
   for (EdgeModifiable* on : {static_cast<EdgeModifiable*>(holder.get()),
                              static_cast<EdgeModifiable*>(effectRule.get())}) {
     on->setLeftEdgeModificationLength("g", 10);
@@ -197,7 +197,7 @@ TEST_F(EdgeModifiableForwardingTest, ReadsLockAsTheHoldersRuleSays) {
   }
   project.reset();
 
-  std::vector<ReadCase> const reads = {
+  std::vector<EdgeReadCase> const reads = {
       {"leftEdgeModificationLength",
        [](EdgeModifiable const& on) { on.leftEdgeModificationLength("g"); }, true},
       {"rightEdgeModificationLength",
@@ -209,7 +209,7 @@ TEST_F(EdgeModifiableForwardingTest, ReadsLockAsTheHoldersRuleSays) {
       {"edgeModGroupNames", [](EdgeModifiable const& on) { on.edgeModGroupNames(); }, false},
   };
   using Dangling = DanglingWeakPtrException<ThreadSafe const>;
-  for (ReadCase const& c : reads) {
+  for (EdgeReadCase const& c : reads) {
     if (c.locked) {
       EXPECT_THROW(c.run(*holder), Dangling) << c.read;
     } else {

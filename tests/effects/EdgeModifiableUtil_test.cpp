@@ -28,8 +28,8 @@ using testing::FakeProject;
 using testing::FakeTimedParametric;
 
 // A parametric holder of edge modifications over (0, duration).
-struct Holder {
-  Holder(std::shared_ptr<FakeProject> const& project, OrvTime duration)
+struct EdgeUtilHolder {
+  EdgeUtilHolder(std::shared_ptr<FakeProject> const& project, OrvTime duration)
       : parametric(project, duration),
         edges(DefaultEdgeModifiable::create(&parametric, &parametric, {})) {}
 
@@ -43,7 +43,7 @@ class EdgeModifiableUtilTest : public ::testing::Test {
     return std::make_shared<LeftParameter<double>>(project, name, nullptr);
   }
 
-  double apply(Holder const& on, std::shared_ptr<ParameterInterface const> const& param,
+  double apply(EdgeUtilHolder const& on, std::shared_ptr<ParameterInterface const> const& param,
                double value, SafeRational const& t, Range<OrvTime> const& range = {0, 100}) {
     return EdgeModifiableUtil::applyEdgeModifications(on.edges.get(), range, param, value, t);
   }
@@ -58,7 +58,7 @@ class EdgeModifiableUtilTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
-  Holder holder{project, 100};
+  EdgeUtilHolder holder{project, 100};
 };
 
 struct ApplyCase {
@@ -233,8 +233,8 @@ class EdgeModCloneTest : public EdgeModifiableUtilTest {
                                                     source.edges.get());
   }
 
-  Holder source{project, 50};
-  Holder clone{project, 50};
+  EdgeUtilHolder source{project, 50};
+  EdgeUtilHolder clone{project, 50};
   std::shared_ptr<LeftParameter<double>> sourceOpacity = parameter("opacity");
   std::shared_ptr<LeftParameter<double>> sourceScale = parameter("scale");
   std::shared_ptr<LeftParameter<double>> cloneOpacity = parameter("opacity");

@@ -30,17 +30,17 @@ using testing::UpdateCounter;
 // `kReads`. It logs how it wires the effects it takes in and lets go of, and each report of a
 // change, in order; its reports go through its own subject.
 template <EffectableReads kReads>
-class Holder : public SubProject,
-               public EffectableForwarding<Holder<kReads>, kReads>,
-               public Subject,
-               public std::enable_shared_from_this<Holder<kReads>> {
+class EffectsHolder : public SubProject,
+                      public EffectableForwarding<EffectsHolder<kReads>, kReads>,
+                      public Subject,
+                      public std::enable_shared_from_this<EffectsHolder<kReads>> {
  public:
-  explicit Holder(std::weak_ptr<ThreadSafe const> project) : project_(std::move(project)) {}
-  Holder(Holder const& other)
+  explicit EffectsHolder(std::weak_ptr<ThreadSafe const> project) : project_(std::move(project)) {}
+  EffectsHolder(EffectsHolder const& other)
       : SubProject(other),
-        EffectableForwarding<Holder<kReads>, kReads>(other),
+        EffectableForwarding<EffectsHolder<kReads>, kReads>(other),
         Subject(other),
-        std::enable_shared_from_this<Holder<kReads>>(other),
+        std::enable_shared_from_this<EffectsHolder<kReads>>(other),
         project_(other.project_) {}
 
   void reportChange() const {
@@ -66,8 +66,9 @@ class Holder : public SubProject,
 };
 
 // As a media and a mixer hold theirs, and as a track does (its const effectAtIndex unlocked).
-using MediaRuleHolder = Holder<EffectableReads::kAll>;
-using TrackRuleHolder = Holder<EffectableReads{.numEffects = true, .allEffects = true}>;
+using MediaRuleEffectsHolder = EffectsHolder<EffectableReads::kAll>;
+using TrackRuleEffectsHolder =
+    EffectsHolder<EffectableReads{.numEffects = true, .allEffects = true}>;
 
 using Log = std::vector<std::pair<std::string, Effect const*>>;
 
@@ -78,7 +79,8 @@ class EffectableForwardingTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
-  std::shared_ptr<MediaRuleHolder> holder = std::make_shared<MediaRuleHolder>(project);
+  std::shared_ptr<MediaRuleEffectsHolder> holder =
+      std::make_shared<MediaRuleEffectsHolder>(project);
   std::shared_ptr<FakeEffect> glow = effect("Glow");
   std::shared_ptr<FakeEffect> blur = effect("Blur");
   std::shared_ptr<FakeEffect> tint = effect("Tint");
@@ -148,7 +150,7 @@ TEST_F(EffectableForwardingTest, ReportsFollowTheHoldersNotificationRules) {
   holder->detach(&counter);
 }
 
-struct ReadCase {
+struct EffectsReadCase {
   char const* read;
   std::function<void(Effectable const&)> run;
   bool lockedForMedia;
@@ -157,18 +159,18 @@ struct ReadCase {
 
 // A read that takes the lock fails once the project is gone; one that does not answers.
 TEST_F(EffectableForwardingTest, ReadsLockAsTheHoldersRuleSays) {
-  auto const track = std::make_shared<TrackRuleHolder>(project);
+  auto const track = std::make_shared<TrackRuleEffectsHolder>(project);
   holder->addEffect(glow);
   track->addEffect(glow);
   project.reset();
 
-  std::vector<ReadCase> const reads = {
+  std::vector<EffectsReadCase> const reads = {
       {"effectAtIndex const", [](Effectable const& on) { on.effectAtIndex(0); }, true, false},
       {"numEffects", [](Effectable const& on) { on.numEffects(); }, true, true},
       {"allEffects", [](Effectable const& on) { on.allEffects(); }, true, true},
   };
   using Dangling = DanglingWeakPtrException<ThreadSafe const>;
-  for (ReadCase const& c : reads) {
+  for (EffectsReadCase const& c : reads) {
     if (c.lockedForMedia) {
       EXPECT_THROW(c.run(*holder), Dangling) << c.read;
     } else {
@@ -191,7 +193,7 @@ TEST_F(EffectableForwardingTest, ReadsLockAsTheHoldersRuleSays) {
 TEST_F(EffectableForwardingTest, ACopyHoldsClonesOfTheEffectsInOrder) {
   holder->addEffect(glow);
   holder->addEffect(blur);
-  MediaRuleHolder const copy(*holder);
+  MediaRuleEffectsHolder const copy(*holder);
   EXPECT_EQ(namesOf(copy), (std::vector<std::string>{"Glow", "Blur"}));
   EXPECT_NE(copy.effectAtIndex(0), glow);
   EXPECT_NE(copy.effectAtIndex(1), blur);

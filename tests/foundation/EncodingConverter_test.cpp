@@ -67,7 +67,7 @@ TEST(EncodingConverter, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
        {0x61, R, R, R, 0x62, R, 0x63, R, R, 0x64}},  // mixed
   };
   for (Case const& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.text));
+    SCOPED_TRACE(::testing::PrintToString(c.text));
     EXPECT_EQ(converter().utf8ToCodeUnits(c.text), c.units);
   }
 }
@@ -87,7 +87,7 @@ TEST(EncodingConverter, UnitsAreCutTo16BitsAndLoneSurrogatesReplaced) {
        "A"},
   };
   for (Case const& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.units));
+    SCOPED_TRACE(::testing::PrintToString(c.units));
     EXPECT_EQ(converter().codeUnitsToUtf8(c.units), c.text);
   }
 }

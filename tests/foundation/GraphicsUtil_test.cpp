@@ -24,7 +24,6 @@ using testing::matrixNear;
 using testing::pointNear;
 using testing::setAtZero;
 
-constexpr double kPi = std::numbers::pi;
 using Triple = std::array<double, 3>;
 
 TEST(GraphicsUtil, ProjectMapsNormalisedCoordinatesToTheViewport) {
@@ -51,7 +50,8 @@ TEST(GraphicsUtil, ProjectThroughAPerspectiveAndBack) {
   // The model moves the point 2 units in front of the camera; fovY = π/2 gives f = 1, so
   // (1, 0, -2) lands at x = 1/2, depth (4 - 3) / 2 = 1/2.
   TransformMatrix const model = TransformMatrix::translate(0, 0, -2);
-  TransformMatrix const projection = TransformMatrix::perspectiveProjection(kPi / 2, 1, 1, 3);
+  TransformMatrix const projection =
+      TransformMatrix::perspectiveProjection(std::numbers::pi / 2, 1, 1, 3);
   Rect<int> const viewport(0, 0, 640, 480);
   Point const projected = GraphicsUtil::project(Point(1, 0, 0), model, projection, viewport);
   EXPECT_TRUE(pointNear(projected, Point(480, 240, 0.75)));
@@ -72,7 +72,8 @@ TEST(GraphicsUtil, DegenerateProjectionsGiveNonFiniteResults) {
       GraphicsUtil::unProject(Point(5, 5, 0.5), identity, identity, Rect<int>(0, 0, 0, 480));
   EXPECT_FALSE(FloatingPointUtil::IsFiniteNumber(back.x()));
   // A point in the camera's plane has w = 0.
-  TransformMatrix const projection = TransformMatrix::perspectiveProjection(kPi / 2, 1, 1, 3);
+  TransformMatrix const projection =
+      TransformMatrix::perspectiveProjection(std::numbers::pi / 2, 1, 1, 3);
   Point const projected =
       GraphicsUtil::project(Point(1, 1, 0), identity, projection, Rect<int>(0, 0, 640, 480));
   EXPECT_FALSE(FloatingPointUtil::IsFiniteNumber(projected.x()));
@@ -91,7 +92,7 @@ TEST(GraphicsUtil, ComponentsComposeInAFixedOrder) {
   // T(5, 0, 0) · Rz(π/2) · S(2, 1, 1) · T(-1, 0, 0): the anchor moves first, then scale, then
   // rotation, then translation.
   TransformMatrix const m = GraphicsUtil::calcTransformFromComponents(
-      Triple{2, 1, 1}, Point(5, 0, 0), Triple{0, 0, kPi / 2}, zero, Point(1, 0, 0));
+      Triple{2, 1, 1}, Point(5, 0, 0), Triple{0, 0, std::numbers::pi / 2}, zero, Point(1, 0, 0));
   EXPECT_TRUE(pointNear(m * Point(1, 0, 0), Point(5, 0, 0)));
   EXPECT_TRUE(pointNear(m * Point(2, 0, 0), Point(5, 2, 0)));
   EXPECT_TRUE(pointNear(m * Point(1, 1, 0), Point(4, 0, 0)));
@@ -180,15 +181,16 @@ TEST(GraphicsUtil, RotationAnglesAtGimbalLock) {
   double rx = 9;
   double ry = 9;
   double rz = 9;
-  GraphicsUtil::calcRotationXYZFromRotationMatrix(TransformMatrix::rotateAroundY(kPi / 2), rx, ry,
-                                                  rz);
+  GraphicsUtil::calcRotationXYZFromRotationMatrix(
+      TransformMatrix::rotateAroundY(std::numbers::pi / 2), rx, ry, rz);
   EXPECT_EQ(rx, 0);
   EXPECT_EQ(ry, 1.5707963267948966);
   EXPECT_EQ(rz, 0);
 
   // The turn about z survives the lock; x is given up to it.
   GraphicsUtil::calcRotationXYZFromRotationMatrix(
-      TransformMatrix::rotateAroundY(-kPi / 2) * TransformMatrix::rotateAroundZ(0.3), rx, ry, rz);
+      TransformMatrix::rotateAroundY(-std::numbers::pi / 2) * TransformMatrix::rotateAroundZ(0.3),
+      rx, ry, rz);
   EXPECT_EQ(rx, 0);
   EXPECT_EQ(ry, -1.5707963267948966);
   EXPECT_NEAR(rz, 0.3, 1e-15);

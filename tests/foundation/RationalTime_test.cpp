@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/Limits.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::kMax;
+using testing::kMin;
 using testing::textOf;
-
-constexpr long long kMax = std::numeric_limits<long long>::max();
-constexpr long long kMin = std::numeric_limits<long long>::min();
 
 TEST(RationalTime, SharesTheValueOfSafeRational) {
   EXPECT_EQ(RationalTime(2, 4), RationalTime(1, 2));

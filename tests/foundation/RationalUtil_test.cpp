@@ -11,15 +11,15 @@
 #include <string>
 
 #include "orvanta/foundation/ValueException.h"
+#include "support/Limits.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::kMax;
+using testing::kMin;
 using testing::textOf;
-
-constexpr long long kMax = std::numeric_limits<long long>::max();
-constexpr long long kMin = std::numeric_limits<long long>::min();
 
 TEST(RationalUtil, RemaindersAndIntegerTime) {
   struct Case {

@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "support/Limits.h"
 #include "support/ScopedGroupingLocale.h"
 #include "support/TextForm.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::kMax;
+using testing::kMin;
 using testing::textOf;
-
-constexpr long long kMax = std::numeric_limits<long long>::max();
-constexpr long long kMin = std::numeric_limits<long long>::min();
 
 // Runs f and returns the message of the std::domain_error it throws ("" when none).
 template <typename F>

@@ -23,8 +23,6 @@ using testing::pointNear;
 using testing::readInto;
 using testing::textOf;
 
-constexpr double kPi = std::numbers::pi;
-
 TransformMatrix rows(std::array<double, 16> const& values) {
   return TransformMatrix(values);
 }
@@ -131,8 +129,8 @@ TEST(TransformMatrix, ProductsComposeRightToLeft) {
 
 TEST(TransformMatrix, PointsAreDividedByW) {
   EXPECT_EQ(TransformMatrix::translate(1, 2, 3) * Point(0, 0, 0), Point(1, 2, 3));
-  EXPECT_TRUE(
-      pointNear(TransformMatrix::rotateAroundZ(kPi / 2) * Point(1, 0, 0), Point(0, 1, 0), 1e-15));
+  EXPECT_TRUE(pointNear(TransformMatrix::rotateAroundZ(std::numbers::pi / 2) * Point(1, 0, 0),
+                        Point(0, 1, 0), 1e-15));
 
   // w = 2 + z.
   TransformMatrix const homogeneous = rows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 2});
@@ -255,12 +253,12 @@ TEST(TransformMatrix, StaticConstructors) {
             rows({1, 0.5, 0.25, 0, 0, 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 
   // Quarter turns, counter-clockwise about each axis.
-  EXPECT_TRUE(
-      pointNear(TransformMatrix::rotateAroundX(kPi / 2) * Point(0, 1, 0), Point(0, 0, 1), 1e-15));
-  EXPECT_TRUE(
-      pointNear(TransformMatrix::rotateAroundY(kPi / 2) * Point(0, 0, 1), Point(1, 0, 0), 1e-15));
-  EXPECT_TRUE(
-      pointNear(TransformMatrix::rotateAroundZ(kPi / 2) * Point(0, 1, 0), Point(-1, 0, 0), 1e-15));
+  EXPECT_TRUE(pointNear(TransformMatrix::rotateAroundX(std::numbers::pi / 2) * Point(0, 1, 0),
+                        Point(0, 0, 1), 1e-15));
+  EXPECT_TRUE(pointNear(TransformMatrix::rotateAroundY(std::numbers::pi / 2) * Point(0, 0, 1),
+                        Point(1, 0, 0), 1e-15));
+  EXPECT_TRUE(pointNear(TransformMatrix::rotateAroundZ(std::numbers::pi / 2) * Point(0, 1, 0),
+                        Point(-1, 0, 0), 1e-15));
 
   std::array<Point, 4> const corners = {Point(1, 2, 3), Point(4, 5, 6), Point(7, 8, 9),
                                         Point(10, 11, 12)};
@@ -279,13 +277,13 @@ TEST(TransformMatrix, ProjectionsAgainstHandComputedMatrices) {
   EXPECT_TRUE(pointNear(plane * Point(5, -3, 2), Point(5, -3, 2)));
 
   // fovY = π/2 gives f = 1; aspect 2, near 1, far 3.
-  EXPECT_TRUE(matrixNear(TransformMatrix::perspectiveProjection(kPi / 2, 2, 1, 3),
+  EXPECT_TRUE(matrixNear(TransformMatrix::perspectiveProjection(std::numbers::pi / 2, 2, 1, 3),
                          rows({0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -3, 0, 0, -1, 0})));
-  EXPECT_TRUE(matrixNear(TransformMatrix::perspectiveProjectionLH(kPi / 2, 2, 1, 3),
+  EXPECT_TRUE(matrixNear(TransformMatrix::perspectiveProjectionLH(std::numbers::pi / 2, 2, 1, 3),
                          rows({0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1.5, 1, 0, 0, -1.5, 0})));
 
   // The right-handed projection maps the near plane to depth -1 and the far plane to +1.
-  TransformMatrix const rh = TransformMatrix::perspectiveProjection(kPi / 2, 2, 1, 3);
+  TransformMatrix const rh = TransformMatrix::perspectiveProjection(std::numbers::pi / 2, 2, 1, 3);
   EXPECT_NEAR((rh * Point(0, 0, -1)).z(), -1, 1e-15);
   EXPECT_NEAR((rh * Point(0, 0, -3)).z(), 1, 1e-15);
   // A point in the eye's plane has w = 0.

@@ -60,7 +60,7 @@ std::string lists(CommandHistory const& history) {
 }
 
 // The message of the OrvantaException `action` throws.
-std::string refusalOf(std::function<void()> const& action) {
+std::string refusalMessageOf(std::function<void()> const& action) {
   try {
     action();
   } catch (OrvantaException const& e) {
@@ -108,7 +108,7 @@ TEST_F(CommandHistoryTest, ExecuteUndoAndRedoThroughFailures) {
 
   // A command that throws is not recorded and changes nothing.
   handler.refuse("move 3", OrvantaException("refused"));
-  EXPECT_EQ(refusalOf([&] { history->execute(c); }), "refused");
+  EXPECT_EQ(refusalMessageOf([&] { history->execute(c); }), "refused");
   EXPECT_EQ(summary(), "undo a | redo b | tn 3 | notified 3");
 
   // A command that answers false is not recorded, keeps the redo list, and still counts.
@@ -121,16 +121,16 @@ TEST_F(CommandHistoryTest, ExecuteUndoAndRedoThroughFailures) {
 
   // An entry whose unexecute (or reexecute) throws ends up in neither list.
   handler.refuse("move -2", OrvantaException("refused"));
-  EXPECT_EQ(refusalOf([&] { history->undo(); }), "refused");
+  EXPECT_EQ(refusalMessageOf([&] { history->undo(); }), "refused");
   EXPECT_EQ(summary(), "undo a | redo | tn 5 | notified 4");
   history->undo();
   EXPECT_EQ(summary(), "undo | redo a | tn 6 | notified 5");
   handler.refuse("move 1", OrvantaException("refused"));
-  EXPECT_EQ(refusalOf([&] { history->redo(); }), "refused");
+  EXPECT_EQ(refusalMessageOf([&] { history->redo(); }), "refused");
   EXPECT_EQ(summary(), "undo | redo | tn 6 | notified 5");
 
-  EXPECT_EQ(refusalOf([&] { history->undo(); }), "no commands to undo");
-  EXPECT_EQ(refusalOf([&] { history->redo(); }), "no commands to redo");
+  EXPECT_EQ(refusalMessageOf([&] { history->undo(); }), "no commands to undo");
+  EXPECT_EQ(refusalMessageOf([&] { history->redo(); }), "no commands to redo");
   EXPECT_EQ(summary(), "undo | redo | tn 6 | notified 5");
   EXPECT_EQ(history->nextUndoName(), "");
   EXPECT_EQ(history->nextRedoName(), "");
@@ -362,7 +362,7 @@ TEST_F(CommandHistoryTest, AFailureWhileRestoringKeepsWhatWasRemovedAndTheRedoLi
   history->undo();
   handler.refuse("move -2", OrvantaException("refused"));
   handler.clearCalls();
-  EXPECT_EQ(refusalOf([&] { history->restoreState(saved); }), "refused");
+  EXPECT_EQ(refusalMessageOf([&] { history->restoreState(saved); }), "refused");
   EXPECT_EQ(handler.calls(), Calls{"move -3"});
   EXPECT_EQ(summary(), "undo a | redo d | tn 5 | notified 5");
 }
@@ -450,7 +450,7 @@ TEST_F(CommandHistoryTest, AnEntryThatCouldNotBeClonedIsKeptEmptyAndRefused) {
            [&] { copy->undo(); }, [&] { copy->undoAll(); }, [&] { copy->redo(); },
            [&] { copy->redoAll(); }, [&] { copy->combineLastCommands(); },
            [&] { copy->restoreState(CommandHistoryState()); }}) {
-    EXPECT_EQ(refusalOf(use), "attempting to use a null command");
+    EXPECT_EQ(refusalMessageOf(use), "attempting to use a null command");
     EXPECT_EQ(lists(*copy), "undo a - | redo -");
     EXPECT_EQ(copy->transactionNumber(), 4u);
   }
@@ -476,7 +476,8 @@ TEST_F(CommandHistoryTest, AnEntryThatCouldNotBeClonedIsKeptEmptyAndRefused) {
 }
 
 TEST_F(CommandHistoryTest, AMissingCommandIsRefused) {
-  EXPECT_EQ(refusalOf([&] { history->execute(nullptr); }), "attempting to use a null command");
+  EXPECT_EQ(refusalMessageOf([&] { history->execute(nullptr); }),
+            "attempting to use a null command");
   EXPECT_EQ(summary(), "undo | redo | tn 0 | notified 0");
 }
 

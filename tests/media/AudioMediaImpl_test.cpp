@@ -21,8 +21,10 @@
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
+#include "support/Caption.h"
 #include "support/FakeAudioClip.h"
 #include "support/FakeProject.h"
+#include "support/MemoProvider.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -30,17 +32,15 @@
 namespace Orvanta {
 namespace {
 
+using testing::caption;
 using testing::FakeAudioClip;
 using testing::FakeProject;
+using testing::MemoProvider;
 using testing::UpdateCounter;
 using testing::writeXml;
 
 static_assert(std::is_same_v<decltype(std::declval<AudioMedia const&>().clone()), AudioMedia*>,
               "an audio media clones as an audio media");
-
-CaptionData caption(std::string text, int position = 0) {
-  return CaptionData(std::move(text), static_cast<CaptionData::Position>(position));
-}
 
 // A generator that counts what it is asked for and makes its captions with one keyframe, or
 // throws while `failing` is set. Its clones share the counts.
@@ -85,20 +85,6 @@ class AudioMediaImplTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
-};
-
-// A provider that holds one key without value.
-class MemoProvider : public ExtraDataProvider {
- public:
-  [[nodiscard]] MemoProvider* clone() const override { return new MemoProvider(*this); }
-  std::vector<std::string> keys() const override { return {"memo"}; }
-  bool respondsToKey(std::string const& key) const override { return key == "memo"; }
-  std::shared_ptr<XMLableCloneable const> valueForKey(std::string const&) const override {
-    return nullptr;
-  }
-  bool setValueForKey(std::string const&, std::shared_ptr<XMLableCloneable>) override {
-    return false;
-  }
 };
 
 TEST_F(AudioMediaImplTest, ANewMediaPlaysAtFullVolumeWithoutCaptions) {

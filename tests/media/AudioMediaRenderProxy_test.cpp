@@ -30,10 +30,10 @@ using testing::KindedAudioTransition;
 using testing::KindedTextBox;
 using testing::refusalOf;
 
-constexpr char kIncompatible[] =
+constexpr char kAudioIncompatible[] =
     "attempting to make a AudioMediaRenderProxy from an incompatible type";
 
-std::unique_ptr<AudioMediaRenderProxy> proxyFor(std::shared_ptr<Media const> media) {
+std::unique_ptr<AudioMediaRenderProxy> audioProxyFor(std::shared_ptr<Media const> media) {
   return std::unique_ptr<AudioMediaRenderProxy>(AudioMediaRenderProxy::create(std::move(media)));
 }
 
@@ -47,7 +47,7 @@ TEST(AudioMediaRenderProxy, AnswersTheVolumePlaceAndRangeOfItsMedia) {
   transition->addLeftEdgeModification("fade", EdgeModification(transition->volume(), FadeInFunc()));
   transition->setLeftEdgeModificationLength("fade", 10);
 
-  auto const proxy = proxyFor(transition);
+  auto const proxy = audioProxyFor(transition);
   EXPECT_EQ(proxy->media(), std::shared_ptr<Media const>(transition));
   EXPECT_EQ(proxy->volume(), std::as_const(*transition).volume());
   EXPECT_EQ(proxy->trackRange(), Range<OrvTime>(60, 40));
@@ -74,11 +74,11 @@ TEST(AudioMediaRenderProxy, ServesTheKindsThatCarrySound) {
     SCOPED_TRACE(kind);
     auto const stand = std::make_shared<KindedAudioTransition>(project, dispatch, 25);
     if (served.contains(kind)) {
-      auto const proxy = proxyFor(stand);
+      auto const proxy = audioProxyFor(stand);
       EXPECT_EQ(proxy->media(), std::shared_ptr<Media const>(stand));
       EXPECT_EQ(proxy->trackRange(), Range<OrvTime>(0, 25));
     } else {
-      EXPECT_EQ(refusalOf<OrvantaException>([&] { proxyFor(stand); }), kIncompatible);
+      EXPECT_EQ(refusalOf<OrvantaException>([&] { audioProxyFor(stand); }), kAudioIncompatible);
     }
   }
 }
@@ -86,16 +86,17 @@ TEST(AudioMediaRenderProxy, ServesTheKindsThatCarrySound) {
 TEST(AudioMediaRenderProxy, RefusesMediaWithoutSoundAndAnEmptyPointer) {
   auto const project = std::make_shared<FakeProject>();
   EXPECT_EQ(refusalOf<OrvantaException>([&] {
-              proxyFor(std::make_shared<TextBox>("Title", 100, 200.0F, 100.0F, project));
+              audioProxyFor(std::make_shared<TextBox>("Title", 100, 200.0F, 100.0F, project));
             }),
-            kIncompatible);
+            kAudioIncompatible);
   // Media of no kind, and one that names a sound kind without being an audio media.
-  EXPECT_EQ(refusalOf<OrvantaException>([&] { proxyFor(FakeAudioClip::create(project)); }),
-            kIncompatible);
-  EXPECT_EQ(refusalOf<OrvantaException>(
-                [&] { proxyFor(std::make_shared<KindedTextBox>(project, dispatchOf("AMFile"))); }),
-            kIncompatible);
-  EXPECT_EQ(refusalOf<OrvantaException>([&] { proxyFor(nullptr); }),
+  EXPECT_EQ(refusalOf<OrvantaException>([&] { audioProxyFor(FakeAudioClip::create(project)); }),
+            kAudioIncompatible);
+  EXPECT_EQ(refusalOf<OrvantaException>([&] {
+              audioProxyFor(std::make_shared<KindedTextBox>(project, dispatchOf("AMFile")));
+            }),
+            kAudioIncompatible);
+  EXPECT_EQ(refusalOf<OrvantaException>([&] { audioProxyFor(nullptr); }),
             "attempting to make an AudioMediaRenderProxy from a null media");
 }
 

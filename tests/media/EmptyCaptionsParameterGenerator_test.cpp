@@ -6,6 +6,7 @@
 
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/Caption.h"
 #include "support/FakeAudioClip.h"
 #include "support/FakeProject.h"
 #include "support/XmlWrite.h"
@@ -13,12 +14,9 @@
 namespace Orvanta {
 namespace {
 
+using testing::caption;
 using testing::FakeAudioClip;
 using testing::FakeProject;
-
-CaptionData caption(char const* text) {
-  return CaptionData(text, CaptionData::Position{});
-}
 
 TEST(EmptyCaptionsParameterGenerator, MakesANewEmptyCaptionsParameterEachTime) {
   auto const project = std::make_shared<FakeProject>();

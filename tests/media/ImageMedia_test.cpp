@@ -10,15 +10,15 @@
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
 #include "support/FakeProject.h"
+#include "support/Limits.h"
 #include "support/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
+using testing::kSmallest;
 using testing::UpdateCounter;
-
-constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
 
 // The smallest still: a 64 by 48 picture of the frame at its media start, listing only its
 // opacity, dispatching to nothing.

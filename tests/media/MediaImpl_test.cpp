@@ -21,6 +21,7 @@
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/Limits.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -29,11 +30,11 @@ namespace {
 
 using testing::FakeClip;
 using testing::FakeProject;
+using testing::kLargest;
+using testing::kSmallest;
 using testing::UpdateCounter;
 using testing::writeXml;
 
-constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
-constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
 constexpr double kHuge = std::numeric_limits<double>::max();
 
 // A converter that adds a fixed offset, standing in for a track.

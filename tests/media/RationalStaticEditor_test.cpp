@@ -7,15 +7,15 @@
 
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/StaticMediaState.h"
+#include "support/Limits.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::kSmallest;
 using testing::TestMedia;
 using testing::TestTiming;
-
-constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
 
 TestTiming stillTiming() {
   TestTiming timing;

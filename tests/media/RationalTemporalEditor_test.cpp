@@ -8,24 +8,24 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/MediaState.h"
+#include "support/Limits.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::kLargest;
+using testing::kSmallest;
 using testing::TestMedia;
 using testing::TestTiming;
-
-constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
-constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
 
 SafeRational rational(long long numerator, long long denominator = 1) {
   return SafeRational(numerator, denominator);
 }
 
 // A time-based media with the given timing, its editor, and the ranges the editor edits.
-struct Temporal {
-  explicit Temporal(TestTiming const& timing)
+struct TemporalSetup {
+  explicit TemporalSetup(TestTiming const& timing)
       : media(std::make_shared<TestMedia>(TestMedia::Kind::TimeBased, timing)),
         editor(media.get()),
         track(timing.track),
@@ -43,7 +43,7 @@ TestTiming hundred() {
 }
 
 TEST(RationalTemporalEditor, ChecksTrimsAgainstTheSpanOfTheSource) {
-  Temporal t(hundred());
+  TemporalSetup t(hundred());
   struct Case {
     OrvTime offset;
     bool start;
@@ -60,7 +60,7 @@ TEST(RationalTemporalEditor, ChecksTrimsAgainstTheSpanOfTheSource) {
 }
 
 TEST(RationalTemporalEditor, TrimStartMovesTheMediaStartAndKeepsItsEnd) {
-  Temporal t(hundred());
+  TemporalSetup t(hundred());
   t.editor.trimStart(10, &t.track, &t.range);
 
   EXPECT_EQ(t.track, Range<OrvTime>(10, 90));
@@ -74,7 +74,7 @@ TEST(RationalTemporalEditor, TrimEndMovesTheMediaEndAtTheMediaSpeed) {
   timing.track = Range<OrvTime>(0, 60);
   timing.media = Range<SafeRational>(rational(10), rational(30));
   timing.scalar = rational(2);
-  Temporal t(timing);
+  TemporalSetup t(timing);
 
   EXPECT_EQ(t.editor.trimEndLimit(t.track, t.range, rational(2), rational(100)), -120);
   EXPECT_EQ(t.editor.trimStartLimit(t.track, t.range, rational(2), rational(0)), -20);
@@ -88,7 +88,7 @@ TEST(RationalTemporalEditor, TrimEndMovesTheMediaEndAtTheMediaSpeed) {
 }
 
 TEST(RationalTemporalEditor, RefusedTrimsThrowAndChangeNothing) {
-  Temporal t(hundred());
+  TemporalSetup t(hundred());
   try {
     t.editor.trimStart(100, &t.track, &t.range);
     FAIL() << "trimStart(100) was accepted";
@@ -111,7 +111,7 @@ TEST(RationalTemporalEditor, AnUnlimitedSourceHasNoLimits) {
   TestTiming timing;
   timing.minMediaStart = rational(kSmallest);
   timing.maxMediaEnd = rational(kLargest);
-  Temporal t(timing);
+  TemporalSetup t(timing);
 
   EXPECT_EQ(t.editor.trimEndLimit(t.track, t.range, rational(1), rational(kLargest)), kSmallest);
   EXPECT_EQ(t.editor.trimStartLimit(t.track, t.range, rational(1), rational(kSmallest)), kSmallest);
@@ -125,7 +125,7 @@ TEST(RationalTemporalEditor, AnOffsetBeyondSixtyFourBitsIsRefused) {
   TestTiming timing;
   timing.minMediaStart = rational(kSmallest);
   timing.maxMediaEnd = rational(kLargest);
-  Temporal t(timing);
+  TemporalSetup t(timing);
 
   EXPECT_FALSE(t.editor.validTrimEnd(kSmallest, t.track, t.range));
   EXPECT_FALSE(t.editor.validTrimStart(kSmallest, t.track, t.range));
@@ -137,7 +137,7 @@ TEST(RationalTemporalEditor, ValuesNearABoundAreStoredAsTheBound) {
   TestTiming nearStart;
   nearStart.track = Range<OrvTime>(0, 50);
   nearStart.media = Range<SafeRational>(rational(1, 1000000000), rational(50));
-  Temporal start(nearStart);
+  TemporalSetup start(nearStart);
   start.editor.trimStart(0, &start.track, &start.range);
   EXPECT_EQ(start.range.start, rational(0));
 
@@ -145,13 +145,13 @@ TEST(RationalTemporalEditor, ValuesNearABoundAreStoredAsTheBound) {
   TestTiming nearSpan;
   nearSpan.media = Range<SafeRational>(rational(0), rational(99999999999, 1000000000));
   nearSpan.scalar = rational(100000000000, 99999999999);
-  Temporal span(nearSpan);
+  TemporalSetup span(nearSpan);
   span.editor.trimEnd(0, &span.track, &span.range);
   EXPECT_EQ(span.range.duration, rational(100));
 }
 
 TEST(RationalTemporalEditor, MoveChangesTheTrackStartOnly) {
-  Temporal t(hundred());
+  TemporalSetup t(hundred());
   t.editor.move(-30, &t.track, &t.range);
   EXPECT_EQ(t.track, Range<OrvTime>(-30, 100));
   EXPECT_EQ(t.range, Range<SafeRational>(rational(0), rational(100)));
@@ -171,7 +171,7 @@ std::shared_ptr<MediaState> stateOf(Range<OrvTime> track, Range<SafeRational> ra
 }
 
 TEST(RationalTemporalEditor, RestoreChecksTheStateAgainstItsOwnLimits) {
-  Temporal t(hundred());
+  TemporalSetup t(hundred());
   SafeRational scalar = rational(1);
   SafeRational minimum = rational(0);
   SafeRational maximum = rational(100);

@@ -7,15 +7,15 @@
 #include <memory>
 
 #include "orvanta/foundation/ValueException.h"
+#include "support/Limits.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::kSmallest;
 using testing::TestMedia;
 using testing::TestTiming;
-
-constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
 
 // Track (0, 100), media (0, 100), scalar 1, limits 0 and 100.
 struct TemporalEditorHundred : ::testing::Test {

@@ -23,6 +23,7 @@
 #include "orvanta/model/sharedClone.h"
 #include "support/FakeCompositionFrame.h"
 #include "support/FakeProject.h"
+#include "support/MemoProvider.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -31,6 +32,7 @@ namespace {
 
 using testing::FakeCompositionFrame;
 using testing::FakeProject;
+using testing::MemoProvider;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -54,20 +56,6 @@ class VisualMediaImplTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
-};
-
-// A provider that holds one key without value.
-class MemoProvider : public ExtraDataProvider {
- public:
-  [[nodiscard]] MemoProvider* clone() const override { return new MemoProvider(*this); }
-  std::vector<std::string> keys() const override { return {"memo"}; }
-  bool respondsToKey(std::string const& key) const override { return key == "memo"; }
-  std::shared_ptr<XMLableCloneable const> valueForKey(std::string const&) const override {
-    return nullptr;
-  }
-  bool setValueForKey(std::string const&, std::shared_ptr<XMLableCloneable>) override {
-    return false;
-  }
 };
 
 TEST_F(VisualMediaImplTest, ANewMediaShowsItsWholePictureOpaqueAndUntransformed) {

@@ -20,29 +20,31 @@ namespace {
 using testing::FakeProject;
 using testing::WriterThread;
 
-struct Effect {
+struct NamedEffect {
   std::string name;
 };
 
 // Lists its effects by index, as an effect list does.
 class Effects {
  public:
-  using ConstIterator = IndexingIterator<Effects const, std::shared_ptr<Effect const>>;
-  using Iterator = IndexingIterator<Effects, std::shared_ptr<Effect>>;
+  using ConstIterator = IndexingIterator<Effects const, std::shared_ptr<NamedEffect const>>;
+  using Iterator = IndexingIterator<Effects, std::shared_ptr<NamedEffect>>;
 
   explicit Effects(std::weak_ptr<ThreadSafe const> project) : project_(std::move(project)) {}
 
   int numEffects() const { return static_cast<int>(effects_.size()); }
-  std::shared_ptr<Effect const> effectAtIndex(int index) const {
+  std::shared_ptr<NamedEffect const> effectAtIndex(int index) const {
     return const_cast<Effects&>(*this).effectAtIndex(index);
   }
-  std::shared_ptr<Effect> effectAtIndex(int index) {
+  std::shared_ptr<NamedEffect> effectAtIndex(int index) {
     if (index < 0 || index >= numEffects()) {
       throw IndexException(index);
     }
     return effects_[static_cast<std::size_t>(index)];
   }
-  void add(std::string name) { effects_.push_back(std::make_shared<Effect>(Effect{name})); }
+  void add(std::string name) {
+    effects_.push_back(std::make_shared<NamedEffect>(NamedEffect{name}));
+  }
 
   ConstIterator effectBegin() const { return {*this, 0, project_, read}; }
   ConstIterator effectEnd() const { return {*this, numEffects(), project_, read}; }
@@ -50,15 +52,15 @@ class Effects {
   Iterator effectEnd() { return {*this, numEffects(), write}; }
 
  private:
-  static std::shared_ptr<Effect const> read(Effects const& owner, long long index) {
+  static std::shared_ptr<NamedEffect const> read(Effects const& owner, long long index) {
     return owner.effectAtIndex(static_cast<int>(index));
   }
-  static std::shared_ptr<Effect> write(Effects& owner, long long index) {
+  static std::shared_ptr<NamedEffect> write(Effects& owner, long long index) {
     return owner.effectAtIndex(static_cast<int>(index));
   }
 
   std::weak_ptr<ThreadSafe const> project_;
-  std::vector<std::shared_ptr<Effect>> effects_;
+  std::vector<std::shared_ptr<NamedEffect>> effects_;
 };
 
 static_assert(std::forward_iterator<Effects::ConstIterator>);

@@ -12,6 +12,7 @@
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
+#include "support/ChangingSubject.h"
 #include "support/FailingAllocations.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
@@ -19,15 +20,10 @@
 namespace Orvanta {
 namespace {
 
+using testing::ChangingSubject;
 using testing::FailingAllocations;
 using testing::Signal;
 using testing::UpdateCounter;
-
-// A model object in miniature: its changes go through the shared reporting rule.
-class Thing : public Subject, public std::enable_shared_from_this<Thing> {
- public:
-  void change() { reportChange(weak_from_this()); }
-};
 
 TEST(Subject, NotifyWithoutDelayedObserversNeverWaitsForAnotherThreadsDelay) {
   Subject nobody;
@@ -208,7 +204,7 @@ TEST(Subject, AnObserverMayDestroyItsSubject) {
 }
 
 TEST(Subject, AChangeIsReportedOnceThroughTheRule) {
-  auto thing = std::make_shared<Thing>();
+  auto thing = std::make_shared<ChangingSubject>();
   UpdateCounter counter;
   thing->attach(&counter);
 
@@ -227,7 +223,7 @@ TEST(Subject, AChangeIsReportedOnceThroughTheRule) {
   }
   EXPECT_EQ(counter.count(), 2);
 
-  Thing unowned;
+  ChangingSubject unowned;
   unowned.change();  // outside a collection it needs no owner
   UpdateCollector::Collection batch;
   EXPECT_THROW(unowned.change(), std::bad_weak_ptr);
@@ -255,7 +251,7 @@ TEST(Subject, AChangeIsReportedWithoutAllocatingAnything) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    auto thing = std::make_shared<Thing>();
+    auto thing = std::make_shared<ChangingSubject>();
     std::vector<std::unique_ptr<UpdateCounter>> observers;
     for (int i = 0; i < 40; ++i) {
       observers.push_back(std::make_unique<UpdateCounter>());

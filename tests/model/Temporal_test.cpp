@@ -9,7 +9,7 @@ namespace {
 
 // Answers a fixed start and duration and an end that disagrees with them, and records the
 // order in which it was asked.
-class Clip : public Temporal {
+class RecordingTemporal : public Temporal {
  public:
   OrvTime startTime() const override {
     asked += 's';
@@ -28,7 +28,7 @@ class Clip : public Temporal {
 };
 
 TEST(Temporal, TimeRangeIsBuiltFromDurationThenStartWithoutAskingTheEnd) {
-  Clip const clip;
+  RecordingTemporal const clip;
   EXPECT_EQ(clip.timeRange(), Range<OrvTime>(10, 5));
   EXPECT_EQ(clip.asked, "ds");
 }

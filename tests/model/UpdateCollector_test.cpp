@@ -9,18 +9,14 @@
 #include <vector>
 
 #include "orvanta/model/Subject.h"
+#include "support/ChangingSubject.h"
 #include "support/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::ChangingSubject;
 using testing::UpdateCounter;
-
-// A model object in miniature: its changes go through the shared reporting rule.
-class Thing : public Subject, public std::enable_shared_from_this<Thing> {
- public:
-  void change() { reportChange(weak_from_this()); }
-};
 
 bool collecting() {
   return UpdateCollector::instance()->isCollecting();
@@ -28,9 +24,9 @@ bool collecting() {
 
 TEST(UpdateCollector, NotifiesEachChangedObjectOnceWhenTheCollectionEnds) {
   std::vector<std::string> log;
-  auto a = std::make_shared<Thing>();
-  auto b = std::make_shared<Thing>();
-  auto muted = std::make_shared<Thing>();
+  auto a = std::make_shared<ChangingSubject>();
+  auto b = std::make_shared<ChangingSubject>();
+  auto muted = std::make_shared<ChangingSubject>();
   UpdateCounter seesA([&] { log.push_back("a"); });
   UpdateCounter seesB([&] { log.push_back("b"); });
   UpdateCounter seesMuted;
@@ -60,8 +56,8 @@ TEST(UpdateCollector, NotifiesEachChangedObjectOnceWhenTheCollectionEnds) {
 
 TEST(UpdateCollector, TheInnerEndOfNestedCollectionsEndsCollecting) {
   std::vector<std::string> log;
-  auto a = std::make_shared<Thing>();
-  auto b = std::make_shared<Thing>();
+  auto a = std::make_shared<ChangingSubject>();
+  auto b = std::make_shared<ChangingSubject>();
   UpdateCounter seesA([&] { log.push_back("a"); });
   UpdateCounter seesB([&] { log.push_back("b"); });
   a->attach(&seesA);
@@ -85,7 +81,7 @@ TEST(UpdateCollector, KeepsOneEntryPerOwnerAliveUntilTheEnd) {
   UpdateCounter counter;
   {
     UpdateCollector::Collection batch;
-    auto thing = std::make_shared<Thing>();
+    auto thing = std::make_shared<ChangingSubject>();
     thing->attach(&counter);
     std::shared_ptr<Observable const> const alias(thing, thing.get());
     UpdateCollector::instance()->addObservable(thing);
@@ -95,8 +91,8 @@ TEST(UpdateCollector, KeepsOneEntryPerOwnerAliveUntilTheEnd) {
 }
 
 TEST(UpdateCollector, AFailedNotificationLeavesEverythingCollected) {
-  auto first = std::make_shared<Thing>();
-  auto second = std::make_shared<Thing>();
+  auto first = std::make_shared<ChangingSubject>();
+  auto second = std::make_shared<ChangingSubject>();
   UpdateCounter seesFirst;
   bool fail = true;
   UpdateCounter seesSecond([&] {
@@ -127,7 +123,7 @@ TEST(UpdateCollector, AFailedNotificationLeavesEverythingCollected) {
 }
 
 TEST(UpdateCollector, EndingDuringUnwindingLetsTheFirstExceptionThrough) {
-  auto thing = std::make_shared<Thing>();
+  auto thing = std::make_shared<ChangingSubject>();
   bool fail = true;
   UpdateCounter seesThing([&] {
     if (fail) {
@@ -150,8 +146,8 @@ TEST(UpdateCollector, EndingDuringUnwindingLetsTheFirstExceptionThrough) {
 
 TEST(UpdateCollector, AnObserverMayCollectWhileTheCollectionEnds) {
   std::vector<std::string> log;
-  auto a = std::make_shared<Thing>();
-  auto b = std::make_shared<Thing>();
+  auto a = std::make_shared<ChangingSubject>();
+  auto b = std::make_shared<ChangingSubject>();
   UpdateCounter seesA([&] {
     log.push_back("a");
     UpdateCollector::Collection own;
@@ -169,7 +165,7 @@ TEST(UpdateCollector, AnObserverMayCollectWhileTheCollectionEnds) {
 }
 
 TEST(UpdateCollector, ACollectionGathersOnlyTheChangesOfItsOwnThread) {
-  auto theirs = std::make_shared<Thing>();
+  auto theirs = std::make_shared<ChangingSubject>();
   UpdateCounter seesTheirs;
   theirs->attach(&seesTheirs);
   UpdateCollector::Collection batch;

@@ -44,25 +44,25 @@ std::ostream& operator<<(std::ostream& out, Sample const& sample) {
 }
 
 // A record holding free text from the host, marked for escaping.
-struct Note {
+struct EscapedNote {
   std::string text;
 };
 
-std::ostream& operator<<(std::ostream& out, Note const& note) {
+std::ostream& operator<<(std::ostream& out, EscapedNote const& note) {
   return out << '{' << note.text << '}';
 }
 
 template <>
-struct EscapesValueText<Note> : std::true_type {};
+struct EscapesValueText<EscapedNote> : std::true_type {};
 
 // A record whose stream text holds another record's value text, and which leaves the stream's
 // settings changed behind it.
-struct Pair {
+struct NestingPair {
   Sample first;
   double second;
 };
 
-std::ostream& operator<<(std::ostream& out, Pair const& pair) {
+std::ostream& operator<<(std::ostream& out, NestingPair const& pair) {
   out << '[' << xml_representation(pair.first) << ';';
   return out << std::setprecision(2) << std::hex << std::showpos << 255 << ';' << pair.second
              << ']';
@@ -273,13 +273,13 @@ TEST(XmlRepresentation, RecordsUseTheirStreamTextAtSixDigits) {
 TEST(XmlRepresentation, EachStreamTextStartsFromADefaultStream) {
   // The inner text is formatted while the outer one is; the outer one's changed settings do not
   // reach the next text.
-  EXPECT_EQ(xml_representation(Pair{{1, 0.125}, 1.0 / 3}), "[(1,0.125);ff;+0.33]");
+  EXPECT_EQ(xml_representation(NestingPair{{1, 0.125}, 1.0 / 3}), "[(1,0.125);ff;+0.33]");
   EXPECT_EQ(xml_representation(Sample{255, 1.0 / 3}), "(255,0.333333)");
-  EXPECT_EQ(xml_representation(Pair{{2, 0.5}, 2.0}), "[(2,0.5);ff;+2]");
+  EXPECT_EQ(xml_representation(NestingPair{{2, 0.5}, 2.0}), "[(2,0.5);ff;+2]");
 }
 
 TEST(XmlRepresentation, RecordsMarkedAsFreeTextAreEscaped) {
-  EXPECT_EQ(xml_representation(Note{"a<b"}), "{a&lt;b}");
+  EXPECT_EQ(xml_representation(EscapedNote{"a<b"}), "{a&lt;b}");
   EXPECT_EQ(xml_representation(Language("fr", "CA")), "fr-CA");
   EXPECT_EQ(xml_representation(Language("fr", "\"<CA>\"")), "fr-&quot;&lt;CA&gt;&quot;");
 }

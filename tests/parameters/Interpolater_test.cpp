@@ -8,9 +8,9 @@ namespace Orvanta {
 namespace {
 
 // Records the arguments of every blend and answers 99.
-class RecordingInterpolater : public Interpolater<int> {
+class CountingInterpolater : public Interpolater<int> {
  public:
-  RecordingInterpolater() : Interpolater<int>("rcrd") {}
+  CountingInterpolater() : Interpolater<int>("rcrd") {}
 
   int doInterpolate(int fromValue, int toValue, RationalTime fromTime, RationalTime toTime,
                     double time, RationalTime leadIn) const override {
@@ -32,13 +32,13 @@ class RecordingInterpolater : public Interpolater<int> {
 };
 
 TEST(Interpolater, EqualValuesAreReturnedWithoutBlending) {
-  RecordingInterpolater interpolater;
+  CountingInterpolater interpolater;
   EXPECT_EQ(interpolater.interpolate(4, 4, RationalTime(0), RationalTime(10), 5.0, 2), 4);
   EXPECT_EQ(interpolater.calls, 0);
 }
 
 TEST(Interpolater, UnequalValuesAreBlendedWithTheSameArguments) {
-  RecordingInterpolater interpolater;
+  CountingInterpolater interpolater;
   EXPECT_EQ(
       interpolater.interpolate(1, 5, RationalTime(1, 2), RationalTime(10), 2.5, RationalTime(3, 4)),
       99);

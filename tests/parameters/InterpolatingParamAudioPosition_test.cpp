@@ -18,6 +18,8 @@
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "support/FakeProject.h"
+#include "support/Interpolaters.h"
+#include "support/Limits.h"
 #include "support/ParameterDispatchRecorder.h"
 #include "support/Signal.h"
 #include "support/XmlWrite.h"
@@ -25,33 +27,15 @@
 namespace Orvanta {
 namespace {
 
+using testing::CountingLinear;
 using testing::FakeProject;
+using testing::interpolatersOf;
+using testing::kNanF;
 using testing::writeXml;
 
 using PositionInterpolater = std::shared_ptr<Interpolater<AudioPosition>>;
-using PositionInterpolaters = InterpolatingParam<AudioPosition>::InterpolaterParameter;
 
 float const kInf = std::numeric_limits<float>::infinity();
-float const kNan = std::numeric_limits<float>::quiet_NaN();
-
-// The linear rule, counting the blends it is asked for.
-class CountingLinear : public LinearInterpolater<AudioPosition> {
- public:
-  AudioPosition doInterpolate(AudioPosition fromValue, AudioPosition toValue, RationalTime fromTime,
-                              RationalTime toTime, double time,
-                              RationalTime leadIn) const override {
-    ++blends;
-    return LinearInterpolater<AudioPosition>::doInterpolate(fromValue, toValue, fromTime, toTime,
-                                                            time, leadIn);
-  }
-
-  mutable int blends = 0;
-};
-
-std::shared_ptr<PositionInterpolaters> interpolatersOf(
-    InterpolatingParam<AudioPosition> const& parameter) {
-  return std::dynamic_pointer_cast<PositionInterpolaters>(parameter.interpolaterParameter());
-}
 
 class InterpolatingAudioPosition : public ::testing::Test {
  protected:
@@ -93,7 +77,7 @@ TEST_F(InterpolatingAudioPosition, BlendsEachComponentOnItsOwn) {
 TEST_F(InterpolatingAudioPosition, EqualNeighboursGiveTheEarlierValueWithoutBlending) {
   AudioPosition const still(0.1F, 0.2F, 0.3F);
   auto const position = twoKeyFrames(still, still);
-  auto const linear = std::make_shared<CountingLinear>();
+  auto const linear = std::make_shared<CountingLinear<AudioPosition>>();
   position->setKeyFrameInterpolater(10, linear);
   for (RationalTime const time : {RationalTime(1, 3), RationalTime(5), RationalTime(97, 10)}) {
     EXPECT_EQ(position->valueAtTime(time), still) << time;
@@ -106,7 +90,7 @@ TEST_F(InterpolatingAudioPosition, EqualNeighboursGiveTheEarlierValueWithoutBlen
 }
 
 TEST_F(InterpolatingAudioPosition, AcceptsEveryFloatTriple) {
-  auto const position = twoKeyFrames(AudioPosition(), AudioPosition(kInf, -kInf, kNan));
+  auto const position = twoKeyFrames(AudioPosition(), AudioPosition(kInf, -kInf, kNanF));
   AudioPosition const far = position->valueAtTime(10);
   EXPECT_EQ(far.x(), kInf);
   EXPECT_EQ(far.y(), -kInf);

@@ -23,7 +23,9 @@
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "support/FakeProject.h"
+#include "support/Interpolaters.h"
 #include "support/KeyFrameRefusal.h"
+#include "support/Limits.h"
 #include "support/ParameterDispatchRecorder.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
@@ -32,37 +34,15 @@
 namespace Orvanta {
 namespace {
 
+using testing::CountingLinear;
 using testing::FakeProject;
+using testing::InterpolaterPointer;
+using testing::interpolatersOf;
+using testing::kNan;
+using testing::kNanF;
 using testing::writeXml;
 
 using RectF = Rect<float>;
-
-template <typename T>
-using InterpolaterPointer = std::shared_ptr<Interpolater<T>>;
-
-float const kNanF = std::numeric_limits<float>::quiet_NaN();
-double const kNan = std::numeric_limits<double>::quiet_NaN();
-
-// The interpolater parameter of `parameter`, with its value type.
-template <typename T>
-std::shared_ptr<typename InterpolatingParam<T>::InterpolaterParameter> interpolatersOf(
-    InterpolatingParam<T> const& parameter) {
-  return std::dynamic_pointer_cast<typename InterpolatingParam<T>::InterpolaterParameter>(
-      parameter.interpolaterParameter());
-}
-
-// The linear rule, counting the blends it is asked for.
-template <typename T>
-class CountingLinear : public LinearInterpolater<T> {
- public:
-  T doInterpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime, double time,
-                  RationalTime leadIn) const override {
-    ++blends;
-    return LinearInterpolater<T>::doInterpolate(fromValue, toValue, fromTime, toTime, time, leadIn);
-  }
-
-  mutable int blends = 0;
-};
 
 // An owner whose time scalar is 1: less than one unit before a keyframe shows that keyframe.
 struct UnitOwner : Scalable {

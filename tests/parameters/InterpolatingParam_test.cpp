@@ -18,6 +18,7 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 #include "support/FakeProject.h"
+#include "support/Interpolaters.h"
 #include "support/KeyFrameRefusal.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
@@ -27,20 +28,11 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
+using testing::InterpolaterPointer;
+using testing::interpolatersOf;
 using testing::refusedAt;
 using testing::UpdateCounter;
 using testing::writeXml;
-
-template <typename T>
-using InterpolaterPointer = std::shared_ptr<Interpolater<T>>;
-
-// The interpolater parameter of `parameter`, with its value type.
-template <typename T>
-std::shared_ptr<typename InterpolatingParam<T>::InterpolaterParameter> interpolatersOf(
-    InterpolatingParam<T> const& parameter) {
-  return std::dynamic_pointer_cast<typename InterpolatingParam<T>::InterpolaterParameter>(
-      parameter.interpolaterParameter());
-}
 
 class InterpolatingParamFixture {
  protected:

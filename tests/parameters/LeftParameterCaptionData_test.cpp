@@ -12,6 +12,7 @@
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/Caption.h"
 #include "support/FakeProject.h"
 #include "support/FixedScalar.h"
 #include "support/KeyFrameRefusal.h"
@@ -21,12 +22,9 @@
 namespace Orvanta {
 namespace {
 
+using testing::caption;
 using testing::FakeProject;
 using testing::writeXml;
-
-CaptionData caption(std::string text, int position = 0) {
-  return CaptionData(std::move(text), static_cast<CaptionData::Position>(position));
-}
 
 class CaptionParameter : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "support/FakeProject.h"
 #include "support/KeyFrameRefusal.h"
+#include "support/Limits.h"
 #include "support/ParameterDispatchRecorder.h"
 #include "support/TextForm.h"
 #include "support/UpdateCounter.h"
@@ -26,14 +27,13 @@
 namespace Orvanta {
 namespace {
 
+using testing::kNan;
+using testing::kNanF;
 using testing::refusedAt;
 using testing::writeXml;
 
 using RectF = Rect<float>;
 using Rects = std::list<RectF>;
-
-float const kNanF = std::numeric_limits<float>::quiet_NaN();
-double const kNan = std::numeric_limits<double>::quiet_NaN();
 
 class LeftParameterGeometry : public ::testing::Test {
  protected:

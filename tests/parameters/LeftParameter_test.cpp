@@ -26,7 +26,7 @@ using testing::refusedAt;
 using testing::writeXml;
 
 // Records the position of the operation called and the parameter it was given.
-class RecordingDispatcher : public ParameterDispatcher, public ConstParameterDispatcher {
+class LeftRecordingDispatcher : public ParameterDispatcher, public ConstParameterDispatcher {
  public:
   void dispatchParameter(std::shared_ptr<Parameter<KeystrokeData>> p) override { got(1, p); }
   void dispatchParameter(std::shared_ptr<Parameter<CaptionData>> p) override { got(2, p); }
@@ -210,7 +210,7 @@ TEST_F(LeftParameterTest, AClonesKeyFramesAreItsOwn) {
 }
 
 TEST_F(LeftParameterTest, DispatchesToTheOperationOfItsValueType) {
-  RecordingDispatcher dispatcher;
+  LeftRecordingDispatcher dispatcher;
   auto check = [&](auto const& parameter, int position) {
     parameter->receiveDispatcher(static_cast<ParameterDispatcher&>(dispatcher));
     EXPECT_EQ(dispatcher.position, position);

@@ -42,12 +42,12 @@ using testing::refusalOf;
 using testing::TrackDispatchRecorder;
 using testing::writeXml;
 
-using Listing = std::vector<std::pair<OrvTime, AudioMedia const*>>;
+using AudioListing = std::vector<std::pair<OrvTime, AudioMedia const*>>;
 using Position = AudioTrack::PositionParameter;
 
 // The typed view as its const iterators walk it.
-Listing listingOf(AudioTrack const& track) {
-  Listing listing;
+AudioListing audioListingOf(AudioTrack const& track) {
+  AudioListing listing;
   for (auto it = track.audioMediaBegin(), end = track.audioMediaEnd(); it != end; ++it) {
     listing.emplace_back(it->first, it->second.get());
   }
@@ -138,8 +138,8 @@ TEST_F(AudioTrackTest, TheTypedInsertsSkipTheDispatchButRefuseWhatIsNoAudio) {
   track->addMedia<Media>(second, 10);
   auto const transition = AudioTransition::create(5, project);
   track->addMedia<AudioTransition>(transition, 20);
-  EXPECT_EQ(listingOf(*track),
-            (Listing{{0, first.get()}, {10, second.get()}, {20, transition.get()}}));
+  EXPECT_EQ(audioListingOf(*track),
+            (AudioListing{{0, first.get()}, {10, second.get()}, {20, transition.get()}}));
 
   auto const box = std::make_shared<TextBox>("Title", 10, 320.0F, 240.0F, project);
   EXPECT_EQ(refusalOf([&] { track->addMedia<Media>(box, 40); }), "std::shared_ptr<Orvanta::Media>");
@@ -199,7 +199,7 @@ TEST_F(AudioTrackTest, TheTypedViewFollowsRemovalAndReinsertionAtTheSameStart) {
   auto const kept = AudioTransition::create(10, project);
   track->addMedia<AudioMedia>(removed, 10);
   track->addMedia(kept, 30);
-  ASSERT_EQ(listingOf(*track), (Listing{{10, removed.get()}, {30, kept.get()}}));
+  ASSERT_EQ(audioListingOf(*track), (AudioListing{{10, removed.get()}, {30, kept.get()}}));
 
   // Taken off and another placed at the same start before the view is read again.
   std::weak_ptr<Media> const gone = removed;
@@ -207,15 +207,15 @@ TEST_F(AudioTrackTest, TheTypedViewFollowsRemovalAndReinsertionAtTheSameStart) {
   removed.reset();
   auto const replacement = clip(5);
   track->addMedia<AudioMedia>(replacement, 10);
-  EXPECT_EQ(listingOf(*track), (Listing{{10, replacement.get()}, {30, kept.get()}}));
+  EXPECT_EQ(audioListingOf(*track), (AudioListing{{10, replacement.get()}, {30, kept.get()}}));
   EXPECT_TRUE(gone.expired());  // the view does not keep it
 
   // The writer's iterators see the same.
-  Listing writable;
+  AudioListing writable;
   for (auto it = track->audioMediaBegin(); it != track->audioMediaEnd(); ++it) {
     writable.emplace_back(it->first, it->second.get());
   }
-  EXPECT_EQ(writable, (Listing{{10, replacement.get()}, {30, kept.get()}}));
+  EXPECT_EQ(writable, (AudioListing{{10, replacement.get()}, {30, kept.get()}}));
 
   // The map changed directly: an entry replaced, another taken out, and a media of no audio
   // kind put in, which stands as an empty pointer.
@@ -223,7 +223,7 @@ TEST_F(AudioTrackTest, TheTypedViewFollowsRemovalAndReinsertionAtTheSameStart) {
   track->mediaMap()[10] = direct;
   track->mediaMap().erase(30);
   track->mediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
-  EXPECT_EQ(listingOf(*track), (Listing{{10, direct.get()}, {60, nullptr}}));
+  EXPECT_EQ(audioListingOf(*track), (AudioListing{{10, direct.get()}, {60, nullptr}}));
   track->mediaMap().erase(60);
 }
 
@@ -245,18 +245,18 @@ TEST_F(AudioTrackTest, ConcurrentReadersSeeTheChangedTrack) {
   constexpr int kReaders = 8;
   auto const first = AudioTransition::create(10, project);
   track->addMedia(first, 0);
-  ASSERT_EQ(listingOf(*track).size(), 1u);
+  ASSERT_EQ(audioListingOf(*track).size(), 1u);
   track->removeMedia(first, false);
   std::vector<std::shared_ptr<AudioTransition>> placed;
-  Listing expected;
+  AudioListing expected;
   for (OrvTime start = 0; start < 100; start += 10) {
     placed.push_back(AudioTransition::create(10, project));
     track->addMedia(placed.back(), start);
     expected.emplace_back(start, placed.back().get());
   }
 
-  for (Listing const& listing :
-       readTogether(*project->mutex(), kReaders, [&] { return listingOf(*track); })) {
+  for (AudioListing const& listing :
+       readTogether(*project->mutex(), kReaders, [&] { return audioListingOf(*track); })) {
     EXPECT_EQ(listing, expected);
   }
 }

@@ -43,6 +43,7 @@
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/MediaAddresses.h"
 #include "support/Signal.h"
 #include "support/SourceAt.h"
 #include "support/SourcedClip.h"
@@ -54,6 +55,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::addressesOf;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
@@ -82,23 +84,13 @@ Refusal refusal(std::string message) {
   return {typeid(Exception), std::move(message)};
 }
 
-std::optional<Refusal> refusalOf(std::function<void()> const& action) {
+std::optional<Refusal> thrownBy(std::function<void()> const& action) {
   try {
     action();
   } catch (std::exception const& thrown) {
     return Refusal{typeid(thrown), thrown.what()};
   }
   return std::nullopt;
-}
-
-// The addresses of a list of media, for comparing lists.
-template <typename List>
-std::vector<Media const*> addressesOf(List const& medias) {
-  std::vector<Media const*> addresses;
-  for (auto const& media : medias) {
-    addresses.push_back(media.get());
-  }
-  return addresses;
 }
 
 class TimelineTest : public ::testing::Test {
@@ -197,7 +189,7 @@ TEST_F(TimelineTest, TheFrameStaysSharedWhenTheVisualMixerGoesAndComesBack) {
   std::shared_ptr<VisualMixer> const made = timeline->newVisualMixer(640, 480);
   auto const width = timeline->attributeWidth();
 
-  EXPECT_EQ(refusalOf([&] { timeline->newVisualMixer(320, 200); }),
+  EXPECT_EQ(thrownBy([&] { timeline->newVisualMixer(320, 200); }),
             refusal<AddRemoveException>("Can't create a new video mixer if we already have one"));
   EXPECT_EQ(timeline->visualMixer(), made);
   EXPECT_EQ(width->value(), 640.0F);
@@ -243,7 +235,7 @@ TEST_F(TimelineTest, MakesAdoptsAndRemovesTheAudioMixer) {
   EXPECT_EQ(timeline->audioMixer(), made);
   EXPECT_EQ(std::as_const(*timeline).audioMixerOfTimeline(), made);
   EXPECT_EQ(std::as_const(*made).parentTimeline().lock(), timeline);
-  EXPECT_EQ(refusalOf([&] { timeline->newAudioMixer(44100, 16, 2); }),
+  EXPECT_EQ(thrownBy([&] { timeline->newAudioMixer(44100, 16, 2); }),
             refusal<AddRemoveException>("Can't create a new audio mixer if we already have one"));
   EXPECT_EQ(timeline->removeAudioMixer(), made);
   EXPECT_TRUE(std::as_const(*made).parentTimeline().expired());
@@ -434,7 +426,7 @@ TEST_F(TimelineTest, RefusesEveryImpossibleStructureEditBeforeChangingAnything) 
   };
   for (Case const& test : withoutMixers) {
     SCOPED_TRACE(test.what);
-    EXPECT_EQ(refusalOf(test.action), test.refused);
+    EXPECT_EQ(thrownBy(test.action), test.refused);
   }
   EXPECT_EQ(notified.count(), 0);
   EXPECT_TRUE(timeline->mixerNames().empty());
@@ -477,7 +469,7 @@ TEST_F(TimelineTest, RefusesEveryImpossibleStructureEditBeforeChangingAnything) 
   };
   for (Case const& test : withMixers) {
     SCOPED_TRACE(test.what);
-    EXPECT_EQ(refusalOf(test.action), test.refused);
+    EXPECT_EQ(thrownBy(test.action), test.refused);
   }
   EXPECT_EQ(notified.count(), before);
   EXPECT_EQ(timeline->visualMixer(), visual);

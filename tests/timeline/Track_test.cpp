@@ -32,6 +32,7 @@
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/MediaAddresses.h"
 #include "support/SourceAt.h"
 #include "support/SourcedClip.h"
 #include "support/UpdateCounter.h"
@@ -39,6 +40,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::addressesOf;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
@@ -57,14 +59,6 @@ std::vector<Entry> layoutOf(Track const& track) {
     layout.emplace_back(key, media.get(), media->trackRange());
   }
   return layout;
-}
-
-std::vector<Media const*> addressesOf(CollisionException::MediaList const& medias) {
-  std::vector<Media const*> addresses;
-  for (auto const& media : medias) {
-    addresses.push_back(media.get());
-  }
-  return addresses;
 }
 
 // The collision that `action` must throw, or nothing (recorded as a failure).

@@ -15,6 +15,7 @@
 #include "support/FakeProject.h"
 #include "support/MediaDispatchRecorder.h"
 #include "support/StatsSource.h"
+#include "support/Times.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -24,9 +25,7 @@ using testing::FakeProject;
 using testing::messageOf;
 using testing::writeXml;
 
-RationalTime t(long long value) {
-  return RationalTime(value);
-}
+using testing::t;
 
 // The still's twelve parameters, in the order of the provider.
 std::vector<std::shared_ptr<ParameterInterface const>> providerParameters(

@@ -21,6 +21,7 @@
 #include "support/ReadTogether.h"
 #include "support/StatsSource.h"
 #include "support/StreamCapture.h"
+#include "support/Times.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -34,9 +35,7 @@ using testing::writeXml;
 
 constexpr char const* kNoMetaData = "ScreenVMFile returnOrCreate - no metaData";
 
-RationalTime t(long long value) {
-  return RationalTime(value);
-}
+using testing::t;
 
 // A recording whose first track lists its stream files, beside a plain video and a sound
 // track; the loader knows the cursor location stream.

@@ -16,6 +16,7 @@
 #include "support/FakeProject.h"
 #include "support/ParameterDispatchRecorder.h"
 #include "support/ReadTogether.h"
+#include "support/Times.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -26,9 +27,7 @@ using testing::FakeProject;
 using testing::UpdateCounter;
 using testing::writeXml;
 
-RationalTime t(long long value) {
-  return RationalTime(value);
-}
+using testing::t;
 
 std::vector<RationalTime> times(std::initializer_list<long long> values) {
   std::vector<RationalTime> result;

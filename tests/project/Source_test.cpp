@@ -37,7 +37,7 @@ using testing::SourceScene;
 using testing::stillTrackStats;
 using testing::videoTrackStats;
 using testing::writeXml;
-using Track = MediaFileStats::TrackStats;
+using TrackStats = MediaFileStats::TrackStats;
 using TrackType = MediaFileStats::TrackType;
 
 constexpr long long kMax = std::numeric_limits<long long>::max();
@@ -52,7 +52,8 @@ void expectRefusal(Call&& call, std::string const& message) {
   }
 }
 
-std::shared_ptr<MediaFileStats> statsOf(std::string const& filename, std::vector<Track> tracks) {
+std::shared_ptr<MediaFileStats> statsOf(std::string const& filename,
+                                        std::vector<TrackStats> tracks) {
   std::shared_ptr<MediaFileStats> stats = MediaFileStats::create();
   stats->setFilename(filename);
   for (auto const& track : tracks) {
@@ -115,8 +116,8 @@ TEST(Source, RefusesARateOfZeroAndAResultBeyondSixtyFourBits) {
 
 TEST(Source, StatisticsAreCompatibleByTrackCountAndTheFirstTrack) {
   struct Case {
-    std::vector<Track> a;
-    std::vector<Track> b;
+    std::vector<TrackStats> a;
+    std::vector<TrackStats> b;
     bool compatible;
   };
   std::vector<Case> const cases = {
@@ -206,7 +207,7 @@ TEST(Source, AStillImageSpansOneUnitWhateverItsTracksSay) {
 TEST(Source, RefusesFilesWithoutACommonTimeRange) {
   SourceScene scene;
   struct Case {
-    std::vector<Track> tracks;
+    std::vector<TrackStats> tracks;
     std::string message;
   };
   std::vector<Case> const cases = {
@@ -232,7 +233,7 @@ TEST(Source, RefusesFilesWithoutACommonTimeRange) {
 
 TEST(Source, TracksOfEveryKindGetARangeAndAudioTracksShareOneMixer) {
   SourceScene scene;
-  Track other = videoTrackStats({0, 60}, 60);
+  TrackStats other = videoTrackStats({0, 60}, 60);
   other.type = static_cast<TrackType>(7);
   auto const clip =
       scene.addFile("clip.wav", {Rect<int>(),
@@ -263,7 +264,7 @@ TEST(Source, TracksOfEveryKindGetARangeAndAudioTracksShareOneMixer) {
 
 TEST(Source, EveryVideoGetsItsScreenMetaDataFromItsTrack) {
   SourceScene scene;
-  Track recording = videoTrackStats({0, 300}, 30, Rect<int>(0, 0, 800, 600));
+  TrackStats recording = videoTrackStats({0, 300}, 30, Rect<int>(0, 0, 800, 600));
   recording.metaData = {"/rec/cursorlocation.dat", "frontmost.dat"};
   auto const clip = scene.addFile(
       "clip.trec", {Rect<int>(0, 0, 800, 600), {recording, videoTrackStats({0, 300}, 30)}});
@@ -284,11 +285,11 @@ TEST(Source, EveryVideoGetsItsScreenMetaDataFromItsTrack) {
 
 TEST(Source, WritesItsFileAndTracksAsXml) {
   SourceScene scene;
-  Track video =
+  TrackStats video =
       videoTrackStats({0, 300}, UnsignedRational(30000, 1001), Rect<int>(0, 0, 1280, 720));
   video.filename = "C:\\rec\\v&1.avi";
   video.metaData = {"/rec/a.dat", "b.dat"};
-  Track audio = audioTrackStats({-5, 480000}, 48000, 44100, 24, 6);
+  TrackStats audio = audioTrackStats({-5, 480000}, 48000, 44100, 24, 6);
   auto const clip = scene.addFile("clip&1.avi", {Rect<int>(0, 0, 1280, 720), {video, audio}});
   auto const source = scene.load(clip);
   // 2024-01-15 09:30:05 UTC
@@ -334,7 +335,7 @@ TEST(Source, ModificationTimesReadTheFileSystem) {
 
 TEST(Source, ASourceFromKnownStatisticsIsOnlineOnlyWithACompatibleFile) {
   SourceScene scene;
-  std::vector<Track> const tracks = {videoTrackStats({0, 300}, 30)};
+  std::vector<TrackStats> const tracks = {videoTrackStats({0, 300}, 30)};
   auto const clip = scene.addFile("clip.avi", {Rect<int>(0, 0, 640, 480), tracks});
 
   auto const missing = Source::create(scene.editRate, scene.project,
@@ -436,7 +437,8 @@ struct RecordingScene : SourceScene {
   }
   ~RecordingScene() { source->detach(&counter); }
 
-  std::vector<Track> tracks = {videoTrackStats({0, 300}, 30), audioTrackStats({0, 480000}, 48000)};
+  std::vector<TrackStats> tracks = {videoTrackStats({0, 300}, 30),
+                                    audioTrackStats({0, 480000}, 48000)};
   std::string oldName;
   std::string newName;
   std::shared_ptr<Source> source;
@@ -510,7 +512,7 @@ TEST(Source, BringsItsOwnFileBackOnlineOrSaysItCannot) {
 
 TEST(Source, AnAudioOnlySourceChangesFileWithoutTouchingAnyMedia) {
   SourceScene scene;
-  std::vector<Track> const tracks = {audioTrackStats({0, 480000}, 48000)};
+  std::vector<TrackStats> const tracks = {audioTrackStats({0, 480000}, 48000)};
   auto const source = scene.load(scene.addFile("a.wav", {Rect<int>(), tracks}));
   auto const renamed = scene.addFile("b.wav", {Rect<int>(), tracks});
   CoutCapture out;

@@ -15,6 +15,7 @@
 #include "orvanta/project/Source.h"
 #include "support/ExceptionMessage.h"
 #include "support/FakeProject.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/MediaDispatchRecorder.h"
 #include "support/StatsSource.h"
 #include "support/XmlWrite.h"
@@ -23,6 +24,7 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
+using testing::kFreshVisualFileBody;
 using testing::MediaDispatchRecorder;
 using testing::messageOf;
 using testing::writeXml;
@@ -112,53 +114,8 @@ TEST_F(IMFileTest, WritesItsTrackItsSourceAndTheVisualBody) {
 
   EXPECT_EQ(writeXml(*media),
             "<IMFile id=\"1\" start=\"30\" duration=\"170\" scalar=\"2/1\" mediaStart=\"0/1\" "
-            "mediaDuration=\"1/1\" trackNumber=\"0\" src=\"2\" trimStartSum=\"15/1\" >\n"
-            " <Transformer>\n"
-            "  <VectorParam id=\"3\"  name=\"translation\">\n"
-            "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"6\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"7\"  name=\"rotation\">\n"
-            "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"10\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"11\"  name=\"shear\">\n"
-            "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"14\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"15\"  name=\"scale\">\n"
-            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"18\" interp=\"linr\" value=\"1\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"19\"  name=\"anchor\">\n"
-            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"22\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            " </Transformer>\n"
-            " <Parameters>\n"
-            "  <VectorParam id=\"23\"  name=\"sourceCrop\">\n"
-            "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"27\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"28\"  name=\"geometryCrop\">\n"
-            "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <InterpolatingParam id=\"33\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
-            " </Parameters>\n"
-            " <Attributes>\n"
-            "  <Attribute id=\"34\" value=\"\" name=\"ident\"/>\n"
-            " </Attributes>\n"
-            "</IMFile>\n");
+            "mediaDuration=\"1/1\" trackNumber=\"0\" src=\"2\" trimStartSum=\"15/1\" >\n" +
+                std::string(kFreshVisualFileBody) + "</IMFile>\n");
 }
 
 // The source's identifier is the one its own element carries in the same document.

@@ -8,27 +8,13 @@
 
 #include "orvanta/media/ScreenMetaData.h"
 #include "support/FakeProject.h"
+#include "support/ScreenFileNames.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
-
-// The twelve file names, in stream order.
-std::vector<std::string> fileNames(ScreenMetaData const& metaData) {
-  return {metaData.caretLocationFilename(),
-          metaData.cursorActionFilename(),
-          metaData.cursorImagePathFilename(),
-          metaData.cursorLocationFilename(),
-          metaData.recordedCursorOpacityFilename(),
-          metaData.dirtyRectsFilename(),
-          metaData.keyboardActionFilename(),
-          metaData.recordingRegionFilename(),
-          metaData.topmostWindowCoordinatesFilename(),
-          metaData.slideTitlesFilename(),
-          metaData.slideTextsFilename(),
-          metaData.slideCommentsFilename()};
-}
+using testing::fileNames;
 
 TEST(MacScreenMetaDataFilenameSetter, AssignsAWholePathToTheStreamItsLastElementNames) {
   auto const project = std::make_shared<FakeProject>();

@@ -20,6 +20,7 @@
 #include "support/FakeProject.h"
 #include "support/FakeScreenMetaDataLoader.h"
 #include "support/ReadTogether.h"
+#include "support/ScreenFileNames.h"
 #include "support/StreamCapture.h"
 #include "support/TempDir.h"
 #include "support/XmlWrite.h"
@@ -32,6 +33,7 @@ using testing::FakeFileRepresentation;
 using testing::FakeParametric;
 using testing::FakeProject;
 using testing::FakeScreenMetaDataLoader;
+using testing::fileNames;
 using testing::ScopedScreenMetaDataLoader;
 using testing::StreamCapture;
 using testing::TempDir;
@@ -97,22 +99,6 @@ std::vector<std::function<bool(ScreenMetaData const&)>> presenceChecks() {
           &M::hasSlideTitles,
           &M::hasSlideTexts,
           &M::hasSlideComments};
-}
-
-// The twelve file names, in stream order.
-std::vector<std::string> fileNames(ScreenMetaData const& metaData) {
-  return {metaData.caretLocationFilename(),
-          metaData.cursorActionFilename(),
-          metaData.cursorImagePathFilename(),
-          metaData.cursorLocationFilename(),
-          metaData.recordedCursorOpacityFilename(),
-          metaData.dirtyRectsFilename(),
-          metaData.keyboardActionFilename(),
-          metaData.recordingRegionFilename(),
-          metaData.topmostWindowCoordinatesFilename(),
-          metaData.slideTitlesFilename(),
-          metaData.slideTextsFilename(),
-          metaData.slideCommentsFilename()};
 }
 
 std::vector<std::string> namesOf(Parametric::ParameterVector const& parameters) {

@@ -19,11 +19,12 @@ ReaderThread::~ReaderThread() {
 }
 
 void ReaderThread::start() {
+  waitingBefore_ = mutex_.waitingReaders();
   go_.set();
 }
 
 bool ReaderThread::isWaiting() const {
-  return eventually([this] { return mutex_.waitingReaders() == 1; }) && !read_.isSet();
+  return eventually([this] { return mutex_.waitingReaders() > waitingBefore_; }) && !read_.isSet();
 }
 
 bool ReaderThread::hasRead() const {

@@ -34,13 +34,15 @@ class ReaderThread {
   void start();
 
   // True once the thread waits for the read lock without having had it; false when it has not
-  // started waiting within `kWaitBound`.
+  // started waiting within `kWaitBound`. Other readers may be waiting on the same lock: the
+  // count of waiting readers must rise above what it was when this reader was started.
   [[nodiscard]] bool isWaiting() const;
   // True once the thread has had the read lock, waiting at most `kWaitBound`.
   [[nodiscard]] bool hasRead() const;
 
  private:
   ReadWriteMutex& mutex_;
+  int waitingBefore_ = 0;
   Signal go_;
   std::atomic<bool> cancelled_{false};
   Signal read_;

@@ -24,8 +24,10 @@ class Signal {
   bool set_ = false;
 };
 
-// Polls `condition` without sleeping until it holds; false when `kWaitBound` passes first. For
-// states no condition variable reports, such as a thread having blocked inside a lock.
+// Polls `condition` until it holds; false when `kWaitBound` passes first. For states no
+// condition variable reports, such as a thread having blocked inside a lock. Each poll sleeps a
+// little, so the thread being waited for runs even when it shares one core with the poller
+// (a bare yield let the poller win every time the lock it reads was free).
 template <typename Condition>
 bool eventually(Condition condition) {
   auto const deadline = std::chrono::steady_clock::now() + kWaitBound;
@@ -33,7 +35,7 @@ bool eventually(Condition condition) {
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
     }
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return true;
 }

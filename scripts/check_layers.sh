@@ -15,7 +15,6 @@ allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
   "media/*.cpp project"
-  "timeline/Timeline.cpp project"
 )
 
 declare -A ranks=()

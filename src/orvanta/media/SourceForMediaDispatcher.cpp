@@ -1,4 +1,4 @@
-#include "orvanta/project/SourceForMediaDispatcher.h"
+#include "orvanta/media/SourceForMediaDispatcher.h"
 
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/IMFile.h"

@@ -1,4 +1,4 @@
-#include "orvanta/project/SourceForMediaDispatcher.h"
+#include "orvanta/media/SourceForMediaDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <latch>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvanta/model/StringModifier.h"
@@ -101,6 +104,95 @@ TEST(XMLOptions, KeepsTheIdentifiersOfManyObjects) {
   EXPECT_EQ(options.assignNewIdent(nullptr), 20003u);
   EXPECT_EQ(options.findIdent(nullptr), 20003u);
   EXPECT_EQ(options.findIdent(&leaves[0]), 1u);
+}
+
+TEST(XMLOptions, RunsOpenAtTheSameTimeKeepTheirOwnIdentifiers) {
+  std::vector<Leaf> const leaves(100);
+  std::ostringstream out;
+  auto first = std::make_unique<XMLOptions>(out);
+  for (Leaf const& leaf : leaves) {
+    leaf.xmlIdent(*first);
+  }
+  {
+    XMLOptions second(out);
+    for (std::size_t i = leaves.size(); i-- > 0;) {
+      leaves[i].xmlIdent(second);
+    }
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+      ASSERT_EQ(first->findIdent(&leaves[i]), i + 1);
+      ASSERT_EQ(second.findIdent(&leaves[i]), leaves.size() - i);
+    }
+    EXPECT_EQ(second.assignNewIdent(&leaves[3]), 101u);
+    EXPECT_EQ(first->findIdent(&leaves[3]), 4u);
+  }
+  first.reset();
+  // Both ended: a new run starts from nothing.
+  XMLOptions third(out);
+  EXPECT_EQ(third.findIdent(&leaves[0]), 0u);
+  EXPECT_EQ(leaves[5].xmlIdent(third), 1u);
+}
+
+TEST(XMLOptions, ACopyIsAnotherObjectToTheRun) {
+  Leaf const leaf;
+  std::ostringstream out;
+  XMLOptions options(out);
+  EXPECT_EQ(leaf.xmlIdent(options), 1u);
+  Leaf const copy = leaf;
+  Leaf assigned;
+  assigned.xmlIdent(options);
+  assigned = leaf;
+  EXPECT_EQ(options.findIdent(&copy), 0u);
+  EXPECT_EQ(options.findIdent(&assigned), 2u);
+  EXPECT_EQ(copy.xmlIdent(options), 3u);
+  EXPECT_EQ(options.findIdent(&leaf), 1u);
+}
+
+// A parent and its leaves, written as one document.
+class Branch : public XMLable {
+ public:
+  explicit Branch(std::size_t count) : leaves_(count) {}
+  void xmlName(XMLOptions& options) const override { options << "Branch"; }
+  void xmlAttributes(XMLOptions&) const override {}
+  void xmlBody(XMLOptions& options, int indentation) const override {
+    // Numbered against document order, so the document shows which identifiers a run gave.
+    for (std::size_t i = leaves_.size(); i-- > 0;) {
+      leaves_[i].xmlIdent(options);
+    }
+    for (Leaf const& leaf : leaves_) {
+      leaf.toXML(options, indentation, {});
+    }
+  }
+
+ private:
+  std::vector<Leaf> leaves_;
+};
+
+TEST(XMLOptions, ThreadsWritingTheSameObjectsAtOnceWriteTheSameDocument) {
+  Branch const branch(50);
+  std::ostringstream single;
+  branch.toXML(single);
+  std::string const expected = single.str();
+  ASSERT_EQ(expected.substr(0, 56), "<Branch id=\"1\"  >\n <Leaf id=\"51\"  />\n <Leaf id=\"50\"  />\n");
+
+  constexpr int kThreads = 4;
+  constexpr int kRuns = 200;
+  std::latch start(kThreads);
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (int run = 0; run < kRuns; ++run) {
+        std::ostringstream out;
+        branch.toXML(out);
+        mismatches[t] += out.str() != expected ? 1 : 0;
+      }
+    });
+  }
+  for (std::thread& writer : writers) {
+    writer.join();
+  }
+  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
 }
 
 TEST(XMLOptions, WritingThroughTheOptionsReachesTheStreamAtOnce) {

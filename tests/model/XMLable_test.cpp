@@ -193,6 +193,33 @@ TEST(XMLable, ABodyThatWritesNothingVisibleStillClosesItself) {
   EXPECT_EQ(writeXml(oneBlank), "<Blank id=\"1\"  >\n </Blank>\n");
 }
 
+TEST(XMLable, ALongDocumentIsWrittenWhole) {
+  // Far longer than the writer collects at once, with elements that close themselves and
+  // elements with a body at every offset around the edges of what it collects.
+  std::vector<Element> children;
+  children.reserve(3000);
+  std::string expected = "<Root id=\"1\"  >\n";
+  for (std::size_t i = 0; i < 3000; ++i) {
+    std::string const name = "Child" + std::to_string(i);
+    std::string const ident = std::to_string(i + 2);
+    if (i % 3 == 0) {
+      std::string const attributes = "v=\"" + std::string(i % 7, 'a') + "\"";
+      children.emplace_back(name, attributes);
+      expected += " <" + name + " id=\"" + ident + "\" " + attributes + " />\n";
+    } else {
+      children.emplace_back(name, "", [](XMLOptions& options, int) { options << "text\n"; });
+      expected += " <" + name + " id=\"" + ident + "\"  >\ntext\n </" + name + ">\n";
+    }
+  }
+  expected += "</Root>\n";
+  Element root("Root");
+  for (Element const& child : children) {
+    root.add(child);
+  }
+  ASSERT_GT(expected.size(), 100000u);
+  EXPECT_EQ(writeXml(root), expected);
+}
+
 TEST(XMLable, WhatWasWrittenBeforeAThrowStays) {
   Element failing("Failing", {}, [](XMLOptions&, int) { throw std::runtime_error("body failed"); });
   Element partial("Partial", {}, [](XMLOptions& options, int indentation) {

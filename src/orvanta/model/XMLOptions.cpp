@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/foundation/PathUtil.h"
+#include "orvanta/model/XMLable.h"
 
 namespace Orvanta {
 
@@ -51,12 +52,19 @@ std::ostream& XMLOptions::outStream() const {
 }
 
 unsigned int XMLOptions::findIdent(XMLable const* object) const {
-  return idents_.find(object);
+  if (object == nullptr) {
+    return idents_.find(nullptr);
+  }
+  unsigned int const ident = run_.find(object->identMark_);
+  return ident != 0 || !objectsInTable_ ? ident : idents_.find(object);
 }
 
 unsigned int XMLOptions::assignNewIdent(XMLable const* object) {
   unsigned int const ident = nextIdent_++;
-  idents_.assign(object, ident);
+  if (object == nullptr || !run_.claim(object->identMark_, ident)) {
+    idents_.assign(object, ident);
+    objectsInTable_ = objectsInTable_ || object != nullptr;
+  }
   return ident;
 }
 
@@ -83,6 +91,17 @@ void XMLOptions::setPathModifier(std::shared_ptr<StringModifier> modifier) {
 
 std::string XMLOptions::modifyPath(std::string const& path) const {
   return pathModifier_ ? pathModifier_->modify(path) : path;
+}
+
+void XMLOptions::openElement() {
+  buffer_.openElement();
+}
+
+void XMLOptions::closeElement() {
+  if (!buffer_.closeElement()) {
+    stream_.setstate(std::ios::badbit);
+  }
+  reportStreamState();
 }
 
 void XMLOptions::holdBackBodyOpening(std::string_view opening) {

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/StringModifier.h"
 #include "orvanta/model/detail/IdentTable.h"
+#include "orvanta/model/detail/WritingRun.h"
 #include "orvanta/model/detail/XmlStreamBuffer.h"
 
 namespace Orvanta {
@@ -30,9 +31,10 @@ class ORVANTA_EXPORT XMLOptions {
   XMLOptions& operator=(XMLOptions const&) = delete;
 
   // The stream that writers of this run write to. Everything written reaches the stream given
-  // at construction at once and in order; numbers are formatted in the classic locale with
-  // that stream's flags, precision and fill as they were at construction. A failure to write
-  // is reported on the given stream when the element being written ends.
+  // at construction in order: at once outside elements, and by the time the outermost element
+  // being written ends (or the stream is flushed) inside them. Numbers are formatted in the
+  // classic locale with that stream's flags, precision and fill as they were at construction.
+  // A failure to write is reported on the given stream when the element being written ends.
   std::ostream& outStream() const;
 
   // The identifier given to `object` in this run, or 0 when it has none (0 is never given).
@@ -73,7 +75,10 @@ class ORVANTA_EXPORT XMLOptions {
  private:
   friend class XMLable;
 
-  // The element writer's hold on the text that opens an element's body (see XMLable::toXML).
+  // The element writer's frame around each element and its hold on the text that opens an
+  // element's body (see XMLable::toXML).
+  void openElement();
+  void closeElement();
   void holdBackBodyOpening(std::string_view opening);
   bool dropBodyOpening();
   void releaseBodyOpening();
@@ -84,7 +89,11 @@ class ORVANTA_EXPORT XMLOptions {
   mutable detail::XmlStreamBuffer buffer_;
   mutable std::ostream stream_;
   std::string relativePath_;
+  // Identifiers live in the objects' marks; the table holds parts, the null object and the
+  // objects whose marks another run held.
+  detail::WritingRun run_;
   detail::IdentTable idents_;
+  bool objectsInTable_ = false;
   unsigned int nextIdent_ = 1;
   std::shared_ptr<StringModifier> pathModifier_;
   std::vector<std::shared_ptr<void const>> keptUntilEnd_;

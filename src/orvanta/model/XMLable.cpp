@@ -34,6 +34,18 @@ void writeIdent(std::ostream& out, unsigned int ident) {
 }  // namespace
 
 void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) const {
+  options.openElement();
+  try {
+    writeElement(options, indentation, extra);
+  } catch (...) {
+    options.releaseBodyOpening();
+    options.closeElement();
+    throw;
+  }
+  options.closeElement();
+}
+
+void XMLable::writeElement(XMLOptions& options, int indentation, std::string const& extra) const {
   std::ostream& out = options.outStream();
   writeIndented(out, indentation, "<");
   xmlName(options);
@@ -50,12 +62,7 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
     out.write(extra.data(), static_cast<std::streamsize>(extra.size()));
     options.holdBackBodyOpening(">\n");
   }
-  try {
-    xmlBody(options, indentation + 1);
-  } catch (...) {
-    options.releaseBodyOpening();
-    throw;
-  }
+  xmlBody(options, indentation + 1);
   if (options.dropBodyOpening()) {
     out << (extra.empty() ? " />\n" : "/>\n");
   } else {
@@ -63,7 +70,6 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
     xmlName(options);
     out.write(">\n", 2);
   }
-  options.reportStreamState();
 }
 
 unsigned int XMLable::xmlIdent(XMLOptions& options) const {

@@ -6,6 +6,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/XMLIdentified.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/detail/IdentMark.h"
 
 namespace Orvanta {
 
@@ -50,6 +51,15 @@ class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
 
   // `levels` blanks; empty for 0 or less.
   static std::string genIndent(int levels);
+
+ private:
+  friend class XMLOptions;
+
+  // The element inside the frame that toXML keeps around it.
+  void writeElement(XMLOptions& options, int indentation, std::string const& extra) const;
+
+  // Where a writing run keeps this object's identifier.
+  detail::IdentMark identMark_;
 };
 
 }  // namespace Orvanta

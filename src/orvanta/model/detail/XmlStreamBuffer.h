@@ -1,29 +1,47 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <streambuf>
 #include <string_view>
 
 namespace Orvanta::detail {
 
-// An unbuffered stream buffer that forwards every write to another buffer and can hold a short
-// text back until something else is written. The XML writer holds back the ">" and line feed
-// that open an element's body, so that an element whose body writes nothing can be closed
-// with "/>" without seeking: the output stream need not report or restore positions.
+// The stream buffer of one XML writing run, in front of the target's buffer.
+//
+// Outside elements every write goes straight on to the target. While an element is open
+// (`openElement` .. `closeElement`, nested) writes collect in a buffer of its own, which goes
+// on to the target when it fills, when the stream is flushed and when the outermost element
+// closes: an element costs the target a few large writes instead of one per piece.
+//
+// Inside an element a short text can be held back: the XML writer holds back the ">" and line
+// feed that open an element's body, so that an element whose body writes nothing can be closed
+// with "/>" without seeking (the target need not report or restore positions).
 class XmlStreamBuffer final : public std::streambuf {
  public:
   // `target` may be null; every write then fails.
   explicit XmlStreamBuffer(std::streambuf* target);
+  // Passes on what is still collected; a failure then is not reported.
+  ~XmlStreamBuffer() override;
 
-  // Holds `text` back; it is written just before the next non-empty write. `text` must
-  // outlive the hold.
+  XmlStreamBuffer(XmlStreamBuffer const&) = delete;
+  XmlStreamBuffer& operator=(XmlStreamBuffer const&) = delete;
+
+  void openElement();
+  // Closes the innermost element; closing the outermost passes the collected text on to the
+  // target. False when the target refused some of it.
+  bool closeElement();
+
+  // Writes `text` (inside an element) and marks it held back: until something else is
+  // written it can still be taken back.
   void holdBack(std::string_view text);
 
-  // Forgets the held-back text; true when it was still held, that is when nothing has been
-  // written since holdBack.
+  // Takes the held-back text back; true when it was still held, that is when nothing has
+  // been written since holdBack.
   bool dropHeldBack();
 
-  // Writes the held-back text now, if any.
-  void releaseHeldBack();
+  // Keeps the held-back text written.
+  void releaseHeldBack() { heldBack_ = 0; }
 
  protected:
   int_type overflow(int_type c) override;
@@ -31,12 +49,23 @@ class XmlStreamBuffer final : public std::streambuf {
   int sync() override;
 
  private:
-  // Writes the held-back text, if any; false when the target refused it.
-  bool release() { return heldBack_.empty() || releaseNow(); }
-  bool releaseNow();
+  static constexpr std::size_t kCapacity = 16384;
+
+  // Passes the collected text on to the target; false when it refused some.
+  bool pass();
+  // Whether the held-back text is still the last thing written and still in the buffer (a
+  // text passed on cannot be taken back).
+  bool isHeld() const;
+  // Bytes written through this buffer so far, collected ones included.
+  std::size_t written() const { return passed_ + static_cast<std::size_t>(pptr() - pbase()); }
 
   std::streambuf* target_;
-  std::string_view heldBack_;
+  int depth_ = 0;
+  std::size_t passed_ = 0;
+  // The length of the held-back text and the count of bytes written when it was written.
+  std::size_t heldBack_ = 0;
+  std::size_t heldBackAt_ = 0;
+  std::array<char, kCapacity> buffer_;
 };
 
 }  // namespace Orvanta::detail

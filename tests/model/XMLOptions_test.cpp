@@ -172,7 +172,8 @@ TEST(XMLOptions, ThreadsWritingTheSameObjectsAtOnceWriteTheSameDocument) {
   std::ostringstream single;
   branch.toXML(single);
   std::string const expected = single.str();
-  ASSERT_EQ(expected.substr(0, 56), "<Branch id=\"1\"  >\n <Leaf id=\"51\"  />\n <Leaf id=\"50\"  />\n");
+  ASSERT_EQ(expected.substr(0, 56),
+            "<Branch id=\"1\"  >\n <Leaf id=\"51\"  />\n <Leaf id=\"50\"  />\n");
 
   constexpr int kThreads = 4;
   constexpr int kRuns = 200;

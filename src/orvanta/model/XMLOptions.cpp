@@ -105,7 +105,9 @@ void XMLOptions::closeElement() {
 }
 
 void XMLOptions::holdBackBodyOpening(std::string_view opening) {
-  buffer_.holdBack(opening);
+  if (stream_.rdstate() == std::ios::goodbit && !buffer_.holdBack(opening)) {
+    stream_.setstate(std::ios::badbit);
+  }
 }
 
 bool XMLOptions::dropBodyOpening() {

@@ -82,6 +82,13 @@ class ORVANTA_EXPORT XMLOptions {
   void holdBackBodyOpening(std::string_view opening);
   bool dropBodyOpening();
   void releaseBodyOpening();
+  // Writes `text` to this run's stream as its `write` would (nothing once the stream has
+  // failed), without the stream's frame around each write: the element frame's own pieces.
+  void write(std::string_view text) {
+    if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
+      stream_.setstate(std::ios::badbit);
+    }
+  }
   // Reports a failure of this run's stream on the stream given at construction.
   void reportStreamState();
 

@@ -9,26 +9,29 @@ namespace Orvanta {
 
 namespace {
 
-// Writes `levels` blanks followed by `tag` ("<" or "</"), in one write when it fits.
-void writeIndented(std::ostream& out, int levels, std::string_view tag) {
+// Writes `levels` blanks followed by `tag` ("<" or "</") through `write`, in one piece when it
+// fits.
+template <typename Write>
+void writeIndented(Write const& write, int levels, std::string_view tag) {
   constexpr int kChunk = 64;
   char line[kChunk + 2];
   std::memset(line, ' ', kChunk);
   for (; levels > kChunk; levels -= kChunk) {
-    out.write(line, kChunk);
+    write(std::string_view(line, kChunk));
   }
-  int const blanks = std::max(levels, 0);
+  auto const blanks = static_cast<std::size_t>(std::max(levels, 0));
   std::memcpy(line + blanks, tag.data(), tag.size());
-  out.write(line, static_cast<std::streamsize>(blanks + tag.size()));
+  write(std::string_view(line, blanks + tag.size()));
 }
 
-// Writes " id=\"", the identifier in decimal and "\" ".
-void writeIdent(std::ostream& out, unsigned int ident) {
+// Writes " id=\"", the identifier in decimal and "\" " through `write`.
+template <typename Write>
+void writeIdent(Write const& write, unsigned int ident) {
   char text[32] = " id=\"";
   char* end = std::to_chars(text + 5, text + sizeof(text) - 2, ident).ptr;
   *end++ = '"';
   *end++ = ' ';
-  out.write(text, end - text);
+  write(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace
@@ -46,10 +49,10 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
 }
 
 void XMLable::writeElement(XMLOptions& options, int indentation, std::string const& extra) const {
-  std::ostream& out = options.outStream();
-  writeIndented(out, indentation, "<");
+  auto const write = [&options](std::string_view text) { options.write(text); };
+  writeIndented(write, indentation, "<");
   xmlName(options);
-  writeIdent(out, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
+  writeIdent(write, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
   xmlAttributes(options);
 
   // The ">" and line feed that open the body are held back until the body writes something;
@@ -58,17 +61,17 @@ void XMLable::writeElement(XMLOptions& options, int indentation, std::string con
   if (extra.empty()) {
     options.holdBackBodyOpening(" >\n");
   } else {
-    out.put(' ');
-    out.write(extra.data(), static_cast<std::streamsize>(extra.size()));
+    write(" ");
+    write(extra);
     options.holdBackBodyOpening(">\n");
   }
   xmlBody(options, indentation + 1);
   if (options.dropBodyOpening()) {
-    out << (extra.empty() ? " />\n" : "/>\n");
+    write(extra.empty() ? " />\n" : "/>\n");
   } else {
-    writeIndented(out, indentation, "</");
+    writeIndented(write, indentation, "</");
     xmlName(options);
-    out.write(">\n", 2);
+    write(">\n");
   }
 }
 

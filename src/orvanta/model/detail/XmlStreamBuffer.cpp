@@ -27,10 +27,14 @@ bool XmlStreamBuffer::closeElement() {
   return passed;
 }
 
-void XmlStreamBuffer::holdBack(std::string_view text) {
-  sputn(text.data(), static_cast<std::streamsize>(text.size()));
+bool XmlStreamBuffer::holdBack(std::string_view text) {
+  if (!put(text)) {
+    heldBack_ = 0;
+    return false;
+  }
   heldBack_ = text.size();
   heldBackAt_ = written();
+  return true;
 }
 
 bool XmlStreamBuffer::dropHeldBack() {

@@ -33,12 +33,24 @@ class XmlStreamBuffer final : public std::streambuf {
   bool closeElement();
 
   // Writes `text` (inside an element) and marks it held back: until something else is
-  // written it can still be taken back.
-  void holdBack(std::string_view text);
+  // written it can still be taken back. False when it could not be written.
+  bool holdBack(std::string_view text);
 
   // Takes the held-back text back; true when it was still held, that is when nothing has
   // been written since holdBack.
   bool dropHeldBack();
+
+  // Writes `text` as `sputn` does, straight into the buffer when it fits; false when not all
+  // of it was written.
+  bool put(std::string_view text) {
+    auto const count = static_cast<std::streamsize>(text.size());
+    if (count <= epptr() - pptr()) {
+      traits_type::copy(pptr(), text.data(), text.size());
+      pbump(static_cast<int>(count));
+      return true;
+    }
+    return xsputn(text.data(), count) == count;
+  }
 
   // Keeps the held-back text written.
   void releaseHeldBack() { heldBack_ = 0; }

@@ -1,4 +1,4 @@
-#include "orvanta/parameters/detail/NodePool.h"
+#include "orvanta/foundation/detail/NodePool.h"
 
 #include <gtest/gtest.h>
 

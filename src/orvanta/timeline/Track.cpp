@@ -116,10 +116,16 @@ std::pair<Track::MediaMap::const_iterator, Track::MediaMap::const_iterator> entr
   return {none, none};
 }
 
+// An empty map with node storage of its own.
+Track::MediaMap emptyMediaMap() {
+  return Track::MediaMap(Track::MediaMap::allocator_type(std::make_shared<detail::NodePool>()));
+}
+
 }  // namespace
 
 Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
-    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+    : mediaMap_(emptyMediaMap()),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)) {}
 
 Track::Track(Track const& other)
@@ -128,6 +134,7 @@ Track::Track(Track const& other)
       Cloneable(other),
       std::enable_shared_from_this<Track>(other),
       EffectTimeConverter(other),
+      mediaMap_(emptyMediaMap()),
       ident_(other.ident_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace Orvanta::detail {
 
@@ -141,6 +142,49 @@ class PoolAllocator {
 
  private:
   NodePool* pool_ = nullptr;
+};
+
+// A standard allocator like `PoolAllocator` that owns its pool together with its copies, for a
+// container handed out to code that may copy, move or swap it: the pool lives as long as any
+// container holding its nodes.
+//   - A container copied from another draws its nodes from the global heap: it may outlive
+//     the original, and readers on several threads may each make one at once.
+//   - A container copy-assigned keeps its own allocator; one moved into or swapped with another
+//     takes the other's allocator along with its nodes. An allocator moved from keeps its pool,
+//     so the container moved from stays usable.
+template <typename T>
+class SharedPoolAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  // Without a pool: everything from the global heap.
+  SharedPoolAllocator() noexcept = default;
+  explicit SharedPoolAllocator(std::shared_ptr<NodePool> pool) noexcept : pool_(std::move(pool)) {}
+  // Copies share the pool; declared so that moving copies too.
+  SharedPoolAllocator(SharedPoolAllocator const&) noexcept = default;
+  SharedPoolAllocator& operator=(SharedPoolAllocator const&) noexcept = default;
+  template <typename U>
+  SharedPoolAllocator(SharedPoolAllocator<U> const& other) noexcept : pool_(other.sharedPool()) {}
+
+  // The allocator of a container copied from one using this one: without a pool.
+  SharedPoolAllocator select_on_container_copy_construction() const noexcept { return {}; }
+
+  T* allocate(std::size_t count) { return allocateFrom<T>(pool_.get(), count); }
+  void deallocate(T* objects, std::size_t count) { deallocateTo(pool_.get(), objects, count); }
+
+  NodePool* pool() const noexcept { return pool_.get(); }
+  std::shared_ptr<NodePool> const& sharedPool() const noexcept { return pool_; }
+
+  template <typename U>
+  bool operator==(SharedPoolAllocator<U> const& other) const noexcept {
+    return pool_ == other.sharedPool();
+  }
+
+ private:
+  std::shared_ptr<NodePool> pool_;
 };
 
 }  // namespace Orvanta::detail

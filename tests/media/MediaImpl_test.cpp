@@ -387,6 +387,7 @@ TEST_F(MediaImplTest, ReadsLockAsAMediaDoes) {
       {"linkBegin const", [&](FakeClip& on) { constOf(on).linkBegin(); }, true},
       {"parentTimeToThisTime", [&](FakeClip& on) { constOf(on).parentTimeToThisTime(5); }, true},
       {"timeConverterParent", [&](FakeClip& on) { constOf(on).timeConverterParent(); }, true},
+      {"storedTrackRange", [&](FakeClip& on) { constOf(on).storedTrackRange(); }, false},
       {"startTime", [&](FakeClip& on) { constOf(on).startTime(); }, false},
       {"duration", [&](FakeClip& on) { constOf(on).duration(); }, false},
       {"findRationalScalar", [&](FakeClip& on) { constOf(on).findRationalScalar(2); }, false},

@@ -26,6 +26,7 @@
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
+#include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "support/FailingAllocations.h"
@@ -831,6 +832,30 @@ TEST_F(TrackTest, TellsTheMediaAtATimeAtCutsGapsAndEnds) {
     Pair<std::shared_ptr<Media>> const mutableAt = test.on->mediaAtTime(test.t);
     EXPECT_EQ(MediaPair(mutableAt.first.get(), mutableAt.second.get()), test.expected);
   }
+}
+
+TEST_F(TrackTest, ACopyOfTheTrackOrOfItsMapKeepsItsNodesApartFromTheTrack) {
+  placed(track, 0, 10);
+  auto const second = placed(track, 20, 10);
+  std::shared_ptr<Track> const copy = sharedClone<Track>(*track);
+  std::shared_ptr<Media> const secondCopy = copy->mediaMap().at(20);
+  Track::MediaMap held = track->mediaMap();
+  detail::NodePool const* const storage = track->mediaMap().get_allocator().pool();
+  ASSERT_NE(storage, nullptr);
+  EXPECT_NE(copy->mediaMap().get_allocator().pool(), storage);
+  EXPECT_NE(copy->mediaMap().get_allocator().pool(), nullptr);
+  EXPECT_EQ(held.get_allocator().pool(), nullptr);
+
+  // The track and its node storage go; the copy and the map held still change (the address
+  // sanitizer reports a node of the freed storage).
+  track.reset();
+  auto const later = placed(copy, 40, 10);
+  copy->removeMedia(std::shared_ptr<Media>(copy->mediaMap().at(0)), false);
+  held.erase(0);
+  EXPECT_EQ(layoutOf(*copy),
+            (std::vector<Entry>{{20, secondCopy.get(), {20, 10}}, {40, later.get(), {40, 10}}}));
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held.at(20), second);
 }
 
 TEST_F(TrackTest, FindsTheNeighboursAMediaTouchesAndTheTransitionsAmongThem) {

@@ -119,6 +119,9 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual double maxMediaEnd() const = 0;
   // Start and duration on the track.
   virtual Range<OrvTime> trackRange() const = 0;
+  // The same without a lock, for a caller that holds the project's lock: the track that holds
+  // the media, through whose edits alone the range changes.
+  virtual Range<OrvTime> storedTrackRange() const = 0;
   // Track duration per media duration.
   virtual double scalar() const = 0;
   // The span of an effect parameter's times on this media's track range, from its start.

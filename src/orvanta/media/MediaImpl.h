@@ -81,6 +81,8 @@ class ORVANTA_EXPORT MediaImpl
   // ---- Timing reads, each read-locked
 
   Range<OrvTime> trackRange() const override;
+  // Not locked (see `Media::storedTrackRange`).
+  Range<OrvTime> storedTrackRange() const override { return trackRange_; }
   Range<double> mediaRange() const override;
   double minMediaStart() const override;
   double maxMediaEnd() const override;

@@ -28,6 +28,12 @@ namespace Orvanta {
 
 namespace {
 
+// The track reads the ranges of the media in its map with `Media::storedTrackRange`, without
+// taking the project's lock again for each media: it reads them only while it holds that lock
+// (its queries hold the read lock, its edits run under the write lock), and a media's range
+// changes only through the edits of the track that holds it, under the write lock. A read lock
+// per media would repeat the track's own guard, at a cost that outweighs the rest of a lookup.
+
 // Calls `visit` with each media of `medias` that collides with `range` (their intersection is
 // longer than 0) and, with `atStart`, with the media stored at the range's start, in start
 // order, until `visit` answers false.
@@ -42,13 +48,13 @@ void visitColliding(Track::MediaMap const& medias, Range<OrvTime> const& range, 
   auto candidate = medias.upper_bound(range.start);
   if (candidate != medias.begin()) {
     --candidate;
-    while (candidate != medias.begin() && candidate->second->trackRange().duration <= 0) {
+    while (candidate != medias.begin() && candidate->second->storedTrackRange().duration <= 0) {
       --candidate;
     }
   }
   for (auto const last = medias.upper_bound(end); candidate != last; ++candidate) {
     bool const collides = (atStart && candidate->first == range.start) ||
-                          candidate->second->trackRange().intersects(range);
+                          candidate->second->storedTrackRange().intersects(range);
     if (collides && !visit(candidate->second)) {
       return;
     }
@@ -62,7 +68,7 @@ Track::MediaMap::const_iterator skipEmptyBefore(Track::MediaMap const& medias,
                                                 Track::MediaMap::const_iterator position,
                                                 OrvTime t) {
   while (position != medias.begin() && position->first < t &&
-         position->second->trackRange().duration <= 0) {
+         position->second->storedTrackRange().duration <= 0) {
     --position;
   }
   return position;
@@ -74,7 +80,7 @@ Track::MediaMap::const_iterator skipEmptyAfter(Track::MediaMap const& medias,
                                                Track::MediaMap::const_iterator position,
                                                OrvTime t) {
   while (position != medias.end() && position->first < t &&
-         position->second->trackRange().duration <= 0) {
+         position->second->storedTrackRange().duration <= 0) {
     ++position;
   }
   return position;
@@ -91,14 +97,14 @@ std::pair<Track::MediaMap::const_iterator, Track::MediaMap::const_iterator> entr
   if (media != medias.begin()) {
     media = skipEmptyBefore(medias, std::prev(media), t);
   }
-  Range<OrvTime> const range = media->second->trackRange();
+  Range<OrvTime> const range = media->second->storedTrackRange();
   switch (range.positionOf(t)) {
     case RangePosition::Inside:
       return {media, media};
     case RangePosition::AtStart:
       if (media != medias.begin()) {
         auto const previous = skipEmptyBefore(medias, std::prev(media), t);
-        if (previous->second->trackRange().end() == t) {
+        if (previous->second->storedTrackRange().end() == t) {
           return {previous, media};
         }
       }
@@ -116,10 +122,24 @@ std::pair<Track::MediaMap::const_iterator, Track::MediaMap::const_iterator> entr
   return {none, none};
 }
 
+// `Track::mediaAtTime` as pointers of type P, each made once from the stored pointer.
+template <typename P>
+Pair<P> mediaPairAt(Track::MediaMap const& medias, OrvTime t) {
+  auto const [first, second] = entriesAtTime(medias, t);
+  auto const none = medias.end();
+  return {first == none ? P() : P(first->second), second == none ? P() : P(second->second)};
+}
+
+// An empty map with node storage of its own.
+Track::MediaMap emptyMediaMap() {
+  return Track::MediaMap(Track::MediaMap::allocator_type(std::make_shared<detail::NodePool>()));
+}
+
 }  // namespace
 
 Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
-    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
+    : mediaMap_(emptyMediaMap()),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       projectMutex_(std::move(projectMutex)) {}
 
 Track::Track(Track const& other)
@@ -128,6 +148,7 @@ Track::Track(Track const& other)
       Cloneable(other),
       std::enable_shared_from_this<Track>(other),
       EffectTimeConverter(other),
+      mediaMap_(emptyMediaMap()),
       ident_(other.ident_->clone()),
       projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {}
@@ -259,17 +280,12 @@ bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
 
 Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
   ProjectReadLock lock(projectMutex_);
-  auto const [first, second] = entriesAtTime(mediaMap_, t);
-  auto const mediaOf = [this](MediaMap::const_iterator entry) -> std::shared_ptr<Media const> {
-    return entry == mediaMap_.end() ? nullptr : entry->second;
-  };
-  return {mediaOf(first), mediaOf(second)};
+  return mediaPairAt<std::shared_ptr<Media const>>(mediaMap_, t);
 }
 
 Pair<std::shared_ptr<Media>> Track::mediaAtTime(OrvTime t) {
-  Pair<std::shared_ptr<Media const>> const found = std::as_const(*this).mediaAtTime(t);
-  return {std::const_pointer_cast<Media>(found.first),
-          std::const_pointer_cast<Media>(found.second)};
+  ProjectReadLock lock(projectMutex_);
+  return mediaPairAt<std::shared_ptr<Media>>(mediaMap_, t);
 }
 
 std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> const& media) {
@@ -285,7 +301,7 @@ std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> con
     return nullptr;
   }
   auto const previous = skipEmptyBefore(medias, std::prev(position), start);
-  return previous->second->trackRange().end() == start ? previous->second : nullptr;
+  return previous->second->storedTrackRange().end() == start ? previous->second : nullptr;
 }
 
 std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> const& media) {
@@ -402,7 +418,8 @@ std::shared_ptr<TrackSubSection<T>> Track::sectionOf(Range<OrvTime> const& range
   for (std::shared_ptr<Media const> const& media : *colliding) {
     // The track's own media, which its writer may change.
     std::shared_ptr<Media> const stored = std::const_pointer_cast<Media>(media);
-    section->add(std::dynamic_pointer_cast<T>(stored), stored->trackRange().intersection(range));
+    section->add(std::dynamic_pointer_cast<T>(stored),
+                 stored->storedTrackRange().intersection(range));
   }
   return section;
 }
@@ -797,12 +814,12 @@ int Track::numParameters() const {
 
 OrvTime Track::startTime() const {
   ProjectReadLock lock(projectMutex_);
-  return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->trackRange().start;
+  return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->storedTrackRange().start;
 }
 
 OrvTime Track::endTime() const {
   ProjectReadLock lock(projectMutex_);
-  return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->trackRange().end();
+  return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->storedTrackRange().end();
 }
 
 OrvTime Track::duration() const {

@@ -16,6 +16,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/detail/NodePool.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/ConstRIterator.h"
@@ -87,8 +88,12 @@ class ORVANTA_EXPORT Track : public SubTimeline,
                              public std::enable_shared_from_this<Track>,
                              public EffectTimeConverter {
  public:
-  // Start time to media, in ascending start order.
-  using MediaMap = std::map<OrvTime, std::shared_ptr<Media>>;
+  // Start time to media, in ascending start order. A track's map keeps its nodes together in
+  // storage of its own, shared by whatever map the track's map is moved or swapped into; a copy
+  // of the map is an independent map on the heap.
+  using MediaMap =
+      std::map<OrvTime, std::shared_ptr<Media>, std::less<OrvTime>,
+               detail::SharedPoolAllocator<std::pair<OrvTime const, std::shared_ptr<Media>>>>;
   using MediaList = CollisionException::MediaList;
   using MutableMediaList = std::vector<std::shared_ptr<Media>>;
   // Media compared by address: a media is in the set when the set holds that very object.

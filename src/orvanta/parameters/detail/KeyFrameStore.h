@@ -12,11 +12,11 @@
 
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/detail/NodePool.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/detail/SmallMutex.h"
 #include "orvanta/parameters/detail/KeyFrameBase.h"
-#include "orvanta/parameters/detail/NodePool.h"
 #include "orvanta/parameters/detail/TimeOrder.h"
 
 namespace Orvanta::detail {

@@ -5,11 +5,11 @@
 #include <mutex>
 
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/timeline/Track.h"
 
 namespace Orvanta {
 
 class AudioMedia;
-class Media;
 class VisualMedia;
 
 }  // namespace Orvanta
@@ -35,7 +35,7 @@ namespace Orvanta::detail {
 template <typename T>
 class TypedMediaView {
  public:
-  using MediaMap = std::map<OrvTime, std::shared_ptr<Media>>;
+  using MediaMap = Track::MediaMap;
   using Map = std::map<OrvTime, std::shared_ptr<T>>;
 
   TypedMediaView() = default;

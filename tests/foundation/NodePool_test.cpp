@@ -1,11 +1,15 @@
-#include "orvanta/parameters/detail/NodePool.h"
+#include "orvanta/foundation/detail/NodePool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 #include <new>
 #include <set>
+#include <utility>
 #include <vector>
 
 // This test program replaces the global allocation functions so that a test can make one
@@ -76,6 +80,7 @@ namespace Orvanta {
 namespace {
 
 using detail::NodePool;
+using detail::SharedPoolAllocator;
 
 constexpr std::size_t kNodeSize = 48;
 
@@ -127,6 +132,65 @@ TEST(NodePool, AFailedAllocationLeavesEveryBlockInALiveChunk) {
       pool.deallocate(block);
     }
   }
+}
+
+using PooledMap =
+    std::map<int, int, std::less<int>, SharedPoolAllocator<std::pair<int const, int>>>;
+
+// A map holding `entries` in a pool of its own.
+PooledMap pooledMap(std::vector<std::pair<int const, int>> const& entries) {
+  PooledMap map(PooledMap::allocator_type(std::make_shared<NodePool>()));
+  map.insert(entries.begin(), entries.end());
+  return map;
+}
+
+TEST(SharedPoolAllocator, ACopiedMapTakesNothingFromTheOriginalsPool) {
+  auto original = std::make_unique<PooledMap>(pooledMap({{1, 10}, {2, 20}, {3, 30}}));
+  ASSERT_NE(original->get_allocator().pool(), nullptr);
+
+  PooledMap copy(*original);
+  EXPECT_EQ(copy.get_allocator().pool(), nullptr);
+  // The original and its pool go; the copy still changes (the address sanitizer reports a
+  // node of the freed pool).
+  original.reset();
+  copy.erase(1);
+  copy.emplace(4, 40);
+  EXPECT_EQ(copy, pooledMap({{2, 20}, {3, 30}, {4, 40}}));
+
+  // Copy-assigned, a map keeps its own pool.
+  PooledMap assigned = pooledMap({{9, 90}});
+  NodePool* const own = assigned.get_allocator().pool();
+  assigned = copy;
+  EXPECT_EQ(assigned.get_allocator().pool(), own);
+  EXPECT_EQ(assigned, copy);
+}
+
+TEST(SharedPoolAllocator, APoolLivesAsLongAsAMapHoldsItsNodes) {
+  PooledMap moved;
+  PooledMap swapped = pooledMap({{7, 70}});
+  NodePool* const swappedPool = swapped.get_allocator().pool();
+  NodePool* firstPool = nullptr;
+  NodePool* secondPool = nullptr;
+  {
+    PooledMap first = pooledMap({{1, 10}, {2, 20}});
+    PooledMap second = pooledMap({{5, 50}});
+    firstPool = first.get_allocator().pool();
+    secondPool = second.get_allocator().pool();
+    moved = std::move(first);
+    std::swap(second, swapped);
+    // The map moved from keeps a pool and stays usable.
+    EXPECT_EQ(first.get_allocator().pool(), firstPool);
+    first.emplace(3, 30);
+    EXPECT_EQ(second.get_allocator().pool(), swappedPool);
+  }
+  // The maps that owned the pools are gone; their nodes still lie in live pools.
+  EXPECT_EQ(moved.get_allocator().pool(), firstPool);
+  EXPECT_EQ(swapped.get_allocator().pool(), secondPool);
+  moved.erase(1);
+  moved.emplace(4, 40);
+  swapped.emplace(6, 60);
+  EXPECT_EQ(moved, pooledMap({{2, 20}, {4, 40}}));
+  EXPECT_EQ(swapped, pooledMap({{5, 50}, {6, 60}}));
 }
 
 }  // namespace

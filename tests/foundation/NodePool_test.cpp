@@ -106,18 +106,38 @@ TEST(NodePool, BlocksAreDistinctAlignedAndReused) {
   }
 }
 
+TEST(NodePool, TheFirstSmallBlockNeedsNoAllocation) {
+  NodePool pool;
+  failAllocationAfter(0);
+  void* const first = pool.allocate(kNodeSize);
+  EXPECT_NE(first, nullptr);
+  EXPECT_THROW(pool.allocate(kNodeSize), std::bad_alloc);
+  failAllocationAfter(-1);
+  pool.deallocate(first);
+  EXPECT_EQ(pool.allocate(kNodeSize), first);
+
+  // A block too large to be kept in the pool comes from a chunk from the start.
+  NodePool large;
+  failAllocationAfter(0);
+  EXPECT_THROW(large.allocate(4 * kNodeSize), std::bad_alloc);
+  failAllocationAfter(-1);
+}
+
 TEST(NodePool, AFailedAllocationLeavesEveryBlockInALiveChunk) {
-  // Fail the first allocation the pool makes (its chunk), then the second (any bookkeeping
-  // after the chunk): either way the pool stays usable.
+  // Past the first block, which the pool keeps in itself, fail the first allocation the pool
+  // makes (its chunk), then the second (any bookkeeping after the chunk): either way the pool
+  // stays usable.
   for (int failing = 0; failing < 2; ++failing) {
     SCOPED_TRACE(failing);
     NodePool pool;
+    void* const first = pool.allocate(kNodeSize);
     failAllocationAfter(failing);
     try {
       pool.deallocate(pool.allocate(kNodeSize));
     } catch (std::bad_alloc const&) {
     }
     failAllocationAfter(-1);
+    pool.deallocate(first);
 
     // Every block handed out now lies in a live chunk: writing over all of it is safe (the
     // address sanitizer reports a block of a freed chunk).

@@ -9,12 +9,13 @@
 
 namespace Orvanta::detail {
 
-// Storage for the nodes of one node-based container (an ordered map). Nodes are carved from
-// chunks of growing size (1 node, then twice as many each time, up to 256), so a container's
-// nodes lie together in memory instead of among the objects they refer to, and a walk down the
-// map touches few pages. Freed nodes are reused; the chunks are released with the pool. Each
-// chunk begins with the address of the chunk made before it, so making a chunk is one
-// allocation.
+// Storage for the nodes of one node-based container (an ordered map). The first node is kept in
+// the pool itself when it fits (a map of one entry, as most keyframe maps are, then needs no
+// allocation and its node lies beside the map's owner); later nodes are carved from chunks of
+// growing size (1 node, then twice as many each time, up to 256), so a container's nodes lie
+// together in memory instead of among the objects they refer to, and a walk down the map
+// touches few pages. Freed nodes are reused; the chunks are released with the pool. Each chunk
+// begins with the address of the chunk made before it, so making a chunk is one allocation.
 //
 // Not synchronised: used by one container (and the containers sharing its allocator) at a
 // time. The maps of the library that use it change only under the project's write lock, and
@@ -46,6 +47,10 @@ class NodePool {
       return nullptr;
     }
     if (free_ == nullptr) {
+      if (!firstGiven_ && blockSize_ <= kFirstBytes) {
+        firstGiven_ = true;
+        return first_;
+      }
       addChunk();
     }
     FreeBlock* const block = free_;
@@ -63,6 +68,8 @@ class NodePool {
   };
 
   static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+  // Room for the first node: a keyframe map's node fits.
+  static constexpr std::size_t kFirstBytes = 80;
   static constexpr std::size_t kFirstChunk = 1;
   static constexpr std::size_t kLargestChunk = 256;
   // The start of a chunk, before its blocks: the previous chunk.
@@ -88,6 +95,8 @@ class NodePool {
   std::size_t nextChunk_ = kFirstChunk;
   FreeBlock* free_ = nullptr;
   std::byte* newestChunk_ = nullptr;
+  bool firstGiven_ = false;
+  alignas(kAlignment) std::byte first_[kFirstBytes];
 };
 
 // Storage for `count` objects of type T: from `pool` for a single object of the pool's size

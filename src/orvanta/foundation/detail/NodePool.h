@@ -19,7 +19,7 @@ namespace Orvanta::detail {
 //
 // Not synchronised: used by one container (and the containers sharing its allocator) at a
 // time. The maps of the library that use it change only under the project's write lock, and
-// reading never allocates.
+// reading never draws from a pool.
 //
 // Defined in this header: the containers of public headers that use it are instantiated in the
 // hosts' code too.

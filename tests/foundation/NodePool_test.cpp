@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -12,75 +11,14 @@
 #include <utility>
 #include <vector>
 
-// This test program replaces the global allocation functions so that a test can make one
-// allocation fail. They allocate with malloc and free with free, every form alike, so the
-// sanitizers see matching pairs; no allocation fails unless a test asks for it.
-namespace {
-
-// Allocations that still succeed before the next one fails; negative for none failing.
-thread_local int allocationsBeforeFailure = -1;
-
-void* allocate(std::size_t size) {
-  if (allocationsBeforeFailure == 0) {
-    allocationsBeforeFailure = -1;
-    throw std::bad_alloc();
-  }
-  if (allocationsBeforeFailure > 0) {
-    --allocationsBeforeFailure;
-  }
-  if (void* const block = std::malloc(size != 0 ? size : 1)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-
-// Lets `count` allocations of this thread succeed and fails the one after.
-void failAllocationAfter(int count) {
-  allocationsBeforeFailure = count;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate(size);
-}
-void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
-  try {
-    return allocate(size);
-  } catch (std::bad_alloc const&) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, std::nothrow_t const&) noexcept {
-  return operator new(size, std::nothrow);
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::nothrow_t const&) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::nothrow_t const&) noexcept {
-  std::free(block);
-}
+#include "support/FailingAllocations.h"
 
 namespace Orvanta {
 namespace {
 
 using detail::NodePool;
 using detail::SharedPoolAllocator;
+using testing::FailingAllocations;
 
 constexpr std::size_t kNodeSize = 48;
 
@@ -108,19 +46,20 @@ TEST(NodePool, BlocksAreDistinctAlignedAndReused) {
 
 TEST(NodePool, TheFirstSmallBlockNeedsNoAllocation) {
   NodePool pool;
-  failAllocationAfter(0);
-  void* const first = pool.allocate(kNodeSize);
-  EXPECT_NE(first, nullptr);
-  EXPECT_THROW(pool.allocate(kNodeSize), std::bad_alloc);
-  failAllocationAfter(-1);
+  void* first = nullptr;
+  {
+    FailingAllocations const failing(0);
+    first = pool.allocate(kNodeSize);
+    EXPECT_NE(first, nullptr);
+    EXPECT_THROW(pool.allocate(kNodeSize), std::bad_alloc);
+  }
   pool.deallocate(first);
   EXPECT_EQ(pool.allocate(kNodeSize), first);
 
   // A block too large to be kept in the pool comes from a chunk from the start.
   NodePool large;
-  failAllocationAfter(0);
+  FailingAllocations const failing(0);
   EXPECT_THROW(large.allocate(4 * kNodeSize), std::bad_alloc);
-  failAllocationAfter(-1);
 }
 
 TEST(NodePool, AFailedAllocationLeavesEveryBlockInALiveChunk) {
@@ -131,12 +70,11 @@ TEST(NodePool, AFailedAllocationLeavesEveryBlockInALiveChunk) {
     SCOPED_TRACE(failing);
     NodePool pool;
     void* const first = pool.allocate(kNodeSize);
-    failAllocationAfter(failing);
     try {
+      FailingAllocations const refusing(failing);
       pool.deallocate(pool.allocate(kNodeSize));
     } catch (std::bad_alloc const&) {
     }
-    failAllocationAfter(-1);
     pool.deallocate(first);
 
     // Every block handed out now lies in a live chunk: writing over all of it is safe (the

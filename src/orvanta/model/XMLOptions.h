@@ -83,7 +83,7 @@ class ORVANTA_EXPORT XMLOptions {
   bool dropBodyOpening();
   void releaseBodyOpening();
   // Writes `text` to this run's stream as its `write` would (nothing once the stream has
-  // failed), without the stream's frame around each write: the element frame's own pieces.
+  // failed), without the stream's frame around each write: for the element frame's own text.
   void write(std::string_view text) {
     if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
       stream_.setstate(std::ios::badbit);

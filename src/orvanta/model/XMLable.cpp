@@ -9,7 +9,7 @@ namespace Orvanta {
 
 namespace {
 
-// Writes `levels` blanks followed by `tag` ("<" or "</") through `write`, in one piece when it
+// Writes `levels` blanks followed by `tag` ("<" or "</") through `write`, in one write when it
 // fits.
 template <typename Write>
 void writeIndented(Write const& write, int levels, std::string_view tag) {

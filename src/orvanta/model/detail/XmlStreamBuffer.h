@@ -12,7 +12,7 @@ namespace Orvanta::detail {
 // Outside elements every write goes straight on to the target. While an element is open
 // (`openElement` .. `closeElement`, nested) writes collect in a buffer of its own, which goes
 // on to the target when it fills, when the stream is flushed and when the outermost element
-// closes: an element costs the target a few large writes instead of one per piece.
+// closes: an element costs the target a few large writes instead of one per insertion.
 //
 // Inside an element a short text can be held back: the XML writer holds back the ">" and line
 // feed that open an element's body, so that an element whose body writes nothing can be closed

@@ -295,6 +295,16 @@ TEST(XMLable, AFailedWriteIsReportedOnTheGivenStream) {
   EXPECT_EQ(failed.str(), "");
 }
 
+TEST(XMLable, ABodysExceptionReachesTheCallerWhenWritingFailsToo) {
+  struct BodyFailed {};
+  Element failing("Failing", {}, [](XMLOptions&, int) { throw BodyFailed(); });
+  AppendOnlyBuffer buffer(4);
+  std::ostream out(&buffer);
+  out.exceptions(std::ios::badbit);
+  EXPECT_THROW(failing.toXML(out), BodyFailed);
+  EXPECT_EQ(buffer.text(), "<Fai");
+}
+
 // Answers one fixed identifier for every object.
 class FixedIdentOptions : public XMLOptions {
  public:

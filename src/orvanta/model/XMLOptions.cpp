@@ -101,7 +101,6 @@ void XMLOptions::closeElement() {
   if (!buffer_.closeElement()) {
     stream_.setstate(std::ios::badbit);
   }
-  reportStreamState();
 }
 
 void XMLOptions::holdBackBodyOpening(std::string_view opening) {

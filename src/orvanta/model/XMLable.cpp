@@ -42,10 +42,13 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
     writeElement(options, indentation, extra);
   } catch (...) {
     options.releaseBodyOpening();
+    // A failure to write what was collected is left for the next element's end to report on
+    // the given stream: reported now, it could replace the exception on its way out.
     options.closeElement();
     throw;
   }
   options.closeElement();
+  options.reportStreamState();
 }
 
 void XMLable::writeElement(XMLOptions& options, int indentation, std::string const& extra) const {

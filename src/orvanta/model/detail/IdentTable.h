@@ -6,8 +6,10 @@
 
 namespace Orvanta::detail {
 
-// The identifiers of one writing run, keyed by object address: an open-addressing hash table
-// that allocates only when it grows, since a project document numbers every object it holds.
+// The identifiers of one writing run that the objects cannot keep themselves (keyframes kept as
+// plain data, objects whose mark another run holds), keyed by address: an open-addressing hash
+// table that allocates only when it grows, since a document may number one such part for every
+// keyframe it holds.
 class IdentTable {
  public:
   // The identifier stored for `key`, or 0 when there is none.

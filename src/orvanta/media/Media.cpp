@@ -10,7 +10,8 @@ Media::Media(Media const& other)
     : SubTimeline(other),
       DecoratedCloneable<Media>(other),
       std::enable_shared_from_this<Media>(other),
-      EffectTimeConverter(other) {}
+      EffectTimeConverter(other),
+      trackRange_(other.trackRange_) {}
 
 Media::~Media() = default;
 

@@ -121,7 +121,7 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<OrvTime> trackRange() const = 0;
   // The same without a lock, for a caller that holds the project's lock: the track that holds
   // the media, through whose edits alone the range changes.
-  virtual Range<OrvTime> storedTrackRange() const = 0;
+  Range<OrvTime> storedTrackRange() const { return trackRange_; }
   // Track duration per media duration.
   virtual double scalar() const = 0;
   // The span of an effect parameter's times on this media's track range, from its start.
@@ -186,7 +186,12 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual SafeRational rationalStretch(SafeRational const& scalar) = 0;
 
  protected:
+  // Copies the track range with the rest.
   Media(Media const& other);
+
+  // Start and duration on the track. Kept here rather than in the implementation so that a
+  // track's lookups read it beside the pointer they hold, without a virtual call.
+  Range<OrvTime> trackRange_;
 };
 
 }  // namespace Orvanta

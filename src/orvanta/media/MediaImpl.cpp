@@ -39,11 +39,12 @@ MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, dou
     : EdgeModifiableForwarding(this, this),
       minMediaStart_(wholeLimit(minMediaStart)),
       maxMediaEnd_(wholeLimit(maxMediaEnd)),
-      trackRange_(0, mediaRange.duration),
       mediaRange_(mediaRange.asRationalRange()),
       scalar_(1),
       links_(std::make_unique<LinkCollection>()),
-      effectConverter_(this) {}
+      effectConverter_(this) {
+  trackRange_ = Range<OrvTime>(0, mediaRange.duration);
+}
 
 MediaImpl::MediaImpl(MediaImpl const& other)
     : Media(other),
@@ -51,13 +52,14 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       EffectableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
-      trackRange_(other.trackRange_),
       mediaRange_(other.mediaRange_),
       scalar_(other.scalar_),
       links_(std::make_unique<LinkCollection>()),
       metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
+  // The most-derived kind constructs the virtual base; copy the range whatever it passed.
+  trackRange_ = other.trackRange_;
   for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
     effectList().effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
   }

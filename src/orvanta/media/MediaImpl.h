@@ -82,7 +82,6 @@ class ORVANTA_EXPORT MediaImpl
 
   Range<OrvTime> trackRange() const override;
   // Not locked (see `Media::storedTrackRange`).
-  Range<OrvTime> storedTrackRange() const override { return trackRange_; }
   Range<double> mediaRange() const override;
   double minMediaStart() const override;
   double maxMediaEnd() const override;
@@ -278,7 +277,6 @@ class ORVANTA_EXPORT MediaImpl
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;
   std::weak_ptr<Track> parentTrack_;
-  Range<OrvTime> trackRange_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
   std::unique_ptr<LinkCollection> links_;

@@ -81,7 +81,6 @@ class ORVANTA_EXPORT MediaImpl
   // ---- Timing reads, each read-locked
 
   Range<OrvTime> trackRange() const override;
-  // Not locked (see `Media::storedTrackRange`).
   Range<double> mediaRange() const override;
   double minMediaStart() const override;
   double maxMediaEnd() const override;

@@ -231,10 +231,30 @@ TEST(XmlRepresentation, NumbersHaveTheirLexicalText) {
 }
 
 TEST(XmlRepresentation, FloatingTextMatchesTheLexicalCast) {
-  std::vector<double> doubles = {0.0,           -0.0,   0.1,      1.0 / 3,
-                                 123456789.125, 1e-300, 4.9e-324, 1.7976931348623157e308,
-                                 1e16,          1e17,   12345.678};
-  std::vector<float> floats = {0.0f, 0.1f, 1.0f / 3, 16777216.0f, 1e-45f, 3.4028235e38f};
+  // Whole numbers near the bounds of those written as integers are among them.
+  std::vector<double> doubles = {0.0,
+                                 -0.0,
+                                 0.1,
+                                 1.0 / 3,
+                                 123456789.125,
+                                 1e-300,
+                                 4.9e-324,
+                                 1.7976931348623157e308,
+                                 1e16,
+                                 1e17,
+                                 -1e17,
+                                 99999999999999984.0,
+                                 -99999999999999984.0,
+                                 9007199254740993.0,
+                                 12345.678,
+                                 1.0,
+                                 -640.0,
+                                 4294967296.0,
+                                 9.3e18,
+                                 -9.3e18};
+  std::vector<float> floats = {0.0f,         -0.0f,         0.1f,   1.0f / 3,   16777216.0f,
+                               1e-45f,       3.4028235e38f, 200.0f, -3.0f,      1e9f,
+                               999999936.0f, -999999936.0f, 1e10f,  16777217.0f};
   std::mt19937_64 random(7);
   for (int i = 0; i < 2000; ++i) {
     auto const bits = random();
@@ -242,9 +262,11 @@ TEST(XmlRepresentation, FloatingTextMatchesTheLexicalCast) {
     float const f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
     if (std::isfinite(d)) {
       doubles.push_back(d);
+      doubles.push_back(std::trunc(d));
     }
     if (std::isfinite(f)) {
       floats.push_back(f);
+      floats.push_back(std::trunc(f));
     }
   }
   for (double d : doubles) {

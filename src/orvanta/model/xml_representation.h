@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <list>
 #include <memory>
@@ -95,6 +97,17 @@ std::string streamText(T const& value) {
   return std::string(stream.text());
 }
 
+// Ten to the number of significant digits the general format writes for T, capped below what a
+// long long holds.
+template <typename T>
+constexpr T wholeNumberTextLimit() {
+  T limit = 1;
+  for (int i = 0; i < std::min(std::numeric_limits<T>::max_digits10, 18); ++i) {
+    limit *= 10;
+  }
+  return limit;
+}
+
 // Appends the text of a number: decimal for integers, the general format with 17 (double) or
 // 9 (float) significant digits for floating point, never localised.
 template <typename T>
@@ -102,6 +115,18 @@ void appendNumberText(std::string& text, T value) {
   char digits[64];
   std::to_chars_result result;
   if constexpr (std::is_floating_point_v<T>) {
+    // A whole number below the limit has no more digits than the general format writes, which
+    // then writes it as an integer would: the integer conversion is much the cheaper one. -0
+    // keeps its sign through the general format.
+    constexpr T kWholeLimit = wholeNumberTextLimit<T>();
+    if (value > -kWholeLimit && value < kWholeLimit && !(value == 0 && std::signbit(value))) {
+      auto const whole = static_cast<long long>(value);
+      if (static_cast<T>(whole) == value) {
+        result = std::to_chars(digits, digits + sizeof(digits), whole);
+        text.append(digits, result.ptr);
+        return;
+      }
+    }
     result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::general,
                            std::numeric_limits<T>::max_digits10);
   } else {

@@ -189,8 +189,9 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // Copies the track range with the rest.
   Media(Media const& other);
 
-  // Start and duration on the track. Kept here rather than in the implementation so that a
-  // track's lookups read it beside the pointer they hold, without a virtual call.
+  // Start and duration on the track, kept current by the implementation (`MediaImpl`, or a
+  // kind deriving from this interface directly). Kept here so that a track's lookups read it
+  // straight through the media pointer they hold, without a virtual call.
   Range<OrvTime> trackRange_;
 };
 

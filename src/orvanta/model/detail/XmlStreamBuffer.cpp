@@ -85,19 +85,16 @@ std::streamsize XmlStreamBuffer::xsputn(char_type const* text, std::streamsize c
   if (count <= 0) {
     return 0;
   }
-  auto const room = epptr() - pptr();
-  if (count <= room) {
-    std::memcpy(pptr(), text, static_cast<std::size_t>(count));
-    pbump(static_cast<int>(count));
-    return count;
-  }
-  if (!pass() || target_ == nullptr) {
-    return 0;
-  }
-  if (depth_ == 0 || count >= static_cast<std::streamsize>(buffer_.size())) {
-    std::streamsize const done = target_->sputn(text, count);
-    passed_ += static_cast<std::size_t>(done);
-    return done;
+  if (count > epptr() - pptr()) {
+    if (!pass() || target_ == nullptr) {
+      return 0;
+    }
+    // Outside elements, or too long to collect: straight on to the target.
+    if (depth_ == 0 || count >= static_cast<std::streamsize>(buffer_.size())) {
+      std::streamsize const done = target_->sputn(text, count);
+      passed_ += static_cast<std::size_t>(done);
+      return done;
+    }
   }
   std::memcpy(pptr(), text, static_cast<std::size_t>(count));
   pbump(static_cast<int>(count));

@@ -204,5 +204,18 @@ TEST(XMLOptions, WritingThroughTheOptionsReachesTheStreamAtOnce) {
   EXPECT_EQ(out.str(), "<Parameters>\n");
 }
 
+TEST(XMLOptions, WriteKeepsItsPlaceAmongInsertionsAndStopsOnceTheStreamFailed) {
+  std::ostringstream out;
+  XMLOptions options(out);
+  options.write("<Keyframes");
+  options.outStream() << ' ' << 12.5;
+  options.write(" />\n");
+  EXPECT_EQ(out.str(), "<Keyframes 12.5 />\n");
+
+  options.outStream().setstate(std::ios::badbit);
+  options.write("lost");
+  EXPECT_EQ(out.str(), "<Keyframes 12.5 />\n");
+}
+
 }  // namespace
 }  // namespace Orvanta

@@ -43,7 +43,7 @@ SubProject::MetaDataMap* ClipBoard::metaDataPtr() const {
 }
 
 void ClipBoard::xmlName(XMLOptions& options) const {
-  options.outStream() << "ClipBoard";
+  options.write("ClipBoard");
 }
 
 void ClipBoard::xmlAttributes(XMLOptions& /*options*/) const {}

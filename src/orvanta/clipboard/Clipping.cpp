@@ -145,7 +145,7 @@ SubProject::MetaDataMap* Clipping::metaDataPtr() const {
 }
 
 void Clipping::xmlName(XMLOptions& options) const {
-  options.outStream() << "Clipping";
+  options.write("Clipping");
 }
 
 void Clipping::xmlAttributes(XMLOptions& /*options*/) const {}

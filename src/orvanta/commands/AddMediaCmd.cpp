@@ -52,7 +52,7 @@ AddMediaCmd* AddMediaCmd::clone() const {
 }
 
 void AddMediaCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "AddMediaCmd";
+  options.write("AddMediaCmd");
 }
 
 void AddMediaCmd::xmlAttributes(XMLOptions& options) const {

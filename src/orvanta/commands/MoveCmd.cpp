@@ -40,7 +40,7 @@ MoveCmd* MoveCmd::clone() const {
 }
 
 void MoveCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "MoveCmd";
+  options.write("MoveCmd");
 }
 
 std::shared_ptr<AtomicEditCmd> MoveCmd::createSameKind(OrvTime offset) const {

@@ -63,7 +63,7 @@ RemoveMediaCmd<T>* RemoveMediaCmd<T>::clone() const {
 
 template <typename T>
 void RemoveMediaCmd<T>::xmlName(XMLOptions& options) const {
-  options.outStream() << "RemoveMediaCmd";
+  options.write("RemoveMediaCmd");
 }
 
 template <typename T>

@@ -73,7 +73,7 @@ StretchCmd* StretchCmd::clone() const {
 }
 
 void StretchCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "StretchCmd";
+  options.write("StretchCmd");
 }
 
 void StretchCmd::xmlAttributes(XMLOptions& options) const {

@@ -39,7 +39,7 @@ StretchTrimEndCmd* StretchTrimEndCmd::clone() const {
 }
 
 void StretchTrimEndCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "StretchTrimEndCmd";
+  options.write("StretchTrimEndCmd");
 }
 
 void StretchTrimEndCmd::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -44,7 +44,7 @@ StretchTrimStartCmd* StretchTrimStartCmd::clone() const {
 }
 
 void StretchTrimStartCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "StretchTrimStartCmd";
+  options.write("StretchTrimStartCmd");
 }
 
 void StretchTrimStartCmd::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -40,7 +40,7 @@ TrimEndCmd* TrimEndCmd::clone() const {
 }
 
 void TrimEndCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "TrimEndCmd";
+  options.write("TrimEndCmd");
 }
 
 std::shared_ptr<AtomicEditCmd> TrimEndCmd::createSameKind(OrvTime offset) const {

@@ -41,7 +41,7 @@ TrimStartCmd* TrimStartCmd::clone() const {
 }
 
 void TrimStartCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "TrimStartCmd";
+  options.write("TrimStartCmd");
 }
 
 std::shared_ptr<AtomicEditCmd> TrimStartCmd::createSameKind(OrvTime offset) const {

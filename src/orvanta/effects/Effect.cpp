@@ -102,7 +102,7 @@ SubProject::MetaDataMap* Effect::metaDataPtr() const {
 }
 
 void Effect::xmlName(XMLOptions& options) const {
-  options.outStream() << "Effect";
+  options.write("Effect");
 }
 
 void Effect::xmlAttributes(XMLOptions& options) const {

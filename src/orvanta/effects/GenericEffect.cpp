@@ -148,7 +148,7 @@ SafeRational GenericEffect::rationalScalar() const {
 }
 
 void GenericEffect::xmlName(XMLOptions& options) const {
-  options.outStream() << "GenericEffect";
+  options.write("GenericEffect");
 }
 
 void GenericEffect::xmlAttributes(XMLOptions& options) const {

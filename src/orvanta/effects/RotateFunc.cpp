@@ -40,7 +40,7 @@ void RotateFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void RotateFunc::xmlName(XMLOptions& options) const {
-  options.outStream() << "Rotate";
+  options.write("Rotate");
 }
 
 void RotateFunc::xmlAttributes(XMLOptions& options) const {

@@ -169,7 +169,7 @@ void CommandHistory::setHandler(CommandHandler* handler) {
 }
 
 void CommandHistory::xmlName(XMLOptions& options) const {
-  options.outStream() << "CommandHistory";
+  options.write("CommandHistory");
 }
 
 void CommandHistory::xmlAttributes(XMLOptions&) const {}

@@ -79,7 +79,7 @@ CommandPair* CommandPair::clone() const {
 }
 
 void CommandPair::xmlName(XMLOptions& options) const {
-  options.outStream() << "CommandPair";
+  options.write("CommandPair");
 }
 
 void CommandPair::xmlAttributes(XMLOptions&) const {}

@@ -33,7 +33,7 @@ NullCmd* NullCmd::clone() const {
 }
 
 void NullCmd::xmlName(XMLOptions& options) const {
-  options.outStream() << "NullCmd";
+  options.write("NullCmd");
 }
 
 void NullCmd::xmlAttributes(XMLOptions&) const {}

@@ -256,14 +256,14 @@ SafeRational AMFile::fromParameterTime(ParameterPointer const& /*parameter*/,
 // ---- XML
 
 void AMFile::xmlName(XMLOptions& options) const {
-  options.outStream() << "AMFile";
+  options.write("AMFile");
 }
 
 void AMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   AudioMediaImpl::xmlAttributes(options);
   xmlOfTrackAndSource(options, "-1");
-  options.outStream() << " channelNumber=\"";
+  options.write(" channelNumber=\"");
   writeChannels(options.outStream(), channels_);
   options.outStream() << '"';
 }

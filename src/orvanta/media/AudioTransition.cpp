@@ -127,7 +127,7 @@ SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parame
 // ---- XML
 
 void AudioTransition::xmlName(XMLOptions& options) const {
-  options.outStream() << "AudioTransition";
+  options.write("AudioTransition");
 }
 
 void AudioTransition::xmlAttributes(XMLOptions& options) const {

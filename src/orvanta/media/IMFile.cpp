@@ -71,7 +71,7 @@ std::string IMFile::description() const {
 }
 
 void IMFile::xmlName(XMLOptions& options) const {
-  options.outStream() << "IMFile";
+  options.write("IMFile");
 }
 
 void IMFile::xmlOfParameters(XMLOptions& options, int indentation) const {

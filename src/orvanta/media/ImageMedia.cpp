@@ -66,7 +66,7 @@ SafeRational ImageMedia::fromParameterTime(ParameterPointer const& /*parameter*/
 }
 
 void ImageMedia::xmlName(XMLOptions& options) const {
-  options.outStream() << "ImageMedia";
+  options.write("ImageMedia");
 }
 
 RationalTime ImageMedia::trimStartSum() const {

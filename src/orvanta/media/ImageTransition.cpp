@@ -116,7 +116,7 @@ void ImageTransition::receiveDispatcher(ConstMediaDispatcher* dispatcher) const 
 }
 
 void ImageTransition::xmlName(XMLOptions& options) const {
-  options.outStream() << "ImageTransition";
+  options.write("ImageTransition");
 }
 
 void ImageTransition::xmlAttributes(XMLOptions& options) const {

@@ -135,7 +135,7 @@ int MixerEffect::numAttributes() const {
 }
 
 void MixerEffect::xmlName(XMLOptions& options) const {
-  options.outStream() << "MixerEffect";
+  options.write("MixerEffect");
 }
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {

@@ -248,7 +248,7 @@ std::string ScreenIMFile::description() const {
 // ---- XML
 
 void ScreenIMFile::xmlName(XMLOptions& options) const {
-  options.outStream() << "ScreenIMFile";
+  options.write("ScreenIMFile");
 }
 
 void ScreenIMFile::xmlOfParameters(XMLOptions& options, int indentation) const {

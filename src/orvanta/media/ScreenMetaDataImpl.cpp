@@ -591,7 +591,7 @@ SafeRational ScreenMetaDataImpl::rationalScalar() const {
 // ---- XML --------------------------------------------------------------------------------------
 
 void ScreenMetaDataImpl::xmlName(XMLOptions& options) const {
-  options.outStream() << "ScreenMetaData";
+  options.write("ScreenMetaData");
 }
 
 void ScreenMetaDataImpl::xmlAttributes(XMLOptions&) const {}

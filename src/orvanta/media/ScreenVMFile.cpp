@@ -307,7 +307,7 @@ std::string ScreenVMFile::description() const {
 // ---- XML
 
 void ScreenVMFile::xmlName(XMLOptions& options) const {
-  options.outStream() << "ScreenVMFile";
+  options.write("ScreenVMFile");
 }
 
 void ScreenVMFile::xmlAttributes(XMLOptions& options) const {

@@ -109,7 +109,7 @@ std::string StandardVMFile::description() const {
 }
 
 void StandardVMFile::xmlName(XMLOptions& options) const {
-  options.outStream() << "VMFile";
+  options.write("VMFile");
 }
 
 void StandardVMFile::xmlAttributes(XMLOptions& options) const {

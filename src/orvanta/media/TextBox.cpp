@@ -115,7 +115,7 @@ void TextBox::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 }
 
 void TextBox::xmlName(XMLOptions& options) const {
-  options.outStream() << "TextBox";
+  options.write("TextBox");
 }
 
 void TextBox::xmlAttributes(XMLOptions& options) const {

@@ -268,7 +268,7 @@ void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
 // ---- XML
 
 void VisualMediaImpl::xmlName(XMLOptions& options) const {
-  options.outStream() << "VisualMedia";
+  options.write("VisualMedia");
 }
 
 void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {

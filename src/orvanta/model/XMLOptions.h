@@ -37,6 +37,15 @@ class ORVANTA_EXPORT XMLOptions {
   // A failure to write is reported on the given stream when the element being written ends.
   std::ostream& outStream() const;
 
+  // Writes `text` to `outStream()` as it stands (no padding, nothing once the stream has
+  // failed), without the stream's frame around each insertion: the cheap way to write element
+  // names and fixed text.
+  void write(std::string_view text) {
+    if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
+      stream_.setstate(std::ios::badbit);
+    }
+  }
+
   // The identifier given to `object` in this run, or 0 when it has none (0 is never given).
   virtual unsigned int findIdent(XMLable const* object) const;
 
@@ -82,13 +91,6 @@ class ORVANTA_EXPORT XMLOptions {
   void holdBackBodyOpening(std::string_view opening);
   bool dropBodyOpening();
   void releaseBodyOpening();
-  // Writes `text` to this run's stream as its `write` would (nothing once the stream has
-  // failed), without the stream's frame around each write: for the element frame's own text.
-  void write(std::string_view text) {
-    if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
-      stream_.setstate(std::ios::badbit);
-    }
-  }
   // Reports a failure of this run's stream on the stream given at construction.
   void reportStreamState();
 

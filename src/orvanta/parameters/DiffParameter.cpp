@@ -473,7 +473,7 @@ void DiffParameter<T>::receiveDispatcher(ConstParameterDispatcher& dispatcher) c
 
 template <typename T>
 void DiffParameter<T>::xmlName(XMLOptions& options) const {
-  options.outStream() << "DiffParameter";
+  options.write("DiffParameter");
 }
 
 template <typename T>

@@ -97,7 +97,7 @@ bool InterpolatingParam<T>::isSimple() const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlName(XMLOptions& options) const {
-  options.outStream() << "InterpolatingParam";
+  options.write("InterpolatingParam");
 }
 
 template <typename T>
@@ -107,8 +107,11 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
     return;
   }
   RationalTime const zero(0);
-  options.outStream() << "interp=\"" << xml_representation(interpolaterAtTime(zero)->ident())
-                      << "\" value=\"" << xml_representation(this->valueAtTime(zero)) << "\" ";
+  options.write("interp=\"");
+  options.write(xml_representation(interpolaterAtTime(zero)->ident()));
+  options.write("\" value=\"");
+  options.write(xml_representation(this->valueAtTime(zero)));
+  options.write("\" ");
 }
 
 template <typename T>
@@ -118,9 +121,11 @@ void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const 
     return;
   }
   std::string const indent = XMLable::genIndent(indentation);
-  options.outStream() << indent << "<Parameters>\n";
+  options.write(indent);
+  options.write("<Parameters>\n");
   interpolaterParameter_->toXML(options, indentation + 1, "name=\"interpolater\"");
-  options.outStream() << indent << "</Parameters>\n";
+  options.write(indent);
+  options.write("</Parameters>\n");
   this->keyFrameWriter().keyFramesXML(this->keyFrames(), options, indentation);
 }
 

@@ -58,7 +58,7 @@ void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
     text += xml_representation(interpolater_->ident());
     text += '"';
   }
-  options.outStream().write(text.data(), static_cast<std::streamsize>(text.size()));
+  options.write(text);
 }
 
 template <typename T>

@@ -76,7 +76,7 @@ LeftParameter<T>* LeftParameter<T>::clone() const {
 
 template <typename T>
 void LeftParameter<T>::xmlName(XMLOptions& options) const {
-  options.outStream() << "Parameter";
+  options.write("Parameter");
 }
 
 template <typename T>

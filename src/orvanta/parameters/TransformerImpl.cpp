@@ -121,15 +121,16 @@ TransformMatrix TransformerImpl::transformAt(Parametric const& parametric, SafeR
 }
 
 void TransformerImpl::genXMLForTransformer(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
   std::string const indent = XMLable::genIndent(indentation);
-  out << indent << "<Transformer>\n";
+  options.write(indent);
+  options.write("<Transformer>\n");
   translation_->toXML(options, indentation + 1, "name=\"translation\"");
   rotation_->toXML(options, indentation + 1, "name=\"rotation\"");
   shear_->toXML(options, indentation + 1, "name=\"shear\"");
   scale_->toXML(options, indentation + 1, "name=\"scale\"");
   anchor_->toXML(options, indentation + 1, "name=\"anchor\"");
-  out << indent << "</Transformer>\n";
+  options.write(indent);
+  options.write("</Transformer>\n");
 }
 
 void TransformerImpl::setScalable(Scalable const* scalable) {

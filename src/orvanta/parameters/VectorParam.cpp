@@ -83,7 +83,7 @@ SubProject::MetaDataMap* VectorParam::metaDataPtr() const {
 }
 
 void VectorParam::xmlName(XMLOptions& options) const {
-  options.outStream() << "VectorParam";
+  options.write("VectorParam");
 }
 
 void VectorParam::xmlAttributes(XMLOptions& /*options*/) const {}

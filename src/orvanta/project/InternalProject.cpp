@@ -621,7 +621,7 @@ refcount_ptr<VectorNode> InternalProject::removeVectorNodeChild(
 // ---- XML
 
 void InternalProject::xmlName(XMLOptions& options) const {
-  options.outStream() << "Project";
+  options.write("Project");
 }
 
 void InternalProject::xmlAttributes(XMLOptions& options) const {

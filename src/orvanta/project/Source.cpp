@@ -512,7 +512,7 @@ std::string Source::description() const {
 }
 
 void Source::xmlName(XMLOptions& options) const {
-  options.outStream() << "Source";
+  options.write("Source");
 }
 
 void Source::xmlAttributes(XMLOptions& options) const {

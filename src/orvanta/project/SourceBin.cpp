@@ -151,7 +151,7 @@ void SourceBin::renameSourcesFile(std::shared_ptr<Source> const& source,
 }
 
 void SourceBin::xmlName(XMLOptions& options) const {
-  options.outStream() << "SourceBin";
+  options.write("SourceBin");
 }
 
 void SourceBin::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -128,7 +128,7 @@ int AudioMixer::numAttributes() const {
 }
 
 void AudioMixer::xmlName(XMLOptions& options) const {
-  options.outStream() << "AudioMixer";
+  options.write("AudioMixer");
 }
 
 void AudioMixer::xmlOfAttributes(XMLOptions& options, int indentation) const {

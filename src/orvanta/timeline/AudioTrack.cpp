@@ -145,7 +145,7 @@ std::unique_ptr<Parametric::ParameterVector> AudioTrack::parameterVector() const
 // ---- XML
 
 void AudioTrack::xmlName(XMLOptions& options) const {
-  options.outStream() << "AudioTrack";
+  options.write("AudioTrack");
 }
 
 void AudioTrack::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -89,7 +89,7 @@ std::unique_ptr<Parametric::ParameterVector> GenericMixer::parameterVector() con
 }
 
 void GenericMixer::xmlName(XMLOptions& options) const {
-  options.outStream() << "GenericMixer";
+  options.write("GenericMixer");
 }
 
 }  // namespace Orvanta

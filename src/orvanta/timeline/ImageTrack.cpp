@@ -62,7 +62,7 @@ int ImageTrack::numAttributes() const {
 }
 
 void ImageTrack::xmlName(XMLOptions& options) const {
-  options.outStream() << "ImageTrack";
+  options.write("ImageTrack");
 }
 
 void ImageTrack::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

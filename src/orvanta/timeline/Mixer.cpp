@@ -568,7 +568,7 @@ SubProject::MetaDataMap* Mixer::metaDataPtr() const {
 // ---- XML
 
 void Mixer::xmlName(XMLOptions& options) const {
-  options.outStream() << "Mixer";
+  options.write("Mixer");
 }
 
 void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -926,7 +926,7 @@ SubProject::MetaDataMap* Timeline::metaDataPtr() const {
 // ---- XML
 
 void Timeline::xmlName(XMLOptions& options) const {
-  options.outStream() << "Timeline";
+  options.write("Timeline");
 }
 
 void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}

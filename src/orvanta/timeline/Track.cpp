@@ -854,7 +854,7 @@ SubProject::MetaDataMap* Track::metaDataPtr() const {
 // ---- XML
 
 void Track::xmlName(XMLOptions& options) const {
-  options.outStream() << "Track";
+  options.write("Track");
 }
 
 void Track::xmlAttributes(XMLOptions& /*options*/) const {}

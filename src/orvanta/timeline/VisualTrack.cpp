@@ -59,7 +59,7 @@ void VisualTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
 }
 
 void VisualTrack::xmlName(XMLOptions& options) const {
-  options.outStream() << "VisualTrack";
+  options.write("VisualTrack");
 }
 
 void VisualTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {

@@ -32,7 +32,7 @@ SubProject::MetaDataMap* KeyFrameBase::metaDataPtr() const {
 }
 
 void KeyFrameBase::xmlName(XMLOptions& options) const {
-  options.outStream().write("Keyframe", 8);
+  options.write("Keyframe");
 }
 
 void KeyFrameBase::xmlBody(XMLOptions& options, int indentation) const {

@@ -274,10 +274,9 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
   if (entries_.empty()) {
     return;
   }
-  std::ostream& out = options.outStream();
   std::string const indent(static_cast<std::size_t>(std::max(indentation, 0)), ' ');
   std::string line = indent + "<Keyframes>\n";
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  options.write(line);
   for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
     if (KeyFrameBase const* const keyFrame = entry->second.object()) {
       keyFrame->toXML(options, indentation, std::string());
@@ -294,10 +293,10 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
         [&](std::string& text) { plain_->appendValueText(text, stored.plainValue()); },
         stored.plainLeadInLength());
     line += " />\n";
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    options.write(line);
   }
   line = indent + "</Keyframes>\n";
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  options.write(line);
 }
 
 void KeyFrameStore::describe(std::ostream& out) const {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
+#include <iomanip>
+#include <limits>
+#include <locale>
 #include <latch>
 #include <memory>
 #include <sstream>
@@ -215,6 +219,56 @@ TEST(XMLOptions, WriteKeepsItsPlaceAmongInsertionsAndStopsOnceTheStreamFailed) {
   options.outStream().setstate(std::ios::badbit);
   options.write("lost");
   EXPECT_EQ(out.str(), "<Keyframes 12.5 />\n");
+}
+
+// The text `value` gets from a classic-locale stream set up by `setUp`.
+template <typename SetUp>
+std::string streamedNumber(double value, SetUp const& setUp) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  setUp(out);
+  out << value;
+  return out.str();
+}
+
+TEST(XMLOptions, WriteNumberWritesWhatTheStreamWouldAtEverySetting) {
+  std::vector<double> const values = {0.0,
+                                      -0.0,
+                                      1.0,
+                                      200.0,
+                                      0.1,
+                                      -2.5e-7,
+                                      123456789.0,
+                                      1.0 / 3.0,
+                                      1e300,
+                                      -1e-300,
+                                      std::numeric_limits<double>::denorm_min(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(),
+                                      std::numeric_limits<double>::quiet_NaN()};
+  std::vector<std::function<void(std::ostream&)>> const settings = {
+      [](std::ostream&) {},
+      [](std::ostream& out) { out.precision(0); },
+      [](std::ostream& out) { out.precision(17); },
+      [](std::ostream& out) { out.precision(80); },
+      [](std::ostream& out) { out << std::fixed; },
+      [](std::ostream& out) { out << std::scientific << std::uppercase; },
+      [](std::ostream& out) { out << std::showpos << std::showpoint; },
+      [](std::ostream& out) { out << std::setw(12) << std::setfill('*'); },
+  };
+  for (std::size_t setting = 0; setting < settings.size(); ++setting) {
+    for (double const value : values) {
+      std::ostringstream out;
+      settings[setting](out);
+      {
+        XMLOptions options(out);
+        settings[setting](options.outStream());
+        options.writeNumber(value);
+      }
+      EXPECT_EQ(out.str(), streamedNumber(value, settings[setting]))
+          << "setting " << setting << ", value " << value;
+    }
+  }
 }
 
 }  // namespace

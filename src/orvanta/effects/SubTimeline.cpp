@@ -21,28 +21,26 @@ void SubTimeline::parametersXML(XMLOptions& options, int indentation) const {
   if (numParameters() <= 0) {
     return;
   }
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Parameters>\n";
+  options.write(indent, "<Parameters>\n");
   xmlOfParameters(options, indentation + 1);
-  out << indent << "</Parameters>\n";
+  options.write(indent, "</Parameters>\n");
 }
 
 void SubTimeline::contentXML(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   parametersXML(options, indentation);
   if (numEffects() > 0) {
-    out << indent << "<Effects>\n";
+    options.write(indent, "<Effects>\n");
     for (int i = 0; i < numEffects(); ++i) {
       effectAtIndex(i)->toXML(options, indentation + 1, std::string());
     }
-    out << indent << "</Effects>\n";
+    options.write(indent, "</Effects>\n");
   }
   if (numAttributes() > 0) {
-    out << indent << "<Attributes>\n";
+    options.write(indent, "<Attributes>\n");
     xmlOfAttributes(options, indentation + 1);
-    out << indent << "</Attributes>\n";
+    options.write(indent, "</Attributes>\n");
   }
   metaDataXML(options, indentation);
 }

@@ -473,11 +473,11 @@ SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  options.outStream() << "start=\"" << xml_representation(trackRange_.start) << "\" duration=\""
-                      << xml_representation(trackRange_.duration) << "\" scalar=\""
-                      << xml_representation(scalar_) << "\" mediaStart=\""
-                      << xml_representation(mediaRange_.start) << "\" mediaDuration=\""
-                      << xml_representation(mediaRange_.duration) << '"';
+  options.write("start=\"", xml_representation(trackRange_.start), "\" duration=\"",
+                xml_representation(trackRange_.duration), "\" scalar=\"",
+                xml_representation(scalar_), "\" mediaStart=\"",
+                xml_representation(mediaRange_.start), "\" mediaDuration=\"",
+                xml_representation(mediaRange_.duration), "\"");
 }
 
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {

@@ -122,10 +122,14 @@ void TextBox::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   Range<OrvTime> const range = trackRange();
   // The size and the sum in the stream's own format, not the writer's full precision.
-  options.outStream() << "start=\"" << xml_representation(range.start) << "\" duration=\""
-                      << xml_representation(range.duration) << "\" width=\"" << width_->value()
-                      << "\" height=\"" << height_->value() << "\" trimStartSum=\""
-                      << RationalUtil::toDouble(trimStartSum().asRational()) << '"';
+  options.write("start=\"", xml_representation(range.start), "\" duration=\"",
+                xml_representation(range.duration), "\" width=\"");
+  options.writeNumber(width_->value());
+  options.write("\" height=\"");
+  options.writeNumber(height_->value());
+  options.write("\" trimStartSum=\"");
+  options.writeNumber(RationalUtil::toDouble(trimStartSum().asRational()));
+  options.write("\"");
 }
 
 void TextBox::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -1,6 +1,8 @@
 #include "orvanta/model/XMLOptions.h"
 
+#include <charconv>
 #include <locale>
+#include <system_error>
 #include <utility>
 
 #include "orvanta/foundation/PathUtil.h"
@@ -49,6 +51,25 @@ XMLOptions::~XMLOptions() = default;
 
 std::ostream& XMLOptions::outStream() const {
   return stream_;
+}
+
+void XMLOptions::writeNumber(double value) {
+  constexpr std::ios_base::fmtflags kFormatFlags =
+      std::ios_base::floatfield | std::ios_base::showpoint | std::ios_base::showpos |
+      std::ios_base::uppercase;
+  std::streamsize const precision = stream_.precision();
+  if ((stream_.flags() & kFormatFlags) == 0 && stream_.width() == 0 && precision >= 0 &&
+      precision <= kMaxPlainPrecision && stream_.getloc() == std::locale::classic()) {
+    // The stream writes such a number as printf's "%.*g" does, and so does this conversion.
+    char digits[kMaxPlainPrecision + 32];
+    auto const result = std::to_chars(digits, digits + sizeof(digits), value,
+                                      std::chars_format::general, static_cast<int>(precision));
+    if (result.ec == std::errc()) {
+      writeText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+      return;
+    }
+  }
+  stream_ << value;
 }
 
 unsigned int XMLOptions::findIdent(XMLable const* object) const {

@@ -37,14 +37,20 @@ class ORVANTA_EXPORT XMLOptions {
   // A failure to write is reported on the given stream when the element being written ends.
   std::ostream& outStream() const;
 
-  // Writes `text` to `outStream()` as it stands (no padding, nothing once the stream has
+  // Writes each text to `outStream()` as it stands (no padding, nothing once the stream has
   // failed), without the stream's frame around each insertion: the cheap way to write element
   // names and fixed text.
-  void write(std::string_view text) {
-    if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
-      stream_.setstate(std::ios::badbit);
-    }
+  //
+  //   options.write(indent, "<Parameters>\n");
+  template <typename... Texts>
+  void write(Texts const&... texts) {
+    (writeText(std::string_view(texts)), ...);
   }
+
+  // Writes `value` as `outStream() << value` would, in the stream's format of the moment; at
+  // the usual settings (no float field, point or sign flags, no width, the classic locale)
+  // through a cheaper conversion that gives the same text.
+  void writeNumber(double value);
 
   // The identifier given to `object` in this run, or 0 when it has none (0 is never given).
   virtual unsigned int findIdent(XMLable const* object) const;
@@ -91,6 +97,14 @@ class ORVANTA_EXPORT XMLOptions {
   void holdBackBodyOpening(std::string_view opening);
   bool dropBodyOpening();
   void releaseBodyOpening();
+  // The largest precision `writeNumber` converts itself; beyond it the stream does.
+  static constexpr std::streamsize kMaxPlainPrecision = 64;
+
+  void writeText(std::string_view text) {
+    if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
+      stream_.setstate(std::ios::badbit);
+    }
+  }
   // Reports a failure of this run's stream on the stream given at construction.
   void reportStreamState();
 

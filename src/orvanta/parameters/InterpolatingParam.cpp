@@ -107,11 +107,8 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
     return;
   }
   RationalTime const zero(0);
-  options.write("interp=\"");
-  options.write(xml_representation(interpolaterAtTime(zero)->ident()));
-  options.write("\" value=\"");
-  options.write(xml_representation(this->valueAtTime(zero)));
-  options.write("\" ");
+  options.write("interp=\"", xml_representation(interpolaterAtTime(zero)->ident()),
+                "\" value=\"", xml_representation(this->valueAtTime(zero)), "\" ");
 }
 
 template <typename T>
@@ -121,11 +118,9 @@ void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const 
     return;
   }
   std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent);
-  options.write("<Parameters>\n");
+  options.write(indent, "<Parameters>\n");
   interpolaterParameter_->toXML(options, indentation + 1, "name=\"interpolater\"");
-  options.write(indent);
-  options.write("</Parameters>\n");
+  options.write(indent, "</Parameters>\n");
   this->keyFrameWriter().keyFramesXML(this->keyFrames(), options, indentation);
 }
 

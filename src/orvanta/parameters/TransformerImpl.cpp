@@ -122,15 +122,13 @@ TransformMatrix TransformerImpl::transformAt(Parametric const& parametric, SafeR
 
 void TransformerImpl::genXMLForTransformer(XMLOptions& options, int indentation) const {
   std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent);
-  options.write("<Transformer>\n");
+  options.write(indent, "<Transformer>\n");
   translation_->toXML(options, indentation + 1, "name=\"translation\"");
   rotation_->toXML(options, indentation + 1, "name=\"rotation\"");
   shear_->toXML(options, indentation + 1, "name=\"shear\"");
   scale_->toXML(options, indentation + 1, "name=\"scale\"");
   anchor_->toXML(options, indentation + 1, "name=\"anchor\"");
-  options.write(indent);
-  options.write("</Transformer>\n");
+  options.write(indent, "</Transformer>\n");
 }
 
 void TransformerImpl::setScalable(Scalable const* scalable) {

@@ -38,7 +38,7 @@ std::string InterpolatingParam<T>::name() const {
 
 template <typename T>
 std::string InterpolatingParam<T>::description() const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   std::ostringstream text;
   text.imbue(std::locale::classic());
   this->keyFrames().describe(text);
@@ -70,7 +70,7 @@ std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
 
 template <typename T>
 std::shared_ptr<ParameterInterface> InterpolatingParam<T>::interpolaterParameter() const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   return interpolaterParameter_;
 }
 
@@ -82,7 +82,7 @@ void InterpolatingParam<T>::setKeyFrameInterpolater(RationalTime time,
 
 template <typename T>
 InterpolatingParam<T>* InterpolatingParam<T>::clone() const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   return new InterpolatingParam(*this);
 }
 
@@ -90,9 +90,10 @@ InterpolatingParam<T>* InterpolatingParam<T>::clone() const {
 
 template <typename T>
 bool InterpolatingParam<T>::isSimple() const {
-  return this->keyFrames().size() == 1 && this->keyFrames().begin()->first == RationalTime(0) &&
-         interpolaterParameter_->numKeyFrames() == 1 &&
-         interpolaterParameter_->firstKeyFrameTime() == RationalTime(0);
+  auto const onlyAtZero = [](auto const& keyFrames) {
+    return keyFrames.size() == 1 && keyFrames.begin()->first == RationalTime(0);
+  };
+  return onlyAtZero(this->keyFrames()) && onlyAtZero(interpolaterParameter_->keyFrames());
 }
 
 template <typename T>
@@ -102,7 +103,7 @@ void InterpolatingParam<T>::xmlName(XMLOptions& options) const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   if (!isSimple()) {
     return;
   }
@@ -113,7 +114,7 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   if (isSimple()) {
     return;
   }
@@ -141,20 +142,20 @@ std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVec
 template <typename T>
 RationalTime InterpolatingParam<T>::toParameterTime(ParameterPointer const&,
                                                     SafeRational const& time) const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   return RationalTime(time);
 }
 
 template <typename T>
 SafeRational InterpolatingParam<T>::fromParameterTime(ParameterPointer const&,
                                                       RationalTime time) const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   return time.asRational();
 }
 
 template <typename T>
 SafeRational InterpolatingParam<T>::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(this->projectMutex());
+  ProjectReadLock lock(this->boundProjectMutex());
   return time;
 }
 

@@ -92,6 +92,9 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   ParameterImpl(ParameterImpl const& other);
 
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
+  // The project lock the parameter is bound to, for its own read locks (no virtual call, no
+  // copy).
+  std::weak_ptr<ThreadSafe const> const& boundProjectMutex() const { return projectMutex_; }
   // The writer of the "Keyframes" block; it holds no state.
   static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
   // Binds the parameter to another project lock. The stored keyframes keep the one they were
@@ -99,6 +102,11 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
+  // An interpolating parameter reads its interpolater parameter's keyframes while it writes
+  // itself, under the read lock it already holds.
+  template <typename>
+  friend class InterpolatingParam;
+
   // Reports one successful edit through `Subject::reportChange` on the parameter's subject.
   void reportChange() const;
 

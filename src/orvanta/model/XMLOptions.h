@@ -43,7 +43,7 @@ class ORVANTA_EXPORT XMLOptions {
   //
   //   options.write(indent, "<Parameters>\n");
   template <typename... Texts>
-  void write(Texts const&... texts) {
+  [[gnu::always_inline]] void write(Texts const&... texts) {
     (writeText(std::string_view(texts)), ...);
   }
 
@@ -100,7 +100,7 @@ class ORVANTA_EXPORT XMLOptions {
   // The largest precision `writeNumber` converts itself; beyond it the stream does.
   static constexpr std::streamsize kMaxPlainPrecision = 64;
 
-  void writeText(std::string_view text) {
+  [[gnu::always_inline]] void writeText(std::string_view text) {
     if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
       stream_.setstate(std::ios::badbit);
     }

@@ -9,19 +9,17 @@ namespace Orvanta {
 
 namespace {
 
-// Writes `levels` blanks followed by `tag` ("<" or "</") through `write`, in one write when it
-// fits.
+// Writes `levels` blanks followed by `tag` ("<" or "</") through `write`.
 template <typename Write>
 void writeIndented(Write const& write, int levels, std::string_view tag) {
-  constexpr int kChunk = 64;
-  char line[kChunk + 2];
-  std::memset(line, ' ', kChunk);
-  for (; levels > kChunk; levels -= kChunk) {
-    write(std::string_view(line, kChunk));
+  static constexpr std::string_view kBlanks =
+      "                                                                ";
+  auto remaining = static_cast<std::size_t>(std::max(levels, 0));
+  for (; remaining > kBlanks.size(); remaining -= kBlanks.size()) {
+    write(kBlanks);
   }
-  auto const blanks = static_cast<std::size_t>(std::max(levels, 0));
-  std::memcpy(line + blanks, tag.data(), tag.size());
-  write(std::string_view(line, blanks + tag.size()));
+  write(kBlanks.substr(0, remaining));
+  write(tag);
 }
 
 // Writes " id=\"", the identifier in decimal and "\" " through `write`.

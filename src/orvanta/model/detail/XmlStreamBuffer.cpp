@@ -96,7 +96,7 @@ std::streamsize XmlStreamBuffer::xsputn(char_type const* text, std::streamsize c
       return done;
     }
   }
-  std::memcpy(pptr(), text, static_cast<std::size_t>(count));
+  copy(pptr(), std::string_view(text, static_cast<std::size_t>(count)));
   pbump(static_cast<int>(count));
   return count;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <streambuf>
 #include <string_view>
 
@@ -45,7 +46,7 @@ class XmlStreamBuffer final : public std::streambuf {
   bool put(std::string_view text) {
     auto const count = static_cast<std::streamsize>(text.size());
     if (count <= epptr() - pptr()) {
-      traits_type::copy(pptr(), text.data(), text.size());
+      copy(pptr(), text);
       pbump(static_cast<int>(count));
       return true;
     }
@@ -61,6 +62,29 @@ class XmlStreamBuffer final : public std::streambuf {
   int sync() override;
 
  private:
+  // Copies `text` to `to`. Most of what an element writes comes in pieces of a few bytes: those
+  // are copied with two fixed-size, overlapping moves each, which the compiler inlines, instead
+  // of a call to memcpy.
+  static void copy(char* to, std::string_view text) {
+    char const* const from = text.data();
+    std::size_t const size = text.size();
+    if (size > 16) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size >= 2) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + size - 2, from + size - 2, 2);
+    } else if (size == 1) {
+      *to = *from;
+    }
+  }
+
+
   static constexpr std::size_t kCapacity = 16384;
 
   // Passes the collected text on to the target; false when it refused some.

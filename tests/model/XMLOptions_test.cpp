@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <functional>
 #include <iomanip>
+#include <latch>
 #include <limits>
 #include <locale>
-#include <latch>
 #include <memory>
 #include <sstream>
 #include <string>

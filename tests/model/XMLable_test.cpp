@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -218,6 +219,31 @@ TEST(XMLable, ALongDocumentIsWrittenWhole) {
   }
   ASSERT_GT(expected.size(), 100000u);
   EXPECT_EQ(writeXml(root), expected);
+}
+
+TEST(XMLable, PiecesOfEveryLengthAreCopiedWhole) {
+  // The writer copies short pieces in fixed-size moves that overlap: each length from 0 to
+  // past the longest such piece, written both through `write` and through the stream.
+  std::string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t i = 0; i < length; ++i) {
+      text += static_cast<char>('a' + (length + i) % 26);
+    }
+    text += '\n';
+  }
+  Element element("Pieces", "", [&](XMLOptions& options, int) {
+    std::size_t start = 0;
+    for (std::size_t length = 0; length <= 40; ++length) {
+      std::string_view const piece(text.data() + start, length);
+      if (length % 2 == 0) {
+        options.write(piece, "\n");
+      } else {
+        options << piece << "\n";
+      }
+      start += length + 1;
+    }
+  });
+  EXPECT_EQ(writeXml(element), "<Pieces id=\"1\"  >\n" + text + "</Pieces>\n");
 }
 
 TEST(XMLable, WhatWasWrittenBeforeAThrowStays) {

@@ -108,8 +108,8 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
     return;
   }
   RationalTime const zero(0);
-  options.write("interp=\"", xml_representation(interpolaterAtTime(zero)->ident()),
-                "\" value=\"", xml_representation(this->valueAtTime(zero)), "\" ");
+  options.write("interp=\"", xml_representation(interpolaterAtTime(zero)->ident()), "\" value=\"",
+                xml_representation(this->valueAtTime(zero)), "\" ");
 }
 
 template <typename T>

@@ -84,7 +84,6 @@ class XmlStreamBuffer final : public std::streambuf {
     }
   }
 
-
   static constexpr std::size_t kCapacity = 16384;
 
   // Passes the collected text on to the target; false when it refused some.

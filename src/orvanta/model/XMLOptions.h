@@ -100,6 +100,7 @@ class ORVANTA_EXPORT XMLOptions {
   // The largest precision `writeNumber` converts itself; beyond it the stream does.
   static constexpr std::streamsize kMaxPlainPrecision = 64;
 
+  // One text of `write`.
   [[gnu::always_inline]] void writeText(std::string_view text) {
     if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
       stream_.setstate(std::ios::badbit);

@@ -8,27 +8,24 @@ namespace Orvanta {
 
 namespace {
 
-// Writes `levels` blanks followed by `tag` ("<" or "</") through `write`.
-template <typename Write>
-void writeIndented(Write const& write, int levels, std::string_view tag) {
+// Writes `levels` blanks followed by `tag` ("<" or "</").
+void writeIndented(XMLOptions& options, int levels, std::string_view tag) {
   static constexpr std::string_view kBlanks =
       "                                                                ";
   auto remaining = static_cast<std::size_t>(std::max(levels, 0));
   for (; remaining > kBlanks.size(); remaining -= kBlanks.size()) {
-    write(kBlanks);
+    options.write(kBlanks);
   }
-  write(kBlanks.substr(0, remaining));
-  write(tag);
+  options.write(kBlanks.substr(0, remaining), tag);
 }
 
-// Writes " id=\"", the identifier in decimal and "\" " through `write`.
-template <typename Write>
-void writeIdent(Write const& write, unsigned int ident) {
+// Writes " id=\"", the identifier in decimal and "\" ".
+void writeIdent(XMLOptions& options, unsigned int ident) {
   char text[32] = " id=\"";
   char* end = std::to_chars(text + 5, text + sizeof(text) - 2, ident).ptr;
   *end++ = '"';
   *end++ = ' ';
-  write(std::string_view(text, static_cast<std::size_t>(end - text)));
+  options.write(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace
@@ -49,10 +46,9 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
 }
 
 void XMLable::writeElement(XMLOptions& options, int indentation, std::string const& extra) const {
-  auto const write = [&options](std::string_view text) { options.write(text); };
-  writeIndented(write, indentation, "<");
+  writeIndented(options, indentation, "<");
   xmlName(options);
-  writeIdent(write, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
+  writeIdent(options, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
   xmlAttributes(options);
 
   // The ">" and line feed that open the body are held back until the body writes something;
@@ -61,17 +57,16 @@ void XMLable::writeElement(XMLOptions& options, int indentation, std::string con
   if (extra.empty()) {
     options.holdBackBodyOpening(" >\n");
   } else {
-    write(" ");
-    write(extra);
+    options.write(" ", extra);
     options.holdBackBodyOpening(">\n");
   }
   xmlBody(options, indentation + 1);
   if (options.dropBodyOpening()) {
-    write(extra.empty() ? " />\n" : "/>\n");
+    options.write(extra.empty() ? " />\n" : "/>\n");
   } else {
-    writeIndented(write, indentation, "</");
+    writeIndented(options, indentation, "</");
     xmlName(options);
-    write(">\n");
+    options.write(">\n");
   }
 }
 

@@ -134,7 +134,7 @@ int InterpolatingParam<T>::numParameters() const {
 
 template <typename T>
 std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(this->projectMutex());
+  auto parameters = std::make_unique<ParameterVector>(this->boundProjectMutex());
   parameters->push_back(interpolaterParameter_);
   return parameters;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -24,11 +25,13 @@
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
+#include "support/ScriptedCommand.h"
 #include "support/XmlCheck.h"
 
 namespace Orvanta {
@@ -43,13 +46,31 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 
 // Draws the commands: mostly edits of media on the tracks, with a share of requests the
 // project must refuse (a media on another track or on none, a collision, a visual media on the
-// audio track, an empty track, a trim past the media's end).
+// audio track, an empty track, a trim past the media's end), and pairs of them, some of whose
+// second half the host refuses with an exception of its own.
 class RandomEditor {
  public:
   RandomEditor(CommandScene const& scene, unsigned long long seed)
       : scene_(scene), random_(seed), tracks_{scene.pictures, scene.overlays, scene.sounds} {}
 
   std::shared_ptr<Command> next() {
+    switch (below(14)) {
+      case 12:
+        return CommandPair::create(edit(), edit());
+      case 13:
+        return CommandPair::create(edit(), hostRefusal());
+      default:
+        return edit();
+    }
+  }
+
+  int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
+  OrvTime between(OrvTime low, OrvTime high) {
+    return std::uniform_int_distribution<OrvTime>(low, high)(random_);
+  }
+
+ private:
+  std::shared_ptr<Command> edit() {
     switch (below(12)) {
       case 0:
       case 1:
@@ -86,12 +107,12 @@ class RandomEditor {
     }
   }
 
-  int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
-  OrvTime between(OrvTime low, OrvTime high) {
-    return std::uniform_int_distribution<OrvTime>(low, high)(random_);
+  // A command the host refuses with an exception that is not the library's.
+  static std::shared_ptr<Command> hostRefusal() {
+    return testing::ScriptedCommand::create(
+        [](CommandHandler*) -> bool { throw std::runtime_error("the host refused"); });
   }
 
- private:
   std::shared_ptr<Track const> anyTrack() {
     return below(40) == 0 ? nullptr : tracks_[below(static_cast<int>(tracks_.size()))];
   }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
+#include "support/FailingAllocations.h"
 #include "support/RecordingCommandHandler.h"
 #include "support/StepCommand.h"
 #include "support/StreamCapture.h"
@@ -119,22 +121,64 @@ TEST_F(CommandHistoryTest, ExecuteUndoAndRedoThroughFailures) {
   history->redo();
   EXPECT_EQ(summary(), "undo a b | redo | tn 5 | notified 4");
 
-  // An entry whose unexecute (or reexecute) throws ends up in neither list.
+  // An entry whose unexecute (or reexecute) throws stays where it was.
   handler.refuse("move -2", OrvantaException("refused"));
   EXPECT_EQ(refusalMessageOf([&] { history->undo(); }), "refused");
-  EXPECT_EQ(summary(), "undo a | redo | tn 5 | notified 4");
+  EXPECT_EQ(summary(), "undo a b | redo | tn 5 | notified 4");
+  handler.accept("move -2");
   history->undo();
-  EXPECT_EQ(summary(), "undo | redo a | tn 6 | notified 5");
-  handler.refuse("move 1", OrvantaException("refused"));
+  EXPECT_EQ(summary(), "undo a | redo b | tn 6 | notified 5");
+  handler.refuse("move 2", OrvantaException("refused"));
   EXPECT_EQ(refusalMessageOf([&] { history->redo(); }), "refused");
-  EXPECT_EQ(summary(), "undo | redo | tn 6 | notified 5");
+  EXPECT_EQ(summary(), "undo a | redo b | tn 6 | notified 5");
+  handler.accept("move 2");
 
+  history->undo();
   EXPECT_EQ(refusalMessageOf([&] { history->undo(); }), "no commands to undo");
-  EXPECT_EQ(refusalMessageOf([&] { history->redo(); }), "no commands to redo");
-  EXPECT_EQ(summary(), "undo | redo | tn 6 | notified 5");
+  EXPECT_EQ(summary(), "undo | redo b a | tn 7 | notified 6");
   EXPECT_EQ(history->nextUndoName(), "");
+  history->redoAll();
+  EXPECT_EQ(refusalMessageOf([&] { history->redo(); }), "no commands to redo");
+  EXPECT_EQ(summary(), "undo a b | redo | tn 9 | notified 8");
   EXPECT_EQ(history->nextRedoName(), "");
-  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move -2", "move 4", "move 2", "move -1"}));
+  EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move -2", "move 4", "move 2", "move -2",
+                                    "move -1", "move 1", "move 2"}));
+}
+
+// Whichever allocation of a step fails, the step either completes or leaves the lists, the
+// transaction number and the handler's state as they were.
+TEST_F(CommandHistoryTest, AStepThatRunsOutOfMemoryLosesNoEntry) {
+  using Step = void (*)(CommandHistory&, std::shared_ptr<Command> const&);
+  std::vector<std::pair<char const*, Step>> const steps{
+      {"execute", [](CommandHistory& h, std::shared_ptr<Command> const& c) { h.execute(c); }},
+      {"undo", [](CommandHistory& h, std::shared_ptr<Command> const&) { h.undo(); }},
+      {"redo", [](CommandHistory& h, std::shared_ptr<Command> const&) { h.redo(); }},
+  };
+  history->execute(a);
+  history->execute(b);
+  history->undo();
+  for (auto const& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    for (int allowed = 0;; ++allowed) {
+      // A copy's lists are exactly as long as their room, so recording an entry must allocate.
+      std::unique_ptr<CommandHistory> const copy(history->clone());
+      copy->setHandler(&handler);
+      std::string const before = lists(*copy);
+      std::uint32_t const number = copy->transactionNumber();
+      OrvTime const position = handler.position();
+      try {
+        testing::FailingAllocations failing(allowed);
+        step(*copy, c);
+      } catch (std::bad_alloc const&) {
+        EXPECT_EQ(lists(*copy), before) << "allocation " << allowed;
+        EXPECT_EQ(copy->transactionNumber(), number);
+        EXPECT_EQ(handler.position(), position);
+        continue;
+      }
+      EXPECT_NE(lists(*copy), before);
+      break;
+    }
+  }
 }
 
 TEST_F(CommandHistoryTest, UndoAllAndRedoAllGoOneEntryAtATime) {
@@ -152,10 +196,10 @@ TEST_F(CommandHistoryTest, UndoAllAndRedoAllGoOneEntryAtATime) {
   EXPECT_EQ(handler.calls(), (Calls{"move 1", "move 2", "move 3", "move -3", "move -2", "move -1",
                                     "move 1", "move 2", "move 3"}));
 
-  // A failure stops the walk; what was done stays done, the failing entry is lost.
+  // A failure stops the walk; what was done stays done, the failing entry stays in place.
   handler.refuse("move -2", OrvantaException("refused"));
   EXPECT_THROW(history->undoAll(), OrvantaException);
-  EXPECT_EQ(summary(), "undo a | redo c | tn 10 | notified 10");
+  EXPECT_EQ(summary(), "undo a b | redo c | tn 10 | notified 10");
 }
 
 TEST_F(CommandHistoryTest, CombiningMergesTheTwoNewestEntriesInPlace) {
@@ -353,7 +397,7 @@ TEST_F(CommandHistoryTest, TheRefusalOfARestoreKeepsTheStatesCommandsAlive) {
             "\n");
 }
 
-TEST_F(CommandHistoryTest, AFailureWhileRestoringKeepsWhatWasRemovedAndTheRedoList) {
+TEST_F(CommandHistoryTest, AFailureWhileRestoringKeepsTheFailedEntryAndTheRedoList) {
   history->execute(a);
   CommandHistoryState const saved = history->state();
   for (auto const& command : {b, c, d}) {
@@ -364,7 +408,7 @@ TEST_F(CommandHistoryTest, AFailureWhileRestoringKeepsWhatWasRemovedAndTheRedoLi
   handler.clearCalls();
   EXPECT_EQ(refusalMessageOf([&] { history->restoreState(saved); }), "refused");
   EXPECT_EQ(handler.calls(), Calls{"move -3"});
-  EXPECT_EQ(summary(), "undo a | redo d | tn 5 | notified 5");
+  EXPECT_EQ(summary(), "undo a b | redo d | tn 5 | notified 5");
 }
 
 TEST_F(CommandHistoryTest, ObserversSeeTheOldNumberOnExecuteAndTheNewOneOtherwise) {

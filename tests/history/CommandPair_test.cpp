@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,34 +41,52 @@ TEST_F(CommandPairTest, PerformsInOrderAndReversesInReverseOrder) {
   EXPECT_EQ(b->executions(), 2);
 }
 
-TEST_F(CommandPairTest, OnlyALibraryErrorOfTheSecondReversesTheFirst) {
+// Whatever the second half throws, the first half is reversed and the exception passes on
+// as it was thrown; when reversing the first half fails, the second is performed again.
+TEST_F(CommandPairTest, AFailingHalfReversesTheOtherWhateverItThrows) {
+  enum class Run { execute, reexecute, unexecute };
   struct Case {
     char const* what;
-    bool reexecute;
-    bool libraryError;
+    Run run;
+    char const* refused;
     Calls calls;
   };
   for (Case const& c : {
-           Case{"execute, library error", false, true, {"move 1", "move -1"}},
-           Case{"reexecute, library error", true, true, {"move 1", "move -1"}},
-           Case{"execute, other error", false, false, {"move 1"}},
-           Case{"reexecute, other error", true, false, {"move 1"}},
+           Case{"execute", Run::execute, "move 2", {"move 1", "move -1"}},
+           Case{"reexecute", Run::reexecute, "move 2", {"move 1", "move -1"}},
+           Case{"unexecute", Run::unexecute, "move -1", {"move -2", "move 2"}},
        }) {
-    SCOPED_TRACE(c.what);
-    RecordingCommandHandler refusing;
-    if (c.libraryError) {
-      refusing.refuse("move 2", TypeException("refused"));
-    } else {
-      refusing.refuse("move 2", std::runtime_error("refused"));
+    for (int error = 0; error < 3; ++error) {
+      SCOPED_TRACE(std::string(c.what) + ", error " + std::to_string(error));
+      RecordingCommandHandler refusing;
+      if (error == 0) {
+        refusing.refuse(c.refused, TypeException("refused"));
+      } else if (error == 1) {
+        refusing.refuse(c.refused, std::runtime_error("refused"));
+      } else {
+        refusing.refuse(c.refused, std::bad_alloc());
+      }
+      auto run = [&] {
+        switch (c.run) {
+          case Run::execute:
+            return pair->execute(&refusing);
+          case Run::reexecute:
+            return pair->reexecute(&refusing);
+          case Run::unexecute:
+            return pair->unexecute(&refusing);
+        }
+        return false;
+      };
+      if (error == 0) {
+        EXPECT_THROW(run(), TypeException);
+      } else if (error == 1) {
+        EXPECT_THROW(run(), std::runtime_error);
+      } else {
+        EXPECT_THROW(run(), std::bad_alloc);
+      }
+      EXPECT_EQ(refusing.calls(), c.calls);
+      EXPECT_EQ(refusing.position(), 0);
     }
-    auto run = [&] { return c.reexecute ? pair->reexecute(&refusing) : pair->execute(&refusing); };
-    if (c.libraryError) {
-      // The exception passes on as it was thrown.
-      EXPECT_THROW(run(), TypeException);
-    } else {
-      EXPECT_THROW(run(), std::runtime_error);
-    }
-    EXPECT_EQ(refusing.calls(), c.calls);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ TEST_F(MultiCommandTest, AFailingMemberRollsBackWhatRanNewestFirst) {
   EXPECT_EQ(history->transactionNumber(), 0u);
 }
 
-TEST_F(MultiCommandTest, OnlyStandardExceptionsRollBack) {
+TEST_F(MultiCommandTest, AnyExceptionRollsBack) {
   {
     RecordingCommandHandler refusing;
     refusing.refuse("move 3", std::runtime_error("refused"));
@@ -98,9 +99,33 @@ TEST_F(MultiCommandTest, OnlyStandardExceptionsRollBack) {
     ScriptedComposite composite(steps({1, 2, 3}));
     composite.throwAtEnd();
     EXPECT_THROW(composite.execute(&plain), int);
-    EXPECT_EQ(plain.calls(), (Calls{"move 1", "move 2", "move 3"}));
-    EXPECT_EQ(composite.numUndoCommands(), 3u);
+    EXPECT_EQ(plain.calls(),
+              (Calls{"move 1", "move 2", "move 3", "move -3", "move -2", "move -1"}));
+    EXPECT_EQ(composite.numUndoCommands(), 0u);
   }
+}
+
+// A member that fails to undo (redo) leaves the composite as it was: the members already
+// undone (redone) are redone (undone) again.
+TEST_F(MultiCommandTest, UndoAndRedoAreAllOrNothing) {
+  RecordingCommandHandler refusing;
+  ScriptedComposite composite(steps({1, 2, 3}));
+  composite.execute(&refusing);
+  refusing.clearCalls();
+  refusing.refuse("move -1", std::bad_alloc());
+  EXPECT_THROW(composite.unexecute(&refusing), std::bad_alloc);
+  EXPECT_EQ(refusing.calls(), (Calls{"move -3", "move -2", "move 2", "move 3"}));
+  EXPECT_EQ(refusing.position(), 6);
+  EXPECT_EQ(composite.numUndoCommands(), 3u);
+
+  refusing.accept("move -1");
+  composite.unexecute(&refusing);
+  refusing.clearCalls();
+  refusing.refuse("move 3", std::runtime_error("refused"));
+  EXPECT_THROW(composite.reexecute(&refusing), std::runtime_error);
+  EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2", "move -1"}));
+  EXPECT_EQ(refusing.position(), 0);
+  EXPECT_EQ(composite.numUndoCommands(), 0u);
 }
 
 TEST_F(MultiCommandTest, UndoAndRedoReplayTheRecordedMembersWithoutChoosingAgain) {

@@ -64,12 +64,12 @@ TEST(UpdateCommand, CannotBeUndoneOrRedone) {
   EXPECT_TRUE(handler.calls().empty());
 }
 
-TEST(UpdateCommand, AHistoryThatRecordedAnUpdateLosesItOnUndo) {
+TEST(UpdateCommand, AHistoryThatRecordedAnUpdateKeepsItWhenItsUndoFails) {
   RecordingCommandHandler handler;
   auto history = CommandHistory::create(&handler);
   history->execute(std::make_shared<TrimUpdate>(true));
   EXPECT_EQ(messageOf([&] { history->undo(); }), "unexecuting an update command");
-  EXPECT_EQ(history->numUndoCommands(), 0u);
+  EXPECT_EQ(history->numUndoCommands(), 1u);
   EXPECT_TRUE(history->redoCommands().empty());
   EXPECT_EQ(history->transactionNumber(), 1u);
 }

@@ -11,10 +11,15 @@ namespace {
 // Allocations left before they fail; negative while no scope is alive.
 thread_local int tAllowed = -1;
 thread_local int tRefused = 0;
+// Whether allocations succeed again after the first refusal.
+thread_local bool tRefuseOne = false;
 
 void* allocate(std::size_t size) {
   if (tAllowed == 0) {
     ++tRefused;
+    if (tRefuseOne) {
+      tAllowed = -1;
+    }
     throw std::bad_alloc();
   }
   if (tAllowed > 0) {
@@ -28,8 +33,9 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
-FailingAllocations::FailingAllocations(int allowed) : refusedBefore_(tRefused) {
+FailingAllocations::FailingAllocations(int allowed, Refuse refuse) : refusedBefore_(tRefused) {
   tAllowed = allowed;
+  tRefuseOne = refuse == Refuse::one;
 }
 
 FailingAllocations::~FailingAllocations() {

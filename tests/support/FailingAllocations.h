@@ -3,7 +3,9 @@
 namespace Orvanta::testing {
 
 // Makes the calling thread's allocations through `operator new` fail while it lives: after
-// `allowed` more have succeeded, each further one throws `std::bad_alloc`. Linking it into a
+// `allowed` more have succeeded, each further one throws `std::bad_alloc` (`Refuse::everyLater`),
+// or only the next one does and later ones succeed again (`Refuse::one`: one failure, with
+// memory for whatever clean-up follows it). Linking it into a
 // test program replaces the global `operator new` and `operator delete` of that program
 // (plain and array forms, over malloc and free); they behave as usual outside such a scope.
 //
@@ -17,7 +19,9 @@ namespace Orvanta::testing {
 //   }
 class FailingAllocations {
  public:
-  explicit FailingAllocations(int allowed);
+  enum class Refuse { everyLater, one };
+
+  explicit FailingAllocations(int allowed, Refuse refuse = Refuse::everyLater);
   // Allocations succeed again.
   ~FailingAllocations();
 

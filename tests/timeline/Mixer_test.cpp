@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
@@ -208,6 +210,77 @@ TEST_F(MixerTest, AnObserverThatThrowsLeavesTheTrackInButCancelsTheReport) {
   expectWired(*track, *mixer);
   EXPECT_EQ(notified.count(), 0);
   mixer->detach(&notified);
+}
+
+// Whichever allocation fails, adding or removing a track whose media are relayed to an
+// observer either completes or changes nothing: the track listed and wired, and the observer
+// told, all or not at all.
+TEST_F(MixerTest, ATrackIsAddedOrRemovedWhollyWhicheverAllocationFails) {
+  struct Counting : MixerAddObserver {
+    void onMixerAddTrack(std::shared_ptr<Mixer const>, std::shared_ptr<Track const>) override {
+      ++tracks;
+    }
+    void onMixerRemoveTrack(std::shared_ptr<Mixer const>, std::shared_ptr<Track const>) override {
+      --tracks;
+    }
+    void onMixerAddMedia(std::shared_ptr<Mixer const>, std::shared_ptr<Track const>,
+                         std::shared_ptr<Media const>) override {
+      ++medias;
+    }
+    void onMixerRemoveMedia(std::shared_ptr<Mixer const>, std::shared_ptr<Track const>,
+                            std::shared_ptr<Media const>) override {
+      --medias;
+    }
+    int tracks = 0;
+    int medias = 0;
+  };
+  Counting counting;
+  mixer->attachAddObserver(&counting);
+  auto const track = newTrack();
+  placed(track, 0, 10);
+  placed(track, 20, 10);
+  for (bool const removing : {false, true}) {
+    SCOPED_TRACE(removing ? "remove" : "add");
+    for (int allowed = 0;; ++allowed) {
+      bool edited = false;
+      int refused = 0;
+      {
+        testing::FailingAllocations const failing(allowed);
+        try {
+          if (removing) {
+            mixer->removeTrackImpl(track);
+          } else {
+            mixer->addTrack(track, -1);
+          }
+          edited = true;
+        } catch (std::bad_alloc const&) {
+          // refused for want of memory
+        }
+        refused = failing.refused();
+      }
+      bool const listed = removing != edited;
+      EXPECT_EQ(mixer->hasTrack(track), listed) << allowed;
+      EXPECT_EQ(counting.tracks, listed ? 1 : 0) << allowed;
+      EXPECT_EQ(counting.medias, listed ? 2 : 0) << allowed;
+      if (listed) {
+        expectWired(*track, *mixer);
+      } else {
+        expectUnwired(*track);
+      }
+      if (refused == 0) {
+        break;
+      }
+      if (edited) {
+        // Back to where the next attempt starts.
+        if (removing) {
+          mixer->addTrack(track, -1);
+        } else {
+          mixer->removeTrackImpl(track);
+        }
+      }
+    }
+  }
+  mixer->detachAddObserver(&counting);
 }
 
 TEST_F(MixerTest, RefusesToRemoveOrSwapATrackItDoesNotHold) {

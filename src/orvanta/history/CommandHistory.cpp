@@ -41,6 +41,8 @@ CommandHistory* CommandHistory::clone() const {
 
 bool CommandHistory::execute(std::shared_ptr<Command> command) {
   detail::requireCommand(command.get());
+  // Room for the entry is made first: once the command has run, recording it cannot fail.
+  undo_.reserve(undo_.size() + 1);
   bool const performed = command->execute(handler_);
   if (performed) {
     undo_.push_back(std::move(command));
@@ -117,12 +119,13 @@ void CommandHistory::restoreState(CommandHistoryState const& state) {
     keep = static_cast<std::size_t>(undo_.rend() - top);
   }
 
+  // The restored redo list is copied before anything changes.
+  Entries redo = state.redoList();
   if (onUndoList) {
     while (undo_.size() > keep) {
       detail::requireCommand(undo_.back().get());
-      std::shared_ptr<Command> const entry = std::move(undo_.back());
+      undo_.back()->unexecute(handler_);
       undo_.pop_back();
-      entry->unexecute(handler_);
     }
   } else {
     auto const top = std::find(redo_.rbegin(), redo_.rend(), state.undoTop());
@@ -134,16 +137,16 @@ void CommandHistory::restoreState(CommandHistoryState const& state) {
     // The top and every entry undone after it are performed again, in the order of their
     // first performance.
     std::size_t const topIndex = static_cast<std::size_t>(redo_.rend() - top) - 1;
+    undo_.reserve(undo_.size() + (redo_.size() - topIndex));
     while (redo_.size() > topIndex) {
       detail::requireCommand(redo_.back().get());
-      std::shared_ptr<Command> entry = std::move(redo_.back());
+      redo_.back()->reexecute(handler_);
+      undo_.push_back(std::move(redo_.back()));
       redo_.pop_back();
-      entry->reexecute(handler_);
-      undo_.push_back(std::move(entry));
     }
   }
 
-  redo_ = state.redoList();
+  redo_ = std::move(redo);
   ++transactionNumber_;
   reportChanged();
 }
@@ -180,21 +183,23 @@ void CommandHistory::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 void CommandHistory::undoNewest() {
-  detail::requireCommand(undo_.back().get());
-  std::shared_ptr<Command> entry = std::move(undo_.back());
-  undo_.pop_back();
-  entry->unexecute(handler_);
-  redo_.push_back(std::move(entry));
-  ++transactionNumber_;
-  reportChanged();
+  moveNewest(undo_, redo_, &Command::unexecute);
 }
 
 void CommandHistory::redoNewest() {
-  detail::requireCommand(redo_.back().get());
-  std::shared_ptr<Command> entry = std::move(redo_.back());
-  redo_.pop_back();
-  entry->reexecute(handler_);
-  undo_.push_back(std::move(entry));
+  moveNewest(redo_, undo_, &Command::reexecute);
+}
+
+void CommandHistory::moveNewest(Entries& from, Entries& to,
+                                bool (Command::*step)(CommandHandler*)) {
+  detail::requireCommand(from.back().get());
+  Command& newest = *from.back();
+  // The entry stays where it is until its step has succeeded, and the room it moves into is
+  // made before the step runs: a failing step, or a failing move, loses no entry.
+  to.reserve(to.size() + 1);
+  (newest.*step)(handler_);
+  to.push_back(std::move(from.back()));
+  from.pop_back();
   ++transactionNumber_;
   reportChanged();
 }

@@ -24,8 +24,10 @@ class CommandHandler;
 // same command may stand in a list more than once.
 //
 // Every command runs with the history's handler. A command that throws passes its exception
-// on; `undo`, `redo` and their `All` forms take the entry off its list before running it, so
-// an entry whose `unexecute` or `reexecute` throws is in neither list afterwards.
+// on, and its entry stays where it was: `execute` makes room for the new entry before the
+// command runs, and `undo`, `redo` and their `All` forms move an entry to the other list only
+// once its `unexecute` or `reexecute` has succeeded (into room made before it ran), so a
+// failed step never loses an entry.
 //
 // Each change of the lists reports once at its end (`undoAll` and `redoAll` once per entry,
 // `setUndoLimit` even when nothing changed): nothing while notifications are disabled, the
@@ -67,7 +69,7 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // use a null command".
   bool execute(std::shared_ptr<Command> command);
 
-  // Takes the newest undo entry off, runs its `unexecute` and puts it on the redo list; then
+  // Runs the newest undo entry's `unexecute`, then moves the entry onto the redo list; then
   // the transaction number goes up and the history reports. An empty undo list throws
   // `OrvantaException` "no commands to undo".
   void undo();
@@ -97,10 +99,12 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // reports. When the top is on neither list, the description and a line end go to the standard
   // error stream and `ValueException<CommandHistoryState>` "State cannot be restored, cannot
   // find undo top" is thrown with the state, nothing changed. When an entry's `unexecute` or
-  // `reexecute` throws, the entries handled before stay handled and the redo list is kept.
+  // `reexecute` throws, the entries handled before stay handled, the failing one stays where it
+  // was and the redo list is kept.
   void restoreState(CommandHistoryState const& state);
 
   std::size_t numUndoCommands() const { return undo_.size(); }
+  std::size_t numRedoCommands() const { return redo_.size(); }
   // The lists as they stand, oldest first (the redo list with the most recently undone last).
   std::vector<std::shared_ptr<Command const>> undoCommands() const;
   std::vector<std::shared_ptr<Command const>> redoCommands() const;
@@ -125,6 +129,8 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // One step of undo (redo): the newest entry of a non-empty list to the other list.
   void undoNewest();
   void redoNewest();
+  // Runs `step` of the newest entry of `from`, then moves the entry onto `to`.
+  void moveNewest(Entries& from, Entries& to, bool (Command::*step)(CommandHandler*));
   // Drops the oldest undo entries beyond a non-negative limit.
   void applyUndoLimit();
   void reportChanged() const;

@@ -3,7 +3,6 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/detail/RequireCommand.h"
 
 namespace Orvanta {
@@ -27,32 +26,33 @@ std::string CommandPair::description() const {
 bool CommandPair::execute(CommandHandler* handler) {
   requireBoth();
   first_->execute(handler);
-  try {
-    second_->execute(handler);
-  } catch (OrvantaException const&) {
-    first_->unexecute(handler);
-    throw;
-  }
+  runOrUndo(*second_, &Command::execute, *first_, &Command::unexecute, handler);
   return true;
 }
 
 bool CommandPair::reexecute(CommandHandler* handler) {
   requireBoth();
   first_->reexecute(handler);
-  try {
-    second_->reexecute(handler);
-  } catch (OrvantaException const&) {
-    first_->unexecute(handler);
-    throw;
-  }
+  runOrUndo(*second_, &Command::reexecute, *first_, &Command::unexecute, handler);
   return true;
 }
 
 bool CommandPair::unexecute(CommandHandler* handler) {
   requireBoth();
   second_->unexecute(handler);
-  first_->unexecute(handler);
+  runOrUndo(*first_, &Command::unexecute, *second_, &Command::reexecute, handler);
   return true;
+}
+
+void CommandPair::runOrUndo(Command& next, Step step, Command& done, Step reverse,
+                            CommandHandler* handler) {
+  try {
+    (next.*step)(handler);
+  } catch (...) {
+    // Whatever the failure, the half already done is reversed: the pair changes all or nothing.
+    (done.*reverse)(handler);
+    throw;
+  }
 }
 
 std::shared_ptr<Command> CommandPair::combine(std::shared_ptr<Command> other) {

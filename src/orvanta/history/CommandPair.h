@@ -28,12 +28,13 @@ class ORVANTA_EXPORT CommandPair : public Command {
   std::string description() const override;
 
   // The first command, then the second; their results are ignored and the pair answers true.
-  // When the second throws an `OrvantaException`, the first is reversed with `unexecute` before
-  // the exception passes on; any other exception leaves the first performed.
+  // When the second throws, whatever it throws, the first is reversed with `unexecute` before
+  // the exception passes on, so a pair that fails has changed nothing.
   bool execute(CommandHandler* handler) override;
   // The same with `reexecute` in place of `execute`.
   bool reexecute(CommandHandler* handler) override;
-  // Reverses the second command, then the first; answers true.
+  // Reverses the second command, then the first; answers true. When reversing the first
+  // throws, the second is performed again with `reexecute` before the exception passes on.
   bool unexecute(CommandHandler* handler) override;
 
   // Replaces the second command by its merge with `other` and returns this pair itself.
@@ -54,8 +55,13 @@ class ORVANTA_EXPORT CommandPair : public Command {
  private:
   CommandPair(CommandPair const& other);
 
+  using Step = bool (Command::*)(CommandHandler*);
+
   // Throws unless both commands are set.
   void requireBoth() const;
+  // Runs `step` of `next`; when it throws, runs `reverse` of `done` and rethrows.
+  static void runOrUndo(Command& next, Step step, Command& done, Step reverse,
+                        CommandHandler* handler);
 
   std::shared_ptr<Command> first_;
   std::shared_ptr<Command> second_;

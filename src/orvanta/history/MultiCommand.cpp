@@ -1,6 +1,6 @@
 #include "orvanta/history/MultiCommand.h"
 
-#include <exception>
+#include <cstddef>
 #include <utility>
 
 #include "orvanta/history/CommandHistory.h"
@@ -17,7 +17,7 @@ bool MultiCommand::execute(CommandHandler* handler) {
   history_->setHandler(handler);
   try {
     executeCommands(handler);
-  } catch (std::exception const&) {
+  } catch (...) {
     history_->undoAll();
     throw;
   }
@@ -26,13 +26,30 @@ bool MultiCommand::execute(CommandHandler* handler) {
 
 bool MultiCommand::unexecute(CommandHandler* handler) {
   history_->setHandler(handler);
-  history_->undoAll();
+  std::size_t const undone = history_->numRedoCommands();
+  try {
+    history_->undoAll();
+  } catch (...) {
+    // The sub-commands undone so far are performed again: the composite changes all or nothing.
+    while (history_->numRedoCommands() > undone) {
+      history_->redo();
+    }
+    throw;
+  }
   return true;
 }
 
 bool MultiCommand::reexecute(CommandHandler* handler) {
   history_->setHandler(handler);
-  history_->redoAll();
+  std::size_t const done = history_->numUndoCommands();
+  try {
+    history_->redoAll();
+  } catch (...) {
+    while (history_->numUndoCommands() > done) {
+      history_->undo();
+    }
+    throw;
+  }
   return true;
 }
 

@@ -15,9 +15,10 @@ class CommandHistory;
 // composite's private history; undo reverses the recorded sub-commands newest first, redo
 // replays them oldest first, and `executeCommands` never runs again for them.
 //
-// When `executeCommands` throws a standard exception, the sub-commands recorded so far are
-// reversed (newest first, onto the private redo list) before the exception passes on; an
-// exception of any other type passes without that rollback.
+// When `executeCommands` throws, whatever it throws, the sub-commands recorded so far are
+// reversed (newest first, onto the private redo list) before the exception passes on. Undo and
+// redo are all or nothing too: when one sub-command fails, those already undone (redone) are
+// redone (undone) again before the exception passes on.
 //
 // Copies share the private history: undoing a copy reverses what the original ran.
 class ORVANTA_EXPORT MultiCommand : public Command {

@@ -136,10 +136,7 @@ UnsignedRational InternalProject::editRate() const {
 
 template <typename Tell>
 void InternalProject::tellObservers(Tell const& tell) const {
-  std::vector<CommandObserver*> const observers = commandObservers_;
-  for (CommandObserver* const observer : observers) {
-    tell(*observer);
-  }
+  commandObservers_.forEach(tell);
 }
 
 bool InternalProject::execute(std::shared_ptr<Command> command) {
@@ -230,11 +227,11 @@ void InternalProject::restoreCommandState(CommandHistoryState const& state) {
 }
 
 void InternalProject::attachCommandObserver(CommandObserver* observer) {
-  commandObservers_.push_back(observer);
+  commandObservers_.attach(observer);
 }
 
 void InternalProject::detachCommandObserver(CommandObserver* observer) {
-  std::erase(commandObservers_, observer);
+  commandObservers_.detach(observer);
 }
 
 void InternalProject::beginFakeExecute() {
@@ -470,6 +467,7 @@ std::shared_ptr<CommandHandler::RemovedMedia> InternalProject::removeMedia(
   removing.push_back(mutableOf(media));
 
   auto removed = std::make_shared<RemovedMedia>();
+  removed->reserve(removing.size());
   for (std::shared_ptr<Media> const& each : removing) {
     std::shared_ptr<Track> const parent = parentTrackOf(*each);
     if (parent == nullptr) {

@@ -12,6 +12,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/project/Project.h"
 #include "orvanta/project/UpdateQueue.h"
 
@@ -300,7 +301,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   std::string system_;
   // Shared with the parsing project.
   std::shared_ptr<ReadWriteMutex> mutex_;
-  std::vector<CommandObserver*> commandObservers_;
+  mutable detail::ObserverRoster<CommandObserver> commandObservers_;
   std::unique_ptr<EdgeModCommandHandler> edgeModCommandHandler_;
   bool combineNext_ = false;
   std::unique_ptr<UpdateQueue> updateQueue_;

@@ -120,13 +120,18 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   if (index > count || index < -1) {
     throw ValueException<int>("invalid index", index);
   }
+  // Everything that may fail comes first: room for the track, the media to relay, and the
+  // track's add observer, the last of the changes that can fail.
+  tracks_.reserve(tracks_.size() + 1);
+  std::shared_ptr<Track::MediaList const> const medias =
+      addObservers_.empty() ? nullptr : track->allMedias();
+  track->attachAddObserver(this);
   auto const position = index == -1 ? tracks_.end() : tracks_.begin() + index;
   tracks_.insert(position, track);
   track->setTimeConverterParent(this);
-  track->attachAddObserver(this);
   track->setParentMixer(self);
-  if (!addObservers_.empty()) {
-    relayTrackAdded(track);
+  if (medias != nullptr) {
+    relayTrackAdded(track, *medias);
   }
   reportChange();
 }
@@ -139,10 +144,12 @@ RemoveTrackInfo Mixer::removeTrackImpl(std::shared_ptr<Track const> const& track
                                                        track);
   }
   RemoveTrackInfo removed(*entry, static_cast<int>(entry - tracks_.begin()));
+  std::shared_ptr<Track::MediaList const> const medias =
+      addObservers_.empty() ? nullptr : track->allMedias();
   unwire(**entry);
   tracks_.erase(entry);
-  if (!addObservers_.empty()) {
-    relayTrackRemoved(removed.track());
+  if (medias != nullptr) {
+    relayTrackRemoved(removed.track(), *medias);
   }
   reportChange();
   return removed;
@@ -248,11 +255,11 @@ std::shared_ptr<T> Mixer::newTrack(int index) {
 // ---- Observers
 
 void Mixer::attachAddObserver(MixerAddObserver* observer) const {
-  addObservers_.push_back(observer);
+  addObservers_.attach(observer);
 }
 
 void Mixer::detachAddObserver(MixerAddObserver* observer) const {
-  std::erase(addObservers_, observer);
+  addObservers_.detach(observer);
 }
 
 void Mixer::onTrackAddMedia(std::shared_ptr<Track const> track,
@@ -261,10 +268,8 @@ void Mixer::onTrackAddMedia(std::shared_ptr<Track const> track,
     return;
   }
   std::shared_ptr<Mixer const> const self = shared_from_this();
-  std::vector<MixerAddObserver*> const observers = addObservers_;
-  for (MixerAddObserver* observer : observers) {
-    observer->onMixerAddMedia(self, track, media);
-  }
+  addObservers_.forEach(
+      [&](MixerAddObserver& observer) { observer.onMixerAddMedia(self, track, media); });
 }
 
 void Mixer::onTrackRemoveMedia(std::shared_ptr<Track const> track,
@@ -273,34 +278,30 @@ void Mixer::onTrackRemoveMedia(std::shared_ptr<Track const> track,
     return;
   }
   std::shared_ptr<Mixer const> const self = shared_from_this();
-  std::vector<MixerAddObserver*> const observers = addObservers_;
-  for (MixerAddObserver* observer : observers) {
-    observer->onMixerRemoveMedia(self, track, media);
-  }
+  addObservers_.forEach(
+      [&](MixerAddObserver& observer) { observer.onMixerRemoveMedia(self, track, media); });
 }
 
-void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track) const {
+void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track,
+                            Track::MediaList const& medias) const {
   std::shared_ptr<Mixer const> const self = shared_from_this();
-  std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  std::vector<MixerAddObserver*> const observers = addObservers_;
-  for (MixerAddObserver* observer : observers) {
-    observer->onMixerAddTrack(self, track);
-    for (std::shared_ptr<Media const> const& media : *medias) {
-      observer->onMixerAddMedia(self, track, media);
+  addObservers_.forEach([&](MixerAddObserver& observer) {
+    observer.onMixerAddTrack(self, track);
+    for (std::shared_ptr<Media const> const& media : medias) {
+      observer.onMixerAddMedia(self, track, media);
     }
-  }
+  });
 }
 
-void Mixer::relayTrackRemoved(std::shared_ptr<Track const> const& track) const {
+void Mixer::relayTrackRemoved(std::shared_ptr<Track const> const& track,
+                              Track::MediaList const& medias) const {
   std::shared_ptr<Mixer const> const self = shared_from_this();
-  std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  std::vector<MixerAddObserver*> const observers = addObservers_;
-  for (MixerAddObserver* observer : observers) {
-    for (std::shared_ptr<Media const> const& media : *medias) {
-      observer->onMixerRemoveMedia(self, track, media);
+  addObservers_.forEach([&](MixerAddObserver& observer) {
+    for (std::shared_ptr<Media const> const& media : medias) {
+      observer.onMixerRemoveMedia(self, track, media);
     }
-    observer->onMixerRemoveTrack(self, track);
-  }
+    observer.onMixerRemoveTrack(self, track);
+  });
 }
 
 void Mixer::unwire(Track& track) {

@@ -18,6 +18,7 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 
@@ -319,10 +320,12 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Track> const& storedTrack(unsigned int index) const;
 
  private:
-  // Tells each add observer, in order, of `track` and its media: added (outside in) or removed
-  // (inside out).
-  void relayTrackAdded(std::shared_ptr<Track const> const& track) const;
-  void relayTrackRemoved(std::shared_ptr<Track const> const& track) const;
+  // Tells each add observer, in order, of `track` and its `medias` (listed before the change):
+  // added (outside in) or removed (inside out).
+  void relayTrackAdded(std::shared_ptr<Track const> const& track,
+                       std::vector<std::shared_ptr<Media const>> const& medias) const;
+  void relayTrackRemoved(std::shared_ptr<Track const> const& track,
+                         std::vector<std::shared_ptr<Media const>> const& medias) const;
   // Clears what this mixer set on `track` when it took it in.
   void unwire(Track& track);
   // Clears only what still points at this mixer: for the destructor.
@@ -338,7 +341,7 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::weak_ptr<Timeline> parentTimeline_;
   std::weak_ptr<Group> parentGroup_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
-  mutable std::vector<MixerAddObserver*> addObservers_;
+  mutable detail::ObserverRoster<MixerAddObserver> addObservers_;
 };
 
 extern template class EffectableForwarding<Mixer, EffectableReads::kAll>;

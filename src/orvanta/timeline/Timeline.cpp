@@ -45,15 +45,6 @@ TrackContents contentsOf(Mixer const& mixer) {
   return contents;
 }
 
-// Calls `tell` on each of `registered`, over a copy: an observer may detach itself while told.
-template <typename Tell>
-void tellEach(std::vector<TimelineAddObserver*> const& registered, Tell const& tell) {
-  std::vector<TimelineAddObserver*> const observers = registered;
-  for (TimelineAddObserver* observer : observers) {
-    tell(*observer);
-  }
-}
-
 // Tells `observer` that `track` of `mixer` came with `medias`: the track, then each media.
 void tellTrackAdded(TimelineAddObserver& observer, std::shared_ptr<Timeline> const& self,
                     std::shared_ptr<Mixer const> const& mixer,
@@ -509,11 +500,11 @@ RemoveTrackInfo Timeline::removeAudioTrack(std::shared_ptr<AudioTrack const> con
 // ---- Add observers
 
 void Timeline::attachAddObserver(TimelineAddObserver* observer) const {
-  addObservers_.push_back(observer);
+  addObservers_.attach(observer);
 }
 
 void Timeline::detachAddObserver(TimelineAddObserver* observer) const {
-  std::erase(addObservers_, observer);
+  addObservers_.detach(observer);
 }
 
 void Timeline::onMixerAddMedia(std::shared_ptr<Mixer const> mixer,
@@ -523,7 +514,7 @@ void Timeline::onMixerAddMedia(std::shared_ptr<Mixer const> mixer,
     return;
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
-  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+  addObservers_.forEach([&](TimelineAddObserver& observer) {
     observer.onTimelineAddMedia(self, mixer, track, media);
   });
 }
@@ -535,7 +526,7 @@ void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
   std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+  addObservers_.forEach([&](TimelineAddObserver& observer) {
     tellTrackAdded(observer, self, mixer, track, *medias);
   });
 }
@@ -547,7 +538,7 @@ void Timeline::onMixerRemoveMedia(std::shared_ptr<Mixer const> mixer,
     return;
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
-  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+  addObservers_.forEach([&](TimelineAddObserver& observer) {
     observer.onTimelineRemoveMedia(self, mixer, track, media);
   });
 }
@@ -559,7 +550,7 @@ void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
   }
   std::shared_ptr<Timeline> const self = shared_from_this();
   std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+  addObservers_.forEach([&](TimelineAddObserver& observer) {
     tellTrackRemoved(observer, self, mixer, track, *medias);
   });
 }
@@ -567,7 +558,7 @@ void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
 void Timeline::relayMixerAdded(std::shared_ptr<Timeline> const& self,
                                std::shared_ptr<Mixer const> const& mixer) {
   TrackContents const contents = contentsOf(*mixer);
-  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+  addObservers_.forEach([&](TimelineAddObserver& observer) {
     observer.onTimelineAddMixer(self, mixer);
     for (auto const& [track, medias] : contents) {
       tellTrackAdded(observer, self, mixer, track, *medias);
@@ -578,7 +569,7 @@ void Timeline::relayMixerAdded(std::shared_ptr<Timeline> const& self,
 void Timeline::relayMixerRemoved(std::shared_ptr<Timeline> const& self,
                                  std::shared_ptr<Mixer const> const& mixer) {
   TrackContents const contents = contentsOf(*mixer);
-  tellEach(addObservers_, [&](TimelineAddObserver& observer) {
+  addObservers_.forEach([&](TimelineAddObserver& observer) {
     for (auto const& [track, medias] : contents) {
       tellTrackRemoved(observer, self, mixer, track, *medias);
     }

@@ -21,6 +21,7 @@
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/Parametric.h"
@@ -423,7 +424,7 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Parameter<std::string>> quiz_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::shared_ptr<CaptionAttributes> captionAttributes_;
-  mutable std::vector<TimelineAddObserver*> addObservers_;
+  mutable detail::ObserverRoster<TimelineAddObserver> addObservers_;
   // Mixers that `addMixer` replaced, which still watch this timeline until it dies.
   std::vector<std::weak_ptr<Mixer>> replacedMixers_;
 };

@@ -179,16 +179,11 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
                              startTime);
   }
   ParentlessMediaEditor editor(media);
-  // Copied before the change: an add observer may detach itself while it is told, and the
-  // copy must not fail once the media is placed.
-  std::vector<TrackAddObserver*> const observers = addObservers_;
   mediaMap_.emplace(startTime, media);
   editor.setTrackStart(startTime);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
-  for (TrackAddObserver* observer : observers) {
-    observer->onTrackAddMedia(self, media);
-  }
+  addObservers_.forEach([&](TrackAddObserver& observer) { observer.onTrackAddMedia(self, media); });
   notify();
 }
 
@@ -198,13 +193,12 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   if (entry == mediaMap_.end() || entry->second != media) {
     throw ValueException<std::shared_ptr<Media>>("can't find media to remove", media);
   }
-  Media::LinkList const links(media->linkBegin(), media->linkEnd());
+  Media::LinkList const links = linksToEdit(*media, removeLinked);
   if (removeLinked && std::any_of(links.begin(), links.end(), [](std::weak_ptr<Media> const& link) {
         return link.expired();
       })) {
     throw OrvantaException("dead link when removing a media from a track");
   }
-  std::vector<TrackAddObserver*> const observers = addObservers_;  // before the change, as above
   mediaMap_.erase(entry);
   if (removeLinked) {
     for (std::weak_ptr<Media> const& link : links) {
@@ -217,9 +211,8 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   }
   media->setParentTrack(std::weak_ptr<Track>());
   media->setTimeConverterParent(nullptr);
-  for (TrackAddObserver* observer : observers) {
-    observer->onTrackRemoveMedia(self, media);
-  }
+  addObservers_.forEach(
+      [&](TrackAddObserver& observer) { observer.onTrackRemoveMedia(self, media); });
   notify();
 }
 
@@ -547,7 +540,7 @@ void Track::restoreMediaState(std::shared_ptr<Media> const& media,
   }
   OrvTime const oldStart = media->trackRange().start;
   media->restoreState(state);
-  rekeyMedia(media, oldStart, media->trackRange().start);
+  rekeyMedia(oldStart, media->trackRange().start);
 }
 
 std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& media) const {
@@ -618,14 +611,23 @@ std::pair<std::shared_ptr<Media>, std::shared_ptr<Track>> Track::linkedMediaAndT
   return {std::move(linked), std::move(track)};
 }
 
-void Track::rekeyMedia(std::shared_ptr<Media> const& media, OrvTime oldStart, OrvTime newStart) {
-  mediaMap_.erase(oldStart);
-  mediaMap_.emplace(newStart, media);
+void Track::rekeyMedia(OrvTime oldStart, OrvTime newStart) {
+  if (oldStart == newStart) {
+    return;
+  }
+  auto const entry = mediaMap_.find(oldStart);
+  std::shared_ptr<Media> media = std::move(entry->second);
+  // The erased node goes back to the map's pool, and the new one is taken from there: nothing
+  // is allocated between the two, so the media cannot be lost.
+  mediaMap_.erase(entry);
+  mediaMap_.emplace(newStart, std::move(media));
 }
 
-void Track::editLinked(std::shared_ptr<Media> const& media, bool skipRefused,
-                       LinkedEdit const& edit) {
-  Media::LinkList const links(media->linkBegin(), media->linkEnd());
+Media::LinkList Track::linksToEdit(Media const& media, bool alsoLinked) {
+  return alsoLinked ? Media::LinkList(media.linkBegin(), media.linkEnd()) : Media::LinkList();
+}
+
+void Track::editLinked(Media::LinkList const& links, bool skipRefused, LinkedEdit const& edit) {
   for (std::weak_ptr<Media> const& link : links) {
     try {
       auto const [linked, track] = linkedMediaAndTrack(link);
@@ -640,65 +642,60 @@ void Track::editLinked(std::shared_ptr<Media> const& media, bool skipRefused,
 }
 
 void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).move(offset);
-  rekeyMedia(media, oldStart, media->trackRange().start);
-  if (alsoLinked) {
-    editLinked(media, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
-      track.applyMove(linked, offset, false);
-    });
-  }
+  rekeyMedia(oldStart, media->trackRange().start);
+  editLinked(links, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
+    track.applyMove(linked, offset, false);
+  });
 }
 
 void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).trimStart(offset);
-  rekeyMedia(media, oldStart, media->trackRange().start);
-  if (alsoLinked) {
-    editLinked(media, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
-      track.applyTrimStart(linked, offset, false);
-    });
-  }
+  rekeyMedia(oldStart, media->trackRange().start);
+  editLinked(links, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
+    track.applyTrimStart(linked, offset, false);
+  });
 }
 
 void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   ParentedMediaEditor(media).trimEnd(offset);
-  if (alsoLinked) {
-    editLinked(media, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
-      track.applyTrimEnd(linked, offset, false);
-    });
-  }
+  editLinked(links, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
+    track.applyTrimEnd(linked, offset, false);
+  });
 }
 
 SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media,
                                          SafeRational const& factor, bool alsoLinked) {
+  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   SafeRational const scalar = ParentedMediaEditor(media).rationalStretch(factor);
-  if (alsoLinked) {
-    editLinked(media, true, [&factor](Track& track, std::shared_ptr<Media> const& linked) {
-      track.applyRationalStretch(linked, factor, false);
-    });
-  }
+  editLinked(links, true, [&factor](Track& track, std::shared_ptr<Media> const& linked) {
+    track.applyRationalStretch(linked, factor, false);
+  });
   return scalar;
 }
 
 double Track::applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked) {
+  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   double const scalar = ParentedMediaEditor(media).stretch(factor);
-  if (alsoLinked) {
-    editLinked(media, true, [factor](Track& track, std::shared_ptr<Media> const& linked) {
-      track.applyStretch(linked, factor, false);
-    });
-  }
+  editLinked(links, true, [factor](Track& track, std::shared_ptr<Media> const& linked) {
+    track.applyStretch(linked, factor, false);
+  });
   return scalar;
 }
 
 // ---- Observers and parents
 
 void Track::attachAddObserver(TrackAddObserver* observer) const {
-  addObservers_.push_back(observer);
+  addObservers_.attach(observer);
 }
 
 void Track::detachAddObserver(TrackAddObserver* observer) const {
-  std::erase(addObservers_, observer);
+  addObservers_.detach(observer);
 }
 
 std::weak_ptr<Mixer const> Track::parentMixer() const {

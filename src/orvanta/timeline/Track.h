@@ -23,6 +23,7 @@
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/TrackSubSection.h"
 
@@ -405,12 +406,14 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // `range` (see `copyPortion`).
   static void clipEdgeModifications(Range<OrvTime> const& range, Media const& copied, Media& copy);
 
-  // Stores `media` under `newStart` instead of `oldStart`.
-  void rekeyMedia(std::shared_ptr<Media> const& media, OrvTime oldStart, OrvTime newStart);
-  // Runs `edit` on each media linked to `media`, with the track that holds it: the first
-  // library refusal ends the pass, or (`skipRefused`) skips that media only. Either way the
-  // refusal is swallowed.
-  static void editLinked(std::shared_ptr<Media> const& media, bool skipRefused,
+  // Stores the media kept under `oldStart` under `newStart`, reusing its node.
+  void rekeyMedia(OrvTime oldStart, OrvTime newStart);
+  // The links of `media` when `alsoLinked`, else none: taken before an edit changes anything.
+  static std::vector<std::weak_ptr<Media>> linksToEdit(Media const& media, bool alsoLinked);
+  // Runs `edit` on each media of `links`, with the track that holds it: the first library
+  // refusal ends the pass, or (`skipRefused`) skips that media only. Either way the refusal is
+  // swallowed.
+  static void editLinked(std::vector<std::weak_ptr<Media>> const& links, bool skipRefused,
                          LinkedEdit const& edit);
 
   void applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
@@ -426,7 +429,7 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
-  mutable std::vector<TrackAddObserver*> addObservers_;
+  mutable detail::ObserverRoster<TrackAddObserver> addObservers_;
   std::weak_ptr<Mixer const> parentMixer_;
 };
 

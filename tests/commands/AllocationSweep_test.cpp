@@ -1,0 +1,310 @@
+// Every command, run through the project, with each allocation of its execute, its undo and its
+// redo refused in turn: a step that fails for want of memory leaves the project's document and
+// both of its history lists exactly as they were, and the same step then succeeds when tried
+// again. A new command joins the table of cases below.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/StretchCmd.h"
+#include "orvanta/commands/StretchTrimEndCmd.h"
+#include "orvanta/commands/StretchTrimStartCmd.h"
+#include "orvanta/commands/TrimEndCmd.h"
+#include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandPair.h"
+#include "orvanta/history/MultiCommand.h"
+#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/project/Source.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/CommandScene.h"
+#include "support/FailingAllocations.h"
+#include "support/ScriptedStatsLoader.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::CommandScene;
+using testing::FailingAllocations;
+
+// The stage of one case: the command scene, with a video file the project has loaded.
+struct Stage {
+  Stage() {
+    loader.setFile("clip.avi",
+                   {Rect<int>(0, 0, 640, 480),
+                    {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30))}});
+  }
+
+  // A box on `pictures` at `start` linked with a sound of the same length on `sounds`.
+  std::shared_ptr<TextBox> linkedPair(OrvTime start, OrvTime duration) const {
+    auto const box = scene.placedBox(scene.pictures, start, duration);
+    scene.placedSound(scene.sounds, start, duration)->joinLinkGroup(box);
+    return box;
+  }
+
+  // A copy of the loaded video's media, on no track.
+  std::shared_ptr<Media> video() const {
+    return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
+  }
+
+  testing::ScriptedStatsLoader loader;
+  testing::ScopedStatsLoaders loaders{&loader};
+  CommandScene scene;
+};
+
+// A composite that runs the commands it is given, in order.
+class Composite : public MultiCommand {
+ public:
+  explicit Composite(std::vector<std::shared_ptr<Command>> steps) : steps_(std::move(steps)) {}
+
+  std::string description() const override { return {}; }
+  [[nodiscard]] Composite* clone() const override { return new Composite(*this); }
+  void xmlName(XMLOptions& options) const override { options.write("Composite"); }
+  void xmlAttributes(XMLOptions&) const override {}
+  void xmlBody(XMLOptions&, int) const override {}
+
+ protected:
+  void executeCommands(CommandHandler const*) override {
+    for (auto const& step : steps_) {
+      MultiCommand::execute(step);
+    }
+  }
+
+ private:
+  std::vector<std::shared_ptr<Command>> steps_;
+};
+
+struct SweepCase {
+  char const* name;
+  // Places what the command needs and makes it, ready to execute.
+  std::function<std::shared_ptr<Command>(Stage const&)> make;
+
+  friend void PrintTo(SweepCase const& sweep, std::ostream* out) { *out << sweep.name; }
+};
+
+std::vector<SweepCase> const& sweepCases() {
+  static std::vector<SweepCase> const cases{
+      {"AddBox",
+       [](Stage const& s) { return AddMediaCmd::create(s.scene.pictures, s.scene.box(40), 200); }},
+      {"AddSound",
+       [](Stage const& s) {
+         return AddMediaCmd::create(s.scene.sounds, AudioTransition::create(40, s.scene.project),
+                                    200);
+       }},
+      {"AddVideo",
+       [](Stage const& s) { return AddMediaCmd::create(s.scene.overlays, s.video(), 200); }},
+      {"RemoveLinked",
+       [](Stage const& s) {
+         auto const box = s.linkedPair(10, 40);
+         return RemoveMediaCmd<Media>::create(s.scene.pictures, box);
+       }},
+      {"MoveLinked",
+       [](Stage const& s) { return MoveCmd::create(s.scene.pictures, s.linkedPair(10, 40), 30); }},
+      {"TrimStartLinked",
+       [](Stage const& s) {
+         return TrimStartCmd::create(s.scene.pictures, s.linkedPair(10, 40), 10);
+       }},
+      {"TrimEndLinked",
+       [](Stage const& s) {
+         return TrimEndCmd::create(s.scene.pictures, s.linkedPair(10, 40), -10);
+       }},
+      {"TrimVideo",
+       [](Stage const& s) {
+         auto const video = s.video();
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
+         return TrimStartCmd::create(s.scene.overlays, video, 30);
+       }},
+      {"StretchExact",
+       [](Stage const& s) { return StretchCmd::create(s.linkedPair(10, 40), SafeRational(3, 2)); }},
+      {"StretchApproximate",
+       [](Stage const& s) {
+         auto const video = s.video();
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
+         return StretchCmd::create(video, 1.25);
+       }},
+      {"StretchTrimStart",
+       [](Stage const& s) {
+         auto const video = s.video();
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
+         return StretchTrimStartCmd::create(video, 30);
+       }},
+      {"StretchTrimEnd",
+       [](Stage const& s) {
+         auto const video = s.video();
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
+         return StretchTrimEndCmd::create(video, -30);
+       }},
+      {"Pair",
+       [](Stage const& s) {
+         auto const box = s.linkedPair(10, 40);
+         return CommandPair::create(MoveCmd::create(s.scene.pictures, box, 30),
+                                    TrimEndCmd::create(s.scene.pictures, box, -10));
+       }},
+      {"Composite",
+       [](Stage const& s) {
+         auto const box = s.linkedPair(10, 40);
+         return std::make_shared<Composite>(std::vector<std::shared_ptr<Command>>{
+             MoveCmd::create(s.scene.pictures, box, 30),
+             AddMediaCmd::create(s.scene.overlays, s.scene.box(20), 0),
+             TrimStartCmd::create(s.scene.pictures, box, 5)});
+       }},
+      {"CombinedMoves",
+       [](Stage const& s) {
+         auto const box = s.linkedPair(10, 40);
+         s.scene.project->execute(MoveCmd::create(s.scene.pictures, box, 30));
+         s.scene.project->combineNextCommand();
+         return MoveCmd::create(s.scene.pictures, box, 20);
+       }},
+  };
+  return cases;
+}
+
+enum class Step { execute, undo, redo };
+
+char const* nameOf(Step step) {
+  switch (step) {
+    case Step::execute:
+      return "execute";
+    case Step::undo:
+      return "undo";
+    case Step::redo:
+      return "redo";
+  }
+  return "";
+}
+
+// What a failed step must leave as it was.
+struct Snapshot {
+  std::string document;
+  std::vector<std::shared_ptr<Command const>> undoList;
+  std::vector<std::shared_ptr<Command const>> redoList;
+};
+
+// Where two documents part, for a short failure message.
+std::string firstDifference(std::string const& expected, std::string const& actual) {
+  std::istringstream left(expected);
+  std::istringstream right(actual);
+  std::string want;
+  std::string got;
+  for (int line = 1;; ++line) {
+    bool const more = static_cast<bool>(std::getline(left, want));
+    bool const moreActual = static_cast<bool>(std::getline(right, got));
+    if (!more && !moreActual) {
+      return "the same";
+    }
+    if (more != moreActual || want != got) {
+      return "line " + std::to_string(line) + ": expected '" + (more ? want : "(end)") +
+             "', got '" + (moreActual ? got : "(end)") + "'";
+    }
+  }
+}
+
+Snapshot snapshotOf(CommandScene const& scene) {
+  auto const history = scene.project->commandHistory();
+  return {scene.document(), history->undoCommands(), history->redoCommands()};
+}
+
+// One run of a case: the command made, a spare command done and undone so that the redo list
+// has an entry for `execute` to keep, and the steps before `step` taken.
+class SweepRun {
+ public:
+  SweepRun(SweepCase const& sweep, Step step) : command_(sweep.make(stage_)) {
+    auto const& scene = stage_.scene;
+    scene.project->execute(AddMediaCmd::create(scene.overlays, scene.box(10), 5000));
+    scene.project->undo();
+    if (step != Step::execute) {
+      take(Step::execute);
+    }
+    if (step == Step::redo) {
+      take(Step::undo);
+    }
+  }
+
+  void take(Step step) {
+    auto& project = *stage_.scene.project;
+    switch (step) {
+      case Step::execute:
+        ASSERT_TRUE(project.execute(command_));
+        break;
+      case Step::undo:
+        project.undo();
+        break;
+      case Step::redo:
+        project.redo();
+        break;
+    }
+  }
+
+  Snapshot snapshot() const { return snapshotOf(stage_.scene); }
+
+ private:
+  Stage stage_;
+  std::shared_ptr<Command> command_;
+};
+
+class AllocationSweepTest : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(AllocationSweepTest, AFailedStepLeavesDocumentAndHistoryAsTheyWere) {
+  for (Step const step : {Step::execute, Step::undo, Step::redo}) {
+    SCOPED_TRACE(nameOf(step));
+    // What the step gives when nothing fails.
+    std::string expected;
+    {
+      SweepRun run(GetParam(), step);
+      run.take(step);
+      expected = run.snapshot().document;
+    }
+    for (int allowed = 0;; ++allowed) {
+      SCOPED_TRACE("allocation " + std::to_string(allowed));
+      SweepRun run(GetParam(), step);
+      Snapshot const before = run.snapshot();
+      int refused = 0;
+      bool failed = false;
+      {
+        FailingAllocations failing(allowed, FailingAllocations::Refuse::one);
+        try {
+          run.take(step);
+        } catch (std::bad_alloc const&) {
+          failed = true;
+        }
+        refused = failing.refused();
+      }
+      if (failed) {
+        Snapshot const after = run.snapshot();
+        ASSERT_TRUE(after.document == before.document)
+            << "the failed step changed the project at "
+            << firstDifference(before.document, after.document);
+        ASSERT_TRUE(after.undoList == before.undoList) << "the failed step changed the undo list";
+        ASSERT_TRUE(after.redoList == before.redoList) << "the failed step changed the redo list";
+        run.take(step);
+      }
+      std::string const done = run.snapshot().document;
+      ASSERT_TRUE(done == expected)
+          << "the step gave another document at " << firstDifference(expected, done);
+      if (refused == 0) {
+        break;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, AllocationSweepTest, ::testing::ValuesIn(sweepCases()),
+                         [](::testing::TestParamInfo<SweepCase> const& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace Orvanta

@@ -99,6 +99,24 @@ TEST(AddMediaCmdRoad, RefusesBeforeAnythingChanges) {
   EXPECT_TRUE(other->parentTrack().expired());
 }
 
+TEST(AddMediaCmdRoad, RefusesAMediaOrATrackOfAnotherProject) {
+  CommandScene scene;
+  CommandScene elsewhere;
+  auto const theirs = elsewhere.box(10);
+  auto const ours = scene.box(10);
+  std::string const theirDocument = elsewhere.document();
+  std::size_t const theirEntries = elsewhere.undoCount();
+
+  scene.expectRefusal<OrvantaException>(AddMediaCmd::create(scene.pictures, theirs, 0),
+                                        "media doesn't belong to project");
+  scene.expectRefusal<OrvantaException>(AddMediaCmd::create(elsewhere.pictures, ours, 0),
+                                        "track doesn't belong to project");
+  EXPECT_EQ(elsewhere.document(), theirDocument);
+  EXPECT_EQ(elsewhere.undoCount(), theirEntries);
+  EXPECT_TRUE(theirs->parentTrack().expired());
+  EXPECT_TRUE(ours->parentTrack().expired());
+}
+
 TEST(AddMediaCmdRoad, RefusesAMediaOfAnotherProjectsSource) {
   ScriptedStatsLoader loader;
   ScopedStatsLoaders const loaders{&loader};

@@ -14,6 +14,7 @@
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
@@ -234,6 +235,16 @@ TEST_F(AtomicEditRoadTest, RefusalsLeaveTheProjectAsItWas) {
     scene.expectRefusal<OrvantaException>(kind.make(scene.pictures, nullptr, 5),
                                           "attempting to use a null media");
   }
+  // A still keeps a length of at least 0, and every time stays a 64-bit time.
+  scene.expectRefusal<ValueException<OrvTime>>(TrimEndCmd::create(scene.pictures, next, 11),
+                                               "invalid media trim end offset");
+  scene.expectRefusal<ValueException<OrvTime>>(TrimStartCmd::create(scene.pictures, next, 11),
+                                               "invalid media trim start offset");
+  scene.expectRefusal<ValueException<OrvTime>>(TrimEndCmd::create(nullptr, scene.box(30), 40),
+                                               "invalid media trim end offset");
+  scene.expectRefusal<ValueException<OrvTime>>(
+      MoveCmd::create(scene.pictures, next, std::numeric_limits<OrvTime>::max()),
+      "invalid media move offset");
   // An undo that finds no snapshot to restore (a clone that never ran) refuses too.
   std::shared_ptr<Command> const neverRun(TrimEndCmd::create(scene.pictures, title, 5)->clone());
   std::string const before = scene.document();

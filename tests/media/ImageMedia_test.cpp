@@ -68,8 +68,9 @@ TEST_F(ImageMediaTest, ShowsOneFrameForItsWholeDuration) {
   media->move(-5);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(15, 180));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(10, 1));
-  // No edit is ever refused, and neither edge has a limit.
-  EXPECT_TRUE(media->validTrimStart(1000));
+  // Neither edge has a limit; a trim is refused only where it would leave a length below 0.
+  EXPECT_TRUE(media->validTrimStart(180));
+  EXPECT_FALSE(media->validTrimStart(181));
   EXPECT_TRUE(media->validTrimEnd(-1000));
   EXPECT_EQ(media->trimStartLimit(), kSmallest);
   EXPECT_EQ(media->trimEndLimit(), kSmallest);

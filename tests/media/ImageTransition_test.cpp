@@ -68,9 +68,10 @@ TEST_F(ImageTransitionTest, IsAPictureLessStillWithoutEffect) {
   EXPECT_EQ(transition->numAttributes(), 1);
   EXPECT_EQ(transition->screenMetaData(), nullptr);
   EXPECT_FALSE(transition->isInstanceOf(nullptr));
-  // A still: trims change only the track range, without limit.
-  transition->trimEnd(100);
-  EXPECT_EQ(transition->trackRange(), Range<OrvTime>(0, -10));
+  // A still: trims change only the track range, down to nothing and without limit outward.
+  transition->trimEnd(90);
+  EXPECT_EQ(transition->trackRange(), Range<OrvTime>(0, 0));
+  EXPECT_FALSE(transition->validTrimEnd(1));
   EXPECT_EQ(transition->trimStartLimit(), std::numeric_limits<OrvTime>::min());
 }
 

@@ -2,23 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
 #include "support/KindedMedia.h"
+#include "support/Limits.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::FakeClip;
 using testing::FakeProject;
+using testing::kLargest;
+using testing::kSmallest;
 
 class MediaUtilTest : public ::testing::Test {
  protected:
@@ -50,14 +55,69 @@ TEST_F(MediaUtilTest, LinksOnlyDifferentUnlinkedMediaShowingTheSameSpanInTheSame
 
 TEST_F(MediaUtilTest, PreviewsTheTrackRangeOfEachEdit) {
   Range<OrvTime> const range(100, 50);
-  constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
 
   EXPECT_EQ(MediaUtil::movedRange(range, -30), Range<OrvTime>(70, 50));
   EXPECT_EQ(MediaUtil::trimmedStartRange(range, 10), Range<OrvTime>(110, 40));
   EXPECT_EQ(MediaUtil::trimmedEndRange(range, -20), Range<OrvTime>(100, 70));
-  // Sums beyond 64 bits wrap, as the edits' do.
-  EXPECT_EQ(MediaUtil::movedRange(Range<OrvTime>(kLargest, 1), 1).start,
-            std::numeric_limits<OrvTime>::min());
+  // Whether a length below 0 is taken is each editor's rule.
+  EXPECT_EQ(MediaUtil::trimmedEndRange(range, 60), Range<OrvTime>(100, -10));
+  EXPECT_EQ(MediaUtil::movedRange(Range<OrvTime>(kLargest - 50, 50), 0).end(), kLargest);
+}
+
+TEST_F(MediaUtilTest, RefusesAnEditWhoseStartLengthOrEndIsNoSixtyFourBitTime) {
+  struct Case {
+    char const* what;
+    std::function<Range<OrvTime>()> preview;
+    OrvTime offset;
+    char const* message;
+  };
+  Case const cases[] = {
+      {"a move past the largest start",
+       [] {
+         return MediaUtil::movedRange({kLargest, 0}, 1);
+       },
+       1, "invalid media move offset"},
+      {"a move whose end passes the largest time",
+       [] {
+         return MediaUtil::movedRange({kLargest - 50, 50}, 1);
+       },
+       1, "invalid media move offset"},
+      {"a move before the smallest time",
+       [] {
+         return MediaUtil::movedRange({kSmallest, 10}, -1);
+       },
+       -1, "invalid media move offset"},
+      {"a start trim before the smallest time",
+       [] {
+         return MediaUtil::trimmedStartRange({kSmallest + 5, 10}, -6);
+       },
+       -6, "invalid media trim start offset"},
+      {"a start trim by the smallest time",
+       [] {
+         return MediaUtil::trimmedStartRange({0, 10}, kSmallest);
+       },
+       kSmallest, "invalid media trim start offset"},
+      {"an end trim by the smallest time",
+       [] {
+         return MediaUtil::trimmedEndRange({0, 10}, kSmallest);
+       },
+       kSmallest, "invalid media trim end offset"},
+      {"an end trim past the largest time",
+       [] {
+         return MediaUtil::trimmedEndRange({kLargest - 10, 10}, -1);
+       },
+       -1, "invalid media trim end offset"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.preview();
+      ADD_FAILURE() << "accepted";
+    } catch (ValueException<OrvTime> const& refusal) {
+      EXPECT_STREQ(refusal.what(), c.message);
+      EXPECT_EQ(refusal.value(), c.offset);
+    }
+  }
 }
 
 TEST_F(MediaUtilTest, AppliesTheMediasEdgeModificationsOverItsTrackDuration) {

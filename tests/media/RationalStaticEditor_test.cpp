@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/StaticMediaState.h"
 #include "support/Limits.h"
@@ -13,6 +14,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::kLargest;
 using testing::kSmallest;
 using testing::TestMedia;
 using testing::TestTiming;
@@ -27,7 +29,7 @@ TestTiming stillTiming() {
   return timing;
 }
 
-TEST(RationalStaticEditor, AcceptsEveryTrimAndLeavesTheMediaRange) {
+TEST(RationalStaticEditor, TrimsDownToNothingAndLeavesTheMediaRange) {
   TestMedia still(TestMedia::Kind::Still, stillTiming());
   RationalTime sum(3);
   RationalStaticEditor editor(&still, &sum);
@@ -41,16 +43,59 @@ TEST(RationalStaticEditor, AcceptsEveryTrimAndLeavesTheMediaRange) {
   editor.trimStart(-200, &track, &range);
   EXPECT_EQ(track, Range<OrvTime>(-90, 240));
   EXPECT_EQ(sum, RationalTime(-92));
-  editor.trimEnd(250, &track, &range);
-  EXPECT_EQ(track, Range<OrvTime>(-90, -10));
+  editor.trimEnd(240, &track, &range);
+  EXPECT_EQ(track, Range<OrvTime>(-90, 0));
   editor.move(90, &track, &range);
-  EXPECT_EQ(track, Range<OrvTime>(0, -10));
+  EXPECT_EQ(track, Range<OrvTime>(0, 0));
   EXPECT_EQ(range, Range<SafeRational>(SafeRational(0), SafeRational(1)));
 
-  EXPECT_TRUE(editor.validTrimStart(1000, track, range));
-  EXPECT_TRUE(editor.validTrimEnd(kSmallest, track, range));
+  EXPECT_TRUE(editor.validTrimStart(-1000, track, range));
+  EXPECT_TRUE(editor.validTrimEnd(-1000, track, range));
   EXPECT_EQ(editor.trimStartLimit(track, range, SafeRational(2), SafeRational(0)), kSmallest);
   EXPECT_EQ(editor.trimEndLimit(track, range, SafeRational(2), SafeRational(1)), kSmallest);
+}
+
+TEST(RationalStaticEditor, RefusesATrimThatLeavesANegativeLengthOrATimeBeyondSixtyFourBits) {
+  struct Case {
+    char const* what;
+    Range<OrvTime> track;
+    bool atStart;
+    OrvTime offset;
+  };
+  Case const cases[] = {
+      {"past the end of a box 30 long", {100, 30}, false, 40},
+      {"past the end from the start", {100, 30}, true, 31},
+      {"at the end by the smallest time", {100, 30}, false, kSmallest},
+      {"at the start by the smallest time", {100, 30}, true, kSmallest},
+      {"the end past the largest time", {kLargest - 30, 30}, false, -1},
+      {"the start before the smallest time", {kSmallest + 5, 30}, true, -6},
+  };
+  TestMedia still(TestMedia::Kind::Still, stillTiming());
+  Range<SafeRational> const untouched(SafeRational(0), SafeRational(1));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    RationalTime sum(3);
+    RationalStaticEditor editor(&still, &sum);
+    Range<OrvTime> track = c.track;
+    Range<SafeRational> range = untouched;
+    EXPECT_FALSE(c.atStart ? editor.validTrimStart(c.offset, track, range)
+                           : editor.validTrimEnd(c.offset, track, range));
+    try {
+      if (c.atStart) {
+        editor.trimStart(c.offset, &track, &range);
+      } else {
+        editor.trimEnd(c.offset, &track, &range);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (ValueException<OrvTime> const& refusal) {
+      EXPECT_STREQ(refusal.what(),
+                   c.atStart ? "invalid media trim start offset" : "invalid media trim end offset");
+      EXPECT_EQ(refusal.value(), c.offset);
+    }
+    EXPECT_EQ(track, c.track);
+    EXPECT_EQ(range, untouched);
+    EXPECT_EQ(sum, RationalTime(3));
+  }
 }
 
 TEST(RationalStaticEditor, WithoutASumOnlyTheTrackRangeChanges) {

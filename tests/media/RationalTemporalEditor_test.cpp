@@ -130,6 +130,30 @@ TEST(RationalTemporalEditor, AnOffsetBeyondSixtyFourBitsIsRefused) {
   EXPECT_FALSE(t.editor.validTrimEnd(kSmallest, t.track, t.range));
   EXPECT_FALSE(t.editor.validTrimStart(kSmallest, t.track, t.range));
   EXPECT_THROW(t.editor.trimEnd(kSmallest, &t.track, &t.range), ValueException<OrvTime>);
+
+  // A source without limits still ends its media within 64-bit track time.
+  TestTiming atTheEdges = timing;
+  for (Range<OrvTime> const& edge :
+       {Range<OrvTime>(kLargest - 100, 100), Range<OrvTime>(kSmallest + 5, 100)}) {
+    atTheEdges.track = edge;
+    TemporalSetup e(atTheEdges);
+    bool const late = edge.start > 0;
+    EXPECT_EQ(e.editor.validTrimEnd(-1, e.track, e.range), !late);
+    EXPECT_EQ(e.editor.validTrimStart(-6, e.track, e.range), late);
+    try {
+      if (late) {
+        e.editor.trimEnd(-1, &e.track, &e.range);
+      } else {
+        e.editor.trimStart(-6, &e.track, &e.range);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (ValueException<OrvTime> const& refusal) {
+      EXPECT_STREQ(refusal.what(),
+                   late ? "invalid media trim end offset" : "invalid media trim start offset");
+    }
+    EXPECT_EQ(e.track, edge);
+    EXPECT_EQ(e.range, atTheEdges.media);
+  }
 }
 
 TEST(RationalTemporalEditor, ValuesNearABoundAreStoredAsTheBound) {

@@ -13,6 +13,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::kLargest;
 using testing::kSmallest;
 using testing::TestMedia;
 using testing::TestTiming;
@@ -114,6 +115,18 @@ TEST(TemporalEditor, AnUnlimitedSourceHasNoLimits) {
   EXPECT_EQ(editor.trimStartLimit(track, range, 1.0, -DBL_MAX), kSmallest);
   EXPECT_TRUE(editor.validTrimEnd(-1000, track, range));
   EXPECT_FALSE(editor.validTrimEnd(kSmallest, track, range));
+
+  // Still within 64-bit track time.
+  Range<OrvTime> late(kLargest - 100, 100);
+  EXPECT_FALSE(editor.validTrimEnd(-1, late, range));
+  Range<OrvTime> early(kSmallest + 5, 100);
+  EXPECT_FALSE(editor.validTrimStart(-6, early, range));
+  Range<double> shown = range;
+  EXPECT_THROW(editor.trimEnd(-1, &late, &shown), ValueException<OrvTime>);
+  EXPECT_THROW(editor.trimStart(-6, &early, &shown), ValueException<OrvTime>);
+  EXPECT_EQ(late, Range<OrvTime>(kLargest - 100, 100));
+  EXPECT_EQ(early, Range<OrvTime>(kSmallest + 5, 100));
+  EXPECT_EQ(shown, range);
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "orvanta/clipboard/ClipBoard.h"
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/foundation/AddRemoveException.h"
@@ -27,6 +30,8 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
+#include "orvanta/project/Source.h"
+#include "orvanta/project/SourceBin.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericMixer.h"
@@ -43,6 +48,7 @@
 #include "support/FakeEffect.h"
 #include "support/ReaderThread.h"
 #include "support/ScriptedCommand.h"
+#include "support/StatsSource.h"
 #include "support/UpdateCounter.h"
 #include "support/WriterThread.h"
 #include "support/XmlWrite.h"
@@ -653,6 +659,19 @@ TEST_F(ProjectHandler, RemovesATrackFromTheMixerThatHoldsItAndPutsItBack) {
             "trying to remove a track not on mixer");
 }
 
+TEST_F(ProjectHandler, RefusesATrackThatIsAlreadyInAMixer) {
+  clipOn(first, 0);
+  std::shared_ptr<Mixer> const other = project->newMixer("other");
+  std::string const before = writeXml(*project);
+  for (std::shared_ptr<Mixer> const& into : {main, other}) {
+    EXPECT_EQ(exactRefusal<ValueException<std::shared_ptr<Track const>>>(
+                  [&] { project->addTrack(into, first, -1); }),
+              "trying to add a track already on a mixer");
+    EXPECT_EQ(writeXml(*project), before);
+  }
+  EXPECT_EQ(first->parentMixer().lock(), main);
+}
+
 TEST_F(ProjectHandler, AddsAMediaAndTakesItOffAgainToItsFormerStart) {
   auto const clip = FakeClip::create(project);
   project->addMedia(first, clip, 40);
@@ -832,6 +851,246 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
             media->opacity());
   EXPECT_TRUE(media->leftEdgeModifications("fade").empty());
   EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
+}
+
+// What `call` throws as an `OrvantaException` (or a kind of it), with a failure when it throws
+// nothing or something else.
+std::optional<std::string> handlerRefusal(std::function<void()> const& call) {
+  try {
+    call();
+  } catch (OrvantaException const& refusal) {
+    return std::string(refusal.what());
+  } catch (std::exception const& other) {
+    ADD_FAILURE() << "threw \"" << other.what() << "\", no OrvantaException";
+    return std::nullopt;
+  }
+  ADD_FAILURE() << "accepted";
+  return std::nullopt;
+}
+
+struct HandlerCase {
+  char const* what;
+  std::function<void()> call;
+  char const* message;
+};
+
+TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
+  auto const media = clipOn(first, 0);
+  auto const loose = FakeClip::create(project);
+  auto const effect = std::make_shared<FakeEffect>("glow", project);
+  std::shared_ptr<MediaState> const state = project->mediaState(media);
+  std::shared_ptr<Source> const source = testing::statsSource(project, {testing::stillTrack()});
+  project->loadSource(source);
+  EdgeModCommandHandler* const edges = project->edgeModCommandHandler();
+  EdgeModification const fade(media->opacity(), FadeInFunc());
+  std::shared_ptr<Media const> const none;
+  std::shared_ptr<Track const> const noTrack;
+
+  HandlerCase const cases[] = {
+      {"newVisualMixer", [&] { project->newVisualMixer(std::shared_ptr<VisualMixer>()); },
+       "attempting to use a null mixer"},
+      {"newAudioMixer", [&] { project->newAudioMixer(std::shared_ptr<AudioMixer>()); },
+       "attempting to use a null mixer"},
+      {"newMixer", [&] { project->newMixer("spare", nullptr); }, "attempting to use a null mixer"},
+      {"removeMixer", [&] { project->removeMixer(nullptr); }, "attempting to use a null mixer"},
+      {"newTrack", [&] { project->newTrack(nullptr, -1); }, "attempting to use a null mixer"},
+      {"addTrack, mixer", [&] { project->addTrack(nullptr, GenericTrack::create(project), -1); },
+       "attempting to use a null mixer"},
+      {"addTrack, track", [&] { project->addTrack(main, nullptr, -1); },
+       "attempting to use a null track"},
+      {"removeTrack", [&] { project->removeTrack(main, nullptr); },
+       "attempting to use a null track"},
+      {"swapTrackOrder, mixer", [&] { project->swapTrackOrder(nullptr, first, second); },
+       "attempting to use a null mixer"},
+      {"swapTrackOrder, track", [&] { project->swapTrackOrder(main, first, nullptr); },
+       "attempting to use a null track"},
+      {"addMedia, track", [&] { project->addMedia(nullptr, loose, 500); },
+       "attempting to use a null track"},
+      {"addMedia, media", [&] { project->addMedia(first, none, 500); },
+       "attempting to use a null media"},
+      {"removeMedia at a time", [&] { project->removeMedia(first, none, 0); },
+       "attempting to use a null media"},
+      {"removeMedia", [&] { project->removeMedia(first, none); }, "attempting to use a null media"},
+      {"move", [&] { project->move(first, none, 1); }, "attempting to use a null media"},
+      {"trimStart", [&] { project->trimStart(first, none, 1); }, "attempting to use a null media"},
+      {"trimStart on no track", [&] { project->trimStart(noTrack, none, 1); },
+       "attempting to use a null media"},
+      {"trimEnd", [&] { project->trimEnd(first, none, 1); }, "attempting to use a null media"},
+      {"trimEnd on no track", [&] { project->trimEnd(noTrack, none, 1); },
+       "attempting to use a null media"},
+      {"exact stretch", [&] { project->stretch(first, none, SafeRational(2)); },
+       "attempting to use a null media"},
+      {"stretch", [&] { project->stretch(first, none, 2.0); }, "attempting to use a null media"},
+      {"mediaState", [&] { project->mediaState(none); }, "attempting to use a null media"},
+      {"restoreMediaState, media", [&] { project->restoreMediaState(none, state); },
+       "attempting to use a null media"},
+      {"restoreMediaState, state", [&] { project->restoreMediaState(loose, nullptr); },
+       "attempting to restore a null media state"},
+      {"addLink, media", [&] { project->addLink(none, media); }, "attempting to use a null media"},
+      {"addLink, other", [&] { project->addLink(media, none); }, "attempting to use a null media"},
+      {"removeLink, media", [&] { project->removeLink(none, media); },
+       "attempting to use a null media"},
+      {"removeLink, other", [&] { project->removeLink(media, none); },
+       "attempting to use a null media"},
+      {"addEffect, effectable", [&] { project->addEffect(nullptr, effect); },
+       "attempting to use a null effectable"},
+      {"addEffect, effect", [&] { project->addEffect(media, nullptr); },
+       "trying to add a null effect"},
+      {"insertEffect, effectable", [&] { project->insertEffect(nullptr, effect, 0); },
+       "attempting to use a null effectable"},
+      {"insertEffect, effect", [&] { project->insertEffect(media, nullptr, 0); },
+       "trying to insert a null effect"},
+      {"swapEffectOrder", [&] { project->swapEffectOrder(nullptr, 0, 0); },
+       "attempting to use a null effectable"},
+      {"removeEffect, effectable", [&] { project->removeEffect(nullptr, effect); },
+       "attempting to use a null effectable"},
+      {"removeEffect, effect", [&] { project->removeEffect(media, nullptr); },
+       "trying to remove a null effect"},
+      {"changeEffectParameterRange", [&] { project->changeEffectParameterRange(nullptr, {}); },
+       "attempting to use a null effect"},
+      {"moveParameterKeyFrame, parametric",
+       [&] {
+         project->moveParameterKeyFrame(nullptr, media->opacity(), SafeRational(0),
+                                        SafeRational(1));
+       },
+       "attempting to use a null parametric"},
+      {"moveParameterKeyFrame, parameter",
+       [&] { project->moveParameterKeyFrame(media, nullptr, SafeRational(0), SafeRational(1)); },
+       "attempting to use a null parameter"},
+      {"loadSource", [&] { project->loadSource(std::shared_ptr<Source const>()); },
+       "attempting to use a null source"},
+      {"unloadSource", [&] { project->unloadSource(nullptr); }, "attempting to use a null source"},
+      {"changeSourcesFile", [&] { project->changeSourcesFile(nullptr, "other.avi"); },
+       "attempting to use a null source"},
+      {"renameSourcesFile", [&] { project->renameSourcesFile(nullptr, "other.avi"); },
+       "attempting to use a null source"},
+      {"dropSourceOffline", [&] { project->dropSourceOffline(nullptr); },
+       "attempting to use a null source"},
+      {"bringSourceOnline", [&] { project->bringSourceOnline(nullptr); },
+       "attempting to use a null source"},
+      {"addSourceBinSentry", [&] { project->addSourceBinSentry(nullptr); },
+       "attempting to use a null sentry"},
+      {"addClipping", [&] { project->addClipping(nullptr); }, "attempting to use a null clipping"},
+      {"removeClipping", [&] { project->removeClipping(nullptr); },
+       "attempting to use a null clipping"},
+      {"setLeftEdgeModificationLength",
+       [&] { edges->setLeftEdgeModificationLength("fade", nullptr, SafeRational(1)); },
+       "attempting to use a null target"},
+      {"setRightEdgeModificationLength",
+       [&] { edges->setRightEdgeModificationLength("fade", nullptr, SafeRational(1)); },
+       "attempting to use a null target"},
+      {"addLeftEdgeModification", [&] { edges->addLeftEdgeModification("fade", nullptr, fade); },
+       "attempting to use a null target"},
+      {"addRightEdgeModification", [&] { edges->addRightEdgeModification("fade", nullptr, fade); },
+       "attempting to use a null target"},
+      {"removeLeftEdgeModification",
+       [&] { edges->removeLeftEdgeModification("fade", nullptr, media->opacity()); },
+       "attempting to use a null target"},
+      {"removeRightEdgeModification",
+       [&] { edges->removeRightEdgeModification("fade", nullptr, media->opacity()); },
+       "attempting to use a null target"},
+  };
+  std::string const before = writeXml(*project);
+  for (HandlerCase const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(handlerRefusal(c.call), c.message);
+    EXPECT_EQ(writeXml(*project), before);
+    EXPECT_EQ(project->clipBoard()->size(), 0U);
+  }
+  // The source bin still answers for its files.
+  EXPECT_FALSE(project->sourceBin()->isFileLoaded("other.avi"));
+}
+
+TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
+  std::shared_ptr<InternalProject> elsewhere = newProject();
+  auto const theirMixer = elsewhere->newMixer("theirs");
+  auto const theirTrack = elsewhere->newTrack(theirMixer, -1);
+  auto const theirPlaced = FakeClip::create(elsewhere);
+  elsewhere->addMedia(theirTrack, theirPlaced, 0);
+  auto const theirLoose = FakeClip::create(elsewhere);
+  auto const theirLooseTrack = GenericTrack::create(elsewhere);
+  auto const theirLooseMixer = GenericMixer::create(elsewhere);
+  elsewhere->newVisualMixer(640, 480);
+  std::shared_ptr<VisualMixer> const theirVisual = elsewhere->removeVisualMixer();
+  auto const theirEffect = std::make_shared<FakeEffect>("glow", elsewhere);
+  std::shared_ptr<Source> const theirSource =
+      testing::statsSource(elsewhere, {testing::stillTrack()});
+  auto const theirClipping = Clipping::create(std::weak_ptr<ThreadSafe>(elsewhere));
+
+  auto const ours = clipOn(first, 0);
+  auto const loose = FakeClip::create(project);
+  auto const ourEffect = std::make_shared<FakeEffect>("glow", project);
+
+  HandlerCase const cases[] = {
+      {"their media onto our track", [&] { project->addMedia(first, theirLoose, 500); },
+       "media doesn't belong to project"},
+      {"our media onto their track", [&] { project->addMedia(theirTrack, loose, 500); },
+       "track doesn't belong to project"},
+      {"their media off their track", [&] { project->removeMedia(theirTrack, theirPlaced); },
+       "track doesn't belong to project"},
+      {"their media off at a time", [&] { project->removeMedia(first, theirPlaced, 0); },
+       "media doesn't belong to project"},
+      {"a move on their track", [&] { project->move(theirTrack, theirPlaced, 5); },
+       "track doesn't belong to project"},
+      {"a start trim of their media", [&] { project->trimStart(nullptr, theirLoose, 5); },
+       "media doesn't belong to project"},
+      {"an end trim on their track", [&] { project->trimEnd(theirTrack, theirPlaced, 5); },
+       "track doesn't belong to project"},
+      {"a stretch on their track", [&] { project->stretch(theirTrack, theirPlaced, 2.0); },
+       "track doesn't belong to project"},
+      {"a snapshot of their media", [&] { project->mediaState(theirPlaced); },
+       "media doesn't belong to project"},
+      {"a restore of their media",
+       [&] { project->restoreMediaState(theirPlaced, theirPlaced->state()); },
+       "media doesn't belong to project"},
+      {"a link to their media", [&] { project->addLink(ours, theirLoose); },
+       "media doesn't belong to project"},
+      {"their track into our mixer", [&] { project->addTrack(main, theirLooseTrack, -1); },
+       "track doesn't belong to project"},
+      {"our track into their mixer",
+       [&] { project->addTrack(theirLooseMixer, GenericTrack::create(project), -1); },
+       "mixer doesn't belong to project"},
+      {"their track taken off", [&] { project->removeTrack(main, theirTrack); },
+       "track doesn't belong to project"},
+      {"their mixer's order", [&] { project->swapTrackOrder(theirMixer, theirTrack, theirTrack); },
+       "mixer doesn't belong to project"},
+      {"their mixer registered", [&] { project->newMixer("theirs", theirLooseMixer); },
+       "mixer doesn't belong to project"},
+      {"their visual mixer adopted", [&] { project->newVisualMixer(theirVisual); },
+       "mixer doesn't belong to project"},
+      {"their effect on our media", [&] { project->addEffect(ours, theirEffect); },
+       "effect doesn't belong to project"},
+      {"our effect on their media", [&] { project->addEffect(theirLoose, ourEffect); },
+       "effectable doesn't belong to project"},
+      {"their effect's range",
+       [&] {
+         project->changeEffectParameterRange(theirEffect, {RationalTime(1), RationalTime(2)});
+       },
+       "effect doesn't belong to project"},
+      {"their keyframe",
+       [&] {
+         project->moveParameterKeyFrame(theirLoose, theirLoose->opacity(), SafeRational(0),
+                                        SafeRational(1));
+       },
+       "parametric doesn't belong to project"},
+      {"their source into our bin", [&] { project->loadSource(theirSource); },
+       "source doesn't belong to project"},
+      {"their clipping on our clipboard", [&] { project->addClipping(theirClipping); },
+       "clipping doesn't belong to project"},
+  };
+  std::string const before = writeXml(*project);
+  std::string const theirsBefore = writeXml(*elsewhere);
+  for (HandlerCase const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(handlerRefusal(c.call), c.message);
+    EXPECT_EQ(writeXml(*project), before);
+    EXPECT_EQ(writeXml(*elsewhere), theirsBefore);
+  }
+  EXPECT_EQ(project->clipBoard()->size(), 0U);
+
+  // Nothing of theirs is left behind: our project is still written once theirs is gone.
+  elsewhere.reset();
+  EXPECT_EQ(writeXml(*project), before);
 }
 
 TEST(ProjectXml, WritesANewProjectWhole) {

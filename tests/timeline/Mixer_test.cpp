@@ -327,6 +327,50 @@ TEST_F(MixerTest, RefusesToRemoveOrSwapATrackItDoesNotHold) {
   mixer->detach(&notified);
 }
 
+TEST_F(MixerTest, RefusesATrackThatIsAlreadyInAMixer) {
+  auto const a = newTrack();
+  auto const b = newTrack();
+  mixer->addTrack(a, -1);
+  mixer->addTrack(b, -1);
+  placed(a, 0, 10);
+  auto const other = GenericMixer::create(project);
+  auto const elsewhere = newTrack();
+  other->addTrack(elsewhere, -1);
+  mixer->attachAddObserver(&recorder);
+  UpdateCounter notified;
+  mixer->attach(&notified);
+
+  struct Case {
+    char const* what;
+    std::shared_ptr<Track> track;
+    Mixer const* holder;
+  };
+  for (Case const& c :
+       {Case{"in this mixer", a, mixer.get()}, Case{"in another mixer", elsewhere, other.get()}}) {
+    SCOPED_TRACE(c.what);
+    for (int index : {-1, 0}) {
+      try {
+        mixer->addTrack(c.track, index);
+        ADD_FAILURE() << "no refusal";
+      } catch (ValueException<std::shared_ptr<Track const>> const& refusal) {
+        EXPECT_STREQ(refusal.what(), "trying to add a track already on a mixer");
+        EXPECT_EQ(refusal.value(), c.track);
+      }
+      expectWired(*c.track, *c.holder);
+    }
+  }
+  EXPECT_EQ(tracksOf(*mixer), (std::vector<Track const*>{a.get(), b.get()}));
+  EXPECT_EQ(tracksOf(*other), std::vector<Track const*>{elsewhere.get()});
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(notified.count(), 0);
+  mixer->detach(&notified);
+
+  // Taken off its mixer, a track may join another.
+  mixer->removeTrackImpl(a);
+  other->addTrack(a, -1);
+  expectWired(*a, *other);
+}
+
 TEST_F(MixerTest, RemovingAllTracksTellsNoObserverAndReportsOnce) {
   auto const a = newTrack();
   auto const b = newTrack();
@@ -467,7 +511,8 @@ TEST_F(MixerTest, ATrackOutlivingItsMixerNoLongerRelaysToItOrConvertsThroughIt) 
     doomed->attachAddObserver(&recorder);
     doomed->addTrack(kept, -1);
     doomed->addTrack(movedOn, -1);
-    next->addTrack(movedOn, -1);  // nothing stops a track standing in two mixers
+    doomed->removeTrackImpl(movedOn);
+    next->addTrack(movedOn, -1);
     log.clear();
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"
+#include "support/ExactRefusal.h"
 #include "support/FailingAllocations.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
@@ -42,6 +44,7 @@ namespace Orvanta {
 namespace {
 
 using testing::addressesOf;
+using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
@@ -685,6 +688,41 @@ TEST_F(TrackTest, RestoresAStateOnlyForItsOwnMediaAndAFreeRange) {
   EXPECT_THROW(track->restoreMediaState(a, nullptr), OrvantaException);
   EXPECT_EQ(layoutOf(*track), before);
   EXPECT_EQ(stranger->trackRange(), Range<OrvTime>(0, 10));
+}
+
+TEST_F(TrackTest, RefusesEveryRangeThatEndsPastTheLargestTime) {
+  constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+  // The last media ends at the largest time; another lies well before it.
+  auto const last = placed(track, kLargest - 10, 10);
+  auto const earlier = placed(track, kLargest - 1000, 100);
+  auto const layout = layoutOf(*track);
+  UpdateCounter notified;
+  track->attach(&notified);
+  std::shared_ptr<MediaState> const wrapping = earlier->state();
+  wrapping->setTrackRange(Range<OrvTime>(kLargest - 50, 100));
+
+  struct Case {
+    char const* what;
+    std::function<void()> edit;
+  };
+  Case const cases[] = {
+      {"placed to wrap round over the last", [&] { track->addMedia(clip(100), kLargest - 50); }},
+      {"restored to such a range", [&] { track->restoreMediaState(earlier, wrapping); }},
+      {"stretched past the largest time",
+       [&] { track->stretch(earlier, SafeRational(100), false); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(exactRefusal<OrvantaException>(c.edit),
+              "media track range ends past the largest time");
+    EXPECT_EQ(layoutOf(*track), layout);
+    Pair<std::shared_ptr<Media const>> const atTheEnd =
+        std::as_const(*track).mediaAtTime(kLargest - 5);
+    EXPECT_EQ(atTheEnd.first, last);
+    EXPECT_EQ(atTheEnd.second, last);
+  }
+  EXPECT_EQ(notified.count(), 0);
+  track->detach(&notified);
 }
 
 TEST_F(TrackTest, AMediaOutlivingItsTrackConvertsTimeWithoutIt) {

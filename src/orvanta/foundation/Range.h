@@ -26,7 +26,8 @@ enum class RangePosition : int {
 //
 // No invariant is enforced: a negative duration is stored unchanged. For the rational
 // instances every sum and difference (end, intersection) uses the guarded operators; for
-// `long long` they wrap on overflow.
+// `long long` they wrap on overflow. Tracks and the media editors refuse a track range whose
+// end does not fit (detail/CheckedTime.h), so a media's range never wraps.
 template <typename T>
 class ORVANTA_EXPORT Range : public OrvObject {
  public:

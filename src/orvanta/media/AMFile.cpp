@@ -181,16 +181,32 @@ void AMFile::writeChannels(std::ostream& out, Channels const& channels) {
   }
 }
 
+namespace {
+
+// Reads one channel number into `channel`. A number with a minus sign is refused like any
+// other text that is no number: the stream fails and the text stays unread (an unsigned
+// extraction would take "-1" as 4294967295).
+bool readChannel(std::istream& in, unsigned int& channel) {
+  in >> std::ws;
+  if (in.peek() == '-') {
+    in.setstate(std::ios::failbit);
+    return false;
+  }
+  return static_cast<bool>(in >> channel);
+}
+
+}  // namespace
+
 AMFile::Channels AMFile::readChannels(std::istream& in) {
   Channels channels;
   unsigned int channel = 0;
-  if (!(in >> channel)) {
+  if (!readChannel(in, channel)) {
     return channels;
   }
   channels.insert(channel);
   while (in.peek() == ',') {
     in.get();
-    if (!(in >> channel)) {
+    if (!readChannel(in, channel)) {
       break;
     }
     channels.insert(channel);

@@ -107,7 +107,9 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   static void writeChannels(std::ostream& out, Channels const& channels);
   // A number, then a further number after each "," that follows directly; reading stops at the
   // first character that is no ",". Duplicates collapse. Text that does not begin with a
-  // number gives an empty set, and a "," followed by no number ends the list.
+  // number gives an empty set, and a "," followed by no number ends the list; a negative
+  // number counts as no number. Where a number is missing the stream fails and the text is
+  // left unread.
   static Channels readChannels(std::istream& in);
 
   // ---- Media

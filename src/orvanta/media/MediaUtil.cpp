@@ -3,9 +3,10 @@
 #include <optional>
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
-#include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/detail/TrimArithmetic.h"
 
 namespace Orvanta {
 
@@ -53,17 +54,31 @@ MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> con
   return kinds;
 }
 
+namespace {
+
+// `range`, or the refusal of `offset` with `message` when the edit gives none.
+Range<OrvTime> editedRange(std::optional<Range<OrvTime>> const& range, char const* message,
+                           OrvTime offset) {
+  if (!range) {
+    throw ValueException<OrvTime>(message, offset);
+  }
+  return *range;
+}
+
+}  // namespace
+
 Range<OrvTime> MediaUtil::movedRange(Range<OrvTime> const& range, OrvTime offset) {
-  return Range<OrvTime>(detail::wrappingAdd(range.start, offset), range.duration);
+  return editedRange(detail::movedTrackRange(range, offset), "invalid media move offset", offset);
 }
 
 Range<OrvTime> MediaUtil::trimmedStartRange(Range<OrvTime> const& range, OrvTime offset) {
-  return Range<OrvTime>(detail::wrappingAdd(range.start, offset),
-                        detail::wrappingSubtract(range.duration, offset));
+  return editedRange(detail::trimmedStartTrackRange(range, offset),
+                     "invalid media trim start offset", offset);
 }
 
 Range<OrvTime> MediaUtil::trimmedEndRange(Range<OrvTime> const& range, OrvTime offset) {
-  return Range<OrvTime>(range.start, detail::wrappingSubtract(range.duration, offset));
+  return editedRange(detail::trimmedEndTrackRange(range, offset), "invalid media trim end offset",
+                     offset);
 }
 
 }  // namespace Orvanta

@@ -47,8 +47,11 @@ class ORVANTA_EXPORT MediaUtil {
                                   std::shared_ptr<ParameterInterface const> const& parameter,
                                   double value, SafeRational const& time);
 
-  // The track range after a timing edit, as the editors compute it (64-bit sums wrap, as the
-  // editors' do, so a preview never differs from the edit it announces).
+  // The track range after a timing edit, as the editors compute it, so that a preview refuses
+  // what its edit refuses: each throws `ValueException<OrvTime>` carrying `offset` ("invalid
+  // media move offset", "invalid media trim start offset", "invalid media trim end offset")
+  // when the new start, duration or end is no 64-bit time. A duration below 0 is shown; each
+  // editor decides whether it takes one.
   // After a move by `offset`: (start + offset, duration).
   static Range<OrvTime> movedRange(Range<OrvTime> const& range, OrvTime offset);
   // After a trim of the start by `offset`: (start + offset, duration - offset).

@@ -1,13 +1,26 @@
 #include "orvanta/media/RationalStaticEditor.h"
 
 #include <limits>
+#include <optional>
 
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/detail/TrimArithmetic.h"
 
 namespace Orvanta {
+
+namespace {
+
+// Whether a still may take the track range a trim leaves it: one that exists and is not
+// negative.
+bool stillCanTake(std::optional<Range<OrvTime>> const& trimmed) {
+  return trimmed && trimmed->duration >= 0;
+}
+
+}  // namespace
 
 RationalStaticEditor::RationalStaticEditor(Media const* media, RationalTime* trimStartSum)
     : RationalMediaEditor(media), trimStartSum_(trimStartSum) {}
@@ -21,27 +34,35 @@ void RationalStaticEditor::move(OrvTime offset, Range<OrvTime>* track,
 
 void RationalStaticEditor::trimStart(OrvTime offset, Range<OrvTime>* track,
                                      Range<SafeRational>* /*mediaRange*/) {
+  std::optional<Range<OrvTime>> const trimmed = detail::trimmedStartTrackRange(*track, offset);
+  if (!stillCanTake(trimmed)) {
+    throw ValueException<OrvTime>("invalid media trim start offset", offset);
+  }
   // The sum first: a zero scalar throws before anything changes.
   if (trimStartSum_ != nullptr) {
-    RationalTime const trimmed(SafeRational(offset) / media().rationalScalar());
-    *trimStartSum_ = *trimStartSum_ + trimmed;
+    RationalTime const sourceTrim(SafeRational(offset) / media().rationalScalar());
+    *trimStartSum_ = *trimStartSum_ + sourceTrim;
   }
-  *track = MediaUtil::trimmedStartRange(*track, offset);
+  *track = *trimmed;
 }
 
-bool RationalStaticEditor::validTrimStart(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,
+bool RationalStaticEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
                                           Range<SafeRational> const& /*mediaRange*/) const {
-  return true;
+  return stillCanTake(detail::trimmedStartTrackRange(track, offset));
 }
 
 void RationalStaticEditor::trimEnd(OrvTime offset, Range<OrvTime>* track,
                                    Range<SafeRational>* /*mediaRange*/) {
-  *track = MediaUtil::trimmedEndRange(*track, offset);
+  std::optional<Range<OrvTime>> const trimmed = detail::trimmedEndTrackRange(*track, offset);
+  if (!stillCanTake(trimmed)) {
+    throw ValueException<OrvTime>("invalid media trim end offset", offset);
+  }
+  *track = *trimmed;
 }
 
-bool RationalStaticEditor::validTrimEnd(OrvTime /*offset*/, Range<OrvTime> const& /*track*/,
+bool RationalStaticEditor::validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                                         Range<SafeRational> const& /*mediaRange*/) const {
-  return true;
+  return stillCanTake(detail::trimmedEndTrackRange(track, offset));
 }
 
 OrvTime RationalStaticEditor::trimEndLimit(Range<OrvTime> const& /*track*/,

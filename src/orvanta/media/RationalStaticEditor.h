@@ -7,10 +7,12 @@
 namespace Orvanta {
 
 // The exact editing rules of a still (image, text box, image or audio transition, mixer
-// effect): any move or trim is accepted and changes the track range only; the media range is
-// never touched. A start trim also adds its offset, converted into source time (offset over
+// effect): a still has no source time to run out of, so a move or trim changes the track range
+// only, and the media range is never touched. A trim is refused when it would leave a length
+// below 0, and every edit when a time of the new track range (start, duration or end) would be
+// no 64-bit time. A start trim also adds its offset, converted into source time (offset over
 // the media's `rationalScalar()`), to the still's running sum of start trims when the still
-// keeps one. Track times wrap modulo 2^64 rather than overflow.
+// keeps one.
 class ORVANTA_EXPORT RationalStaticEditor : public RationalMediaEditor {
  public:
   // `trimStartSum` is the still's running sum in source time, or null for none; the still
@@ -18,16 +20,20 @@ class ORVANTA_EXPORT RationalStaticEditor : public RationalMediaEditor {
   RationalStaticEditor(Media const* media, RationalTime* trimStartSum);
   ~RationalStaticEditor() override;
 
-  // Track start += offset.
+  // Track start += offset. Throws `ValueException<OrvTime>` "invalid media move offset"
+  // carrying `offset`, changing nothing, when the moved range does not fit in 64 bits.
   void move(OrvTime offset, Range<OrvTime>* track, Range<SafeRational>* mediaRange) override;
-  // Track start += offset, track duration -= offset, sum += offset / scalar.
+  // Track start += offset, track duration -= offset, sum += offset / scalar. Throws
+  // `ValueException<OrvTime>` "invalid media trim start offset" carrying `offset` unless
+  // `validTrimStart`, changing nothing.
   void trimStart(OrvTime offset, Range<OrvTime>* track, Range<SafeRational>* mediaRange) override;
-  // Always true.
+  // The trimmed range fits in 64 bits and its duration is at least 0.
   bool validTrimStart(OrvTime offset, Range<OrvTime> const& track,
                       Range<SafeRational> const& mediaRange) const override;
-  // Track duration -= offset.
+  // Track duration -= offset. Throws `ValueException<OrvTime>` "invalid media trim end offset"
+  // carrying `offset` unless `validTrimEnd`, changing nothing.
   void trimEnd(OrvTime offset, Range<OrvTime>* track, Range<SafeRational>* mediaRange) override;
-  // Always true.
+  // As `validTrimStart`, for the end.
   bool validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                     Range<SafeRational> const& mediaRange) const override;
   // Both edges are unlimited: the smallest `OrvTime`.

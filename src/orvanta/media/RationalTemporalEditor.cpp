@@ -5,7 +5,7 @@
 
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
@@ -58,24 +58,24 @@ bool RationalTemporalEditor::startCheck(SafeRational const& newStart) const {
 
 bool RationalTemporalEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
                                             Range<SafeRational> const& mediaRange) const {
-  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
-  if (!remaining) {
+  std::optional<Range<OrvTime>> const trimmed = detail::trimmedStartTrackRange(track, offset);
+  if (!trimmed) {
     return false;
   }
   SafeRational const newDuration =
-      mediaDurationFor(*remaining, mediaRange.duration, media().rationalScalar());
-  return startCheck(mediaRange.start + (mediaRange.duration - newDuration)) && *remaining >= 0 &&
-         durationCheck(newDuration);
+      mediaDurationFor(trimmed->duration, mediaRange.duration, media().rationalScalar());
+  return startCheck(mediaRange.start + (mediaRange.duration - newDuration)) &&
+         trimmed->duration >= 0 && durationCheck(newDuration);
 }
 
 bool RationalTemporalEditor::validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                                           Range<SafeRational> const& mediaRange) const {
-  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
-  if (!remaining || *remaining < 0) {
+  std::optional<Range<OrvTime>> const trimmed = detail::trimmedEndTrackRange(track, offset);
+  if (!trimmed || trimmed->duration < 0) {
     return false;
   }
   return durationCheck(
-             mediaDurationFor(*remaining, mediaRange.duration, media().rationalScalar())) &&
+             mediaDurationFor(trimmed->duration, mediaRange.duration, media().rationalScalar())) &&
          offset >= trimEndLimit(track, mediaRange, media().rationalScalar(),
                                 media().maxRationalMediaEnd());
 }
@@ -85,16 +85,16 @@ void RationalTemporalEditor::trimStart(OrvTime offset, Range<OrvTime>* track,
   if (!validTrimStart(offset, *track, *mediaRange)) {
     throw ValueException<OrvTime>("invalid media trim start offset", offset);
   }
-  // Valid offsets leave a duration of at least 0, so the difference is a 64-bit time.
-  OrvTime const newTrackDuration = track->duration - offset;
+  // Valid offsets leave a range of 64-bit times and a duration of at least 0.
+  Range<OrvTime> const trimmed = *detail::trimmedStartTrackRange(*track, offset);
+  OrvTime const newTrackDuration = trimmed.duration;
   SafeRational const minStart = media().minRationalMediaStart();
   SafeRational const span = media().maxRationalMediaEnd() - minStart;
   SafeRational const newDuration =
       snap(SafeRational(newTrackDuration) / media().rationalScalar(), span);
   SafeRational const newStart =
       snap(mediaRange->start + (mediaRange->duration - newDuration), minStart);
-  track->start = detail::wrappingAdd(track->start, offset);
-  track->duration = newTrackDuration;
+  *track = trimmed;
   mediaRange->start = newStart;
   mediaRange->duration = newDuration;
 }

@@ -11,6 +11,8 @@ namespace Orvanta {
 // the media's `rationalScalar()`; it must stay above 0 and at most the span of the source
 // (maximum media end - minimum media start), and the media start within the limits. Values
 // within 1/100000000 of a bound are stored as the bound. Moves change the track start only.
+// Every edit is refused when a time of the new track range (start, duration or end) would be
+// no 64-bit time.
 //
 // Limits are read from the media (`minRationalMediaStart()`, `maxRationalMediaEnd()`) or
 // passed in; a minimum of the smallest, or a maximum of the largest, 64-bit integer means
@@ -27,16 +29,18 @@ class ORVANTA_EXPORT RationalTemporalEditor : public RationalMediaEditor {
   // shrinks by it, the media duration becomes the new track duration over the scalar and the
   // media start follows so that the media end stays.
   void trimStart(OrvTime offset, Range<OrvTime>* track, Range<SafeRational>* mediaRange) override;
-  // The new media duration is valid (as for `validTrimEnd`, without its limit) and the new
-  // media start lies at or after the minimum and, for a limited source, before the maximum.
+  // The trimmed track range fits in 64 bits, the new media duration is valid (as for
+  // `validTrimEnd`, without its limit) and the new media start lies at or after the minimum
+  // and, for a limited source, before the maximum.
   bool validTrimStart(OrvTime offset, Range<OrvTime> const& track,
                       Range<SafeRational> const& mediaRange) const override;
   // Throws `ValueException<OrvTime>` "invalid media trim end offset" carrying `offset` unless
   // `validTrimEnd`. Otherwise the track duration shrinks by `offset` and the media duration
   // becomes the new track duration over the scalar; the media start stays.
   void trimEnd(OrvTime offset, Range<OrvTime>* track, Range<SafeRational>* mediaRange) override;
-  // The new track duration is at least 0, the new media duration above 0 and at most the
-  // span of the source, and `offset` at least `trimEndLimit`.
+  // The trimmed track range fits in 64 bits, its duration is at least 0, the new media
+  // duration is above 0 and at most the span of the source, and `offset` is at least
+  // `trimEndLimit`.
   bool validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                     Range<SafeRational> const& mediaRange) const override;
   // -floor(scalar × (maxMediaEnd - media end)): the offset that extends the media to the end

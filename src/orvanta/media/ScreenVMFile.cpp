@@ -33,6 +33,9 @@ std::mutex& makingGuard() {
   return guard;
 }
 
+// The screen parameters `parameterVector` lists after the visual ones.
+constexpr int kScreenParameters = 8;
+
 }  // namespace
 
 ScreenVMFile* ScreenVMFile::create(Range<OrvTime> const& mediaRange,
@@ -278,7 +281,11 @@ std::unique_ptr<Parametric::ParameterVector> ScreenVMFile::parameterVector() con
 }
 
 int ScreenVMFile::numParameters() const {
-  return static_cast<int>(parameterVector()->size());
+  // Counted without making the streams, which need the metadata: the media is written (and
+  // counted) also while its attribute is empty, as long as no stream was edited.
+  ParameterVector visual(projectMutex());
+  addVisualParameters(&visual);
+  return static_cast<int>(visual.size()) + kScreenParameters;
 }
 
 bool ScreenVMFile::hasParameter(ParameterPointer const& parameter) const {

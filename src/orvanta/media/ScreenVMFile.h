@@ -26,7 +26,8 @@ class DiffParameter;
 //
 // A stream accessor throws `OrvantaException` "ScreenVMFile returnOrCreate - no metaData"
 // while the attribute's value is empty, also for a stream made before; what the metadata
-// answers or throws for a stream passes through. `recordedCursorOpacity` gives a stream with
+// answers or throws for a stream passes through. A media none of whose streams was edited is
+// written without the metadata. `recordedCursorOpacity` gives a stream with
 // no keyframe a keyframe of 1 at time 0 when it makes its parameter.
 //
 // A clone shares the attribute object with its original, has its own cursor opacity and
@@ -103,7 +104,8 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   // recordingRegion (made here when missing, so this throws without metadata), cursorOpacity
   // and cursorScale.
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // The size of `parameterVector`.
+  // The size of `parameterVector`, counted without making the streams (so also without
+  // metadata).
   int numParameters() const override;
   // Whether `parameter` is one of the visual media's parameters, or else is listed by
   // `parameterVector`.

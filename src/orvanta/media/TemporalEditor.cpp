@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
-#include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
@@ -33,7 +33,7 @@ void TemporalEditor::move(OrvTime offset, Range<OrvTime>* track, Range<double>* 
 
 bool TemporalEditor::durationCheck(OrvTime offset, Range<OrvTime> const& track,
                                    Range<double> const& mediaRange) const {
-  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
+  std::optional<OrvTime> const remaining = detail::checkedSubtract(track.duration, offset);
   if (!remaining || *remaining < 0) {
     return false;
   }
@@ -48,7 +48,7 @@ bool TemporalEditor::durationCheck(OrvTime offset, Range<OrvTime> const& track,
 
 bool TemporalEditor::startCheck(OrvTime offset, Range<OrvTime> const& track,
                                 Range<double> const& mediaRange) const {
-  std::optional<OrvTime> const remaining = detail::durationAfterTrim(track.duration, offset);
+  std::optional<OrvTime> const remaining = detail::checkedSubtract(track.duration, offset);
   if (!remaining) {
     return false;
   }
@@ -61,20 +61,20 @@ bool TemporalEditor::startCheck(OrvTime offset, Range<OrvTime> const& track,
 
 bool TemporalEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
                                     Range<double> const& mediaRange) const {
-  return startCheck(offset, track, mediaRange) && durationCheck(offset, track, mediaRange);
+  return detail::trimmedStartTrackRange(track, offset) && startCheck(offset, track, mediaRange) &&
+         durationCheck(offset, track, mediaRange);
 }
 
 bool TemporalEditor::validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                                   Range<double> const& mediaRange) const {
-  return durationCheck(offset, track, mediaRange);
+  return detail::trimmedEndTrackRange(track, offset) && durationCheck(offset, track, mediaRange);
 }
 
 void TemporalEditor::trimStart(OrvTime offset, Range<OrvTime>* track, Range<double>* mediaRange) {
   if (!validTrimStart(offset, *track, *mediaRange)) {
     throw ValueException<OrvTime>("invalid media trim start offset", offset);
   }
-  track->start = detail::wrappingAdd(track->start, offset);
-  track->duration -= offset;
+  *track = *detail::trimmedStartTrackRange(*track, offset);
   double const oldEnd = mediaRange->start + mediaRange->duration;
   double const newDuration =
       snap(static_cast<double>(track->duration) / media().scalar(), media().maxMediaEnd());
@@ -87,7 +87,7 @@ void TemporalEditor::trimEnd(OrvTime offset, Range<OrvTime>* track, Range<double
   if (!validTrimEnd(offset, *track, *mediaRange)) {
     throw ValueException<OrvTime>("invalid media trim end offset", offset);
   }
-  track->duration -= offset;
+  *track = *detail::trimmedEndTrackRange(*track, offset);
   mediaRange->duration =
       snap(static_cast<double>(track->duration) / media().scalar(), media().maxMediaEnd());
 }

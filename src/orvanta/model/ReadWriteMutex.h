@@ -28,6 +28,9 @@ class ProjectReadLock;
 //   waits;
 // - when the lock becomes free a waiting writer is woken before waiting readers, and readers
 //   are woken (all of them) only when no writer waits.
+// A new reader therefore joins readers already inside while a writer waits, so readers that
+// keep overlapping can hold a command back for as long as they keep coming: hosts keep their
+// reads short.
 //
 // There is no upgrade from a read lock to the write lock: a thread that asks for the write lock
 // while holding a read lock it took on this mutex gets an `OrvantaException` instead of waiting

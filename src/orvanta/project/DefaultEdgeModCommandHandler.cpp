@@ -3,13 +3,18 @@
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 
 namespace {
 
-// The project owns the model, so the target it was handed may be changed.
+// The project owns the model, so the target it was handed may be changed. Throws
+// `OrvantaException` "attempting to use a null target" for an empty one.
 EdgeModifiable& mutableTarget(std::shared_ptr<EdgeModifiable const> const& target) {
+  if (target == nullptr) {
+    throw OrvantaException("attempting to use a null target");
+  }
   return const_cast<EdgeModifiable&>(*target);
 }
 

@@ -10,7 +10,8 @@ namespace Orvanta {
 
 // The project's edge-modification handler: each operation calls the target's
 // `EdgeModifiable` operation of the same name with the remaining arguments and returns its
-// result.
+// result. An empty target throws `OrvantaException` "attempting to use a null target" before
+// any change.
 class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler {
  public:
   DefaultEdgeModCommandHandler() = default;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "orvanta/clipboard/ClipBoard.h"
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -13,6 +16,7 @@
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/model/SubProject.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/ParameterInterface.h"
@@ -22,6 +26,7 @@
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBin.h"
+#include "orvanta/project/SourceBinSentry.h"
 #include "orvanta/project/detail/CommandScope.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -42,8 +47,8 @@ using WriteLock = ReadWriteMutex::ScopedWriteLock;
 
 // The project owns the whole model, so what a command hands it as const may be changed.
 template <typename T>
-std::shared_ptr<T> mutableOf(std::shared_ptr<T const> const& object) {
-  return std::const_pointer_cast<T>(object);
+std::shared_ptr<std::remove_const_t<T>> mutableOf(std::shared_ptr<T> const& object) {
+  return std::const_pointer_cast<std::remove_const_t<T>>(object);
 }
 
 // The living track a media lies on, or empty.
@@ -51,6 +56,43 @@ std::shared_ptr<Track> parentTrackOf(Media const& media) {
   return std::const_pointer_cast<Track>(media.parentTrack().lock());
 }
 
+// `object` made mutable; throws `OrvantaException` "attempting to use a null <what>" when it
+// is empty.
+template <typename T>
+std::shared_ptr<std::remove_const_t<T>> required(std::shared_ptr<T> const& object,
+                                                 char const* what) {
+  if (object == nullptr) {
+    throw OrvantaException(std::string("attempting to use a null ") + what);
+  }
+  return mutableOf(object);
+}
+
+// Throws `OrvantaException` "<what> doesn't belong to project" when `object` is a model object
+// bound to another project's lock than `mutex`, or to a project that is gone. An empty
+// `object`, or one that is no model object, passes.
+template <typename T>
+void requireBound(T const* object, char const* what, ReadWriteMutex const* mutex) {
+  auto const* const bound = dynamic_cast<SubProject const*>(object);
+  if (bound == nullptr) {
+    return;
+  }
+  std::shared_ptr<ThreadSafe const> const project = bound->projectMutex().lock();
+  if (project == nullptr || project->mutex() != mutex) {
+    throw OrvantaException(std::string(what) + " doesn't belong to project");
+  }
+}
+
+// `object` made mutable, once it is known to be set and, when it is a model object, bound to
+// the project whose lock is `mutex` (`required`, then `requireBound`).
+template <typename T>
+std::shared_ptr<std::remove_const_t<T>> owned(std::shared_ptr<T> const& object, char const* what,
+                                              ReadWriteMutex const* mutex) {
+  std::shared_ptr<std::remove_const_t<T>> result = required(object, what);
+  requireBound(result.get(), what, mutex);
+  return result;
+}
+
+// The track of `move` and the stretches: one is needed.
 void requireTrack(std::shared_ptr<Track const> const& track) {
   if (track == nullptr) {
     throw OrvantaException("attempting to edit a media with a null track");
@@ -299,24 +341,27 @@ ClipBoard& InternalProject::requireClipBoard() const {
 
 void InternalProject::changeSourcesFile(std::shared_ptr<Source const> source,
                                         std::string const& path) {
-  requireSourceBin().changeSourcesFile(mutableOf(source), path);
+  SourceBin& bin = requireSourceBin();
+  bin.changeSourcesFile(owned(source, "source", mutex()), path);
 }
 
 void InternalProject::renameSourcesFile(std::shared_ptr<Source const> source,
                                         std::string const& path) {
-  requireSourceBin().renameSourcesFile(mutableOf(source), path);
+  SourceBin& bin = requireSourceBin();
+  bin.renameSourcesFile(owned(source, "source", mutex()), path);
 }
 
 void InternalProject::addSourceBinSentry(std::shared_ptr<SourceBinSentry> sentry) {
-  requireSourceBin().addSentry(std::move(sentry));
+  SourceBin& bin = requireSourceBin();
+  bin.addSentry(required(sentry, "sentry"));
 }
 
 void InternalProject::dropSourceOffline(std::shared_ptr<Source const> source) {
-  mutableOf(source)->dropOffline();
+  owned(source, "source", mutex())->dropOffline();
 }
 
 void InternalProject::bringSourceOnline(std::shared_ptr<Source const> source) {
-  mutableOf(source)->bringOnline();
+  owned(source, "source", mutex())->bringOnline();
 }
 
 std::shared_ptr<Project> InternalProject::parsingProject(
@@ -344,7 +389,7 @@ std::shared_ptr<AudioMixer const> InternalProject::audioMixer() const {
 }
 
 std::shared_ptr<VisualMixer> InternalProject::newVisualMixer(std::shared_ptr<VisualMixer> mixer) {
-  return timeline_->newVisualMixer(std::move(mixer));
+  return timeline_->newVisualMixer(owned(mixer, "mixer", mutex()));
 }
 
 std::shared_ptr<VisualMixer> InternalProject::newVisualMixer(float width, float height) {
@@ -356,7 +401,7 @@ std::shared_ptr<VisualMixer> InternalProject::removeVisualMixer() {
 }
 
 std::shared_ptr<AudioMixer> InternalProject::newAudioMixer(std::shared_ptr<AudioMixer> mixer) {
-  return timeline_->newAudioMixer(std::move(mixer));
+  return timeline_->newAudioMixer(owned(mixer, "mixer", mutex()));
 }
 
 std::shared_ptr<AudioMixer> InternalProject::newAudioMixer(unsigned sampleRate, unsigned bitDepth,
@@ -369,7 +414,7 @@ std::shared_ptr<AudioMixer> InternalProject::removeAudioMixer() {
 }
 
 void InternalProject::newMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
-  timeline_->addMixer(name, std::move(mixer));
+  timeline_->addMixer(name, owned(mixer, "mixer", mutex()));
 }
 
 std::shared_ptr<Mixer> InternalProject::newMixer(std::string const& name) {
@@ -379,7 +424,7 @@ std::shared_ptr<Mixer> InternalProject::newMixer(std::string const& name) {
 }
 
 void InternalProject::removeMixer(std::shared_ptr<Mixer> mixer) {
-  timeline_->removeMixer(mixer);
+  timeline_->removeMixer(owned(mixer, "mixer", mutex()));
 }
 
 // ---- Handler: tracks
@@ -397,6 +442,8 @@ std::shared_ptr<AudioTrack> InternalProject::newAudioTrack(int index) {
 }
 
 std::shared_ptr<Track> InternalProject::newTrack(std::shared_ptr<Mixer const> mixer, int index) {
+  // A mixer of another project is the timeline's refusal, with its own message.
+  required(mixer, "mixer");
   if (mixer == visualMixer()) {
     return timeline_->newVisualTrack(mixer, index);
   }
@@ -408,12 +455,14 @@ std::shared_ptr<Track> InternalProject::newTrack(std::shared_ptr<Mixer const> mi
 
 std::shared_ptr<Track> InternalProject::addTrack(std::shared_ptr<Mixer const> mixer,
                                                  std::shared_ptr<Track> track, int index) {
-  timeline_->addTrack(mutableOf(mixer), track, index);
+  std::shared_ptr<Mixer> const into = owned(mixer, "mixer", mutex());
+  timeline_->addTrack(into, owned(track, "track", mutex()), index);
   return track;
 }
 
 RemoveTrackInfo InternalProject::removeTrack(std::shared_ptr<Mixer const> /*mixer*/,
                                              std::shared_ptr<Track const> track) {
+  owned(track, "track", mutex());
   std::shared_ptr<Mixer const> const parent = track->parentMixer().lock();
   if (parent == nullptr) {
     throw OrvantaException("trying to remove a track not on mixer");
@@ -424,25 +473,33 @@ RemoveTrackInfo InternalProject::removeTrack(std::shared_ptr<Mixer const> /*mixe
 void InternalProject::swapTrackOrder(std::shared_ptr<Mixer const> mixer,
                                      std::shared_ptr<Track const> track1,
                                      std::shared_ptr<Track const> track2) {
-  mutableOf(mixer)->swapTrackOrder(track1, track2);
+  std::shared_ptr<Mixer> const holder = owned(mixer, "mixer", mutex());
+  std::shared_ptr<Track> const first = owned(track1, "track", mutex());
+  holder->swapTrackOrder(first, owned(track2, "track", mutex()));
 }
 
 // ---- Handler: media on tracks
 
 void InternalProject::addMedia(std::shared_ptr<Track const> track,
                                std::shared_ptr<Media const> media, OrvTime time) {
+  std::shared_ptr<Track> const onto = owned(track, "track", mutex());
+  std::shared_ptr<Media> const added = required(media, "media");
+  // A file media made from another project's source is the guard's refusal, with its own
+  // message; any other media of another project is refused after it.
   AddMediaGuard::instance()->check(sourceBin_, media);
-  mutableOf(track)->addMedia(mutableOf(media), time);
+  requireBound(added.get(), "media", mutex());
+  onto->addMedia(added, time);
 }
 
 void InternalProject::removeMedia(std::shared_ptr<Track const> /*track*/,
                                   std::shared_ptr<Media const> media, OrvTime time) {
-  std::shared_ptr<Track> const parent = parentTrackOf(*media);
+  std::shared_ptr<Media> const removed = owned(media, "media", mutex());
+  std::shared_ptr<Track> const parent = parentTrackOf(*removed);
   if (parent == nullptr) {
     throw OrvantaException("trying to remove a media thats already removed");
   }
-  parent->removeMedia(mutableOf(media), false);
-  ParentlessMediaEditor(mutableOf(media)).setTrackStart(time);
+  parent->removeMedia(removed, false);
+  ParentlessMediaEditor(removed).setTrackStart(time);
 }
 
 std::shared_ptr<CommandHandler::RemovedMedia> InternalProject::removeMedia(
@@ -450,6 +507,8 @@ std::shared_ptr<CommandHandler::RemovedMedia> InternalProject::removeMedia(
   if (track == nullptr) {
     throw OrvantaException("attempting to remove a media with a null track");
   }
+  requireBound(track.get(), "track", mutex());
+  std::shared_ptr<Media> const main = owned(media, "media", mutex());
   // Every media to remove, the linked ones in link order and the media last, each checked to
   // lie on a living track before anything changes.
   std::vector<std::shared_ptr<Media>> removing;
@@ -464,7 +523,7 @@ std::shared_ptr<CommandHandler::RemovedMedia> InternalProject::removeMedia(
   if (parentTrackOf(*media) == nullptr) {
     throw OrvantaException("attempting to remove with null parent");
   }
-  removing.push_back(mutableOf(media));
+  removing.push_back(main);
 
   auto removed = std::make_shared<RemovedMedia>();
   removed->reserve(removing.size());
@@ -482,101 +541,123 @@ std::shared_ptr<CommandHandler::RemovedMedia> InternalProject::removeMedia(
 void InternalProject::move(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
                            OrvTime offset) {
   requireTrack(track);
-  mutableOf(track)->move(media, offset, true);
+  std::shared_ptr<Track> const on = owned(track, "track", mutex());
+  on->move(owned(media, "media", mutex()), offset, true);
 }
 
 void InternalProject::trimStart(std::shared_ptr<Track const> track,
                                 std::shared_ptr<Media const> media, OrvTime offset) {
-  if (track == nullptr) {
-    ParentlessMediaEditor(mutableOf(media)).trimStart(offset);
+  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
+  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
+  if (on == nullptr) {
+    ParentlessMediaEditor(trimmed).trimStart(offset);
     return;
   }
-  mutableOf(track)->trimStart(media, offset, true);
+  on->trimStart(trimmed, offset, true);
 }
 
 void InternalProject::trimEnd(std::shared_ptr<Track const> track,
                               std::shared_ptr<Media const> media, OrvTime offset) {
-  if (track == nullptr) {
-    ParentlessMediaEditor(mutableOf(media)).trimEnd(offset);
+  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
+  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
+  if (on == nullptr) {
+    ParentlessMediaEditor(trimmed).trimEnd(offset);
     return;
   }
-  mutableOf(track)->trimEnd(media, offset, true);
+  on->trimEnd(trimmed, offset, true);
 }
 
 double InternalProject::stretch(std::shared_ptr<Track const> track,
                                 std::shared_ptr<Media const> media, SafeRational factor) {
   requireTrack(track);
-  return mutableOf(track)->stretch(media, factor, true);
+  std::shared_ptr<Track> const on = owned(track, "track", mutex());
+  return on->stretch(owned(media, "media", mutex()), factor, true);
 }
 
 double InternalProject::stretch(std::shared_ptr<Track const> track,
                                 std::shared_ptr<Media const> media, double factor) {
   requireTrack(track);
-  return mutableOf(track)->stretch(media, factor, true);
+  std::shared_ptr<Track> const on = owned(track, "track", mutex());
+  return on->stretch(owned(media, "media", mutex()), factor, true);
 }
 
 std::shared_ptr<MediaState> InternalProject::mediaState(std::shared_ptr<Media const> media) {
-  return media->state();
+  return owned(media, "media", mutex())->state();
 }
 
 void InternalProject::restoreMediaState(std::shared_ptr<Media const> media,
                                         std::shared_ptr<MediaState> state) {
-  if (std::shared_ptr<Track> const parent = parentTrackOf(*media)) {
-    parent->restoreMediaState(mutableOf(media), state);
+  std::shared_ptr<Media> const restored = owned(media, "media", mutex());
+  if (state == nullptr) {
+    throw OrvantaException("attempting to restore a null media state");
+  }
+  if (std::shared_ptr<Track> const parent = parentTrackOf(*restored)) {
+    parent->restoreMediaState(restored, state);
     return;
   }
-  mutableOf(media)->restoreState(state);
+  restored->restoreState(state);
 }
 
 // ---- Handler: links, effects and keyframes
 
 void InternalProject::addLink(std::shared_ptr<Media const> media,
                               std::shared_ptr<Media const> other) {
-  mutableOf(media)->addLink(other);
+  std::shared_ptr<Media> const linking = owned(media, "media", mutex());
+  linking->addLink(owned(other, "media", mutex()));
 }
 
 void InternalProject::removeLink(std::shared_ptr<Media const> media,
                                  std::shared_ptr<Media const> other) {
-  mutableOf(media)->removeLink(other);
+  std::shared_ptr<Media> const linking = owned(media, "media", mutex());
+  linking->removeLink(owned(other, "media", mutex()));
 }
 
 void InternalProject::addEffect(std::shared_ptr<Effectable const> effectable,
                                 std::shared_ptr<Effect const> effect) {
-  mutableOf(effectable)->addEffect(mutableOf(effect));
+  std::shared_ptr<Effectable> const holder = owned(effectable, "effectable", mutex());
+  // An empty effect is the list's own refusal.
+  requireBound(effect.get(), "effect", mutex());
+  holder->addEffect(mutableOf(effect));
 }
 
 void InternalProject::insertEffect(std::shared_ptr<Effectable const> effectable,
                                    std::shared_ptr<Effect const> effect, int index) {
-  mutableOf(effectable)->insertEffect(mutableOf(effect), index);
+  std::shared_ptr<Effectable> const holder = owned(effectable, "effectable", mutex());
+  requireBound(effect.get(), "effect", mutex());
+  holder->insertEffect(mutableOf(effect), index);
 }
 
 void InternalProject::swapEffectOrder(std::shared_ptr<Effectable const> effectable, int index1,
                                       int index2) {
-  mutableOf(effectable)->swapEffectOrder(index1, index2);
+  owned(effectable, "effectable", mutex())->swapEffectOrder(index1, index2);
 }
 
 std::pair<std::shared_ptr<Effect>, int> InternalProject::removeEffect(
     std::shared_ptr<Effectable const> effectable, std::shared_ptr<Effect const> effect) {
-  return mutableOf(effectable)->removeEffect(std::move(effect));
+  std::shared_ptr<Effectable> const holder = owned(effectable, "effectable", mutex());
+  return holder->removeEffect(std::move(effect));
 }
 
 void InternalProject::changeEffectParameterRange(std::shared_ptr<Effect const> effect,
                                                  Range<RationalTime> range) {
-  mutableOf(effect)->setParameterRange(range);
+  owned(effect, "effect", mutex())->setParameterRange(range);
 }
 
 void InternalProject::moveParameterKeyFrame(std::shared_ptr<Parametric const> parametric,
                                             std::shared_ptr<ParameterInterface const> parameter,
                                             SafeRational from, SafeRational to) {
+  owned(parametric, "parametric", mutex());
+  std::shared_ptr<ParameterInterface> const moved = owned(parameter, "parameter", mutex());
   RationalTime const parameterFrom = parametric->toParameterTime(parameter, from);
   RationalTime const parameterTo = parametric->toParameterTime(parameter, to);
-  mutableOf(parameter)->moveKeyFrame(parameterFrom, parameterTo);
+  moved->moveKeyFrame(parameterFrom, parameterTo);
 }
 
 // ---- Handler: sources and clippings
 
 void InternalProject::loadSource(std::shared_ptr<Source const> source) {
-  requireSourceBin().addSource(mutableOf(source));
+  SourceBin& bin = requireSourceBin();
+  bin.addSource(owned(source, "source", mutex()));
 }
 
 std::shared_ptr<Source const> InternalProject::loadSource(std::string const& path) {
@@ -585,6 +666,7 @@ std::shared_ptr<Source const> InternalProject::loadSource(std::string const& pat
 
 void InternalProject::unloadSource(std::shared_ptr<Source const> source) {
   SourceBin& bin = requireSourceBin();
+  owned(source, "source", mutex());
   if (std::as_const(*timeline_).hasInstanceOf(source)) {
     throw ValueException<std::shared_ptr<Source const>>(
         "unable to remove a source that still has instances on the timeline.", source);
@@ -593,11 +675,13 @@ void InternalProject::unloadSource(std::shared_ptr<Source const> source) {
 }
 
 void InternalProject::addClipping(std::shared_ptr<Clipping> clipping) {
-  requireClipBoard().addClipping(std::move(clipping));
+  ClipBoard& board = requireClipBoard();
+  board.addClipping(owned(clipping, "clipping", mutex()));
 }
 
 void InternalProject::removeClipping(std::shared_ptr<Clipping> clipping) {
-  requireClipBoard().removeClipping(clipping);
+  ClipBoard& board = requireClipBoard();
+  board.removeClipping(owned(clipping, "clipping", mutex()));
 }
 
 // ---- Handler: edge modifications and vector nodes

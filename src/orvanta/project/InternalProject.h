@@ -49,6 +49,17 @@ class EdgeModCommandHandler;
 // `timeline`, `visualMixer` and `audioMixer`, which read under the read lock. Model objects
 // arrive as pointers to const and are changed here, since the project owns the whole model.
 //
+// What does not belong is refused before any change. Every handler and source operation
+// throws `OrvantaException` "attempting to use a null <kind>" for an empty pointer it needs
+// (kind: mixer, track, media, effectable, effect, parametric, parameter, source, clipping,
+// sentry), unless a message of its own is given below or the callee refuses it (an empty
+// effect to add, insert or remove is the effect list's refusal), and `OrvantaException` "<kind>
+// doesn't belong to project" for a model object bound to another project's lock, or to a
+// project that is gone: such an object would be changed without its project's lock and
+// history, or would leave this project's document depending on another project. A mixer of
+// another project given to `newTrack`, and a file media of another project's source given to
+// `addMedia`, keep the refusals of the timeline and of the add-media guard.
+//
 // A project must be owned by a shared pointer (it hands weak references to itself to its
 // children), so it is made by `create`; a copy made by `clone` must be wrapped at once.
 class ORVANTA_EXPORT InternalProject : public OrvObject,
@@ -172,7 +183,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // `Timeline::addTrack`; returns `track`.
   std::shared_ptr<Track> addTrack(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track> track,
                                   int index) override;
-  // Takes the track out of its own parent mixer (`mixer` is not used). Throws
+  // Takes the track out of its own parent mixer (`mixer` is not used, nor checked). Throws
   // `OrvantaException` "trying to remove a track not on mixer" when it lies in none.
   RemoveTrackInfo removeTrack(std::shared_ptr<Mixer const> mixer,
                               std::shared_ptr<Track const> track) override;
@@ -185,9 +196,9 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // `addMedia`.
   void addMedia(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
                 OrvTime time) override;
-  // Takes the media (alone) off the track it lies on (`track` is not used) and sets its track
-  // start back to `time`. Throws `OrvantaException` "trying to remove a media thats already
-  // removed" when it lies on no track.
+  // Takes the media (alone) off the track it lies on (`track` is not used, nor checked) and
+  // sets its track start back to `time`. Throws `OrvantaException` "trying to remove a media
+  // thats already removed" when it lies on no track.
   void removeMedia(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
                    OrvTime time) override;
   // Checks first that the media and every media linked to it lie on a living track
@@ -213,7 +224,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // `Media::state`.
   std::shared_ptr<MediaState> mediaState(std::shared_ptr<Media const> media) override;
   // Through the media's living parent track (which checks for collisions), otherwise the
-  // media's own `restoreState`.
+  // media's own `restoreState`. Throws `OrvantaException` "attempting to restore a null media
+  // state" for an empty state.
   void restoreMediaState(std::shared_ptr<Media const> media,
                          std::shared_ptr<MediaState> state) override;
 

@@ -116,6 +116,10 @@ std::weak_ptr<Group> Mixer::parentGroup() {
 
 void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   std::shared_ptr<Mixer> const self = shared_from_this();
+  if (!track->parentMixer().expired()) {
+    throw ValueException<std::shared_ptr<Track const>>("trying to add a track already on a mixer",
+                                                       track);
+  }
   auto const count = static_cast<int>(tracks_.size());
   if (index > count || index < -1) {
     throw ValueException<int>("invalid index", index);

@@ -45,7 +45,7 @@ class Attribute;
 // parent mixer, this mixer as its time-converter parent and this mixer among its add
 // observers; a track the mixer lets go of loses all three. The list holds only the track kinds
 // the mixer's kind admits (`addTrack`), so the kinds hand out their tracks by their own type.
-// Nothing tests whether a track already stands in this or another mixer.
+// A track that already stands in a mixer (this one or another) is refused.
 //
 // A mixer has at most one living parent: the timeline that registered it or the group whose
 // own mixer it is. It relays its tracks' media changes (as their `TrackAddObserver`) to its own
@@ -307,8 +307,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // Inserts `track` at `index` (-1 or the track count appends, 0 puts it first) and wires it:
   // time-converter parent, add observer, parent mixer. Then each add observer hears
   // `onMixerAddTrack` and `onMixerAddMedia` for each media of the track in start order, and
-  // the change is reported once. Throws, before any change, `ValueException<int>` "invalid
-  // index" carrying `index` when it is above the track count or below -1.
+  // the change is reported once. Throws, before any change,
+  // `ValueException<std::shared_ptr<Track const>>` "trying to add a track already on a mixer"
+  // carrying `track` when its parent mixer is alive, and `ValueException<int>` "invalid index"
+  // carrying `index` when it is above the track count or below -1.
   void addTrackSansTypeCheck(std::shared_ptr<Track> track, int index);
 
   // `indexForTrack(a) < indexForTrack(b)`: a track of another mixer sorts first.

@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
@@ -553,6 +554,9 @@ std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& medi
 
 Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
                                             Media const* ignored) const {
+  if (!detail::endFits(range)) {
+    throw OrvantaException("media track range ends past the largest time");
+  }
   ProjectReadLock lock(projectMutex_);
   MediaList colliding;
   visitColliding(mediaMap_, range, true, [&](std::shared_ptr<Media> const& media) {

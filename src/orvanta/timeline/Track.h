@@ -54,7 +54,10 @@ inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffec
 //   - no two media collide: track ranges are half-open, and two media collide when the
 //     intersection of their track ranges is longer than 0 (touching media never collide, a
 //     media of duration 0 collides with nothing by its range; it still takes its start, so no
-//     other media may be stored there).
+//     other media may be stored there);
+//   - each media ends within 64-bit time: a placement, edit or restore whose range ends past
+//     the largest time throws `OrvantaException` "media track range ends past the largest
+//     time" before anything changes.
 // Each kind admits the media kinds it takes (`addMedia`) and then places them with
 // `addMediaSansTypeCheck`. A media on a track changes its timing only through the track
 // (`move`, `trimStart`, `trimEnd`, `stretch`, `restoreMediaState`), which checks the new range
@@ -388,7 +391,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // The stored media object itself when `media` is stored at its track start, else empty.
   std::shared_ptr<Media> findMedia(std::shared_ptr<Media const> const& media) const;
   // The media that a media placed at `range` would run into, `ignored` aside, in start
-  // order: those its range collides with, and the one stored at its start.
+  // order: those its range collides with, and the one stored at its start. Refuses a range
+  // whose end is no 64-bit time (see the invariants).
   MediaList placementCollisions(Range<OrvTime> const& range, Media const* ignored) const;
   // `placementCollisions` of `newRange` for `media` here and, with `alsoLinked`, for each
   // linked media on its own track.

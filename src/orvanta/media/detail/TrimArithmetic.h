@@ -3,17 +3,30 @@
 #include <optional>
 
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 
 namespace Orvanta::detail {
 
-// The track duration left after trimming `offset` off a media of track duration `duration`;
-// none when that is no 64-bit time (an offset no media could take).
-inline std::optional<OrvTime> durationAfterTrim(OrvTime duration, OrvTime offset) {
-  OrvTime remaining = 0;
-  if (__builtin_sub_overflow(duration, offset, &remaining)) {
-    return std::nullopt;
-  }
-  return remaining;
+// The track range after each timing edit of a media, or none when its start, duration or end
+// is no 64-bit time: an edit no media can take. The editors and the previews of `MediaUtil`
+// compute with these, so a preview refuses exactly what its edit refuses.
+
+// After a move by `offset`: (start + offset, duration).
+inline std::optional<Range<OrvTime>> movedTrackRange(Range<OrvTime> const& range, OrvTime offset) {
+  return fittingRange(checkedAdd(range.start, offset), range.duration);
+}
+
+// After a trim of the start by `offset`: (start + offset, duration - offset).
+inline std::optional<Range<OrvTime>> trimmedStartTrackRange(Range<OrvTime> const& range,
+                                                            OrvTime offset) {
+  return fittingRange(checkedAdd(range.start, offset), checkedSubtract(range.duration, offset));
+}
+
+// After a trim of the end by `offset`: (start, duration - offset).
+inline std::optional<Range<OrvTime>> trimmedEndTrackRange(Range<OrvTime> const& range,
+                                                          OrvTime offset) {
+  return fittingRange(range.start, checkedSubtract(range.duration, offset));
 }
 
 }  // namespace Orvanta::detail

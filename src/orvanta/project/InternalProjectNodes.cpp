@@ -1,0 +1,29 @@
+// The handler primitives of nodes: parameter keyframes and vector nodes.
+
+#include "orvanta/project/InternalProject.h"
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/parameters/ParameterInterface.h"
+#include "orvanta/parameters/Parametric.h"
+
+namespace Orvanta {
+
+void InternalProject::moveParameterKeyFrame(std::shared_ptr<Parametric const> parametric,
+                                            std::shared_ptr<ParameterInterface const> parameter,
+                                            SafeRational from, SafeRational to) {
+  RationalTime const parameterFrom = parametric->toParameterTime(parameter, from);
+  RationalTime const parameterTo = parametric->toParameterTime(parameter, to);
+  mutableOf(parameter)->moveKeyFrame(parameterFrom, parameterTo);
+}
+
+void InternalProject::addVectorNodeChild(refcount_ptr<VectorNode const> /*parent*/,
+                                         refcount_ptr<VectorNode> /*child*/) {
+  throw OrvantaException("vector nodes are not available");
+}
+
+refcount_ptr<VectorNode> InternalProject::removeVectorNodeChild(
+    refcount_ptr<VectorNode const> /*parent*/, refcount_ptr<VectorNode const> /*child*/) {
+  throw OrvantaException("vector nodes are not available");
+}
+
+}  // namespace Orvanta

@@ -9,9 +9,9 @@ namespace Orvanta {
 // `unexecute` runs `reverse`, and both answer true; redo repeats `execute`. Most commands are
 // of this shape; composites build on `MultiCommand` instead.
 //
-// Each hook either completes or throws having changed nothing, so that a failed step leaves
+// A hook should either complete or throw having changed nothing, so that a failed step leaves
 // model and history as they were: it first checks and takes what it needs (a refused empty
-// reference, a snapshot for the undo), then makes its one change through the handler.
+// reference, a snapshot for the undo), then makes its change through the handler.
 class ORVANTA_EXPORT SimpleCommand : public Command {
  public:
   ~SimpleCommand() override;

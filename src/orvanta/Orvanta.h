@@ -222,12 +222,14 @@
 #include "orvanta/clipboard/Clipping.h"
 
 #include "orvanta/history/Command.h"
+#include "orvanta/history/CommandBase.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandHistoryState.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/history/NullCmd.h"
+#include "orvanta/history/SimpleCommand.h"
 #include "orvanta/history/UpdateCommand.h"
 
 #include "orvanta/project/AddMediaGuard.h"

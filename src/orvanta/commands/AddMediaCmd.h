@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -13,7 +12,7 @@ class Media;
 class Track;
 
 // Places a media on a track at a start time, and takes it off again when undone: the command
-// by which a host puts every new media on the timeline.
+// by which a host puts every new media on the timeline. Made by `create(track, media, time)`.
 //
 // `execute` remembers the media's track start, then asks the handler's `addMedia`, which
 // checks that the media's files come from the project's sources, the track's admission of its
@@ -25,26 +24,22 @@ class Track;
 // `OrvantaException` "attempting to use a null track" / "attempting to use a null media".
 //
 // Written as `<AddMediaCmd id="1" track="…" media="…" time="-5" />`.
-class ORVANTA_EXPORT AddMediaCmd : public Command {
+class ORVANTA_EXPORT AddMediaCmd : public CommandBase<AddMediaCmd> {
  public:
+  static constexpr char kXmlName[] = "AddMediaCmd";
+
   AddMediaCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media, OrvTime time);
-  static std::shared_ptr<AddMediaCmd> create(std::shared_ptr<Track const> track,
-                                             std::shared_ptr<Media const> media, OrvTime time);
-  ~AddMediaCmd() override;
 
   std::shared_ptr<Media const> media() const;
-
-  // Empty text.
-  std::string description() const override;
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
 
   // A working copy: the same track, media, time and name; it has not run.
   [[nodiscard]] AddMediaCmd* clone() const override;
 
-  void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
-  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
 
  private:
   AddMediaCmd(AddMediaCmd const& other);

@@ -24,8 +24,8 @@ std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) 
       later->media_ != media_) {
     return groupCommands(shared_from_this(), std::move(other));
   }
-  std::shared_ptr<AtomicEditCmd> merged =
-      createSameKind(detail::wrappingAdd(offset_, later->offset_));
+  std::shared_ptr<AtomicEditCmd> merged(clone());
+  merged->offset_ = detail::wrappingAdd(offset_, later->offset_);
   merged->savedState_ = savedState_;
   merged->setName(name());
   return merged;
@@ -36,20 +36,19 @@ void AtomicEditCmd::xmlAttributes(XMLOptions& options) const {
                       << pointerText(media_.get()) << "\" offset=\"" << offset_ << '"';
 }
 
-void AtomicEditCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
-
 std::shared_ptr<Media const> const& AtomicEditCmd::requiredMedia() const {
   detail::requireMedia(media_.get());
   return media_;
 }
 
-void AtomicEditCmd::saveState(CommandHandler* handler) {
-  savedState_ = detail::TimingSnapshot::take(*handler, requiredMedia(), track_ != nullptr);
+void AtomicEditCmd::trim(CommandHandler& handler, Trim edit) {
+  savedState_ = detail::TimingSnapshot::take(handler, requiredMedia(), track_ != nullptr);
+  (handler.*edit)(track_, media_, offset_);
 }
 
-void AtomicEditCmd::restoreState(CommandHandler* handler) const {
+void AtomicEditCmd::restoreState(CommandHandler& handler) const {
   requiredMedia();
-  savedState_.restore(*handler);
+  savedState_.restore(handler);
 }
 
 }  // namespace Orvanta

@@ -5,7 +5,7 @@
 #include "orvanta/commands/detail/TimingSnapshot.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/Command.h"
+#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
@@ -13,8 +13,9 @@ class Media;
 class Track;
 
 // The base of the commands that shift one media, or one of its edges, on its track by a time
-// offset through the handler (`MoveCmd`, `TrimStartCmd`, `TrimEndCmd`): it holds the track,
-// the media and the offset, merges two consecutive edits of one kind, and writes
+// offset through the handler (`MoveCmd`, `TrimStartCmd`, `TrimEndCmd`, each a
+// `CommandBase<Kind, AtomicEditCmd>`): it holds the track, the media and the offset, merges two
+// consecutive edits of one kind, and writes
 //
 //   <MoveCmd id="1" track="…" media="…" offset="-30" />
 //
@@ -27,23 +28,24 @@ class Track;
 // A command made with an empty media refuses to run, before any change: `OrvantaException`
 // "attempting to use a null media". An empty track is the handler's matter (a trim edits a
 // media on no track directly; a move refuses).
-class ORVANTA_EXPORT AtomicEditCmd : public Command {
+class ORVANTA_EXPORT AtomicEditCmd : public SimpleCommand {
  public:
+  // The kinds inherit this constructor; the saved state starts empty.
+  AtomicEditCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                OrvTime offset);
   ~AtomicEditCmd() override;
 
   std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
 
+  // A new command of this kind with the same track, media and offset; no name, no snapshot.
+  [[nodiscard]] AtomicEditCmd* clone() const override = 0;
+
   void xmlAttributes(XMLOptions& options) const override;
-  // Nothing.
-  void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  AtomicEditCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-                OrvTime offset);
-
-  // A new command of this kind, owned by a shared pointer, with this track and media and
-  // `offset`.
-  virtual std::shared_ptr<AtomicEditCmd> createSameKind(OrvTime offset) const = 0;
+  // The handler's edit of one edge of a media: `trimStart` or `trimEnd`.
+  using Trim = void (CommandHandler::*)(std::shared_ptr<Track const>, std::shared_ptr<Media const>,
+                                        OrvTime);
 
   std::shared_ptr<Track const> const& track() const { return track_; }
   std::shared_ptr<Media const> const& media() const { return media_; }
@@ -53,10 +55,10 @@ class ORVANTA_EXPORT AtomicEditCmd : public Command {
 
   // For the trims: keeps the handler's snapshot of the media's timing, and on a track of the
   // linked media's too (the trim on a track carries them along), replacing the one taken
-  // before; and puts them all back (refused, before any change, with `OrvantaException`
-  // "attempting to restore a null media state" when none was taken).
-  void saveState(CommandHandler* handler);
-  void restoreState(CommandHandler* handler) const;
+  // before, then trims through `edit`; and puts them all back (refused, before any change,
+  // with `OrvantaException` "attempting to restore a null media state" when none was taken).
+  void trim(CommandHandler& handler, Trim edit);
+  void restoreState(CommandHandler& handler) const;
 
  private:
   std::shared_ptr<Track const> track_;

@@ -18,17 +18,7 @@ RemoveMediaCmd<T>::RemoveMediaCmd(std::shared_ptr<Track const> track,
 
 template <typename T>
 RemoveMediaCmd<T>::RemoveMediaCmd(RemoveMediaCmd const& other)
-    : Command(other), removedMedia_(std::make_shared<RemovedMedia>()) {}
-
-template <typename T>
-std::shared_ptr<RemoveMediaCmd<T>> RemoveMediaCmd<T>::create(
-    std::shared_ptr<Track const> track, std::shared_ptr<T const> mediaToRemove) {
-  return std::shared_ptr<RemoveMediaCmd>(
-      new RemoveMediaCmd(std::move(track), std::move(mediaToRemove)));
-}
-
-template <typename T>
-RemoveMediaCmd<T>::~RemoveMediaCmd() = default;
+    : CommandBase<RemoveMediaCmd>(other), removedMedia_(std::make_shared<RemovedMedia>()) {}
 
 template <typename T>
 typename RemoveMediaCmd<T>::RemovedMedia const& RemoveMediaCmd<T>::removedMedia() const {
@@ -36,24 +26,17 @@ typename RemoveMediaCmd<T>::RemovedMedia const& RemoveMediaCmd<T>::removedMedia(
 }
 
 template <typename T>
-std::string RemoveMediaCmd<T>::description() const {
-  return {};
-}
-
-template <typename T>
-bool RemoveMediaCmd<T>::execute(CommandHandler* handler) {
+void RemoveMediaCmd<T>::perform(CommandHandler& handler) {
   detail::requireMedia(mediaToRemove_.get());
-  std::shared_ptr<RemovedMedia> removed = handler->removeMedia(track_, mediaToRemove_);
+  std::shared_ptr<RemovedMedia> removed = handler.removeMedia(track_, mediaToRemove_);
   removedMedia_ = removed != nullptr ? std::move(removed) : std::make_shared<RemovedMedia>();
-  return true;
 }
 
 template <typename T>
-bool RemoveMediaCmd<T>::unexecute(CommandHandler* handler) {
+void RemoveMediaCmd<T>::reverse(CommandHandler& handler) {
   for (auto const& [media, track] : *removedMedia_) {
-    handler->addMedia(track, media, media->trackRange().start);
+    handler.addMedia(track, media, media->trackRange().start);
   }
-  return true;
 }
 
 template <typename T>
@@ -62,18 +45,10 @@ RemoveMediaCmd<T>* RemoveMediaCmd<T>::clone() const {
 }
 
 template <typename T>
-void RemoveMediaCmd<T>::xmlName(XMLOptions& options) const {
-  options.write("RemoveMediaCmd");
-}
-
-template <typename T>
 void RemoveMediaCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "track=\"" << pointerText(track_.get()) << "\" mediaToRemove=\""
-                      << pointerText(mediaToRemove_.get()) << '"';
+  options.outStream() << "track=\"" << Command::pointerText(track_.get()) << "\" mediaToRemove=\""
+                      << Command::pointerText(mediaToRemove_.get()) << '"';
 }
-
-template <typename T>
-void RemoveMediaCmd<T>::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class RemoveMediaCmd<Media>;
 

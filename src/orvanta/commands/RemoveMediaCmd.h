@@ -1,10 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandBase.h"
 #include "orvanta/history/CommandHandler.h"
 
 namespace Orvanta {
@@ -26,37 +25,32 @@ class Track;
 // ("attempting to remove with null parent"). Undo passes the handler's refusals of a put-back
 // (a collision with a media that took the place); the media put back before it stay back.
 //
-// Written as `<RemoveMediaCmd id="1" track="…" mediaToRemove="…" />` with the track given at
-// creation.
+// Made by `create(track, mediaToRemove)`. Written as
+// `<RemoveMediaCmd id="1" track="…" mediaToRemove="…" />` with the track given at creation.
 template <typename T>
-class ORVANTA_EXPORT RemoveMediaCmd : public Command {
+class ORVANTA_EXPORT RemoveMediaCmd : public CommandBase<RemoveMediaCmd<T>> {
  public:
   using RemovedMedia = CommandHandler::RemovedMedia;
 
-  static std::shared_ptr<RemoveMediaCmd> create(std::shared_ptr<Track const> track,
-                                                std::shared_ptr<T const> mediaToRemove);
-  ~RemoveMediaCmd() override;
+  static constexpr char kXmlName[] = "RemoveMediaCmd";
+
+  RemoveMediaCmd(std::shared_ptr<Track const> track, std::shared_ptr<T const> mediaToRemove);
 
   // What the latest `execute` removed, in removal order; empty before the first.
   RemovedMedia const& removedMedia() const;
-
-  // Empty text.
-  std::string description() const override;
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
 
   // A blank command carrying only the name: no track, no media, nothing removed. Running it
   // is refused as for an empty media.
   [[nodiscard]] RemoveMediaCmd* clone() const override;
 
-  void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
-  void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  RemoveMediaCmd(std::shared_ptr<Track const> track, std::shared_ptr<T const> mediaToRemove);
   // Copies the name only.
   RemoveMediaCmd(RemoveMediaCmd const& other);
+
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
 
  private:
   std::shared_ptr<Track const> track_;

@@ -22,39 +22,22 @@ StretchCmd::StretchCmd(std::shared_ptr<Media const> media, StretchCmd const& kin
       rational_(kind.rational_),
       requestedRationalScalar_(kind.requestedRationalScalar_) {}
 
-std::shared_ptr<StretchCmd> StretchCmd::create(std::shared_ptr<Media const> media,
-                                               SafeRational scalar) {
-  return std::shared_ptr<StretchCmd>(new StretchCmd(std::move(media), scalar));
-}
-
-std::shared_ptr<StretchCmd> StretchCmd::create(std::shared_ptr<Media const> media, double scalar) {
-  return std::shared_ptr<StretchCmd>(new StretchCmd(std::move(media), scalar));
-}
-
-StretchCmd::~StretchCmd() = default;
-
-std::string StretchCmd::description() const {
-  return {};
-}
-
-bool StretchCmd::execute(CommandHandler* handler) {
+void StretchCmd::perform(CommandHandler& handler) {
   detail::requireMedia(media_.get());
-  savedState_ = detail::TimingSnapshot::take(*handler, media_, true);
+  savedState_ = detail::TimingSnapshot::take(handler, media_, true);
   std::shared_ptr<Track const> const track = media_->parentTrack().lock();
   if (rational_) {
     oldRationalScalar_ = media_->rationalScalar();
-    handler->stretch(track, media_, requestedRationalScalar_);
+    handler.stretch(track, media_, requestedRationalScalar_);
   } else {
     oldScalar_ = media_->scalar();
-    actualScalar_ = handler->stretch(track, media_, requestedScalar_);
+    actualScalar_ = handler.stretch(track, media_, requestedScalar_);
   }
-  return true;
 }
 
-bool StretchCmd::unexecute(CommandHandler* handler) {
+void StretchCmd::reverse(CommandHandler& handler) {
   detail::requireMedia(media_.get());
-  savedState_.restore(*handler);
-  return true;
+  savedState_.restore(handler);
 }
 
 std::shared_ptr<Command> StretchCmd::combine(std::shared_ptr<Command> other) {
@@ -72,16 +55,10 @@ StretchCmd* StretchCmd::clone() const {
   return new StretchCmd(media_, *this);
 }
 
-void StretchCmd::xmlName(XMLOptions& options) const {
-  options.write("StretchCmd");
-}
-
 void StretchCmd::xmlAttributes(XMLOptions& options) const {
   options.outStream() << "media=\"" << pointerText(media_.get()) << "\" requestedScalar=\""
                       << requestedScalar_ << "\" oldScalar=\"" << oldScalar_ << "\" actualScalar=\""
                       << actualScalar_ << '"';
 }
-
-void StretchCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 }  // namespace Orvanta

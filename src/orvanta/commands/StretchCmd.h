@@ -1,12 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "orvanta/commands/detail/TimingSnapshot.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -31,30 +30,25 @@ class Media;
 // Written as `<StretchCmd id="1" media="…" requestedScalar="2" oldScalar="1"
 // actualScalar="2" />`, the doubles in the stream's default form; an exact stretch never sets
 // them, so it writes 0 for all three.
-class ORVANTA_EXPORT StretchCmd : public Command {
+class ORVANTA_EXPORT StretchCmd : public CommandBase<StretchCmd> {
  public:
-  static std::shared_ptr<StretchCmd> create(std::shared_ptr<Media const> media,
-                                            SafeRational scalar);
-  static std::shared_ptr<StretchCmd> create(std::shared_ptr<Media const> media, double scalar);
-  ~StretchCmd() override;
+  static constexpr char kXmlName[] = "StretchCmd";
 
-  // Empty text.
-  std::string description() const override;
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
+  // An exact stretch and a double one; each made by `create(media, scalar)`.
+  StretchCmd(std::shared_ptr<Media const> media, SafeRational scalar);
+  StretchCmd(std::shared_ptr<Media const> media, double scalar);
+
   std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
 
   // A working copy: the same media, kind and requested scalar; no name, no snapshot, and the
   // recorded scalars at 0.
   [[nodiscard]] StretchCmd* clone() const override;
 
-  void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
-  void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  StretchCmd(std::shared_ptr<Media const> media, SafeRational scalar);
-  StretchCmd(std::shared_ptr<Media const> media, double scalar);
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
 
  private:
   // A command of the same kind and requested scalar as `kind`, on `media`.

@@ -1,6 +1,5 @@
 #include "orvanta/commands/StretchTrimEndCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/commands/StretchCmd.h"
@@ -14,17 +13,6 @@ namespace Orvanta {
 StretchTrimEndCmd::StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime offset)
     : media_(std::move(media)), offset_(offset) {}
 
-std::shared_ptr<StretchTrimEndCmd> StretchTrimEndCmd::create(std::shared_ptr<Media const> media,
-                                                             OrvTime offset) {
-  return std::shared_ptr<StretchTrimEndCmd>(new StretchTrimEndCmd(std::move(media), offset));
-}
-
-StretchTrimEndCmd::~StretchTrimEndCmd() = default;
-
-std::string StretchTrimEndCmd::description() const {
-  return {};
-}
-
 void StretchTrimEndCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
   OrvTime const duration = media_->trackRange().duration;
@@ -37,13 +25,5 @@ void StretchTrimEndCmd::executeCommands(CommandHandler const* /*handler*/) {
 StretchTrimEndCmd* StretchTrimEndCmd::clone() const {
   return new StretchTrimEndCmd(media_, offset_);
 }
-
-void StretchTrimEndCmd::xmlName(XMLOptions& options) const {
-  options.write("StretchTrimEndCmd");
-}
-
-void StretchTrimEndCmd::xmlAttributes(XMLOptions& /*options*/) const {}
-
-void StretchTrimEndCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 }  // namespace Orvanta

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/CommandBase.h"
 #include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
@@ -18,26 +18,18 @@ class Media;
 //
 // A media of track duration 0 makes the division throw `boost::bad_rational` before anything
 // changes. A command made with an empty media refuses to run with `OrvantaException`
-// "attempting to use a null media". Written as `<StretchTrimEndCmd id="1"  />`.
-class ORVANTA_EXPORT StretchTrimEndCmd : public MultiCommand {
+// "attempting to use a null media". Made by `create(media, offset)`; written as
+// `<StretchTrimEndCmd id="1"  />`.
+class ORVANTA_EXPORT StretchTrimEndCmd : public CommandBase<StretchTrimEndCmd, MultiCommand> {
  public:
-  static std::shared_ptr<StretchTrimEndCmd> create(std::shared_ptr<Media const> media,
-                                                   OrvTime offset);
-  ~StretchTrimEndCmd() override;
+  static constexpr char kXmlName[] = "StretchTrimEndCmd";
 
-  // Empty text.
-  std::string description() const override;
+  StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime offset);
 
   // A working copy: the same media and offset, a new empty history of its own, no name.
   [[nodiscard]] StretchTrimEndCmd* clone() const override;
 
-  void xmlName(XMLOptions& options) const override;
-  void xmlAttributes(XMLOptions& options) const override;
-  void xmlBody(XMLOptions& options, int indentation) const override;
-
  protected:
-  StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime offset);
-
   void executeCommands(CommandHandler const* handler) override;
 
  private:

@@ -1,6 +1,5 @@
 #include "orvanta/commands/StretchTrimStartCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/commands/MoveCmd.h"
@@ -13,17 +12,6 @@ namespace Orvanta {
 
 StretchTrimStartCmd::StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset)
     : media_(std::move(media)), offset_(offset) {}
-
-std::shared_ptr<StretchTrimStartCmd> StretchTrimStartCmd::create(std::shared_ptr<Media const> media,
-                                                                 OrvTime offset) {
-  return std::shared_ptr<StretchTrimStartCmd>(new StretchTrimStartCmd(std::move(media), offset));
-}
-
-StretchTrimStartCmd::~StretchTrimStartCmd() = default;
-
-std::string StretchTrimStartCmd::description() const {
-  return {};
-}
 
 void StretchTrimStartCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
@@ -42,13 +30,5 @@ void StretchTrimStartCmd::executeCommands(CommandHandler const* /*handler*/) {
 StretchTrimStartCmd* StretchTrimStartCmd::clone() const {
   return new StretchTrimStartCmd(media_, offset_);
 }
-
-void StretchTrimStartCmd::xmlName(XMLOptions& options) const {
-  options.write("StretchTrimStartCmd");
-}
-
-void StretchTrimStartCmd::xmlAttributes(XMLOptions& /*options*/) const {}
-
-void StretchTrimStartCmd::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 }  // namespace Orvanta

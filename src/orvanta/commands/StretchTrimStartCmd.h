@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/CommandBase.h"
 #include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
@@ -19,27 +19,18 @@ class Media;
 //
 // The move's refusal of a media on no track passes, and a failure of the second sub-command
 // reverses the first before it passes on. A command made with an empty media refuses to run
-// with `OrvantaException` "attempting to use a null media". Written as
-// `<StretchTrimStartCmd id="1"  />`.
-class ORVANTA_EXPORT StretchTrimStartCmd : public MultiCommand {
+// with `OrvantaException` "attempting to use a null media". Made by `create(media, offset)`;
+// written as `<StretchTrimStartCmd id="1"  />`.
+class ORVANTA_EXPORT StretchTrimStartCmd : public CommandBase<StretchTrimStartCmd, MultiCommand> {
  public:
-  static std::shared_ptr<StretchTrimStartCmd> create(std::shared_ptr<Media const> media,
-                                                     OrvTime offset);
-  ~StretchTrimStartCmd() override;
+  static constexpr char kXmlName[] = "StretchTrimStartCmd";
 
-  // Empty text.
-  std::string description() const override;
+  StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset);
 
   // A working copy: the same media and offset, a new empty history of its own, no name.
   [[nodiscard]] StretchTrimStartCmd* clone() const override;
 
-  void xmlName(XMLOptions& options) const override;
-  void xmlAttributes(XMLOptions& options) const override;
-  void xmlBody(XMLOptions& options, int indentation) const override;
-
  protected:
-  StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset);
-
   void executeCommands(CommandHandler const* handler) override;
 
  private:

@@ -1,39 +1,28 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "orvanta/commands/AtomicEditCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
 // Moves a media's start edge by an offset through the handler's `trimStart` (on the track, or
 // the media's own trim when the track is empty), after keeping a snapshot of the media's
 // timing; undone by restoring that snapshot. Each `execute` (so each redo) takes a fresh one.
-// Merges with a later `TrimStartCmd` of the same track and media (see `AtomicEditCmd`).
-// Written as `<TrimStartCmd id="1" track="…" media="…" offset="10" />`.
-class ORVANTA_EXPORT TrimStartCmd : public AtomicEditCmd {
+// Made by `create(track, media, offset)`. Merges with a later `TrimStartCmd` of the same track
+// and media (see `AtomicEditCmd`). Written as
+// `<TrimStartCmd id="1" track="…" media="…" offset="10" />`.
+class ORVANTA_EXPORT TrimStartCmd : public CommandBase<TrimStartCmd, AtomicEditCmd> {
  public:
-  TrimStartCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-               OrvTime offset);
-  static std::shared_ptr<TrimStartCmd> create(std::shared_ptr<Track const> track,
-                                              std::shared_ptr<Media const> media, OrvTime offset);
-  ~TrimStartCmd() override;
+  static constexpr char kXmlName[] = "TrimStartCmd";
 
-  // Empty text.
-  std::string description() const override;
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
+  using CommandBase::CommandBase;
 
-  // The same track, media and offset; no name, no snapshot.
   [[nodiscard]] TrimStartCmd* clone() const override;
 
-  void xmlName(XMLOptions& options) const override;
-
  protected:
-  std::shared_ptr<AtomicEditCmd> createSameKind(OrvTime offset) const override;
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
 };
 
 }  // namespace Orvanta

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 
@@ -12,6 +13,10 @@ Command::Command() = default;
 Command::Command(Command const& other) = default;
 
 Command::~Command() = default;
+
+std::string Command::description() const {
+  return {};
+}
 
 bool Command::reexecute(CommandHandler* handler) {
   return execute(handler);
@@ -33,6 +38,14 @@ std::shared_ptr<Command> Command::groupCommands(std::shared_ptr<Command> first,
                                                 std::shared_ptr<Command> second) {
   return CommandPair::create(std::move(first), std::move(second));
 }
+
+void Command::writeXmlName(XMLOptions& options, std::string_view name) {
+  options.write(name);
+}
+
+void Command::xmlAttributes(XMLOptions& /*options*/) const {}
+
+void Command::xmlBody(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 std::string Command::pointerText(void const* object) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

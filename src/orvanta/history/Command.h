@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
@@ -26,6 +27,9 @@ class CommandHandler;
 // separated by one blank with nothing before the first or after the last, so an element without
 // attributes or body reads `<NullCmd id="1"  />`. The XML is a diagnostic record, valid only
 // within the running process.
+//
+// A concrete command is written through `CommandBase` (CommandBase.h), which gives it `create`
+// and its element name; a command that is one edit and its reversal builds on `SimpleCommand`.
 class ORVANTA_EXPORT Command : public OrvObject,
                                public Cloneable,
                                public XMLable,
@@ -34,7 +38,8 @@ class ORVANTA_EXPORT Command : public OrvObject,
   Command& operator=(Command const&) = delete;
   ~Command() override;
 
-  std::string description() const override = 0;
+  // Empty text, unless a command says otherwise.
+  std::string description() const override;
 
   // Performs the edit; true asks a history to record the command.
   virtual bool execute(CommandHandler* handler) = 0;
@@ -54,6 +59,10 @@ class ORVANTA_EXPORT Command : public OrvObject,
 
   [[nodiscard]] Command* clone() const override = 0;
 
+  // A command writes no attributes and no body unless it overrides these.
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
   // A new `CommandPair` of the two.
   static std::shared_ptr<Command> groupCommands(std::shared_ptr<Command> first,
                                                 std::shared_ptr<Command> second);
@@ -66,6 +75,9 @@ class ORVANTA_EXPORT Command : public OrvObject,
   Command();
   // Copies the name only; the copy's self-reference starts empty.
   Command(Command const& other);
+
+  // Writes `name` as the element name, for `CommandBase`.
+  static void writeXmlName(XMLOptions& options, std::string_view name);
 
  private:
   std::string name_;

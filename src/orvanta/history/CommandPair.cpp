@@ -12,16 +12,7 @@ CommandPair::CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command
 
 CommandPair::CommandPair(CommandPair const& other) = default;
 
-std::shared_ptr<CommandPair> CommandPair::create(std::shared_ptr<Command> first,
-                                                 std::shared_ptr<Command> second) {
-  return std::make_shared<CommandPair>(std::move(first), std::move(second));
-}
-
 CommandPair::~CommandPair() = default;
-
-std::string CommandPair::description() const {
-  return {};
-}
 
 bool CommandPair::execute(CommandHandler* handler) {
   requireBoth();
@@ -77,12 +68,6 @@ std::string CommandPair::name() const {
 CommandPair* CommandPair::clone() const {
   return new CommandPair(*this);
 }
-
-void CommandPair::xmlName(XMLOptions& options) const {
-  options.write("CommandPair");
-}
-
-void CommandPair::xmlAttributes(XMLOptions&) const {}
 
 void CommandPair::xmlBody(XMLOptions& options, int indentation) const {
   std::ostream& out = options.outStream();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -14,18 +14,17 @@ namespace Orvanta {
 //
 // A pair missing either command refuses to run or merge: `execute`, `unexecute`, `reexecute`
 // and `combine` throw `OrvantaException` "attempting to use a null command" before any change.
-class ORVANTA_EXPORT CommandPair : public Command {
+//
+// Made by `create(first, second)`; empty description.
+class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
  public:
+  static constexpr char kXmlName[] = "CommandPair";
+
   CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command> second);
-  static std::shared_ptr<CommandPair> create(std::shared_ptr<Command> first,
-                                             std::shared_ptr<Command> second);
   ~CommandPair() override;
 
   std::shared_ptr<Command> const& first() const { return first_; }
   std::shared_ptr<Command> const& second() const { return second_; }
-
-  // Empty text.
-  std::string description() const override;
 
   // The first command, then the second; their results are ignored and the pair answers true.
   // When the second throws, whatever it throws, the first is reversed with `unexecute` before
@@ -46,10 +45,8 @@ class ORVANTA_EXPORT CommandPair : public Command {
   // Copies the name and shares the same two commands.
   [[nodiscard]] CommandPair* clone() const override;
 
-  // "CommandPair", no attributes, and a body of "<Command1>" holding the first command's
-  // element one level deeper, then "<Command2>" holding the second's: never the short form.
-  void xmlName(XMLOptions& options) const override;
-  void xmlAttributes(XMLOptions& options) const override;
+  // No attributes, and a body of "<Command1>" holding the first command's element one level
+  // deeper, then "<Command2>" holding the second's: never the short form.
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:

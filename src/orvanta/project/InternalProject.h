@@ -35,14 +35,15 @@ class EdgeModCommandHandler;
 // When a standard exception leaves step 3 or 4, the delay and the scope are ended there (what
 // they throw meanwhile is dropped), the history is put back to the saved state
 // (`restoreCommandState`: observers hear `commandStateRestored`), each observer hears
-// `commandFailed()` and the very same exception is thrown again. What the command changed in
-// the model before it threw stays changed. When the restore itself fails, the observers hear
-// `commandFailed()` and `OrvantaFatalException` "Error occurred restoring command state after
-// exception thrown during project execution" is thrown. Other exceptions, and those of
+// `commandFailed()` and the very same exception is thrown again. A command that throws has
+// changed nothing in the model (each command is all or nothing). When the restore itself fails, the
+// observers hear `commandFailed()` and `OrvantaFatalException` "Error occurred restoring command
+// state after exception thrown during project execution" is thrown. Other exceptions, and those of
 // `beginCommand`, of taking the lock and of `endCommand`, pass through without a rollback.
 //
 // `undo` and `redo` take the same road with an empty command and without a snapshot; a
-// failure passes through with no observer told. Observers are told from a copy of the list.
+// failure passes through with no observer told. Observers are told without allocating; one
+// detached while the observers are told is not told from then on.
 //
 // The handler's operations run under the write lock the command road holds and take no lock
 // of their own (the model objects they call take read locks, which the writer may), except
@@ -131,8 +132,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   void setCommandHandler(CommandHandler* handler);
 
   // ---- What the project owns, read-locked; the clipboard and source bin of a copy are empty
+  //      (`timeline` is among the handler primitives below)
 
-  std::shared_ptr<Timeline> timeline() override;
   std::shared_ptr<SourceBin> sourceBin() override;
   std::shared_ptr<CommandHistory> commandHistory() override;
   std::shared_ptr<ClipBoard> clipBoard() override;
@@ -153,123 +154,56 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   std::shared_ptr<Project> parsingProject(std::shared_ptr<Timeline const> timeline,
                                           std::shared_ptr<SourceBin const> sourceBin) override;
 
-  // ---- Handler: mixers, forwarded to the timeline
-
-  // Read-locked; empty when there is none.
-  std::shared_ptr<VisualMixer const> visualMixer() const override;
-  std::shared_ptr<AudioMixer const> audioMixer() const override;
-  std::shared_ptr<VisualMixer> newVisualMixer(std::shared_ptr<VisualMixer> mixer) override;
-  std::shared_ptr<VisualMixer> newVisualMixer(float width, float height) override;
-  std::shared_ptr<VisualMixer> removeVisualMixer() override;
-  std::shared_ptr<AudioMixer> newAudioMixer(std::shared_ptr<AudioMixer> mixer) override;
-  std::shared_ptr<AudioMixer> newAudioMixer(unsigned sampleRate, unsigned bitDepth,
-                                            unsigned numChannels) override;
-  std::shared_ptr<AudioMixer> removeAudioMixer() override;
-  // `Timeline::addMixer`.
-  void newMixer(std::string const& name, std::shared_ptr<Mixer> mixer) override;
-  // A new `GenericMixer` on the timeline's lock, registered under `name`.
-  std::shared_ptr<Mixer> newMixer(std::string const& name) override;
-  void removeMixer(std::shared_ptr<Mixer> mixer) override;
-
-  // ---- Handler: tracks
-
-  // On the timeline's visual (audio) mixer, possibly none, whose refusal passes through.
-  std::shared_ptr<VisualTrack> newVisualTrack(int index) override;
-  std::shared_ptr<ImageTrack> newImageTrack(int index) override;
-  std::shared_ptr<AudioTrack> newAudioTrack(int index) override;
-  // A visual track on the visual mixer, an audio track on the audio mixer, otherwise the
-  // timeline's `newTrack` (a generic track).
-  std::shared_ptr<Track> newTrack(std::shared_ptr<Mixer const> mixer, int index) override;
-  // `Timeline::addTrack`; returns `track`.
-  std::shared_ptr<Track> addTrack(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track> track,
-                                  int index) override;
-  // Takes the track out of its own parent mixer (`mixer` is not used, nor checked). Throws
+  // ---- Handler primitives
+  //
+  // Every row of history/CommandHandlerPrimitives.def, declared from that list and defined in
+  // one file per area: InternalProjectStructure.cpp (the timeline, mixers and tracks),
+  // InternalProjectTiming.cpp (media on tracks and their timing), InternalProjectLinks.cpp,
+  // InternalProjectEffects.cpp (effects and edge modifications), InternalProjectNodes.cpp
+  // (keyframes and vector nodes) and InternalProjectSources.cpp (sources and clippings). Each
+  // forwards to the model object that owns the data; what the project adds to the rows:
+  //
+  // Structure. `timeline`, `visualMixer` and `audioMixer` are read-locked, the mixers empty
+  // when there is none. `newVisualTrack`, `newImageTrack` and `newAudioTrack` place the track on
+  // the timeline's visual (audio) mixer, possibly none, whose refusal passes through. `newTrack`
+  // makes a visual track on the visual mixer, an audio track on the audio mixer, otherwise the
+  // timeline's generic track. `newMixer(name)` makes a `GenericMixer` on the timeline's lock.
+  // `removeTrack` takes the track out of its own parent mixer (`mixer` is not used, nor checked)
+  // and throws
   // `OrvantaException` "trying to remove a track not on mixer" when it lies in none.
-  RemoveTrackInfo removeTrack(std::shared_ptr<Mixer const> mixer,
-                              std::shared_ptr<Track const> track) override;
-  void swapTrackOrder(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track const> track1,
-                      std::shared_ptr<Track const> track2) override;
-
-  // ---- Handler: media on tracks
-
-  // The add-media guard's check against the project's source bin, then the track's
-  // `addMedia`.
-  void addMedia(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-                OrvTime time) override;
-  // Takes the media (alone) off the track it lies on (`track` is not used, nor checked) and
-  // sets its track start back to `time`. Throws `OrvantaException` "trying to remove a media
-  // thats already removed" when it lies on no track.
-  void removeMedia(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-                   OrvTime time) override;
-  // Checks first that the media and every media linked to it lie on a living track
-  // (`OrvantaException` "attempting to remove a media with a null track" for an empty `track`,
-  // "attempting to remove with null parent" otherwise, a link to a media that is gone
-  // included); then takes the linked media off in link order and the media last, and returns
-  // each with its former track in that order.
-  std::shared_ptr<RemovedMedia> removeMedia(std::shared_ptr<Track const> track,
-                                            std::shared_ptr<Media const> media) override;
-  // The track's edits with the linked media carried along. `move` and both `stretch` throw
-  // `OrvantaException` "attempting to edit a media with a null track" for an empty `track`;
-  // the trims edit a media on no track through its `ParentlessMediaEditor`.
-  void move(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-            OrvTime offset) override;
-  void trimStart(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-                 OrvTime offset) override;
-  void trimEnd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-               OrvTime offset) override;
-  double stretch(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-                 SafeRational factor) override;
-  double stretch(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-                 double factor) override;
-  // `Media::state`.
-  std::shared_ptr<MediaState> mediaState(std::shared_ptr<Media const> media) override;
-  // Through the media's living parent track (which checks for collisions), otherwise the
-  // media's own `restoreState`. Throws `OrvantaException` "attempting to restore a null media
-  // state" for an empty state.
-  void restoreMediaState(std::shared_ptr<Media const> media,
-                         std::shared_ptr<MediaState> state) override;
-
-  // ---- Handler: links, effects and keyframes, forwarded
-
-  void addLink(std::shared_ptr<Media const> media, std::shared_ptr<Media const> other) override;
-  void removeLink(std::shared_ptr<Media const> media, std::shared_ptr<Media const> other) override;
-  void addEffect(std::shared_ptr<Effectable const> effectable,
-                 std::shared_ptr<Effect const> effect) override;
-  void insertEffect(std::shared_ptr<Effectable const> effectable,
-                    std::shared_ptr<Effect const> effect, int index) override;
-  void swapEffectOrder(std::shared_ptr<Effectable const> effectable, int index1,
-                       int index2) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(
-      std::shared_ptr<Effectable const> effectable, std::shared_ptr<Effect const> effect) override;
-  void changeEffectParameterRange(std::shared_ptr<Effect const> effect,
-                                  Range<RationalTime> range) override;
-  // Both times converted to the parameter's time by the parametric (`from` first), then the
-  // parameter's `moveKeyFrame`.
-  void moveParameterKeyFrame(std::shared_ptr<Parametric const> parametric,
-                             std::shared_ptr<ParameterInterface const> parameter, SafeRational from,
-                             SafeRational to) override;
-
-  // ---- Handler: sources and clippings (a copy, without bin or clipboard, throws
-  //      `OrvantaException` "the project has no source bin" / "the project has no clipboard")
-
-  void loadSource(std::shared_ptr<Source const> source) override;
-  std::shared_ptr<Source const> loadSource(std::string const& path) override;
-  // Throws `ValueException<std::shared_ptr<Source const>>` "unable to remove a source that
-  // still has instances on the timeline." while a media of the timeline shows the source.
-  void unloadSource(std::shared_ptr<Source const> source) override;
-  void addClipping(std::shared_ptr<Clipping> clipping) override;
-  void removeClipping(std::shared_ptr<Clipping> clipping) override;
-
-  // ---- Handler: edge modifications and vector nodes
-
-  // The project's `DefaultEdgeModCommandHandler`, owned by it.
-  EdgeModCommandHandler* edgeModCommandHandler() override;
-  // The library has no vector-node tree yet: both throw `OrvantaException` "vector nodes are
-  // not available".
-  void addVectorNodeChild(refcount_ptr<VectorNode const> parent,
-                          refcount_ptr<VectorNode> child) override;
-  refcount_ptr<VectorNode> removeVectorNodeChild(refcount_ptr<VectorNode const> parent,
-                                                 refcount_ptr<VectorNode const> child) override;
+  //
+  // Timing. `addMedia` runs the add-media guard's check against the project's source bin, then
+  // the track's `addMedia`. `removeMedia(track, media, time)` takes the media (alone) off the
+  // track it lies on (`track` is not used, nor checked) and sets its track start back to `time`;
+  // it throws
+  // `OrvantaException` "trying to remove a media thats already removed" when it lies on no
+  // track. `removeMedia(track, media)` first checks that the media and every media linked to it
+  // lie on a living track (`OrvantaException` "attempting to remove a media with a null track"
+  // for an empty `track`, "attempting to remove with null parent" otherwise, a link to a media
+  // that is gone included), then takes the linked media off in link order and the media last
+  // and returns each with its former track in that order. `move` and both `stretch` edit
+  // through the track with the linked media carried along and throw `OrvantaException`
+  // "attempting to edit a media with a null track" for an empty `track`; the trims do the same
+  // on a track and edit a media on no track through its `ParentlessMediaEditor`.
+  // `restoreMediaState` goes through the media's living parent track (which checks for
+  // collisions), otherwise through the media's own `restoreState`; an empty state throws
+  // `OrvantaException` "attempting to restore a null media state".
+  //
+  // Effects. `edgeModCommandHandler` is the project's `DefaultEdgeModCommandHandler`, owned by
+  // it.
+  //
+  // Nodes. `moveParameterKeyFrame` converts both times to the parameter's time through the
+  // parametric (`from` first), then calls the parameter's `moveKeyFrame`. The library has no
+  // vector-node tree yet: both vector-node primitives throw `OrvantaException` "vector nodes
+  // are not available".
+  //
+  // Sources. A copy, without source bin or clipboard, throws `OrvantaException` "the project
+  // has no source bin" / "the project has no clipboard". `unloadSource` throws
+  // `ValueException<std::shared_ptr<Source const>>` "unable to remove a source that still has
+  // instances on the timeline." while a media of the timeline shows the source.
+#define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers) \
+  Result name Parameters Qualifiers override;
+#include "orvanta/history/CommandHandlerPrimitives.def"
 
   // ---- XML
 

@@ -1,0 +1,27 @@
+// The handler primitives of the links between media.
+
+#include "orvanta/project/InternalProject.h"
+
+#include "orvanta/media/Media.h"
+#include "orvanta/project/detail/HandlerArguments.h"
+
+namespace Orvanta {
+
+using detail::mutableOf;
+using detail::owned;
+using detail::requireBound;
+using detail::required;
+
+void InternalProject::addLink(std::shared_ptr<Media const> media,
+                              std::shared_ptr<Media const> other) {
+  std::shared_ptr<Media> const linking = owned(media, "media", mutex());
+  linking->addLink(owned(other, "media", mutex()));
+}
+
+void InternalProject::removeLink(std::shared_ptr<Media const> media,
+                                 std::shared_ptr<Media const> other) {
+  std::shared_ptr<Media> const linking = owned(media, "media", mutex());
+  linking->removeLink(owned(other, "media", mutex()));
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,156 @@
+// The handler primitives of media on tracks and their timing: placing and removing media,
+// moving, trimming and stretching them, and their timing snapshots.
+
+#include "orvanta/project/InternalProject.h"
+
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/project/AddMediaGuard.h"
+#include "orvanta/project/detail/HandlerArguments.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+using detail::mutableOf;
+using detail::owned;
+using detail::requireBound;
+using detail::required;
+
+namespace {
+
+// The living track a media lies on, or empty.
+std::shared_ptr<Track> parentTrackOf(Media const& media) {
+  return std::const_pointer_cast<Track>(media.parentTrack().lock());
+}
+
+void requireTrack(std::shared_ptr<Track const> const& track) {
+  if (track == nullptr) {
+    throw OrvantaException("attempting to edit a media with a null track");
+  }
+}
+
+}  // namespace
+
+void InternalProject::addMedia(std::shared_ptr<Track const> track,
+                               std::shared_ptr<Media const> media, OrvTime time) {
+  std::shared_ptr<Track> const onto = owned(track, "track", mutex());
+  std::shared_ptr<Media> const added = required(media, "media");
+  // A file media made from another project's source is the guard's refusal, with its own
+  // message; any other media of another project is refused after it.
+  AddMediaGuard::instance()->check(sourceBin_, media);
+  requireBound(added.get(), "media", mutex());
+  onto->addMedia(added, time);
+}
+
+void InternalProject::removeMedia(std::shared_ptr<Track const> /*track*/,
+                                  std::shared_ptr<Media const> media, OrvTime time) {
+  std::shared_ptr<Media> const removed = owned(media, "media", mutex());
+  std::shared_ptr<Track> const parent = parentTrackOf(*removed);
+  if (parent == nullptr) {
+    throw OrvantaException("trying to remove a media thats already removed");
+  }
+  parent->removeMedia(removed, false);
+  ParentlessMediaEditor(removed).setTrackStart(time);
+}
+
+std::shared_ptr<CommandHandler::RemovedMedia> InternalProject::removeMedia(
+    std::shared_ptr<Track const> track, std::shared_ptr<Media const> media) {
+  if (track == nullptr) {
+    throw OrvantaException("attempting to remove a media with a null track");
+  }
+  requireBound(track.get(), "track", mutex());
+  std::shared_ptr<Media> const main = owned(media, "media", mutex());
+  // Every media to remove, the linked ones in link order and the media last, each checked to
+  // lie on a living track before anything changes.
+  std::vector<std::shared_ptr<Media>> removing;
+  for (auto link = std::as_const(*media).linkBegin(); link != std::as_const(*media).linkEnd();
+       ++link) {
+    std::shared_ptr<Media> linked = link->lock();
+    if (linked == nullptr || parentTrackOf(*linked) == nullptr) {
+      throw OrvantaException("attempting to remove with null parent");
+    }
+    removing.push_back(std::move(linked));
+  }
+  if (parentTrackOf(*media) == nullptr) {
+    throw OrvantaException("attempting to remove with null parent");
+  }
+  removing.push_back(main);
+
+  auto removed = std::make_shared<RemovedMedia>();
+  removed->reserve(removing.size());
+  for (std::shared_ptr<Media> const& each : removing) {
+    std::shared_ptr<Track> const parent = parentTrackOf(*each);
+    if (parent == nullptr) {
+      throw OrvantaException("trying to remove a media thats already removed");
+    }
+    parent->removeMedia(each, false);
+    removed->emplace_back(each, parent);
+  }
+  return removed;
+}
+
+void InternalProject::move(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
+                           OrvTime offset) {
+  requireTrack(track);
+  std::shared_ptr<Track> const on = owned(track, "track", mutex());
+  on->move(owned(media, "media", mutex()), offset, true);
+}
+
+void InternalProject::trimStart(std::shared_ptr<Track const> track,
+                                std::shared_ptr<Media const> media, OrvTime offset) {
+  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
+  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
+  if (on == nullptr) {
+    ParentlessMediaEditor(trimmed).trimStart(offset);
+    return;
+  }
+  on->trimStart(trimmed, offset, true);
+}
+
+void InternalProject::trimEnd(std::shared_ptr<Track const> track,
+                              std::shared_ptr<Media const> media, OrvTime offset) {
+  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
+  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
+  if (on == nullptr) {
+    ParentlessMediaEditor(trimmed).trimEnd(offset);
+    return;
+  }
+  on->trimEnd(trimmed, offset, true);
+}
+
+double InternalProject::stretch(std::shared_ptr<Track const> track,
+                                std::shared_ptr<Media const> media, SafeRational factor) {
+  requireTrack(track);
+  std::shared_ptr<Track> const on = owned(track, "track", mutex());
+  return on->stretch(owned(media, "media", mutex()), factor, true);
+}
+
+double InternalProject::stretch(std::shared_ptr<Track const> track,
+                                std::shared_ptr<Media const> media, double factor) {
+  requireTrack(track);
+  std::shared_ptr<Track> const on = owned(track, "track", mutex());
+  return on->stretch(owned(media, "media", mutex()), factor, true);
+}
+
+std::shared_ptr<MediaState> InternalProject::mediaState(std::shared_ptr<Media const> media) {
+  return owned(media, "media", mutex())->state();
+}
+
+void InternalProject::restoreMediaState(std::shared_ptr<Media const> media,
+                                        std::shared_ptr<MediaState> state) {
+  std::shared_ptr<Media> const restored = owned(media, "media", mutex());
+  if (state == nullptr) {
+    throw OrvantaException("attempting to restore a null media state");
+  }
+  if (std::shared_ptr<Track> const parent = parentTrackOf(*restored)) {
+    parent->restoreMediaState(restored, state);
+    return;
+  }
+  restored->restoreState(state);
+}
+
+}  // namespace Orvanta

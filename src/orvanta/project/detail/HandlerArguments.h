@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/ThreadSafe.h"
+
+// How the project's handler takes the objects a command hands it: the project owns the whole
+// model, so what arrives as const may be changed, but only once it is known to be set and to
+// belong to the project.
+namespace Orvanta::detail {
+
+template <typename T>
+std::shared_ptr<std::remove_const_t<T>> mutableOf(std::shared_ptr<T> const& object) {
+  return std::const_pointer_cast<std::remove_const_t<T>>(object);
+}
+
+// `object` made mutable; throws `OrvantaException` "attempting to use a null <what>" when it
+// is empty.
+template <typename T>
+std::shared_ptr<std::remove_const_t<T>> required(std::shared_ptr<T> const& object,
+                                                 char const* what) {
+  if (object == nullptr) {
+    throw OrvantaException(std::string("attempting to use a null ") + what);
+  }
+  return mutableOf(object);
+}
+
+// Throws `OrvantaException` "<what> doesn't belong to project" when `object` is a model object
+// bound to another project's lock than `mutex`, or to a project that is gone. An empty
+// `object`, or one that is no model object, passes.
+template <typename T>
+void requireBound(T const* object, char const* what, ReadWriteMutex const* mutex) {
+  auto const* const bound = dynamic_cast<SubProject const*>(object);
+  if (bound == nullptr) {
+    return;
+  }
+  std::shared_ptr<ThreadSafe const> const project = bound->projectMutex().lock();
+  if (project == nullptr || project->mutex() != mutex) {
+    throw OrvantaException(std::string(what) + " doesn't belong to project");
+  }
+}
+
+// `object` made mutable, once it is known to be set and, when it is a model object, bound to
+// the project whose lock is `mutex` (`required`, then `requireBound`).
+template <typename T>
+std::shared_ptr<std::remove_const_t<T>> owned(std::shared_ptr<T> const& object, char const* what,
+                                              ReadWriteMutex const* mutex) {
+  std::shared_ptr<std::remove_const_t<T>> result = required(object, what);
+  requireBound(result.get(), what, mutex);
+  return result;
+}
+
+}  // namespace Orvanta::detail

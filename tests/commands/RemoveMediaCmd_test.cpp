@@ -124,14 +124,16 @@ TEST_F(RemoveMediaRoadTest, RefusalsLeaveTheProjectAsItWas) {
   scene.expectRefusal<OrvantaException>(blank, "attempting to use a null media");
 }
 
-TEST_F(RemoveMediaRoadTest, AnUndoStopsAtTheFirstMediaWhosePlaceWasTaken) {
+TEST_F(RemoveMediaRoadTest, AnUndoRefusedAtAMediaWhosePlaceWasTakenChangesNothing) {
   auto const removal = RemoveMediaCmd<Media>::create(scene.pictures, title);
   ASSERT_TRUE(scene.project->execute(removal));
   auto const intruder = scene.placedBox(scene.overlays, 20, 5);
+  std::string const before = scene.document();
 
   EXPECT_EQ(exactRefusal<CollisionException>([&] { removal->unexecute(scene.project.get()); }),
             "Collision exception.");
-  EXPECT_EQ(voice->parentTrack().lock(), scene.sounds);
+  EXPECT_EQ(scene.document(), before);
+  EXPECT_TRUE(voice->parentTrack().expired());
   EXPECT_TRUE(overlay->parentTrack().expired());
   EXPECT_TRUE(title->parentTrack().expired());
 }

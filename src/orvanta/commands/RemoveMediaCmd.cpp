@@ -1,5 +1,7 @@
 #include "orvanta/commands/RemoveMediaCmd.h"
 
+#include <cstddef>
+
 #include <ostream>
 #include <utility>
 
@@ -34,8 +36,19 @@ void RemoveMediaCmd<T>::perform(CommandHandler& handler) {
 
 template <typename T>
 void RemoveMediaCmd<T>::reverse(CommandHandler& handler) {
-  for (auto const& [media, track] : *removedMedia_) {
-    handler.addMedia(track, media, media->trackRange().start);
+  std::size_t putBack = 0;
+  try {
+    for (auto const& [media, track] : *removedMedia_) {
+      handler.addMedia(track, media, media->trackRange().start);
+      ++putBack;
+    }
+  } catch (...) {
+    // The media put back so far go again, newest first: an undo that fails changes nothing.
+    while (putBack > 0) {
+      auto const& [media, track] = (*removedMedia_)[--putBack];
+      handler.removeMedia(track, media, media->trackRange().start);
+    }
+    throw;
   }
 }
 

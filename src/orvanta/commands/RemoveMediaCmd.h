@@ -23,7 +23,8 @@ class Track;
 // `OrvantaException` "attempting to use a null media"; the handler refuses an empty track
 // ("attempting to remove a media with a null track") and a media or linked media on no track
 // ("attempting to remove with null parent"). Undo passes the handler's refusals of a put-back
-// (a collision with a media that took the place); the media put back before it stay back.
+// (a collision with a media that took the place) once the media put back before it are taken
+// off again: a refused undo changes nothing.
 //
 // Made by `create(track, mediaToRemove)`. Written as
 // `<RemoveMediaCmd id="1" track="…" mediaToRemove="…" />` with the track given at creation.

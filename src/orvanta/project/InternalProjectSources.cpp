@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "orvanta/clipboard/ClipBoard.h"
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/project/Source.h"

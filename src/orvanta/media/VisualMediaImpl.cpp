@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
@@ -49,7 +51,8 @@ VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
       sourceCrop_(other.sourceCrop_->clone()),
       geometryCrop_(other.geometryCrop_->clone()),
       opacity_(other.opacity_->clone()),
-      transformer_(other.transformer_) {
+      transformer_(other.transformer_),
+      screenMetaData_(other.screenMetaData_) {
   setScalableOfParameters(this);
 }
 
@@ -171,6 +174,21 @@ Parametric const& VisualMediaImpl::parametric() const {
   return *this;
 }
 
+// ---- Screen metadata
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> VisualMediaImpl::screenMetaData() {
+  return screenMetaData_;
+}
+
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> VisualMediaImpl::screenMetaData()
+    const {
+  return screenMetaData_;
+}
+
+void VisualMediaImpl::holdScreenMetaData() {
+  screenMetaData_ = std::make_shared<ScreenMetaDataAttribute>(nullptr, boundProjectMutex());
+}
+
 // ---- Counts
 
 int VisualMediaImpl::numAttributes() const {
@@ -179,6 +197,12 @@ int VisualMediaImpl::numAttributes() const {
 }
 
 // ---- Clones and parameter lists for the kinds
+
+std::unique_ptr<Parametric::ParameterVector> VisualMediaImpl::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(boundProjectMutex());
+  addVisualParameters(parameters.get());
+  return parameters;
+}
 
 void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
   Transformer::addTransformerParametersToParameters(&transformer_, parameters);

@@ -73,6 +73,19 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaIm
   // This media.
   Parametric const& parametric() const override;
 
+  // ---- Screen metadata
+
+  // The screen-metadata attribute of a kind that holds one (`holdScreenMetaData`: the video
+  // files and the stills of image files), its value empty until set; empty for the other
+  // kinds. A copy shares its original's attribute. Without locking.
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
+  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
+
+  // ---- Parameters
+
+  // The visual parameters (`addVisualParameters`); kinds with more parameters list theirs.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
   // ---- Counts: 1, whatever the media holds, so that the attributes block of the XML body is
   //      always written. Read-locked.
 
@@ -109,6 +122,10 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaIm
   // the quiz: the tail of every kind's parameter list.
   void addVisualParameters(ParameterVector* parameters) const;
 
+  // Gives the media a screen-metadata attribute of its own, its value empty: for the
+  // constructor of a kind that holds one.
+  void holdScreenMetaData();
+
  private:
   // Hands `scalable` to every parameter that consults the media's time scalar.
   void setScalableOfParameters(Scalable const* scalable);
@@ -117,6 +134,7 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaIm
   std::shared_ptr<VectorParam> geometryCrop_;
   std::shared_ptr<InterpolatingParam<double>> opacity_;
   TransformerImpl transformer_;
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
 };
 
 }  // namespace Orvanta

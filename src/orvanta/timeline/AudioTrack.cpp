@@ -10,6 +10,7 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"

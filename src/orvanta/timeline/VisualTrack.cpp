@@ -3,6 +3,7 @@
 #include <ostream>
 #include <utility>
 
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"

@@ -18,9 +18,6 @@ namespace Orvanta::detail {
 // row, a row out of the list's order, or a row too many does not compile. The row holds only
 // data: the layers above read it (the tracks their admission, the project its guard), each in
 // its own terms.
-//
-// LLVM's .def lists are the model: the list says which kinds there are, and this table says,
-// beside it, everything the library knows of each.
 
 // A field no row may leave out: it has no default value.
 template <typename T>

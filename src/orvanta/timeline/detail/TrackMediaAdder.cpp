@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta::detail {

@@ -4,7 +4,6 @@
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/MediaDispatcher.h"
-#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/media/detail/MediaKinds.h"
 
 namespace Orvanta {
@@ -15,6 +14,9 @@ class Track;
 }  // namespace Orvanta
 
 namespace Orvanta::detail {
+
+class Admission;
+struct MediaKindRow;
 
 // Which media kinds one track kind takes, and what it says to the others.
 struct MediaAdmission {

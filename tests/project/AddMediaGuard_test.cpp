@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "orvanta/timeline/Track.h"
 #include "support/ExactRefusal.h"
 #include "support/FakeClip.h"
+#include "support/KindedMedia.h"
+#include "support/MediaKindDispatch.h"
 #include "support/ScriptedStatsLoader.h"
 
 namespace Orvanta {
@@ -28,6 +31,7 @@ namespace {
 
 using testing::exactRefusal;
 using testing::FakeClip;
+using testing::KindedTextBox;
 using testing::ScopedStatsLoaders;
 using testing::ScriptedStatsLoader;
 using testing::videoTrackStats;
@@ -77,6 +81,30 @@ TEST_F(AddMediaGuardTest, AcceptsMediaThatShowNoFile) {
   auto const box = std::make_shared<TextBox>("text", 100, 320.0F, 40.0F, project);
   EXPECT_NO_THROW(guard.check(project->sourceBin(), box));
   EXPECT_NO_THROW(guard.check(nullptr, FakeClip::create(project)));
+}
+
+TEST_F(AddMediaGuardTest, SeesEachKindAsItsKindSays) {
+  // A text box naming each kind in turn: it shows no file, so a kind whose source is checked
+  // is refused with the source refusal.
+  std::map<std::string, std::string> const refusals = {
+      {"UnifiedMedia", "attempting to add a media the guard cannot look inside"},
+      {"Group", "attempting to add a media the guard cannot look inside"},
+      {"StandardVMFile", kRefusal},
+      {"ScreenVMFile", kRefusal},
+      {"ScreenIMFile", kRefusal},
+      {"IMFile", kRefusal},
+      {"AMFile", kRefusal}};
+  RealGuard const guard;
+  for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
+    SCOPED_TRACE(kind);
+    auto const stand = std::make_shared<KindedTextBox>(project, dispatch);
+    if (refusals.contains(kind)) {
+      EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(project->sourceBin(), stand); }),
+                refusals.at(kind));
+    } else {
+      EXPECT_NO_THROW(guard.check(project->sourceBin(), stand));
+    }
+  }
 }
 
 TEST_F(AddMediaGuardTest, TheProjectRefusesAForeignMediaBeforeAnythingChanges) {

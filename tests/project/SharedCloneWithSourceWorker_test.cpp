@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/IMFile.h"
+#include "orvanta/media/ScreenIMFile.h"
+#include "orvanta/media/ScreenVMFile.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/project/Source.h"
 #include "support/FakeProject.h"
+#include "support/MediaKindDispatch.h"
 #include "support/StatsSource.h"
 
 namespace Orvanta {
@@ -78,6 +84,38 @@ TEST_F(SharedCloneWithSourceWorkerTest, AMediaTheSourceCannotHoldEmptiesItsSide)
   SharedCloneWithSourceWorker none(statsSource(project, {videoTrack({0, 900})}));
   sound->receiveDispatcher(&none);
   EXPECT_EQ(none.media(), nullptr);
+}
+
+TEST_F(SharedCloneWithSourceWorkerTest, ScreenRecordingsGoToTheVisualSideAndOtherKindsLeaveBoth) {
+  MediaFileStats::TrackStats recording = videoTrack({0, 900});
+  recording.metaData = {"/rec/cursorlocation.dat"};
+  auto const recorded = statsSource(project, {recording, stillTrack()}, "r");
+  auto const other = statsSource(project, {videoTrack({0, 600}), stillTrack()}, "s");
+  std::shared_ptr<Media const> const screens[] = {
+      std::shared_ptr<Media const>(ScreenVMFile::create({100, 300}, project, recorded, 0)),
+      std::make_shared<ScreenIMFile>(0, 1, project, recorded, 1, 0.0)};
+  std::set<std::string> const fileKinds = {"StandardVMFile", "ScreenVMFile", "ScreenIMFile",
+                                           "IMFile", "AMFile"};
+  for (auto const& screen : screens) {
+    SharedCloneWithSourceWorker worker(other);
+    sound->receiveDispatcher(&worker);
+    screen->receiveDispatcher(&worker);
+    std::shared_ptr<Media> const copy = worker.media();
+    ASSERT_TRUE(copy);
+    Media const& made = *copy;
+    Media const& original = *screen;
+    EXPECT_EQ(typeid(made), typeid(original));
+    EXPECT_EQ(std::dynamic_pointer_cast<Sourceable>(copy)->source(), other);
+
+    // The kinds that show no file (dispatched with an empty pointer) change neither result.
+    for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
+      if (!fileKinds.contains(kind)) {
+        SCOPED_TRACE(kind);
+        dispatch(worker);
+        EXPECT_EQ(worker.media(), copy);
+      }
+    }
+  }
 }
 
 }  // namespace

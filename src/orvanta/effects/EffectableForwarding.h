@@ -35,7 +35,8 @@ inline constexpr EffectableReads EffectableReads::kAll{
 // returns its answer; the reads take the project's read lock as `kReads` says; each of the five
 // changes is followed by one report of the holder's change (`Holder::reportChange`), and a
 // change that throws reports nothing. The holder wires the effects it takes in and lets go of
-// through `effectTaken` and `effectReleased`.
+// through `effectTaken` and `effectReleased`, and may refuse to take any before anything
+// changes (`checkCanTakeEffect`).
 //
 // `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
 // lock), and reports its own changes through a public `reportChange() const`. `Effectable` is a
@@ -52,7 +53,7 @@ class ORVANTA_EXPORT EffectableForwarding : public virtual Effectable {
   EffectableForwarding& operator=(EffectableForwarding const&) = delete;
   ~EffectableForwarding() override;
 
-  // Stored, then `effectTaken`, then reported.
+  // `checkCanTakeEffect`, then stored, then `effectTaken`, then reported.
   int addEffect(std::shared_ptr<Effect> effect) override;
   void insertEffect(std::shared_ptr<Effect> effect, int index) override;
   void swapEffectOrder(int first, int second) override;
@@ -76,9 +77,12 @@ class ORVANTA_EXPORT EffectableForwarding : public virtual Effectable {
   // the holder's copy wires them.
   EffectableForwarding(EffectableForwarding const& other);
 
+  // What the holder checks before its list stores an effect (`addEffect`, `insertEffect`):
+  // whatever it throws refuses the effect before anything changes. Nothing by default.
+  virtual void checkCanTakeEffect() const;
   // What the holder does to an effect its list has just stored (`addEffect`, `insertEffect`),
-  // and to one its list has just let go (`removeEffect`), before the change is reported.
-  // Nothing by default.
+  // and to one its list has just let go (`removeEffect`), before the change is reported. They
+  // must not throw: the list has changed. Nothing by default.
   virtual void effectTaken(Effect& effect);
   virtual void effectReleased(Effect& effect);
 

@@ -22,6 +22,7 @@ ORVANTA_EXPORT EffectableForwarding<Holder, kReads>::~EffectableForwarding() = d
 
 template <typename Holder, EffectableReads kReads>
 int EffectableForwarding<Holder, kReads>::addEffect(std::shared_ptr<Effect> effect) {
+  checkCanTakeEffect();
   int const index = effects_.addEffect(effect);
   effectTaken(*effect);
   holder().reportChange();
@@ -30,6 +31,7 @@ int EffectableForwarding<Holder, kReads>::addEffect(std::shared_ptr<Effect> effe
 
 template <typename Holder, EffectableReads kReads>
 void EffectableForwarding<Holder, kReads>::insertEffect(std::shared_ptr<Effect> effect, int index) {
+  checkCanTakeEffect();
   effects_.insertEffect(effect, index);
   effectTaken(*effect);
   holder().reportChange();
@@ -82,6 +84,9 @@ std::vector<std::shared_ptr<Effect const>> EffectableForwarding<Holder, kReads>:
   detail::ReadLockIf<kReads.allEffects> const lock(holder());
   return effects_.allEffects();
 }
+
+template <typename Holder, EffectableReads kReads>
+void EffectableForwarding<Holder, kReads>::checkCanTakeEffect() const {}
 
 template <typename Holder, EffectableReads kReads>
 void EffectableForwarding<Holder, kReads>::effectTaken(Effect& /*effect*/) {}

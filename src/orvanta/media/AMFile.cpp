@@ -44,8 +44,9 @@ AMFile::AMFile(Range<OrvTime> const& mediaRange, unsigned int sampleRate, unsign
     : AudioMediaImpl(mediaRange, sampleRate, bitDepth, minMediaStart, maxMediaEnd, projectMutex),
       channels_(channels),
       editor_(this),
-      rationalEditor_(this),
-      fileMedia_(std::make_shared<FileMedia<AMFile>>(this, projectMutex, fileName, trackNumber)) {}
+      rationalEditor_(this) {
+  bind(std::make_shared<FileMedia<AMFile>>(this, projectMutex, fileName, trackNumber));
+}
 
 AMFile::AMFile(Range<OrvTime> const& mediaRange,
                std::weak_ptr<ThreadSafe const> const& projectMutex,
@@ -86,17 +87,18 @@ AMFile::AMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTra
           static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
           projectMutex),
       editor_(this),
-      rationalEditor_(this),
-      fileMedia_(std::make_shared<FileMedia<AMFile>>(this, projectMutex, source, trackNumber)) {}
+      rationalEditor_(this) {
+  bind(std::make_shared<FileMedia<AMFile>>(this, projectMutex, source, trackNumber));
+}
 
 AMFile::AMFile(Clips const& clips)
     : Media(modelOf(clips)),
       AudioMediaImpl(modelOf(clips)),
       channels_(modelOf(clips).channels_),
       editor_(this),
-      rationalEditor_(this),
-      fileMedia_(modelOf(clips).fileMedia_->cloneForOwner(this)) {
+      rationalEditor_(this) {
   AMFile const& model = modelOf(clips);
+  bindCopyOf(model, this);
   for (auto clip = std::next(clips.begin()); clip != clips.end(); ++clip) {
     if ((*clip)->source() != model.source()) {
       throw OrvantaException("trying to merge amfiles with different sources");
@@ -112,11 +114,8 @@ AMFile::AMFile(Clips const& clips)
 }
 
 AMFile::AMFile(std::shared_ptr<AMFile const> const& other, unsigned int channel)
-    : Media(*other),
-      AudioMediaImpl(*other),
-      editor_(this),
-      rationalEditor_(this),
-      fileMedia_(other->fileMedia_->cloneForOwner(this)) {
+    : Media(*other), AudioMediaImpl(*other), editor_(this), rationalEditor_(this) {
+  bindCopyOf(*other, this);
   if (other->channels().count(channel) == 0) {
     throw OrvantaException("trying to copy a channel that doesn't exist in this amfile");
   }
@@ -129,8 +128,9 @@ AMFile::AMFile(AMFile const& other)
       FileMediaForwarding(other),
       channels_(other.channels_),
       editor_(this),
-      rationalEditor_(this),
-      fileMedia_(other.fileMedia_->cloneForOwner(this)) {}
+      rationalEditor_(this) {
+  bindCopyOf(other, this);
+}
 
 AMFile::~AMFile() = default;
 
@@ -142,15 +142,7 @@ AMFile* AMFile::clone() const {
 }
 
 AMFile* AMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
-  return fileMedia_->cloneWithSource(newSource);
-}
-
-std::shared_ptr<Sourceable> AMFile::fileMediaSourceable() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<FileRepresentation> AMFile::fileMediaRepresentation() const {
-  return fileMedia_;
+  return boundFileMedia<AMFile>().cloneWithSource(newSource);
 }
 
 // ---- Channels

@@ -91,9 +91,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   [[nodiscard]] AMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
 
-  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
-  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
-
   // ---- Channels
 
   // The channels the clip plays. Read-locked.
@@ -156,7 +153,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   Channels channels_;
   TemporalEditor editor_;
   RationalTemporalEditor rationalEditor_;
-  std::shared_ptr<FileMedia<AMFile>> fileMedia_;
 };
 
 extern template class FileMedia<AMFile>;

@@ -1,12 +1,9 @@
 #include "orvanta/media/AudioMediaImpl.h"
 
-#include "orvanta/effects/Effect.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/CaptionsParameterGenerator.h"
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
-#include "orvanta/media/detail/EffectParent.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
 
@@ -23,15 +20,11 @@ std::shared_ptr<P> ownedClone(P const& parameter) {
 AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sampleRate,
                                unsigned int bitDepth, double minMediaStart, double maxMediaEnd,
                                std::weak_ptr<ThreadSafe const> const& projectMutex)
-    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
+    : ContentMediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
       sampleRate_(std::make_shared<Attribute<unsigned int>>(sampleRate, projectMutex)),
       bitDepth_(std::make_shared<Attribute<unsigned int>>(bitDepth, projectMutex)),
       volume_(std::make_shared<InterpolatingParam<double>>(projectMutex, "volume", this)),
       gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
-      toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
-      quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
       captionsGenerator_(std::make_shared<EmptyCaptionsParameterGenerator>()) {
   volume_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
 }
@@ -39,15 +32,11 @@ AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sa
 AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
     : Media(other),
       AudioMedia(other),
-      MediaImpl(other),
+      ContentMediaImpl(other),
       sampleRate_(ownedClone(*other.sampleRate_)),
       bitDepth_(ownedClone(*other.bitDepth_)),
       volume_(ownedClone(*other.volume_)),
-      gain_(ownedClone(*other.gain_)),
-      ident_(ownedClone(*other.ident_)),
-      projectMutex_(other.projectMutex_),
-      toc_(sharedClone(*other.toc_)),
-      quiz_(sharedClone(*other.quiz_)) {
+      gain_(ownedClone(*other.gain_)) {
   volume_->setScalable(this);
   std::shared_ptr<CaptionsParameterGenerator> otherGenerator;
   std::shared_ptr<LeftParameter<CaptionData>> otherCaptions;
@@ -81,12 +70,12 @@ std::string AudioMediaImpl::description() const {
 // ---- Audio
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return sampleRate_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return bitDepth_;
 }
 
@@ -114,7 +103,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captionsMadeOnce() c
     if (captionsGenerator_ == nullptr) {
       throw OrvantaException("trying to make captions without a captions parameter generator");
     }
-    captions_ = captionsGenerator_->generate(this, projectMutex_);
+    captions_ = captionsGenerator_->generate(this, boundProjectMutex());
   }
   return captions_;
 }
@@ -125,7 +114,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::currentCaptions() co
 }
 
 std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return captionsMadeOnce();
 }
 
@@ -146,104 +135,32 @@ void AudioMediaImpl::setCaptionsParameterGenerator(
   // The generator replaced dies here, outside the guard.
 }
 
-// ---- Identity, table of contents and quiz, project
-
-std::shared_ptr<Attribute<std::string> const> AudioMediaImpl::identAttribute() const {
-  return ident_;
-}
-
-std::shared_ptr<Attribute<std::string>> AudioMediaImpl::identAttribute() {
-  return ident_;
-}
-
-std::shared_ptr<Parameter<std::string> const> AudioMediaImpl::toc() const {
-  return toc_;
-}
-
-std::shared_ptr<Parameter<std::string>> AudioMediaImpl::toc() {
-  return toc_;
-}
-
-std::shared_ptr<Parameter<std::string> const> AudioMediaImpl::quiz() const {
-  return quiz_;
-}
-
-std::shared_ptr<Parameter<std::string>> AudioMediaImpl::quiz() {
-  return quiz_;
-}
-
-std::weak_ptr<ThreadSafe const> AudioMediaImpl::projectMutex() const {
-  return projectMutex_;
-}
-
-// ---- Effects
-
-int AudioMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
-  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
-  return detail::storeWithParent(self, effect, [&] { return MediaImpl::addEffect(effect); });
-}
-
-void AudioMediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
-  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
-  detail::storeWithParent(self, effect, [&] { MediaImpl::insertEffect(effect, index); });
-}
-
-std::pair<std::shared_ptr<Effect>, int> AudioMediaImpl::removeEffect(int index) {
-  return detail::withoutParent(MediaImpl::removeEffect(index));
-}
-
-std::pair<std::shared_ptr<Effect>, int> AudioMediaImpl::removeEffect(
-    std::shared_ptr<Effect const> effect) {
-  return detail::withoutParent(MediaImpl::removeEffect(std::move(effect)));
-}
-
 // ---- Links
 
-void AudioMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  MediaImpl::joinLinkGroup(other);
-  reportChange();
-}
-
 bool AudioMediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return MediaImpl::isLinked(other);
 }
 
 // ---- Counts
 
-int AudioMediaImpl::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
-  return 1;
-}
-
 int AudioMediaImpl::numAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return 4;
 }
 
 // ---- XML
 
-void AudioMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
-  MediaImpl::xmlBody(options, indentation);
-  extraDataXML(options, indentation);
-}
-
 void AudioMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
   volume_->toXML(options, indentation, "name=\"volume\"");
-  if (toc_->numKeyFrames() > 0) {
-    toc_->toXML(options, indentation, "name=\"toc\"");
-  }
-  if (quiz_->numKeyFrames() > 0) {
-    quiz_->toXML(options, indentation, "name=\"quiz\"");
-  }
+  xmlOfTocAndQuiz(options, indentation);
   if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = currentCaptions()) {
     captions->toXML(options, indentation, "name=\"captions\"");
   }
 }
 
 void AudioMediaImpl::xmlOfAttributes(XMLOptions& options, int indentation) const {
-  ident_->toXML(options, indentation, "name=\"ident\"");
+  xmlOfIdent(options, indentation);
   sampleRate_->toXML(options, indentation, "name=\"sampleRate\"");
   bitDepth_->toXML(options, indentation, "name=\"bitDepth\"");
   gain_->toXML(options, indentation, "name=\"gain\"");

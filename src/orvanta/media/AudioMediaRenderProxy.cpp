@@ -1,6 +1,5 @@
 #include "orvanta/media/AudioMediaRenderProxy.h"
 
-#include <optional>
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
@@ -10,30 +9,6 @@
 
 namespace Orvanta {
 namespace {
-
-// Whether a media of `kind` gets an audio proxy.
-bool playsSound(std::optional<detail::MediaKind> kind) {
-  if (!kind) {
-    return false;
-  }
-  switch (*kind) {
-    case detail::MediaKind::Group:
-    case detail::MediaKind::AudioTransition:
-    case detail::MediaKind::AMFile:
-      return true;
-    case detail::MediaKind::UnifiedMedia:
-    case detail::MediaKind::TextBox:
-    case detail::MediaKind::StandardVMFile:
-    case detail::MediaKind::ScreenVMFile:
-    case detail::MediaKind::ScreenIMFile:
-    case detail::MediaKind::ImageTransition:
-    case detail::MediaKind::IMFile:
-    case detail::MediaKind::Caption:
-    case detail::MediaKind::Callout:
-      return false;
-  }
-  return false;
-}
 
 // The proxy of every served kind: each answer forwarded to the held media's sound side.
 class AudioProxy final : public AudioMediaRenderProxy {
@@ -57,7 +32,8 @@ AudioMediaRenderProxy* AudioMediaRenderProxy::create(std::shared_ptr<Media const
     throw OrvantaException("attempting to make an AudioMediaRenderProxy from a null media");
   }
   std::shared_ptr<AudioMedia const> audio = std::dynamic_pointer_cast<AudioMedia const>(media);
-  if (!playsSound(detail::mediaKindOf(*media)) || audio == nullptr) {
+  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
+  if (row == nullptr || !row->audioProxy || audio == nullptr) {
     throw OrvantaException("attempting to make a AudioMediaRenderProxy from an incompatible type");
   }
   return new AudioProxy(std::move(audio));

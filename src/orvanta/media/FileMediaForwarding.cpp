@@ -1,6 +1,7 @@
 #include "orvanta/media/FileMediaForwarding.h"
 
 #include <ostream>
+#include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/XMLOptions.h"
@@ -8,7 +9,24 @@
 
 namespace Orvanta {
 
+FileMediaForwarding::FileMediaForwarding() = default;
+
+FileMediaForwarding::FileMediaForwarding(FileMediaForwarding const& other)
+    : FileRepresentation(other), Sourceable(other) {}
+
 FileMediaForwarding::~FileMediaForwarding() = default;
+
+std::shared_ptr<Sourceable> FileMediaForwarding::fileMediaSourceable() const {
+  return binding_;
+}
+
+std::shared_ptr<FileRepresentation> FileMediaForwarding::fileMediaRepresentation() const {
+  return binding_;
+}
+
+void FileMediaForwarding::bind(std::shared_ptr<AbstractFileMedia> binding) {
+  binding_ = std::move(binding);
+}
 
 std::string FileMediaForwarding::fileName() const {
   return fileMediaRepresentation()->fileName();

@@ -13,15 +13,14 @@ namespace Orvanta {
 IMFile::IMFile(OrvTime mediaStart, OrvTime duration,
                std::weak_ptr<ThreadSafe const> const& projectMutex,
                std::shared_ptr<Source const> const& source, unsigned int trackNumber)
-    : AbstractIMFile(mediaStart, duration, projectMutex, source, trackNumber),
-      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
-      fileMedia_(std::make_shared<FileMedia<IMFile>>(this, projectMutex, source, trackNumber)) {}
+    : AbstractIMFile(mediaStart, duration, projectMutex, source, trackNumber) {
+  bind(std::make_shared<FileMedia<IMFile>>(this, projectMutex, source, trackNumber));
+  holdScreenMetaData();
+}
 
-IMFile::IMFile(IMFile const& other)
-    : Media(other),
-      AbstractIMFile(other),
-      screenMetaData_(other.screenMetaData_),
-      fileMedia_(other.fileMedia_->cloneForOwner(this)) {}
+IMFile::IMFile(IMFile const& other) : Media(other), AbstractIMFile(other) {
+  bindCopyOf(other, this);
+}
 
 IMFile::~IMFile() = default;
 
@@ -33,29 +32,7 @@ IMFile* IMFile::clone() const {
 }
 
 IMFile* IMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
-  return fileMedia_->cloneWithSource(newSource);
-}
-
-std::shared_ptr<Sourceable> IMFile::fileMediaSourceable() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<FileRepresentation> IMFile::fileMediaRepresentation() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> IMFile::screenMetaData() {
-  return screenMetaData_;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> IMFile::screenMetaData() const {
-  return screenMetaData_;
-}
-
-std::unique_ptr<Parametric::ParameterVector> IMFile::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(projectMutex());
-  addVisualParameters(parameters.get());
-  return parameters;
+  return boundFileMedia<IMFile>().cloneWithSource(newSource);
 }
 
 void IMFile::receiveDispatcher(MediaDispatcher* dispatcher) {

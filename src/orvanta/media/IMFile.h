@@ -37,17 +37,6 @@ class ORVANTA_EXPORT IMFile : public AbstractIMFile {
   [[nodiscard]] IMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
 
-  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
-  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
-
-  // The screen-metadata attribute, without locking.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
-
-  // The dimensions of the transform groups, the source crop and the geometry crop, then the
-  // opacity, the toc and the quiz.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
@@ -63,9 +52,6 @@ class ORVANTA_EXPORT IMFile : public AbstractIMFile {
 
  private:
   IMFile(IMFile const& other);
-
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
-  std::shared_ptr<FileMedia<IMFile>> fileMedia_;
 };
 
 extern template class FileMedia<IMFile>;

@@ -86,15 +86,6 @@ float ImageTransition::height(SafeRational const& /*time*/) const {
   return 0.0F;
 }
 
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> ImageTransition::screenMetaData() {
-  return nullptr;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> ImageTransition::screenMetaData()
-    const {
-  return nullptr;
-}
-
 Range<double> ImageTransition::visualMediaRange() const {
   return mediaRange();
 }

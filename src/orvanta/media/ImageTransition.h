@@ -64,9 +64,6 @@ class ORVANTA_EXPORT ImageTransition : public ImageMedia, public Transition {
   // 0 at every time.
   float width(SafeRational const& time) const override;
   float height(SafeRational const& time) const override;
-  // Empty.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
   // The media range.
   Range<double> visualMediaRange() const override;
   // False: a transition shows no source.

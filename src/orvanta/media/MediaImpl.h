@@ -264,14 +264,16 @@ class ORVANTA_EXPORT MediaImpl
   // collection would fail).
   Subject& subject() { return subject_; }
 
+  // An effect the media holds converts time through the media's effect converter: set when
+  // the list has stored it, cleared when the list lets it go. A kind that wires more calls
+  // these first.
+  void effectTaken(Effect& effect) override;
+  void effectReleased(Effect& effect) override;
+
  private:
   // A file binding fits fresh copies of its media to another source's track with the copy's
   // notifications disabled.
   friend class AbstractFileMedia;
-
-  // An effect the media holds converts time through the media's effect converter.
-  void effectTaken(Effect& effect) override;
-  void effectReleased(Effect& effect) override;
 
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;

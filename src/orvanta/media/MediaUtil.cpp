@@ -1,7 +1,5 @@
 #include "orvanta/media/MediaUtil.h"
 
-#include <optional>
-
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
@@ -24,34 +22,14 @@ double MediaUtil::edgeModifiedValue(Media const& media,
 }
 
 MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> const& media) {
-  ContentKinds kinds;
-  std::optional<detail::MediaKind> const kind =
-      media == nullptr ? std::nullopt : detail::mediaKindOf(*media);
-  if (!kind) {
-    return kinds;
+  detail::MediaKindRow const* const row =
+      media == nullptr ? nullptr : detail::mediaKindRowOf(*media);
+  if (row == nullptr) {
+    return ContentKinds();
   }
-  switch (*kind) {
-    case detail::MediaKind::TextBox:
-    case detail::MediaKind::StandardVMFile:
-    case detail::MediaKind::ScreenVMFile:
-    case detail::MediaKind::ScreenIMFile:
-    case detail::MediaKind::ImageTransition:
-    case detail::MediaKind::IMFile:
-    case detail::MediaKind::Callout:
-      kinds.visual = true;
-      break;
-    case detail::MediaKind::AudioTransition:
-    case detail::MediaKind::AMFile:
-      kinds.audio = true;
-      break;
-    case detail::MediaKind::Caption:
-      kinds.caption = true;
-      break;
-    case detail::MediaKind::UnifiedMedia:
-    case detail::MediaKind::Group:
-      break;
-  }
-  return kinds;
+  return ContentKinds{.visual = detail::contains(row->content, detail::Content::Visual),
+                      .audio = detail::contains(row->content, detail::Content::Audio),
+                      .caption = detail::contains(row->content, detail::Content::Caption)};
 }
 
 namespace {

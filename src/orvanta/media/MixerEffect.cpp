@@ -7,19 +7,15 @@
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
 
 MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex)
     : MediaImpl(Range<OrvTime>(0, 1), 0.0, 1.0, projectMutex),
+      MediaMarkers(projectMutex),
       trimStartSum_(0),
       editor_(this, nullptr),
-      rationalEditor_(this, &trimStartSum_),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
-      toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
-      quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)) {
+      rationalEditor_(this, &trimStartSum_) {
   // From the unit span to the asked duration, silently: nobody can watch a media being built.
   auto const quiet = subject().disableNotifies();
   MediaImpl::trimEnd(1 - duration);
@@ -28,18 +24,15 @@ MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> proje
 MixerEffect::MixerEffect(MixerEffect const& other)
     : Media(other),
       MediaImpl(other),
+      MediaMarkers(other),
       trimStartSum_(other.trimStartSum_),
       editor_(this, nullptr),
-      rationalEditor_(this, &trimStartSum_),
-      ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
-      toc_(sharedClone(*other.toc_)),
-      quiz_(sharedClone(*other.quiz_)) {}
+      rationalEditor_(this, &trimStartSum_) {}
 
 MixerEffect::~MixerEffect() = default;
 
 MixerEffect* MixerEffect::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   std::unique_ptr<MixerEffect> copy(new MixerEffect(*this));
   // The copy is owned by no shared pointer yet: it must not report while it is completed.
   auto const quiet = copy->subject().disableNotifies();
@@ -65,7 +58,7 @@ RationalMediaEditor* MixerEffect::rationalMediaEditor() {
 }
 
 std::shared_ptr<MediaState> MixerEffect::state() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return std::make_shared<StaticMediaState>(this, trimStartSum_);
 }
 
@@ -77,56 +70,25 @@ bool MixerEffect::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) 
   return false;
 }
 
-std::shared_ptr<Parameter<std::string>> MixerEffect::toc() {
-  return toc_;
-}
-
-std::shared_ptr<Parameter<std::string>> MixerEffect::quiz() {
-  return quiz_;
-}
-
-std::shared_ptr<Parameter<std::string> const> MixerEffect::toc() const {
-  ProjectReadLock lock(projectMutex_);
-  return toc_;
-}
-
-std::shared_ptr<Parameter<std::string> const> MixerEffect::quiz() const {
-  ProjectReadLock lock(projectMutex_);
-  return quiz_;
-}
-
-std::shared_ptr<Attribute<std::string> const> MixerEffect::identAttribute() const {
-  return ident_;
-}
-
-std::shared_ptr<Attribute<std::string>> MixerEffect::identAttribute() {
-  return ident_;
-}
-
-std::weak_ptr<ThreadSafe const> MixerEffect::projectMutex() const {
-  return projectMutex_;
-}
-
 int MixerEffect::numParameters() const {
   return 2;
 }
 
 std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() const {
   auto parameters = std::make_unique<ParameterVector>(projectMutex());
-  parameters->push_back(toc());
-  parameters->push_back(quiz());
+  addTocAndQuiz(parameters.get());
   return parameters;
 }
 
 RationalTime MixerEffect::toParameterTime(ParameterPointer const& /*parameter*/,
                                           SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }
 
 SafeRational MixerEffect::fromParameterTime(ParameterPointer const& /*parameter*/,
                                             RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 
@@ -140,17 +102,12 @@ void MixerEffect::xmlName(XMLOptions& options) const {
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   options.outStream() << " trimStartSum=\"" << trimStartSum_.asDouble() << '"';
 }
 
 void MixerEffect::xmlOfParameters(XMLOptions& options, int indentation) const {
-  if (toc_->numKeyFrames() > 0) {
-    toc_->toXML(options, indentation, "name=\"toc\"");
-  }
-  if (quiz_->numKeyFrames() > 0) {
-    quiz_->toXML(options, indentation, "name=\"quiz\"");
-  }
+  xmlOfTocAndQuiz(options, indentation);
 }
 
 void MixerEffect::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

@@ -7,11 +7,10 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/MediaImpl.h"
+#include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/RationalStaticEditor.h"
 #include "orvanta/media/StaticEditor.h"
-#include "orvanta/model/Attribute.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/parameters/LeftParameter.h"
 
 namespace Orvanta {
 
@@ -35,10 +34,11 @@ namespace Orvanta {
 // has keyframes, and the effects, metadata, links and edge modifications after the shared
 // media rules. `trimStartSum` is the sum as a double in the stream's default format.
 //
-// Locking as for every media (`MediaImpl`); besides, the const `toc` and `quiz`, the parameter
-// time conversions and `clone` take the project's read lock, and `parameterVector` keeps it
-// while the vector lives.
-class ORVANTA_EXPORT MixerEffect : public MediaImpl {
+// Locking as for every media (`MediaImpl`); besides, the const `toc` and `quiz`
+// (`MediaMarkers`), the parameter time conversions and `clone` take the project's read lock,
+// and `parameterVector` keeps it while the vector lives.
+class ORVANTA_EXPORT MixerEffect : public MediaImpl,
+                                   public MediaMarkers<MediaMarkerReads::kTocAndQuiz> {
  public:
   // A media at track range (0, `duration`), media range (0, 1), scalar 1 and sum 0, made
   // without sending a notification. The duration is not checked (0 is accepted).
@@ -67,19 +67,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl {
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
   // False for every source.
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // Without a lock.
-  std::shared_ptr<Parameter<std::string>> toc() override;
-  std::shared_ptr<Parameter<std::string>> quiz() override;
-  // Read-locked.
-  std::shared_ptr<Parameter<std::string> const> toc() const override;
-  std::shared_ptr<Parameter<std::string> const> quiz() const override;
-
-  // Without a lock.
-  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
-  std::shared_ptr<Attribute<std::string>> identAttribute() override;
-
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
 
   // 2: "toc" and "quiz", in that order in `parameterVector`.
   int numParameters() const override;
@@ -110,10 +97,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl {
   RationalTime trimStartSum_;
   StaticEditor editor_;
   RationalStaticEditor rationalEditor_;
-  std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
-  std::shared_ptr<LeftParameter<std::string>> toc_;
-  std::shared_ptr<LeftParameter<std::string>> quiz_;
 };
 
 }  // namespace Orvanta

@@ -48,9 +48,9 @@ ScreenIMFile::ScreenIMFile(OrvTime mediaStart, OrvTime duration,
       recordingRegion_(interpolating<Rect<float>>(projectMutex, "recordingRegion", this)),
       topmostWindowCoordinates_(
           interpolating<Rect<float>>(projectMutex, "topmostWindowCoordinates", this)),
-      recordingScaleFactor_(interpolating<int>(projectMutex, "recordingScaleFactor", this)),
-      fileMedia_(
-          std::make_shared<FileMedia<ScreenIMFile>>(this, projectMutex, source, trackNumber)) {}
+      recordingScaleFactor_(interpolating<int>(projectMutex, "recordingScaleFactor", this)) {
+  bind(std::make_shared<FileMedia<ScreenIMFile>>(this, projectMutex, source, trackNumber));
+}
 
 ScreenIMFile::ScreenIMFile(ScreenIMFile const& other)
     : Media(other),
@@ -67,8 +67,8 @@ ScreenIMFile::ScreenIMFile(ScreenIMFile const& other)
       keyboardAction_(sharedClone(other.keyboardAction_)),
       recordingRegion_(sharedClone(other.recordingRegion_)),
       topmostWindowCoordinates_(sharedClone(other.topmostWindowCoordinates_)),
-      recordingScaleFactor_(sharedClone(other.recordingScaleFactor_)),
-      fileMedia_(other.fileMedia_->cloneForOwner(this)) {
+      recordingScaleFactor_(sharedClone(other.recordingScaleFactor_)) {
+  bindCopyOf(other, this);
   // The clones would consult the original's time scalar.
   setScalableOfParameters(this);
 }
@@ -98,125 +98,23 @@ ScreenIMFile* ScreenIMFile::clone() const {
 }
 
 ScreenIMFile* ScreenIMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
-  return fileMedia_->cloneWithSource(newSource);
-}
-
-std::shared_ptr<Sourceable> ScreenIMFile::fileMediaSourceable() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<FileRepresentation> ScreenIMFile::fileMediaRepresentation() const {
-  return fileMedia_;
+  return boundFileMedia<ScreenIMFile>().cloneWithSource(newSource);
 }
 
 // ---- Parameters
 
-std::shared_ptr<Parameter<Rect<float>> const> ScreenIMFile::caretLocation() const {
-  return caretLocation_;
-}
-
-std::shared_ptr<Parameter<int> const> ScreenIMFile::cursorAction() const {
-  return cursorAction_;
-}
-
-std::shared_ptr<Parameter<std::string> const> ScreenIMFile::cursorImagePath() const {
-  return cursorImagePath_;
-}
-
-std::shared_ptr<Parameter<Point> const> ScreenIMFile::cursorLocation() const {
-  return cursorLocation_;
-}
-
-std::shared_ptr<Parameter<double> const> ScreenIMFile::cursorOpacity() const {
-  return cursorOpacity_;
-}
-
-std::shared_ptr<Parameter<double> const> ScreenIMFile::recordedCursorOpacity() const {
-  return recordedCursorOpacity_;
-}
-
-std::shared_ptr<Parameter<double> const> ScreenIMFile::cursorScale() const {
-  return cursorScale_;
-}
-
-std::shared_ptr<Parameter<std::list<Rect<float>>> const> ScreenIMFile::dirtyRects() const {
-  return dirtyRects_;
-}
-
-std::shared_ptr<Parameter<KeystrokeData> const> ScreenIMFile::keyboardAction() const {
-  return keyboardAction_;
-}
-
-std::shared_ptr<Parameter<Rect<float>> const> ScreenIMFile::recordingRegion() const {
-  return recordingRegion_;
-}
-
-std::shared_ptr<Parameter<Rect<float>> const> ScreenIMFile::topmostWindowCoordinates() const {
-  return topmostWindowCoordinates_;
-}
-
-std::shared_ptr<Parameter<int> const> ScreenIMFile::recordingScaleFactor() const {
-  return recordingScaleFactor_;
-}
-
-std::shared_ptr<Parameter<Rect<float>>> ScreenIMFile::caretLocation() {
-  return caretLocation_;
-}
-
-std::shared_ptr<Parameter<int>> ScreenIMFile::cursorAction() {
-  return cursorAction_;
-}
-
-std::shared_ptr<Parameter<std::string>> ScreenIMFile::cursorImagePath() {
-  return cursorImagePath_;
-}
-
-std::shared_ptr<Parameter<Point>> ScreenIMFile::cursorLocation() {
-  return cursorLocation_;
-}
-
-std::shared_ptr<Parameter<double>> ScreenIMFile::cursorOpacity() {
-  return cursorOpacity_;
-}
-
-std::shared_ptr<Parameter<double>> ScreenIMFile::recordedCursorOpacity() {
-  return recordedCursorOpacity_;
-}
-
-std::shared_ptr<Parameter<double>> ScreenIMFile::cursorScale() {
-  return cursorScale_;
-}
-
-std::shared_ptr<Parameter<std::list<Rect<float>>>> ScreenIMFile::dirtyRects() {
-  return dirtyRects_;
-}
-
-std::shared_ptr<Parameter<KeystrokeData>> ScreenIMFile::keyboardAction() {
-  return keyboardAction_;
-}
-
-std::shared_ptr<Parameter<Rect<float>>> ScreenIMFile::recordingRegion() {
-  return recordingRegion_;
-}
-
-std::shared_ptr<Parameter<Rect<float>>> ScreenIMFile::topmostWindowCoordinates() {
-  return topmostWindowCoordinates_;
-}
-
-std::shared_ptr<Parameter<int>> ScreenIMFile::recordingScaleFactor() {
-  return recordingScaleFactor_;
-}
+#define ORVANTA_SCREEN_STILL_STREAM(T, name)                       \
+  std::shared_ptr<Parameter<T> const> ScreenIMFile::name() const { \
+    return name##_;                                                \
+  }                                                                \
+  std::shared_ptr<Parameter<T>> ScreenIMFile::name() {             \
+    return name##_;                                                \
+  }
+ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STILL_STREAM)
+#undef ORVANTA_SCREEN_STILL_STREAM
 
 SafeRational ScreenIMFile::effectiveParametricTime(SafeRational const&) const {
   return fromParameterTime(opacity(), RationalTime(0));
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> ScreenIMFile::screenMetaData() {
-  return nullptr;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> ScreenIMFile::screenMetaData() const {
-  return nullptr;
 }
 
 std::unique_ptr<Parametric::ParameterVector> ScreenIMFile::parameterVector() const {

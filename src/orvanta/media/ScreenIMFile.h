@@ -59,42 +59,15 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaData
   [[nodiscard]] ScreenIMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
 
-  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
-  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
-
-  // ---- ScreenMetaDataProvider: the still's own parameters.
-  std::shared_ptr<Parameter<Rect<float>> const> caretLocation() const override;
-  std::shared_ptr<Parameter<int> const> cursorAction() const override;
-  std::shared_ptr<Parameter<std::string> const> cursorImagePath() const override;
-  std::shared_ptr<Parameter<Point> const> cursorLocation() const override;
-  std::shared_ptr<Parameter<double> const> cursorOpacity() const override;
-  std::shared_ptr<Parameter<double> const> recordedCursorOpacity() const override;
-  std::shared_ptr<Parameter<double> const> cursorScale() const override;
-  std::shared_ptr<Parameter<std::list<Rect<float>>> const> dirtyRects() const override;
-  std::shared_ptr<Parameter<KeystrokeData> const> keyboardAction() const override;
-  std::shared_ptr<Parameter<Rect<float>> const> recordingRegion() const override;
-  std::shared_ptr<Parameter<Rect<float>> const> topmostWindowCoordinates() const override;
-  std::shared_ptr<Parameter<int> const> recordingScaleFactor() const override;
+  // ---- ScreenMetaDataProvider: the still's own parameters; the non-const twins hand out the
+  //      same parameters, to edit.
+#define ORVANTA_SCREEN_STREAM_ANSWER(T, name)                \
+  std::shared_ptr<Parameter<T> const> name() const override; \
+  std::shared_ptr<Parameter<T>> name();
+  ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STREAM_ANSWER)
+#undef ORVANTA_SCREEN_STREAM_ANSWER
   // The parametric time of parameter time 0, whatever `time`.
   SafeRational effectiveParametricTime(SafeRational const& time) const override;
-
-  // The same parameters, to edit.
-  std::shared_ptr<Parameter<Rect<float>>> caretLocation();
-  std::shared_ptr<Parameter<int>> cursorAction();
-  std::shared_ptr<Parameter<std::string>> cursorImagePath();
-  std::shared_ptr<Parameter<Point>> cursorLocation();
-  std::shared_ptr<Parameter<double>> cursorOpacity();
-  std::shared_ptr<Parameter<double>> recordedCursorOpacity();
-  std::shared_ptr<Parameter<double>> cursorScale();
-  std::shared_ptr<Parameter<std::list<Rect<float>>>> dirtyRects();
-  std::shared_ptr<Parameter<KeystrokeData>> keyboardAction();
-  std::shared_ptr<Parameter<Rect<float>>> recordingRegion();
-  std::shared_ptr<Parameter<Rect<float>>> topmostWindowCoordinates();
-  std::shared_ptr<Parameter<int>> recordingScaleFactor();
-
-  // Empty: a still has no screen metadata.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
 
   // The visual media's parameters (transform groups, crops, opacity, toc, quiz), then
   // cursorLocation, topmostWindowCoordinates, cursorAction, cursorImagePath, dirtyRects,
@@ -117,19 +90,10 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaData
   // Hands `scalable` to the ten parameters that consult the still's time scalar.
   void setScalableOfParameters(Scalable const* scalable);
 
-  std::shared_ptr<Parameter<Rect<float>>> caretLocation_;
-  std::shared_ptr<Parameter<int>> cursorAction_;
-  std::shared_ptr<Parameter<std::string>> cursorImagePath_;
-  std::shared_ptr<Parameter<Point>> cursorLocation_;
-  std::shared_ptr<Parameter<double>> cursorOpacity_;
-  std::shared_ptr<Parameter<double>> recordedCursorOpacity_;
-  std::shared_ptr<Parameter<double>> cursorScale_;
-  std::shared_ptr<Parameter<std::list<Rect<float>>>> dirtyRects_;
-  std::shared_ptr<Parameter<KeystrokeData>> keyboardAction_;
-  std::shared_ptr<Parameter<Rect<float>>> recordingRegion_;
-  std::shared_ptr<Parameter<Rect<float>>> topmostWindowCoordinates_;
-  std::shared_ptr<Parameter<int>> recordingScaleFactor_;
-  std::shared_ptr<FileMedia<ScreenIMFile>> fileMedia_;
+  // One parameter per stream, `caretLocation_` to `recordingScaleFactor_`.
+#define ORVANTA_SCREEN_STILL_PARAMETER(T, name) std::shared_ptr<Parameter<T>> name##_;
+  ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STILL_PARAMETER)
+#undef ORVANTA_SCREEN_STILL_PARAMETER
 };
 
 extern template class FileMedia<ScreenIMFile>;

@@ -10,6 +10,25 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
 
+// The screen-recording streams of `ScreenMetaDataProvider`, in the order of its accessors, each
+// applied to a macro X taking the stream's value type and the accessor's name. The providers
+// declare their answers from this one list, so that they cannot drift apart; the compiler
+// checks the list against the interface (an answer that overrides nothing, or an accessor left
+// unanswered, does not compile).
+#define ORVANTA_SCREEN_STREAMS(X)          \
+  X(Rect<float>, caretLocation)            \
+  X(int, cursorAction)                     \
+  X(std::string, cursorImagePath)          \
+  X(Point, cursorLocation)                 \
+  X(double, cursorOpacity)                 \
+  X(double, recordedCursorOpacity)         \
+  X(double, cursorScale)                   \
+  X(std::list<Rect<float>>, dirtyRects)    \
+  X(KeystrokeData, keyboardAction)         \
+  X(Rect<float>, recordingRegion)          \
+  X(Rect<float>, topmostWindowCoordinates) \
+  X(int, recordingScaleFactor)
+
 namespace Orvanta {
 
 template <typename T>

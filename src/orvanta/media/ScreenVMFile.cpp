@@ -52,13 +52,12 @@ ScreenVMFile::ScreenVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> cons
     : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
              static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
              projectMutex),
-      fileMedia_(
-          std::make_shared<FileMedia<ScreenVMFile>>(this, projectMutex, source, trackNumber)),
-      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
       cursorOpacity_(
           std::make_shared<InterpolatingParam<double>>(projectMutex, "cursorOpacity", this)),
       cursorScale_(
           std::make_shared<InterpolatingParam<double>>(projectMutex, "cursorScale", this)) {
+  bind(std::make_shared<FileMedia<ScreenVMFile>>(this, projectMutex, source, trackNumber));
+  holdScreenMetaData();
   MediaFileStats const* const stats = source->mediaFileStats();
   if (stats->trackType(trackNumber) != MediaFileStats::TrackType::Video ||
       stats->metaData(trackNumber).empty()) {
@@ -72,10 +71,9 @@ ScreenVMFile::ScreenVMFile(ScreenVMFile const& other)
     : Media(other),
       VMFile(other),
       ScreenMetaDataProvider(other),
-      fileMedia_(other.fileMedia_->cloneForOwner(this)),
-      screenMetaData_(other.screenMetaData_),
       cursorOpacity_(sharedClone(other.cursorOpacity_)),
       cursorScale_(sharedClone(other.cursorScale_)) {
+  bindCopyOf(other, this);
   // The clones would consult the original's time scalar.
   cursorOpacity_->setScalable(this);
   cursorScale_->setScalable(this);
@@ -109,23 +107,7 @@ ScreenVMFile* ScreenVMFile::clone() const {
 }
 
 ScreenVMFile* ScreenVMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
-  return fileMedia_->cloneWithSource(newSource);
-}
-
-std::shared_ptr<Sourceable> ScreenVMFile::fileMediaSourceable() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<FileRepresentation> ScreenVMFile::fileMediaRepresentation() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> ScreenVMFile::screenMetaData() {
-  return screenMetaData_;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> ScreenVMFile::screenMetaData() const {
-  return screenMetaData_;
+  return boundFileMedia<ScreenVMFile>().cloneWithSource(newSource);
 }
 
 // ---- The streams
@@ -134,7 +116,7 @@ template <typename T>
 std::shared_ptr<DiffParameter<T>> ScreenVMFile::returnOrCreate(
     std::shared_ptr<DiffParameter<T>>& member, Stream<T> stream) const {
   ProjectReadLock lock(projectMutex());
-  std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData_->value();
+  std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData()->value();
   if (!metaData) {
     throw OrvantaException("ScreenVMFile returnOrCreate - no metaData");
   }
@@ -174,7 +156,7 @@ std::shared_ptr<Parameter<Point> const> ScreenVMFile::cursorLocation() const {
 
 std::shared_ptr<Parameter<double> const> ScreenVMFile::recordedCursorOpacity() const {
   ProjectReadLock lock(projectMutex());
-  std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData_->value();
+  std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData()->value();
   if (!metaData) {
     throw OrvantaException("ScreenVMFile returnOrCreate - no metaData");
   }

@@ -64,22 +64,12 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   [[nodiscard]] ScreenVMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
 
-  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
-  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
-
-  // ---- ScreenMetaDataProvider
-  std::shared_ptr<Parameter<Rect<float>> const> caretLocation() const override;
-  std::shared_ptr<Parameter<int> const> cursorAction() const override;
-  std::shared_ptr<Parameter<std::string> const> cursorImagePath() const override;
-  std::shared_ptr<Parameter<Point> const> cursorLocation() const override;
-  std::shared_ptr<Parameter<double> const> cursorOpacity() const override;
-  std::shared_ptr<Parameter<double> const> recordedCursorOpacity() const override;
-  std::shared_ptr<Parameter<double> const> cursorScale() const override;
-  std::shared_ptr<Parameter<std::list<Rect<float>>> const> dirtyRects() const override;
-  std::shared_ptr<Parameter<KeystrokeData> const> keyboardAction() const override;
-  std::shared_ptr<Parameter<Rect<float>> const> recordingRegion() const override;
-  std::shared_ptr<Parameter<Rect<float>> const> topmostWindowCoordinates() const override;
-  std::shared_ptr<Parameter<int> const> recordingScaleFactor() const override;
+  // ---- ScreenMetaDataProvider: the recorded streams (see above), and the user's cursor
+  //      opacity and scale.
+#define ORVANTA_SCREEN_STREAM_ANSWER(T, name) \
+  std::shared_ptr<Parameter<T> const> name() const override;
+  ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STREAM_ANSWER)
+#undef ORVANTA_SCREEN_STREAM_ANSWER
   // `time` itself.
   SafeRational effectiveParametricTime(SafeRational const& time) const override;
 
@@ -94,10 +84,6 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   std::shared_ptr<Parameter<double>> cursorScale();
   std::shared_ptr<Parameter<Rect<float>>> caretLocation();
   std::shared_ptr<Parameter<KeystrokeData>> keyboardAction();
-
-  // The screen-metadata attribute (never null; its value empty until set), without locking.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
 
   // The visual media's parameters (transform groups, crops, opacity, toc, quiz), then
   // cursorLocation, topmostWindowCoordinates, cursorAction, cursorImagePath, dirtyRects and
@@ -143,8 +129,6 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   template <typename T>
   static std::shared_ptr<DiffParameter<T>> cloneOf(std::shared_ptr<DiffParameter<T>> const& made);
 
-  std::shared_ptr<FileMedia<ScreenVMFile>> fileMedia_;
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
   mutable std::shared_ptr<DiffParameter<Point>> cursorLocation_;
   mutable std::shared_ptr<DiffParameter<Rect<float>>> topmostWindowCoordinates_;
   mutable std::shared_ptr<DiffParameter<int>> cursorAction_;

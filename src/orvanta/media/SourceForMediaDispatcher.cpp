@@ -1,11 +1,10 @@
 #include "orvanta/media/SourceForMediaDispatcher.h"
 
-#include "orvanta/media/AMFile.h"
-#include "orvanta/media/IMFile.h"
-#include "orvanta/media/ScreenIMFile.h"
-#include "orvanta/media/ScreenVMFile.h"
-#include "orvanta/media/StandardVMFile.h"
+#include <utility>
+
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/detail/MediaKindClasses.h"
+#include "orvanta/media/detail/MediaKindTable.h"
 
 namespace Orvanta {
 
@@ -15,48 +14,28 @@ void SourceForMediaDispatcher::unifiedMediaSource(
   visual->receiveDispatcher(this);
 }
 
-// A unified media pairs an audio and a visual half, and answers as its visual half does
+template <detail::MediaKind kKind, typename Kind>
+void SourceForMediaDispatcher::find([[maybe_unused]] std::shared_ptr<Kind const> media) {
+  constexpr detail::SourceFound found = detail::mediaKindRow(kKind).source;
+  if constexpr (found == detail::SourceFound::SourceAndTrack) {
+    source_ = media->source();
+    trackNumber_ = static_cast<int>(media->trackNumber());
+  } else if constexpr (found == detail::SourceFound::SourceAndTrackZero) {
+    source_ = media->source();
+    trackNumber_ = 0;
+  } else if constexpr (found == detail::SourceFound::Group) {
+    group_ = std::move(media);
+  }
+}
+
+// A unified media pairs an audio and a visual half, and will answer as its visual half does
 // (`unifiedMediaSource`) once the unified media hands its halves out; until that kind exists
-// no media of it can be dispatched.
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<UnifiedMedia const> /*media*/) {}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<TextBox const> /*media*/) {}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<StandardVMFile const> media) {
-  source_ = media->source();
-  trackNumber_ = static_cast<int>(media->trackNumber());
-}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<ScreenVMFile const> media) {
-  source_ = media->source();
-  trackNumber_ = static_cast<int>(media->trackNumber());
-}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<ScreenIMFile const> media) {
-  source_ = media->source();
-  trackNumber_ = 0;
-}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<ImageTransition const> /*media*/) {}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<IMFile const> media) {
-  source_ = media->source();
-  trackNumber_ = 0;
-}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<Group const> media) {
-  group_ = std::move(media);
-}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<Caption const> /*media*/) {}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<Callout const> /*media*/) {}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<AudioTransition const> /*media*/) {}
-
-void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<AMFile const> media) {
-  source_ = media->source();
-  trackNumber_ = static_cast<int>(media->trackNumber());
-}
+// its row finds nothing.
+#define ORVANTA_FIND_SOURCE_OF_KIND(Kind)                                           \
+  void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<Kind const> media) { \
+    find<detail::MediaKind::Kind>(std::move(media));                                \
+  }
+ORVANTA_MEDIA_KINDS(ORVANTA_FIND_SOURCE_OF_KIND)
+#undef ORVANTA_FIND_SOURCE_OF_KIND
 
 }  // namespace Orvanta

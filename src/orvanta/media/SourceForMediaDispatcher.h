@@ -15,7 +15,8 @@ class VisualMedia;
 // group, so that the caller can look inside. Make one per media, hand it to the media's
 // `receiveDispatcher`, then read `source()`, and `group()` when that is empty.
 //
-// A video or audio file sets the source (empty when the media has none, replacing an earlier
+// What a kind does is its row of the media kinds table (`detail::MediaKindRow::source`):
+// a video or audio file sets the source (empty when the media has none, replacing an earlier
 // value) and its track number; a still image sets the source and track 0, whatever track it
 // uses; a unified media answers as its visual half does; a group sets `group`; text boxes,
 // transitions, captions and callouts leave everything as it was. Takes no lock.
@@ -38,6 +39,11 @@ class ORVANTA_EXPORT SourceForMediaDispatcher : public ConstMediaDispatcher {
 #undef ORVANTA_DISPATCH_MEDIA_KIND
 
  private:
+  // What the operation of `kKind` does with `media`: what the kind's row says it finds
+  // (`detail::MediaKindRow::source`).
+  template <detail::MediaKind kKind, typename Kind>
+  void find(std::shared_ptr<Kind const> media);
+
   std::shared_ptr<Source const> source_;
   std::shared_ptr<Group const> group_;
   int trackNumber_ = 0;

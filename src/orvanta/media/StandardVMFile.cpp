@@ -36,10 +36,9 @@ StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> 
                                unsigned int trackNumber)
     : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
              static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
-             projectMutex),
-      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
-      fileMedia_(
-          std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, source, trackNumber)) {
+             projectMutex) {
+  bind(std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, source, trackNumber));
+  holdScreenMetaData();
   if (source->mediaFileStats()->trackType(trackNumber) != MediaFileStats::TrackType::Video) {
     throw OrvantaException("trying to make a StandardVMFile with an invalid source track");
   }
@@ -49,16 +48,14 @@ StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange,
                                std::weak_ptr<ThreadSafe const> const& projectMutex,
                                std::string const& fileName, double maxMediaEnd,
                                double minMediaStart, unsigned int trackNumber)
-    : VMFile(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
-      screenMetaData_(std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex)),
-      fileMedia_(
-          std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, fileName, trackNumber)) {}
+    : VMFile(mediaRange, minMediaStart, maxMediaEnd, projectMutex) {
+  bind(std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, fileName, trackNumber));
+  holdScreenMetaData();
+}
 
-StandardVMFile::StandardVMFile(StandardVMFile const& other)
-    : Media(other),
-      VMFile(other),
-      screenMetaData_(other.screenMetaData_),
-      fileMedia_(other.fileMedia_->cloneForOwner(this)) {}
+StandardVMFile::StandardVMFile(StandardVMFile const& other) : Media(other), VMFile(other) {
+  bindCopyOf(other, this);
+}
 
 StandardVMFile::~StandardVMFile() = default;
 
@@ -71,29 +68,7 @@ StandardVMFile* StandardVMFile::clone() const {
 
 StandardVMFile* StandardVMFile::cloneWithSource(
     std::shared_ptr<Source const> const& newSource) const {
-  return fileMedia_->cloneWithSource(newSource);
-}
-
-std::shared_ptr<Sourceable> StandardVMFile::fileMediaSourceable() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<FileRepresentation> StandardVMFile::fileMediaRepresentation() const {
-  return fileMedia_;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> StandardVMFile::screenMetaData() {
-  return screenMetaData_;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> StandardVMFile::screenMetaData() const {
-  return screenMetaData_;
-}
-
-std::unique_ptr<Parametric::ParameterVector> StandardVMFile::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(projectMutex());
-  addVisualParameters(parameters.get());
-  return parameters;
+  return boundFileMedia<StandardVMFile>().cloneWithSource(newSource);
 }
 
 void StandardVMFile::receiveDispatcher(MediaDispatcher* dispatcher) {

@@ -56,17 +56,6 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile {
   [[nodiscard]] StandardVMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
 
-  std::shared_ptr<Sourceable> fileMediaSourceable() const override;
-  std::shared_ptr<FileRepresentation> fileMediaRepresentation() const override;
-
-  // The screen-metadata attribute (empty value until set), without locking.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
-
-  // The dimensions of the transform groups, the source crop and the geometry crop, then the
-  // opacity, the toc and the quiz.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
@@ -90,9 +79,6 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile {
                  std::weak_ptr<ThreadSafe const> const& projectMutex, std::string const& fileName,
                  double maxMediaEnd, double minMediaStart, unsigned int trackNumber);
   StandardVMFile(StandardVMFile const& other);
-
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
-  std::shared_ptr<FileMedia<StandardVMFile>> fileMedia_;
 };
 
 extern template class FileMedia<StandardVMFile>;

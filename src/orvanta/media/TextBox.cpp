@@ -73,14 +73,6 @@ float TextBox::height(SafeRational const& /*time*/) const {
   return height_->value();
 }
 
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> TextBox::screenMetaData() {
-  return nullptr;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> TextBox::screenMetaData() const {
-  return nullptr;
-}
-
 Range<double> TextBox::visualMediaRange() const {
   return mediaRange();
 }

@@ -58,9 +58,6 @@ class ORVANTA_EXPORT TextBox : public ImageMedia {
   // The size attributes' values, at every time.
   float width(SafeRational const& time) const override;
   float height(SafeRational const& time) const override;
-  // Empty.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
   // The media range.
   Range<double> visualMediaRange() const override;
   // False: a text box shows no source.

@@ -2,12 +2,9 @@
 
 #include <array>
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/media/detail/EffectParent.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/sharedClone.h"
-#include "orvanta/parameters/LeftParameter.h"
 
 namespace Orvanta {
 
@@ -39,30 +36,23 @@ std::shared_ptr<VectorParam> newCrop(std::weak_ptr<ThreadSafe const> const& proj
 VisualMediaImpl::VisualMediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart,
                                  double maxMediaEnd,
                                  std::weak_ptr<ThreadSafe const> const& projectMutex)
-    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
+    : ContentMediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
       sourceCrop_(newCrop(projectMutex, "sourceCrop", this)),
       geometryCrop_(newCrop(projectMutex, "geometryCrop", this)),
       opacity_(std::make_shared<InterpolatingParam<double>>(projectMutex, "opacity", this)),
-      transformer_(projectMutex, this),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
-      toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
-      quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)) {
+      transformer_(projectMutex, this) {
   opacity_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
 }
 
 VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
     : Media(other),
       VisualMedia(other),
-      MediaImpl(other),
+      ContentMediaImpl(other),
       sourceCrop_(other.sourceCrop_->clone()),
       geometryCrop_(other.geometryCrop_->clone()),
       opacity_(other.opacity_->clone()),
       transformer_(other.transformer_),
-      ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
-      toc_(sharedClone(*other.toc_)),
-      quiz_(sharedClone(*other.quiz_)) {
+      screenMetaData_(other.screenMetaData_) {
   setScalableOfParameters(this);
 }
 
@@ -122,7 +112,7 @@ void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation)
 // ---- Visual geometry
 
 TransformMatrix VisualMediaImpl::transformAtTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return transformer_.calcTransformAtTime(this, time);
 }
 
@@ -132,7 +122,7 @@ Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time) const {
 
 Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
                                                    TransformMatrix const& /*matrix*/) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   SafeRational const t(time);
   auto const c = cropValues(*this, *sourceCrop_, t);
   double const width = this->width(t);
@@ -146,7 +136,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time) c
 
 Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
                                                      TransformMatrix const& /*matrix*/) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   double const width = this->width(time);
   double const height = this->height(time);
   auto const c = cropValues(*this, *geometryCrop_, time);
@@ -155,7 +145,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::sourceCropParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return sourceCrop_;
 }
 
@@ -164,7 +154,7 @@ std::shared_ptr<VectorParam> VisualMediaImpl::sourceCropParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::geometryCropParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return geometryCrop_;
 }
 
@@ -184,85 +174,42 @@ Parametric const& VisualMediaImpl::parametric() const {
   return *this;
 }
 
-// ---- Identity, table of contents and quiz, project
+// ---- Screen metadata
 
-std::shared_ptr<Attribute<std::string> const> VisualMediaImpl::identAttribute() const {
-  return ident_;
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> VisualMediaImpl::screenMetaData() {
+  return screenMetaData_;
 }
 
-std::shared_ptr<Attribute<std::string>> VisualMediaImpl::identAttribute() {
-  return ident_;
+std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> VisualMediaImpl::screenMetaData()
+    const {
+  return screenMetaData_;
 }
 
-std::shared_ptr<Parameter<std::string> const> VisualMediaImpl::toc() const {
-  return toc_;
-}
-
-std::shared_ptr<Parameter<std::string>> VisualMediaImpl::toc() {
-  return toc_;
-}
-
-std::shared_ptr<Parameter<std::string> const> VisualMediaImpl::quiz() const {
-  return quiz_;
-}
-
-std::shared_ptr<Parameter<std::string>> VisualMediaImpl::quiz() {
-  return quiz_;
-}
-
-std::weak_ptr<ThreadSafe const> VisualMediaImpl::projectMutex() const {
-  return projectMutex_;
-}
-
-// ---- Effects
-
-int VisualMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
-  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
-  return detail::storeWithParent(self, effect, [&] { return MediaImpl::addEffect(effect); });
-}
-
-void VisualMediaImpl::insertEffect(std::shared_ptr<Effect> effect, int index) {
-  std::weak_ptr<Effectable> const self = std::shared_ptr<Effectable>(shared_from_this());
-  detail::storeWithParent(self, effect, [&] { MediaImpl::insertEffect(effect, index); });
-}
-
-std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(int index) {
-  return detail::withoutParent(MediaImpl::removeEffect(index));
-}
-
-std::pair<std::shared_ptr<Effect>, int> VisualMediaImpl::removeEffect(
-    std::shared_ptr<Effect const> effect) {
-  return detail::withoutParent(MediaImpl::removeEffect(std::move(effect)));
-}
-
-// ---- Links
-
-void VisualMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  MediaImpl::joinLinkGroup(other);
-  reportChange();
+void VisualMediaImpl::holdScreenMetaData() {
+  screenMetaData_ = std::make_shared<ScreenMetaDataAttribute>(nullptr, boundProjectMutex());
 }
 
 // ---- Counts
 
-int VisualMediaImpl::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
-  return 1;
-}
-
 int VisualMediaImpl::numAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   return 1;
 }
 
 // ---- Clones and parameter lists for the kinds
+
+std::unique_ptr<Parametric::ParameterVector> VisualMediaImpl::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(boundProjectMutex());
+  addVisualParameters(parameters.get());
+  return parameters;
+}
 
 void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
   Transformer::addTransformerParametersToParameters(&transformer_, parameters);
   addVectorParamToParameters(sourceCrop_, parameters);
   addVectorParamToParameters(geometryCrop_, parameters);
   parameters->push_back(opacity_);
-  parameters->push_back(toc_);
-  parameters->push_back(quiz_);
+  addTocAndQuiz(parameters);
 }
 
 // ---- XML
@@ -272,10 +219,9 @@ void VisualMediaImpl::xmlName(XMLOptions& options) const {
 }
 
 void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(boundProjectMutex());
   genXMLForTransformer(options, indentation);
-  MediaImpl::xmlBody(options, indentation);
-  extraDataXML(options, indentation);
+  ContentMediaImpl::xmlBody(options, indentation);
 }
 
 void VisualMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
@@ -285,16 +231,7 @@ void VisualMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) cons
 }
 
 void VisualMediaImpl::xmlOfAttributes(XMLOptions& options, int indentation) const {
-  ident_->toXML(options, indentation, "name=\"ident\"");
-}
-
-void VisualMediaImpl::xmlOfTocAndQuiz(XMLOptions& options, int indentation) const {
-  if (toc_->numKeyFrames() > 0) {
-    toc_->toXML(options, indentation, "name=\"toc\"");
-  }
-  if (quiz_->numKeyFrames() > 0) {
-    quiz_->toXML(options, indentation, "name=\"quiz\"");
-  }
+  xmlOfIdent(options, indentation);
 }
 
 }  // namespace Orvanta

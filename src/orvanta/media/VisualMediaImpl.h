@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/media/MediaImpl.h"
+#include "orvanta/media/ContentMediaImpl.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerImpl.h"
@@ -15,32 +15,24 @@
 namespace Orvanta {
 
 // The shared implementation of the visual media kinds (video media and files, callouts and
-// the stills): the timing, effects, edge modifications, links, observers, metadata and time
-// conversion of `MediaImpl`, and the visual state:
+// the stills): what every media that shows or plays something has (`ContentMediaImpl`: the
+// timing, effects and their parents, edge modifications, links, observers, metadata, time
+// conversion, project, ident, toc and quiz), and the visual state:
 //   - the transform, an owned `TransformerImpl`: its five groups hold the identity at first;
 //   - the source crop "sourceCrop" and the geometry crop "geometryCrop", four dimensions each
 //     (sourceCrop0 .. sourceCrop3), every dimension 0 at time 0;
-//   - the opacity "opacity", 1 at time 0;
-//   - the ident attribute (empty text) and the table-of-contents and quiz step parameters
-//     "toc" and "quiz", without keyframes.
-// The transform groups, crops and opacity consult the media's time scalar; the toc and quiz
-// consult none. A media lets go of them when it dies (they may outlive it in other hands).
+//   - the opacity "opacity", 1 at time 0.
+// The transform groups, crops and opacity consult the media's time scalar. A media lets go of
+// them when it dies (they may outlive it in other hands).
 //
 // A concrete kind supplies its width and height, the editors, its screen metadata and visual
 // media range, the conversions between its parametric time and its parameters' times, its
 // parameter list, its XML name and attributes, its dispatch, `isInstanceOf` and `clone`.
 //
-// Effects: a visual media is the parent of the effects it holds (`Effect::parentEffectable`)
-// as well as their time converter; an effect that leaves it has no parent any more. Changes
-// report once, as every media change does (nothing while notifications are disabled, the
-// media handed to an open update collection, its observers otherwise); `joinLinkGroup`
-// reports too.
-//
-// Locking: `transformAtTime`, both crop rectangles, the const crop accessors,
-// `numParameters` and `numAttributes` take the project's read lock, and the XML takes it for
-// its whole body; the stored parameters and attributes are handed out without a lock; the
-// rest locks as `MediaImpl` says.
-class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
+// Locking: `transformAtTime`, both crop rectangles, the const crop accessors and
+// `numAttributes` take the project's read lock; the stored parameters and attributes are
+// handed out without a lock; the rest locks as `ContentMediaImpl` says.
+class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaImpl {
  public:
   ~VisualMediaImpl() override;
 
@@ -81,44 +73,29 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   // This media.
   Parametric const& parametric() const override;
 
-  // ---- Identity, table of contents and quiz, project
+  // ---- Screen metadata
 
-  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
-  std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  std::shared_ptr<Parameter<std::string> const> toc() const override;
-  std::shared_ptr<Parameter<std::string>> toc() override;
-  std::shared_ptr<Parameter<std::string> const> quiz() const override;
-  std::shared_ptr<Parameter<std::string>> quiz() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  // The screen-metadata attribute of a kind that holds one (`holdScreenMetaData`: the video
+  // files and the stills of image files), its value empty until set; empty for the other
+  // kinds. A copy shares its original's attribute. Without locking.
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
+  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
 
-  // ---- Effects. Adding or inserting makes this media the effect's parent before the effect
-  //      is stored (the media must be owned by a shared pointer: `std::bad_weak_ptr`
-  //      otherwise, before anything changes); a refused effect or index gets its previous
-  //      parent back, so nothing is changed. Removing clears the removed effect's parent.
+  // ---- Parameters
 
-  int addEffect(std::shared_ptr<Effect> effect) override;
-  void insertEffect(std::shared_ptr<Effect> effect, int index) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(
-      std::shared_ptr<Effect const> effect) override;
+  // The visual parameters (`addVisualParameters`); kinds with more parameters list theirs.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
 
-  // ---- Links: as `MediaImpl`, and joining a link group reports a change of this media.
+  // ---- Counts: 1, whatever the media holds, so that the attributes block of the XML body is
+  //      always written. Read-locked.
 
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-
-  // ---- Counts: 1 each, whatever the media holds, so that the parameters and attributes
-  //      blocks of the XML body are always written.
-
-  int numParameters() const override;
   int numAttributes() const override;
 
   // ---- XML
 
   // "VisualMedia"; kinds give their own. The attributes are the timing ones of `MediaImpl`.
   void xmlName(XMLOptions& options) const override;
-  // In this order: the "<Transformer>" block; the parameters, effects, attributes and
-  // metadata blocks; "<LinkedMedia>" when the media has a link; the edge-modification blocks;
-  // the "<ExtraData>" block when the media has extra-data providers.
+  // The "<Transformer>" block, then the body of `ContentMediaImpl`.
   void xmlBody(XMLOptions& options, int indentation) const override;
   // The source crop, the geometry crop and the opacity, each with its name as extra text
   // (name="sourceCrop", name="geometryCrop", name="opacity"). The transform groups are written
@@ -132,9 +109,9 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   // the visual state described above, bound to `projectMutex`.
   VisualMediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
                   std::weak_ptr<ThreadSafe const> const& projectMutex);
-  // The `MediaImpl` copy (no links, no observers, clones of the effects converting time
-  // through the copy, no edge modifications), with clones of the crops, opacity, transform
-  // groups, ident, toc and quiz, the crops, opacity and transform groups consulting the copy.
+  // The `ContentMediaImpl` copy (no links, no observers, clones of the effects converting time
+  // through the copy, no edge modifications, clones of the ident, toc and quiz), with clones of
+  // the crops, opacity and transform groups, consulting the copy.
   // The caller of `clone` completes the copy with `setupSharedClone`, which makes it the
   // parent of its effects.
   VisualMediaImpl(VisualMediaImpl const& other);
@@ -145,9 +122,9 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   // the quiz: the tail of every kind's parameter list.
   void addVisualParameters(ParameterVector* parameters) const;
 
-  // Writes the toc and then the quiz, each with its name as extra text (name="toc",
-  // name="quiz"), only when it has a keyframe.
-  void xmlOfTocAndQuiz(XMLOptions& options, int indentation) const;
+  // Gives the media a screen-metadata attribute of its own, its value empty: for the
+  // constructor of a kind that holds one.
+  void holdScreenMetaData();
 
  private:
   // Hands `scalable` to every parameter that consults the media's time scalar.
@@ -157,10 +134,7 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   std::shared_ptr<VectorParam> geometryCrop_;
   std::shared_ptr<InterpolatingParam<double>> opacity_;
   TransformerImpl transformer_;
-  std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
-  std::shared_ptr<Parameter<std::string>> toc_;
-  std::shared_ptr<Parameter<std::string>> quiz_;
+  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
 };
 
 }  // namespace Orvanta

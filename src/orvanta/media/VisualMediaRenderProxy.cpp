@@ -1,6 +1,5 @@
 #include "orvanta/media/VisualMediaRenderProxy.h"
 
-#include <optional>
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
@@ -11,30 +10,6 @@
 
 namespace Orvanta {
 namespace {
-
-// Whether a media of `kind` gets a visual proxy.
-bool drawsPicture(std::optional<detail::MediaKind> kind) {
-  if (!kind) {
-    return false;
-  }
-  switch (*kind) {
-    case detail::MediaKind::TextBox:
-    case detail::MediaKind::StandardVMFile:
-    case detail::MediaKind::ScreenVMFile:
-    case detail::MediaKind::ScreenIMFile:
-    case detail::MediaKind::ImageTransition:
-    case detail::MediaKind::IMFile:
-    case detail::MediaKind::Group:
-    case detail::MediaKind::Callout:
-      return true;
-    case detail::MediaKind::UnifiedMedia:
-    case detail::MediaKind::Caption:
-    case detail::MediaKind::AudioTransition:
-    case detail::MediaKind::AMFile:
-      return false;
-  }
-  return false;
-}
 
 // The proxy of every served kind: each answer forwarded to the held media's picture side.
 class VisualProxy final : public VisualMediaRenderProxy {
@@ -85,7 +60,8 @@ VisualMediaRenderProxy* VisualMediaRenderProxy::create(std::shared_ptr<Media con
     throw OrvantaException("attempting to make a VisualMediaRenderProxy from a null media");
   }
   std::shared_ptr<VisualMedia const> visual = std::dynamic_pointer_cast<VisualMedia const>(media);
-  if (!drawsPicture(detail::mediaKindOf(*media)) || visual == nullptr) {
+  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
+  if (row == nullptr || !row->visualProxy || visual == nullptr) {
     throw OrvantaException("attempting to make a VisualMediaRenderProxy from an incompatible type");
   }
   return new VisualProxy(std::move(visual));

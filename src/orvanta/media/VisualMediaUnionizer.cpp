@@ -2,7 +2,6 @@
 
 #include <array>
 #include <limits>
-#include <optional>
 
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/RationalUtil.h"
@@ -11,30 +10,6 @@
 
 namespace Orvanta {
 namespace {
-
-// Whether a media of `kind` counts in the box, with its picture as a whole.
-bool countedKind(std::optional<detail::MediaKind> kind) {
-  if (!kind) {
-    return false;
-  }
-  switch (*kind) {
-    case detail::MediaKind::UnifiedMedia:
-    case detail::MediaKind::TextBox:
-    case detail::MediaKind::StandardVMFile:
-    case detail::MediaKind::ScreenVMFile:
-    case detail::MediaKind::ScreenIMFile:
-    case detail::MediaKind::ImageTransition:
-    case detail::MediaKind::IMFile:
-    case detail::MediaKind::Group:
-    case detail::MediaKind::Callout:
-      return true;
-    case detail::MediaKind::Caption:
-    case detail::MediaKind::AudioTransition:
-    case detail::MediaKind::AMFile:
-      return false;
-  }
-  return false;
-}
 
 // The running extremes of the corners merged so far.
 class Extent {
@@ -98,7 +73,12 @@ Rect<double> VisualMediaUnionizer::unionize(
     std::vector<std::shared_ptr<Media const>> const& medias) {
   Extent extent;
   for (std::shared_ptr<Media const> const& media : medias) {
-    if (media == nullptr || !countedKind(detail::mediaKindOf(*media))) {
+    if (media == nullptr) {
+      continue;
+    }
+    // A kind counts with its picture as a whole.
+    detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
+    if (row == nullptr || !row->boundingBox) {
       continue;
     }
     if (auto const visual = std::dynamic_pointer_cast<VisualMedia const>(media)) {

@@ -7,11 +7,14 @@
 
 namespace Orvanta {
 
-// The add-media guard that checks. It visits the media by its kind: text boxes, captions,
-// callouts and both kinds of transition are accepted; a file media (video, screen-recording
-// video or still, image, audio) is accepted when its `Sourceable::source()` is one of the
-// bin's sources, that very object; a group hands on every media of its mixer (tracks in order,
-// media in start order), so the visit goes depth first and stops at the first refusal.
+// The add-media guard that checks. It sees the media by its kind, as the kind's row of the media
+// kinds table says (`detail::MediaKindRow::guard`): text boxes, captions, callouts, both kinds
+// of transition and media of no kind (mixer effects) are accepted; a file media (video,
+// screen-recording video or still, image, audio) is accepted when its `Sourceable::source()` is
+// one of the bin's sources, that very object, and refused otherwise with `OrvantaException`
+// "attempting to add a media whose source doesn't belong to the project" (also without a bin);
+// groups and unified media, which it cannot look inside yet, are refused with
+// `OrvantaException` "attempting to add a media the guard cannot look inside".
 class ORVANTA_EXPORT RealGuard : public AddMediaGuard {
  public:
   void check(std::shared_ptr<SourceBin const> sourceBin,

@@ -2,11 +2,8 @@
 
 #include <utility>
 
-#include "orvanta/media/AMFile.h"
-#include "orvanta/media/IMFile.h"
-#include "orvanta/media/ScreenIMFile.h"
-#include "orvanta/media/ScreenVMFile.h"
-#include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/detail/MediaKindClasses.h"
+#include "orvanta/media/detail/MediaKindTable.h"
 
 namespace Orvanta {
 
@@ -35,40 +32,24 @@ std::shared_ptr<Media> SharedCloneWithSourceWorker::media() const {
   return audioMedia_;
 }
 
-// A unified media is copied through its own `cloneWithSource` into both results once that
-// kind exists; until then no media of it can be dispatched.
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<UnifiedMedia const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<TextBox const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<StandardVMFile const> media) {
-  visualMedia_ = sharedCloneWithSource(*media, source_);
+template <detail::MediaKind kKind, typename Kind>
+void SharedCloneWithSourceWorker::copyOnSource(
+    [[maybe_unused]] std::shared_ptr<Kind const> const& media) {
+  constexpr detail::SourceCopy copy = detail::mediaKindRow(kKind).copyOnSource;
+  if constexpr (copy == detail::SourceCopy::Visual) {
+    visualMedia_ = sharedCloneWithSource(*media, source_);
+  } else if constexpr (copy == detail::SourceCopy::Audio) {
+    audioMedia_ = sharedCloneWithSource(*media, source_);
+  }
 }
 
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<ScreenVMFile const> media) {
-  visualMedia_ = sharedCloneWithSource(*media, source_);
-}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<ScreenIMFile const> media) {
-  visualMedia_ = sharedCloneWithSource(*media, source_);
-}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<ImageTransition const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<IMFile const> media) {
-  visualMedia_ = sharedCloneWithSource(*media, source_);
-}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<Group const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<Caption const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<Callout const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<AudioTransition const> /*media*/) {}
-
-void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<AMFile const> media) {
-  audioMedia_ = sharedCloneWithSource(*media, source_);
-}
+// A unified media will be copied through its own `cloneWithSource` into both results once that
+// kind exists; until then its row copies nothing.
+#define ORVANTA_COPY_KIND_ON_SOURCE(Kind)                                              \
+  void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<Kind const> media) { \
+    copyOnSource<detail::MediaKind::Kind>(media);                                      \
+  }
+ORVANTA_MEDIA_KINDS(ORVANTA_COPY_KIND_ON_SOURCE)
+#undef ORVANTA_COPY_KIND_ON_SOURCE
 
 }  // namespace Orvanta

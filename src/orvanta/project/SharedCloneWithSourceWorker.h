@@ -14,10 +14,11 @@ class VisualMedia;
 
 // Makes, for a file media dispatched to it, a copy bound to another source: the media's own
 // `cloneWithSource`, owned by a shared pointer and completed with the original's
-// `setupSharedClone`. A video or still image's copy goes to the visual result, an audio file's
-// to the audio result, each replacing the earlier one (with an empty pointer when the media
-// could not be copied onto the source); other kinds leave the results alone. Takes no lock of
-// its own (the copies take theirs).
+// `setupSharedClone`. Where a kind's copy goes is its row of the media kinds table
+// (`detail::MediaKindRow::copyOnSource`): a video or still image's copy goes to the visual result,
+// an audio file's to the audio result, each replacing the earlier one (with an empty pointer when
+// the media could not be copied onto the source); other kinds leave the results alone. Takes no
+// lock of its own (the copies take theirs).
 class ORVANTA_EXPORT SharedCloneWithSourceWorker : public ConstMediaDispatcher {
  public:
   explicit SharedCloneWithSourceWorker(std::shared_ptr<Source const> source);
@@ -31,6 +32,11 @@ class ORVANTA_EXPORT SharedCloneWithSourceWorker : public ConstMediaDispatcher {
 #undef ORVANTA_DISPATCH_MEDIA_KIND
 
  private:
+  // What the operation of `kKind` does with `media`: where the kind's row says its copy goes
+  // (`detail::MediaKindRow::copyOnSource`).
+  template <detail::MediaKind kKind, typename Kind>
+  void copyOnSource(std::shared_ptr<Kind const> const& media);
+
   std::shared_ptr<AudioMedia> audioMedia_;
   std::shared_ptr<VisualMedia> visualMedia_;
   std::shared_ptr<Source const> source_;

@@ -10,6 +10,7 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -20,20 +21,9 @@ namespace Orvanta {
 
 namespace {
 
-// In the order of the media kinds.
+// Its column of the kinds table, and its refusal of a media of no kind.
 detail::MediaAdmission const kAudioTrackAdmission{
-    .refusals = {"Trying to add a UnifiedMedia to an AudioTrack",  // UnifiedMedia
-                 "Trying to add a TextBox to an AudioTrack",       // TextBox
-                 "Trying to add a VMFile to an AudioTrack",        // StandardVMFile
-                 "Trying to add a VMFile to an AudioTrack",        // ScreenVMFile
-                 "Trying to add a ScreenIMFile to an AudioTrack",  // ScreenIMFile
-                 "can't add transitions yet",                      // ImageTransition
-                 "Trying to add a IMFile to an AudioTrack",        // IMFile
-                 "Trying to add a Group to an AudioTrack",         // Group
-                 "Trying to add a Caption to an AudioTrack",       // Caption
-                 "Trying to add a Callout to an AudioTrack",       // Callout
-                 nullptr,                                          // AudioTransition
-                 nullptr},                                         // AMFile
+    .column = &detail::MediaKindRow::audioTrack,
     .undispatched = "Trying to add a MixerEffect to an AudioTrack"};
 
 // The readable name of the type `info` names; its raw name when it cannot be demangled.

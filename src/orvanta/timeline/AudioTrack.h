@@ -39,6 +39,9 @@ class StitchedMedia;
 //   callouts                  "Trying to add a Callout to an AudioTrack"
 //   mixer effects             "Trying to add a MixerEffect to an AudioTrack"
 //
+// What it does with each kind is its column of the media kinds table
+// (`detail::MediaKindRow::audioTrack`); the refusal of a media of no kind is its own.
+//
 // Beside what every track has, it carries one keyframed parameter, "position", whose values are
 // audio positions: made with one keyframe at time 0 holding (0, 0, 1), blended linearly, with
 // the track as its time-scalar owner. The parameter may outlive the track in other hands; it

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <utility>
 
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/TrackDispatcher.h"
@@ -11,20 +12,9 @@ namespace Orvanta {
 
 namespace {
 
-// In the order of the media kinds.
+// Its column of the kinds table, and its refusal of a media of no kind.
 detail::MediaAdmission const kImageTrackAdmission{
-    .refusals = {"Trying to add a UnifiedMedia to an ImageTrack",  // UnifiedMedia
-                 nullptr,                                          // TextBox
-                 "Trying to add a VMFile to an ImageTrack",        // StandardVMFile
-                 "Trying to add a VMFile to an ImageTrack",        // ScreenVMFile
-                 nullptr,                                          // ScreenIMFile
-                 nullptr,                                          // ImageTransition
-                 nullptr,                                          // IMFile
-                 "Trying to add a Group to an ImageTrack",         // Group
-                 "Trying to add a Caption to an ImageTrack",       // Caption
-                 nullptr,                                          // Callout
-                 "can't add transitions yet",                      // AudioTransition
-                 "Trying to add a AMFile to an ImageTrack"},       // AMFile
+    .column = &detail::MediaKindRow::imageTrack,
     .undispatched = "can't add mixer effect media to image tracks"};
 
 }  // namespace

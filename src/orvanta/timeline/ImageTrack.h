@@ -23,6 +23,9 @@ namespace Orvanta {
 //   audio files              "Trying to add a AMFile to an ImageTrack"
 //   mixer effects            "can't add mixer effect media to image tracks"
 //
+// What it does with each kind is its column of the media kinds table
+// (`detail::MediaKindRow::imageTrack`); the refusal of a media of no kind is its own.
+//
 // It has no attributes (its ident is not written):
 //
 //   <ImageTrack id="1"  >

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <utility>
 
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
@@ -12,20 +13,9 @@ namespace Orvanta {
 
 namespace {
 
-// In the order of the media kinds.
+// Its column of the kinds table, and its refusal of a media of no kind.
 detail::MediaAdmission const kVisualTrackAdmission{
-    .refusals = {"can't add unified media to visual tracks",      // UnifiedMedia
-                 nullptr,                                         // TextBox
-                 nullptr,                                         // StandardVMFile
-                 nullptr,                                         // ScreenVMFile
-                 nullptr,                                         // ScreenIMFile
-                 nullptr,                                         // ImageTransition
-                 nullptr,                                         // IMFile
-                 "can't add group media to visual tracks",        // Group
-                 "can't add caption media to visual tracks",      // Caption
-                 nullptr,                                         // Callout
-                 "can't add audio transitions to visual tracks",  // AudioTransition
-                 "Trying to add a AMFile to an VisualTrack"},     // AMFile
+    .column = &detail::MediaKindRow::visualTrack,
     .undispatched = "can't add mixer effect media to visual tracks"};
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace Orvanta {
 //   audio files         "Trying to add a AMFile to an VisualTrack"
 //   mixer effects       "can't add mixer effect media to visual tracks"
 //
+// What it does with each kind is its column of the media kinds table
+// (`detail::MediaKindRow::visualTrack`); the refusal of a media of no kind is its own.
+//
 // Written as "VisualTrack", with its ident (name="ident") as its one attribute:
 //
 //   <VisualTrack id="1"  >

@@ -8,7 +8,7 @@
 namespace Orvanta::detail {
 namespace {
 
-// Records the kind of the operation called.
+// Notes the kind of the operation called.
 class KindReader : public ConstMediaDispatcher {
  public:
 #define ORVANTA_READ_MEDIA_KIND(Kind)                                  \
@@ -27,6 +27,11 @@ std::optional<MediaKind> mediaKindOf(Media const& media) {
   KindReader reader;
   media.receiveDispatcher(&reader);
   return reader.kind;
+}
+
+MediaKindRow const* mediaKindRowOf(Media const& media) {
+  std::optional<MediaKind> const kind = mediaKindOf(media);
+  return kind ? &mediaKindRow(*kind) : nullptr;
 }
 
 }  // namespace Orvanta::detail

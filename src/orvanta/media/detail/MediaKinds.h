@@ -7,6 +7,9 @@
 // dispatchers, and anything else that names every kind, are made from this one list, so the
 // twins cannot drift apart. The list is applied to a macro X taking one class name, inside
 // namespace Orvanta.
+//
+// What each kind is to the rest of the library is its row of the table beside this list
+// (MediaKindTable.h): a kind added here without its row does not compile.
 #define ORVANTA_MEDIA_KINDS(X) \
   X(UnifiedMedia)              \
   X(TextBox)                   \

@@ -1,7 +1,5 @@
 #include "orvanta/media/detail/VisualMediaHitTester.h"
 
-#include <optional>
-
 #include "orvanta/foundation/Quad.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -24,30 +22,21 @@ VisualMediaHitTester::VisualMediaHitTester(Point const& origin, Point const& dir
     : origin_(origin), direction_(direction), transform_(transform), time_(time) {}
 
 void VisualMediaHitTester::test(std::shared_ptr<VisualMedia const> const& media) {
-  std::optional<MediaKind> const kind = mediaKindOf(*media);
-  if (!kind) {
+  MediaKindRow const* const row = mediaKindRowOf(*media);
+  if (row == nullptr) {
     return;
   }
-  switch (*kind) {
-    case MediaKind::TextBox:
-    case MediaKind::StandardVMFile:
-    case MediaKind::ScreenVMFile:
-    case MediaKind::ScreenIMFile:
-    case MediaKind::IMFile:
-    case MediaKind::Callout:
+  switch (row->hitTest.treatment()) {
+    case HitTest::Treatment::Geometry:
       hit_ = testGeometry(*media);
       break;
-    case MediaKind::ImageTransition:
+    case HitTest::Treatment::Transition:
       transition_ = std::dynamic_pointer_cast<ImageTransition const>(media);
       break;
-    case MediaKind::UnifiedMedia:
-    case MediaKind::Group:
+    case HitTest::Treatment::Parts:
       break;
-    case MediaKind::Caption:
-      throw TypeException("Caption media can't be tested for geometry");
-    case MediaKind::AudioTransition:
-    case MediaKind::AMFile:
-      throw TypeException("Audio media can't be tested for geometry");
+    case HitTest::Treatment::Refused:
+      throw TypeException(row->hitTest.refusal());
   }
 }
 

@@ -18,7 +18,7 @@ namespace Orvanta::detail {
 // The test of one visual media against a ray, by the media's kind, for the hit test of the
 // composition: made for one media, handed it once with `test`, read back and dropped.
 //
-// What a kind does:
+// What a kind does, as its row of the kinds table says (`MediaKindRow::hitTest`):
 //   - text boxes, video files, stills and callouts are tested for geometry (below);
 //   - an image transition is remembered (`transition`), not hit: the hit test looks through it
 //     to the clips on either side;

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta::detail {
@@ -30,8 +31,9 @@ ORVANTA_MEDIA_KINDS(ORVANTA_DEFINE_ADMIT_MEDIA_KIND)
 
 void TrackMediaAdder::admit(MediaKind kind) {
   dispatched_ = true;
-  if (char const* const refusal = admission_.refusals[static_cast<std::size_t>(kind)]) {
-    throw TypeException(refusal);
+  Admission const& admission = mediaKindRow(kind).*admission_.column;
+  if (!admission.admits()) {
+    throw TypeException(admission.refusal());
   }
   track_.addMediaSansTypeCheck(media_, startTime_);
 }

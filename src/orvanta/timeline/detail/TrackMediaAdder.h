@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <memory>
 
 #include "orvanta/foundation/OrvTime.h"
@@ -17,11 +15,14 @@ class Track;
 
 namespace Orvanta::detail {
 
+class Admission;
+struct MediaKindRow;
+
 // Which media kinds one track kind takes, and what it says to the others.
 struct MediaAdmission {
-  // For each concrete kind, in the order of `MediaKind`: the message of the track's refusal,
-  // or null for a kind the track admits.
-  std::array<char const*, kMediaKindCount> refusals;
+  // The track kind's column of the kinds table (`MediaKindRow::audioTrack`, ...): for each
+  // concrete kind, admitted or refused with a message.
+  Admission MediaKindRow::*column;
   // The refusal of a media that reaches no operation of a dispatcher (a mixer effect): a media
   // of no kind the track admits, which must not pass for an added one.
   char const* undispatched;
@@ -29,7 +30,8 @@ struct MediaAdmission {
 
 // How a track kind admits a media by its kind: made on the stack for one `addMedia`, it hands
 // itself to the media's `receiveDispatcher`; the operation for the media's concrete kind either
-// throws `TypeException` with that kind's refusal or places the media on the track
+// throws `TypeException` with that kind's refusal (the track's column of the kind's row) or
+// places the media on the track
 // (`Track::addMediaSansTypeCheck`, whose own refusals pass through). A media that calls no
 // operation is refused with `undispatched`. Every refusal comes before any change.
 //

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/parameters/LeftParameter.h"
+
+namespace Orvanta {
+
+class XMLOptions;
+
+// Which reads of a media's markers take its project's read lock. The non-const accessors and
+// the ident never do.
+struct ORVANTA_EXPORT MediaMarkerReads {
+  // The const `toc` and `quiz`.
+  bool tocAndQuiz = false;
+
+  // No read locks (the audio and visual media).
+  static MediaMarkerReads const kNone;
+  // The const `toc` and `quiz` under the read lock (a mixer effect).
+  static MediaMarkerReads const kTocAndQuiz;
+};
+
+inline constexpr MediaMarkerReads MediaMarkerReads::kNone{};
+inline constexpr MediaMarkerReads MediaMarkerReads::kTocAndQuiz{.tocAndQuiz = true};
+
+// What a media that stores its own markers holds beside its timing, written once: the project
+// it belongs to (`projectMutex`), its ident attribute (empty text), and its table-of-contents
+// and quiz step parameters "toc" and "quiz" (without keyframes, consulting no time scalar). The
+// reads lock as `kReads` says; the parameters and the attribute are handed out as they are,
+// shared, and may outlive the media in other hands. A copy has clones of the three, with their
+// keyframes, on the same project.
+//
+// A media kind derives from it beside its timing implementation (`Media` is a virtual base of
+// both):
+//
+//   class MixerEffect : public MediaImpl, public MediaMarkers<MediaMarkerReads::kTocAndQuiz>
+//
+// A media that answers these from another media (a unified media, from its visual half) does
+// not. The member definitions are in MediaMarkers.cpp, which instantiates the two rules above.
+template <MediaMarkerReads kReads>
+class ORVANTA_EXPORT MediaMarkers : public virtual Media {
+ public:
+  MediaMarkers& operator=(MediaMarkers const&) = delete;
+  ~MediaMarkers() override;
+
+  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
+  std::shared_ptr<Attribute<std::string>> identAttribute() override;
+  // Read-locked when `kReads.tocAndQuiz`.
+  std::shared_ptr<Parameter<std::string> const> toc() const override;
+  std::shared_ptr<Parameter<std::string> const> quiz() const override;
+  std::shared_ptr<Parameter<std::string>> toc() override;
+  std::shared_ptr<Parameter<std::string>> quiz() override;
+  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+
+ protected:
+  // A new ident, toc and quiz on `projectMutex`.
+  explicit MediaMarkers(std::weak_ptr<ThreadSafe const> const& projectMutex);
+  // Clones of the other's ident, toc and quiz, on its project.
+  MediaMarkers(MediaMarkers const& other);
+
+  // The project, for the holder's own locks: without a virtual call or a copy.
+  std::weak_ptr<ThreadSafe const> const& boundProjectMutex() const { return projectMutex_; }
+
+  // Appends the toc and then the quiz to `parameters`.
+  void addTocAndQuiz(ParameterVector* parameters) const;
+  // Writes the toc and then the quiz, each with its name as extra text (name="toc",
+  // name="quiz"), only when it has a keyframe.
+  void xmlOfTocAndQuiz(XMLOptions& options, int indentation) const;
+  // Writes the ident with name="ident".
+  void xmlOfIdent(XMLOptions& options, int indentation) const;
+
+ private:
+  std::shared_ptr<Attribute<std::string>> ident_;
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  std::shared_ptr<LeftParameter<std::string>> toc_;
+  std::shared_ptr<LeftParameter<std::string>> quiz_;
+};
+
+extern template class MediaMarkers<MediaMarkerReads::kNone>;
+extern template class MediaMarkers<MediaMarkerReads::kTocAndQuiz>;
+
+}  // namespace Orvanta

@@ -8,7 +8,7 @@
 
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaState.h"
-#include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
 #include "support/FakeEffect.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/media/ScreenMetaData.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvanta/media/IMFile.h"
-#include "orvanta/media/ScreenMetaData.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/project/Source.h"
 #include "support/ExceptionMessage.h"

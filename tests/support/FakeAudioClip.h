@@ -6,8 +6,8 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/AudioMediaImpl.h"
-#include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/media/TemporalEditor.h"
+#include "orvanta/media/editors/RationalTemporalEditor.h"
+#include "orvanta/media/editors/TemporalEditor.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta::testing {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "orvanta/media/ScreenMetaData.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 
 namespace Orvanta::testing {
 

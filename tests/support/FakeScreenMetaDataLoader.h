@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/media/ScreenMetaDataLoader.h"
+#include "orvanta/media/screen/ScreenMetaDataLoader.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/LeftParameter.h"
 

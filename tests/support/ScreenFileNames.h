@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/media/ScreenMetaData.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 
 namespace Orvanta::testing {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orvanta/media/MediaState.h"
-#include "orvanta/media/RationalStaticEditor.h"
+#include "orvanta/media/editors/RationalStaticEditor.h"
 
 namespace Orvanta::testing {
 

@@ -1,9 +1,9 @@
 #include "support/TestMediaEditors.h"
 
-#include "orvanta/media/RationalStaticEditor.h"
-#include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/media/StaticEditor.h"
-#include "orvanta/media/TemporalEditor.h"
+#include "orvanta/media/editors/RationalStaticEditor.h"
+#include "orvanta/media/editors/RationalTemporalEditor.h"
+#include "orvanta/media/editors/StaticEditor.h"
+#include "orvanta/media/editors/TemporalEditor.h"
 
 namespace Orvanta::testing {
 

@@ -4,8 +4,8 @@
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/media/MediaEditor.h"
-#include "orvanta/media/RationalMediaEditor.h"
+#include "orvanta/media/editors/MediaEditor.h"
+#include "orvanta/media/editors/RationalMediaEditor.h"
 
 namespace Orvanta::testing {
 

@@ -23,7 +23,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaState.h"
-#include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"

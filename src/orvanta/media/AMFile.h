@@ -12,8 +12,8 @@
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/FileMedia.h"
 #include "orvanta/media/FileMediaForwarding.h"
-#include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/media/TemporalEditor.h"
+#include "orvanta/media/editors/RationalTemporalEditor.h"
+#include "orvanta/media/editors/TemporalEditor.h"
 
 namespace Orvanta {
 

@@ -7,9 +7,9 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AudioMediaImpl.h"
-#include "orvanta/media/RationalStaticEditor.h"
-#include "orvanta/media/StaticEditor.h"
 #include "orvanta/media/Transition.h"
+#include "orvanta/media/editors/RationalStaticEditor.h"
+#include "orvanta/media/editors/StaticEditor.h"
 
 namespace Orvanta {
 

@@ -5,9 +5,9 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/media/RationalStaticEditor.h"
-#include "orvanta/media/StaticEditor.h"
 #include "orvanta/media/VisualMediaImpl.h"
+#include "orvanta/media/editors/RationalStaticEditor.h"
+#include "orvanta/media/editors/StaticEditor.h"
 
 namespace Orvanta {
 

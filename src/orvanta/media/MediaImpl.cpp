@@ -13,7 +13,7 @@
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
-#include "orvanta/media/RationalMediaEditor.h"
+#include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/xml_representation.h"
 

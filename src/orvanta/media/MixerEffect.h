@@ -8,8 +8,8 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/MediaMarkers.h"
-#include "orvanta/media/RationalStaticEditor.h"
-#include "orvanta/media/StaticEditor.h"
+#include "orvanta/media/editors/RationalStaticEditor.h"
+#include "orvanta/media/editors/StaticEditor.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {

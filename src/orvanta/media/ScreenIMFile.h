@@ -8,7 +8,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AbstractIMFile.h"
 #include "orvanta/media/FileMedia.h"
-#include "orvanta/media/ScreenMetaDataProvider.h"
+#include "orvanta/media/screen/ScreenMetaDataProvider.h"
 
 namespace Orvanta {
 

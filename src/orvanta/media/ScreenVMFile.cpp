@@ -8,7 +8,7 @@
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/FileMediaImpl.h"
 #include "orvanta/media/MediaDispatcher.h"
-#include "orvanta/media/ScreenMetaData.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"

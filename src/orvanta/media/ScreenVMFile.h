@@ -8,8 +8,8 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/FileMedia.h"
-#include "orvanta/media/ScreenMetaDataProvider.h"
 #include "orvanta/media/VMFile.h"
+#include "orvanta/media/screen/ScreenMetaDataProvider.h"
 
 namespace Orvanta {
 

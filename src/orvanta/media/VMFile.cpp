@@ -6,8 +6,8 @@
 
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/IMFile.h"
-#include "orvanta/media/ScreenMetaData.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/project/MediaFileStats.h"

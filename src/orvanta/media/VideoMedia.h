@@ -6,9 +6,9 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/media/RationalTemporalEditor.h"
-#include "orvanta/media/TemporalEditor.h"
 #include "orvanta/media/VisualMediaImpl.h"
+#include "orvanta/media/editors/RationalTemporalEditor.h"
+#include "orvanta/media/editors/TemporalEditor.h"
 
 namespace Orvanta {
 

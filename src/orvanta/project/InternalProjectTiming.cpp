@@ -8,7 +8,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/media/ParentlessMediaEditor.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/project/AddMediaGuard.h"
 #include "orvanta/project/detail/HandlerArguments.h"
 #include "orvanta/timeline/Track.h"

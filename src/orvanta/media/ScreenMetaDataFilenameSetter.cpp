@@ -1,7 +1,0 @@
-#include "orvanta/media/ScreenMetaDataFilenameSetter.h"
-
-namespace Orvanta {
-
-ScreenMetaDataFilenameSetter::~ScreenMetaDataFilenameSetter() = default;
-
-}  // namespace Orvanta

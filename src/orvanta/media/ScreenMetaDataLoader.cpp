@@ -1,7 +1,0 @@
-#include "orvanta/media/ScreenMetaDataLoader.h"
-
-namespace Orvanta {
-
-ScreenMetaDataLoader::~ScreenMetaDataLoader() = default;
-
-}  // namespace Orvanta

@@ -1,7 +1,0 @@
-#include "orvanta/media/ScreenMetaDataProvider.h"
-
-namespace Orvanta {
-
-ScreenMetaDataProvider::~ScreenMetaDataProvider() = default;
-
-}  // namespace Orvanta

@@ -1,0 +1,36 @@
+#include "orvanta/media/editors/RationalMediaEditor.h"
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/media/MediaState.h"
+
+namespace Orvanta {
+
+RationalMediaEditor::RationalMediaEditor(Media const* media) : media_(media) {}
+
+RationalMediaEditor::~RationalMediaEditor() = default;
+
+SafeRational RationalMediaEditor::stretch(SafeRational const& scalar, Range<OrvTime>* track,
+                                          Range<SafeRational>* /*mediaRange*/,
+                                          SafeRational* currentScalar) {
+  SafeRational const found = media().findRationalScalar(scalar);
+  Range<OrvTime> const stretched = media().trackRangeWithRationalStretch(scalar);
+  if (stretched.duration <= 0) {
+    throw ValueException<double>("invalid duration after media stretch (<=0)",
+                                 RationalUtil::toDouble(scalar));
+  }
+  *currentScalar = found;
+  *track = stretched;
+  return found;
+}
+
+MediaState const& RationalMediaEditor::stateToRestore(std::shared_ptr<MediaState> const& state) {
+  if (state == nullptr) {
+    throw OrvantaException("attempting to restore a null media state");
+  }
+  return *state;
+}
+
+}  // namespace Orvanta

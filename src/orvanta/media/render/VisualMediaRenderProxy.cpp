@@ -1,0 +1,72 @@
+#include "orvanta/media/render/VisualMediaRenderProxy.h"
+
+#include <utility>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/VectorParam.h"
+
+namespace Orvanta {
+namespace {
+
+// The proxy of every served kind: each answer forwarded to the held media's picture side.
+class VisualProxy final : public VisualMediaRenderProxy {
+ public:
+  explicit VisualProxy(std::shared_ptr<VisualMedia const> media) : held_(std::move(media)) {}
+
+  std::shared_ptr<Media const> media() const override { return held_; }
+
+  std::shared_ptr<InterpolatingParam<double> const> opacity() const override {
+    return held_->opacity();
+  }
+  float width() const override { return held_->width(SafeRational(0)); }
+  Range<OrvTime> trackRange() const override { return held_->trackRange(); }
+  std::shared_ptr<VectorParam const> geometryCropParam() const override {
+    return held_->geometryCropParam();
+  }
+
+  std::shared_ptr<VectorParam const> translation() const override { return held_->translation(); }
+  std::shared_ptr<VectorParam const> rotation() const override { return held_->rotation(); }
+  std::shared_ptr<VectorParam const> shear() const override { return held_->shear(); }
+  std::shared_ptr<VectorParam const> scale() const override { return held_->scale(); }
+  std::shared_ptr<VectorParam const> anchor() const override { return held_->anchor(); }
+  TransformMatrix calcTransformAtTime(Parametric const* parametric,
+                                      SafeRational time) const override {
+    return held_->calcTransformAtTime(parametric, std::move(time));
+  }
+  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
+                                               std::span<double const, 3> scale) const override {
+    return held_->calcTransformAtTimeWithScale(parametric, time, scale);
+  }
+  TransformMatrix calcTransformAtTimeWithTranslation(
+      Parametric const* parametric, OrvTime time,
+      std::span<double const, 3> translation) const override {
+    return held_->calcTransformAtTimeWithTranslation(parametric, time, translation);
+  }
+  void genXMLForTransformer(XMLOptions& options, int indentation) const override {
+    held_->genXMLForTransformer(options, indentation);
+  }
+
+ private:
+  std::shared_ptr<VisualMedia const> held_;
+};
+
+}  // namespace
+
+VisualMediaRenderProxy* VisualMediaRenderProxy::create(std::shared_ptr<Media const> media) {
+  if (media == nullptr) {
+    throw OrvantaException("attempting to make a VisualMediaRenderProxy from a null media");
+  }
+  std::shared_ptr<VisualMedia const> visual = std::dynamic_pointer_cast<VisualMedia const>(media);
+  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
+  if (row == nullptr || !row->visualProxy || visual == nullptr) {
+    throw OrvantaException("attempting to make a VisualMediaRenderProxy from an incompatible type");
+  }
+  return new VisualProxy(std::move(visual));
+}
+
+VisualMediaRenderProxy::~VisualMediaRenderProxy() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/screen/ScreenMetaDataFilenameSetter.h"
+
+namespace Orvanta {
+
+ScreenMetaDataFilenameSetter::~ScreenMetaDataFilenameSetter() = default;
+
+}  // namespace Orvanta

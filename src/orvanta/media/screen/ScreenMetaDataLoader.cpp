@@ -1,0 +1,7 @@
+#include "orvanta/media/screen/ScreenMetaDataLoader.h"
+
+namespace Orvanta {
+
+ScreenMetaDataLoader::~ScreenMetaDataLoader() = default;
+
+}  // namespace Orvanta

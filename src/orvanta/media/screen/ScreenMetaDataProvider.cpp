@@ -1,0 +1,7 @@
+#include "orvanta/media/screen/ScreenMetaDataProvider.h"
+
+namespace Orvanta {
+
+ScreenMetaDataProvider::~ScreenMetaDataProvider() = default;
+
+}  // namespace Orvanta

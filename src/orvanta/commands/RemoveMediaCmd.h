@@ -64,6 +64,6 @@ class ORVANTA_EXPORT RemoveMediaCmd : public Command {
   std::shared_ptr<RemovedMedia> removedMedia_;
 };
 
-extern template class RemoveMediaCmd<Media>;
+extern template class ORVANTA_EXPORT RemoveMediaCmd<Media>;
 
 }  // namespace Orvanta

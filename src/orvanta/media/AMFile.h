@@ -157,6 +157,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   std::shared_ptr<FileMedia<AMFile>> fileMedia_;
 };
 
-extern template class FileMedia<AMFile>;
+extern template class ORVANTA_EXPORT FileMedia<AMFile>;
 
 }  // namespace Orvanta

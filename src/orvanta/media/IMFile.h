@@ -68,6 +68,6 @@ class ORVANTA_EXPORT IMFile : public AbstractIMFile {
   std::shared_ptr<FileMedia<IMFile>> fileMedia_;
 };
 
-extern template class FileMedia<IMFile>;
+extern template class ORVANTA_EXPORT FileMedia<IMFile>;
 
 }  // namespace Orvanta

@@ -132,6 +132,6 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaData
   std::shared_ptr<FileMedia<ScreenIMFile>> fileMedia_;
 };
 
-extern template class FileMedia<ScreenIMFile>;
+extern template class ORVANTA_EXPORT FileMedia<ScreenIMFile>;
 
 }  // namespace Orvanta

@@ -95,6 +95,6 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile {
   std::shared_ptr<FileMedia<StandardVMFile>> fileMedia_;
 };
 
-extern template class FileMedia<StandardVMFile>;
+extern template class ORVANTA_EXPORT FileMedia<StandardVMFile>;
 
 }  // namespace Orvanta

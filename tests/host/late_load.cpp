@@ -5,9 +5,10 @@
 // room in the static thread-local block that glibc sets aside at start; a late load takes it
 // from a small reserve and fails once the reserve is spent, so whether it loads depends on
 // what else the process loaded. The program therefore runs itself again with that reserve cut
-// to what glibc keeps for its own use (GLIBC_TUNABLES), where such a library fails to load
-// whatever else was loaded; and each loaded object is checked not to ask for static
-// thread-local room at all (its DF_STATIC_TLS flag), which no reserve can hide.
+// to what glibc keeps for its own use (GLIBC_TUNABLES), less than the library's thread-local
+// block, where such a library fails to load whatever else was loaded; and each loaded object
+// is checked not to ask for static thread-local room at all (its DF_STATIC_TLS flag), which
+// no reserve can hide.
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>

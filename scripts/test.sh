@@ -52,6 +52,9 @@ cmake --build --preset ci -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
   scripts/run_tests.sh build/ci "$jobs"
 
+stage "exports of the built library"
+scripts/check_exports.sh --library build/ci/libOrvanta.so
+
 stage "installed package"
 prefix="$root/build/ci-install"
 rm -rf "$prefix" "$root/build/consumer"

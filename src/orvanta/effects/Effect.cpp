@@ -179,5 +179,6 @@ std::shared_ptr<Parametric const> Effect::parametricParent() const {
 }
 
 template class EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>;
+template class ValueException<std::shared_ptr<Effect const>>;
 
 }  // namespace Orvanta

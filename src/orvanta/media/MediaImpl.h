@@ -23,6 +23,13 @@ class AbstractFileMedia;
 class MediaEditor;
 class RationalMediaEditor;
 
+class ORVANTA_EXPORT MediaImpl;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT
+    EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
+extern template class ORVANTA_EXPORT EffectableForwarding<MediaImpl, EffectableReads::kAll>;
+
 // The one implementation of a media's timing that every media kind shares:
 //   - the track range: start on the track and duration, in whole time units;
 //   - the media range: start and duration of the part of the source it shows, exact;
@@ -287,8 +294,5 @@ class ORVANTA_EXPORT MediaImpl
   EffectTimeConverter* effectConverter_;
   Subject subject_;
 };
-
-extern template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
-extern template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 }  // namespace Orvanta

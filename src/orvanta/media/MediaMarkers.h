@@ -81,7 +81,7 @@ class ORVANTA_EXPORT MediaMarkers : public virtual Media {
   std::shared_ptr<LeftParameter<std::string>> quiz_;
 };
 
-extern template class MediaMarkers<MediaMarkerReads::kNone>;
-extern template class MediaMarkers<MediaMarkerReads::kTocAndQuiz>;
+extern template class ORVANTA_EXPORT MediaMarkers<MediaMarkerReads::kNone>;
+extern template class ORVANTA_EXPORT MediaMarkers<MediaMarkerReads::kTocAndQuiz>;
 
 }  // namespace Orvanta

@@ -76,14 +76,14 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
-extern template class Attribute<std::string>;
-extern template class Attribute<bool>;
-extern template class Attribute<int>;
-extern template class Attribute<unsigned int>;
-extern template class Attribute<long long>;
-extern template class Attribute<float>;
-extern template class Attribute<double>;
-extern template class Attribute<Color>;
-extern template class Attribute<Language>;
+extern template class ORVANTA_EXPORT Attribute<std::string>;
+extern template class ORVANTA_EXPORT Attribute<bool>;
+extern template class ORVANTA_EXPORT Attribute<int>;
+extern template class ORVANTA_EXPORT Attribute<unsigned int>;
+extern template class ORVANTA_EXPORT Attribute<long long>;
+extern template class ORVANTA_EXPORT Attribute<float>;
+extern template class ORVANTA_EXPORT Attribute<double>;
+extern template class ORVANTA_EXPORT Attribute<Color>;
+extern template class ORVANTA_EXPORT Attribute<Language>;
 
 }  // namespace Orvanta

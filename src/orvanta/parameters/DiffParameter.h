@@ -176,7 +176,7 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
   mutable std::atomic<std::int32_t> numKeyFramesCache_{0};
 };
 
-#define ORVANTA_EXTERN_DIFF_PARAMETER(T) extern template class DiffParameter<T>;
+#define ORVANTA_EXTERN_DIFF_PARAMETER(T) extern template class ORVANTA_EXPORT DiffParameter<T>;
 ORVANTA_DIFF_VALUE_TYPES(ORVANTA_EXTERN_DIFF_PARAMETER)
 #undef ORVANTA_EXTERN_DIFF_PARAMETER
 

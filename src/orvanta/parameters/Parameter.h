@@ -107,7 +107,7 @@ class ORVANTA_EXPORT Parameter : public ParameterInterface,
   Parameter& operator=(Parameter const&) = delete;
 };
 
-#define ORVANTA_EXTERN_PARAMETER(T) extern template class Parameter<T>;
+#define ORVANTA_EXTERN_PARAMETER(T) extern template class ORVANTA_EXPORT Parameter<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_PARAMETER)
 #undef ORVANTA_EXTERN_PARAMETER
 

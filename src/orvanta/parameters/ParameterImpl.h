@@ -118,7 +118,7 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   Scalable const* scalable_;
 };
 
-#define ORVANTA_EXTERN_PARAMETER_IMPL(T) extern template class ParameterImpl<T>;
+#define ORVANTA_EXTERN_PARAMETER_IMPL(T) extern template class ORVANTA_EXPORT ParameterImpl<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_PARAMETER_IMPL)
 #undef ORVANTA_EXTERN_PARAMETER_IMPL
 

@@ -281,8 +281,8 @@ class ORVANTA_EXPORT Source : public SubProject,
   std::map<unsigned, std::shared_ptr<Media>> mediaByTrack_;
 };
 
-extern template class Source::Iterator<Media const>;
-extern template class Source::Iterator<VisualMedia const>;
-extern template class Source::Iterator<AudioMedia const>;
+extern template class ORVANTA_EXPORT Source::Iterator<Media const>;
+extern template class ORVANTA_EXPORT Source::Iterator<VisualMedia const>;
+extern template class ORVANTA_EXPORT Source::Iterator<AudioMedia const>;
 
 }  // namespace Orvanta

@@ -38,6 +38,11 @@ class VisualTrack;
 template <typename T>
 class Attribute;
 
+class ORVANTA_EXPORT Mixer;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT EffectableForwarding<Mixer, EffectableReads::kAll>;
+
 // The base of every mixer (the generic, visual and audio mixers): an ordered list of tracks,
 // index 0 first.
 //
@@ -346,10 +351,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   mutable detail::ObserverRoster<MixerAddObserver> addObservers_;
 };
 
-extern template class EffectableForwarding<Mixer, EffectableReads::kAll>;
-extern template std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
-extern template std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);
-extern template std::shared_ptr<AudioTrack> Mixer::newTrack<AudioTrack>(int index);
-extern template std::shared_ptr<GenericTrack> Mixer::newTrack<GenericTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<AudioTrack> Mixer::newTrack<AudioTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<GenericTrack> Mixer::newTrack<GenericTrack>(
+    int index);
 
 }  // namespace Orvanta

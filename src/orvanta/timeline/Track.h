@@ -45,6 +45,11 @@ class Attribute;
 // const `effectAtIndex`.
 inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffects = true};
 
+class ORVANTA_EXPORT Track;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectReads>;
+
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
 // A track owns its media in a map keyed by each media's track start. Invariants, kept by the
@@ -437,6 +442,11 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   std::weak_ptr<Mixer const> parentMixer_;
 };
 
-extern template class EffectableForwarding<Track, kTrackEffectReads>;
+extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<AudioMedia>>
+Track::sectionOf<AudioMedia>(Range<OrvTime> const& range) const;
+extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<Media>> Track::sectionOf<Media>(
+    Range<OrvTime> const& range) const;
+extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<VisualMedia>>
+Track::sectionOf<VisualMedia>(Range<OrvTime> const& range) const;
 
 }  // namespace Orvanta

@@ -549,4 +549,6 @@ void Source::generateMetaDataMap() const {
   metaData_ = std::make_unique<MetaDataMap>();
 }
 
+template class ValueException<std::shared_ptr<Source const>>;
+
 }  // namespace Orvanta

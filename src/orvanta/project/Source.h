@@ -12,6 +12,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/ProjectEditRate.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/SubProject.h"
@@ -284,5 +285,8 @@ class ORVANTA_EXPORT Source : public SubProject,
 extern template class ORVANTA_EXPORT Source::Iterator<Media const>;
 extern template class ORVANTA_EXPORT Source::Iterator<VisualMedia const>;
 extern template class ORVANTA_EXPORT Source::Iterator<AudioMedia const>;
+
+// The refusal that carries a source, which hosts catch.
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Source const>>;
 
 }  // namespace Orvanta

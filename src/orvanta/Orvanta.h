@@ -58,6 +58,7 @@
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/Observable.h"
 #include "orvanta/model/Observer.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ProjectEditRate.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"

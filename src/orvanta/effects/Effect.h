@@ -85,7 +85,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
 
   // ---- SubProject
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -133,7 +132,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
   std::string name_;
   std::weak_ptr<Effectable> parent_;
   EffectTimeConverter* timeConverter_ = nullptr;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   Range<RationalTime> parameterRange_;
 };

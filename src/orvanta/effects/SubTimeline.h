@@ -55,7 +55,9 @@ class ORVANTA_EXPORT SubTimeline : public SubProject,
   void contentXML(XMLOptions& options, int indentation) const;
 
  protected:
+  // Bound to no project: a media's implementation binds it (`Media` is a virtual base).
   SubTimeline();
+  explicit SubTimeline(std::weak_ptr<ThreadSafe const> projectMutex);
   SubTimeline(SubTimeline const& other);
 };
 

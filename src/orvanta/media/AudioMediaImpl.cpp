@@ -29,7 +29,6 @@ AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sa
       volume_(std::make_shared<InterpolatingParam<double>>(projectMutex, "volume", this)),
       gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)),
       ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
       captionsGenerator_(std::make_shared<EmptyCaptionsParameterGenerator>()) {
@@ -45,7 +44,6 @@ AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
       volume_(ownedClone(*other.volume_)),
       gain_(ownedClone(*other.gain_)),
       ident_(ownedClone(*other.ident_)),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)) {
   volume_->setScalable(this);
@@ -81,12 +79,12 @@ std::string AudioMediaImpl::description() const {
 // ---- Audio
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return sampleRate_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return bitDepth_;
 }
 
@@ -114,7 +112,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captionsMadeOnce() c
     if (captionsGenerator_ == nullptr) {
       throw OrvantaException("trying to make captions without a captions parameter generator");
     }
-    captions_ = captionsGenerator_->generate(this, projectMutex_);
+    captions_ = captionsGenerator_->generate(this, projectMutex());
   }
   return captions_;
 }
@@ -125,7 +123,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::currentCaptions() co
 }
 
 std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return captionsMadeOnce();
 }
 
@@ -172,10 +170,6 @@ std::shared_ptr<Parameter<std::string>> AudioMediaImpl::quiz() {
   return quiz_;
 }
 
-std::weak_ptr<ThreadSafe const> AudioMediaImpl::projectMutex() const {
-  return projectMutex_;
-}
-
 // ---- Effects
 
 int AudioMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
@@ -205,26 +199,26 @@ void AudioMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
 }
 
 bool AudioMediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return MediaImpl::isLinked(other);
 }
 
 // ---- Counts
 
 int AudioMediaImpl::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
 int AudioMediaImpl::numAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 4;
 }
 
 // ---- XML
 
 void AudioMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   MediaImpl::xmlBody(options, indentation);
   extraDataXML(options, indentation);
 }

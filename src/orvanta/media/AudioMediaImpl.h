@@ -81,7 +81,7 @@ class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public MediaImpl {
   void setCaptionsParameterGenerator(
       std::shared_ptr<CaptionsParameterGenerator> generator) const override;
 
-  // ---- Identity, table of contents and quiz, project
+  // ---- Identity, table of contents and quiz
 
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
@@ -89,7 +89,6 @@ class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public MediaImpl {
   std::shared_ptr<Parameter<std::string>> toc() override;
   std::shared_ptr<Parameter<std::string> const> quiz() const override;
   std::shared_ptr<Parameter<std::string>> quiz() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
 
   // ---- Effects. Adding or inserting makes this media the effect's parent before the effect
   //      is stored (the media must be owned by a shared pointer: `std::bad_weak_ptr`
@@ -155,7 +154,6 @@ class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public MediaImpl {
   std::shared_ptr<InterpolatingParam<double>> volume_;
   std::shared_ptr<Attribute<double>> gain_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<Parameter<std::string>> toc_;
   std::shared_ptr<Parameter<std::string>> quiz_;
   // Guards the captions and their generator: a const read may make the captions while other

@@ -38,10 +38,10 @@ class RationalMediaEditor;
 // anything changes; every other change is reported once (`reportChange`). `joinLinkGroup`
 // reports nothing.
 //
-// The concrete kind supplies the editors, the project lock (`projectMutex`), its XML name and
-// attributes beyond the timing ones, dispatch, `isInstanceOf`, the table-of-contents and quiz
-// parameters, the ident attribute, its parameter list and the conversions between its
-// parametric time and its parameters' times.
+// The concrete kind supplies the editors, its XML name and attributes beyond the timing ones,
+// dispatch, `isInstanceOf`, the table-of-contents and quiz parameters, the ident attribute,
+// its parameter list and the conversions between its parametric time and its parameters'
+// times.
 //
 // Locking: the reads marked so below take the project's read lock for their duration, the
 // others none; edits take none: they run under the project's write lock, held by the command.
@@ -236,8 +236,8 @@ class ORVANTA_EXPORT MediaImpl
   // (0, its duration), at scalar 1. The limits are `minMediaStart` and `maxMediaEnd`
   // truncated toward zero; a limit beyond the 64-bit range (callers pass minus and plus the
   // largest double for an unlimited source) is held at the smallest or largest `OrvTime`.
-  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The lock argument
-  // is not kept: the concrete kind answers `projectMutex`.
+  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The media is bound
+  // to `projectMutex` (`SubProject`'s binding, which the virtual base `Media` holds).
   MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
             std::weak_ptr<ThreadSafe const> const& projectMutex);
   // Copies the limits, the track range, the media range and the scalar, and owns clones of

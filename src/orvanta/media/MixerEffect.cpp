@@ -17,7 +17,6 @@ MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> proje
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_),
       ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)) {
   // From the unit span to the asked duration, silently: nobody can watch a media being built.
@@ -32,14 +31,13 @@ MixerEffect::MixerEffect(MixerEffect const& other)
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_),
       ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)) {}
 
 MixerEffect::~MixerEffect() = default;
 
 MixerEffect* MixerEffect::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<MixerEffect> copy(new MixerEffect(*this));
   // The copy is owned by no shared pointer yet: it must not report while it is completed.
   auto const quiet = copy->subject().disableNotifies();
@@ -65,7 +63,7 @@ RationalMediaEditor* MixerEffect::rationalMediaEditor() {
 }
 
 std::shared_ptr<MediaState> MixerEffect::state() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::make_shared<StaticMediaState>(this, trimStartSum_);
 }
 
@@ -86,12 +84,12 @@ std::shared_ptr<Parameter<std::string>> MixerEffect::quiz() {
 }
 
 std::shared_ptr<Parameter<std::string> const> MixerEffect::toc() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return toc_;
 }
 
 std::shared_ptr<Parameter<std::string> const> MixerEffect::quiz() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return quiz_;
 }
 
@@ -101,10 +99,6 @@ std::shared_ptr<Attribute<std::string> const> MixerEffect::identAttribute() cons
 
 std::shared_ptr<Attribute<std::string>> MixerEffect::identAttribute() {
   return ident_;
-}
-
-std::weak_ptr<ThreadSafe const> MixerEffect::projectMutex() const {
-  return projectMutex_;
 }
 
 int MixerEffect::numParameters() const {
@@ -120,13 +114,13 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
 
 RationalTime MixerEffect::toParameterTime(ParameterPointer const& /*parameter*/,
                                           SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }
 
 SafeRational MixerEffect::fromParameterTime(ParameterPointer const& /*parameter*/,
                                             RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 
@@ -140,7 +134,7 @@ void MixerEffect::xmlName(XMLOptions& options) const {
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   options.outStream() << " trimStartSum=\"" << trimStartSum_.asDouble() << '"';
 }
 

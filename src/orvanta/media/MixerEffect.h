@@ -79,8 +79,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl {
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
-
   // 2: "toc" and "quiz", in that order in `parameterVector`.
   int numParameters() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
@@ -111,7 +109,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl {
   StaticEditor editor_;
   RationalStaticEditor rationalEditor_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<LeftParameter<std::string>> toc_;
   std::shared_ptr<LeftParameter<std::string>> quiz_;
 };

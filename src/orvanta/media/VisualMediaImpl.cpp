@@ -45,7 +45,6 @@ VisualMediaImpl::VisualMediaImpl(Range<OrvTime> const& mediaRange, double minMed
       opacity_(std::make_shared<InterpolatingParam<double>>(projectMutex, "opacity", this)),
       transformer_(projectMutex, this),
       ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)) {
   opacity_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
@@ -60,7 +59,6 @@ VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
       opacity_(other.opacity_->clone()),
       transformer_(other.transformer_),
       ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)) {
   setScalableOfParameters(this);
@@ -122,7 +120,7 @@ void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation)
 // ---- Visual geometry
 
 TransformMatrix VisualMediaImpl::transformAtTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return transformer_.calcTransformAtTime(this, time);
 }
 
@@ -132,7 +130,7 @@ Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time) const {
 
 Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
                                                    TransformMatrix const& /*matrix*/) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   SafeRational const t(time);
   auto const c = cropValues(*this, *sourceCrop_, t);
   double const width = this->width(t);
@@ -146,7 +144,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time) c
 
 Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
                                                      TransformMatrix const& /*matrix*/) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   double const width = this->width(time);
   double const height = this->height(time);
   auto const c = cropValues(*this, *geometryCrop_, time);
@@ -155,7 +153,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::sourceCropParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return sourceCrop_;
 }
 
@@ -164,7 +162,7 @@ std::shared_ptr<VectorParam> VisualMediaImpl::sourceCropParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::geometryCropParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return geometryCrop_;
 }
 
@@ -210,10 +208,6 @@ std::shared_ptr<Parameter<std::string>> VisualMediaImpl::quiz() {
   return quiz_;
 }
 
-std::weak_ptr<ThreadSafe const> VisualMediaImpl::projectMutex() const {
-  return projectMutex_;
-}
-
 // ---- Effects
 
 int VisualMediaImpl::addEffect(std::shared_ptr<Effect> effect) {
@@ -245,12 +239,12 @@ void VisualMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
 // ---- Counts
 
 int VisualMediaImpl::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
 int VisualMediaImpl::numAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
@@ -272,7 +266,7 @@ void VisualMediaImpl::xmlName(XMLOptions& options) const {
 }
 
 void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   genXMLForTransformer(options, indentation);
   MediaImpl::xmlBody(options, indentation);
   extraDataXML(options, indentation);

@@ -81,7 +81,7 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   // This media.
   Parametric const& parametric() const override;
 
-  // ---- Identity, table of contents and quiz, project
+  // ---- Identity, table of contents and quiz
 
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
@@ -89,7 +89,6 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   std::shared_ptr<Parameter<std::string>> toc() override;
   std::shared_ptr<Parameter<std::string> const> quiz() const override;
   std::shared_ptr<Parameter<std::string>> quiz() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
 
   // ---- Effects. Adding or inserting makes this media the effect's parent before the effect
   //      is stored (the media must be owned by a shared pointer: `std::bad_weak_ptr`
@@ -158,7 +157,6 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public MediaImpl {
   std::shared_ptr<InterpolatingParam<double>> opacity_;
   TransformerImpl transformer_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<Parameter<std::string>> toc_;
   std::shared_ptr<Parameter<std::string>> quiz_;
 };

@@ -60,7 +60,6 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
   void addToMetaData(std::string const& key,
                      std::shared_ptr<SubProject> const& object) const override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -72,7 +71,6 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
 
  private:
   T value_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 

@@ -58,7 +58,11 @@ ExtraDataProvider* providerFor(SubProject::ExtraDataProviderList const* list,
 
 SubProject::SubProject() = default;
 
-SubProject::SubProject(SubProject const& other) : OrvObject(other), XMLable(other) {}
+SubProject::SubProject(std::weak_ptr<ThreadSafe const> projectMutex)
+    : ProjectBound(std::move(projectMutex)) {}
+
+SubProject::SubProject(SubProject const& other)
+    : OrvObject(other), XMLable(other), ProjectBound(other) {}
 
 SubProject::~SubProject() = default;
 

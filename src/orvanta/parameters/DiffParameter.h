@@ -46,7 +46,7 @@ template <typename T>
 class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
  public:
   // A parameter named `name` over `source` (which must not be null), with an empty layer.
-  // `projectMutex` binds the name; every other lock is the source's.
+  // `projectMutex` binds the name; the parameter itself is bound to the source's project.
   DiffParameter(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& name,
                 std::shared_ptr<Parameter<T> const> source);
   // Detaches from the source.
@@ -123,8 +123,7 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
   std::shared_ptr<ParameterInterface> interpolaterParameter() const override;
   bool isWithinKeyFrame(RationalTime time) const override;
 
-  // ---- SubProject: the source's project.
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  // ---- SubProject: bound to the project the source had when this parameter was made.
   void generateMetaDataMap() const override;
   typename SubProject::MetaDataMap* metaDataPtr() const override;
   // Empty, under the read lock.

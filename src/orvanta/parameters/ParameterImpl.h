@@ -69,7 +69,6 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   RationalTime firstKeyFrameTime() const override;
 
   // SubProject
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   typename SubProject::MetaDataMap* metaDataPtr() const override;
 
@@ -92,9 +91,6 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   ParameterImpl(ParameterImpl const& other);
 
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
-  // The project lock the parameter is bound to, for its own read locks (no virtual call, no
-  // copy).
-  std::weak_ptr<ThreadSafe const> const& boundProjectMutex() const { return projectMutex_; }
   // The writer of the "Keyframes" block; it holds no state.
   static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
   // Binds the parameter to another project lock. The stored keyframes keep the one they were
@@ -112,7 +108,6 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
 
   KeyFrameMap<T> keyFrames_;
   std::shared_ptr<Attribute<std::string>> identAttribute_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
   Subject subject_;
   Scalable const* scalable_;

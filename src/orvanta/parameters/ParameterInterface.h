@@ -80,6 +80,12 @@ class ORVANTA_EXPORT ParameterInterface : public SubProject, public Cloneable, p
   virtual void setScalable(Scalable const* scalable) = 0;
 
   ParameterInterface* clone() const override = 0;
+
+ protected:
+  // Bound to `projectMutex`: the project whose read lock the queries take.
+  explicit ParameterInterface(std::weak_ptr<ThreadSafe const> projectMutex);
+  ParameterInterface(ParameterInterface const& other);
+  ParameterInterface& operator=(ParameterInterface const&) = delete;
 };
 
 }  // namespace Orvanta

@@ -218,7 +218,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   // "Source at <address>\n", the timeline's document, "\n", the statistics' description and
   // "\n".
   std::string description() const override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return projectMutex_; }
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -276,7 +275,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   Range<long long> range_;
   std::map<unsigned, Range<long long>> trackRanges_;
   ScreenMetaDataMap screenMetaDataByMedia_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::map<unsigned, std::shared_ptr<Media>> mediaByTrack_;
 };

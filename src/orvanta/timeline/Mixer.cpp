@@ -48,8 +48,8 @@ void setSoleParent(std::weak_ptr<Parent>& slot, std::weak_ptr<Parent> parent,
 }  // namespace
 
 Mixer::Mixer(std::weak_ptr<ThreadSafe const> projectMutex)
-    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(std::move(projectMutex)) {}
+    : SubTimeline(projectMutex),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {}
 
 Mixer::Mixer(Mixer const& other)
     : SubTimeline(other),
@@ -59,7 +59,6 @@ Mixer::Mixer(Mixer const& other)
       EffectTimeConverter(other),
       TrackAddObserver(other),
       ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {
   tracks_.reserve(other.tracks_.size());
   for (std::shared_ptr<Track> const& track : other.tracks_) {
@@ -90,7 +89,7 @@ void Mixer::setParentTimeline(std::weak_ptr<Timeline> timeline) {
 }
 
 std::weak_ptr<Timeline const> Mixer::parentTimeline() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return parentTimeline_;
 }
 
@@ -104,7 +103,7 @@ void Mixer::setParentGroup(std::weak_ptr<Group> group) {
 }
 
 std::weak_ptr<Group const> Mixer::parentGroup() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return parentGroup_;
 }
 
@@ -181,12 +180,12 @@ void Mixer::swapTrackOrder(std::shared_ptr<Track const> const& a,
 }
 
 int Mixer::numTracks() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return static_cast<int>(tracks_.size());
 }
 
 int Mixer::indexForTrack(std::shared_ptr<Track const> const& track) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto const entry = findTrack(tracks_, track.get());
   return entry == tracks_.end() ? -1 : static_cast<int>(entry - tracks_.begin());
 }
@@ -196,12 +195,12 @@ std::shared_ptr<Track> Mixer::trackAtIndex(unsigned int index) {
 }
 
 std::shared_ptr<Track const> Mixer::trackAtIndex(unsigned int index) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return storedTrack(index);
 }
 
 bool Mixer::hasTrack(std::shared_ptr<Track const> const& track) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return findTrack(tracks_, track.get()) != tracks_.end();
 }
 
@@ -232,7 +231,7 @@ Mixer::ConstTrackIterator Mixer::trackBegin() const {
 }
 
 Mixer::ConstTrackIterator Mixer::trackEnd() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstTrackIterator(
       *this, static_cast<long long>(tracks_.size()), projectMutex(),
       [](Mixer const& owner, long long position) {
@@ -369,7 +368,7 @@ Mixer::EffectIterator Mixer::effectEnd() {
 // ---- Time
 
 OrvTime Mixer::startTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (tracks_.empty()) {
     return 0;
   }
@@ -381,7 +380,7 @@ OrvTime Mixer::startTime() const {
 }
 
 OrvTime Mixer::endTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   OrvTime end = 0;
   for (std::shared_ptr<Track> const& track : tracks_) {
     end = std::max(end, track->endTime());
@@ -390,7 +389,7 @@ OrvTime Mixer::endTime() const {
 }
 
 OrvTime Mixer::duration() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return endTime() - startTime();
 }
 
@@ -415,24 +414,24 @@ void Mixer::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational Mixer::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Mixer::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
 
 SafeRational Mixer::fromParameterTime(ParameterPointer const& /*parameter*/,
                                       RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time.asRational();
 }
 
@@ -462,7 +461,7 @@ std::shared_ptr<Mixer::MediaVector> Mixer::allMedias() const {
 }
 
 bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::any_of(tracks_.begin(), tracks_.end(),
                      [&source](std::shared_ptr<Track> const& track) {
                        return std::as_const(*track).hasInstanceOf(source);
@@ -471,7 +470,7 @@ bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
 
 std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto instances = std::make_shared<MediaList>();
   for (std::shared_ptr<Track> const& track : tracks_) {
     std::shared_ptr<Track::MediaList> const found = std::as_const(*track).instancesOf(source);
@@ -481,7 +480,7 @@ std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
 }
 
 bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::any_of(tracks_.begin(), tracks_.end(), [&media](std::shared_ptr<Track> const& track) {
     return std::as_const(*track).hasMedia(media);
   });
@@ -489,7 +488,7 @@ bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
 
 void Mixer::mediasByTrack(std::vector<std::shared_ptr<Media const>> const& medias,
                           MediaGroups* groups) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   for (std::shared_ptr<Media const> const& media : medias) {
     if (hasMedia(media)) {
       (*groups)[media->parentTrack().lock()].push_back(media);
@@ -552,10 +551,6 @@ std::shared_ptr<Attribute<std::string>> Mixer::identAttribute() {
   return ident_;
 }
 
-std::weak_ptr<ThreadSafe const> Mixer::projectMutex() const {
-  return projectMutex_;
-}
-
 void Mixer::generateMetaDataMap() const {
   if (metaData_ == nullptr) {
     metaData_ = std::make_unique<MetaDataMap>();
@@ -575,7 +570,7 @@ void Mixer::xmlName(XMLOptions& options) const {
 void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);

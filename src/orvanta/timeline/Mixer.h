@@ -279,7 +279,6 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // Without a lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -336,7 +335,6 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::vector<std::shared_ptr<Track>> tracks_;
   Subject subject_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   std::weak_ptr<Timeline> parentTimeline_;
   std::weak_ptr<Group> parentGroup_;

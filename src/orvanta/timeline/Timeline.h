@@ -378,7 +378,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
 
   // ---- Project and metadata
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -419,7 +418,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Attribute<float>> height_;
   std::shared_ptr<Attribute<Color>> backgroundColor_;
   std::shared_ptr<ThreeDimensionalParameters> camera_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<Parameter<std::string>> toc_;
   std::shared_ptr<Parameter<std::string>> quiz_;
   mutable std::unique_ptr<MetaDataMap> metaData_;

@@ -353,7 +353,6 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // Without a lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -426,7 +425,6 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   MediaMap mediaMap_;
   Subject subject_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   mutable detail::ObserverRoster<TrackAddObserver> addObservers_;

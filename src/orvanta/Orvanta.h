@@ -57,6 +57,7 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/Observable.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ProjectEditRate.h"

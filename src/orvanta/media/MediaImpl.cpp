@@ -52,6 +52,7 @@ MediaImpl::MediaImpl(MediaImpl const& other)
     : Media(other),
       EdgeModifiableForwarding(this, this),
       EffectableForwarding(other),
+      ObservableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
@@ -433,24 +434,8 @@ SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational const& t
 
 // ---- Observable
 
-void MediaImpl::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void MediaImpl::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void MediaImpl::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void MediaImpl::notify() const {
-  subject_.reportChange(weak_from_this());
-}
-
 void MediaImpl::reportChange() const {
-  notify();
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- SubProject storage

@@ -14,7 +14,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -48,7 +48,8 @@ class RationalMediaEditor;
 class ORVANTA_EXPORT MediaImpl
     : public virtual Media,
       public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
-      public EffectableForwarding<MediaImpl, EffectableReads::kAll> {
+      public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
+      public ObservableForwarding {
  public:
   ~MediaImpl() override;
 
@@ -198,18 +199,13 @@ class ORVANTA_EXPORT MediaImpl
   // Not locked.
   SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
 
-  // ---- Observable: the media's own observers
+  // ---- Observable: the media's own observers (`ObservableForwarding`)
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // A media's `notify` is itself the report of a change (`Subject::reportChange`): nothing
-  // while its notifications are disabled; the media handed to an open update collection
-  // (which needs a shared pointer to own it); otherwise its observers notified.
-  void notify() const override;
-  // Reports one change of the media through `notify`, so that an implementation another
-  // media owns, whose `notify` is that media's, reports there. Every change of the media and
-  // of the operations it forwards ends with it.
+  // Reports one change of the media: nothing while its notifications are disabled; the media
+  // handed to an open update collection (which needs a shared pointer to own it); otherwise
+  // its `notify`, so that an implementation another media owns, whose `notify` is that
+  // media's, reports there. Every change of the media and of the operations it forwards ends
+  // with it.
   void reportChange() const;
 
   // ---- SubProject storage, made on first use
@@ -259,11 +255,6 @@ class ORVANTA_EXPORT MediaImpl
   RationalTime sourceTimeOf(SafeRational const& time) const;
   SafeRational parametricTimeOf(RationalTime const& sourceTime) const;
 
-  // The media's own subject, for a kind that mutes a copy while it completes it (the copy has
-  // no observers yet and no shared pointer owns it, so a report during an open update
-  // collection would fail).
-  Subject& subject() { return subject_; }
-
  private:
   // A file binding fits fresh copies of its media to another source's track with the copy's
   // notifications disabled.
@@ -283,7 +274,6 @@ class ORVANTA_EXPORT MediaImpl
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
-  Subject subject_;
 };
 
 extern template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;

@@ -185,7 +185,7 @@ bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableClo
   }
   if (extraDataSubjects_ != nullptr) {
     if (auto const subject = extraDataSubjects_->find(key); subject != extraDataSubjects_->end()) {
-      subject->second->notify();
+      subject->second->reportChange();
     }
   }
   return true;

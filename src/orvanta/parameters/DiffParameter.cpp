@@ -36,6 +36,7 @@ template <typename T>
 DiffParameter<T>::DiffParameter(DiffParameter const& other)
     : Parameter<T>(other),
       Observer(other),
+      ObservableForwarding(other),
       source_(other.source_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
       identAttribute_(other.identAttribute_->clone()),
@@ -391,33 +392,18 @@ void DiffParameter<T>::setupSharedClone(std::shared_ptr<ParameterInterface>) con
 template <typename T>
 void DiffParameter<T>::reportChange() const {
   numKeyFramesDirty_.store(true, std::memory_order_release);
-  subject_.reportChange(this->weak_from_this());
+  ObservableForwarding::reportChange(this->weak_from_this());
 }
 
 template <typename T>
 void DiffParameter<T>::notify() const {
   numKeyFramesDirty_.store(true, std::memory_order_release);
-  subject_.notify();
+  ObservableForwarding::notify();
 }
 
 template <typename T>
 void DiffParameter<T>::observerUpdate() {
   notify();
-}
-
-template <typename T>
-void DiffParameter<T>::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-template <typename T>
-void DiffParameter<T>::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-template <typename T>
-void DiffParameter<T>::detach(Observer* observer) const {
-  subject_.detach(observer);
 }
 
 // ---- Identity, metadata, dispatch -------------------------------------------------------------

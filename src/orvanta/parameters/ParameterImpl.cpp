@@ -26,6 +26,7 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
 template <typename T>
 ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
     : Parameter<T>(other),
+      ObservableForwarding(other),
       keyFrames_(other.keyFrames_),
       identAttribute_(other.identAttribute_->clone()),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
@@ -221,7 +222,7 @@ void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
 template <typename T>
 void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
   {
-    Subject::NotifyDisabler const disabler = subject_.disableNotifies();
+    Subject::NotifyDisabler const disabler = this->subject().disableNotifies();
     // The keyframes are read under the project's read lock (nested in the caller's write
     // lock), which also refuses a parameter whose project is gone before anything changes.
     ProjectReadLock lock(this->projectMutex());
@@ -283,28 +284,8 @@ std::shared_ptr<Attribute<std::string>> ParameterImpl<T>::identAttribute() {
 }
 
 template <typename T>
-void ParameterImpl<T>::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-template <typename T>
-void ParameterImpl<T>::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-template <typename T>
-void ParameterImpl<T>::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-template <typename T>
-void ParameterImpl<T>::notify() const {
-  subject_.notify();
-}
-
-template <typename T>
 void ParameterImpl<T>::reportChange() const {
-  subject_.reportChange(this->weak_from_this());
+  ObservableForwarding::reportChange(this->weak_from_this());
 }
 
 #define ORVANTA_INSTANTIATE_PARAMETER_IMPL(T) template class ParameterImpl<T>;

@@ -355,9 +355,13 @@ int Source::mediaEndPosition(MediaKind kind) const {
 
 // ---- Changes
 
+void Source::reportChange() const {
+  Subject::reportChange(weak_from_this());
+}
+
 void Source::dropOffline() {
   online_ = false;
-  reportChange(weak_from_this());
+  reportChange();
 }
 
 void Source::changeFile(std::string const& filename) {
@@ -369,7 +373,7 @@ void Source::changeFile(std::string const& filename) {
   stats_ = stats;
   forEachVideoFile([&](VMFile& media) { redirectScreenMetaData(media, oldName, filename); });
   online_ = true;
-  reportChange(weak_from_this());
+  reportChange();
 }
 
 void Source::renameFile(std::string const& filename) {
@@ -385,7 +389,7 @@ void Source::renameFile(std::string const& filename) {
   });
   stats_ = stats;
   online_ = true;
-  reportChange(weak_from_this());
+  reportChange();
 }
 
 void Source::bringOnline() {

@@ -266,6 +266,8 @@ class ORVANTA_EXPORT Source : public SubProject,
   // The statistics pointer, read under the read lock.
   std::shared_ptr<MediaFileStats> currentStats() const;
   // The media of `kind` at `position` (the iterators' dereference).
+  // Reports one change of the source (`Subject::reportChange`).
+  void reportChange() const;
   std::shared_ptr<Media const> mediaAtPosition(MediaKind kind, int position) const;
   int mediaEndPosition(MediaKind kind) const;
 

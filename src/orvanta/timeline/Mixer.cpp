@@ -58,6 +58,7 @@ Mixer::Mixer(Mixer const& other)
       std::enable_shared_from_this<Mixer>(other),
       EffectTimeConverter(other),
       TrackAddObserver(other),
+      ObservableForwarding(other),
       ident_(other.ident_->clone()),
       metaData_(cloneMetaData(other.currentMetaData())) {
   tracks_.reserve(other.tracks_.size());
@@ -316,24 +317,8 @@ void Mixer::unwireRaw(Track& track) noexcept {
   }
 }
 
-void Mixer::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void Mixer::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void Mixer::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void Mixer::notify() const {
-  reportChange();
-}
-
 void Mixer::reportChange() const {
-  subject_.reportChange(weak_from_this());
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- Effects

@@ -286,7 +286,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height)
   visualMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -299,7 +299,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixe
   height_ = mixer->attributeHeight();
   width_ = mixer->attributeWidth();
   visualMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -314,7 +314,7 @@ std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
   if (self != nullptr) {
     relayMixerRemoved(self, removed);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -328,7 +328,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, uns
   audioMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -339,7 +339,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> 
   requireMixer(mixer.get());
   adoptMixer(*mixer);
   audioMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -354,7 +354,7 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
   if (self != nullptr) {
     relayMixerRemoved(self, removed);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -370,7 +370,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   if (!addObservers_.empty()) {
     relayMixerAdded(shared_from_this(), mixer);
   }
-  notify();
+  reportChange();
 }
 
 void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
@@ -393,7 +393,7 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
       relayMixerRemoved(self, removed);
     }
   }
-  notify();
+  reportChange();
 }
 
 std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
@@ -881,7 +881,7 @@ void Timeline::setTimeConverterParent(EffectTimeConverter* /*parent*/) {}
 
 // ---- Notification and the media observer's view
 
-void Timeline::notify() const {
+void Timeline::reportChange() const {
   Subject::reportChange(weak_from_this());
 }
 

@@ -368,9 +368,9 @@ class ORVANTA_EXPORT Timeline : public SubProject,
 
   // ---- Notification and the media observer's view
 
-  // The report of one change: nothing while notifications are disabled; the timeline handed
-  // to an open update collection; otherwise its observers notified.
-  void notify() const override;
+  // Reports one change of the timeline: nothing while notifications are disabled; the
+  // timeline handed to an open update collection; otherwise its observers notified.
+  void reportChange() const;
   // The visual mixer, the audio mixer (read-locked), and the timeline itself as the subject.
   std::shared_ptr<Mixer const> visualMixerOfTimeline() const override;
   std::shared_ptr<Mixer const> audioMixerOfTimeline() const override;

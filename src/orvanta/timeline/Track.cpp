@@ -148,6 +148,7 @@ Track::Track(Track const& other)
       Cloneable(other),
       std::enable_shared_from_this<Track>(other),
       EffectTimeConverter(other),
+      ObservableForwarding(other),
       mediaMap_(emptyMediaMap()),
       ident_(other.ident_->clone()),
       metaData_(cloneMetaData(other.currentMetaData())) {}
@@ -183,7 +184,7 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
   addObservers_.forEach([&](TrackAddObserver& observer) { observer.onTrackAddMedia(self, media); });
-  notify();
+  reportChange();
 }
 
 void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) {
@@ -212,7 +213,7 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   media->setTimeConverterParent(nullptr);
   addObservers_.forEach(
       [&](TrackAddObserver& observer) { observer.onTrackRemoveMedia(self, media); });
-  notify();
+  reportChange();
 }
 
 std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> const& range,
@@ -705,24 +706,8 @@ void Track::setParentMixer(std::weak_ptr<Mixer const> mixer) {
   parentMixer_ = std::move(mixer);
 }
 
-void Track::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void Track::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void Track::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void Track::notify() const {
-  reportChange();
-}
-
 void Track::reportChange() const {
-  subject_.reportChange(weak_from_this());
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- Effects

@@ -36,14 +36,14 @@ T Attribute<T>::value() const {
 template <typename T>
 T Attribute<T>::setValue(T const& value) {
   T previous = std::exchange(value_, value);
-  notify();
+  reportChange();
   return previous;
 }
 
 template <typename T>
 void Attribute<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
   bindProject(std::move(projectMutex));
-  notify();
+  reportChange();
 }
 
 template <typename T>

@@ -265,9 +265,9 @@ class ORVANTA_EXPORT Source : public SubProject,
                                      std::string const& newName);
   // The statistics pointer, read under the read lock.
   std::shared_ptr<MediaFileStats> currentStats() const;
-  // The media of `kind` at `position` (the iterators' dereference).
   // Reports one change of the source (`Subject::reportChange`).
   void reportChange() const;
+  // The media of `kind` at `position` (the iterators' dereference).
   std::shared_ptr<Media const> mediaAtPosition(MediaKind kind, int position) const;
   int mediaEndPosition(MediaKind kind) const;
 

@@ -91,7 +91,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
 
   // ---- SubProject
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -139,7 +138,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
   std::string name_;
   std::weak_ptr<Effectable> parent_;
   EffectTimeConverter* timeConverter_ = nullptr;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   Range<RationalTime> parameterRange_;
 };

@@ -100,7 +100,8 @@ class ORVANTA_EXPORT Parameter : public ParameterInterface,
   Iterator end() const;
 
  protected:
-  Parameter() = default;
+  // Bound to `projectMutex`.
+  explicit Parameter(std::weak_ptr<ThreadSafe const> projectMutex);
   // Copies the metadata base; the copy's self-reference is empty until a shared pointer owns
   // it.
   Parameter(Parameter const& other);

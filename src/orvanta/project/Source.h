@@ -219,7 +219,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   // "Source at <address>\n", the timeline's document, "\n", the statistics' description and
   // "\n".
   std::string description() const override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return projectMutex_; }
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -267,6 +266,8 @@ class ORVANTA_EXPORT Source : public SubProject,
                                      std::string const& newName);
   // The statistics pointer, read under the read lock.
   std::shared_ptr<MediaFileStats> currentStats() const;
+  // Reports one change of the source (`Subject::reportChange`).
+  void reportChange() const;
   // The media of `kind` at `position` (the iterators' dereference).
   std::shared_ptr<Media const> mediaAtPosition(MediaKind kind, int position) const;
   int mediaEndPosition(MediaKind kind) const;
@@ -277,7 +278,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   Range<long long> range_;
   std::map<unsigned, Range<long long>> trackRanges_;
   ScreenMetaDataMap screenMetaDataByMedia_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::map<unsigned, std::shared_ptr<Media>> mediaByTrack_;
 };

@@ -16,7 +16,7 @@
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
@@ -84,7 +84,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
                              public Cloneable,
                              public std::enable_shared_from_this<Mixer>,
                              public EffectTimeConverter,
-                             public TrackAddObserver {
+                             public TrackAddObserver,
+                             public ObservableForwarding {
  public:
   // Media copied to their copies.
   using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;
@@ -194,14 +195,9 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   void onTrackRemoveMedia(std::shared_ptr<Track const> track,
                           std::shared_ptr<Media const> media) override;
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // The report of one change (`reportChange`).
-  void notify() const override;
-  // Reports one change of the mixer through `Subject::reportChange`: nothing while its
-  // notifications are disabled; the mixer handed to an open update collection; otherwise its
-  // observers notified (through the notification delay).
+  // Observers attach to the mixer's own subject (`ObservableForwarding`). Reports one change
+  // of the mixer: nothing while its notifications are disabled; the mixer handed to an open
+  // update collection; otherwise its observers notified (through the notification delay).
   void reportChange() const;
 
   // ---- Effects, forwarded to the mixer's list (`EffectableForwarding`): each change reports
@@ -284,7 +280,6 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // Without a lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -341,9 +336,7 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Mixer> emptyClone() const;
 
   std::vector<std::shared_ptr<Track>> tracks_;
-  Subject subject_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   std::weak_ptr<Timeline> parentTimeline_;
   std::weak_ptr<Group> parentGroup_;

@@ -32,7 +32,6 @@ class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
 
   [[nodiscard]] KeyFrameBase* clone() const override = 0;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -49,7 +48,6 @@ class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
  private:
   RationalTime time_;
   RationalTime leadInLength_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 

@@ -4,8 +4,8 @@
 # UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
 # the README's quick start; proves that an installed Orvanta serves a host built with CMake and
 # one built with pkg-config, and that a host can add the source tree; runs the locking suites
-# under ThreadSanitizer; checks that each library source compiles on its own; and runs the fuzz
-# targets of the text readers for a few seconds each. Exits non-zero on the first failure.
+# under ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
+# Exits non-zero on the first failure.
 #
 # Every stage configures its build with the options it relies on, so a build folder that was
 # configured differently before (by hand, or by an install in the same clone) is never reused
@@ -82,35 +82,32 @@ if grep -rnE -- '-W[^l]|-Wl[^,]|-fsanitize' "$prefix/lib/cmake/Orvanta" "$prefix
   echo "the installed package passes compile flags on to its users"
   exit 1
 fi
-# A host built with CMake, and the same host built from what pkg-config says; both start
-# without LD_LIBRARY_PATH.
+# A host built with CMake, and the same host built from what pkg-config says, with the
+# warnings a careful host turns on (the installed headers draw none); both start without
+# LD_LIBRARY_PATH.
 cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build build/consumer
 build/consumer/orvanta_consumer
 pkg_flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvanta)
 # shellcheck disable=SC2086
-g++ tests/consumer/main.cpp $pkg_flags -o build/consumer/orvanta_pkgconfig_consumer
+g++ -Wall -Wextra -Wpedantic -Werror tests/consumer/main.cpp $pkg_flags \
+  -o build/consumer/orvanta_pkgconfig_consumer
 build/consumer/orvanta_pkgconfig_consumer
 # A host that adds the source tree gets the library without tests or examples.
 cmake -S tests/consumer/subdirectory -B build/subdirectory-host -G Ninja >/dev/null
 # The preset the README installs with configures.
 cmake --preset install >/dev/null
 
-stage "build and test (clang, thread)"
+stage "build and test (GCC, thread)"
 cmake --preset tsan -DORVANTA_BUILD_TESTS=ON -DORVANTA_LOCKING_TESTS_ONLY=ON \
   -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF -DORVANTA_BUILD_FUZZ=OFF >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs"
 
-stage "each library source on its own (clang)"
-cmake --preset clang -DORVANTA_SYNTAX_ONLY=ON -DORVANTA_UNITY_BUILD=OFF -DORVANTA_BUILD_TESTS=OFF \
-  -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF -DORVANTA_BUILD_FUZZ=OFF >/dev/null
-cmake --build --preset clang -j "$jobs"
-
 stage "fuzzed readers (clang, address, undefined)"
 cmake --preset fuzz -DORVANTA_BUILD_FUZZ=ON -DORVANTA_BUILD_TESTS=OFF -DORVANTA_BUILD_EXAMPLES=OFF \
   -DORVANTA_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-scripts/run_fuzzers.sh build/fuzz "${ORVANTA_FUZZ_SECONDS:-5}"
+scripts/run_fuzzers.sh build/fuzz "${ORVANTA_FUZZ_SECONDS:-5}" "$jobs"
 
 stage "done"

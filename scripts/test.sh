@@ -24,8 +24,15 @@ export CCACHE_NOHASHDIR=1
 # ORVANTA_JOBS caps the parallel jobs on a machine shared with other work.
 jobs=${ORVANTA_JOBS:-$(nproc)}
 started=$SECONDS
+# Each stage's start, in seconds of the run and of processor time used so far (the latter
+# depends less on other work running on the machine).
+times_file=$(mktemp)
 stage() {
-  echo "== $1 (at $((SECONDS - started)) s)"
+  local cpu
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { split($1 " " $2, t, /[ms ]+/); print int(t[1] * 60 + t[2] + t[3] * 60 + t[4]) }' \
+    "$times_file")
+  echo "== $1 (at $((SECONDS - started)) s, $cpu s of processor time)"
 }
 
 stage "formatting"
@@ -40,7 +47,7 @@ stage "layers"
 scripts/check_layers.sh
 # The check must catch an upward include planted in a copy of the tree.
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch" "$times_file"' EXIT
 cp -r src/orvanta "$scratch/"
 echo '#include "orvanta/media/Media.h"' >>"$scratch/orvanta/foundation/Point.cpp"
 if scripts/check_layers.sh "$scratch/orvanta" >/dev/null; then

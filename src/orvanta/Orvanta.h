@@ -149,6 +149,8 @@
 #include "orvanta/media/FileMediaForwarding.h"
 #include "orvanta/media/FileMediaImpl.h"
 #include "orvanta/media/FileRepresentation.h"
+#include "orvanta/media/Group.h"
+#include "orvanta/media/GroupChildrensTimeConverter.h"
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/ImageMedia.h"

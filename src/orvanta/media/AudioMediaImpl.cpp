@@ -54,12 +54,12 @@ std::string AudioMediaImpl::description() const {
 // ---- Audio
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return sampleRate_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return bitDepth_;
 }
 
@@ -82,12 +82,12 @@ std::shared_ptr<Attribute<double>> AudioMediaImpl::gain() {
 // ---- Captions
 
 std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
-  ProjectReadLock lock(boundProjectMutex());
-  return captions_.madeOnce(this, boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
+  return captions_.madeOnce(this, projectMutex());
 }
 
 std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captions() {
-  return captions_.madeOnce(this, boundProjectMutex());
+  return captions_.madeOnce(this, projectMutex());
 }
 
 bool AudioMediaImpl::hasCaptions() const {
@@ -102,14 +102,14 @@ void AudioMediaImpl::setCaptionsParameterGenerator(
 // ---- Links
 
 bool AudioMediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return MediaImpl::isLinked(other);
 }
 
 // ---- Counts
 
 int AudioMediaImpl::numAttributes() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return 4;
 }
 

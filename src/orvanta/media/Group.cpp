@@ -85,6 +85,7 @@ Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> c
       baseWidth_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       baseHeight_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
+  bindProject(projectMutex);
   trackRange_ = trackRange;
   mixer_->setTimeConverterParent(childrensConverter_.get());
 }
@@ -94,6 +95,7 @@ Group::Group(Group const& other)
       AbstractUnifiedMedia(other),
       MediaMarkers(other),
       EdgeModifiableForwarding(this, this),
+      ObservableForwarding(other),
       mixer_(sharedClone<Mixer>(*other.mixer_)),
       links_(std::make_unique<LinkCollection>()),
       mediaRange_(other.mediaRange_),
@@ -758,24 +760,8 @@ Range<double> Group::visualMediaRange() const {
 
 // ---- Observable
 
-void Group::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void Group::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void Group::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void Group::notify() const {
-  subject_.reportChange(weak_from_this());
-}
-
 void Group::reportChange() const {
-  notify();
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- SubProject storage

@@ -18,7 +18,7 @@
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerImpl.h"
@@ -27,6 +27,12 @@
 namespace Orvanta {
 
 class Mixer;
+
+class ORVANTA_EXPORT Group;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT
+    EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 
 // A clip that holds a timeline of its own: a generic mixer whose tracks carry the grouped media.
 // On its parent track it stands as one media that is both visual and audio, with
@@ -82,7 +88,8 @@ class Mixer;
 class ORVANTA_EXPORT Group
     : public AbstractUnifiedMedia,
       public MediaMarkers<MediaMarkerReads::kNone>,
-      public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists> {
+      public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>,
+      public ObservableForwarding {
  public:
   // A group on `trackRange`, its mixer empty and its parent group, bound to `projectMutex`.
   static std::shared_ptr<Group> create(Range<OrvTime> const& trackRange,
@@ -345,14 +352,10 @@ class ORVANTA_EXPORT Group
   // The media range.
   Range<double> visualMediaRange() const override;
 
-  // ---- Observable: the group's own observers
+  // ---- Observable: the group's own observers (`ObservableForwarding`)
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // The report of one change (`reportChange`).
-  void notify() const override;
-  // Reports one change of the group through `Subject::reportChange`.
+  // Reports one change of the group: nothing while its notifications are disabled; the group
+  // handed to an open update collection; otherwise its observers told.
   void reportChange() const;
 
   // ---- SubProject storage, made on first use
@@ -397,7 +400,6 @@ class ORVANTA_EXPORT Group
   std::weak_ptr<Track> parentTrack_;
   Range<double> mediaRange_;
   TransformerImpl transformer_;
-  Subject subject_;
   RationalTime trimStartAmount_;
   std::shared_ptr<VectorParam> sourceCrop_;
   std::shared_ptr<VectorParam> geometryCrop_;
@@ -413,7 +415,5 @@ class ORVANTA_EXPORT Group
   std::shared_ptr<Attribute<float>> baseHeight_;
   std::unique_ptr<GroupChildrensTimeConverter> childrensConverter_;
 };
-
-extern template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 
 }  // namespace Orvanta

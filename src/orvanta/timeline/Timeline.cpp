@@ -107,13 +107,13 @@ std::shared_ptr<Timeline> Timeline::create(std::weak_ptr<ThreadSafe const> proje
 }
 
 Timeline::Timeline(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TransformerImpl(projectMutex, nullptr),
+    : SubProject(projectMutex),
+      TransformerImpl(projectMutex, nullptr),
       marker_(std::make_shared<LeftParameter<std::string>>(projectMutex, "marker", nullptr)),
       width_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       height_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       backgroundColor_(std::make_shared<Attribute<Color>>(Color::black(), projectMutex)),
       camera_(std::make_shared<ThreeDimensionalParameters>(projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
       captionAttributes_(std::make_shared<CaptionAttributes>(projectMutex)) {}
@@ -137,7 +137,6 @@ Timeline::Timeline(Timeline const& other)
       height_(other.height_->clone()),
       backgroundColor_(other.backgroundColor_->clone()),
       camera_(std::make_shared<ThreeDimensionalParameters>(*other.camera_)),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)),
       captionAttributes_(std::make_shared<CaptionAttributes>(*other.captionAttributes_)) {
@@ -178,7 +177,7 @@ Timeline::~Timeline() {
 // ---- Copies
 
 Timeline* Timeline::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return new Timeline(*this);
 }
 
@@ -207,7 +206,7 @@ void Timeline::replaceNamedMixers(Timeline& result, MakePortion const& portion) 
 
 std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                                 CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -234,7 +233,7 @@ std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, Tra
 
 std::shared_ptr<Timeline> Timeline::copyPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -264,7 +263,7 @@ std::shared_ptr<VisualMixer> Timeline::visualMixer() {
 }
 
 std::shared_ptr<VisualMixer const> Timeline::visualMixer() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return visualMixer_;
 }
 
@@ -273,7 +272,7 @@ std::shared_ptr<AudioMixer> Timeline::audioMixer() {
 }
 
 std::shared_ptr<AudioMixer const> Timeline::audioMixer() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return audioMixer_;
 }
 
@@ -288,7 +287,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height)
   visualMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -301,7 +300,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixe
   height_ = mixer->attributeHeight();
   width_ = mixer->attributeWidth();
   visualMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -316,7 +315,7 @@ std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
   if (self != nullptr) {
     relayMixerRemoved(self, removed);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -330,7 +329,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, uns
   audioMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -341,7 +340,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> 
   requireMixer(mixer.get());
   adoptMixer(*mixer);
   audioMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -356,7 +355,7 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
   if (self != nullptr) {
     relayMixerRemoved(self, removed);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -372,7 +371,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   if (!addObservers_.empty()) {
     relayMixerAdded(shared_from_this(), mixer);
   }
-  notify();
+  reportChange();
 }
 
 void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
@@ -395,7 +394,7 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
       relayMixerRemoved(self, removed);
     }
   }
-  notify();
+  reportChange();
 }
 
 std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
@@ -404,7 +403,7 @@ std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
 }
 
 std::shared_ptr<Mixer const> Timeline::mixer(std::string const& name) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto const entry = mixers_.find(name);
   return entry == mixers_.end() ? nullptr : entry->second;
 }
@@ -596,7 +595,7 @@ std::vector<Mixer const*> Timeline::mixersInOrder() const {
 }
 
 int Timeline::numTracks() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   int count = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     count += mixer->numTracks();
@@ -605,14 +604,14 @@ int Timeline::numTracks() const {
 }
 
 bool Timeline::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::vector<Mixer const*> const mixers = mixersInOrder();
   return std::any_of(mixers.begin(), mixers.end(),
                      [&source](Mixer const* mixer) { return mixer->hasInstanceOf(source); });
 }
 
 std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaVector>(projectMutex());
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaVector const> const own = mixer->allMedias();
@@ -622,7 +621,7 @@ std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
 }
 
 std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     for (auto track = mixer->trackBegin(), end = mixer->trackEnd(); track != end; ++track) {
@@ -637,7 +636,7 @@ std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) con
 
 std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaList> const own = mixer->instancesOf(source);
@@ -671,7 +670,7 @@ void appendSources(Mixer const& mixer, Timeline::SourceList& sources) {
 }  // namespace
 
 std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto sources = std::make_shared<SourceList>();
   for (Mixer const* mixer : mixersInOrder()) {
     appendSources(*mixer, *sources);
@@ -686,7 +685,7 @@ std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return width_;
 }
 
@@ -695,17 +694,17 @@ std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return height_;
 }
 
 std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return backgroundColor_;
 }
 
 std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return captionAttributes_;
 }
 
@@ -714,7 +713,7 @@ std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyePosition();
 }
 
@@ -723,7 +722,7 @@ std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeLookAtPosition();
 }
 
@@ -732,7 +731,7 @@ std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeUpVector();
 }
 
@@ -741,7 +740,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).fov();
 }
 
@@ -750,7 +749,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).nearClipDistance();
 }
 
@@ -759,7 +758,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).farClipDistance();
 }
 
@@ -806,7 +805,7 @@ std::shared_ptr<Parameter<std::string> const> Timeline::quiz() const {
 // ---- Time span
 
 OrvTime Timeline::startTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (visualMixer_ != nullptr && audioMixer_ != nullptr) {
     return std::min(visualMixer_->startTime(), audioMixer_->startTime());
   }
@@ -820,7 +819,7 @@ OrvTime Timeline::startTime() const {
 }
 
 OrvTime Timeline::endTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   OrvTime end = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     end = std::max(end, mixer->endTime());
@@ -829,14 +828,14 @@ OrvTime Timeline::endTime() const {
 }
 
 OrvTime Timeline::duration() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return endTime() - startTime();
 }
 
 // ---- Parameters
 
 int Timeline::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
@@ -850,18 +849,18 @@ std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
 
 RationalTime Timeline::toParameterTime(ParameterPointer const& /*parameter*/,
                                        SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
 
 SafeRational Timeline::fromParameterTime(ParameterPointer const& /*parameter*/,
                                          RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time.asRational();
 }
 
 SafeRational Timeline::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time;
 }
 
@@ -895,7 +894,7 @@ void Timeline::setTimeConverterParent(EffectTimeConverter* /*parent*/) {}
 
 // ---- Notification and the media observer's view
 
-void Timeline::notify() const {
+void Timeline::reportChange() const {
   Subject::reportChange(weak_from_this());
 }
 
@@ -912,10 +911,6 @@ Observable const& Timeline::timelineSubject() const {
 }
 
 // ---- Project and metadata
-
-std::weak_ptr<ThreadSafe const> Timeline::projectMutex() const {
-  return projectMutex_;
-}
 
 void Timeline::generateMetaDataMap() const {
   if (metaData_ == nullptr) {
@@ -936,7 +931,7 @@ void Timeline::xmlName(XMLOptions& options) const {
 void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   out << indent << "<Attributes>\n";

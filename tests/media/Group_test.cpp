@@ -562,6 +562,8 @@ TEST_F(GroupTest, ASourceDestroyedBeforeItsCloneLeavesNothingDangling) {
   auto source = group(0, 100);
   boxIn(*source, 0);
   source->opacity()->setKeyFrame(RationalTime(10), 0.0, RationalTime(0));
+  auto const effect = std::make_shared<FakeEffect>("blur", project);
+  source->addEffect(effect);
   auto const copy = std::dynamic_pointer_cast<Group>(sharedClone<Media>(*source));
   std::shared_ptr<InterpolatingParam<double>> const kept = source->opacity();
   std::shared_ptr<Mixer> const keptMixer = source->mixer();
@@ -570,10 +572,11 @@ TEST_F(GroupTest, ASourceDestroyedBeforeItsCloneLeavesNothingDangling) {
 
   source.reset();
   // The copy's parameters consult the copy; the source's, held elsewhere, consult nobody; its
-  // mixer no longer converts time through it.
+  // mixer and that mixer's effects no longer convert time through it.
   EXPECT_EQ(copy->opacity()->valueAtTime(RationalTime(5)), 0.5);
   EXPECT_EQ(kept->valueAtTime(RationalTime(5)), 0.5);
   EXPECT_EQ(keptMixer->timeConverterParent(), nullptr);
+  EXPECT_EQ(effect->effectTimeConverter(), nullptr);
   EXPECT_EQ(inside->fromGlobalToParametricTime(SafeRational(30)), SafeRational(30));
   EXPECT_EQ(writeXml(*copy), copyXml);
 }

@@ -129,9 +129,15 @@ std::shared_ptr<Group> Group::create(Range<OrvTime> const& trackRange,
 
 Group::~Group() {
   // Raw members only: a destructor never locks. A mixer that outlives the group must not
-  // convert time through its converter any more, nor may parameters held elsewhere consult it.
+  // convert time through its converter any more, nor its effects through the group, nor may
+  // parameters held elsewhere consult it.
   if (mixer_->timeConverterParent() == childrensConverter_.get()) {
     mixer_->setTimeConverterParent(nullptr);
+  }
+  for (auto effect = mixer_->effectBegin(), end = mixer_->effectEnd(); effect != end; ++effect) {
+    if ((*effect)->effectTimeConverter() == static_cast<EffectTimeConverter const*>(this)) {
+      (*effect)->setEffectTimeConverter(nullptr);
+    }
   }
   setScalableOfParameters(nullptr);
 }

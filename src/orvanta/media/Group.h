@@ -96,7 +96,8 @@ class ORVANTA_EXPORT Group
                                        std::weak_ptr<ThreadSafe const> const& projectMutex);
 
   // Lets go of its parameters (they no longer consult it) and of its mixer, whose converter
-  // parent it clears when that is still its children's converter. Takes no lock.
+  // parent it clears when that is still its children's converter, as it clears the converter
+  // of each effect that still converts time through the group. Takes no lock.
   ~Group() override;
 
   // A copy as described above, made under the project's read lock and owned by the caller, who

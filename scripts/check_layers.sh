@@ -15,10 +15,8 @@ allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
   "media/*.cpp project"
-  # A group owns a mixer of its own, which names the group as its parent; what a group shows is
-  # what the media of that mixer show.
+  # A group owns a mixer of its own, which names the group as its parent.
   "media/Group.cpp timeline"
-  "media/MediaUtil.cpp timeline"
 )
 
 declare -A ranks=()

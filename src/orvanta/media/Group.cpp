@@ -153,6 +153,10 @@ void Group::setScalableOfParameters(Scalable const* scalable) {
   }
 }
 
+std::shared_ptr<MTVector<std::shared_ptr<Media const>>> Group::allMedias() const {
+  return std::as_const(*mixer_).allMedias();
+}
+
 Group* Group::clone() const {
   ProjectReadLock lock(projectMutex());
   // The copy owns a clone of the captions, which this group makes now if it had none.
@@ -342,11 +346,11 @@ SafeRational Group::maxRationalMediaEnd() const {
   return SafeRational(std::numeric_limits<OrvTime>::max());
 }
 
-Range<OrvTime> Group::trackRangeWithRationalStretch(SafeRational const& /*scalar*/) const {
+Range<OrvTime> Group::trackRangeWithRationalStretch(SafeRational /*scalar*/) const {
   return Range<OrvTime>(1, 1);
 }
 
-SafeRational Group::findRationalScalar(SafeRational const& /*scalar*/) const {
+SafeRational Group::findRationalScalar(SafeRational /*scalar*/) const {
   return SafeRational(1);
 }
 
@@ -435,7 +439,7 @@ double Group::stretch(double scalar) {
   return scalar_;
 }
 
-SafeRational Group::rationalStretch(SafeRational const& /*scalar*/) {
+SafeRational Group::rationalStretch(SafeRational /*scalar*/) {
   return SafeRational(1);
 }
 
@@ -512,12 +516,12 @@ Media::ConstEffectIterator Group::effectEnd() const {
 
 // ---- Time conversion
 
-SafeRational Group::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational Group::parentTimeToThisTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   return t - SafeRational(trackRange_.start);
 }
 
-SafeRational Group::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational Group::clippingParentTimeToThisTime(SafeRational t) const {
   SafeRational const time = parentTimeToThisTime(t);
   if (time <= SafeRational(0)) {
     return SafeRational(0);
@@ -526,7 +530,7 @@ SafeRational Group::clippingParentTimeToThisTime(SafeRational const& t) const {
   return time >= duration ? duration : time;
 }
 
-SafeRational Group::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational Group::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   return t - SafeRational(trackRange_.start) +
          SafeRational(detail::saturatedTime(mediaRange_.start));
@@ -541,18 +545,18 @@ void Group::setTimeConverterParent(EffectTimeConverter* parent) {
   timeConverterParent_ = parent;
 }
 
-SafeRational Group::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Group::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
-SafeRational Group::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Group::clippingFromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Group::toParameterTime(ParameterPointer const& /*parameter*/,
-                                    SafeRational const& time) const {
+                                    SafeRational time) const {
   return RationalTime(time) + trimStartAmount_;
 }
 
@@ -562,7 +566,7 @@ SafeRational Group::fromParameterTime(ParameterPointer const& /*parameter*/,
 }
 
 double Group::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                        SafeRational const& time) const {
+                                        SafeRational time) const {
   return MediaUtil::edgeModifiedValue(*this, parameter, value, time);
 }
 
@@ -676,13 +680,12 @@ void Group::genXMLForTransformer(XMLOptions& /*options*/, int /*indentation*/) c
 
 // ---- Visual geometry
 
-TransformMatrix Group::transformAtTime(SafeRational const& time) const {
+TransformMatrix Group::transformAtTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return transformer_.calcTransformAtTime(this, time);
 }
 
-Rect<double> Group::cropRect(SafeRational const& time, TransformMatrix const& matrix,
-                             bool centred) const {
+Rect<double> Group::cropRect(SafeRational time, TransformMatrix const& matrix, bool centred) const {
   ProjectReadLock lock(projectMutex());
   std::shared_ptr<Mixer::MediaVector const> const medias = mixer_->allMedias();
   // The bounding box takes a global time, which it carries into each media's own time.
@@ -707,12 +710,11 @@ Rect<double> Group::sourceCropRectAtTime(OrvTime time, TransformMatrix const& /*
   return cropRect(SafeRational(time), TransformMatrix(), false);
 }
 
-Rect<double> Group::geometryCropRectAtTime(SafeRational const& /*time*/) const {
+Rect<double> Group::geometryCropRectAtTime(SafeRational /*time*/) const {
   return Rect<double>(0.0, 0.0, 0.0, 0.0);
 }
 
-Rect<double> Group::geometryCropRectAtTime(SafeRational const& time,
-                                           TransformMatrix const& matrix) const {
+Rect<double> Group::geometryCropRectAtTime(SafeRational time, TransformMatrix const& matrix) const {
   return cropRect(time, matrix, true);
 }
 
@@ -740,11 +742,11 @@ std::shared_ptr<InterpolatingParam<double>> Group::opacity() {
   return opacity_;
 }
 
-float Group::width(SafeRational const& /*time*/) const {
+float Group::width(SafeRational /*time*/) const {
   return 0.0F;
 }
 
-float Group::height(SafeRational const& /*time*/) const {
+float Group::height(SafeRational /*time*/) const {
   return 0.0F;
 }
 

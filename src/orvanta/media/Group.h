@@ -18,6 +18,7 @@
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -111,6 +112,9 @@ class ORVANTA_EXPORT Group
   // The group's own mixer, a generic mixer made with it and never replaced. No lock.
   std::shared_ptr<Mixer> mixer() { return mixer_; }
   std::shared_ptr<Mixer const> mixer() const { return mixer_; }
+  // The media on the tracks of the group's mixer, track by track (`Mixer::allMedias`), holding
+  // the project's read lock while the list lives.
+  std::shared_ptr<MTVector<std::shared_ptr<Media const>>> allMedias() const;
 
   // The base width and height, stored and written only. The const forms are read-locked.
   std::shared_ptr<Attribute<float>> baseWidthAttr() { return baseWidth_; }
@@ -183,8 +187,8 @@ class ORVANTA_EXPORT Group
   Range<SafeRational> rationalMediaRange() const override;
   SafeRational minRationalMediaStart() const override;
   SafeRational maxRationalMediaEnd() const override;
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const override;
-  SafeRational findRationalScalar(SafeRational const& scalar) const override;
+  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
+  SafeRational findRationalScalar(SafeRational scalar) const override;
   SafeRational rationalScalar() const override;
 
   // ---- Snapshots
@@ -220,7 +224,7 @@ class ORVANTA_EXPORT Group
   // `OrvTime`].
   double stretch(double scalar) override;
   // Changes nothing; returns 1.
-  SafeRational rationalStretch(SafeRational const& scalar) override;
+  SafeRational rationalStretch(SafeRational scalar) override;
 
   // ---- Effects: the mixer's. Adding or inserting an effect needs the group owned by a shared
   //      pointer (`std::bad_weak_ptr` otherwise, before anything changes); once the mixer holds
@@ -246,31 +250,30 @@ class ORVANTA_EXPORT Group
   // ---- Time conversion: the group's level of the chain from global time
 
   // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
   // t − track start, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // t − track start + the media start truncated to whole units: the time of the group's
   // effects. Read-locked.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
   // Read-locked.
   EffectTimeConverter* timeConverterParent() const override;
   // Set by the track that holds the group. Not owned.
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   // Parametric time + trim-start amount, for every parameter alike; and back.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 
   // `value` with the group's edge modifications of `parameter` applied over (0, track
   // duration).
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational const& time) const override;
+                                   SafeRational time) const override;
 
   // ---- Parameters
 
@@ -322,7 +325,7 @@ class ORVANTA_EXPORT Group
   // ---- Visual geometry
 
   // The transform at `time` with this group as the parametric object. Read-locked.
-  TransformMatrix transformAtTime(SafeRational const& time) const override;
+  TransformMatrix transformAtTime(SafeRational time) const override;
   // Throws `std::runtime_error` "deprecated call sourceCropRectAtTime on Group".
   Rect<double> sourceCropRectAtTime(OrvTime time) const override;
   // With W and H the size of the bounding box of the mixer's media at `time` (carried into
@@ -331,10 +334,10 @@ class ORVANTA_EXPORT Group
   // Read-locked.
   Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const override;
   // (0, 0, 0, 0).
-  Rect<double> geometryCropRectAtTime(SafeRational const& time) const override;
+  Rect<double> geometryCropRectAtTime(SafeRational time) const override;
   // As the source crop rectangle with the bounding box under `matrix`, centred:
   // (c0 − W/2, c3 − H/2, W − c0 − c2, H − c1 − c3). Read-locked.
-  Rect<double> geometryCropRectAtTime(SafeRational const& time,
+  Rect<double> geometryCropRectAtTime(SafeRational time,
                                       TransformMatrix const& matrix) const override;
   std::shared_ptr<VectorParam const> sourceCropParam() const override;
   std::shared_ptr<VectorParam> sourceCropParam() override;
@@ -343,8 +346,8 @@ class ORVANTA_EXPORT Group
   std::shared_ptr<InterpolatingParam<double> const> opacity() const override;
   std::shared_ptr<InterpolatingParam<double>> opacity() override;
   // 0 at every time.
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
   // This group.
   Parametric const& parametric() const override;
   // Empty: a group has no screen-recording metadata.
@@ -392,8 +395,7 @@ class ORVANTA_EXPORT Group
   OrvTime stretchedDuration(double scalar) const;
   // The crop rectangle at `time` of a bounding box of the mixer's media under `matrix`:
   // centred or not.
-  Rect<double> cropRect(SafeRational const& time, TransformMatrix const& matrix,
-                        bool centred) const;
+  Rect<double> cropRect(SafeRational time, TransformMatrix const& matrix, bool centred) const;
 
   // Declared first, so that it is released last.
   std::shared_ptr<Mixer> mixer_;

@@ -12,7 +12,7 @@ GroupChildrensTimeConverter::GroupChildrensTimeConverter(Group* group) : group_(
 
 GroupChildrensTimeConverter::~GroupChildrensTimeConverter() = default;
 
-SafeRational GroupChildrensTimeConverter::childrensTime(SafeRational const& t) const {
+SafeRational GroupChildrensTimeConverter::childrensTime(SafeRational t) const {
   if (group_ == nullptr) {
     return SafeRational(RationalUtil::toOrvTime(t));
   }
@@ -21,16 +21,15 @@ SafeRational GroupChildrensTimeConverter::childrensTime(SafeRational const& t) c
   return SafeRational(detail::saturatedTime(RationalUtil::toDouble(time.asRational())));
 }
 
-SafeRational GroupChildrensTimeConverter::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational GroupChildrensTimeConverter::parentTimeToEffectTime(SafeRational t) const {
   return childrensTime(t);
 }
 
-SafeRational GroupChildrensTimeConverter::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational GroupChildrensTimeConverter::parentTimeToThisTime(SafeRational t) const {
   return childrensTime(t);
 }
 
-SafeRational GroupChildrensTimeConverter::clippingParentTimeToThisTime(
-    SafeRational const& t) const {
+SafeRational GroupChildrensTimeConverter::clippingParentTimeToThisTime(SafeRational t) const {
   OrvTime const duration = group_ == nullptr ? 0 : group_->duration();
   SafeRational const lowest = childrensTime(SafeRational(0));
   SafeRational const highest = childrensTime(SafeRational(duration));

@@ -26,10 +26,10 @@ class ORVANTA_EXPORT GroupChildrensTimeConverter : public EffectTimeConverter {
   ~GroupChildrensTimeConverter() override;
 
   // T(t), for the children's effects and for the children alike.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
   // T(t) held to [T(0), T(track duration)].
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The group's own level; null without a group.
   EffectTimeConverter* timeConverterParent() const override;
   // Throws `std::runtime_error` "ChildrensTimeConverter::setTimeConverterParent not
@@ -38,7 +38,7 @@ class ORVANTA_EXPORT GroupChildrensTimeConverter : public EffectTimeConverter {
 
  private:
   // T(t) as a whole number of units.
-  SafeRational childrensTime(SafeRational const& t) const;
+  SafeRational childrensTime(SafeRational t) const;
 
   Group* group_;
 };

@@ -6,7 +6,6 @@
 #include "orvanta/media/Media.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
-#include "orvanta/timeline/Mixer.h"
 
 namespace Orvanta {
 
@@ -38,7 +37,7 @@ MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> con
                                 ? dynamic_cast<Group const*>(media.get())
                                 : nullptr;
   if (group != nullptr) {
-    std::shared_ptr<Mixer::MediaVector const> const inside = group->mixer()->allMedias();
+    auto const inside = group->allMedias();
     for (std::shared_ptr<Media const> const& part : *inside) {
       ContentKinds const shown = contentKinds(part);
       kinds.visual = kinds.visual || shown.visual;

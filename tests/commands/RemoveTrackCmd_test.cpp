@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/commands/RemoveMixerCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/media/AudioTransition.h"
@@ -154,6 +155,22 @@ TEST(RemoveTrackRecordTest, AnImageTrackLeavesAndReturnsThroughTheVisualMixer) {
   });
   scene.project->undo();
   EXPECT_EQ(std::as_const(*scene.project->visualMixer()).trackAtIndex(0), images);
+}
+
+TEST(RemoveTrackRecordTest, ATrackGoesBackIntoItsMixerAfterThatMixerLeftTheTimeline) {
+  CommandScene const scene;
+  scene.placedBox(scene.pictures, 10, 40);
+  auto const mixer = scene.project->timeline()->visualMixer();
+  std::string const before = scene.document();
+  ASSERT_TRUE(scene.project->execute(RemoveMixerCmd<VisualMixer>::create()));
+  auto const removal = RemoveTrackCmd<Track>::create(scene.pictures);
+  ASSERT_TRUE(scene.project->execute(removal));
+  EXPECT_EQ(removal->removed().mixer(), mixer);
+
+  scene.project->undo();
+  EXPECT_EQ(scene.pictures->parentMixer().lock(), mixer);
+  scene.project->undo();
+  EXPECT_EQ(scene.document(), before);
 }
 
 TEST(RemoveTrackRecordTest, RefusalsLeaveTheProjectAsItWas) {

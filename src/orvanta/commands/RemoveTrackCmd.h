@@ -12,17 +12,17 @@ class AbstractVisualTrack;
 class AudioTrack;
 class Track;
 
-// Takes a track out of its mixer and records the mixer and the position it held; undo puts the
-// very track back at that position, with its media, effects and attributes, so that later
-// commands that refer to them stay valid; redo takes it out again and records anew. Made by
-// `create(track)`.
+// Takes a track out of the mixer that holds it and records the mixer and the position it held;
+// undo puts the very track back into that mixer at that position, with its media, effects and
+// attributes, so that later commands that refer to them stay valid; redo takes it out again and
+// records anew. Made by `create(track)`. The instances differ only in the kind of track they
+// take: any track (T = `Track`: a visual, image, audio or generic track, of the timeline's
+// mixers, a named mixer or a group's), a visual or image track (`AbstractVisualTrack`), an
+// audio track (`AudioTrack`).
 //
-// Where the track goes back:
-//   - `RemoveTrackCmd<AbstractVisualTrack>` (`<AudioTrack>`): into the timeline's visual (audio)
-//     mixer;
-//   - `RemoveTrackCmd<Track>`, by the kind of the track: a visual or an image track into the
-//     timeline's visual mixer, an audio track into its audio mixer, a generic track into the
-//     mixer it was taken from (a named mixer, or a group's).
+// A track goes back into the mixer it was taken from even when that mixer has left the
+// timeline since (its removal undone later in the history brings both back), never into
+// another mixer of its kind.
 //
 // Refusals, before any change: a command made with an empty track, and an undo before any
 // `execute`, with `OrvantaException` "attempting to use a null track"; the handler's refusals

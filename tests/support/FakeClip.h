@@ -67,16 +67,13 @@ class FakeClip : public MediaImpl {
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
-
   // No parameters block and no attributes block: the parameters are found by name only.
   int numParameters() const override;
   int numAttributes() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 
@@ -93,7 +90,6 @@ class FakeClip : public MediaImpl {
   TestMediaEditors& editors() { return editors_; }
 
  private:
-  std::weak_ptr<ThreadSafe const> project_;
   Kind kind_;
   RationalTime trimStartSum_;
   OrvTime orvTrimStartSum_ = 0;

@@ -9,12 +9,12 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/history/MultiCommand.h"
-#include "orvanta/timeline/AbstractVisualTrack.h"
-#include "orvanta/timeline/AudioTrack.h"
 
 namespace Orvanta {
 
+class AbstractVisualTrack;
 class AudioMedia;
+class AudioTrack;
 class Timeline;
 class VisualMedia;
 
@@ -90,10 +90,7 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
   std::vector<std::shared_ptr<MediaKind>> createdMedia_;
 };
 
-// The classes the instances are made over are complete here (their headers are included
-// above), so that every file sees the instances with their export mark: an instance declared
-// over a class only forward-declared would be hidden from hosts.
-extern template class AddTimelinesTracksCmd<AbstractVisualTrack>;
-extern template class AddTimelinesTracksCmd<AudioTrack>;
+extern template class ORVANTA_EXPORT AddTimelinesTracksCmd<AbstractVisualTrack>;
+extern template class ORVANTA_EXPORT AddTimelinesTracksCmd<AudioTrack>;
 
 }  // namespace Orvanta

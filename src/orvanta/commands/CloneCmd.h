@@ -4,9 +4,10 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
-#include "orvanta/media/Media.h"
 
 namespace Orvanta {
+
+class Media;
 
 // Makes a complete copy of a media (T = `Media`), on no track, once: the first `execute`
 // clones, every later one (so every redo) keeps that same copy; undo does nothing. The step
@@ -42,9 +43,6 @@ class ORVANTA_EXPORT CloneCmd : public CommandBase<CloneCmd<T>> {
   std::shared_ptr<T> clone_;
 };
 
-// The classes the instances are made over are complete here (their headers are included
-// above), so that every file sees the instances with their export mark: an instance declared
-// over a class only forward-declared would be hidden from hosts.
-extern template class CloneCmd<Media>;
+extern template class ORVANTA_EXPORT CloneCmd<Media>;
 
 }  // namespace Orvanta

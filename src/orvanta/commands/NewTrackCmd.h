@@ -6,14 +6,15 @@
 #include "orvanta/commands/TrackCreationCmd.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
-#include "orvanta/timeline/AudioMixer.h"
-#include "orvanta/timeline/AudioTrack.h"
-#include "orvanta/timeline/Mixer.h"
-#include "orvanta/timeline/Track.h"
-#include "orvanta/timeline/VisualMixer.h"
-#include "orvanta/timeline/VisualTrack.h"
 
 namespace Orvanta {
+
+class AudioMixer;
+class AudioTrack;
+class Mixer;
+class Track;
+class VisualMixer;
+class VisualTrack;
 
 // Makes a track at a position of a mixer, and takes it out again when undone (see
 // `TrackCreationCmd`): the step by which composite commands give a new mixer its tracks.
@@ -58,11 +59,8 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
   std::shared_ptr<M> targetMixer_;
 };
 
-// The classes the instances are made over are complete here (their headers are included
-// above), so that every file sees the instances with their export mark: an instance declared
-// over a class only forward-declared would be hidden from hosts.
-extern template class NewTrackCmd<Mixer, Track>;
-extern template class NewTrackCmd<AudioMixer, AudioTrack>;
-extern template class NewTrackCmd<VisualMixer, VisualTrack>;
+extern template class ORVANTA_EXPORT NewTrackCmd<Mixer, Track>;
+extern template class ORVANTA_EXPORT NewTrackCmd<AudioMixer, AudioTrack>;
+extern template class ORVANTA_EXPORT NewTrackCmd<VisualMixer, VisualTrack>;
 
 }  // namespace Orvanta

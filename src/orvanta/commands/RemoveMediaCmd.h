@@ -5,10 +5,10 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/Media.h"
 
 namespace Orvanta {
 
+class Media;
 class Track;
 
 // Takes a media off the timeline together with every media linked to it, and puts them all
@@ -59,9 +59,6 @@ class ORVANTA_EXPORT RemoveMediaCmd : public CommandBase<RemoveMediaCmd<T>> {
   std::shared_ptr<RemovedMedia> removedMedia_;
 };
 
-// `Media` is complete here (its header is included above), so that every file sees the
-// instance with its export mark: an instance declared over a class only forward-declared would
-// be hidden from hosts.
-extern template class RemoveMediaCmd<Media>;
+extern template class ORVANTA_EXPORT RemoveMediaCmd<Media>;
 
 }  // namespace Orvanta

@@ -4,10 +4,11 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
-#include "orvanta/timeline/AudioMixer.h"
-#include "orvanta/timeline/VisualMixer.h"
 
 namespace Orvanta {
+
+class AudioMixer;
+class VisualMixer;
 
 // Takes the timeline's visual mixer (T = `VisualMixer`) or audio mixer (T = `AudioMixer`) off,
 // whichever it is at that moment, keeps it, and puts it back when undone, with the tracks,
@@ -47,10 +48,7 @@ class ORVANTA_EXPORT RemoveMixerCmd : public CommandBase<RemoveMixerCmd<T>> {
   std::shared_ptr<T> removedMixer_;
 };
 
-// The classes the instances are made over are complete here (their headers are included
-// above), so that every file sees the instances with their export mark: an instance declared
-// over a class only forward-declared would be hidden from hosts.
-extern template class RemoveMixerCmd<VisualMixer>;
-extern template class RemoveMixerCmd<AudioMixer>;
+extern template class ORVANTA_EXPORT RemoveMixerCmd<VisualMixer>;
+extern template class ORVANTA_EXPORT RemoveMixerCmd<AudioMixer>;
 
 }  // namespace Orvanta

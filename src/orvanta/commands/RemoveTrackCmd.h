@@ -4,12 +4,13 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
-#include "orvanta/timeline/AbstractVisualTrack.h"
-#include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
-#include "orvanta/timeline/Track.h"
 
 namespace Orvanta {
+
+class AbstractVisualTrack;
+class AudioTrack;
+class Track;
 
 // Takes a track out of the mixer that holds it and records the mixer and the position it held;
 // undo puts the very track back into that mixer at that position, with its media, effects and
@@ -58,11 +59,8 @@ class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
   RemoveTrackInfo removed_;
 };
 
-// The classes the instances are made over are complete here (their headers are included
-// above), so that every file sees the instances with their export mark: an instance declared
-// over a class only forward-declared would be hidden from hosts.
-extern template class RemoveTrackCmd<Track>;
-extern template class RemoveTrackCmd<AbstractVisualTrack>;
-extern template class RemoveTrackCmd<AudioTrack>;
+extern template class ORVANTA_EXPORT RemoveTrackCmd<Track>;
+extern template class ORVANTA_EXPORT RemoveTrackCmd<AbstractVisualTrack>;
+extern template class ORVANTA_EXPORT RemoveTrackCmd<AudioTrack>;
 
 }  // namespace Orvanta

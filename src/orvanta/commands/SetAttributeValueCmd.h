@@ -4,10 +4,10 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
-#include "orvanta/media/screen/ScreenMetaData.h"
 
 namespace Orvanta {
 
+class ScreenMetaData;
 template <typename T>
 class Attribute;
 
@@ -51,9 +51,6 @@ class ORVANTA_EXPORT SetAttributeValueCmd : public CommandBase<SetAttributeValue
   T previousValue_;
 };
 
-// The classes the instances are made over are complete here (their headers are included
-// above), so that every file sees the instances with their export mark: an instance declared
-// over a class only forward-declared would be hidden from hosts.
-extern template class SetAttributeValueCmd<std::shared_ptr<ScreenMetaData const>>;
+extern template class ORVANTA_EXPORT SetAttributeValueCmd<std::shared_ptr<ScreenMetaData const>>;
 
 }  // namespace Orvanta

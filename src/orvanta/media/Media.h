@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/DecoratedCloneable.h"
 #include "orvanta/model/IndexingIterator.h"
@@ -162,8 +163,8 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<SafeRational> rationalMediaRange() const = 0;
   virtual SafeRational minRationalMediaStart() const = 0;
   virtual SafeRational maxRationalMediaEnd() const = 0;
-  virtual Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const = 0;
-  virtual SafeRational findRationalScalar(SafeRational const& scalar) const = 0;
+  virtual Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const = 0;
+  virtual SafeRational findRationalScalar(SafeRational scalar) const = 0;
 
   // ---- Undo snapshots
 
@@ -183,7 +184,7 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual void setTrackStart(OrvTime start) = 0;
   // Returns the new scalar.
   virtual double stretch(double scalar) = 0;
-  virtual SafeRational rationalStretch(SafeRational const& scalar) = 0;
+  virtual SafeRational rationalStretch(SafeRational scalar) = 0;
 
  protected:
   // Copies the track range with the rest.
@@ -194,5 +195,9 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // straight through the media pointer they hold, without a virtual call.
   Range<OrvTime> trackRange_;
 };
+
+// The refusals that carry a media, which hosts catch.
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Media const>>;
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Media>>;
 
 }  // namespace Orvanta

@@ -35,7 +35,7 @@ SafeRational wholeLimit(double limit) {
 }  // namespace
 
 MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
-                     std::weak_ptr<ThreadSafe const> const& /*projectMutex*/)
+                     std::weak_ptr<ThreadSafe const> const& projectMutex)
     : EdgeModifiableForwarding(this, this),
       minMediaStart_(wholeLimit(minMediaStart)),
       maxMediaEnd_(wholeLimit(maxMediaEnd)),
@@ -44,12 +44,15 @@ MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, dou
       links_(std::make_unique<LinkCollection>()),
       effectConverter_(this) {
   trackRange_ = Range<OrvTime>(0, mediaRange.duration);
+  // The most-derived kind constructs the virtual base, without the project.
+  bindProject(projectMutex);
 }
 
 MediaImpl::MediaImpl(MediaImpl const& other)
     : Media(other),
       EdgeModifiableForwarding(this, this),
       EffectableForwarding(other),
+      ObservableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
@@ -58,8 +61,10 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
-  // The most-derived kind constructs the virtual base; copy the range whatever it passed.
+  // The most-derived kind constructs the virtual base; copy the range and the project binding
+  // whatever it passed.
   trackRange_ = other.trackRange_;
+  bindProject(other.projectMutex());
   for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
     effectList().effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
   }
@@ -97,12 +102,12 @@ void MediaImpl::carryEdgeModificationsTo(MediaImpl& copy) const {
   EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
 }
 
-RationalTime MediaImpl::sourceTimeOf(SafeRational const& time) const {
+RationalTime MediaImpl::sourceTimeOf(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(mediaRange_.start + time / scalar_);
 }
 
-SafeRational MediaImpl::parametricTimeOf(RationalTime const& sourceTime) const {
+SafeRational MediaImpl::parametricTimeOf(RationalTime sourceTime) const {
   ProjectReadLock lock(projectMutex());
   return (sourceTime.asRational() - mediaRange_.start) * scalar_;
 }
@@ -186,7 +191,7 @@ OrvTime MediaImpl::duration() const {
   return trackRange_.duration;
 }
 
-SafeRational MediaImpl::findRationalScalar(SafeRational const& scalar) const {
+SafeRational MediaImpl::findRationalScalar(SafeRational scalar) const {
   SafeRational const duration(trackRange_.duration);
   SafeRational const wholeDuration = RationalUtil::Round(duration / scalar_ * scalar);
   return wholeDuration * scalar_ / duration;
@@ -210,7 +215,7 @@ Range<OrvTime> MediaImpl::trackRangeWithTrimEnd(OrvTime offset) const {
   return MediaUtil::trimmedEndRange(trackRange(), offset);
 }
 
-Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational const& scalar) const {
+Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational scalar) const {
   ProjectReadLock lock(projectMutex());
   SafeRational const nearest = findRationalScalar(scalar);
   SafeRational const duration(trackRange_.duration);
@@ -264,7 +269,7 @@ void MediaImpl::setTrackStart(OrvTime start) {
   reportChange();
 }
 
-SafeRational MediaImpl::rationalStretch(SafeRational const& scalar) {
+SafeRational MediaImpl::rationalStretch(SafeRational scalar) {
   SafeRational const stretched =
       rationalMediaEditor()->stretch(scalar, &trackRange_, &mediaRange_, &scalar_);
   reportChange();
@@ -341,7 +346,7 @@ Media::ConstEffectIterator MediaImpl::effectEnd() const {
 // ---- Edge modifications
 
 double MediaImpl::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                            SafeRational const& time) const {
+                                            SafeRational time) const {
   return MediaUtil::edgeModifiedValue(*this, parameter, value, time);
 }
 
@@ -389,12 +394,12 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 
 // ---- Time conversion
 
-SafeRational MediaImpl::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational MediaImpl::parentTimeToThisTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   return t - SafeRational(trackRange_.start);
 }
 
-SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational t) const {
   SafeRational const time = parentTimeToThisTime(t);
   if (time <= SafeRational(0)) {
     return SafeRational(0);
@@ -403,7 +408,7 @@ SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) cons
   return time >= duration ? duration : time;
 }
 
-SafeRational MediaImpl::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
   return SafeRational(effectTime) - SafeRational(trackRange_.start);
@@ -418,35 +423,19 @@ void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
   timeConverterParent_ = parent;
 }
 
-SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
-SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational time) const {
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 // ---- Observable
 
-void MediaImpl::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void MediaImpl::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void MediaImpl::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void MediaImpl::notify() const {
-  subject_.reportChange(weak_from_this());
-}
-
 void MediaImpl::reportChange() const {
-  notify();
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- SubProject storage

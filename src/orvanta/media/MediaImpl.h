@@ -14,7 +14,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -22,6 +22,13 @@ namespace Orvanta {
 class AbstractFileMedia;
 class MediaEditor;
 class RationalMediaEditor;
+
+class ORVANTA_EXPORT MediaImpl;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT
+    EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
+extern template class ORVANTA_EXPORT EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 // The one implementation of a media's timing that every media kind shares:
 //   - the track range: start on the track and duration, in whole time units;
@@ -38,17 +45,18 @@ class RationalMediaEditor;
 // anything changes; every other change is reported once (`reportChange`). `joinLinkGroup`
 // reports nothing.
 //
-// The concrete kind supplies the editors, the project lock (`projectMutex`), its XML name and
-// attributes beyond the timing ones, dispatch, `isInstanceOf`, the table-of-contents and quiz
-// parameters, the ident attribute, its parameter list and the conversions between its
-// parametric time and its parameters' times.
+// The concrete kind supplies the editors, its XML name and attributes beyond the timing ones,
+// dispatch, `isInstanceOf`, the table-of-contents and quiz parameters, the ident attribute,
+// its parameter list and the conversions between its parametric time and its parameters'
+// times.
 //
 // Locking: the reads marked so below take the project's read lock for their duration, the
 // others none; edits take none: they run under the project's write lock, held by the command.
 class ORVANTA_EXPORT MediaImpl
     : public virtual Media,
       public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
-      public EffectableForwarding<MediaImpl, EffectableReads::kAll> {
+      public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
+      public ObservableForwarding {
  public:
   ~MediaImpl() override;
 
@@ -99,7 +107,7 @@ class ORVANTA_EXPORT MediaImpl
   // nearest to `scalar` that gives a whole-unit track duration for the same media duration
   // (halves away from zero). A media of track duration 0 throws the zero-denominator error of
   // `SafeRational`. Not locked.
-  SafeRational findRationalScalar(SafeRational const& scalar) const override;
+  SafeRational findRationalScalar(SafeRational scalar) const override;
   // `findRationalScalar` of `scalar` read as a rational (`RationalUtil::fromDoubleApprox`).
   double findScalar(double scalar) const override;
 
@@ -110,7 +118,7 @@ class ORVANTA_EXPORT MediaImpl
   Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
   Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
   // (track start, Round(d / k × s')) with s' = findRationalScalar(scalar).
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const override;
+  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
   Range<OrvTime> trackRangeWithStretch(double scalar) const override;
 
   // ---- Limits and checks, the rational editor's answers for the current ranges
@@ -129,7 +137,7 @@ class ORVANTA_EXPORT MediaImpl
   void trimEnd(OrvTime offset) override;
   // Sets the track start; checks nothing.
   void setTrackStart(OrvTime start) override;
-  SafeRational rationalStretch(SafeRational const& scalar) override;
+  SafeRational rationalStretch(SafeRational scalar) override;
   // `rationalStretch` of `scalar` read as a rational, returned as a double.
   double stretch(double scalar) override;
   void restoreState(std::shared_ptr<MediaState> const& state) override;
@@ -161,7 +169,7 @@ class ORVANTA_EXPORT MediaImpl
   // `value` with the media's edge modifications of `parameter` applied over (0, track
   // duration).
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational const& time) const override;
+                                   SafeRational time) const override;
 
   // ---- Links (see `LinkCollection`); the media must be owned by a shared pointer for
   //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` report once when they
@@ -183,33 +191,28 @@ class ORVANTA_EXPORT MediaImpl
   // ---- Time conversion: the media's level of the chain from global time
 
   // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
   // `parentTimeToThisTime`, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
   // Read-locked.
   EffectTimeConverter* timeConverterParent() const override;
   // Set by the holder (a track, a group). Not owned.
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
   // Not locked.
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
 
-  // ---- Observable: the media's own observers
+  // ---- Observable: the media's own observers (`ObservableForwarding`)
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // A media's `notify` is itself the report of a change (`Subject::reportChange`): nothing
-  // while its notifications are disabled; the media handed to an open update collection
-  // (which needs a shared pointer to own it); otherwise its observers notified.
-  void notify() const override;
-  // Reports one change of the media through `notify`, so that an implementation another
-  // media owns, whose `notify` is that media's, reports there. Every change of the media and
-  // of the operations it forwards ends with it.
+  // Reports one change of the media: nothing while its notifications are disabled; the media
+  // handed to an open update collection (which needs a shared pointer to own it); otherwise
+  // its `notify`, so that an implementation another media owns, whose `notify` is that
+  // media's, reports there. Every change of the media and of the operations it forwards ends
+  // with it.
   void reportChange() const;
 
   // ---- SubProject storage, made on first use
@@ -236,8 +239,8 @@ class ORVANTA_EXPORT MediaImpl
   // (0, its duration), at scalar 1. The limits are `minMediaStart` and `maxMediaEnd`
   // truncated toward zero; a limit beyond the 64-bit range (callers pass minus and plus the
   // largest double for an unlimited source) is held at the smallest or largest `OrvTime`.
-  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The lock argument
-  // is not kept: the concrete kind answers `projectMutex`.
+  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The media is bound
+  // to `projectMutex` (`SubProject`'s binding, which the virtual base `Media` holds).
   MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
             std::weak_ptr<ThreadSafe const> const& projectMutex);
   // Copies the limits, the track range, the media range and the scalar, and owns clones of
@@ -256,13 +259,8 @@ class ORVANTA_EXPORT MediaImpl
 
   // The time of the source at parametric time t of a time-based kind, S + t / k, and back,
   // (u - S) × k: S the media start, k the scalar. Read-locked.
-  RationalTime sourceTimeOf(SafeRational const& time) const;
-  SafeRational parametricTimeOf(RationalTime const& sourceTime) const;
-
-  // The media's own subject, for a kind that mutes a copy while it completes it (the copy has
-  // no observers yet and no shared pointer owns it, so a report during an open update
-  // collection would fail).
-  Subject& subject() { return subject_; }
+  RationalTime sourceTimeOf(SafeRational time) const;
+  SafeRational parametricTimeOf(RationalTime sourceTime) const;
 
   // An effect the media holds converts time through the media's effect converter: set when
   // the list has stored it, cleared when the list lets it go. A kind that wires more calls
@@ -285,10 +283,6 @@ class ORVANTA_EXPORT MediaImpl
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
-  Subject subject_;
 };
-
-extern template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
-extern template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 }  // namespace Orvanta

@@ -10,13 +10,12 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/model/Attribute.h"
 
 namespace Orvanta {
 
 class ScreenMetaData;
 class VectorParam;
-template <typename T>
-class Attribute;
 template <typename T>
 class InterpolatingParam;
 
@@ -45,8 +44,8 @@ class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
   virtual Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const = 0;
   // The geometry crop as a rectangle centred on the media: as the source crop, with x and y
   // measured from the media's centre. The matrix is not used.
-  virtual Rect<double> geometryCropRectAtTime(SafeRational const& time) const = 0;
-  virtual Rect<double> geometryCropRectAtTime(SafeRational const& time,
+  virtual Rect<double> geometryCropRectAtTime(SafeRational time) const = 0;
+  virtual Rect<double> geometryCropRectAtTime(SafeRational time,
                                               TransformMatrix const& matrix) const = 0;
 
   // The crops, shared with the caller.
@@ -67,5 +66,7 @@ class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
   // The range of the media's content that it shows, as doubles.
   virtual Range<double> visualMediaRange() const = 0;
 };
+
+extern template class ORVANTA_EXPORT Attribute<std::shared_ptr<ScreenMetaData const>>;
 
 }  // namespace Orvanta

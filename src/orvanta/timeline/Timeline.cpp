@@ -131,13 +131,13 @@ std::shared_ptr<Timeline> Timeline::create(std::weak_ptr<ThreadSafe const> proje
 }
 
 Timeline::Timeline(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TransformerImpl(projectMutex, nullptr),
+    : SubProject(projectMutex),
+      TransformerImpl(projectMutex, nullptr),
       marker_(std::make_shared<LeftParameter<std::string>>(projectMutex, "marker", nullptr)),
       width_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       height_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       backgroundColor_(std::make_shared<Attribute<Color>>(Color::black(), projectMutex)),
       camera_(std::make_shared<ThreeDimensionalParameters>(projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
       captionAttributes_(std::make_shared<CaptionAttributes>(projectMutex)) {}
@@ -161,7 +161,6 @@ Timeline::Timeline(Timeline const& other)
       height_(other.height_->clone()),
       backgroundColor_(other.backgroundColor_->clone()),
       camera_(std::make_shared<ThreeDimensionalParameters>(*other.camera_)),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)),
       captionAttributes_(std::make_shared<CaptionAttributes>(*other.captionAttributes_)) {
@@ -202,7 +201,7 @@ Timeline::~Timeline() {
 // ---- Copies
 
 Timeline* Timeline::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return new Timeline(*this);
 }
 
@@ -231,7 +230,7 @@ void Timeline::replaceNamedMixers(Timeline& result, MakePortion const& portion) 
 
 std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                                 CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -258,7 +257,7 @@ std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, Tra
 
 std::shared_ptr<Timeline> Timeline::copyPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -288,7 +287,7 @@ std::shared_ptr<VisualMixer> Timeline::visualMixer() {
 }
 
 std::shared_ptr<VisualMixer const> Timeline::visualMixer() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return visualMixer_;
 }
 
@@ -297,7 +296,7 @@ std::shared_ptr<AudioMixer> Timeline::audioMixer() {
 }
 
 std::shared_ptr<AudioMixer const> Timeline::audioMixer() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return audioMixer_;
 }
 
@@ -313,7 +312,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height)
   height_->setValue(height);
   width_->setValue(width);
   visualMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -326,7 +325,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixe
   height_ = mixer->attributeHeight();
   width_ = mixer->attributeWidth();
   visualMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -342,7 +341,7 @@ std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
   if (self != nullptr) {
     relayMixerRemoved(addObservers_, self, removed, contents);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -356,7 +355,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, uns
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
   audioMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -367,7 +366,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> 
   requireMixer(mixer.get());
   adoptMixer(*mixer);
   audioMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -383,7 +382,7 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
   if (self != nullptr) {
     relayMixerRemoved(addObservers_, self, removed, contents);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -416,7 +415,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   if (!addObservers_.empty()) {
     relayMixerAdded(addObservers_, shared_from_this(), mixer, contents);
   }
-  notify();
+  reportChange();
 }
 
 void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
@@ -440,7 +439,7 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
       relayMixerRemoved(addObservers_, self, removed, contents);
     }
   }
-  notify();
+  reportChange();
 }
 
 std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
@@ -449,7 +448,7 @@ std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
 }
 
 std::shared_ptr<Mixer const> Timeline::mixer(std::string const& name) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto const entry = mixers_.find(name);
   return entry == mixers_.end() ? nullptr : entry->second;
 }
@@ -643,7 +642,7 @@ std::vector<Mixer const*> Timeline::mixersInOrder() const {
 }
 
 int Timeline::numTracks() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   int count = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     count += mixer->numTracks();
@@ -652,14 +651,14 @@ int Timeline::numTracks() const {
 }
 
 bool Timeline::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::vector<Mixer const*> const mixers = mixersInOrder();
   return std::any_of(mixers.begin(), mixers.end(),
                      [&source](Mixer const* mixer) { return mixer->hasInstanceOf(source); });
 }
 
 std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaVector>(projectMutex());
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaVector const> const own = mixer->allMedias();
@@ -669,7 +668,7 @@ std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
 }
 
 std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     for (auto track = mixer->trackBegin(), end = mixer->trackEnd(); track != end; ++track) {
@@ -684,7 +683,7 @@ std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) con
 
 std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaList> const own = mixer->instancesOf(source);
@@ -694,7 +693,7 @@ std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
 }
 
 std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto sources = std::make_shared<SourceList>();
   for (Mixer const* mixer : mixersInOrder()) {
     for (auto track = mixer->trackBegin(), last = mixer->trackEnd(); track != last; ++track) {
@@ -721,7 +720,7 @@ std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return width_;
 }
 
@@ -730,17 +729,17 @@ std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return height_;
 }
 
 std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return backgroundColor_;
 }
 
 std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return captionAttributes_;
 }
 
@@ -749,7 +748,7 @@ std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyePosition();
 }
 
@@ -758,7 +757,7 @@ std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeLookAtPosition();
 }
 
@@ -767,7 +766,7 @@ std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeUpVector();
 }
 
@@ -776,7 +775,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).fov();
 }
 
@@ -785,7 +784,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).nearClipDistance();
 }
 
@@ -794,7 +793,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).farClipDistance();
 }
 
@@ -841,7 +840,7 @@ std::shared_ptr<Parameter<std::string> const> Timeline::quiz() const {
 // ---- Time span
 
 OrvTime Timeline::startTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (visualMixer_ != nullptr && audioMixer_ != nullptr) {
     return std::min(visualMixer_->startTime(), audioMixer_->startTime());
   }
@@ -855,7 +854,7 @@ OrvTime Timeline::startTime() const {
 }
 
 OrvTime Timeline::endTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   OrvTime end = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     end = std::max(end, mixer->endTime());
@@ -864,14 +863,14 @@ OrvTime Timeline::endTime() const {
 }
 
 OrvTime Timeline::duration() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return endTime() - startTime();
 }
 
 // ---- Parameters
 
 int Timeline::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
@@ -884,23 +883,23 @@ std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
 }
 
 RationalTime Timeline::toParameterTime(ParameterPointer const& /*parameter*/,
-                                       SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+                                       SafeRational time) const {
+  ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
 
 SafeRational Timeline::fromParameterTime(ParameterPointer const& /*parameter*/,
                                          RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time.asRational();
 }
 
-SafeRational Timeline::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+SafeRational Timeline::fromGlobalToParametricTime(SafeRational time) const {
+  ProjectReadLock lock(projectMutex());
   return time;
 }
 
-SafeRational Timeline::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Timeline::clippingFromGlobalToParametricTime(SafeRational time) const {
   return fromGlobalToParametricTime(time);
 }
 
@@ -910,15 +909,15 @@ SafeRational Timeline::rationalScalar() const {
 
 // ---- Time conversion
 
-SafeRational Timeline::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational Timeline::parentTimeToEffectTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Timeline::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational Timeline::parentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Timeline::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational Timeline::clippingParentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
@@ -930,7 +929,7 @@ void Timeline::setTimeConverterParent(EffectTimeConverter* /*parent*/) {}
 
 // ---- Notification and the media observer's view
 
-void Timeline::notify() const {
+void Timeline::reportChange() const {
   Subject::reportChange(weak_from_this());
 }
 
@@ -947,10 +946,6 @@ Observable const& Timeline::timelineSubject() const {
 }
 
 // ---- Project and metadata
-
-std::weak_ptr<ThreadSafe const> Timeline::projectMutex() const {
-  return projectMutex_;
-}
 
 void Timeline::generateMetaDataMap() const {
   if (metaData_ == nullptr) {
@@ -971,7 +966,7 @@ void Timeline::xmlName(XMLOptions& options) const {
 void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   out << indent << "<Attributes>\n";

@@ -355,20 +355,19 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   // `time` unchanged, read-locked.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   // 1.
   SafeRational rationalScalar() const override;
 
   // ---- Time conversion: the timeline ends every chain; `t` unchanged, no parent, no lock
 
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // Null.
   EffectTimeConverter* timeConverterParent() const override;
   // Ignored.
@@ -376,9 +375,9 @@ class ORVANTA_EXPORT Timeline : public SubProject,
 
   // ---- Notification and the media observer's view
 
-  // The report of one change: nothing while notifications are disabled; the timeline handed
-  // to an open update collection; otherwise its observers notified.
-  void notify() const override;
+  // Reports one change of the timeline: nothing while notifications are disabled; the
+  // timeline handed to an open update collection; otherwise its observers notified.
+  void reportChange() const;
   // The visual mixer, the audio mixer (read-locked), and the timeline itself as the subject.
   std::shared_ptr<Mixer const> visualMixerOfTimeline() const override;
   std::shared_ptr<Mixer const> audioMixerOfTimeline() const override;
@@ -386,7 +385,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
 
   // ---- Project and metadata
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -421,7 +419,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Attribute<float>> height_;
   std::shared_ptr<Attribute<Color>> backgroundColor_;
   std::shared_ptr<ThreeDimensionalParameters> camera_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<Parameter<std::string>> toc_;
   std::shared_ptr<Parameter<std::string>> quiz_;
   mutable std::unique_ptr<MetaDataMap> metaData_;

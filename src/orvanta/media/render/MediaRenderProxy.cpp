@@ -11,7 +11,7 @@ Range<double> MediaRenderProxy::mediaRange() const {
 }
 
 double MediaRenderProxy::transformedDoubleParameterValueAtTime(
-    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const {
+    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
   return media()->transformedDoubleParameterValueAtTime(parameter, time);
 }
 

@@ -290,7 +290,7 @@ void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track,
                             Track::MediaList const& medias) const {
   std::shared_ptr<Mixer const> const self = shared_from_this();
   addObservers_.forEach([&](MixerAddObserver& observer) {
-    observer.onMixerAddTrack(self, track);
+    observer.onMixerAddTrackWithMedia(self, track, medias);
     for (std::shared_ptr<Media const> const& media : medias) {
       observer.onMixerAddMedia(self, track, media);
     }
@@ -304,7 +304,7 @@ void Mixer::relayTrackRemoved(std::shared_ptr<Track const> const& track,
     for (std::shared_ptr<Media const> const& media : medias) {
       observer.onMixerRemoveMedia(self, track, media);
     }
-    observer.onMixerRemoveTrack(self, track);
+    observer.onMixerRemoveTrackWithMedia(self, track, medias);
   });
 }
 

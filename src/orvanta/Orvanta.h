@@ -136,6 +136,7 @@
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/AbstractFileMedia.h"
 #include "orvanta/media/AbstractIMFile.h"
+#include "orvanta/media/AbstractUnifiedMedia.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/AudioTransition.h"

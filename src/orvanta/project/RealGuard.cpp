@@ -3,6 +3,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/Sourceable.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/project/SourceBin.h"
 
@@ -34,9 +35,17 @@ void RealGuard::check(std::shared_ptr<SourceBin const> sourceBin,
       // Held as a `Media`, a file media's source is read through its `Sourceable` side.
       checkSource(sourceBin.get(), *media);
       return;
+    case detail::GuardCheck::Halves:
+      dynamic_cast<UnifiedMedia const&>(*media).accessInternals(
+          [&](std::shared_ptr<AudioMedia const> const& audio,
+              std::shared_ptr<VisualMedia const> const& visual) {
+            check(sourceBin, audio);
+            check(sourceBin, visual);
+          });
+      return;
     case detail::GuardCheck::CannotLookInside:
-      // Groups and unified media cannot be looked inside yet (their classes are not part of
-      // the library): refused rather than accepted unchecked.
+      // Groups cannot be looked inside yet (their class is not part of the library): refused
+      // rather than accepted unchecked.
       throw OrvantaException("attempting to add a media the guard cannot look inside");
   }
 }

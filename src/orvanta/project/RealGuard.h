@@ -13,7 +13,8 @@ namespace Orvanta {
 // screen-recording video or still, image, audio) is accepted when its `Sourceable::source()` is
 // one of the bin's sources, that very object, and refused otherwise with `OrvantaException`
 // "attempting to add a media whose source doesn't belong to the project" (also without a bin);
-// groups and unified media, which it cannot look inside yet, are refused with
+// a unified media is checked inside, its audio half and then its visual half, the first
+// refusal ending the check; groups, which it cannot look inside yet, are refused with
 // `OrvantaException` "attempting to add a media the guard cannot look inside".
 class ORVANTA_EXPORT RealGuard : public AddMediaGuard {
  public:

@@ -55,8 +55,8 @@ class Admission {
   char const* refusal_;
 };
 
-// What a media shows, as a set of flags. A unified media and a group show what their parts
-// show, so their own set is empty.
+// What a media shows, as a set of flags. A group shows what its parts show, so its own set is
+// empty; a unified media always has its two halves, a picture and sound.
 enum class Content : unsigned {
   None = 0,
   Visual = 1U << 0U,
@@ -83,6 +83,9 @@ class HitTest {
     Transition,
     // Not hit: what it shows is drawn by its parts.
     Parts,
+    // Remembered as the unified media whose visual half is tested in its place, as that half's
+    // kind says.
+    VisualHalf,
     // Cannot be tested: `TypeException` with the message.
     Refused,
   };
@@ -90,6 +93,7 @@ class HitTest {
   static consteval HitTest geometry() { return HitTest(Treatment::Geometry, nullptr); }
   static consteval HitTest transition() { return HitTest(Treatment::Transition, nullptr); }
   static consteval HitTest parts() { return HitTest(Treatment::Parts, nullptr); }
+  static consteval HitTest visualHalf() { return HitTest(Treatment::VisualHalf, nullptr); }
   static consteval HitTest refused(char const* message) {
     if (message == nullptr || *message == '\0') {
       throw "a refusal needs a message";
@@ -117,6 +121,8 @@ enum class GuardCheck {
   Source,
   // Holds other media the guard cannot look inside yet: refused.
   CannotLookInside,
+  // A unified media: its audio half is checked, then its visual half, each as its kind says.
+  Halves,
 };
 
 // What the source dispatch (`SourceForMediaDispatcher`) finds in a media of a kind.
@@ -129,6 +135,9 @@ enum class SourceFound {
   SourceAndTrackZero,
   // The media itself as a group, to be looked inside by the caller.
   Group,
+  // What its visual half's kind finds in the visual half (a unified media); the audio half is
+  // not looked at.
+  VisualHalf,
 };
 
 // Where the copy of a media of a kind onto another source goes (`SharedCloneWithSourceWorker`).
@@ -139,6 +148,17 @@ enum class SourceCopy {
   Visual,
   // Its `cloneWithSource`, as the audio result.
   Audio,
+  // Its `cloneWithSource`, as both results (a unified media, which rebuilds both halves).
+  Both,
+};
+
+// Which media range the render proxies of a kind play (`MediaRenderProxy::mediaRange`).
+enum class ProxyMediaRange {
+  // The media's own.
+  Own,
+  // The range of the half the proxy's family stands for: a visual proxy plays the visual
+  // half's, an audio proxy the audio half's (a unified media).
+  Halves,
 };
 
 // One kind's row. Every field must be named, in this order.
@@ -159,6 +179,8 @@ struct MediaKindRow {
   Required<bool> audioProxy;
   // Whether a visual render proxy serves it (`VisualMediaRenderProxy`).
   Required<bool> visualProxy;
+  // Which media range those proxies play.
+  Required<ProxyMediaRange> proxyMediaRange;
   // Whether its picture counts, as a whole, in the bounding box of several media
   // (`VisualMediaUnionizer`).
   Required<bool> boundingBox;
@@ -175,21 +197,22 @@ struct MediaKindRow {
 
 inline constexpr Admission kAdmitted = Admission::admitted();
 
-// The table. A kind that does not exist yet (unified media, groups, captions, callouts) keeps
-// the row its class will be built to.
+// The table. A kind that does not exist yet (groups, captions, callouts) keeps the row its
+// class will be built to.
 inline constexpr MediaKindRow kMediaKindTable[] = {
     {.kind = MediaKind::UnifiedMedia,
      .audioTrack = Admission::refused("Trying to add a UnifiedMedia to an AudioTrack"),
      .visualTrack = Admission::refused("can't add unified media to visual tracks"),
      .imageTrack = Admission::refused("Trying to add a UnifiedMedia to an ImageTrack"),
-     .content = Content::None,
-     .audioProxy = false,
-     .visualProxy = false,
+     .content = Content::Visual | Content::Audio,
+     .audioProxy = true,
+     .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Halves,
      .boundingBox = true,
-     .hitTest = HitTest::parts(),
-     .guard = GuardCheck::CannotLookInside,
-     .source = SourceFound::Nothing,
-     .copyOnSource = SourceCopy::None},
+     .hitTest = HitTest::visualHalf(),
+     .guard = GuardCheck::Halves,
+     .source = SourceFound::VisualHalf,
+     .copyOnSource = SourceCopy::Both},
     {.kind = MediaKind::TextBox,
      .audioTrack = Admission::refused("Trying to add a TextBox to an AudioTrack"),
      .visualTrack = kAdmitted,
@@ -197,6 +220,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Accept,
@@ -209,6 +233,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -221,6 +246,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -233,6 +259,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -245,6 +272,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::transition(),
      .guard = GuardCheck::Accept,
@@ -257,6 +285,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -269,6 +298,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::None,
      .audioProxy = true,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::parts(),
      .guard = GuardCheck::CannotLookInside,
@@ -281,6 +311,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Caption,
      .audioProxy = false,
      .visualProxy = false,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = false,
      .hitTest = HitTest::refused("Caption media can't be tested for geometry"),
      .guard = GuardCheck::Accept,
@@ -293,6 +324,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Accept,
@@ -305,6 +337,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Audio,
      .audioProxy = true,
      .visualProxy = false,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = false,
      .hitTest = HitTest::refused("Audio media can't be tested for geometry"),
      .guard = GuardCheck::Accept,
@@ -317,6 +350,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Audio,
      .audioProxy = true,
      .visualProxy = false,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = false,
      .hitTest = HitTest::refused("Audio media can't be tested for geometry"),
      .guard = GuardCheck::Source,

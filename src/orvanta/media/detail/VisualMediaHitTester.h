@@ -9,6 +9,7 @@
 namespace Orvanta {
 
 class ImageTransition;
+class UnifiedMedia;
 class VisualMedia;
 
 }  // namespace Orvanta
@@ -22,7 +23,9 @@ namespace Orvanta::detail {
 //   - text boxes, video files, stills and callouts are tested for geometry (below);
 //   - an image transition is remembered (`transition`), not hit: the hit test looks through it
 //     to the clips on either side;
-//   - unified media and groups are not hit: what they show is drawn by their parts;
+//   - a unified media is remembered (`unifiedMedia`), and its visual half is tested in its
+//     place, as the half's kind says: the unified media is hit where its visual half is;
+//   - groups are not hit: what they show is drawn by their parts;
 //   - a caption throws `TypeException` "Caption media can't be tested for geometry", an audio
 //     media "Audio media can't be tested for geometry";
 //   - a media of no kind is not hit.
@@ -54,8 +57,13 @@ class VisualMediaHitTester {
   Point const& hitPoint() const { return hitPoint_; }
   // The image transition tested, or empty.
   std::shared_ptr<ImageTransition const> const& transition() const { return transition_; }
+  // The unified media whose visual half was tested, or empty.
+  std::shared_ptr<UnifiedMedia const> const& unifiedMedia() const { return unifiedMedia_; }
 
  private:
+  // Remembers `media`, a unified media, and tests its visual half (a media that only names
+  // the kind is not hit).
+  void testVisualHalf(std::shared_ptr<VisualMedia const> const& media);
   // Whether the ray meets `media`'s crop rectangle, recording the hit point when it does.
   bool testGeometry(VisualMedia const& media);
 
@@ -66,6 +74,7 @@ class VisualMediaHitTester {
   bool hit_ = false;
   Point hitPoint_;
   std::shared_ptr<ImageTransition const> transition_;
+  std::shared_ptr<UnifiedMedia const> unifiedMedia_;
 };
 
 }  // namespace Orvanta::detail

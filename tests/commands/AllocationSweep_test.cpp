@@ -26,6 +26,7 @@
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -40,12 +41,15 @@ namespace {
 using testing::CommandScene;
 using testing::FailingAllocations;
 
-// The stage of one case: the command scene, with a video file the project has loaded.
+// The stage of one case: the command scene, with a video file of a picture and a sound the
+// project has loaded.
 struct Stage {
   Stage() {
-    loader.setFile("clip.avi",
-                   {Rect<int>(0, 0, 640, 480),
-                    {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30))}});
+    loader.setFile(
+        "clip.avi",
+        {Rect<int>(0, 0, 640, 480),
+         {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30)),
+          testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
   }
 
   // A box on `pictures` at `start` linked with a sound of the same length on `sounds`.
@@ -60,9 +64,33 @@ struct Stage {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
   }
 
+  // A unified media of the loaded file's picture and sound, placed at 0 on a generic track of a
+  // mixer of its own, which `clips` names.
+  std::shared_ptr<UnifiedMedia> placedUnified() const {
+    auto const media = unified();
+    scene.project->execute(AddMediaCmd::create(clips(), media, 0));
+    return media;
+  }
+  std::shared_ptr<UnifiedMedia> unified() const {
+    auto const source = scene.project->loadSource("clip.avi");
+    return std::make_shared<UnifiedMedia>(
+        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1))),
+        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0))),
+        scene.project, true);
+  }
+  std::shared_ptr<Track> clips() const {
+    if (clips_ == nullptr) {
+      clips_ = scene.project->newTrack(scene.project->newMixer("clips"), -1);
+    }
+    return clips_;
+  }
+
   testing::ScriptedStatsLoader loader;
   testing::ScopedStatsLoaders loaders{&loader};
   CommandScene scene;
+
+ private:
+  mutable std::shared_ptr<Track> clips_;
 };
 
 // A composite that runs the commands it is given, in order.
@@ -147,6 +175,16 @@ std::vector<SweepCase> const& sweepCases() {
          s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
          return StretchTrimEndCmd::create(video, -30);
        }},
+      {"AddUnified",
+       [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},
+      {"MoveUnified",
+       [](Stage const& s) { return MoveCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"TrimStartUnified",
+       [](Stage const& s) { return TrimStartCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"TrimEndUnified",
+       [](Stage const& s) { return TrimEndCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"StretchUnified",
+       [](Stage const& s) { return StretchCmd::create(s.placedUnified(), SafeRational(3, 2)); }},
       {"Pair",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);

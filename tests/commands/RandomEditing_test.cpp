@@ -1,6 +1,7 @@
-// Random sequences of the editing commands on the tracks of one project: whatever the
-// sequence, a refused command changes nothing, and undoing everything gives the first document
-// byte for byte, redoing everything the last.
+// Random sequences of the editing commands on the tracks of one project (two visual tracks, an
+// audio track and a generic track, which alone takes unified media): whatever the sequence, a
+// refused command changes nothing, and undoing everything gives the first document byte for
+// byte, redoing everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -28,6 +29,7 @@
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
@@ -50,8 +52,11 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 // second half the host refuses with an exception of its own.
 class RandomEditor {
  public:
-  RandomEditor(CommandScene const& scene, unsigned long long seed)
-      : scene_(scene), random_(seed), tracks_{scene.pictures, scene.overlays, scene.sounds} {}
+  RandomEditor(CommandScene const& scene, std::shared_ptr<Track const> clips,
+               unsigned long long seed)
+      : scene_(scene),
+        random_(seed),
+        tracks_{scene.pictures, scene.overlays, scene.sounds, std::move(clips)} {}
 
   std::shared_ptr<Command> next() {
     switch (below(14)) {
@@ -117,19 +122,33 @@ class RandomEditor {
     return below(40) == 0 ? nullptr : tracks_[below(static_cast<int>(tracks_.size()))];
   }
 
-  // A new text box or sound; now and then one of the wrong kind for the track it will meet.
+  // A new text box, sound, or unified media of both; now and then one of the wrong kind for the
+  // track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    if (below(2) == 0) {
-      media = scene_.box(duration);
-    } else {
-      media = AudioTransition::create(duration, scene_.project);
+    switch (below(3)) {
+      case 0:
+        media = scene_.box(duration);
+        break;
+      case 1:
+        media = AudioTransition::create(duration, scene_.project);
+        break;
+      default:
+        media = unified(duration);
+        break;
     }
     made_.push_back(media);
     return media;
   }
 
+ public:
+  std::shared_ptr<UnifiedMedia> unified(OrvTime duration) const {
+    return std::make_shared<UnifiedMedia>(AudioTransition::create(duration, scene_.project),
+                                          scene_.box(duration), scene_.project, true);
+  }
+
+ private:
   // Mostly a media on a track; sometimes one that was taken off or never placed.
   std::shared_ptr<Media const> anyMedia() {
     if (below(8) != 0) {
@@ -176,9 +195,14 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     auto const box = scene.placedBox(scene.pictures, start, 50);
     scene.placedSound(scene.sounds, start, 50)->joinLinkGroup(box);
   }
+  std::shared_ptr<Track const> const clips =
+      scene.project->newTrack(scene.project->newMixer("clips"), -1);
+  RandomEditor editor(scene, clips, seed);
+  for (OrvTime start : {200, 900}) {
+    ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(clips, editor.unified(60), start)));
+  }
   std::size_t const setUp = scene.undoCount();
 
-  RandomEditor editor(scene, seed);
   std::hash<std::string> const digest;
   std::string const first = documentOf(*scene.project);
   ASSERT_TRUE(testing::parsesAsXml(first));

@@ -8,7 +8,10 @@
 //   - a move of a media in the middle of the track, its undo and its redo (goal: at most 3x
 //     the cost at 1,000);
 //   - the whole project's document at 10,000 and 100,000 media (goal: at most 3x a raw
-//     ostream writing the same bytes, line by line, and a cost per media that does not grow).
+//     ostream writing the same bytes, line by line, and a cost per media that does not grow);
+//   - 1, 2, 4 and 8 threads reading one media's track range at once, beside the same threads
+//     taking the read-lock guard from the project's weak pointer and reading a plain range
+//     (what an accessor costs beyond its guard; the ratio should stay near 1 at every count).
 // Counters: ns/op and baseline_ns/op, ratio (project / playlist), and ns/op_vs_first (the cost
 // per operation over the cost at the smallest size).
 
@@ -21,14 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "BaselineRatio.h"
 #include "Comparison.h"
 #include "Growth.h"
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ThreadSafe.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/VisualTrack.h"
 
@@ -350,5 +357,43 @@ void BM_ProjectXml(benchmark::State& state) {
   reportGrowth(state, "project document");
 }
 BENCHMARK(BM_ProjectXml)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Several threads reading one media
+
+// One text box on a track of a project, read by every thread of the benchmarks below.
+struct ReadScene {
+  TrackScene scene{1};
+  std::weak_ptr<Orvanta::ThreadSafe const> handle = scene.project;
+  Orvanta::Range<OrvTime> range = scene.media(0)->trackRange();
+};
+
+ReadScene const& readScene() {
+  static ReadScene const* const scene = new ReadScene();
+  return *scene;
+}
+
+// Baseline: the guard from the project's weak pointer around a read of a plain range.
+void BM_Threads_GuardedRange(benchmark::State& state) {
+  ReadScene const& objects = readScene();
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    Orvanta::ProjectReadLock const lock(objects.handle);
+    benchmark::DoNotOptimize(objects.range);
+  }
+  bench::recordBaseline(state, "media read", watch);
+}
+
+// A media accessor: the media finds its project and takes the guard itself.
+void BM_Threads_MediaTrackRange(benchmark::State& state) {
+  std::shared_ptr<Media const> const& media = readScene().scene.media(0);
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(media->trackRange());
+  }
+  bench::reportAgainst(state, "media read", watch);
+}
+
+BENCHMARK(BM_Threads_GuardedRange)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(BM_Threads_MediaTrackRange)->ThreadRange(1, 8)->UseRealTime();
 
 }  // namespace

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The whole check, as CI runs it: installs what is missing, checks formatting and the include
-# rule between layers, builds and runs every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer and again in a plain optimized build, runs the example host once
-# in a fresh folder, proves that an installed Orvanta is found by a consumer project (through
-# CMake and through pkg-config), runs every test under ThreadSanitizer, builds the library with
-# clang and runs the fuzz targets of the text readers for a few seconds each. Exits non-zero on
-# the first failure.
+# The whole check, as CI runs it: installs what is missing, checks formatting, the include
+# rule between layers and the one way of reporting a change, builds and runs every test with
+# AddressSanitizer and UndefinedBehaviorSanitizer and again in a plain optimized build, runs
+# the example host once in a fresh folder, proves that an installed Orvanta is found by a
+# consumer project (through CMake and through pkg-config), runs every test under
+# ThreadSanitizer, builds the library with clang and runs the fuzz targets of the text readers
+# for a few seconds each. Exits non-zero on the first failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,6 +42,20 @@ if scripts/check_layers.sh "$planted/orvanta" >/dev/null; then
   echo "layer check: missed an include planted in foundation/Point.cpp"
   exit 1
 fi
+# A change is reported one way; the check must catch each other way planted in a fresh copy.
+scripts/check_reporting.sh
+for plant in \
+  'void plantedEdit(Orvanta::Subject const& subject) { subject.notify(); }' \
+  'void reportChanged() {}' \
+  'struct PlantedHolder { Orvanta::Subject subject_; };'; do
+  rm -rf "$planted/orvanta"
+  cp -r src/orvanta "$planted/"
+  echo "$plant" >>"$planted/orvanta/timeline/Track.cpp"
+  if scripts/check_reporting.sh "$planted/orvanta" >/dev/null; then
+    echo "reporting check: missed '$plant' planted in timeline/Track.cpp"
+    exit 1
+  fi
+done
 
 stage "exports"
 scripts/check_exports.sh
@@ -51,6 +65,9 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
   scripts/run_tests.sh build/ci "$jobs"
+
+stage "exports of the built library"
+scripts/check_exports.sh --library build/ci/libOrvanta.so
 
 stage "installed package"
 prefix="$root/build/ci-install"

@@ -37,22 +37,18 @@ class EdgeHolder : public SubProject,
                    public std::enable_shared_from_this<EdgeHolder<kReads>> {
  public:
   EdgeHolder(std::weak_ptr<ThreadSafe const> project, OrvTime duration)
-      : FakeTimedParametric(project, duration),
-        EdgeModifiableForwarding<EdgeHolder<kReads>, kReads>(this, this),
-        project_(std::move(project)) {}
+      : SubProject(project),
+        FakeTimedParametric(project, duration),
+        EdgeModifiableForwarding<EdgeHolder<kReads>, kReads>(this, this) {}
 
   void reportChange() const { Subject::reportChange(this->weak_from_this()); }
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return project_; }
   void generateMetaDataMap() const override {}
   MetaDataMap* metaDataPtr() const override { return nullptr; }
   void xmlName(XMLOptions& options) const override { options.outStream() << "Holder"; }
   void xmlAttributes(XMLOptions& /*options*/) const override {}
   void xmlBody(XMLOptions& /*options*/, int /*indentation*/) const override {}
   unsigned int xmlIdent(XMLOptions& options) const override { return XMLable::xmlIdent(options); }
-
- private:
-  std::weak_ptr<ThreadSafe const> project_;
 };
 
 // As a media and a group hold theirs, and as an effect does.

@@ -35,20 +35,19 @@ class EffectsHolder : public SubProject,
                       public Subject,
                       public std::enable_shared_from_this<EffectsHolder<kReads>> {
  public:
-  explicit EffectsHolder(std::weak_ptr<ThreadSafe const> project) : project_(std::move(project)) {}
+  explicit EffectsHolder(std::weak_ptr<ThreadSafe const> project)
+      : SubProject(std::move(project)) {}
   EffectsHolder(EffectsHolder const& other)
       : SubProject(other),
         EffectableForwarding<EffectsHolder<kReads>, kReads>(other),
         Subject(other),
-        std::enable_shared_from_this<EffectsHolder<kReads>>(other),
-        project_(other.project_) {}
+        std::enable_shared_from_this<EffectsHolder<kReads>>(other) {}
 
   void reportChange() const {
     log.emplace_back("report", nullptr);
     Subject::reportChange(this->weak_from_this());
   }
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return project_; }
   void generateMetaDataMap() const override {}
   MetaDataMap* metaDataPtr() const override { return nullptr; }
   void xmlName(XMLOptions& options) const override { options.outStream() << "Holder"; }
@@ -61,8 +60,6 @@ class EffectsHolder : public SubProject,
  private:
   void effectTaken(Effect& effect) override { log.emplace_back("taken", &effect); }
   void effectReleased(Effect& effect) override { log.emplace_back("released", &effect); }
-
-  std::weak_ptr<ThreadSafe const> project_;
 };
 
 // As a media and a mixer hold theirs, and as a track does (its const effectAtIndex unlocked).

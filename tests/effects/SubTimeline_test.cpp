@@ -26,14 +26,13 @@ using testing::writeXml;
 class Piece : public SubTimeline {
  public:
   explicit Piece(std::weak_ptr<ThreadSafe const> project)
-      : project_(project), ident_(std::make_shared<Attribute<std::string>>("piece", project)) {}
+      : SubTimeline(project), ident_(std::make_shared<Attribute<std::string>>("piece", project)) {}
 
   void addParameter(std::shared_ptr<ParameterInterface const> parameter) {
     parameters_.push_back(std::move(parameter));
   }
   void setNumAttributes(int count) { numAttributes_ = count; }
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return project_; }
   void generateMetaDataMap() const override { metaData_ = std::make_unique<MetaDataMap>(); }
   MetaDataMap* metaDataPtr() const override { return metaData_.get(); }
 
@@ -60,7 +59,7 @@ class Piece : public SubTimeline {
 
   int numParameters() const override { return static_cast<int>(parameters_.size()); }
   std::unique_ptr<ParameterVector> parameterVector() const override {
-    auto vector = std::make_unique<ParameterVector>(project_);
+    auto vector = std::make_unique<ParameterVector>(projectMutex());
     vector->assign(parameters_.begin(), parameters_.end());
     return vector;
   }
@@ -115,7 +114,6 @@ class Piece : public SubTimeline {
   std::shared_ptr<Attribute<std::string>> identAttribute() override { return ident_; }
 
  private:
-  std::weak_ptr<ThreadSafe const> project_;
   std::shared_ptr<Attribute<std::string>> ident_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::vector<std::shared_ptr<ParameterInterface const>> parameters_;

@@ -229,6 +229,24 @@ TEST(Subject, AChangeIsReportedOnceThroughTheRule) {
   EXPECT_THROW(unowned.change(), std::bad_weak_ptr);
 }
 
+TEST(Subject, AChangeOfAnObjectWithoutOwnerIsReportedAtOnce) {
+  Subject attribute;
+  UpdateCounter counter;
+  attribute.attach(&counter);
+  {
+    UpdateCollector::Collection batch;
+    attribute.reportChange();  // nothing could keep it alive for the end of the collection
+    EXPECT_EQ(counter.count(), 1);
+  }
+  EXPECT_EQ(counter.count(), 1);
+  {
+    Subject::NotifyDisabler disabler = attribute.disableNotifies();
+    attribute.reportChange();
+  }
+  EXPECT_EQ(counter.count(), 1);
+  attribute.detach(&counter);
+}
+
 TEST(Subject, AChangeIsReportedWithoutAllocatingAnything) {
   // More observers than a notification keeps inline, watching at once and with the delay; the
   // report allocates nothing that could fail after the change, however it goes out.

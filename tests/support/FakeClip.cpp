@@ -17,7 +17,6 @@ std::shared_ptr<FakeClip> FakeClip::create(std::weak_ptr<ThreadSafe const> proje
 FakeClip::FakeClip(std::weak_ptr<ThreadSafe const> project, Range<OrvTime> const& mediaRange,
                    double minMediaStart, double maxMediaEnd, Kind kind)
     : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, project),
-      project_(project),
       kind_(kind),
       editors_(kind, this, &orvTrimStartSum_, &trimStartSum_),
       ident_(std::make_shared<Attribute<std::string>>(std::string(), project)),
@@ -28,12 +27,11 @@ FakeClip::FakeClip(std::weak_ptr<ThreadSafe const> project, Range<OrvTime> const
 FakeClip::FakeClip(FakeClip const& other)
     : Media(other),
       MediaImpl(other),
-      project_(other.project_),
       kind_(other.kind_),
       trimStartSum_(other.trimStartSum_),
       orvTrimStartSum_(other.orvTrimStartSum_),
       editors_(kind_, this, &orvTrimStartSum_, &trimStartSum_),
-      ident_(std::make_shared<Attribute<std::string>>(other.ident_->value(), other.project_)),
+      ident_(std::make_shared<Attribute<std::string>>(other.ident_->value(), other.projectMutex())),
       opacity_(std::shared_ptr<InterpolatingParam<double>>(other.opacity_->clone())) {
   opacity_->setScalable(this);
 }
@@ -110,10 +108,6 @@ std::shared_ptr<Attribute<std::string>> FakeClip::identAttribute() {
   return ident_;
 }
 
-std::weak_ptr<ThreadSafe const> FakeClip::projectMutex() const {
-  return project_;
-}
-
 int FakeClip::numParameters() const {
   return 0;
 }
@@ -123,7 +117,7 @@ int FakeClip::numAttributes() const {
 }
 
 std::unique_ptr<Parametric::ParameterVector> FakeClip::parameterVector() const {
-  auto vector = std::make_unique<ParameterVector>(project_);
+  auto vector = std::make_unique<ParameterVector>(projectMutex());
   vector->push_back(opacity_);
   return vector;
 }

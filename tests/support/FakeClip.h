@@ -67,8 +67,6 @@ class FakeClip : public MediaImpl {
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
-
   // No parameters block and no attributes block: the parameters are found by name only.
   int numParameters() const override;
   int numAttributes() const override;
@@ -93,7 +91,6 @@ class FakeClip : public MediaImpl {
   TestMediaEditors& editors() { return editors_; }
 
  private:
-  std::weak_ptr<ThreadSafe const> project_;
   Kind kind_;
   RationalTime trimStartSum_;
   OrvTime orvTrimStartSum_ = 0;

@@ -5,21 +5,16 @@
 namespace Orvanta::testing {
 
 FakeSubProject::FakeSubProject(std::weak_ptr<ThreadSafe const> project, Providers providers)
-    : project_(std::move(project)), providers_(providers) {}
+    : SubProject(std::move(project)), providers_(providers) {}
 
 FakeSubProject::FakeSubProject(FakeSubProject const& other)
     : SubProject(other),
-      project_(other.project_),
       providers_(other.providers_),
       metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())) {}
 
 int FakeSubProject::metaDataMapsMade() const {
   return metaDataMapsMade_;
-}
-
-std::weak_ptr<ThreadSafe const> FakeSubProject::projectMutex() const {
-  return project_;
 }
 
 void FakeSubProject::generateMetaDataMap() const {

@@ -28,7 +28,6 @@ class FakeSubProject : public SubProject {
   // How often the metadata map was created.
   int metaDataMapsMade() const;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
@@ -39,7 +38,6 @@ class FakeSubProject : public SubProject {
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:
-  std::weak_ptr<ThreadSafe const> project_;
   Providers providers_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;

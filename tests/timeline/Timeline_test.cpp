@@ -27,7 +27,9 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -318,6 +320,42 @@ TEST_F(TimelineTest, RemovingTheVisualOrAudioMixerThroughRemoveMixerReportsTwice
   EXPECT_EQ(timeline->audioMixer(), nullptr);
   EXPECT_TRUE(timeline->mixerNames().empty());
   timeline->detach(&notified);
+}
+
+// Every model object alike: `notify` tells the observers at once, an open update collection
+// or not, and a change is reported through the collection.
+TEST_F(TimelineTest, EveryModelObjectTellsAtOnceOnNotifyAndReportsChangesThroughTheCollector) {
+  auto const mixer = GenericMixer::create(project);
+  auto const track = GenericTrack::create(project);
+  auto const clip = placed(track, 0, 10);
+  auto const parameter = std::make_shared<LeftParameter<int>>(project, "level", nullptr);
+  struct Case {
+    char const* name;
+    Observable const& observable;
+    std::function<void()> change;
+  };
+  std::vector<Case> const cases = {
+      {"timeline", *timeline, [&] { timeline->newAudioMixer(44100, 16, 2); }},
+      {"mixer", *mixer, [&] { mixer->addEffect(std::make_shared<FakeEffect>("Glow", project)); }},
+      {"track", *track, [&] { track->addEffect(std::make_shared<FakeEffect>("Glow", project)); }},
+      {"media", *clip, [&] { clip->move(20); }},
+      {"parameter", *parameter,
+       [&] { parameter->setKeyFrame(RationalTime(0), 1, RationalTime(0)); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateCounter counter;
+    c.observable.attach(&counter);
+    {
+      UpdateCollector::Collection batch;
+      c.observable.notify();
+      EXPECT_EQ(counter.count(), 1);
+      c.change();
+      EXPECT_EQ(counter.count(), 1);
+    }
+    EXPECT_EQ(counter.count(), 2);
+    c.observable.detach(&counter);
+  }
 }
 
 TEST_F(TimelineTest, MakesTheTrackKindEachMixerTakes) {

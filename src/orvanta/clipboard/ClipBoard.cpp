@@ -9,7 +9,7 @@
 
 namespace Orvanta {
 
-ClipBoard::ClipBoard(std::weak_ptr<ThreadSafe const> lock) : lock_(std::move(lock)) {}
+ClipBoard::ClipBoard(std::weak_ptr<ThreadSafe const> lock) : SubProject(std::move(lock)) {}
 
 std::shared_ptr<ClipBoard> ClipBoard::create(std::weak_ptr<ThreadSafe const> lock) {
   return std::make_shared<ClipBoard>(std::move(lock));
@@ -18,22 +18,18 @@ std::shared_ptr<ClipBoard> ClipBoard::create(std::weak_ptr<ThreadSafe const> loc
 ClipBoard::~ClipBoard() = default;
 
 void ClipBoard::addClipping(std::shared_ptr<Clipping> clipping) {
-  ProjectReadLock lock(lock_);
+  ProjectReadLock lock(projectMutex());
   clippings_.push_back(std::move(clipping));
 }
 
 void ClipBoard::removeClipping(std::shared_ptr<Clipping> const& clipping) {
-  ProjectReadLock lock(lock_);
+  ProjectReadLock lock(projectMutex());
   std::erase(clippings_, clipping);
 }
 
 unsigned ClipBoard::size() const {
-  ProjectReadLock lock(lock_);
+  ProjectReadLock lock(projectMutex());
   return static_cast<unsigned>(clippings_.size());
-}
-
-std::weak_ptr<ThreadSafe const> ClipBoard::projectMutex() const {
-  return lock_;
 }
 
 void ClipBoard::generateMetaDataMap() const {}

@@ -41,7 +41,6 @@ class ORVANTA_EXPORT ClipBoard : public SubProject {
   // The number of entries.
   unsigned size() const;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   // Nothing: a clipboard keeps no metadata.
   void generateMetaDataMap() const override;
   // Null.
@@ -53,7 +52,6 @@ class ORVANTA_EXPORT ClipBoard : public SubProject {
 
  private:
   std::vector<std::shared_ptr<Clipping>> clippings_;
-  std::weak_ptr<ThreadSafe const> lock_;
 };
 
 }  // namespace Orvanta

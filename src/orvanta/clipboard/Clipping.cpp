@@ -52,15 +52,15 @@ int positionInTimeline(Timeline const& source, std::shared_ptr<Track const> cons
 
 Clipping::Clipping(std::string const& name, std::shared_ptr<Timeline> timeline,
                    TrackPositions const& trackPositions, std::weak_ptr<ThreadSafe const> lock)
-    : timeline_(std::move(timeline)),
-      name_(std::make_shared<Attribute<std::string>>(name, lock)),
-      trackPositions_(trackPositions),
-      lock_(std::move(lock)) {}
+    : SubProject(std::move(lock)),
+      timeline_(std::move(timeline)),
+      name_(std::make_shared<Attribute<std::string>>(name, projectMutex())),
+      trackPositions_(trackPositions) {}
 
 Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, MediaList const& medias,
                    std::string const& name)
-    : lock_(requireTimeline(timeline).projectMutex()) {
-  name_ = std::make_shared<Attribute<std::string>>(name, lock_);
+    : SubProject(requireTimeline(timeline).projectMutex()) {
+  name_ = std::make_shared<Attribute<std::string>>(name, projectMutex());
   timeline_ = timeline->copyPortion(medias, &copies_);
   if (copies_.empty()) {
     throw OrvantaException("trying to make a clipping with no medias");
@@ -72,8 +72,8 @@ Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, MediaList co
 
 Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, Range<OrvTime> const& range,
                    TrackSet const& tracks, std::string const& name, bool startAtRange)
-    : lock_(requireTimeline(timeline).projectMutex()) {
-  name_ = std::make_shared<Attribute<std::string>>(name, lock_);
+    : SubProject(requireTimeline(timeline).projectMutex()) {
+  name_ = std::make_shared<Attribute<std::string>>(name, projectMutex());
   timeline_ = timeline->copyPortion(range, tracks, &copies_);
   if (copies_.empty()) {
     return;
@@ -85,7 +85,7 @@ Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, Range<OrvTim
 }
 
 Clipping::Clipping(std::weak_ptr<ThreadSafe> const& lock)
-    : timeline_(Timeline::create(lock)), lock_(lock) {}
+    : SubProject(lock), timeline_(Timeline::create(lock)) {}
 
 std::shared_ptr<Clipping> Clipping::create(std::string const& name,
                                            std::shared_ptr<Timeline> timeline,
@@ -128,10 +128,6 @@ std::string Clipping::description() const {
     text << '\t' << static_cast<void const*>(track.get()) << " - " << position << '\n';
   }
   return text.str();
-}
-
-std::weak_ptr<ThreadSafe const> Clipping::projectMutex() const {
-  return lock_;
 }
 
 void Clipping::generateMetaDataMap() const {

@@ -106,7 +106,6 @@ class ORVANTA_EXPORT Clipping : public SubProject {
   // a line feed.
   std::string description() const override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -129,7 +128,6 @@ class ORVANTA_EXPORT Clipping : public SubProject {
   std::shared_ptr<Timeline> timeline_;
   std::shared_ptr<Attribute<std::string>> name_;
   TrackPositions trackPositions_;
-  std::weak_ptr<ThreadSafe const> lock_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   CopyMap copies_;
 };

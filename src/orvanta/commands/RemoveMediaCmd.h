@@ -59,6 +59,6 @@ class ORVANTA_EXPORT RemoveMediaCmd : public CommandBase<RemoveMediaCmd<T>> {
   std::shared_ptr<RemovedMedia> removedMedia_;
 };
 
-extern template class RemoveMediaCmd<Media>;
+extern template class ORVANTA_EXPORT RemoveMediaCmd<Media>;
 
 }  // namespace Orvanta

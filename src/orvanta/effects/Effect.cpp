@@ -33,9 +33,9 @@ Effect::Effect(std::weak_ptr<ThreadSafe const> projectMutex)
     : Effect(std::string(), std::move(projectMutex)) {}
 
 Effect::Effect(std::string name, std::weak_ptr<ThreadSafe const> projectMutex)
-    : EdgeModifiableForwarding(this, this),
+    : SubProject(std::move(projectMutex)),
+      EdgeModifiableForwarding(this, this),
       name_(std::move(name)),
-      projectMutex_(std::move(projectMutex)),
       parameterRange_(defaultParameterRange()) {}
 
 Effect::Effect(Effect const& other)
@@ -47,14 +47,13 @@ Effect::Effect(Effect const& other)
       Temporal(other),
       std::enable_shared_from_this<Effect>(other),
       name_(other.name_),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())),
       parameterRange_(other.parameterRange_) {}
 
 Effect::~Effect() = default;
 
 std::string const& Effect::name() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return name_;
 }
 
@@ -71,7 +70,7 @@ void Effect::setEffectTimeConverter(EffectTimeConverter* converter) {
 }
 
 Range<RationalTime> Effect::parameterRange() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return parameterRange_;
 }
 
@@ -87,10 +86,6 @@ bool Effect::containsParameterTime(RationalTime t) const {
     return true;
   }
   return t >= range.start && range.duration == RationalTime(-1);
-}
-
-std::weak_ptr<ThreadSafe const> Effect::projectMutex() const {
-  return projectMutex_;
 }
 
 void Effect::generateMetaDataMap() const {
@@ -129,7 +124,7 @@ int Effect::numParameters() const {
 
 RationalTime Effect::toParameterTime(ParameterPointer const& parameter,
                                      SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (auto const parent = parametricParent()) {
     return parent->toParameterTime(parameter, time);
   }
@@ -137,7 +132,7 @@ RationalTime Effect::toParameterTime(ParameterPointer const& parameter,
 }
 
 SafeRational Effect::fromParameterTime(ParameterPointer const& parameter, RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (auto const parent = parametricParent()) {
     return parent->fromParameterTime(parameter, time);
   }
@@ -145,7 +140,7 @@ SafeRational Effect::fromParameterTime(ParameterPointer const& parameter, Ration
 }
 
 SafeRational Effect::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (auto const parent = parametricParent()) {
     return parent->fromGlobalToParametricTime(time);
   }
@@ -179,5 +174,6 @@ std::shared_ptr<Parametric const> Effect::parametricParent() const {
 }
 
 template class EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>;
+template class ValueException<std::shared_ptr<Effect const>>;
 
 }  // namespace Orvanta

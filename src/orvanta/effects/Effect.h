@@ -9,6 +9,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
@@ -21,6 +22,11 @@ namespace Orvanta {
 class EffectTimeConverter;
 class Effectable;
 class ParameterInterface;
+
+class ORVANTA_EXPORT Effect;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>;
 
 // The base of every effect that a media, a track or a mixer carries: a named model object
 // with parameters, a parameter range (the span of parameter time in which the effect
@@ -85,7 +91,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
 
   // ---- SubProject
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -133,11 +138,11 @@ class ORVANTA_EXPORT Effect : public SubProject,
   std::string name_;
   std::weak_ptr<Effectable> parent_;
   EffectTimeConverter* timeConverter_ = nullptr;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   Range<RationalTime> parameterRange_;
 };
 
-extern template class EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>;
+// What an effect list throws for an effect it cannot take or does not hold.
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Effect const>>;
 
 }  // namespace Orvanta

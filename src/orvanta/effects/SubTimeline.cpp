@@ -2,12 +2,16 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "orvanta/effects/Effect.h"
 
 namespace Orvanta {
 
 SubTimeline::SubTimeline() = default;
+
+SubTimeline::SubTimeline(std::weak_ptr<ThreadSafe const> projectMutex)
+    : SubProject(std::move(projectMutex)) {}
 
 SubTimeline::SubTimeline(SubTimeline const& other) = default;
 

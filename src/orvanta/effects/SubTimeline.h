@@ -28,10 +28,10 @@ namespace Orvanta {
 // carry no identifier. No lock is taken here: the calling xmlBody holds the project's read
 // lock while it writes.
 //
-// `Effectable` is a virtual base, so that a media, a track or a mixer supplies it through
-// `EffectableForwarding`.
+// `Effectable` and `Observable` are virtual bases, so that a media, a track or a mixer supplies
+// them through `EffectableForwarding` and `ObservableForwarding`.
 class ORVANTA_EXPORT SubTimeline : public SubProject,
-                                   public Observable,
+                                   public virtual Observable,
                                    public Parametric,
                                    public virtual Effectable,
                                    public Attributable,
@@ -55,7 +55,9 @@ class ORVANTA_EXPORT SubTimeline : public SubProject,
   void contentXML(XMLOptions& options, int indentation) const;
 
  protected:
+  // Bound to no project: a media's implementation binds it (`Media` is a virtual base).
   SubTimeline();
+  explicit SubTimeline(std::weak_ptr<ThreadSafe const> projectMutex);
   SubTimeline(SubTimeline const& other);
 };
 

@@ -63,9 +63,7 @@ class ORVANTA_EXPORT Range : public OrvObject {
   // The same start and duration as n/1.
   // (A member template, so that explicitly instantiating another Range leaves it out.)
   template <std::same_as<long long> U = T>
-  Range<SafeRational> asRationalRange() const {
-    return Range<SafeRational>(SafeRational(start), SafeRational(duration));
-  }
+  Range<SafeRational> asRationalRange() const;
 
   // Equal when both the starts and the durations are equal (exactly, for doubles).
   bool operator==(Range const& other) const {
@@ -81,14 +79,22 @@ class ORVANTA_EXPORT Range : public OrvObject {
 template <typename T>
 ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Range<T> const& range);
 
-extern template class Range<long long>;
-extern template class Range<double>;
-extern template class Range<SafeRational>;
-extern template class Range<RationalTime>;
+extern template class ORVANTA_EXPORT Range<long long>;
+extern template class ORVANTA_EXPORT Range<double>;
+extern template class ORVANTA_EXPORT Range<SafeRational>;
+extern template class ORVANTA_EXPORT Range<RationalTime>;
 
-extern template std::ostream& operator<<(std::ostream&, Range<long long> const&);
-extern template std::ostream& operator<<(std::ostream&, Range<double> const&);
-extern template std::ostream& operator<<(std::ostream&, Range<SafeRational> const&);
-extern template std::ostream& operator<<(std::ostream&, Range<RationalTime> const&);
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Range<long long> const&);
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Range<double> const&);
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Range<SafeRational> const&);
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Range<RationalTime> const&);
+
+// Defined after the instances are declared: a definition inside the class would make the
+// rational instance before its declaration, which could then not export it.
+template <typename T>
+template <std::same_as<long long> U>
+Range<SafeRational> Range<T>::asRationalRange() const {
+  return Range<SafeRational>(SafeRational(start), SafeRational(duration));
+}
 
 }  // namespace Orvanta

@@ -48,11 +48,11 @@ class ORVANTA_EXPORT Rect : public OrvObject {
 template <typename T>
 ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, Rect<T> const& rect);
 
-extern template class Rect<int>;
-extern template class Rect<float>;
-extern template class Rect<double>;
-extern template std::ostream& operator<<(std::ostream&, Rect<int> const&);
-extern template std::ostream& operator<<(std::ostream&, Rect<float> const&);
-extern template std::ostream& operator<<(std::ostream&, Rect<double> const&);
+extern template class ORVANTA_EXPORT Rect<int>;
+extern template class ORVANTA_EXPORT Rect<float>;
+extern template class ORVANTA_EXPORT Rect<double>;
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Rect<int> const&);
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Rect<float> const&);
+extern template ORVANTA_EXPORT std::ostream& operator<<(std::ostream&, Rect<double> const&);
 
 }  // namespace Orvanta

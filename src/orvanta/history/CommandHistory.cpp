@@ -48,7 +48,7 @@ bool CommandHistory::execute(std::shared_ptr<Command> command) {
     undo_.push_back(std::move(command));
     redo_.clear();
     applyUndoLimit();
-    reportChanged();
+    reportChange();
   }
   ++transactionNumber_;
   return performed;
@@ -92,13 +92,13 @@ void CommandHistory::combineLastCommands() {
   std::shared_ptr<Command> merged = older->combine(newer);
   undo_.pop_back();
   undo_.back() = std::move(merged);
-  reportChanged();
+  reportChange();
 }
 
 void CommandHistory::setUndoLimit(int limit) {
   undoLimit_ = limit;
   applyUndoLimit();
-  reportChanged();
+  reportChange();
 }
 
 CommandHistoryState CommandHistory::state() const {
@@ -148,7 +148,7 @@ void CommandHistory::restoreState(CommandHistoryState const& state) {
 
   redo_ = std::move(redo);
   ++transactionNumber_;
-  reportChanged();
+  reportChange();
 }
 
 std::vector<std::shared_ptr<Command const>> CommandHistory::undoCommands() const {
@@ -201,7 +201,7 @@ void CommandHistory::moveNewest(Entries& from, Entries& to,
   to.push_back(std::move(from.back()));
   from.pop_back();
   ++transactionNumber_;
-  reportChanged();
+  reportChange();
 }
 
 void CommandHistory::applyUndoLimit() {
@@ -211,7 +211,7 @@ void CommandHistory::applyUndoLimit() {
   undo_.erase(undo_.begin(), undo_.end() - undoLimit_);
 }
 
-void CommandHistory::reportChanged() const {
+void CommandHistory::reportChange() const {
   Subject::reportChange(weak_from_this());
 }
 

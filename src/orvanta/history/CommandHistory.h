@@ -133,7 +133,8 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   void moveNewest(Entries& from, Entries& to, bool (Command::*step)(CommandHandler*));
   // Drops the oldest undo entries beyond a non-negative limit.
   void applyUndoLimit();
-  void reportChanged() const;
+  // Reports one change of the history (`Subject::reportChange`).
+  void reportChange() const;
 
   static Entries cloneEntries(Entries const& entries);
   static void writeEntries(XMLOptions& options, int indentation, char const* block,

@@ -155,6 +155,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   RationalTemporalEditor rationalEditor_;
 };
 
-extern template class FileMedia<AMFile>;
+extern template class ORVANTA_EXPORT FileMedia<AMFile>;
 
 }  // namespace Orvanta

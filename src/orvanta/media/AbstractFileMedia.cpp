@@ -14,11 +14,11 @@ namespace Orvanta {
 AbstractFileMedia::AbstractFileMedia(std::weak_ptr<ThreadSafe const> projectMutex,
                                      std::shared_ptr<Source const> const& source,
                                      unsigned int trackNumber)
-    : projectMutex_(std::move(projectMutex)), trackNumber_(trackNumber), source_(source) {}
+    : ProjectBound(std::move(projectMutex)), trackNumber_(trackNumber), source_(source) {}
 
 AbstractFileMedia::AbstractFileMedia(std::weak_ptr<ThreadSafe const> projectMutex,
                                      std::string fileName, unsigned int trackNumber)
-    : projectMutex_(std::move(projectMutex)),
+    : ProjectBound(std::move(projectMutex)),
       fileName_(std::move(fileName)),
       trackNumber_(trackNumber) {}
 
@@ -31,7 +31,7 @@ std::string AbstractFileMedia::description() const {
 }
 
 std::string AbstractFileMedia::fileName() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Source const> const source = source_.lock();
   if (source == nullptr) {
     return fileName_;
@@ -42,18 +42,18 @@ std::string AbstractFileMedia::fileName() const {
 }
 
 std::string AbstractFileMedia::containerFileName() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Source const> const source = source_.lock();
   return source == nullptr ? fileName_ : source->mediaFileStats()->filename();
 }
 
 std::shared_ptr<Source const> AbstractFileMedia::source() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return source_.lock();
 }
 
 unsigned int AbstractFileMedia::trackNumber() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return trackNumber_;
 }
 

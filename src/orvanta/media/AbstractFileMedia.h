@@ -10,6 +10,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/FileRepresentation.h"
 #include "orvanta/media/Sourceable.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -27,7 +28,8 @@ class MediaImpl;
 // `DanglingWeakPtrException<ThreadSafe const>` when the project is gone).
 class ORVANTA_EXPORT AbstractFileMedia : public OrvObject,
                                          public FileRepresentation,
-                                         public Sourceable {
+                                         public Sourceable,
+                                         public ProjectBound {
  public:
   ~AbstractFileMedia() override;
 
@@ -53,8 +55,6 @@ class ORVANTA_EXPORT AbstractFileMedia : public OrvObject,
                     unsigned int trackNumber);
   AbstractFileMedia(AbstractFileMedia const& other);
   AbstractFileMedia& operator=(AbstractFileMedia const&) = delete;
-
-  std::weak_ptr<ThreadSafe const> const& projectMutex() const { return projectMutex_; }
 
   // Points the binding at `source`; the track number stays.
   void setSource(std::shared_ptr<Source const> const& source);
@@ -82,7 +82,6 @@ class ORVANTA_EXPORT AbstractFileMedia : public OrvObject,
   static bool fitToTrack(MediaImpl& copy, Range<OrvTime> const& range);
 
  private:
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::string fileName_;
   unsigned int trackNumber_;
   std::weak_ptr<Source const> source_;

@@ -70,12 +70,12 @@ std::string AudioMediaImpl::description() const {
 // ---- Audio
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return sampleRate_;
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return bitDepth_;
 }
 
@@ -103,7 +103,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captionsMadeOnce() c
     if (captionsGenerator_ == nullptr) {
       throw OrvantaException("trying to make captions without a captions parameter generator");
     }
-    captions_ = captionsGenerator_->generate(this, boundProjectMutex());
+    captions_ = captionsGenerator_->generate(this, projectMutex());
   }
   return captions_;
 }
@@ -114,7 +114,7 @@ std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::currentCaptions() co
 }
 
 std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return captionsMadeOnce();
 }
 
@@ -138,14 +138,14 @@ void AudioMediaImpl::setCaptionsParameterGenerator(
 // ---- Links
 
 bool AudioMediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return MediaImpl::isLinked(other);
 }
 
 // ---- Counts
 
 int AudioMediaImpl::numAttributes() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return 4;
 }
 

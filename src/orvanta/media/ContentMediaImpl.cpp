@@ -43,14 +43,14 @@ void ContentMediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
 // ---- Counts
 
 int ContentMediaImpl::numParameters() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
 // ---- XML
 
 void ContentMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   MediaImpl::xmlBody(options, indentation);
   extraDataXML(options, indentation);
 }

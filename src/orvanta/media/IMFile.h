@@ -54,6 +54,6 @@ class ORVANTA_EXPORT IMFile : public AbstractIMFile {
   IMFile(IMFile const& other);
 };
 
-extern template class FileMedia<IMFile>;
+extern template class ORVANTA_EXPORT FileMedia<IMFile>;
 
 }  // namespace Orvanta

@@ -24,4 +24,7 @@ std::optional<Range<OrvTime>> Media::effectParameterSpan(
   return Range<OrvTime>(first, last - first);
 }
 
+template class ValueException<std::shared_ptr<Media const>>;
+template class ValueException<std::shared_ptr<Media>>;
+
 }  // namespace Orvanta

@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/DecoratedCloneable.h"
 #include "orvanta/model/IndexingIterator.h"
@@ -194,5 +195,9 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // straight through the media pointer they hold, without a virtual call.
   Range<OrvTime> trackRange_;
 };
+
+// The refusals that carry a media, which hosts catch.
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Media const>>;
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Media>>;
 
 }  // namespace Orvanta

@@ -35,7 +35,7 @@ SafeRational wholeLimit(double limit) {
 }  // namespace
 
 MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
-                     std::weak_ptr<ThreadSafe const> const& /*projectMutex*/)
+                     std::weak_ptr<ThreadSafe const> const& projectMutex)
     : EdgeModifiableForwarding(this, this),
       minMediaStart_(wholeLimit(minMediaStart)),
       maxMediaEnd_(wholeLimit(maxMediaEnd)),
@@ -44,12 +44,15 @@ MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, dou
       links_(std::make_unique<LinkCollection>()),
       effectConverter_(this) {
   trackRange_ = Range<OrvTime>(0, mediaRange.duration);
+  // The most-derived kind constructs the virtual base, without the project.
+  bindProject(projectMutex);
 }
 
 MediaImpl::MediaImpl(MediaImpl const& other)
     : Media(other),
       EdgeModifiableForwarding(this, this),
       EffectableForwarding(other),
+      ObservableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
@@ -58,8 +61,10 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
-  // The most-derived kind constructs the virtual base; copy the range whatever it passed.
+  // The most-derived kind constructs the virtual base; copy the range and the project binding
+  // whatever it passed.
   trackRange_ = other.trackRange_;
+  bindProject(other.projectMutex());
   for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
     effectList().effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
   }
@@ -429,24 +434,8 @@ SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational const& t
 
 // ---- Observable
 
-void MediaImpl::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void MediaImpl::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void MediaImpl::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void MediaImpl::notify() const {
-  subject_.reportChange(weak_from_this());
-}
-
 void MediaImpl::reportChange() const {
-  notify();
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- SubProject storage

@@ -14,7 +14,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -22,6 +22,13 @@ namespace Orvanta {
 class AbstractFileMedia;
 class MediaEditor;
 class RationalMediaEditor;
+
+class ORVANTA_EXPORT MediaImpl;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT
+    EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
+extern template class ORVANTA_EXPORT EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 // The one implementation of a media's timing that every media kind shares:
 //   - the track range: start on the track and duration, in whole time units;
@@ -38,17 +45,18 @@ class RationalMediaEditor;
 // anything changes; every other change is reported once (`reportChange`). `joinLinkGroup`
 // reports nothing.
 //
-// The concrete kind supplies the editors, the project lock (`projectMutex`), its XML name and
-// attributes beyond the timing ones, dispatch, `isInstanceOf`, the table-of-contents and quiz
-// parameters, the ident attribute, its parameter list and the conversions between its
-// parametric time and its parameters' times.
+// The concrete kind supplies the editors, its XML name and attributes beyond the timing ones,
+// dispatch, `isInstanceOf`, the table-of-contents and quiz parameters, the ident attribute,
+// its parameter list and the conversions between its parametric time and its parameters'
+// times.
 //
 // Locking: the reads marked so below take the project's read lock for their duration, the
 // others none; edits take none: they run under the project's write lock, held by the command.
 class ORVANTA_EXPORT MediaImpl
     : public virtual Media,
       public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
-      public EffectableForwarding<MediaImpl, EffectableReads::kAll> {
+      public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
+      public ObservableForwarding {
  public:
   ~MediaImpl() override;
 
@@ -198,18 +206,13 @@ class ORVANTA_EXPORT MediaImpl
   // Not locked.
   SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
 
-  // ---- Observable: the media's own observers
+  // ---- Observable: the media's own observers (`ObservableForwarding`)
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // A media's `notify` is itself the report of a change (`Subject::reportChange`): nothing
-  // while its notifications are disabled; the media handed to an open update collection
-  // (which needs a shared pointer to own it); otherwise its observers notified.
-  void notify() const override;
-  // Reports one change of the media through `notify`, so that an implementation another
-  // media owns, whose `notify` is that media's, reports there. Every change of the media and
-  // of the operations it forwards ends with it.
+  // Reports one change of the media: nothing while its notifications are disabled; the media
+  // handed to an open update collection (which needs a shared pointer to own it); otherwise
+  // its `notify`, so that an implementation another media owns, whose `notify` is that
+  // media's, reports there. Every change of the media and of the operations it forwards ends
+  // with it.
   void reportChange() const;
 
   // ---- SubProject storage, made on first use
@@ -236,8 +239,8 @@ class ORVANTA_EXPORT MediaImpl
   // (0, its duration), at scalar 1. The limits are `minMediaStart` and `maxMediaEnd`
   // truncated toward zero; a limit beyond the 64-bit range (callers pass minus and plus the
   // largest double for an unlimited source) is held at the smallest or largest `OrvTime`.
-  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The lock argument
-  // is not kept: the concrete kind answers `projectMutex`.
+  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The media is bound
+  // to `projectMutex` (`SubProject`'s binding, which the virtual base `Media` holds).
   MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
             std::weak_ptr<ThreadSafe const> const& projectMutex);
   // Copies the limits, the track range, the media range and the scalar, and owns clones of
@@ -258,11 +261,6 @@ class ORVANTA_EXPORT MediaImpl
   // (u - S) × k: S the media start, k the scalar. Read-locked.
   RationalTime sourceTimeOf(SafeRational const& time) const;
   SafeRational parametricTimeOf(RationalTime const& sourceTime) const;
-
-  // The media's own subject, for a kind that mutes a copy while it completes it (the copy has
-  // no observers yet and no shared pointer owns it, so a report during an open update
-  // collection would fail).
-  Subject& subject() { return subject_; }
 
   // An effect the media holds converts time through the media's effect converter: set when
   // the list has stored it, cleared when the list lets it go. A kind that wires more calls
@@ -285,10 +283,6 @@ class ORVANTA_EXPORT MediaImpl
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
-  Subject subject_;
 };
-
-extern template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
-extern template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 
 }  // namespace Orvanta

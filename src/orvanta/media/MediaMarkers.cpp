@@ -10,7 +10,6 @@ template <MediaMarkerReads kReads>
 ORVANTA_EXPORT MediaMarkers<kReads>::MediaMarkers(
     std::weak_ptr<ThreadSafe const> const& projectMutex)
     : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)) {}
 
@@ -18,7 +17,6 @@ template <MediaMarkerReads kReads>
 ORVANTA_EXPORT MediaMarkers<kReads>::MediaMarkers(MediaMarkers const& other)
     : Media(other),
       ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)) {}
 
@@ -55,11 +53,6 @@ std::shared_ptr<Parameter<std::string>> MediaMarkers<kReads>::toc() {
 template <MediaMarkerReads kReads>
 std::shared_ptr<Parameter<std::string>> MediaMarkers<kReads>::quiz() {
   return quiz_;
-}
-
-template <MediaMarkerReads kReads>
-std::weak_ptr<ThreadSafe const> MediaMarkers<kReads>::projectMutex() const {
-  return projectMutex_;
 }
 
 template <MediaMarkerReads kReads>

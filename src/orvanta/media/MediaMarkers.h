@@ -28,12 +28,11 @@ struct ORVANTA_EXPORT MediaMarkerReads {
 inline constexpr MediaMarkerReads MediaMarkerReads::kNone{};
 inline constexpr MediaMarkerReads MediaMarkerReads::kTocAndQuiz{.tocAndQuiz = true};
 
-// What a media that stores its own markers holds beside its timing, written once: the project
-// it belongs to (`projectMutex`), its ident attribute (empty text), and its table-of-contents
-// and quiz step parameters "toc" and "quiz" (without keyframes, consulting no time scalar). The
+// What a media that stores its own markers holds beside its timing, written once: its ident
+// attribute (empty text), and its table-of-contents and quiz step parameters "toc" and "quiz" (without keyframes, consulting no time scalar). The
 // reads lock as `kReads` says; the parameters and the attribute are handed out as they are,
 // shared, and may outlive the media in other hands. A copy has clones of the three, with their
-// keyframes, on the same project.
+// keyframes, on the same project (the media's binding, which `Media` holds).
 //
 // A media kind derives from it beside its timing implementation (`Media` is a virtual base of
 // both):
@@ -55,16 +54,12 @@ class ORVANTA_EXPORT MediaMarkers : public virtual Media {
   std::shared_ptr<Parameter<std::string> const> quiz() const override;
   std::shared_ptr<Parameter<std::string>> toc() override;
   std::shared_ptr<Parameter<std::string>> quiz() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
 
  protected:
   // A new ident, toc and quiz on `projectMutex`.
   explicit MediaMarkers(std::weak_ptr<ThreadSafe const> const& projectMutex);
   // Clones of the other's ident, toc and quiz, on its project.
   MediaMarkers(MediaMarkers const& other);
-
-  // The project, for the holder's own locks: without a virtual call or a copy.
-  std::weak_ptr<ThreadSafe const> const& boundProjectMutex() const { return projectMutex_; }
 
   // Appends the toc and then the quiz to `parameters`.
   void addTocAndQuiz(ParameterVector* parameters) const;
@@ -76,12 +71,11 @@ class ORVANTA_EXPORT MediaMarkers : public virtual Media {
 
  private:
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<LeftParameter<std::string>> toc_;
   std::shared_ptr<LeftParameter<std::string>> quiz_;
 };
 
-extern template class MediaMarkers<MediaMarkerReads::kNone>;
-extern template class MediaMarkers<MediaMarkerReads::kTocAndQuiz>;
+extern template class ORVANTA_EXPORT MediaMarkers<MediaMarkerReads::kNone>;
+extern template class ORVANTA_EXPORT MediaMarkers<MediaMarkerReads::kTocAndQuiz>;
 
 }  // namespace Orvanta

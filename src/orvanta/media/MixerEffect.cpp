@@ -32,7 +32,7 @@ MixerEffect::MixerEffect(MixerEffect const& other)
 MixerEffect::~MixerEffect() = default;
 
 MixerEffect* MixerEffect::clone() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   std::unique_ptr<MixerEffect> copy(new MixerEffect(*this));
   // The copy is owned by no shared pointer yet: it must not report while it is completed.
   auto const quiet = copy->subject().disableNotifies();
@@ -58,7 +58,7 @@ RationalMediaEditor* MixerEffect::rationalMediaEditor() {
 }
 
 std::shared_ptr<MediaState> MixerEffect::state() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return std::make_shared<StaticMediaState>(this, trimStartSum_);
 }
 
@@ -82,13 +82,13 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
 
 RationalTime MixerEffect::toParameterTime(ParameterPointer const& /*parameter*/,
                                           SafeRational const& time) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }
 
 SafeRational MixerEffect::fromParameterTime(ParameterPointer const& /*parameter*/,
                                             RationalTime time) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 
@@ -102,7 +102,7 @@ void MixerEffect::xmlName(XMLOptions& options) const {
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   options.outStream() << " trimStartSum=\"" << trimStartSum_.asDouble() << '"';
 }
 

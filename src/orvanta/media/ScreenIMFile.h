@@ -96,6 +96,6 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaData
 #undef ORVANTA_SCREEN_STILL_PARAMETER
 };
 
-extern template class FileMedia<ScreenIMFile>;
+extern template class ORVANTA_EXPORT FileMedia<ScreenIMFile>;
 
 }  // namespace Orvanta

@@ -143,6 +143,6 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   mutable std::shared_ptr<DiffParameter<int>> recordingScaleFactor_;
 };
 
-extern template class FileMedia<ScreenVMFile>;
+extern template class ORVANTA_EXPORT FileMedia<ScreenVMFile>;
 
 }  // namespace Orvanta

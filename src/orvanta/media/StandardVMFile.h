@@ -81,6 +81,6 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile {
   StandardVMFile(StandardVMFile const& other);
 };
 
-extern template class FileMedia<StandardVMFile>;
+extern template class ORVANTA_EXPORT FileMedia<StandardVMFile>;
 
 }  // namespace Orvanta

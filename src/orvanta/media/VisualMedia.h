@@ -10,13 +10,12 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/model/Attribute.h"
 
 namespace Orvanta {
 
 class ScreenMetaData;
 class VectorParam;
-template <typename T>
-class Attribute;
 template <typename T>
 class InterpolatingParam;
 
@@ -67,5 +66,7 @@ class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
   // The range of the media's content that it shows, as doubles.
   virtual Range<double> visualMediaRange() const = 0;
 };
+
+extern template class ORVANTA_EXPORT Attribute<std::shared_ptr<ScreenMetaData const>>;
 
 }  // namespace Orvanta

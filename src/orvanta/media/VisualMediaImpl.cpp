@@ -112,7 +112,7 @@ void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation)
 // ---- Visual geometry
 
 TransformMatrix VisualMediaImpl::transformAtTime(SafeRational const& time) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return transformer_.calcTransformAtTime(this, time);
 }
 
@@ -122,7 +122,7 @@ Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time) const {
 
 Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
                                                    TransformMatrix const& /*matrix*/) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   SafeRational const t(time);
   auto const c = cropValues(*this, *sourceCrop_, t);
   double const width = this->width(t);
@@ -136,7 +136,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time) c
 
 Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
                                                      TransformMatrix const& /*matrix*/) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   double const width = this->width(time);
   double const height = this->height(time);
   auto const c = cropValues(*this, *geometryCrop_, time);
@@ -145,7 +145,7 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::sourceCropParam() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return sourceCrop_;
 }
 
@@ -154,7 +154,7 @@ std::shared_ptr<VectorParam> VisualMediaImpl::sourceCropParam() {
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::geometryCropParam() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return geometryCrop_;
 }
 
@@ -186,20 +186,20 @@ std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> VisualMediaImpl::scr
 }
 
 void VisualMediaImpl::holdScreenMetaData() {
-  screenMetaData_ = std::make_shared<ScreenMetaDataAttribute>(nullptr, boundProjectMutex());
+  screenMetaData_ = std::make_shared<ScreenMetaDataAttribute>(nullptr, projectMutex());
 }
 
 // ---- Counts
 
 int VisualMediaImpl::numAttributes() const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
 // ---- Clones and parameter lists for the kinds
 
 std::unique_ptr<Parametric::ParameterVector> VisualMediaImpl::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(boundProjectMutex());
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
   addVisualParameters(parameters.get());
   return parameters;
 }
@@ -219,7 +219,7 @@ void VisualMediaImpl::xmlName(XMLOptions& options) const {
 }
 
 void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(boundProjectMutex());
+  ProjectReadLock lock(projectMutex());
   genXMLForTransformer(options, indentation);
   ContentMediaImpl::xmlBody(options, indentation);
 }

@@ -39,14 +39,15 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
   // A copy of the value, read under the project's read lock.
   T value() const;
 
-  // Stores `value`, notifies the observers (also when the value did not change) and returns
-  // the previous value. Takes no lock: run it under the project's write lock. An attribute
-  // notifies at once (`notify`, through an open notification delay) instead of reporting
-  // through `Subject::reportChange`: no shared pointer to itself could be handed to an open
-  // update collection.
+  // Stores `value`, reports the change (also when the value did not change) and returns the
+  // previous value. Takes no lock: run it under the project's write lock. An attribute's
+  // report notifies at once (`Subject::reportChange()`, through an open notification delay),
+  // also while an update collection is open: no shared pointer to itself could be handed to
+  // the collection.
   T setValue(T const& value);
 
-  // Binds the attribute to another project's lock, then notifies at once. Takes no lock.
+  // Binds the attribute to another project's lock, then reports as `setValue` does. Takes no
+  // lock.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex);
 
   // A new, independent copy (see the copy constructor), made under the project's read lock.
@@ -60,7 +61,6 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
   void addToMetaData(std::string const& key,
                      std::shared_ptr<SubProject> const& object) const override;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -72,18 +72,17 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
 
  private:
   T value_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
-extern template class Attribute<std::string>;
-extern template class Attribute<bool>;
-extern template class Attribute<int>;
-extern template class Attribute<unsigned int>;
-extern template class Attribute<long long>;
-extern template class Attribute<float>;
-extern template class Attribute<double>;
-extern template class Attribute<Color>;
-extern template class Attribute<Language>;
+extern template class ORVANTA_EXPORT Attribute<std::string>;
+extern template class ORVANTA_EXPORT Attribute<bool>;
+extern template class ORVANTA_EXPORT Attribute<int>;
+extern template class ORVANTA_EXPORT Attribute<unsigned int>;
+extern template class ORVANTA_EXPORT Attribute<long long>;
+extern template class ORVANTA_EXPORT Attribute<float>;
+extern template class ORVANTA_EXPORT Attribute<double>;
+extern template class ORVANTA_EXPORT Attribute<Color>;
+extern template class ORVANTA_EXPORT Attribute<Language>;
 
 }  // namespace Orvanta

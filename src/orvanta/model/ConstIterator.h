@@ -20,7 +20,7 @@ namespace Orvanta {
 // `OrvantaException`); the writer itself may make and keep them.
 //
 //   ConstIterator<Tracks> Mixer::trackBegin() const {
-//     ProjectReadLock lock(projectMutex_);
+//     ProjectReadLock lock(projectMutex());
 //     return ConstIterator<Tracks>(tracks_.cbegin(), projectMutex());
 //   }
 template <typename Container>

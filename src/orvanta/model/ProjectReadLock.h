@@ -13,7 +13,7 @@ namespace Orvanta {
 // the object's weak pointer to its project, for its whole duration:
 //
 //   T Thing::value() const {
-//     ProjectReadLock lock(projectMutex_);
+//     ProjectReadLock lock(projectMutex());
 //     return value_;
 //   }
 //

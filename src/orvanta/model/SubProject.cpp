@@ -58,7 +58,11 @@ ExtraDataProvider* providerFor(SubProject::ExtraDataProviderList const* list,
 
 SubProject::SubProject() = default;
 
-SubProject::SubProject(SubProject const& other) : OrvObject(other), XMLable(other) {}
+SubProject::SubProject(std::weak_ptr<ThreadSafe const> projectMutex)
+    : ProjectBound(std::move(projectMutex)) {}
+
+SubProject::SubProject(SubProject const& other)
+    : OrvObject(other), XMLable(other), ProjectBound(other) {}
 
 SubProject::~SubProject() = default;
 
@@ -181,7 +185,7 @@ bool SubProject::setExtraData(std::string const& key, std::shared_ptr<XMLableClo
   }
   if (extraDataSubjects_ != nullptr) {
     if (auto const subject = extraDataSubjects_->find(key); subject != extraDataSubjects_->end()) {
-      subject->second->notify();
+      subject->second->reportChange();
     }
   }
   return true;

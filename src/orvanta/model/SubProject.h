@@ -7,6 +7,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
@@ -27,8 +28,8 @@ class Attribute;
 //   - metadata: attributes under string keys, written as a "<MetaData>" block;
 //   - extra data: keyed values held by host-supplied `ExtraDataProvider`s, written as an
 //     "<ExtraData>" block, with observers per key;
-//   - its project's lock: the object keeps a weak pointer to its project (`projectMutex`) and
-//     `mutex` resolves it.
+//   - its project's lock: the object keeps a weak pointer to its project (`ProjectBound`,
+//     `projectMutex`) and `mutex` resolves it.
 // The metadata map and the provider list are stored by the concrete classes, which make them
 // on demand (`generateMetaDataMap`, `generateExtraDataProvidersList`); the observers by key
 // are made with the first one. Classes that need none of them pay the lock of one byte that
@@ -39,16 +40,19 @@ class Attribute;
 // instead); the extra-data changes, the observers by key and both XML blocks take none (they
 // run under a lock their caller holds). Every locking operation of an object whose project is
 // gone, or was never set, throws `DanglingWeakPtrException<ThreadSafe const>`.
-class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable {
+class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable, public ProjectBound {
  public:
   // Keys in byte order (a shorter key before a longer one that begins with it).
   using MetaDataMap = std::map<std::string, std::shared_ptr<AttributeInterface>>;
   // In the order added.
   using ExtraDataProviderList = std::vector<std::shared_ptr<ExtraDataProvider>>;
 
+  // Bound to no project; the class binds it (`bindProject`) before any read.
   SubProject();
-  // Copies nothing: the copy has no observers by key; each class copies its own metadata
-  // (`cloneMetaData`) and providers (`cloneExtraDataProviders`).
+  // Bound to `projectMutex`, the weak pointer to the project that `projectMutex()` answers.
+  explicit SubProject(std::weak_ptr<ThreadSafe const> projectMutex);
+  // Copies the project binding and nothing else: the copy has no observers by key; each class
+  // copies its own metadata (`cloneMetaData`) and providers (`cloneExtraDataProviders`).
   SubProject(SubProject const& other);
   SubProject& operator=(SubProject const&) = delete;
   ~SubProject() override;
@@ -58,8 +62,6 @@ class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable {
   // The pointer stays valid only while the caller keeps the project alive; reads go through a
   // `ProjectReadLock` instead, which does.
   virtual ReadWriteMutex* mutex() const;
-  // The weak pointer to the project that the object was made with.
-  virtual std::weak_ptr<ThreadSafe const> projectMutex() const = 0;
 
   // ---- Metadata
 

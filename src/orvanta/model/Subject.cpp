@@ -108,20 +108,32 @@ bool Subject::notifiesEnabled() const {
 }
 
 void Subject::reportChange(std::weak_ptr<Observable const> const& self) const {
+  if (!defersReport(self)) {
+    notify();
+  }
+}
+
+void Subject::reportChange() const {
+  if (notifiesEnabled()) {
+    notify();
+  }
+}
+
+bool Subject::defersReport(std::weak_ptr<Observable const> const& self) const {
   if (!notifiesEnabled()) {
-    return;
+    return true;
   }
   UpdateCollector* const collector = UpdateCollector::instance();
   if (collector->isCollecting()) {
     std::shared_ptr<Observable const> observable(self);
     try {
       collector->addObservable(std::move(observable));
-      return;
+      return true;
     } catch (std::bad_alloc const&) {
       // No room to keep it for the end of the collection: the observers hear of it now.
     }
   }
-  Subject::notify();
+  return false;
 }
 
 void Subject::notifyObservers(bool includeImmediate, detail::ObserverSet& updated) const {

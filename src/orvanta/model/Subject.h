@@ -74,14 +74,20 @@ class ORVANTA_EXPORT Subject : public Observable {
   // How a model object reports one change, `self` being its weak pointer to itself (such as
   // `weak_from_this()`): nothing while notifications are disabled; while an `UpdateCollector`
   // collection is open on this thread, hands the object to the collector (throwing
-  // `std::bad_weak_ptr` when no shared pointer owns it); otherwise this subject's own
-  // `Subject::notify` (not an override, so an overriding `notify` may end with this call).
-  // When the collector has no memory left to keep the object, the change is notified at once
-  // instead: a change is never left unreported.
+  // `std::bad_weak_ptr` when no shared pointer owns it); otherwise the object's own `notify`,
+  // which tells the observers (a `notify` must therefore never report). When the collector
+  // has no memory left to keep the object, the change is notified at once instead: a change
+  // is never left unreported.
   // The one way a model object reports a change: each class binds it to itself once, in a
   // `reportChange()` of its own that ends every change it makes (and that the forwarding
-  // pieces call); a class whose `notify` follows another rule says so where it declares it.
+  // pieces call). `notify` is only ever the telling: the collector calls it when a collection
+  // ends, and observers that pass news on call it. scripts/check_reporting.sh holds the tree
+  // to this.
   void reportChange(std::weak_ptr<Observable const> const& self) const;
+  // The report of a change of an object that no shared pointer owns as itself (an attribute,
+  // a key of extra data): nothing while notifications are disabled, otherwise `notify` at
+  // once, also while an update collection is open, which could not keep the object alive.
+  void reportChange() const;
 
   // The delivery used by the flush of the notification delay: nothing while notifications are
   // disabled; the immediate observers when `includeImmediate`; then the delayed observers,
@@ -89,7 +95,13 @@ class ORVANTA_EXPORT Subject : public Observable {
   void notifyObservers(bool includeImmediate, detail::ObserverSet& updated) const;
 
  private:
-  friend class NotifyDelay;  // keeps the subject's place among the pending subjects
+  friend class NotifyDelay;           // keeps the subject's place among the pending subjects
+  friend class ObservableForwarding;  // reports the changes of the object that holds it
+
+  // The first step of `reportChange`: true when the change needs no notification now, because
+  // notifications are disabled or `self` went to the open update collection; false when the
+  // object must notify.
+  bool defersReport(std::weak_ptr<Observable const> const& self) const;
 
   // Adds `observer` to `list` (made when absent) and makes room for one more observer in
   // a notification; nothing changes when that fails.

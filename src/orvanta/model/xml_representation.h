@@ -68,16 +68,19 @@ namespace detail {
 // into a string. It lends the calling thread's stream, emptied and reset, so that no text
 // builds a stream (and its locale) of its own; a text formatted while another is (a value
 // whose stream text formats another value) gets a stream of its own.
+//
+// Its members are exported although internal: `xml_representation`, inline in the host's code,
+// formats through them.
 class ValueTextStream {
  public:
-  ValueTextStream();
+  ORVANTA_EXPORT ValueTextStream();
   ValueTextStream(ValueTextStream const&) = delete;
   ValueTextStream& operator=(ValueTextStream const&) = delete;
-  ~ValueTextStream();
+  ORVANTA_EXPORT ~ValueTextStream();
 
-  std::ostream& stream();
+  ORVANTA_EXPORT std::ostream& stream();
   // What was written so far.
-  std::string_view text() const;
+  ORVANTA_EXPORT std::string_view text() const;
 
   class Formatter;
 

@@ -23,7 +23,8 @@ RationalTime const kNoneAfter(std::numeric_limits<std::int64_t>::max(), 1);
 template <typename T>
 DiffParameter<T>::DiffParameter(std::weak_ptr<ThreadSafe const> projectMutex,
                                 std::string const& name, std::shared_ptr<Parameter<T> const> source)
-    : source_(std::move(source)),
+    : Parameter<T>(source != nullptr ? source->projectMutex() : std::weak_ptr<ThreadSafe const>()),
+      source_(std::move(source)),
       identAttribute_(std::make_shared<Attribute<std::string>>(name, std::move(projectMutex))) {
   if (!source_) {
     throw OrvantaException("attempting to make a DiffParameter without a source");
@@ -35,6 +36,7 @@ template <typename T>
 DiffParameter<T>::DiffParameter(DiffParameter const& other)
     : Parameter<T>(other),
       Observer(other),
+      ObservableForwarding(other),
       source_(other.source_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
       identAttribute_(other.identAttribute_->clone()),
@@ -54,7 +56,7 @@ DiffParameter<T>::~DiffParameter() {
 
 template <typename T>
 DiffParameter<T>* DiffParameter<T>::clone() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return new DiffParameter(*this);
 }
 
@@ -82,13 +84,13 @@ RationalTime DiffParameter<T>::layerNext(RationalTime time) const {
 
 template <typename T>
 bool DiffParameter<T>::hasKeyFrameAtTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return shows(time);
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> DiffParameter<T>::keyFrameAtTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (auto const entry = layer_.find(time); entry != layer_.end()) {
     if (!entry->second) {
       throw KeyFrameException(time);
@@ -108,7 +110,7 @@ std::shared_ptr<KeyFrame<T>> DiffParameter<T>::keyFrameAtTime(RationalTime time)
 
 template <typename T>
 std::int32_t DiffParameter<T>::numKeyFrames() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (numKeyFramesDirty_.load(std::memory_order_acquire)) {
     std::int32_t count = source_->numKeyFrames();
     for (auto const& [time, keyFrame] : layer_) {
@@ -126,7 +128,7 @@ std::int32_t DiffParameter<T>::numKeyFrames() const {
 
 template <typename T>
 RationalTime DiffParameter<T>::firstKeyFrameTime() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   RationalTime const first =
       std::min(source_->firstKeyFrameTime(), layer_.empty() ? kNoneAfter : layer_.begin()->first);
   if (first == kNoneAfter || shows(first)) {
@@ -137,7 +139,7 @@ RationalTime DiffParameter<T>::firstKeyFrameTime() const {
 
 template <typename T>
 RationalTime DiffParameter<T>::previousKeyFrameTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   RationalTime previous = time;
   do {
     previous = std::max(source_->previousKeyFrameTime(previous), layerPrevious(previous));
@@ -147,7 +149,7 @@ RationalTime DiffParameter<T>::previousKeyFrameTime(RationalTime time) const {
 
 template <typename T>
 RationalTime DiffParameter<T>::nextKeyFrameTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   RationalTime next = time;
   do {
     next = std::min(source_->nextKeyFrameTime(next), layerNext(next));
@@ -157,7 +159,7 @@ RationalTime DiffParameter<T>::nextKeyFrameTime(RationalTime time) const {
 
 template <typename T>
 std::shared_ptr<std::vector<RationalTime>> DiffParameter<T>::keyFrameTimes() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   auto times = std::make_shared<std::vector<RationalTime>>();
   for (RationalTime time = firstKeyFrameTime(); time != kNoneAfter; time = nextKeyFrameTime(time)) {
     times->push_back(time);
@@ -167,7 +169,7 @@ std::shared_ptr<std::vector<RationalTime>> DiffParameter<T>::keyFrameTimes() con
 
 template <typename T>
 Range<RationalTime> DiffParameter<T>::keyFrameRange() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (layer_.empty()) {
     return source_->keyFrameRange();
   }
@@ -188,13 +190,13 @@ Range<RationalTime> DiffParameter<T>::keyFrameRange() const {
 
 template <typename T>
 bool DiffParameter<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return shows(range.start) || nextKeyFrameTime(range.start) <= range.start + range.duration;
 }
 
 template <typename T>
 bool DiffParameter<T>::isWithinKeyFrame(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (shows(time)) {
     return true;
   }
@@ -204,7 +206,7 @@ bool DiffParameter<T>::isWithinKeyFrame(RationalTime time) const {
 
 template <typename T>
 T DiffParameter<T>::valueAtTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (numKeyFrames() < 1) {
     throw KeyFrameException(RationalTime(0));
   }
@@ -227,13 +229,13 @@ T DiffParameter<T>::valueAtTime(RationalTime time) const {
 
 template <typename T>
 bool DiffParameter<T>::timesDiffer(RationalTime time0, RationalTime time1) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return !(valueAtTime(time0) == valueAtTime(time1));
 }
 
 template <typename T>
 std::shared_ptr<Interpolater<T>> DiffParameter<T>::interpolaterAtTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return source_->interpolaterAtTime(time);
 }
 
@@ -244,7 +246,7 @@ std::shared_ptr<ParameterInterface> DiffParameter<T>::interpolaterParameter() co
 
 template <typename T>
 int DiffParameter<T>::numDiffKeyFrames() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return static_cast<int>(layer_.size());
 }
 
@@ -253,7 +255,7 @@ int DiffParameter<T>::numDiffKeyFrames() const {
 template <typename T>
 std::shared_ptr<KeyFrame<T>> DiffParameter<T>::copyOfSourceKeyFrame(RationalTime time) const {
   std::shared_ptr<KeyFrame<T> const> const original = source_->keyFrameAtTime(time);
-  return std::make_shared<KeyFrame<T>>(projectMutex(), original->time(), original->value(),
+  return std::make_shared<KeyFrame<T>>(this->projectMutex(), original->time(), original->value(),
                                        RationalTime(0));
 }
 
@@ -281,7 +283,7 @@ void DiffParameter<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
 
 template <typename T>
 void DiffParameter<T>::setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) {
-  setKeyFrame(std::make_shared<KeyFrame<T>>(projectMutex(), time, value, leadIn));
+  setKeyFrame(std::make_shared<KeyFrame<T>>(this->projectMutex(), time, value, leadIn));
 }
 
 template <typename T>
@@ -315,8 +317,8 @@ std::shared_ptr<KeyFrame<T>> DiffParameter<T>::replaceKeyFrame(
 
 template <typename T>
 T DiffParameter<T>::setKeyFrameValue(RationalTime time, T const& value) {
-  return replaceKeyFrame(
-             time, std::make_shared<KeyFrame<T>>(projectMutex(), time, value, RationalTime(0)))
+  return replaceKeyFrame(time, std::make_shared<KeyFrame<T>>(this->projectMutex(), time, value,
+                                                             RationalTime(0)))
       ->value();
 }
 
@@ -390,13 +392,13 @@ void DiffParameter<T>::setupSharedClone(std::shared_ptr<ParameterInterface>) con
 template <typename T>
 void DiffParameter<T>::reportChange() const {
   numKeyFramesDirty_.store(true, std::memory_order_release);
-  subject_.reportChange(this->weak_from_this());
+  ObservableForwarding::reportChange(this->weak_from_this());
 }
 
 template <typename T>
 void DiffParameter<T>::notify() const {
   numKeyFramesDirty_.store(true, std::memory_order_release);
-  subject_.notify();
+  ObservableForwarding::notify();
 }
 
 template <typename T>
@@ -404,38 +406,18 @@ void DiffParameter<T>::observerUpdate() {
   notify();
 }
 
-template <typename T>
-void DiffParameter<T>::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-template <typename T>
-void DiffParameter<T>::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-template <typename T>
-void DiffParameter<T>::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
 // ---- Identity, metadata, dispatch -------------------------------------------------------------
 
 template <typename T>
 std::string DiffParameter<T>::name() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return identAttribute_->value();
 }
 
 template <typename T>
 std::string DiffParameter<T>::description() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return {};
-}
-
-template <typename T>
-std::weak_ptr<ThreadSafe const> DiffParameter<T>::projectMutex() const {
-  return source_->projectMutex();
 }
 
 template <typename T>
@@ -450,7 +432,7 @@ typename SubProject::MetaDataMap* DiffParameter<T>::metaDataPtr() const {
 
 template <typename T>
 std::shared_ptr<Attribute<std::string> const> DiffParameter<T>::identAttribute() const {
-  ProjectReadLock lock(projectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return identAttribute_;
 }
 

@@ -9,8 +9,8 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
-#include "orvanta/model/Subject.h"
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
@@ -43,10 +43,12 @@ namespace Orvanta {
 // its keyframes and, for each removal marker, <RemovedKeyframe time="n/d" />, in time order
 // inside "<Keyframes>", or nothing for an empty layer.
 template <typename T>
-class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
+class ORVANTA_EXPORT DiffParameter : public Parameter<T>,
+                                     public Observer,
+                                     public ObservableForwarding {
  public:
   // A parameter named `name` over `source` (which must not be null), with an empty layer.
-  // `projectMutex` binds the name; every other lock is the source's.
+  // `projectMutex` binds the name; the parameter itself is bound to the source's project.
   DiffParameter(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& name,
                 std::shared_ptr<Parameter<T> const> source);
   // Detaches from the source.
@@ -123,8 +125,7 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
   std::shared_ptr<ParameterInterface> interpolaterParameter() const override;
   bool isWithinKeyFrame(RationalTime time) const override;
 
-  // ---- SubProject: the source's project.
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  // ---- SubProject: bound to the project the source had when this parameter was made.
   void generateMetaDataMap() const override;
   typename SubProject::MetaDataMap* metaDataPtr() const override;
   // Empty, under the read lock.
@@ -134,14 +135,11 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  // ---- Observable, on the parameter's own subject. `notify` marks the count stale and
-  // notifies at once (through an open notification delay).
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
+  // ---- Observable, on the parameter's own subject (`ObservableForwarding`). `notify` marks
+  // the count stale and notifies at once (through an open notification delay).
   void notify() const override;
 
-  // ---- Observer: the source changed.
+  // ---- Observer: the source changed; the news is passed on at once (`notify`).
   void observerUpdate() override;
 
   void xmlName(XMLOptions& options) const override;
@@ -163,20 +161,20 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>, public Observer {
   RationalTime layerNext(RationalTime time) const;
   // A new keyframe holding the source's keyframe at `time` with lead-in 0.
   std::shared_ptr<KeyFrame<T>> copyOfSourceKeyFrame(RationalTime time) const;
-  // Ends an edit: marks the count stale and reports one change.
+  // Ends an edit: marks the count stale and reports one change
+  // (`ObservableForwarding::reportChange`).
   void reportChange() const;
 
   std::shared_ptr<Parameter<T> const> source_;
   mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
   std::shared_ptr<Attribute<std::string>> identAttribute_;
   Layer layer_;
-  Subject subject_;
   // Refreshed by readers under the read lock, so kept in atomics.
   mutable std::atomic<bool> numKeyFramesDirty_{true};
   mutable std::atomic<std::int32_t> numKeyFramesCache_{0};
 };
 
-#define ORVANTA_EXTERN_DIFF_PARAMETER(T) extern template class DiffParameter<T>;
+#define ORVANTA_EXTERN_DIFF_PARAMETER(T) extern template class ORVANTA_EXPORT DiffParameter<T>;
 ORVANTA_DIFF_VALUE_TYPES(ORVANTA_EXTERN_DIFF_PARAMETER)
 #undef ORVANTA_EXTERN_DIFF_PARAMETER
 

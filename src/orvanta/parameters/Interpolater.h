@@ -40,7 +40,7 @@ class ORVANTA_EXPORT Interpolater : public OrvObject {
   std::string const ident_;
 };
 
-#define ORVANTA_EXTERN_INTERPOLATER(T) extern template class Interpolater<T>;
+#define ORVANTA_EXTERN_INTERPOLATER(T) extern template class ORVANTA_EXPORT Interpolater<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_INTERPOLATER)
 #undef ORVANTA_EXTERN_INTERPOLATER
 

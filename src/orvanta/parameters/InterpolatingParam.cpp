@@ -38,7 +38,7 @@ std::string InterpolatingParam<T>::name() const {
 
 template <typename T>
 std::string InterpolatingParam<T>::description() const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   std::ostringstream text;
   text.imbue(std::locale::classic());
   this->keyFrames().describe(text);
@@ -70,7 +70,7 @@ std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
 
 template <typename T>
 std::shared_ptr<ParameterInterface> InterpolatingParam<T>::interpolaterParameter() const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return interpolaterParameter_;
 }
 
@@ -82,7 +82,7 @@ void InterpolatingParam<T>::setKeyFrameInterpolater(RationalTime time,
 
 template <typename T>
 InterpolatingParam<T>* InterpolatingParam<T>::clone() const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return new InterpolatingParam(*this);
 }
 
@@ -103,7 +103,7 @@ void InterpolatingParam<T>::xmlName(XMLOptions& options) const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (!isSimple()) {
     return;
   }
@@ -114,7 +114,7 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   if (isSimple()) {
     return;
   }
@@ -134,7 +134,7 @@ int InterpolatingParam<T>::numParameters() const {
 
 template <typename T>
 std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(this->boundProjectMutex());
+  auto parameters = std::make_unique<ParameterVector>(this->projectMutex());
   parameters->push_back(interpolaterParameter_);
   return parameters;
 }
@@ -142,20 +142,20 @@ std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVec
 template <typename T>
 RationalTime InterpolatingParam<T>::toParameterTime(ParameterPointer const&,
                                                     SafeRational const& time) const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return RationalTime(time);
 }
 
 template <typename T>
 SafeRational InterpolatingParam<T>::fromParameterTime(ParameterPointer const&,
                                                       RationalTime time) const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return time.asRational();
 }
 
 template <typename T>
 SafeRational InterpolatingParam<T>::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return time;
 }
 

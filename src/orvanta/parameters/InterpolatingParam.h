@@ -115,7 +115,8 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   std::shared_ptr<InterpolaterParameter> interpolaterParameter_;
 };
 
-#define ORVANTA_EXTERN_INTERPOLATING_PARAM(T) extern template class InterpolatingParam<T>;
+#define ORVANTA_EXTERN_INTERPOLATING_PARAM(T) \
+  extern template class ORVANTA_EXPORT InterpolatingParam<T>;
 ORVANTA_INTERPOLATING_VALUE_TYPES(ORVANTA_EXTERN_INTERPOLATING_PARAM)
 #undef ORVANTA_EXTERN_INTERPOLATING_PARAM
 

@@ -79,8 +79,8 @@ void appendKeyFrameValueText(std::string& text, T const& value);
 
 }  // namespace detail
 
-#define ORVANTA_EXTERN_KEYFRAME(T)   \
-  extern template class KeyFrame<T>; \
+#define ORVANTA_EXTERN_KEYFRAME(T)                  \
+  extern template class ORVANTA_EXPORT KeyFrame<T>; \
   extern template void detail::appendKeyFrameValueText<T>(std::string&, T const&);
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_KEYFRAME)
 #undef ORVANTA_EXTERN_KEYFRAME

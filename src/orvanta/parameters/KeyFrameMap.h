@@ -96,7 +96,7 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
   static detail::PlainValueType const* plainValueType();
 };
 
-#define ORVANTA_EXTERN_KEYFRAME_MAP(T) extern template class KeyFrameMap<T>;
+#define ORVANTA_EXTERN_KEYFRAME_MAP(T) extern template class ORVANTA_EXPORT KeyFrameMap<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_KEYFRAME_MAP)
 #undef ORVANTA_EXTERN_KEYFRAME_MAP
 

@@ -19,7 +19,7 @@ class ORVANTA_EXPORT KeyFrameMapUtil {
   void keyFramesXML(KeyFrameMap<T> const& keyFrames, XMLOptions& options, int indentation) const;
 };
 
-#define ORVANTA_EXTERN_KEYFRAME_MAP_UTIL(T) extern template class KeyFrameMapUtil<T>;
+#define ORVANTA_EXTERN_KEYFRAME_MAP_UTIL(T) extern template class ORVANTA_EXPORT KeyFrameMapUtil<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_KEYFRAME_MAP_UTIL)
 #undef ORVANTA_EXTERN_KEYFRAME_MAP_UTIL
 

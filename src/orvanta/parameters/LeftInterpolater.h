@@ -25,7 +25,8 @@ class ORVANTA_EXPORT LeftInterpolater : public Interpolater<T> {
                   RationalTime leadIn) const override;
 };
 
-#define ORVANTA_EXTERN_LEFT_INTERPOLATER(T) extern template class LeftInterpolater<T>;
+#define ORVANTA_EXTERN_LEFT_INTERPOLATER(T) \
+  extern template class ORVANTA_EXPORT LeftInterpolater<T>;
 ORVANTA_STEP_INTERPOLATER_VALUE_TYPES(ORVANTA_EXTERN_LEFT_INTERPOLATER)
 #undef ORVANTA_EXTERN_LEFT_INTERPOLATER
 

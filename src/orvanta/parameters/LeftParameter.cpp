@@ -70,7 +70,7 @@ std::shared_ptr<ParameterInterface> LeftParameter<T>::interpolaterParameter() co
 
 template <typename T>
 LeftParameter<T>* LeftParameter<T>::clone() const {
-  ProjectReadLock lock(this->boundProjectMutex());
+  ProjectReadLock lock(this->projectMutex());
   return new LeftParameter(*this);
 }
 

@@ -60,7 +60,7 @@ class ORVANTA_EXPORT LeftParameter : public ParameterImpl<T> {
   LeftParameter(LeftParameter const& other);
 };
 
-#define ORVANTA_EXTERN_LEFT_PARAMETER(T) extern template class LeftParameter<T>;
+#define ORVANTA_EXTERN_LEFT_PARAMETER(T) extern template class ORVANTA_EXPORT LeftParameter<T>;
 ORVANTA_STEP_VALUE_TYPES(ORVANTA_EXTERN_LEFT_PARAMETER)
 #undef ORVANTA_EXTERN_LEFT_PARAMETER
 

@@ -32,7 +32,8 @@ class ORVANTA_EXPORT LinearInterpolater : public Interpolater<T> {
                   RationalTime leadIn) const override;
 };
 
-#define ORVANTA_EXTERN_LINEAR_INTERPOLATER(T) extern template class LinearInterpolater<T>;
+#define ORVANTA_EXTERN_LINEAR_INTERPOLATER(T) \
+  extern template class ORVANTA_EXPORT LinearInterpolater<T>;
 ORVANTA_LINEAR_VALUE_TYPES(ORVANTA_EXTERN_LINEAR_INTERPOLATER)
 #undef ORVANTA_EXTERN_LINEAR_INTERPOLATER
 

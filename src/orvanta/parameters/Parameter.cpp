@@ -1,6 +1,12 @@
 #include "orvanta/parameters/Parameter.h"
 
+#include <utility>
+
 namespace Orvanta {
+
+template <typename T>
+Parameter<T>::Parameter(std::weak_ptr<ThreadSafe const> projectMutex)
+    : ParameterInterface(std::move(projectMutex)) {}
 
 template <typename T>
 Parameter<T>::Parameter(Parameter const& other)

@@ -100,14 +100,15 @@ class ORVANTA_EXPORT Parameter : public ParameterInterface,
   Iterator end() const;
 
  protected:
-  Parameter() = default;
+  // Bound to `projectMutex`.
+  explicit Parameter(std::weak_ptr<ThreadSafe const> projectMutex);
   // Copies the metadata base; the copy's self-reference is empty until a shared pointer owns
   // it.
   Parameter(Parameter const& other);
   Parameter& operator=(Parameter const&) = delete;
 };
 
-#define ORVANTA_EXTERN_PARAMETER(T) extern template class Parameter<T>;
+#define ORVANTA_EXTERN_PARAMETER(T) extern template class ORVANTA_EXPORT Parameter<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_PARAMETER)
 #undef ORVANTA_EXTERN_PARAMETER
 

@@ -17,8 +17,8 @@ namespace Orvanta {
 template <typename T>
 ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
                                 std::string const& name, Scalable const* scalable)
-    : identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(std::move(projectMutex)),
+    : Parameter<T>(projectMutex),
+      identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
       scalable_(scalable) {
   identAttribute_->setValue(name);
 }
@@ -26,9 +26,9 @@ ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
 template <typename T>
 ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
     : Parameter<T>(other),
+      ObservableForwarding(other),
       keyFrames_(other.keyFrames_),
       identAttribute_(other.identAttribute_->clone()),
-      projectMutex_(other.projectMutex_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
       scalable_(other.scalable_) {}
 
@@ -39,62 +39,62 @@ ParameterImpl<T>::~ParameterImpl() = default;
 
 template <typename T>
 std::int32_t ParameterImpl<T>::numKeyFrames() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return static_cast<std::int32_t>(keyFrames_.size());
 }
 
 template <typename T>
 std::shared_ptr<std::vector<RationalTime>> ParameterImpl<T>::keyFrameTimes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return std::make_shared<std::vector<RationalTime>>(keyFrames_.times());
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::firstKeyFrameTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.firstTime();
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::previousKeyFrameTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.previousTime(time);
 }
 
 template <typename T>
 RationalTime ParameterImpl<T>::nextKeyFrameTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.nextTime(time);
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameAtTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.find(time) != keyFrames_.end();
 }
 
 template <typename T>
 bool ParameterImpl<T>::hasKeyFrameInRange(Range<RationalTime> range) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.anyWithin(range);
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::keyFrameAtTime(RationalTime time) {
-  ProjectReadLock lock(projectMutex_);
-  return keyFrames_.keyFrame(keyFrames_.at(time), projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
+  return keyFrames_.keyFrame(keyFrames_.at(time), this->projectMutex());
 }
 
 template <typename T>
 std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
-  return keyFrames_.keyFrame(keyFrames_.at(time), projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
+  return keyFrames_.keyFrame(keyFrames_.at(time), this->projectMutex());
 }
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
   using Map = KeyFrameMap<T>;
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
@@ -127,7 +127,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
 
 template <typename T>
 bool ParameterImpl<T>::isWithinKeyFrame(RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.isWithinKeyFrame(time);
 }
 
@@ -138,7 +138,7 @@ bool ParameterImpl<T>::timesDiffer(RationalTime time0, RationalTime time1) const
 
 template <typename T>
 Range<RationalTime> ParameterImpl<T>::keyFrameRange() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(this->projectMutex());
   return keyFrames_.range();
 }
 
@@ -163,7 +163,7 @@ void ParameterImpl<T>::setKeyFrame(RationalTime time, T const& value, RationalTi
   if (detail::isMissingValue(value) || !this->canSetKeyFrame(time, leadIn)) {
     throw KeyFrameException(time);
   }
-  keyFrames_.emplace(time, value, leadIn, projectMutex_);
+  keyFrames_.emplace(time, value, leadIn, this->projectMutex());
   reportChange();
 }
 
@@ -176,7 +176,7 @@ std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     throw KeyFrameException(time);
   }
   auto replaced = std::static_pointer_cast<KeyFrame<T>>(
-      keyFrames_.replace(found, std::move(keyFrame), projectMutex_));
+      keyFrames_.replace(found, std::move(keyFrame), this->projectMutex()));
   reportChange();
   return replaced;
 }
@@ -195,8 +195,8 @@ T ParameterImpl<T>::setKeyFrameValue(RationalTime time, T const& value) {
 
 template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::removeKeyFrame(RationalTime time) {
-  auto removed =
-      std::static_pointer_cast<KeyFrame<T>>(keyFrames_.take(keyFrames_.at(time), projectMutex_));
+  auto removed = std::static_pointer_cast<KeyFrame<T>>(
+      keyFrames_.take(keyFrames_.at(time), this->projectMutex()));
   reportChange();
   return removed;
 }
@@ -222,10 +222,10 @@ void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
 template <typename T>
 void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
   {
-    Subject::NotifyDisabler const disabler = subject_.disableNotifies();
+    Subject::NotifyDisabler const disabler = this->subject().disableNotifies();
     // The keyframes are read under the project's read lock (nested in the caller's write
     // lock), which also refuses a parameter whose project is gone before anything changes.
-    ProjectReadLock lock(projectMutex_);
+    ProjectReadLock lock(this->projectMutex());
     std::vector<std::pair<RationalTime, T>> entries;
     entries.reserve(keyFrames_.size());
     for (auto entry = keyFrames_.begin(); entry != keyFrames_.end(); ++entry) {
@@ -258,14 +258,9 @@ void ParameterImpl<T>::setScalable(Scalable const* scalable) {
 }
 
 template <typename T>
-std::weak_ptr<ThreadSafe const> ParameterImpl<T>::projectMutex() const {
-  return projectMutex_;
-}
-
-template <typename T>
 void ParameterImpl<T>::setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex) {
-  keyFrames_.makeKeyFrames(projectMutex_);
-  projectMutex_ = std::move(projectMutex);
+  keyFrames_.makeKeyFrames(this->projectMutex());
+  this->bindProject(std::move(projectMutex));
 }
 
 template <typename T>
@@ -289,28 +284,8 @@ std::shared_ptr<Attribute<std::string>> ParameterImpl<T>::identAttribute() {
 }
 
 template <typename T>
-void ParameterImpl<T>::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-template <typename T>
-void ParameterImpl<T>::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-template <typename T>
-void ParameterImpl<T>::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-template <typename T>
-void ParameterImpl<T>::notify() const {
-  subject_.notify();
-}
-
-template <typename T>
 void ParameterImpl<T>::reportChange() const {
-  subject_.reportChange(this->weak_from_this());
+  ObservableForwarding::reportChange(this->weak_from_this());
 }
 
 #define ORVANTA_INSTANTIATE_PARAMETER_IMPL(T) template class ParameterImpl<T>;

@@ -7,7 +7,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/KeyFrameMap.h"
@@ -21,17 +21,18 @@ class Scalable;
 
 // The keyframe store of a parameter: keyframes by time in an ordered map (lookups,
 // neighbours and insertions in logarithmic time), every query and edit of `Parameter<T>`,
-// notification through the parameter's own subject, the name in an ident attribute, and the
-// optional scalable owner whose time scalar the value at a time consults. Concrete parameters
-// (the step parameter `LeftParameter<T>` and the interpolating ones) derive from it and give
-// the name, the dispatch, the interpolater, the clone and the XML element.
+// observers on the parameter's own subject (`ObservableForwarding`), the name in an ident
+// attribute, and the optional scalable owner whose time scalar the value at a time consults.
+// Concrete parameters (the step parameter `LeftParameter<T>` and the interpolating ones)
+// derive from it and give the name, the dispatch, the interpolater, the clone and the XML
+// element.
 //
 // Reads hand out the stored keyframes themselves, never copies; only the copy constructor
 // copies keyframes. A keyframe of an int, float or double is kept as plain data until it is
 // handed out (`KeyFrameMap`); from then on that object is the keyframe. The logic that does
 // not depend on T lives in the untyped store, compiled once.
 template <typename T>
-class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
+class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwarding {
  public:
   // A parameter without keyframes named `name`, bound to `projectMutex`, consulting
   // `scalable` (null for none).
@@ -69,21 +70,12 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   RationalTime firstKeyFrameTime() const override;
 
   // SubProject
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   typename SubProject::MetaDataMap* metaDataPtr() const override;
 
   // Identified
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-
-  // Observable, forwarded to the parameter's subject. `notify` notifies the observers at once
-  // (through an open notification delay), whether or not an update collection is open; an
-  // edit reports its change instead (`reportChange`).
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  void notify() const override;
 
  protected:
   // A copy with clones of the other's keyframes (sharing their own interpolaters), a clone
@@ -92,9 +84,6 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   ParameterImpl(ParameterImpl const& other);
 
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
-  // The project lock the parameter is bound to, for its own read locks (no virtual call, no
-  // copy).
-  std::weak_ptr<ThreadSafe const> const& boundProjectMutex() const { return projectMutex_; }
   // The writer of the "Keyframes" block; it holds no state.
   static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
   // Binds the parameter to another project lock. The stored keyframes keep the one they were
@@ -107,18 +96,18 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T> {
   template <typename>
   friend class InterpolatingParam;
 
-  // Reports one successful edit through `Subject::reportChange` on the parameter's subject.
+  // Reports one successful edit (`ObservableForwarding::reportChange`): nothing while
+  // notifications are disabled; the parameter handed to an open update collection; otherwise
+  // its observers notified.
   void reportChange() const;
 
   KeyFrameMap<T> keyFrames_;
   std::shared_ptr<Attribute<std::string>> identAttribute_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
-  Subject subject_;
   Scalable const* scalable_;
 };
 
-#define ORVANTA_EXTERN_PARAMETER_IMPL(T) extern template class ParameterImpl<T>;
+#define ORVANTA_EXTERN_PARAMETER_IMPL(T) extern template class ORVANTA_EXPORT ParameterImpl<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_PARAMETER_IMPL)
 #undef ORVANTA_EXTERN_PARAMETER_IMPL
 

@@ -1,6 +1,13 @@
 #include "orvanta/parameters/ParameterInterface.h"
 
+#include <utility>
+
 namespace Orvanta {
+
+ParameterInterface::ParameterInterface(std::weak_ptr<ThreadSafe const> projectMutex)
+    : SubProject(std::move(projectMutex)) {}
+
+ParameterInterface::ParameterInterface(ParameterInterface const& other) = default;
 
 ParameterInterface::~ParameterInterface() = default;
 

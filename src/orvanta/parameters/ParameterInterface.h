@@ -28,7 +28,12 @@ class Scalable;
 // they run under the project's write lock, held by the caller. Each successful edit ends with
 // exactly one notification of the parameter's observers; a refused edit throws
 // `KeyFrameException` with the time concerned and changes and notifies nothing.
-class ORVANTA_EXPORT ParameterInterface : public SubProject, public Cloneable, public Observable {
+//
+// `Observable` is a virtual base, so that a parameter supplies it through
+// `ObservableForwarding`.
+class ORVANTA_EXPORT ParameterInterface : public SubProject,
+                                          public Cloneable,
+                                          public virtual Observable {
  public:
   ~ParameterInterface() override;
 
@@ -80,6 +85,12 @@ class ORVANTA_EXPORT ParameterInterface : public SubProject, public Cloneable, p
   virtual void setScalable(Scalable const* scalable) = 0;
 
   ParameterInterface* clone() const override = 0;
+
+ protected:
+  // Bound to `projectMutex`: the project whose read lock the queries take.
+  explicit ParameterInterface(std::weak_ptr<ThreadSafe const> projectMutex);
+  ParameterInterface(ParameterInterface const& other);
+  ParameterInterface& operator=(ParameterInterface const&) = delete;
 };
 
 }  // namespace Orvanta

@@ -68,7 +68,8 @@ class ORVANTA_EXPORT ParameterIterator {
   mutable std::deque<Entry> entries_;
 };
 
-#define ORVANTA_EXTERN_PARAMETER_ITERATOR(T) extern template class ParameterIterator<T>;
+#define ORVANTA_EXTERN_PARAMETER_ITERATOR(T) \
+  extern template class ORVANTA_EXPORT ParameterIterator<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_PARAMETER_ITERATOR)
 #undef ORVANTA_EXTERN_PARAMETER_ITERATOR
 

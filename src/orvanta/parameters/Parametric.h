@@ -143,13 +143,13 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
                                          ParameterVector* parameters);
 };
 
-extern template int Parametric::parameterValueAtTime<int>(
+extern template ORVANTA_EXPORT int Parametric::parameterValueAtTime<int>(
     std::shared_ptr<Parameter<int> const> const&, SafeRational const&) const;
-extern template double Parametric::parameterValueAtTime<double>(
+extern template ORVANTA_EXPORT double Parametric::parameterValueAtTime<double>(
     std::shared_ptr<Parameter<double> const> const&, SafeRational const&) const;
-extern template float Parametric::parameterValueAtTime<float>(
+extern template ORVANTA_EXPORT float Parametric::parameterValueAtTime<float>(
     std::shared_ptr<Parameter<float> const> const&, SafeRational const&) const;
-extern template std::string Parametric::parameterValueAtTime<std::string>(
+extern template ORVANTA_EXPORT std::string Parametric::parameterValueAtTime<std::string>(
     std::shared_ptr<Parameter<std::string> const> const&, SafeRational const&) const;
 
 }  // namespace Orvanta

@@ -49,6 +49,6 @@ ParametricHolderImpl<Pointer>* ParametricHolderImpl<Pointer>::clone() const {
   return new ParametricHolderImpl(pointer_);
 }
 
-extern template class ParametricHolderImpl<std::shared_ptr<Parametric const>>;
+extern template class ORVANTA_EXPORT ParametricHolderImpl<std::shared_ptr<Parametric const>>;
 
 }  // namespace Orvanta

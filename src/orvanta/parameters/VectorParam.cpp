@@ -9,24 +9,20 @@ namespace Orvanta {
 
 VectorParam::VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
                          std::string const& name, Scalable const* scalable)
-    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(std::move(projectMutex)) {
+    : SubProject(projectMutex),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {
   if (numDimensions > 0) {
     dimensions_.reserve(static_cast<std::size_t>(numDimensions));
   }
   for (int i = 0; i < numDimensions; ++i) {
     dimensions_.push_back(std::make_shared<InterpolatingParam<double>>(
-        projectMutex_, name + std::to_string(i), scalable));
+        projectMutex, name + std::to_string(i), scalable));
   }
   ident_->setValue(name);
 }
 
 VectorParam::VectorParam(VectorParam const& other)
-    : SubProject(other),
-      Cloneable(other),
-      Identified(other),
-      ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_) {
+    : SubProject(other), Cloneable(other), Identified(other), ident_(other.ident_->clone()) {
   dimensions_.reserve(other.dimensions_.size());
   for (auto const& dimension : other.dimensions_) {
     dimensions_.emplace_back(dimension->clone());
@@ -70,10 +66,6 @@ std::shared_ptr<Attribute<std::string> const> VectorParam::identAttribute() cons
 
 std::shared_ptr<Attribute<std::string>> VectorParam::identAttribute() {
   return ident_;
-}
-
-std::weak_ptr<ThreadSafe const> VectorParam::projectMutex() const {
-  return projectMutex_;
 }
 
 void VectorParam::generateMetaDataMap() const {}

@@ -68,8 +68,7 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  // SubProject: the project the group was made with; no metadata map.
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
+  // SubProject: no metadata map.
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -83,7 +82,6 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
 
   std::vector<std::shared_ptr<InterpolatingParam<double>>> dimensions_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
 };
 
 }  // namespace Orvanta

@@ -101,17 +101,17 @@ template class Source::Iterator<AudioMedia const>;
 // ---- Creation
 
 Source::Source(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& filename)
-    : timeline_(Timeline::create(projectMutex)),
+    : SubProject(projectMutex),
+      timeline_(Timeline::create(projectMutex)),
       stats_(MediaFileStats::create(filename)),
-      online_(true),
-      projectMutex_(std::move(projectMutex)) {}
+      online_(true) {}
 
 Source::Source(std::weak_ptr<ThreadSafe const> projectMutex, std::shared_ptr<MediaFileStats> stats,
                FromStats)
-    : timeline_(Timeline::create(projectMutex)),
+    : SubProject(projectMutex),
+      timeline_(Timeline::create(projectMutex)),
       stats_(std::move(stats)),
-      online_(false),
-      projectMutex_(std::move(projectMutex)) {
+      online_(false) {
   if (detail::fileExists(stats_->filename())) {
     std::unique_ptr<MediaFileStats> const fresh = MediaFileStats::create(stats_->filename());
     online_ = statsAreCompatible(*stats_, *fresh);
@@ -221,7 +221,7 @@ void Source::placeVisualMedia(std::shared_ptr<Media> const& media) {
   try {
     std::shared_ptr<VisualMixer> mixer;
     {
-      ProjectReadLock lock(projectMutex_);
+      ProjectReadLock lock(projectMutex());
       mixer = timeline_->visualMixer();
     }
     if (!mixer) {
@@ -240,7 +240,7 @@ void Source::placeAudioMedia(std::shared_ptr<AudioMedia> const& media) {
   try {
     std::shared_ptr<AudioMixer> mixer;
     {
-      ProjectReadLock lock(projectMutex_);
+      ProjectReadLock lock(projectMutex());
       mixer = timeline_->audioMixer();
     }
     if (!mixer) {
@@ -256,7 +256,7 @@ void Source::placeAudioMedia(std::shared_ptr<AudioMedia> const& media) {
 }
 
 std::shared_ptr<MediaFileStats> Source::currentStats() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return stats_;
 }
 
@@ -285,12 +285,12 @@ Rect<float> Source::trackRect(unsigned track) const {
 }
 
 MediaFileStats const* Source::mediaFileStats() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return stats_.get();
 }
 
 std::shared_ptr<Timeline const> Source::timeline() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return timeline_;
 }
 
@@ -355,9 +355,13 @@ int Source::mediaEndPosition(MediaKind kind) const {
 
 // ---- Changes
 
+void Source::reportChange() const {
+  Subject::reportChange(weak_from_this());
+}
+
 void Source::dropOffline() {
   online_ = false;
-  reportChange(weak_from_this());
+  reportChange();
 }
 
 void Source::changeFile(std::string const& filename) {
@@ -369,7 +373,7 @@ void Source::changeFile(std::string const& filename) {
   stats_ = stats;
   forEachVideoFile([&](VMFile& media) { redirectScreenMetaData(media, oldName, filename); });
   online_ = true;
-  reportChange(weak_from_this());
+  reportChange();
 }
 
 void Source::renameFile(std::string const& filename) {
@@ -385,7 +389,7 @@ void Source::renameFile(std::string const& filename) {
   });
   stats_ = stats;
   online_ = true;
-  reportChange(weak_from_this());
+  reportChange();
 }
 
 void Source::bringOnline() {
@@ -400,7 +404,7 @@ void Source::bringOnline() {
 void Source::forEachVideoFile(std::function<void(VMFile&)> const& visit) {
   std::shared_ptr<VisualMixer> mixer;
   {
-    ProjectReadLock lock(projectMutex_);
+    ProjectReadLock lock(projectMutex());
     mixer = timeline_->visualMixer();
   }
   if (!mixer) {
@@ -548,5 +552,7 @@ void Source::xmlBody(XMLOptions& options, int indentation) const {
 void Source::generateMetaDataMap() const {
   metaData_ = std::make_unique<MetaDataMap>();
 }
+
+template class ValueException<std::shared_ptr<Source const>>;
 
 }  // namespace Orvanta

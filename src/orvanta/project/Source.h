@@ -12,6 +12,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/ProjectEditRate.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/SubProject.h"
@@ -218,7 +219,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   // "Source at <address>\n", the timeline's document, "\n", the statistics' description and
   // "\n".
   std::string description() const override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return projectMutex_; }
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -266,6 +266,8 @@ class ORVANTA_EXPORT Source : public SubProject,
                                      std::string const& newName);
   // The statistics pointer, read under the read lock.
   std::shared_ptr<MediaFileStats> currentStats() const;
+  // Reports one change of the source (`Subject::reportChange`).
+  void reportChange() const;
   // The media of `kind` at `position` (the iterators' dereference).
   std::shared_ptr<Media const> mediaAtPosition(MediaKind kind, int position) const;
   int mediaEndPosition(MediaKind kind) const;
@@ -276,13 +278,15 @@ class ORVANTA_EXPORT Source : public SubProject,
   Range<long long> range_;
   std::map<unsigned, Range<long long>> trackRanges_;
   ScreenMetaDataMap screenMetaDataByMedia_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::map<unsigned, std::shared_ptr<Media>> mediaByTrack_;
 };
 
-extern template class Source::Iterator<Media const>;
-extern template class Source::Iterator<VisualMedia const>;
-extern template class Source::Iterator<AudioMedia const>;
+extern template class ORVANTA_EXPORT Source::Iterator<Media const>;
+extern template class ORVANTA_EXPORT Source::Iterator<VisualMedia const>;
+extern template class ORVANTA_EXPORT Source::Iterator<AudioMedia const>;
+
+// The refusal that carries a source, which hosts catch.
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Source const>>;
 
 }  // namespace Orvanta

@@ -45,7 +45,7 @@ bool sameFile(std::filesystem::path const& a, std::filesystem::path const& b) {
 }  // namespace
 
 SourceBin::SourceBin(std::weak_ptr<ThreadSafe> lock, std::weak_ptr<ProjectEditRate> editRate)
-    : editRate_(std::move(editRate)), lock_(std::move(lock)) {}
+    : SubProject(std::move(lock)), editRate_(std::move(editRate)) {}
 
 SourceBin::~SourceBin() = default;
 
@@ -117,12 +117,12 @@ bool SourceBin::hasSource(std::shared_ptr<Source const> const& source) const {
 }
 
 SourceBin::ConstSourceIterator SourceBin::begin() const {
-  ProjectReadLock lock(lock_);
+  ProjectReadLock lock(projectMutex());
   return {*this, 0, projectMutex(), &SourceBin::sourceAt};
 }
 
 SourceBin::ConstSourceIterator SourceBin::end() const {
-  ProjectReadLock lock(lock_);
+  ProjectReadLock lock(projectMutex());
   return {*this, static_cast<long long>(sources_.size()), projectMutex(), &SourceBin::sourceAt};
 }
 

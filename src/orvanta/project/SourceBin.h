@@ -86,7 +86,6 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   virtual void renameSourcesFile(std::shared_ptr<Source> const& source,
                                  std::string const& filename);
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override { return lock_; }
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -105,7 +104,6 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   Sources sources_;
   std::weak_ptr<ProjectEditRate> editRate_;
   std::vector<std::shared_ptr<SourceBinSentry>> sentries_;
-  std::weak_ptr<ThreadSafe> lock_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 

@@ -25,24 +25,24 @@ std::shared_ptr<Attribute<T>> cloned(std::shared_ptr<Attribute<T>> const& attrib
 }  // namespace
 
 CaptionAttributes::CaptionAttributes(std::weak_ptr<ThreadSafe const> projectMutex)
-    : projectMutex_(std::move(projectMutex)),
-      enabled_(newAttribute(true, projectMutex_)),
-      fontName_(newAttribute(std::string("Arial"), projectMutex_)),
-      fontSize_(newAttribute(32, projectMutex_)),
-      backgroundColor_(newAttribute(Color::black(), projectMutex_)),
-      foregroundColor_(newAttribute(Color::white(), projectMutex_)),
-      language_(newAttribute(Language(), projectMutex_)),
-      alignment_(newAttribute(0, projectMutex_)),
-      defaultFontSize_(newAttribute(true, projectMutex_)),
-      opacity_(newAttribute(0.5, projectMutex_)),
-      backgroundEnabled_(newAttribute(true, projectMutex_)),
-      backgroundOnlyAroundText_(newAttribute(true, projectMutex_)) {}
+    : ProjectBound(std::move(projectMutex)),
+      enabled_(newAttribute(true, this->projectMutex())),
+      fontName_(newAttribute(std::string("Arial"), this->projectMutex())),
+      fontSize_(newAttribute(32, this->projectMutex())),
+      backgroundColor_(newAttribute(Color::black(), this->projectMutex())),
+      foregroundColor_(newAttribute(Color::white(), this->projectMutex())),
+      language_(newAttribute(Language(), this->projectMutex())),
+      alignment_(newAttribute(0, this->projectMutex())),
+      defaultFontSize_(newAttribute(true, this->projectMutex())),
+      opacity_(newAttribute(0.5, this->projectMutex())),
+      backgroundEnabled_(newAttribute(true, this->projectMutex())),
+      backgroundOnlyAroundText_(newAttribute(true, this->projectMutex())) {}
 
 CaptionAttributes::CaptionAttributes(CaptionAttributes const& other)
     : XMLIdentified(other),
       ThreadSafe(other),
       XMLable(other),
-      projectMutex_(other.projectMutex_),
+      ProjectBound(other),
       enabled_(cloned(other.enabled_)),
       fontName_(cloned(other.fontName_)),
       fontSize_(cloned(other.fontSize_)),
@@ -58,65 +58,65 @@ CaptionAttributes::CaptionAttributes(CaptionAttributes const& other)
 CaptionAttributes::~CaptionAttributes() = default;
 
 ReadWriteMutex* CaptionAttributes::mutex() const {
-  std::shared_ptr<ThreadSafe const> const project = projectMutex_.lock();
+  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
   if (project == nullptr || project->mutex() == nullptr) {
-    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex_);
+    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex());
   }
   return project->mutex();
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::enabledAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return enabled_;
 }
 
 std::shared_ptr<Attribute<std::string> const> CaptionAttributes::fontNameAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return fontName_;
 }
 
 std::shared_ptr<Attribute<int> const> CaptionAttributes::fontSizeAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return fontSize_;
 }
 
 std::shared_ptr<Attribute<Color> const> CaptionAttributes::backgroundColorAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return backgroundColor_;
 }
 
 std::shared_ptr<Attribute<Color> const> CaptionAttributes::foregroundColorAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return foregroundColor_;
 }
 
 std::shared_ptr<Attribute<Language> const> CaptionAttributes::languageAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return language_;
 }
 
 std::shared_ptr<Attribute<int> const> CaptionAttributes::alignmentAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return alignment_;
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::defaultFontSizeAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return defaultFontSize_;
 }
 
 std::shared_ptr<Attribute<double> const> CaptionAttributes::opacityAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return opacity_;
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::backgroundEnabledAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return backgroundEnabled_;
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::backgroundOnlyAroundTextAttr() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return backgroundOnlyAroundText_;
 }
 

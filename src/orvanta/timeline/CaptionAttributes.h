@@ -6,6 +6,7 @@
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Language.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
 
@@ -40,7 +41,7 @@ class Attribute;
 //
 // Locking: each accessor copies its pointer under the project's read lock; the attributes'
 // own reads lock too.
-class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable {
+class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable, public ProjectBound {
  public:
   // The eleven attributes with their defaults, bound to `projectMutex`.
   explicit CaptionAttributes(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -72,7 +73,6 @@ class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable {
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<Attribute<bool>> enabled_;
   std::shared_ptr<Attribute<std::string>> fontName_;
   std::shared_ptr<Attribute<int>> fontSize_;

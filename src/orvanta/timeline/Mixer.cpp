@@ -48,8 +48,8 @@ void setSoleParent(std::weak_ptr<Parent>& slot, std::weak_ptr<Parent> parent,
 }  // namespace
 
 Mixer::Mixer(std::weak_ptr<ThreadSafe const> projectMutex)
-    : ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(std::move(projectMutex)) {}
+    : SubTimeline(projectMutex),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {}
 
 Mixer::Mixer(Mixer const& other)
     : SubTimeline(other),
@@ -58,8 +58,8 @@ Mixer::Mixer(Mixer const& other)
       std::enable_shared_from_this<Mixer>(other),
       EffectTimeConverter(other),
       TrackAddObserver(other),
+      ObservableForwarding(other),
       ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {
   tracks_.reserve(other.tracks_.size());
   for (std::shared_ptr<Track> const& track : other.tracks_) {
@@ -90,7 +90,7 @@ void Mixer::setParentTimeline(std::weak_ptr<Timeline> timeline) {
 }
 
 std::weak_ptr<Timeline const> Mixer::parentTimeline() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return parentTimeline_;
 }
 
@@ -104,7 +104,7 @@ void Mixer::setParentGroup(std::weak_ptr<Group> group) {
 }
 
 std::weak_ptr<Group const> Mixer::parentGroup() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return parentGroup_;
 }
 
@@ -185,12 +185,12 @@ void Mixer::swapTrackOrder(std::shared_ptr<Track const> const& a,
 }
 
 int Mixer::numTracks() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return static_cast<int>(tracks_.size());
 }
 
 int Mixer::indexForTrack(std::shared_ptr<Track const> const& track) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto const entry = findTrack(tracks_, track.get());
   return entry == tracks_.end() ? -1 : static_cast<int>(entry - tracks_.begin());
 }
@@ -200,12 +200,12 @@ std::shared_ptr<Track> Mixer::trackAtIndex(unsigned int index) {
 }
 
 std::shared_ptr<Track const> Mixer::trackAtIndex(unsigned int index) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return storedTrack(index);
 }
 
 bool Mixer::hasTrack(std::shared_ptr<Track const> const& track) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return findTrack(tracks_, track.get()) != tracks_.end();
 }
 
@@ -236,7 +236,7 @@ Mixer::ConstTrackIterator Mixer::trackBegin() const {
 }
 
 Mixer::ConstTrackIterator Mixer::trackEnd() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstTrackIterator(
       *this, static_cast<long long>(tracks_.size()), projectMutex(),
       [](Mixer const& owner, long long position) {
@@ -321,24 +321,8 @@ void Mixer::unwireRaw(Track& track) noexcept {
   }
 }
 
-void Mixer::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void Mixer::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void Mixer::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void Mixer::notify() const {
-  reportChange();
-}
-
 void Mixer::reportChange() const {
-  subject_.reportChange(weak_from_this());
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- Effects
@@ -373,7 +357,7 @@ Mixer::EffectIterator Mixer::effectEnd() {
 // ---- Time
 
 OrvTime Mixer::startTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (tracks_.empty()) {
     return 0;
   }
@@ -385,7 +369,7 @@ OrvTime Mixer::startTime() const {
 }
 
 OrvTime Mixer::endTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   OrvTime end = 0;
   for (std::shared_ptr<Track> const& track : tracks_) {
     end = std::max(end, track->endTime());
@@ -394,7 +378,7 @@ OrvTime Mixer::endTime() const {
 }
 
 OrvTime Mixer::duration() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return endTime() - startTime();
 }
 
@@ -419,24 +403,24 @@ void Mixer::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational Mixer::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Mixer::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
 
 SafeRational Mixer::fromParameterTime(ParameterPointer const& /*parameter*/,
                                       RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time.asRational();
 }
 
@@ -466,7 +450,7 @@ std::shared_ptr<Mixer::MediaVector> Mixer::allMedias() const {
 }
 
 bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::any_of(tracks_.begin(), tracks_.end(),
                      [&source](std::shared_ptr<Track> const& track) {
                        return std::as_const(*track).hasInstanceOf(source);
@@ -475,7 +459,7 @@ bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
 
 std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto instances = std::make_shared<MediaList>();
   for (std::shared_ptr<Track> const& track : tracks_) {
     std::shared_ptr<Track::MediaList> const found = std::as_const(*track).instancesOf(source);
@@ -485,7 +469,7 @@ std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(
 }
 
 bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::any_of(tracks_.begin(), tracks_.end(), [&media](std::shared_ptr<Track> const& track) {
     return std::as_const(*track).hasMedia(media);
   });
@@ -493,7 +477,7 @@ bool Mixer::hasMedia(std::shared_ptr<Media const> const& media) const {
 
 void Mixer::mediasByTrack(std::vector<std::shared_ptr<Media const>> const& medias,
                           MediaGroups* groups) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   for (std::shared_ptr<Media const> const& media : medias) {
     if (hasMedia(media)) {
       (*groups)[media->parentTrack().lock()].push_back(media);
@@ -556,10 +540,6 @@ std::shared_ptr<Attribute<std::string>> Mixer::identAttribute() {
   return ident_;
 }
 
-std::weak_ptr<ThreadSafe const> Mixer::projectMutex() const {
-  return projectMutex_;
-}
-
 void Mixer::generateMetaDataMap() const {
   if (metaData_ == nullptr) {
     metaData_ = std::make_unique<MetaDataMap>();
@@ -579,7 +559,7 @@ void Mixer::xmlName(XMLOptions& options) const {
 void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);

@@ -16,7 +16,7 @@
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
@@ -37,6 +37,11 @@ class Track;
 class VisualTrack;
 template <typename T>
 class Attribute;
+
+class ORVANTA_EXPORT Mixer;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT EffectableForwarding<Mixer, EffectableReads::kAll>;
 
 // The base of every mixer (the generic, visual and audio mixers): an ordered list of tracks,
 // index 0 first.
@@ -79,7 +84,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
                              public Cloneable,
                              public std::enable_shared_from_this<Mixer>,
                              public EffectTimeConverter,
-                             public TrackAddObserver {
+                             public TrackAddObserver,
+                             public ObservableForwarding {
  public:
   // Media copied to their copies.
   using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;
@@ -189,14 +195,9 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   void onTrackRemoveMedia(std::shared_ptr<Track const> track,
                           std::shared_ptr<Media const> media) override;
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // The report of one change (`reportChange`).
-  void notify() const override;
-  // Reports one change of the mixer through `Subject::reportChange`: nothing while its
-  // notifications are disabled; the mixer handed to an open update collection; otherwise its
-  // observers notified (through the notification delay).
+  // Observers attach to the mixer's own subject (`ObservableForwarding`). Reports one change
+  // of the mixer: nothing while its notifications are disabled; the mixer handed to an open
+  // update collection; otherwise its observers notified (through the notification delay).
   void reportChange() const;
 
   // ---- Effects, forwarded to the mixer's list (`EffectableForwarding`): each change reports
@@ -279,7 +280,6 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // Without a lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -336,9 +336,7 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Mixer> emptyClone() const;
 
   std::vector<std::shared_ptr<Track>> tracks_;
-  Subject subject_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   std::weak_ptr<Timeline> parentTimeline_;
   std::weak_ptr<Group> parentGroup_;
@@ -346,10 +344,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   mutable detail::ObserverRoster<MixerAddObserver> addObservers_;
 };
 
-extern template class EffectableForwarding<Mixer, EffectableReads::kAll>;
-extern template std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
-extern template std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);
-extern template std::shared_ptr<AudioTrack> Mixer::newTrack<AudioTrack>(int index);
-extern template std::shared_ptr<GenericTrack> Mixer::newTrack<GenericTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<AudioTrack> Mixer::newTrack<AudioTrack>(int index);
+extern template ORVANTA_EXPORT std::shared_ptr<GenericTrack> Mixer::newTrack<GenericTrack>(
+    int index);
 
 }  // namespace Orvanta

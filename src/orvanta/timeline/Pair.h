@@ -27,7 +27,7 @@ class ORVANTA_EXPORT Pair : public OrvObject {
   T second{};
 };
 
-extern template class Pair<std::shared_ptr<Media const>>;
-extern template class Pair<std::shared_ptr<Media>>;
+extern template class ORVANTA_EXPORT Pair<std::shared_ptr<Media const>>;
+extern template class ORVANTA_EXPORT Pair<std::shared_ptr<Media>>;
 
 }  // namespace Orvanta

@@ -106,13 +106,13 @@ std::shared_ptr<Timeline> Timeline::create(std::weak_ptr<ThreadSafe const> proje
 }
 
 Timeline::Timeline(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TransformerImpl(projectMutex, nullptr),
+    : SubProject(projectMutex),
+      TransformerImpl(projectMutex, nullptr),
       marker_(std::make_shared<LeftParameter<std::string>>(projectMutex, "marker", nullptr)),
       width_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       height_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       backgroundColor_(std::make_shared<Attribute<Color>>(Color::black(), projectMutex)),
       camera_(std::make_shared<ThreeDimensionalParameters>(projectMutex)),
-      projectMutex_(projectMutex),
       toc_(std::make_shared<LeftParameter<std::string>>(projectMutex, "toc", nullptr)),
       quiz_(std::make_shared<LeftParameter<std::string>>(projectMutex, "quiz", nullptr)),
       captionAttributes_(std::make_shared<CaptionAttributes>(projectMutex)) {}
@@ -136,7 +136,6 @@ Timeline::Timeline(Timeline const& other)
       height_(other.height_->clone()),
       backgroundColor_(other.backgroundColor_->clone()),
       camera_(std::make_shared<ThreeDimensionalParameters>(*other.camera_)),
-      projectMutex_(other.projectMutex_),
       toc_(sharedClone(*other.toc_)),
       quiz_(sharedClone(*other.quiz_)),
       captionAttributes_(std::make_shared<CaptionAttributes>(*other.captionAttributes_)) {
@@ -177,7 +176,7 @@ Timeline::~Timeline() {
 // ---- Copies
 
 Timeline* Timeline::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return new Timeline(*this);
 }
 
@@ -206,7 +205,7 @@ void Timeline::replaceNamedMixers(Timeline& result, MakePortion const& portion) 
 
 std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                                 CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -233,7 +232,7 @@ std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, Tra
 
 std::shared_ptr<Timeline> Timeline::copyPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;
@@ -263,7 +262,7 @@ std::shared_ptr<VisualMixer> Timeline::visualMixer() {
 }
 
 std::shared_ptr<VisualMixer const> Timeline::visualMixer() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return visualMixer_;
 }
 
@@ -272,7 +271,7 @@ std::shared_ptr<AudioMixer> Timeline::audioMixer() {
 }
 
 std::shared_ptr<AudioMixer const> Timeline::audioMixer() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return audioMixer_;
 }
 
@@ -287,7 +286,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height)
   visualMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -300,7 +299,7 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixe
   height_ = mixer->attributeHeight();
   width_ = mixer->attributeWidth();
   visualMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -315,7 +314,7 @@ std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
   if (self != nullptr) {
     relayMixerRemoved(self, removed);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -329,7 +328,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, uns
   audioMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -340,7 +339,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> 
   requireMixer(mixer.get());
   adoptMixer(*mixer);
   audioMixer_ = mixer;
-  notify();
+  reportChange();
   return mixer;
 }
 
@@ -355,7 +354,7 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
   if (self != nullptr) {
     relayMixerRemoved(self, removed);
   }
-  notify();
+  reportChange();
   return removed;
 }
 
@@ -371,7 +370,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   if (!addObservers_.empty()) {
     relayMixerAdded(shared_from_this(), mixer);
   }
-  notify();
+  reportChange();
 }
 
 void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
@@ -394,7 +393,7 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
       relayMixerRemoved(self, removed);
     }
   }
-  notify();
+  reportChange();
 }
 
 std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
@@ -403,7 +402,7 @@ std::shared_ptr<Mixer> Timeline::mixer(std::string const& name) {
 }
 
 std::shared_ptr<Mixer const> Timeline::mixer(std::string const& name) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto const entry = mixers_.find(name);
   return entry == mixers_.end() ? nullptr : entry->second;
 }
@@ -595,7 +594,7 @@ std::vector<Mixer const*> Timeline::mixersInOrder() const {
 }
 
 int Timeline::numTracks() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   int count = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     count += mixer->numTracks();
@@ -604,14 +603,14 @@ int Timeline::numTracks() const {
 }
 
 bool Timeline::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::vector<Mixer const*> const mixers = mixersInOrder();
   return std::any_of(mixers.begin(), mixers.end(),
                      [&source](Mixer const* mixer) { return mixer->hasInstanceOf(source); });
 }
 
 std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaVector>(projectMutex());
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaVector const> const own = mixer->allMedias();
@@ -621,7 +620,7 @@ std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {
 }
 
 std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     for (auto track = mixer->trackBegin(), end = mixer->trackEnd(); track != end; ++track) {
@@ -636,7 +635,7 @@ std::shared_ptr<Timeline::MediaList> Timeline::allMediasAtTime(OrvTime time) con
 
 std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   for (Mixer const* mixer : mixersInOrder()) {
     std::shared_ptr<Mixer::MediaList> const own = mixer->instancesOf(source);
@@ -646,7 +645,7 @@ std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
 }
 
 std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto sources = std::make_shared<SourceList>();
   for (Mixer const* mixer : mixersInOrder()) {
     for (auto track = mixer->trackBegin(), last = mixer->trackEnd(); track != last; ++track) {
@@ -673,7 +672,7 @@ std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return width_;
 }
 
@@ -682,17 +681,17 @@ std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
 }
 
 std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return height_;
 }
 
 std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return backgroundColor_;
 }
 
 std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return captionAttributes_;
 }
 
@@ -701,7 +700,7 @@ std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyePosition();
 }
 
@@ -710,7 +709,7 @@ std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeLookAtPosition();
 }
 
@@ -719,7 +718,7 @@ std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
 }
 
 std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).eyeUpVector();
 }
 
@@ -728,7 +727,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).fov();
 }
 
@@ -737,7 +736,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).nearClipDistance();
 }
 
@@ -746,7 +745,7 @@ std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
 }
 
 std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::as_const(*camera_).farClipDistance();
 }
 
@@ -793,7 +792,7 @@ std::shared_ptr<Parameter<std::string> const> Timeline::quiz() const {
 // ---- Time span
 
 OrvTime Timeline::startTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (visualMixer_ != nullptr && audioMixer_ != nullptr) {
     return std::min(visualMixer_->startTime(), audioMixer_->startTime());
   }
@@ -807,7 +806,7 @@ OrvTime Timeline::startTime() const {
 }
 
 OrvTime Timeline::endTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   OrvTime end = 0;
   for (Mixer const* mixer : mixersInOrder()) {
     end = std::max(end, mixer->endTime());
@@ -816,14 +815,14 @@ OrvTime Timeline::endTime() const {
 }
 
 OrvTime Timeline::duration() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return endTime() - startTime();
 }
 
 // ---- Parameters
 
 int Timeline::numParameters() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return 1;
 }
 
@@ -837,18 +836,18 @@ std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
 
 RationalTime Timeline::toParameterTime(ParameterPointer const& /*parameter*/,
                                        SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
 
 SafeRational Timeline::fromParameterTime(ParameterPointer const& /*parameter*/,
                                          RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time.asRational();
 }
 
 SafeRational Timeline::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time;
 }
 
@@ -882,7 +881,7 @@ void Timeline::setTimeConverterParent(EffectTimeConverter* /*parent*/) {}
 
 // ---- Notification and the media observer's view
 
-void Timeline::notify() const {
+void Timeline::reportChange() const {
   Subject::reportChange(weak_from_this());
 }
 
@@ -899,10 +898,6 @@ Observable const& Timeline::timelineSubject() const {
 }
 
 // ---- Project and metadata
-
-std::weak_ptr<ThreadSafe const> Timeline::projectMutex() const {
-  return projectMutex_;
-}
 
 void Timeline::generateMetaDataMap() const {
   if (metaData_ == nullptr) {
@@ -923,7 +918,7 @@ void Timeline::xmlName(XMLOptions& options) const {
 void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   out << indent << "<Attributes>\n";

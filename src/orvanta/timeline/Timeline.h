@@ -368,9 +368,9 @@ class ORVANTA_EXPORT Timeline : public SubProject,
 
   // ---- Notification and the media observer's view
 
-  // The report of one change: nothing while notifications are disabled; the timeline handed
-  // to an open update collection; otherwise its observers notified.
-  void notify() const override;
+  // Reports one change of the timeline: nothing while notifications are disabled; the
+  // timeline handed to an open update collection; otherwise its observers notified.
+  void reportChange() const;
   // The visual mixer, the audio mixer (read-locked), and the timeline itself as the subject.
   std::shared_ptr<Mixer const> visualMixerOfTimeline() const override;
   std::shared_ptr<Mixer const> audioMixerOfTimeline() const override;
@@ -378,7 +378,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
 
   // ---- Project and metadata
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -419,7 +418,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Attribute<float>> height_;
   std::shared_ptr<Attribute<Color>> backgroundColor_;
   std::shared_ptr<ThreeDimensionalParameters> camera_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::shared_ptr<Parameter<std::string>> toc_;
   std::shared_ptr<Parameter<std::string>> quiz_;
   mutable std::unique_ptr<MetaDataMap> metaData_;

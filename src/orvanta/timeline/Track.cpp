@@ -139,9 +139,9 @@ Track::MediaMap emptyMediaMap() {
 }  // namespace
 
 Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
-    : mediaMap_(emptyMediaMap()),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      projectMutex_(std::move(projectMutex)) {}
+    : SubTimeline(projectMutex),
+      mediaMap_(emptyMediaMap()),
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {}
 
 Track::Track(Track const& other)
     : SubTimeline(other),
@@ -149,9 +149,9 @@ Track::Track(Track const& other)
       Cloneable(other),
       std::enable_shared_from_this<Track>(other),
       EffectTimeConverter(other),
+      ObservableForwarding(other),
       mediaMap_(emptyMediaMap()),
       ident_(other.ident_->clone()),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {}
 
 Track::~Track() {
@@ -185,7 +185,7 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
   addObservers_.forEach([&](TrackAddObserver& observer) { observer.onTrackAddMedia(self, media); });
-  notify();
+  reportChange();
 }
 
 void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) {
@@ -214,12 +214,12 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   media->setTimeConverterParent(nullptr);
   addObservers_.forEach(
       [&](TrackAddObserver& observer) { observer.onTrackRemoveMedia(self, media); });
-  notify();
+  reportChange();
 }
 
 std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> const& range,
                                                                  MediaSet const& ignored) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto colliding = std::make_shared<MediaList>();
   visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& media) {
     if (!ignored.contains(media)) {
@@ -256,7 +256,7 @@ std::shared_ptr<Track::MutableMediaList> Track::mediasIntersectingRange(
 }
 
 bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   bool found = false;
   visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& /*media*/) {
     found = true;
@@ -266,19 +266,19 @@ bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
 }
 
 bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return findMedia(media) != nullptr;
 }
 
 // ---- Queries
 
 Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return mediaPairAt<std::shared_ptr<Media const>>(mediaMap_, t);
 }
 
 Pair<std::shared_ptr<Media>> Track::mediaAtTime(OrvTime t) {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return mediaPairAt<std::shared_ptr<Media>>(mediaMap_, t);
 }
 
@@ -287,7 +287,7 @@ std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> con
   if (track == nullptr) {
     return nullptr;
   }
-  ProjectReadLock lock(track->projectMutex_);
+  ProjectReadLock lock(track->projectMutex());
   MediaMap const& medias = track->mediaMap_;
   OrvTime const start = media->trackRange().start;
   auto const position = medias.lower_bound(start);
@@ -303,7 +303,7 @@ std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> co
   if (track == nullptr) {
     return nullptr;
   }
-  ProjectReadLock lock(track->projectMutex_);
+  ProjectReadLock lock(track->projectMutex());
   MediaMap const& medias = track->mediaMap_;
   Range<OrvTime> const range = media->trackRange();
   auto const next = skipEmptyAfter(medias, medias.upper_bound(range.start), range.end());
@@ -336,42 +336,42 @@ Track::MediaMap::reverse_iterator Track::mediaREnd() {
 }
 
 Track::ConstMediaIterator Track::mediaBegin() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstMediaIterator(mediaMap_.cbegin(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::mediaEnd() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstMediaIterator(mediaMap_.cend(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaRBegin() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstMediaRIterator(mediaMap_.crbegin(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaREnd() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstMediaRIterator(mediaMap_.crend(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::lower_bound(OrvTime t) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstMediaIterator(mediaMap_.lower_bound(t), projectMutex());
 }
 
 Track::ConstMediaIterator Track::upper_bound(OrvTime t) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return ConstMediaIterator(mediaMap_.upper_bound(t), projectMutex());
 }
 
 int Track::numMedias() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return static_cast<int>(mediaMap_.size());
 }
 
 std::shared_ptr<Track::MediaList> Track::allMedias() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
   medias->reserve(mediaMap_.size());
   for (auto const& entry : mediaMap_) {
@@ -381,14 +381,14 @@ std::shared_ptr<Track::MediaList> Track::allMedias() const {
 }
 
 bool Track::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return std::any_of(mediaMap_.begin(), mediaMap_.end(),
                      [&](auto const& entry) { return entry.second->isInstanceOf(source); });
 }
 
 std::shared_ptr<Track::MediaList> Track::instancesOf(
     std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   auto instances = std::make_shared<MediaList>();
   for (auto const& entry : mediaMap_) {
     if (entry.second->isInstanceOf(source)) {
@@ -401,7 +401,7 @@ std::shared_ptr<Track::MediaList> Track::instancesOf(
 // ---- Portions
 
 std::shared_ptr<TrackSubSection<Media>> Track::mediaSubSection(Range<OrvTime> const& range) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return sectionOf<Media>(range);
 }
 
@@ -427,7 +427,7 @@ template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMe
 
 std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                           CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Track> const portion(clone());
   for (std::shared_ptr<Media const> const& media : medias) {
     std::shared_ptr<Media> const copy = sharedClone<Media>(*media);
@@ -440,7 +440,7 @@ std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media cons
 }
 
 std::shared_ptr<Track> Track::copyPortion(Range<OrvTime> const& range, CopyMap* copies) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<Track> const portion(clone());
   std::shared_ptr<TrackSubSection<Media> const> const section = sectionOf<Media>(range);
   for (auto const& [media, part] : *section) {
@@ -557,7 +557,7 @@ Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
   if (!detail::endFits(range)) {
     throw OrvantaException("media track range ends past the largest time");
   }
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   MediaList colliding;
   visitColliding(mediaMap_, range, true, [&](std::shared_ptr<Media> const& media) {
     if (media.get() != ignored) {
@@ -710,24 +710,8 @@ void Track::setParentMixer(std::weak_ptr<Mixer const> mixer) {
   parentMixer_ = std::move(mixer);
 }
 
-void Track::attach(Observer* observer) const {
-  subject_.attach(observer);
-}
-
-void Track::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
-}
-
-void Track::detach(Observer* observer) const {
-  subject_.detach(observer);
-}
-
-void Track::notify() const {
-  reportChange();
-}
-
 void Track::reportChange() const {
-  subject_.reportChange(weak_from_this());
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
 // ---- Effects
@@ -782,24 +766,24 @@ void Track::setTimeConverterParent(EffectTimeConverter* parent) {
 }
 
 SafeRational Track::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational Track::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Track::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
 
 SafeRational Track::fromParameterTime(ParameterPointer const& /*parameter*/,
                                       RationalTime time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return time.asRational();
 }
 
@@ -814,17 +798,17 @@ int Track::numParameters() const {
 // ---- Temporal
 
 OrvTime Track::startTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->storedTrackRange().start;
 }
 
 OrvTime Track::endTime() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->storedTrackRange().end();
 }
 
 OrvTime Track::duration() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return endTime() - startTime();
 }
 
@@ -836,10 +820,6 @@ std::shared_ptr<Attribute<std::string> const> Track::identAttribute() const {
 
 std::shared_ptr<Attribute<std::string>> Track::identAttribute() {
   return ident_;
-}
-
-std::weak_ptr<ThreadSafe const> Track::projectMutex() const {
-  return projectMutex_;
 }
 
 void Track::generateMetaDataMap() const {
@@ -861,7 +841,7 @@ void Track::xmlName(XMLOptions& options) const {
 void Track::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Track::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
   std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);

@@ -21,7 +21,7 @@
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/ConstRIterator.h"
 #include "orvanta/model/IndexingIterator.h"
-#include "orvanta/model/Subject.h"
+#include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/Pair.h"
@@ -44,6 +44,11 @@ class Attribute;
 // Which effect reads of a track take the project's read lock: the count and the list, not the
 // const `effectAtIndex`.
 inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffects = true};
+
+class ORVANTA_EXPORT Track;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectReads>;
 
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
@@ -90,7 +95,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
                              public EffectableForwarding<Track, kTrackEffectReads>,
                              public Cloneable,
                              public std::enable_shared_from_this<Track>,
-                             public EffectTimeConverter {
+                             public EffectTimeConverter,
+                             public ObservableForwarding {
  public:
   // Start time to media, in ascending start order. A track's map keeps its nodes together in
   // storage of its own, shared by whatever map the track's map is moved or swapped into; a copy
@@ -300,14 +306,9 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   virtual std::weak_ptr<Mixer const> parentMixer() const;
   virtual void setParentMixer(std::weak_ptr<Mixer const> mixer);
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  // The report of one change (`reportChange`).
-  void notify() const override;
-  // Reports one change of the track through `Subject::reportChange`: nothing while its
-  // notifications are disabled; the track handed to an open update collection; otherwise its
-  // observers notified (through the notification delay).
+  // Observers attach to the track's own subject (`ObservableForwarding`). Reports one change
+  // of the track: nothing while its notifications are disabled; the track handed to an open
+  // update collection; otherwise its observers notified (through the notification delay).
   void reportChange() const;
 
   // ---- Effects, forwarded to the track's list (`EffectableForwarding`): each change reports
@@ -356,7 +357,6 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // Without a lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -428,15 +428,18 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
 
   MediaMap mediaMap_;
-  Subject subject_;
   std::shared_ptr<Attribute<std::string>> ident_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   mutable detail::ObserverRoster<TrackAddObserver> addObservers_;
   std::weak_ptr<Mixer const> parentMixer_;
 };
 
-extern template class EffectableForwarding<Track, kTrackEffectReads>;
+extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<AudioMedia>>
+Track::sectionOf<AudioMedia>(Range<OrvTime> const& range) const;
+extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<Media>> Track::sectionOf<Media>(
+    Range<OrvTime> const& range) const;
+extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<VisualMedia>>
+Track::sectionOf<VisualMedia>(Range<OrvTime> const& range) const;
 
 }  // namespace Orvanta

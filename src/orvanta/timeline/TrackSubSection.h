@@ -48,8 +48,8 @@ class ORVANTA_EXPORT TrackSubSection : public OrvObject {
   std::vector<Entry> entries_;
 };
 
-extern template class TrackSubSection<AudioMedia>;
-extern template class TrackSubSection<Media>;
-extern template class TrackSubSection<VisualMedia>;
+extern template class ORVANTA_EXPORT TrackSubSection<AudioMedia>;
+extern template class ORVANTA_EXPORT TrackSubSection<Media>;
+extern template class ORVANTA_EXPORT TrackSubSection<VisualMedia>;
 
 }  // namespace Orvanta

@@ -45,14 +45,14 @@ ScreenMetaDataImpl::ScreenMetaDataImpl(std::weak_ptr<ThreadSafe const> projectMu
                                        std::weak_ptr<FileRepresentation const> owner,
                                        std::weak_ptr<ProjectEditRate const> editRate,
                                        std::weak_ptr<Parametric const> parent)
-    : projectMutex_(std::move(projectMutex)),
+    : ProjectBound(std::move(projectMutex)),
       owner_(std::move(owner)),
       parent_(std::move(parent)),
       editRate_(std::move(editRate)) {}
 
 ScreenMetaDataImpl::ScreenMetaDataImpl(ScreenMetaDataImpl const& other)
     : ScreenMetaData(other),
-      projectMutex_(other.projectMutex_),
+      ProjectBound(other),
       owner_(other.owner_),
       parent_(other.parent_),
       fileNames_(other.fileNames_),
@@ -76,7 +76,7 @@ ScreenMetaDataImpl::ScreenMetaDataImpl(ScreenMetaDataImpl const& other)
 ScreenMetaDataImpl::~ScreenMetaDataImpl() = default;
 
 ScreenMetaDataImpl* ScreenMetaDataImpl::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::lock_guard const guard(guard_);
   return new ScreenMetaDataImpl(*this);
 }
@@ -91,9 +91,9 @@ void ScreenMetaDataImpl::cloneStream(ScreenMetaDataImpl const& other, Stream str
 void ScreenMetaDataImpl::setupSharedClone(std::shared_ptr<ScreenMetaData>) const {}
 
 ReadWriteMutex* ScreenMetaDataImpl::mutex() const {
-  std::shared_ptr<ThreadSafe const> const project = projectMutex_.lock();
+  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
   if (!project) {
-    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex_);
+    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex());
   }
   return project->mutex();
 }
@@ -333,7 +333,7 @@ std::shared_ptr<Parameter<T>> ScreenMetaDataImpl::cached(Stream stream) const {
 
 template <typename T>
 std::shared_ptr<Parameter<T>> ScreenMetaDataImpl::emptyParameter(Stream stream) const {
-  return std::make_shared<LeftParameter<T>>(projectMutex_, kStreamNames[stream], nullptr);
+  return std::make_shared<LeftParameter<T>>(projectMutex(), kStreamNames[stream], nullptr);
 }
 
 template <typename T>
@@ -348,7 +348,7 @@ std::shared_ptr<Parameter<T>> ScreenMetaDataImpl::tryLoad(ScreenMetaDataLoader& 
       std::cout << "filename " << path << " doesn't exist" << std::endl;
       throw OrvantaException("ScreenMetaDataImpl: Trying to load an invalid file path");
     }
-    std::shared_ptr<Parameter<T>> loaded = (loader.*load)(path, name, projectMutex_, editRate_);
+    std::shared_ptr<Parameter<T>> loaded = (loader.*load)(path, name, projectMutex(), editRate_);
     if (!loaded) {
       throw OrvantaException("ScreenMetaDataImpl: the loader returned no parameter");
     }
@@ -364,7 +364,7 @@ std::shared_ptr<Parameter<T>> ScreenMetaDataImpl::loadedStream(Stream stream,
                                                                std::string const& fileName,
                                                                LoadOperation<T> load) const {
   ScreenMetaDataLoader& loader = requiredLoader();
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::lock_guard const guard(guard_);
   if (cache_[stream]) {
     return cached<T>(stream);
@@ -391,7 +391,7 @@ void ScreenMetaDataImpl::setReloadingFilename(Stream stream, std::string const& 
     }
   }
   ScreenMetaDataLoader& loader = requiredLoader();
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::lock_guard const guard(guard_);
   std::shared_ptr<Parameter<T>> const target = cached<T>(stream);
   // The copy runs under the same handler as the load: a failure there replaces the stream.
@@ -479,7 +479,7 @@ std::shared_ptr<Parameter<std::string>> ScreenMetaDataImpl::slideComments() cons
 
 std::shared_ptr<Parameter<int>> ScreenMetaDataImpl::recordingScaleFactor() const {
   ScreenMetaDataLoader& loader = requiredLoader();
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::lock_guard const guard(guard_);
   if (cache_[kRecordingScaleFactor]) {
     return cached<int>(kRecordingScaleFactor);
@@ -500,7 +500,7 @@ std::shared_ptr<Parameter<int>> ScreenMetaDataImpl::recordingScaleFactor() const
 
 std::shared_ptr<Parameter<Rect<float>>> ScreenMetaDataImpl::recordingRegion() const {
   ScreenMetaDataLoader& loader = requiredLoader();
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::lock_guard const guard(guard_);
   if (cache_[kRecordingRegion]) {
     return cached<Rect<float>>(kRecordingRegion);
@@ -511,7 +511,7 @@ std::shared_ptr<Parameter<Rect<float>>> ScreenMetaDataImpl::recordingRegion() co
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::path(path), error)) {
       std::shared_ptr<Parameter<Rect<float>>> loaded =
-          loader.loadRectParameter(path, kStreamNames[kRecordingRegion], projectMutex_, editRate_);
+          loader.loadRectParameter(path, kStreamNames[kRecordingRegion], projectMutex(), editRate_);
       if (!loaded) {
         throw OrvantaException("ScreenMetaDataImpl: the loader returned no parameter");
       }
@@ -532,7 +532,7 @@ std::shared_ptr<Parameter<Rect<float>>> ScreenMetaDataImpl::recordingRegion() co
 // ---- Parametric -------------------------------------------------------------------------------
 
 std::unique_ptr<Parametric::ParameterVector> ScreenMetaDataImpl::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(projectMutex_);
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
   auto const add = [&](bool present, auto const& accessor) {
     if (present) {
       parameters->push_back(accessor());

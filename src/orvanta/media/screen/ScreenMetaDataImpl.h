@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
+#include "orvanta/model/ProjectBound.h"
 
 namespace Orvanta {
 
@@ -49,7 +50,7 @@ class ParameterInterface;
 // for topmostWindowCoordinates, cursorLocation, cursorAction, cursorImagePath, dirtyRects and
 // recordingRegion always, then slideTitles, slideTexts, slideComments and keyboardAction when
 // named; each path passes through the options' path modifier and is escaped.
-class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData {
+class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData, public ProjectBound {
  public:
   ~ScreenMetaDataImpl() override;
 
@@ -218,7 +219,6 @@ class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData {
   // The live parent, or the "parentParametric is NULL" exception.
   std::shared_ptr<Parametric const> parent() const;
 
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   std::weak_ptr<FileRepresentation const> owner_;
   std::weak_ptr<Parametric const> parent_;
   std::array<std::string, kNamedStreams> fileNames_;

@@ -14,7 +14,7 @@ namespace Orvanta {
 
 template <typename T>
 Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
-    : value_(value), projectMutex_(std::move(projectMutex)) {}
+    : SubProject(std::move(projectMutex)), value_(value) {}
 
 template <typename T>
 Attribute<T>::Attribute(Attribute const& other)
@@ -22,7 +22,6 @@ Attribute<T>::Attribute(Attribute const& other)
       AttributeInterface(other),
       Subject(other),
       value_(other.value_),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {}
 
 template <typename T>
@@ -30,26 +29,26 @@ Attribute<T>::~Attribute() = default;
 
 template <typename T>
 T Attribute<T>::value() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return value_;
 }
 
 template <typename T>
 T Attribute<T>::setValue(T const& value) {
   T previous = std::exchange(value_, value);
-  notify();
+  reportChange();
   return previous;
 }
 
 template <typename T>
 void Attribute<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
-  projectMutex_ = std::move(projectMutex);
-  notify();
+  bindProject(std::move(projectMutex));
+  reportChange();
 }
 
 template <typename T>
 Attribute<T>* Attribute<T>::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return new Attribute(*this);
 }
 
@@ -74,11 +73,6 @@ template <typename T>
 void Attribute<T>::addToMetaData(std::string const& key,
                                  std::shared_ptr<SubProject> const& object) const {
   object->addMetaData<T>(key, value_);
-}
-
-template <typename T>
-std::weak_ptr<ThreadSafe const> Attribute<T>::projectMutex() const {
-  return projectMutex_;
 }
 
 template <typename T>

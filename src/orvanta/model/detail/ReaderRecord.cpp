@@ -13,6 +13,8 @@ thread_local bool tEnded = false;
 
 }  // namespace
 
+constinit thread_local ReaderRecord* ReaderRecord::tCurrent = nullptr;
+
 // Hands the thread's record back when the thread ends.
 struct RecordReturn {
   RecordReturn() = default;

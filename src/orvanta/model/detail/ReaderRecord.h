@@ -85,10 +85,11 @@ struct ORVANTA_EXPORT ReaderRecord {
   static void handBack();
   ReaderSlot* bind(std::uintptr_t lock);
 
-  // The calling thread's record. Initial-exec: one load from the thread's block, which the
-  // library takes at load.
-  [[gnu::tls_model("initial-exec")]] static inline constinit thread_local ReaderRecord* tCurrent =
-      nullptr;
+  // The calling thread's record; defined in the library alone, so that every host shares it.
+  // In the compiler's own access model, so that the library loads late too (`dlopen`): a
+  // program reads it with one load from the thread's block, the library and hosts that are
+  // themselves shared objects through the dynamic loader's lookup.
+  static constinit thread_local ReaderRecord* tCurrent;
 };
 
 }  // namespace Orvanta::detail

@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string_view>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta::detail {
 
 // The stream buffer of one XML writing run, in front of the target's buffer.
@@ -18,7 +20,10 @@ namespace Orvanta::detail {
 // Inside an element a short text can be held back: the XML writer holds back the ">" and line
 // feed that open an element's body, so that an element whose body writes nothing can be closed
 // with "/>" without seeking (the target need not report or restore positions).
-class XmlStreamBuffer final : public std::streambuf {
+//
+// Exported although internal: `XMLOptions::write`, inline in the host's code, writes through
+// `put`, which may call `xsputn`.
+class ORVANTA_EXPORT XmlStreamBuffer final : public std::streambuf {
  public:
   // `target` may be null; every write then fails.
   explicit XmlStreamBuffer(std::streambuf* target);

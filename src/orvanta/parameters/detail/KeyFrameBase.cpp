@@ -7,21 +7,16 @@ namespace Orvanta::detail {
 
 KeyFrameBase::KeyFrameBase(std::weak_ptr<ThreadSafe const> projectMutex, RationalTime time,
                            RationalTime leadInLength)
-    : time_(time), leadInLength_(leadInLength), projectMutex_(std::move(projectMutex)) {}
+    : SubProject(std::move(projectMutex)), time_(time), leadInLength_(leadInLength) {}
 
 KeyFrameBase::KeyFrameBase(KeyFrameBase const& other)
     : SubProject(other),
       Cloneable(other),
       time_(other.time_),
       leadInLength_(other.leadInLength_),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {}
 
 KeyFrameBase::~KeyFrameBase() = default;
-
-std::weak_ptr<ThreadSafe const> KeyFrameBase::projectMutex() const {
-  return projectMutex_;
-}
 
 void KeyFrameBase::generateMetaDataMap() const {
   metaData_ = std::make_unique<MetaDataMap>();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/SubProject.h"
@@ -15,7 +16,10 @@ namespace Orvanta::detail {
 // project lock and its metadata, and the name and body of its "Keyframe" element.
 // `KeyFrame<T>` derives from it, and a parameter's keyframe store works through it on the
 // keyframes of every value type. See `KeyFrame` for the behaviour.
-class KeyFrameBase : public SubProject, public Cloneable {
+//
+// Exported although internal: it is the base of every public `KeyFrame`, whose members a host
+// calls and whose type information names it.
+class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
  public:
   KeyFrameBase& operator=(KeyFrameBase const&) = delete;
   ~KeyFrameBase() override;
@@ -28,7 +32,6 @@ class KeyFrameBase : public SubProject, public Cloneable {
 
   [[nodiscard]] KeyFrameBase* clone() const override = 0;
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
 
@@ -45,7 +48,6 @@ class KeyFrameBase : public SubProject, public Cloneable {
  private:
   RationalTime time_;
   RationalTime leadInLength_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 

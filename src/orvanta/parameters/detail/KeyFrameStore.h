@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/detail/NodePool.h"
@@ -49,7 +50,10 @@ struct PlainValueType {
 // (taken after the project lock) and published so that a reader sees either the plain data or
 // the whole object. Every other change runs under the write lock, with no reader on another
 // thread.
-class KeyFrameStore {
+//
+// Exported although internal: it is the base of every public `KeyFrameMap`, whose inline
+// members a host compiles.
+class ORVANTA_EXPORT KeyFrameStore {
  public:
   class Entry;
   using Map =

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/model/Observable.h"
+#include "orvanta/model/Subject.h"
+
+namespace Orvanta {
+
+class Observer;
+
+// The `Observable` side of a model object that keeps its observers in a `Subject` of its own
+// (a media, a track, a mixer, a parameter), written once: attaching and detaching go to that
+// subject, `notify` tells its observers now, and the holder's changes report through
+// `reportChange`. `Observable` is a virtual base here and in the interfaces that name it
+// (`SubTimeline`, `ParameterInterface`), so the piece supplies it beside them; the holder binds
+// the report to itself once, in the `reportChange()` that ends each of its changes:
+//
+//   class Track : public SubTimeline, ..., public ObservableForwarding { ... };
+//   void Track::reportChange() const { ObservableForwarding::reportChange(weak_from_this()); }
+//
+// A copy starts with no observers and with notifications enabled: observers belong to the
+// object, not to its value. No lock, as `Subject` says.
+class ORVANTA_EXPORT ObservableForwarding : public virtual Observable {
+ public:
+  ObservableForwarding& operator=(ObservableForwarding const&) = delete;
+  ~ObservableForwarding() override;
+
+  void attach(Observer* observer) const override;
+  void attachWithoutNotifyDelay(Observer* observer) const override;
+  void detach(Observer* observer) const override;
+  // Tells the observers now (`Subject::notify`: through an open notification delay, nothing
+  // while notifications are disabled), whether or not an update collection is open. A holder
+  // may override it to pass the news on elsewhere; its reports then end there too.
+  void notify() const override;
+
+ protected:
+  ObservableForwarding();
+  ObservableForwarding(ObservableForwarding const& other);
+
+  // The report of one change of the holder, `self` being its weak pointer to itself:
+  // `Subject::reportChange` on the holder's subject, ending with the holder's own `notify`.
+  void reportChange(std::weak_ptr<Observable const> const& self) const;
+
+  // The holder's subject, for a holder that mutes itself while it completes a copy nobody
+  // watches yet (`Subject::disableNotifies`).
+  Subject& subject() { return subject_; }
+
+ private:
+  Subject subject_;
+};
+
+}  // namespace Orvanta

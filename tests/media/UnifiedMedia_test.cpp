@@ -171,10 +171,12 @@ TEST_F(UnifiedMediaTest, BindsItsHalvesToOneDuration) {
   later->setTrackStart(400);
   EXPECT_EQ(unified(later, picture(100))->trackRange(), Range<OrvTime>(0, 0));
 
-  // Destroyed, it leaves no converter behind in a half that lives on.
+  // Destroyed, it leaves no converter behind in a half that lives on, and nothing watching it.
   auto const kept = sound();
   unified(kept, picture()).reset();
   EXPECT_EQ(kept->timeConverterParent(), nullptr);
+  kept->trimEnd(10);
+  EXPECT_EQ(kept->trackRange(), Range<OrvTime>(0, 990));
 }
 
 TEST_F(UnifiedMediaTest, RefusesMissingHalvesAndHalvesOnATrack) {
@@ -653,20 +655,28 @@ TEST_F(UnifiedMediaTest, OnlyGenericTracksTakeIt) {
   }
 }
 
-TEST_F(UnifiedMediaTest, ItsObserversListenToBothHalves) {
+TEST_F(UnifiedMediaTest, ItsObserversHearItAndEachOfItsHalves) {
   auto const media = unified(sound(), picture());
   testing::UpdateCounter counter;
   media->attachWithoutNotifyDelay(&counter);
-  // Each half tells its observers: once for the sound, once for the picture.
   media->setParentTrack(std::weak_ptr<Track>());
-  EXPECT_EQ(counter.count(), 2);
+  EXPECT_EQ(counter.count(), 1);
+  // Each half reports its edit: once for the sound, once for the picture.
   media->move(10);
+  EXPECT_EQ(counter.count(), 3);
+  auto const [audio, visual] = halvesOf(*media);
+  std::const_pointer_cast<AudioMedia>(audio)->trimEnd(5);
   EXPECT_EQ(counter.count(), 4);
-  std::const_pointer_cast<AudioMedia>(halvesOf(*media).first)->trimEnd(5);
+
+  // A half put out of its place reports to it no more; the one put in its place does.
+  auto const replacement = sound(995);
+  media->accessInternals(
+      [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = replacement; });
+  std::const_pointer_cast<AudioMedia>(audio)->trimEnd(5);
+  EXPECT_EQ(counter.count(), 4);
+  replacement->trimEnd(5);
   EXPECT_EQ(counter.count(), 5);
   media->detach(&counter);
-  media->notify();
-  EXPECT_EQ(counter.count(), 5);
 }
 
 TEST_F(UnifiedMediaTest, HandsItsHalvesOutAndTakesNewOnes) {

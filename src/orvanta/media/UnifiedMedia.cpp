@@ -76,7 +76,9 @@ void unwritePlace(Effect& effect, std::optional<std::string> const& previous) {
 
 UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<VisualMedia> visual,
                            std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves)
-    : links_(std::make_unique<LinkCollection>()), projectMutex_(std::move(projectMutex)) {
+    : links_(std::make_unique<LinkCollection>()) {
+  // The most-derived kind constructs the virtual base `Media`, without the project.
+  bindProject(std::move(projectMutex));
   if (audio == nullptr) {
     throw OrvantaException("created a unified media without an audiomedia");
   }
@@ -106,19 +108,20 @@ UnifiedMedia::UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia
       audio_(std::move(audio)),
       visual_(std::move(visual)),
       links_(std::make_unique<LinkCollection>()),
-      projectMutex_(other.projectMutex_),
       metaData_(cloneMetaData(other.currentMetaData())) {
   bindHalves();
 }
 
 UnifiedMedia::~UnifiedMedia() {
   // Raw members only: a destructor never locks. A half may live on in other hands (an undo
-  // record, a copy, the host): it must not convert time through a media that is gone.
-  if (audio_ != nullptr) {
-    audio_->setTimeConverterParent(nullptr);
-  }
-  if (visual_ != nullptr) {
-    visual_->setTimeConverterParent(nullptr);
+  // record, a copy, the host): it must not convert time through, nor report to, a media that
+  // is gone.
+  for (Media* const half :
+       {static_cast<Media*>(audio_.get()), static_cast<Media*>(visual_.get())}) {
+    if (half != nullptr) {
+      half->setTimeConverterParent(nullptr);
+      half->detach(&halfWatcher_);
+    }
   }
 }
 
@@ -136,6 +139,8 @@ void UnifiedMedia::bindHalves() {
   }
   audio_->setTimeConverterParent(this);
   visual_->setTimeConverterParent(this);
+  audio_->attachWithoutNotifyDelay(&halfWatcher_);
+  visual_->attachWithoutNotifyDelay(&halfWatcher_);
   storeTrackRange();
 }
 
@@ -196,14 +201,22 @@ void UnifiedMedia::accessInternals(HalvesAccess const& f) {
     visual_ = visual;
     throw OrvantaException("a unified media needs an audio half and a visual half");
   }
-  EffectTimeConverter const* const self = this;
-  if (audio_ != audio && audio->timeConverterParent() == self) {
-    audio->setTimeConverterParent(nullptr);
-  }
-  if (visual_ != visual && visual->timeConverterParent() == self) {
-    visual->setTimeConverterParent(nullptr);
-  }
+  letGoOf(audio, audio_);
+  letGoOf(visual, visual_);
   storeTrackRange();
+}
+
+void UnifiedMedia::letGoOf(std::shared_ptr<Media> const& old,
+                           std::shared_ptr<Media> const& present) {
+  if (present == old) {
+    return;
+  }
+  EffectTimeConverter const* const self = this;
+  if (old->timeConverterParent() == self) {
+    old->setTimeConverterParent(nullptr);
+  }
+  old->detach(&halfWatcher_);
+  present->attachWithoutNotifyDelay(&halfWatcher_);
 }
 
 void UnifiedMedia::accessInternals(ConstHalvesAccess const& f) const {
@@ -216,7 +229,7 @@ void UnifiedMedia::accessInternals(ConstHalvesAccess const& f) const {
 // ---- Copies and snapshots
 
 UnifiedMedia* UnifiedMedia::clone() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::shared_ptr<AudioMedia> audio = sharedClone<AudioMedia>(*audio_);
   std::shared_ptr<VisualMedia> visual = sharedClone<VisualMedia>(*visual_);
   return new UnifiedMedia(*this, std::move(audio), std::move(visual));
@@ -237,7 +250,7 @@ UnifiedMedia* UnifiedMedia::cloneWithSource(std::shared_ptr<Source const> const&
   if (worker.audioMedia() == nullptr || worker.visualMedia() == nullptr) {
     return nullptr;
   }
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return new UnifiedMedia(*this, worker.audioMedia(), worker.visualMedia());
 }
 
@@ -285,11 +298,11 @@ void UnifiedMedia::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 
 void UnifiedMedia::setParentTrack(std::weak_ptr<Track> track) {
   parentTrack_ = std::move(track);
-  notify();
+  reportChange();
 }
 
 std::weak_ptr<Track const> UnifiedMedia::parentTrack() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return parentTrack_;
 }
 
@@ -301,21 +314,21 @@ std::weak_ptr<Track> UnifiedMedia::parentTrack() {
 
 void UnifiedMedia::joinLinkGroup(std::shared_ptr<Media> const& other) {
   links_->joinLinkGroup(shared_from_this(), other);
-  notify();
+  reportChange();
 }
 
 void UnifiedMedia::addLink(std::shared_ptr<Media const> const& other) {
   links_->addLink(this, other);
-  notify();
+  reportChange();
 }
 
 void UnifiedMedia::removeLink(std::shared_ptr<Media const> const& other) {
   links_->removeLink(this, other);
-  notify();
+  reportChange();
 }
 
 bool UnifiedMedia::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return links_->isLinked(other);
 }
 
@@ -324,8 +337,8 @@ Media::LinkIterator UnifiedMedia::linkBegin() {
 }
 
 Media::ConstLinkIterator UnifiedMedia::linkBegin() const {
-  ProjectReadLock lock(projectMutex_);
-  return std::as_const(*links_).begin(projectMutex_);
+  ProjectReadLock lock(projectMutex());
+  return std::as_const(*links_).begin(projectMutex());
 }
 
 Media::LinkIterator UnifiedMedia::linkEnd() {
@@ -333,8 +346,8 @@ Media::LinkIterator UnifiedMedia::linkEnd() {
 }
 
 Media::ConstLinkIterator UnifiedMedia::linkEnd() const {
-  ProjectReadLock lock(projectMutex_);
-  return std::as_const(*links_).end(projectMutex_);
+  ProjectReadLock lock(projectMutex());
+  return std::as_const(*links_).end(projectMutex());
 }
 
 bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
@@ -638,7 +651,7 @@ std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(int position)
 }
 
 std::shared_ptr<Effect const> UnifiedMedia::effectAtIndex(int position) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return placedAt(unifiedEffects(), position).effect;
 }
 
@@ -647,12 +660,12 @@ std::shared_ptr<Effect> UnifiedMedia::effectAtIndex(int position) {
 }
 
 int UnifiedMedia::numEffects() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return audio_->numEffects() + visual_->numEffects();
 }
 
 std::vector<std::shared_ptr<Effect const>> UnifiedMedia::allEffects() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   std::vector<PlacedEffect> const effects = unifiedEffects();
   std::vector<std::shared_ptr<Effect const>> all;
   all.reserve(effects.size());
@@ -663,7 +676,7 @@ std::vector<std::shared_ptr<Effect const>> UnifiedMedia::allEffects() const {
 }
 
 Media::ConstEffectIterator UnifiedMedia::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex_,
+  return ConstEffectIterator(*this, 0, projectMutex(),
                              [](Effectable const& owner, long long position) {
                                return owner.effectAtIndex(static_cast<int>(position));
                              });
@@ -682,7 +695,7 @@ Media::EffectIterator UnifiedMedia::effectEnd() {
 }
 
 Media::ConstEffectIterator UnifiedMedia::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex_,
+  return ConstEffectIterator(*this, numEffects(), projectMutex(),
                              [](Effectable const& owner, long long position) {
                                return owner.effectAtIndex(static_cast<int>(position));
                              });
@@ -793,7 +806,7 @@ int UnifiedMedia::numParameters() const {
 }
 
 std::unique_ptr<Parametric::ParameterVector> UnifiedMedia::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(projectMutex_);
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
   std::unique_ptr<ParameterVector> const visual = visual_->parameterVector();
   parameters->assign(visual->begin(), visual->end());
   std::size_t const visualCount = parameters->size();
@@ -834,12 +847,12 @@ double UnifiedMedia::doubleParametricTransform(ParameterPointer const& parameter
 }
 
 SafeRational UnifiedMedia::fromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
 SafeRational UnifiedMedia::clippingFromGlobalToParametricTime(SafeRational const& time) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
@@ -863,7 +876,7 @@ SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational const& t) c
 }
 
 EffectTimeConverter* UnifiedMedia::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   return timeConverterParent_;
 }
 
@@ -873,24 +886,12 @@ void UnifiedMedia::setTimeConverterParent(EffectTimeConverter* parent) {
 
 // ---- Observable
 
-void UnifiedMedia::attach(Observer* observer) const {
-  visual_->attach(observer);
-  audio_->attach(observer);
+void UnifiedMedia::reportChange() const {
+  ObservableForwarding::reportChange(weak_from_this());
 }
 
-void UnifiedMedia::attachWithoutNotifyDelay(Observer* observer) const {
-  visual_->attachWithoutNotifyDelay(observer);
-  audio_->attachWithoutNotifyDelay(observer);
-}
-
-void UnifiedMedia::detach(Observer* observer) const {
-  visual_->detach(observer);
-  audio_->detach(observer);
-}
-
-void UnifiedMedia::notify() const {
-  visual_->notify();
-  audio_->notify();
+void UnifiedMedia::HalfWatcher::observerUpdate() {
+  owner_.notify();
 }
 
 // ---- The picture
@@ -1081,10 +1082,6 @@ void UnifiedMedia::setCaptionsParameterGenerator(
 
 // ---- SubProject
 
-std::weak_ptr<ThreadSafe const> UnifiedMedia::projectMutex() const {
-  return projectMutex_;
-}
-
 void UnifiedMedia::generateMetaDataMap() const {
   metaData_ = std::make_unique<MetaDataMap>();
 }
@@ -1110,7 +1107,7 @@ void UnifiedMedia::xmlName(XMLOptions& options) const {
 void UnifiedMedia::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
-  ProjectReadLock lock(projectMutex_);
+  ProjectReadLock lock(projectMutex());
   if (links_->size() != 0) {
     links_->toXML(options, indentation);
   }

@@ -13,6 +13,8 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
+#include "orvanta/model/ObservableForwarding.h"
+#include "orvanta/model/Observer.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -46,8 +48,10 @@ class Source;
 // lies on a track (`ParentlessMediaEditor`: `ValueException<std::shared_ptr<Media>>` "trying to
 // edit parented media like a parentless media"), then edit both halves in a fixed order; when
 // the second half refuses, the first is put back as it was, so both halves change or neither.
-// The unified media reports nothing itself: each half reports to its observers, which are the
-// unified media's observers (attaching to it attaches to the visual half, then the audio half).
+// The edits report nothing of their own: each half reports its change, and the unified media,
+// which watches both halves, tells its own observers of each (so an edit outside a
+// notification delay tells them once per half). Its own changes (its track, its links) it
+// reports itself.
 //
 // Effects live in the halves' own lists (an audio effect in the audio half, any other in the
 // visual half); their order as effects of the unified media is the value of each effect's
@@ -61,7 +65,7 @@ class Source;
 // Locking: the reads of its own state (parent track, time-converter parent, links, effect
 // positions) take the project's read lock; the halves lock their own reads; edits take none.
 // It must be owned by a shared pointer to be dispatched, linked or given effects.
-class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia {
+class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public ObservableForwarding {
  public:
   // What `accessInternals` hands its function: the two halves themselves, which it may replace.
   using HalvesAccess =
@@ -91,12 +95,12 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia {
 
   // ---- The halves
 
-  // Calls `f` once with the unified media's own two members, which it may read or replace;
-  // the unified media binds nothing afterwards, but a half `f` replaced no longer has it as
-  // time-converter parent, and its track range is taken from the halves it has now. When `f`
-  // leaves a half empty, both halves are put back and `OrvantaException` "a unified media
-  // needs an audio half and a visual half" is thrown. An empty `f` throws `EmptyFunctionCall`
-  // before anything is called.
+  // Calls `f` once with the unified media's own two members, which it may read or replace.
+  // The unified media binds no new half to itself, but it watches the halves it has now, a
+  // half `f` replaced no longer has it as time-converter parent, and its track range is taken
+  // from its present halves. When `f` leaves a half empty, both halves are put back and
+  // `OrvantaException` "a unified media needs an audio half and a visual half" is thrown. An
+  // empty `f` throws `EmptyFunctionCall` before anything is called.
   void accessInternals(HalvesAccess const& f);
   // Calls `f` once with the two halves, the audio half first, to read. An empty `f` throws
   // `EmptyFunctionCall` before anything is called.
@@ -297,12 +301,12 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia {
   // Set by the holder (a track). Not owned. The halves keep the unified media as theirs.
   void setTimeConverterParent(EffectTimeConverter* parent) override;
 
-  // ---- Observable: the visual half's observers, then the audio half's
+  // ---- Observable: its own observers (`ObservableForwarding`), told of its own changes and of
+  //      each change a half reports
 
-  void attach(Observer* observer) const override;
-  void attachWithoutNotifyDelay(Observer* observer) const override;
-  void detach(Observer* observer) const override;
-  void notify() const override;
+  // Reports one change of the unified media itself (nothing while its notifications are
+  // disabled, the media handed to an open update collection, otherwise its observers told).
+  void reportChange() const;
 
   // ---- The picture: the visual half's
 
@@ -365,7 +369,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia {
   // ---- SubProject: the unified media's own metadata and project; the visual half's extra
   //      data
 
-  std::weak_ptr<ThreadSafe const> projectMutex() const override;
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
@@ -383,13 +386,27 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia {
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  private:
+  // Tells the unified media's observers of each change a half reports: attached to both
+  // halves, to be told at once.
+  class HalfWatcher : public Observer {
+   public:
+    explicit HalfWatcher(UnifiedMedia const& owner) : owner_(owner) {}
+    void observerUpdate() override;
+
+   private:
+    UnifiedMedia const& owner_;
+  };
+
   // A copy of `other` (see `clone`) with the halves given, bound to it.
   UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia> audio,
                std::shared_ptr<VisualMedia> visual);
 
   // Trims the longer half's end by the difference of the durations, then makes the unified
-  // media the time-converter parent of both halves.
+  // media the time-converter parent of both halves and watches them.
   void bindHalves();
+  // After `accessInternals` put `present` in the place of `old`: `old` no longer has the unified
+  // media as time-converter parent nor reports to it; `present` does report to it.
+  void letGoOf(std::shared_ptr<Media> const& old, std::shared_ptr<Media> const& present);
   // Keeps the track range that tracks read without a call (`Media::storedTrackRange`) equal to
   // the halves' intersection.
   void storeTrackRange();
@@ -431,9 +448,9 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia {
   std::shared_ptr<VisualMedia> visual_;
   std::weak_ptr<Track> parentTrack_;
   std::unique_ptr<LinkCollection> links_;
-  std::weak_ptr<ThreadSafe const> projectMutex_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
+  HalfWatcher halfWatcher_{*this};
 };
 
 }  // namespace Orvanta

@@ -130,17 +130,24 @@ std::string UnifiedMedia::effectIndexKeyName() {
 }
 
 void UnifiedMedia::bindHalves() {
-  OrvTime const audioDuration = audio_->trackRange().duration;
-  OrvTime const visualDuration = visual_->trackRange().duration;
-  if (audioDuration > visualDuration) {
-    ParentlessMediaEditor(audio_).trimEnd(audioDuration - visualDuration);
-  } else if (visualDuration > audioDuration) {
-    ParentlessMediaEditor(visual_).trimEnd(visualDuration - audioDuration);
+  // Watching first, so that a half that refuses to be watched or trimmed is left as it was.
+  audio_->attachWithoutNotifyDelay(&halfWatcher_);
+  try {
+    visual_->attachWithoutNotifyDelay(&halfWatcher_);
+    OrvTime const audioDuration = audio_->trackRange().duration;
+    OrvTime const visualDuration = visual_->trackRange().duration;
+    if (audioDuration > visualDuration) {
+      ParentlessMediaEditor(audio_).trimEnd(audioDuration - visualDuration);
+    } else if (visualDuration > audioDuration) {
+      ParentlessMediaEditor(visual_).trimEnd(visualDuration - audioDuration);
+    }
+  } catch (...) {
+    audio_->detach(&halfWatcher_);
+    visual_->detach(&halfWatcher_);
+    throw;
   }
   audio_->setTimeConverterParent(this);
   visual_->setTimeConverterParent(this);
-  audio_->attachWithoutNotifyDelay(&halfWatcher_);
-  visual_->attachWithoutNotifyDelay(&halfWatcher_);
   storeTrackRange();
 }
 
@@ -211,12 +218,12 @@ void UnifiedMedia::letGoOf(std::shared_ptr<Media> const& old,
   if (present == old) {
     return;
   }
+  present->attachWithoutNotifyDelay(&halfWatcher_);
+  old->detach(&halfWatcher_);
   EffectTimeConverter const* const self = this;
   if (old->timeConverterParent() == self) {
     old->setTimeConverterParent(nullptr);
   }
-  old->detach(&halfWatcher_);
-  present->attachWithoutNotifyDelay(&halfWatcher_);
 }
 
 void UnifiedMedia::accessInternals(ConstHalvesAccess const& f) const {

@@ -401,8 +401,9 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia> audio,
                std::shared_ptr<VisualMedia> visual);
 
-  // Trims the longer half's end by the difference of the durations, then makes the unified
-  // media the time-converter parent of both halves and watches them.
+  // Watches both halves, trims the longer half's end by the difference of the durations, then
+  // makes the unified media the time-converter parent of both. Whatever throws leaves the
+  // halves unwatched and untrimmed.
   void bindHalves();
   // After `accessInternals` put `present` in the place of `old`: `old` no longer has the unified
   // media as time-converter parent nor reports to it; `present` does report to it.

@@ -17,13 +17,13 @@ using OrvantaFuzz::check;
 
 namespace {
 
-std::string textOf(SafeRational const& value) {
+std::string textOf(SafeRational value) {
   std::ostringstream out;
   out << value;
   return out.str();
 }
 
-void checkRoundTrip(SafeRational const& value) {
+void checkRoundTrip(SafeRational value) {
   std::string const text = textOf(value);
   check(RationalUtil::fromString(text) == value, "fromString reads the written rational");
   std::istringstream in(text);

@@ -221,7 +221,8 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     }
     std::string after = documentOf(*scene.project);
     if (!recorded) {
-      ASSERT_EQ(after, current) << "a refused " << typeid(*command).name() << " at step " << step
+      Command const& tried = *command;
+      ASSERT_EQ(after, current) << "a refused " << typeid(tried).name() << " at step " << step
                                 << " changed the project";
       ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
       continue;

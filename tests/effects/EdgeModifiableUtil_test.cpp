@@ -44,7 +44,7 @@ class EdgeModifiableUtilTest : public ::testing::Test {
   }
 
   double apply(EdgeUtilHolder const& on, std::shared_ptr<ParameterInterface const> const& param,
-               double value, SafeRational const& t, Range<OrvTime> const& range = {0, 100}) {
+               double value, SafeRational t, Range<OrvTime> const& range = {0, 100}) {
     return EdgeModifiableUtil::applyEdgeModifications(on.edges.get(), range, param, value, t);
   }
 

@@ -15,16 +15,14 @@ namespace {
 // one of its conversions runs.
 class FakeConverter : public EffectTimeConverter {
  public:
-  FakeConverter(std::string name, std::function<SafeRational(SafeRational const&)> convert,
+  FakeConverter(std::string name, std::function<SafeRational(SafeRational)> convert,
                 std::vector<std::string>* calls = nullptr)
       : name_(std::move(name)), convert_(std::move(convert)), calls_(calls) {}
 
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override {
-    return run("effect:", t);
-  }
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override { return run("", t); }
+  SafeRational parentTimeToEffectTime(SafeRational t) const override { return run("effect:", t); }
+  SafeRational parentTimeToThisTime(SafeRational t) const override { return run("", t); }
   // Clips to times of at least 0.
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override {
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override {
     SafeRational const converted = run("clip:", t);
     return converted < 0 ? SafeRational(0) : converted;
   }
@@ -32,7 +30,7 @@ class FakeConverter : public EffectTimeConverter {
   void setTimeConverterParent(EffectTimeConverter* parent) override { parent_ = parent; }
 
  private:
-  SafeRational run(std::string const& prefix, SafeRational const& t) const {
+  SafeRational run(std::string const& prefix, SafeRational t) const {
     if (calls_ != nullptr) {
       calls_->push_back(prefix + name_);
     }
@@ -40,13 +38,13 @@ class FakeConverter : public EffectTimeConverter {
   }
 
   std::string name_;
-  std::function<SafeRational(SafeRational const&)> convert_;
+  std::function<SafeRational(SafeRational)> convert_;
   std::vector<std::string>* calls_;
   EffectTimeConverter* parent_ = nullptr;
 };
 
 auto adding(long long n) {
-  return [n](SafeRational const& t) { return t + n; };
+  return [n](SafeRational t) { return t + n; };
 }
 
 TEST(EffectTimeConverter, ConvertsAlongTheChainOutermostFirst) {
@@ -66,7 +64,7 @@ TEST(EffectTimeConverter, ConvertsAlongTheChainOutermostFirst) {
 }
 
 TEST(EffectTimeConverter, OrderOfLevelsMatters) {
-  FakeConverter outer("outer", [](SafeRational const& t) { return t * 2; });
+  FakeConverter outer("outer", [](SafeRational t) { return t * 2; });
   FakeConverter inner("inner", adding(1));
   inner.setTimeConverterParent(&outer);
   EXPECT_EQ(EffectTimeConverter::recursiveFromGlobalToParametricTime(&inner, 3), 7);
@@ -93,7 +91,7 @@ TEST(EffectTimeConverter, ClippingConvertsWithClippingAtEveryLevel) {
 }
 
 TEST(EffectTimeConverter, WholeUnitWrappersTruncateTowardZero) {
-  FakeConverter halving("half", [](SafeRational const& t) { return t / 2; });
+  FakeConverter halving("half", [](SafeRational t) { return t / 2; });
   EXPECT_EQ(halving.parentTimeToThisOrvTime(7), 3);
   EXPECT_EQ(halving.parentTimeToThisOrvTime(-7), -3);
   EXPECT_EQ(halving.parentTimeToEffectOrvTime(9), 4);
@@ -105,7 +103,7 @@ TEST(EffectTimeConverter, WholeUnitWrappersTruncateTowardZero) {
 TEST(EffectTimeConverter, AnExceptionOfOneLevelEndsTheConversion) {
   std::vector<std::string> calls;
   FakeConverter outer(
-      "outer", [](SafeRational const& t) { return t / 0; }, &calls);
+      "outer", [](SafeRational t) { return t / 0; }, &calls);
   FakeConverter inner("inner", adding(1), &calls);
   inner.setTimeConverterParent(&outer);
   EXPECT_THROW(EffectTimeConverter::recursiveFromGlobalToParametricTime(&inner, 1),

@@ -38,17 +38,15 @@ class ParametricList : public VectorEffectable, public testing::FakeTimedParamet
       : FakeTimedParametric(std::move(project), 100) {
     setScale(2);
   }
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override {
-    return time - 5;
-  }
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override { return time - 5; }
 };
 
 // A converter that converts nothing.
 class NoConversion : public EffectTimeConverter {
  public:
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override { return t; }
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override { return t; }
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override { return t; }
+  SafeRational parentTimeToEffectTime(SafeRational t) const override { return t; }
+  SafeRational parentTimeToThisTime(SafeRational t) const override { return t; }
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override { return t; }
   EffectTimeConverter* timeConverterParent() const override { return nullptr; }
   void setTimeConverterParent(EffectTimeConverter* /*parent*/) override {}
 };

@@ -66,17 +66,15 @@ class Piece : public SubTimeline {
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
   RationalTime toParameterTime(ParameterPointer const& /*parameter*/,
-                               SafeRational const& time) const override {
+                               SafeRational time) const override {
     return RationalTime(time);
   }
   SafeRational fromParameterTime(ParameterPointer const& /*parameter*/,
                                  RationalTime time) const override {
     return time.asRational();
   }
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override { return time; }
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override {
-    return time;
-  }
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override { return time; }
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override { return time; }
   SafeRational rationalScalar() const override { return SafeRational(1); }
 
   int addEffect(std::shared_ptr<Effect> effect) override { return effects_.addEffect(effect); }

@@ -168,7 +168,7 @@ Exact reducedExact(Int128 n, Int128 d) {
 }
 
 // a op b by cross-multiplication; '~' is the negation of a.
-Exact exactResult(char op, SafeRational const& a, SafeRational const& b) {
+Exact exactResult(char op, SafeRational a, SafeRational b) {
   long long const an = a.numerator(), ad = a.denominator();
   long long const bn = b.numerator(), bd = b.denominator();
   switch (op) {
@@ -206,7 +206,7 @@ SafeRational guardedReference(Exact const& e) {
 // An approximation is close to the exact value: within one step of 2^-60 (and the rounding of
 // x) below 1; within the step of the 2^60/d form, relatively about |x| / 2^60, up to 2^59.
 template <typename What>
-void expectClose(SafeRational const& r, Exact const& e, What const& what) {
+void expectClose(SafeRational r, Exact const& e, What const& what) {
   long double const exact = static_cast<long double>(e.numerator) / e.denominator;
   long double const got = static_cast<long double>(r.numerator()) / r.denominator();
   long double const error = std::fabs(got - exact);
@@ -220,8 +220,7 @@ void expectClose(SafeRational const& r, Exact const& e, What const& what) {
 
 // Checks the guarded and the compound operators, and the negation, on a and b against the
 // reference; counts the results that fit and those that do not.
-void checkAgainstReference(SafeRational const& a, SafeRational const& b, int& fitting,
-                           int& approximated) {
+void checkAgainstReference(SafeRational a, SafeRational b, int& fitting, int& approximated) {
   for (char const op : {'+', '-', '*', '/', '~'}) {
     if (op == '/' && b.numerator() == 0) {
       continue;
@@ -285,8 +284,8 @@ TEST(SafeRational, ArithmeticAgreesWithThe128BitReferenceOnEdgeOperands) {
   }
   int fitting = 0;
   int approximated = 0;
-  for (SafeRational const& a : values) {
-    for (SafeRational const& b : values) {
+  for (SafeRational a : values) {
+    for (SafeRational b : values) {
       checkAgainstReference(a, b, fitting, approximated);
       ASSERT_FALSE(HasFailure());
     }

@@ -29,8 +29,8 @@ class Still : public ImageMedia {
       : ImageMedia(mediaStart, duration, minMediaStart, maxMediaEnd, project) {}
 
   [[nodiscard]] Still* clone() const override { return new Still(*this); }
-  float width(SafeRational const&) const override { return 64; }
-  float height(SafeRational const&) const override { return 48; }
+  float width(SafeRational) const override { return 64; }
+  float height(SafeRational) const override { return 48; }
   std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override { return nullptr; }
   std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override { return nullptr; }
   Range<double> visualMediaRange() const override { return mediaRange(); }

@@ -41,9 +41,9 @@ constexpr double kHuge = std::numeric_limits<double>::max();
 class Offset : public EffectTimeConverter {
  public:
   explicit Offset(SafeRational offset) : offset_(offset) {}
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override { return t; }
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override { return t - offset_; }
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override {
+  SafeRational parentTimeToEffectTime(SafeRational t) const override { return t; }
+  SafeRational parentTimeToThisTime(SafeRational t) const override { return t - offset_; }
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override {
     return parentTimeToThisTime(t);
   }
   EffectTimeConverter* timeConverterParent() const override { return nullptr; }

@@ -79,7 +79,7 @@ using State = std::vector<std::tuple<RationalTime, int, RationalTime, KeyFrame<i
 State stateOf(Parameter<int> const& parameter) {
   State state;
   auto const times = parameter.keyFrameTimes();
-  for (RationalTime const& time : *times) {
+  for (RationalTime time : *times) {
     auto const keyFrame = parameter.keyFrameAtTime(time);
     state.emplace_back(keyFrame->time(), keyFrame->value(), keyFrame->leadInLength(),
                        keyFrame.get());

@@ -45,9 +45,7 @@ TEST_F(ParametricTemporalDifferentiaterTest, TimesDifferWhenAParameterValueDiffe
 }
 
 TEST_F(ParametricTemporalDifferentiaterTest, TheObjectsTransformOfADoubleCountsToo) {
-  object_->transform = [](double value, SafeRational const& time) {
-    return value * time.asDouble();
-  };
+  object_->transform = [](double value, SafeRational time) { return value * time.asDouble(); };
   EXPECT_TRUE(ParametricTemporalDifferentiater::timesDiffer(object_, 3, 4));
 
   // Only the listed parameters are compared.

@@ -143,7 +143,7 @@ TEST_F(ParametricTest, ReadsAParameterAtItsOwnTimeAndTransformsDoubles) {
   opacity->setKeyFrame(RationalTime(10), 1.0, RationalTime(0));
   FakeParametric object(project_, {opacity});
   object.parameterOffset = RationalTime(2);
-  object.transform = [](double value, SafeRational const& time) { return value * time.asDouble(); };
+  object.transform = [](double value, SafeRational time) { return value * time.asDouble(); };
 
   EXPECT_DOUBLE_EQ(object.parameterValueAtTime<double>(opacity, SafeRational(3)), 0.5);
   EXPECT_DOUBLE_EQ(object.transformedDoubleParameterValueAtTime(opacity, SafeRational(3)), 1.5);

@@ -84,8 +84,7 @@ std::unique_ptr<Parametric::ParameterVector> FakeAudioClip::parameterVector() co
   return parameters;
 }
 
-RationalTime FakeAudioClip::toParameterTime(ParameterPointer const&,
-                                            SafeRational const& time) const {
+RationalTime FakeAudioClip::toParameterTime(ParameterPointer const&, SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }

@@ -122,7 +122,7 @@ std::unique_ptr<Parametric::ParameterVector> FakeClip::parameterVector() const {
   return vector;
 }
 
-RationalTime FakeClip::toParameterTime(ParameterPointer const&, SafeRational const& time) const {
+RationalTime FakeClip::toParameterTime(ParameterPointer const&, SafeRational time) const {
   return RationalTime(SafeRational(orvTrimStartSum_) + time);
 }
 

@@ -18,15 +18,15 @@ FakeFramedMedia::~FakeFramedMedia() {
   crop_->setScalable(nullptr);
 }
 
-float FakeFramedMedia::width(SafeRational const&) const {
+float FakeFramedMedia::width(SafeRational) const {
   return width_;
 }
 
-float FakeFramedMedia::height(SafeRational const&) const {
+float FakeFramedMedia::height(SafeRational) const {
   return height_;
 }
 
-TransformMatrix FakeFramedMedia::transformAtTime(SafeRational const& time) const {
+TransformMatrix FakeFramedMedia::transformAtTime(SafeRational time) const {
   return transformer_.calcTransformAtTime(this, time);
 }
 

@@ -24,9 +24,9 @@ class FakeFramedMedia : public FakeParametric, public FramedMedia {
 
   std::shared_ptr<VectorParam> const& crop() { return crop_; }
 
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
-  TransformMatrix transformAtTime(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
+  TransformMatrix transformAtTime(SafeRational time) const override;
   std::shared_ptr<VectorParam const> geometryCropParam() const override;
   Parametric const& parametric() const override;
 

@@ -15,8 +15,7 @@ std::unique_ptr<Parametric::ParameterVector> FakeParametric::parameterVector() c
   return vector;
 }
 
-RationalTime FakeParametric::toParameterTime(ParameterPointer const&,
-                                             SafeRational const& time) const {
+RationalTime FakeParametric::toParameterTime(ParameterPointer const&, SafeRational time) const {
   return RationalTime(time * parameterScale) + parameterOffset;
 }
 
@@ -24,17 +23,17 @@ SafeRational FakeParametric::fromParameterTime(ParameterPointer const&, Rational
   return (time - parameterOffset).asRational() / parameterScale;
 }
 
-SafeRational FakeParametric::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational FakeParametric::fromGlobalToParametricTime(SafeRational time) const {
   return (time - globalOffset) * scale;
 }
 
-SafeRational FakeParametric::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational FakeParametric::clippingFromGlobalToParametricTime(SafeRational time) const {
   SafeRational const parametric = fromGlobalToParametricTime(time);
   return parametric < SafeRational(0) ? SafeRational(0) : parametric;
 }
 
 double FakeParametric::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                                 SafeRational const& time) const {
+                                                 SafeRational time) const {
   return transform ? transform(value, time)
                    : Parametric::doubleParametricTransform(parameter, value, time);
 }

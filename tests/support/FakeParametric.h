@@ -27,7 +27,7 @@ namespace Orvanta::testing {
 class FakeParametric : public Parametric {
  public:
   using Parameters = std::vector<std::shared_ptr<ParameterInterface const>>;
-  using Transform = std::function<double(double value, SafeRational const& time)>;
+  using Transform = std::function<double(double value, SafeRational time)>;
 
   explicit FakeParametric(std::weak_ptr<ThreadSafe const> project, Parameters parameters = {});
 
@@ -35,14 +35,13 @@ class FakeParametric : public Parametric {
   std::unique_ptr<ParameterVector> parameterVector() const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational const& time) const override;
+                                   SafeRational time) const override;
   SafeRational rationalScalar() const override;
   // Never written: 0.
   unsigned int xmlIdent(XMLOptions& options) const override;

@@ -117,9 +117,9 @@ class LoggingAddObserver : public TrackAddObserver {
 class Offset : public EffectTimeConverter {
  public:
   explicit Offset(SafeRational offset) : offset_(offset) {}
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override { return t; }
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override { return t - offset_; }
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override {
+  SafeRational parentTimeToEffectTime(SafeRational t) const override { return t; }
+  SafeRational parentTimeToThisTime(SafeRational t) const override { return t - offset_; }
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override {
     return parentTimeToThisTime(t);
   }
   EffectTimeConverter* timeConverterParent() const override { return nullptr; }

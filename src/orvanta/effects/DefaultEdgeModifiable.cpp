@@ -100,8 +100,7 @@ std::shared_ptr<std::vector<std::string>> DefaultEdgeModifiable::edgeModGroupNam
   return names;
 }
 
-void DefaultEdgeModifiable::setLength(Edge& edge, std::string const& group,
-                                      SafeRational const& length) {
+void DefaultEdgeModifiable::setLength(Edge& edge, std::string const& group, SafeRational length) {
   RationalTime const stored = parametric_->convertLengthToParameterTime(lengthParameter_, length);
   edge[group].length = stored;
 }

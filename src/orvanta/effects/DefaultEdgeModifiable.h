@@ -83,7 +83,7 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
   DefaultEdgeModifiable(Temporal const* owner, Parametric const* parametric,
                         std::shared_ptr<ParameterInterface const> lengthParameter);
 
-  void setLength(Edge& edge, std::string const& group, SafeRational const& length);
+  void setLength(Edge& edge, std::string const& group, SafeRational length);
   SafeRational effectiveLength(Edge const& edge, Edge const& other, std::string const& group) const;
   SafeRational storedLength(Edge const& edge, std::string const& group) const;
   static std::span<EdgeModification const> modifications(Edge const& edge,

@@ -31,7 +31,7 @@ class ORVANTA_EXPORT EdgeModFunc : public XMLable {
 
   // The modified value at `progress` across the edge of a parameter whose own value is
   // `value`. Pure arithmetic on doubles; the progress is converted with RationalUtil::toDouble.
-  virtual double execute(SafeRational const& progress, double value) const = 0;
+  virtual double execute(SafeRational progress, double value) const = 0;
 
   // The kind's identifying text; also its element name unless the kind says otherwise.
   virtual std::string ident() const = 0;

@@ -27,7 +27,7 @@ EdgeModFunc const* functionFor(std::vector<EdgeModification> const& list,
 // One edge's block, skipped when the list is empty. The list is the holder's own: the functions
 // written stay alive for the whole run, so none is numbered at an address another takes later.
 void writeEdge(XMLOptions& options, int indentation, char const* element, std::string const& group,
-               SafeRational const& length, std::span<EdgeModification const> list) {
+               SafeRational length, std::span<EdgeModification const> list) {
   if (list.empty()) {
     return;
   }
@@ -49,7 +49,7 @@ void writeEdge(XMLOptions& options, int indentation, char const* element, std::s
 
 double EdgeModifiableUtil::applyEdgeModifications(
     EdgeModifiable const* holder, Range<OrvTime> const& range,
-    std::shared_ptr<ParameterInterface const> const& param, double value, SafeRational const& t) {
+    std::shared_ptr<ParameterInterface const> const& param, double value, SafeRational t) {
   OrvTime const start = range.start;
   OrvTime const end = range.start + range.duration;
   double v = value;

@@ -35,7 +35,7 @@ class ORVANTA_EXPORT EdgeModifiableUtil {
   // group, left it. A zero-length edge changes nothing.
   static double applyEdgeModifications(EdgeModifiable const* holder, Range<OrvTime> const& range,
                                        std::shared_ptr<ParameterInterface const> const& param,
-                                       double value, SafeRational const& t);
+                                       double value, SafeRational t);
 
   // Writes, for each group of edgeModGroupNames() that has modifications, a "LeftEdgeMods"
   // and then a "RightEdgeMods" block at `indentation`, skipping an edge without modifications:

@@ -28,7 +28,7 @@ EdgeModification& EdgeModification::operator=(EdgeModification const& other) {
 
 EdgeModification::~EdgeModification() = default;
 
-double EdgeModification::execute(SafeRational const& progress, RationalTime const& time) const {
+double EdgeModification::execute(SafeRational progress, RationalTime time) const {
   if (parameter_ == nullptr) {
     throw OrvantaException("trying to execute an edge mod with a null parameter");
   }

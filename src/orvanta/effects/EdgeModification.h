@@ -34,7 +34,7 @@ class ORVANTA_EXPORT EdgeModification {
   // parameter's own value at `time`, a time of the parameter's own time line. Passes on what
   // the parameter's valueAtTime throws (KeyFrameException when it has no keyframe); throws
   // OrvantaException "trying to execute an edge mod with a null parameter" without one.
-  double execute(SafeRational const& progress, RationalTime const& time) const;
+  double execute(SafeRational progress, RationalTime time) const;
 
  private:
   std::shared_ptr<Parameter<double> const> parameter_;

@@ -18,7 +18,7 @@ constexpr OrvTime kNoEnd = std::numeric_limits<OrvTime>::max();
 
 // The time truncated toward zero to whole units; times beyond the 64-bit range give its
 // limits.
-OrvTime truncated(RationalTime const& time) {
+OrvTime truncated(RationalTime time) {
   return detail::saturatedTime(time.asDouble());
 }
 
@@ -122,8 +122,7 @@ int Effect::numParameters() const {
   return 0;
 }
 
-RationalTime Effect::toParameterTime(ParameterPointer const& parameter,
-                                     SafeRational const& time) const {
+RationalTime Effect::toParameterTime(ParameterPointer const& parameter, SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   if (auto const parent = parametricParent()) {
     return parent->toParameterTime(parameter, time);
@@ -139,7 +138,7 @@ SafeRational Effect::fromParameterTime(ParameterPointer const& parameter, Ration
   return time.asRational();
 }
 
-SafeRational Effect::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Effect::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   if (auto const parent = parametricParent()) {
     return parent->fromGlobalToParametricTime(time);
@@ -147,7 +146,7 @@ SafeRational Effect::fromGlobalToParametricTime(SafeRational const& time) const 
   return time;
 }
 
-SafeRational Effect::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Effect::clippingFromGlobalToParametricTime(SafeRational time) const {
   return fromGlobalToParametricTime(time);
 }
 

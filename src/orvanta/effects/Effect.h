@@ -107,13 +107,12 @@ class ORVANTA_EXPORT Effect : public SubProject,
   // 0: an effect lists its parameters only in parameterVector().
   int numParameters() const override;
   // The three conversions through the parent are read-locked.
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
   // The same as fromGlobalToParametricTime: an effect does no clipping of its own.
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
 

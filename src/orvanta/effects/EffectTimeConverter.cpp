@@ -7,7 +7,7 @@ namespace Orvanta {
 
 namespace {
 
-using Step = SafeRational (EffectTimeConverter::*)(SafeRational const&) const;
+using Step = SafeRational (EffectTimeConverter::*)(SafeRational) const;
 
 // Throws when following the parents from `converter` comes back to a converter already seen
 // (tortoise and hare: no allocation, linear in the length of the chain).
@@ -24,8 +24,7 @@ void checkAcyclic(EffectTimeConverter const* converter) {
 }
 
 // Applies `step` of every converter from the outermost parent down to `converter`.
-SafeRational applyOutermostFirst(EffectTimeConverter const* converter, SafeRational const& t,
-                                 Step step) {
+SafeRational applyOutermostFirst(EffectTimeConverter const* converter, SafeRational t, Step step) {
   if (converter == nullptr) {
     return t;
   }
@@ -50,13 +49,13 @@ OrvTime EffectTimeConverter::clippingParentTimeToThisOrvTime(OrvTime t) const {
 }
 
 SafeRational EffectTimeConverter::recursiveFromGlobalToParametricTime(
-    EffectTimeConverter const* converter, SafeRational const& t) {
+    EffectTimeConverter const* converter, SafeRational t) {
   checkAcyclic(converter);
   return applyOutermostFirst(converter, t, &EffectTimeConverter::parentTimeToThisTime);
 }
 
 SafeRational EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(
-    EffectTimeConverter const* converter, SafeRational const& t) {
+    EffectTimeConverter const* converter, SafeRational t) {
   checkAcyclic(converter);
   return applyOutermostFirst(converter, t, &EffectTimeConverter::clippingParentTimeToThisTime);
 }

@@ -21,11 +21,11 @@ class ORVANTA_EXPORT EffectTimeConverter {
   virtual ~EffectTimeConverter();
 
   // A time of the parent converted into the time that this object's effects use.
-  virtual SafeRational parentTimeToEffectTime(SafeRational const& t) const = 0;
+  virtual SafeRational parentTimeToEffectTime(SafeRational t) const = 0;
   // A time of the parent converted into this object's own time.
-  virtual SafeRational parentTimeToThisTime(SafeRational const& t) const = 0;
+  virtual SafeRational parentTimeToThisTime(SafeRational t) const = 0;
   // As parentTimeToThisTime, limited to this object's range as each kind defines.
-  virtual SafeRational clippingParentTimeToThisTime(SafeRational const& t) const = 0;
+  virtual SafeRational clippingParentTimeToThisTime(SafeRational t) const = 0;
 
   // The parent converter; null for the outermost level.
   virtual EffectTimeConverter* timeConverterParent() const = 0;
@@ -43,10 +43,10 @@ class ORVANTA_EXPORT EffectTimeConverter {
   // to the caller. A chain whose parents lead back to a converter already in it throws
   // OrvantaException "time converter parents form a cycle" before any conversion. No lock.
   static SafeRational recursiveFromGlobalToParametricTime(EffectTimeConverter const* converter,
-                                                          SafeRational const& t);
+                                                          SafeRational t);
   // The same with clippingParentTimeToThisTime at every level.
   static SafeRational clippingRecursiveFromGlobalToParametricTime(
-      EffectTimeConverter const* converter, SafeRational const& t);
+      EffectTimeConverter const* converter, SafeRational t);
 };
 
 }  // namespace Orvanta

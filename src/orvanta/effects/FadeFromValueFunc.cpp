@@ -10,7 +10,7 @@ FadeFromValueFunc* FadeFromValueFunc::clone() const {
   return new FadeFromValueFunc(*this);
 }
 
-double FadeFromValueFunc::execute(SafeRational const& progress, double value) const {
+double FadeFromValueFunc::execute(SafeRational progress, double value) const {
   double const p = RationalUtil::toDouble(progress);
   return value_ + p * (value - value_);
 }

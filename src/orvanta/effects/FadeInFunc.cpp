@@ -8,7 +8,7 @@ FadeInFunc* FadeInFunc::clone() const {
   return new FadeInFunc(*this);
 }
 
-double FadeInFunc::execute(SafeRational const& progress, double value) const {
+double FadeInFunc::execute(SafeRational progress, double value) const {
   double const p = RationalUtil::toDouble(progress);
   return p * value;
 }

@@ -8,7 +8,7 @@ FadeOutFunc* FadeOutFunc::clone() const {
   return new FadeOutFunc(*this);
 }
 
-double FadeOutFunc::execute(SafeRational const& progress, double value) const {
+double FadeOutFunc::execute(SafeRational progress, double value) const {
   double const p = RationalUtil::toDouble(progress);
   return (1 - p) * value;
 }

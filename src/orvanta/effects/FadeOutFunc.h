@@ -13,7 +13,7 @@ namespace Orvanta {
 class ORVANTA_EXPORT FadeOutFunc : public EdgeModFunc {
  public:
   [[nodiscard]] FadeOutFunc* clone() const override;
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   std::string ident() const override;
 };
 

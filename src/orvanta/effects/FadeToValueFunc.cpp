@@ -10,7 +10,7 @@ FadeToValueFunc* FadeToValueFunc::clone() const {
   return new FadeToValueFunc(*this);
 }
 
-double FadeToValueFunc::execute(SafeRational const& progress, double value) const {
+double FadeToValueFunc::execute(SafeRational progress, double value) const {
   double const p = RationalUtil::toDouble(progress);
   return value_ + (1 - p) * (value - value_);
 }

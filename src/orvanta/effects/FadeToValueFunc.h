@@ -16,7 +16,7 @@ class ORVANTA_EXPORT FadeToValueFunc : public EdgeModFunc {
   explicit FadeToValueFunc(double value);
 
   [[nodiscard]] FadeToValueFunc* clone() const override;
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   std::string ident() const override;
 
  protected:

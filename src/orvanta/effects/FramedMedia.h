@@ -24,10 +24,10 @@ class ORVANTA_EXPORT FramedMedia : public virtual Transformer {
   ~FramedMedia() override;
 
   // The width and the height of the media's picture at `time`.
-  virtual float width(SafeRational const& time) const = 0;
-  virtual float height(SafeRational const& time) const = 0;
+  virtual float width(SafeRational time) const = 0;
+  virtual float height(SafeRational time) const = 0;
   // The five transform groups at `time`, composed.
-  virtual TransformMatrix transformAtTime(SafeRational const& time) const = 0;
+  virtual TransformMatrix transformAtTime(SafeRational time) const = 0;
   // The four insets of the geometry crop, in the media's own units: dimension 0 from the
   // low-x edge, 1 from the high-y edge, 2 from the high-x edge, 3 from the low-y edge.
   virtual std::shared_ptr<VectorParam const> geometryCropParam() const = 0;

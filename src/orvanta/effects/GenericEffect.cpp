@@ -137,7 +137,7 @@ std::unique_ptr<Parametric::ParameterVector> GenericEffect::parameterVector() co
 }
 
 double GenericEffect::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                                SafeRational const& time) const {
+                                                SafeRational time) const {
   return EdgeModifiableUtil::applyEdgeModifications(this, edgeModificationRange(*this, parameter),
                                                     parameter, value, time);
 }

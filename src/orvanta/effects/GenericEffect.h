@@ -106,7 +106,7 @@ class ORVANTA_EXPORT GenericEffect : public Effect {
   std::unique_ptr<ParameterVector> parameterVector() const override;
   // `value` with the effect's edge modifications applied over `edgeModificationRange`.
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational const& time) const override;
+                                   SafeRational time) const override;
 
   // ---- Scalable: the parent effect list's owner's scalar when that owner is alive and
   // scalable, else 1.

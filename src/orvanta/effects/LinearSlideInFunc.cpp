@@ -10,7 +10,7 @@ LinearSlideInFunc* LinearSlideInFunc::clone() const {
   return new LinearSlideInFunc(*this);
 }
 
-double LinearSlideInFunc::execute(SafeRational const& progress, double value) const {
+double LinearSlideInFunc::execute(SafeRational progress, double value) const {
   double const p = RationalUtil::toDouble(progress);
   return (1 - p) * offset_ + value;
 }

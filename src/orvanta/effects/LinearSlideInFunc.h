@@ -15,7 +15,7 @@ class ORVANTA_EXPORT LinearSlideInFunc : public EdgeModFunc {
   explicit LinearSlideInFunc(double offset);
 
   [[nodiscard]] LinearSlideInFunc* clone() const override;
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   std::string ident() const override;
 
  private:

@@ -21,7 +21,7 @@ MixerXSlideInFunc* MixerXSlideInFunc::clone() const {
   return new MixerXSlideInFunc(*this);
 }
 
-double MixerXSlideInFunc::execute(SafeRational const& progress, double value) const {
+double MixerXSlideInFunc::execute(SafeRational progress, double value) const {
   detail::MixerSlideContext const context = detail::mixerSlideContext(auxInfo_.get());
   FramedMedia const& media = *context.media;
   double const p = RationalUtil::toDouble(progress);

@@ -34,7 +34,7 @@ class ORVANTA_EXPORT MixerXSlideInFunc : public EdgeModFunc {
   // Throws `OrvantaException` without a context ("attempting to execute a mixer slide without
   // its auxiliary info"), or when its media ("... without its visual media") or its frame
   // ("... without its timeline") is empty or gone.
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   // "MixerXSlideIn".
   std::string ident() const override;
   // Keeps a copy of `info` in place of the context held so far.

@@ -12,7 +12,7 @@ EdgeModFunc* MixerXSlideOutFunc::clone() const {
   return new MixerXSlideOutFunc(*this);
 }
 
-double MixerXSlideOutFunc::execute(SafeRational const& progress, double value) const {
+double MixerXSlideOutFunc::execute(SafeRational progress, double value) const {
   return slideIn_.execute(SafeRational(1) - progress, value);
 }
 

@@ -22,7 +22,7 @@ class ORVANTA_EXPORT MixerXSlideOutFunc : public EdgeModFunc {
   ~MixerXSlideOutFunc() override;
 
   [[nodiscard]] EdgeModFunc* clone() const override;
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   // "MixerXSlideOut".
   std::string ident() const override;
   void setAuxInfo(AuxEdgeModInfo const& info) override;

@@ -11,7 +11,7 @@ namespace {
 
 // Both functions are free of the object that holds them, so a copy may share them.
 
-double verticalSlide(SafeRational const& progress, double value, AuxEdgeModInfo const* info) {
+double verticalSlide(SafeRational progress, double value, AuxEdgeModInfo const* info) {
   detail::MixerSlideContext const context = detail::mixerSlideContext(info);
   double const p = RationalUtil::toDouble(progress);
   double const frameHeight = context.frame->attributeHeight()->value();
@@ -20,7 +20,7 @@ double verticalSlide(SafeRational const& progress, double value, AuxEdgeModInfo 
   return (1 - p) * offset + value;
 }
 
-double product(SafeRational const& progress, double value, AuxEdgeModInfo const* /*info*/) {
+double product(SafeRational progress, double value, AuxEdgeModInfo const* /*info*/) {
   return RationalUtil::toDouble(progress) * value;
 }
 
@@ -46,7 +46,7 @@ MixerYSlideInFunc* MixerYSlideInFunc::clone() const {
   return new MixerYSlideInFunc(*this);
 }
 
-double MixerYSlideInFunc::execute(SafeRational const& progress, double value) const {
+double MixerYSlideInFunc::execute(SafeRational progress, double value) const {
   return slideFunction_(progress, value, auxInfo_.get());
 }
 

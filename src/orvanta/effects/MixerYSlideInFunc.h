@@ -40,7 +40,7 @@ class ORVANTA_EXPORT MixerYSlideInFunc : public EdgeModFunc {
   // The slide throws `OrvantaException` when its context's media ("attempting to execute a
   // mixer slide without its visual media") or frame ("... without its timeline") is empty or
   // gone.
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   // "MixerYSlideIn".
   std::string ident() const override;
   // Keeps a copy of `info` in place of the context held so far.
@@ -55,7 +55,7 @@ class ORVANTA_EXPORT MixerYSlideInFunc : public EdgeModFunc {
 
  private:
   using SlideFunction =
-      std::function<double(SafeRational const& progress, double value, AuxEdgeModInfo const*)>;
+      std::function<double(SafeRational progress, double value, AuxEdgeModInfo const*)>;
 
   std::unique_ptr<AuxEdgeModInfo> auxInfo_;
   double angle_;

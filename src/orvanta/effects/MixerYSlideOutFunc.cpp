@@ -14,7 +14,7 @@ EdgeModFunc* MixerYSlideOutFunc::clone() const {
   return new MixerYSlideOutFunc(*this);
 }
 
-double MixerYSlideOutFunc::execute(SafeRational const& progress, double value) const {
+double MixerYSlideOutFunc::execute(SafeRational progress, double value) const {
   return slideIn_.execute(SafeRational(1) - progress, value);
 }
 

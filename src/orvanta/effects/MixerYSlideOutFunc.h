@@ -25,7 +25,7 @@ class ORVANTA_EXPORT MixerYSlideOutFunc : public EdgeModFunc {
   ~MixerYSlideOutFunc() override;
 
   [[nodiscard]] EdgeModFunc* clone() const override;
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   // "MixerYSlideOut".
   std::string ident() const override;
   void setAuxInfo(AuxEdgeModInfo const& info) override;

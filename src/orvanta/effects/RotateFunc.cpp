@@ -24,7 +24,7 @@ RotateFunc* RotateFunc::clone() const {
   return new RotateFunc(*this);
 }
 
-double RotateFunc::execute(SafeRational const& progress, double value) const {
+double RotateFunc::execute(SafeRational progress, double value) const {
   double const p = RationalUtil::toDouble(progress);
   return p * (static_cast<double>(numRotations_) * kFullTurn) + value;
 }

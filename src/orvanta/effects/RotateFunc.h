@@ -20,7 +20,7 @@ class ORVANTA_EXPORT RotateFunc : public EdgeModFunc {
   ~RotateFunc() override;
 
   [[nodiscard]] RotateFunc* clone() const override;
-  double execute(SafeRational const& progress, double value) const override;
+  double execute(SafeRational progress, double value) const override;
   // "Rotate".
   std::string ident() const override;
   // Keeps a copy of `info` in place of the context held so far.

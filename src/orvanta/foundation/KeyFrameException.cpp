@@ -7,7 +7,7 @@ namespace Orvanta {
 
 namespace {
 
-std::string messageFor(RationalTime const& time) {
+std::string messageFor(RationalTime time) {
   std::ostringstream text;
   text << "Invalid KeyFrame operation at time " << time;
   return text.str();
@@ -15,7 +15,7 @@ std::string messageFor(RationalTime const& time) {
 
 }  // namespace
 
-KeyFrameException::KeyFrameException(RationalTime const& time)
+KeyFrameException::KeyFrameException(RationalTime time)
     : OrvantaException(messageFor(time)), time_(time) {}
 
 }  // namespace Orvanta

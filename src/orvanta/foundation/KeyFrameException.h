@@ -10,7 +10,7 @@ namespace Orvanta {
 // "Invalid KeyFrame operation at time n/d".
 class ORVANTA_EXPORT KeyFrameException : public OrvantaException {
  public:
-  explicit KeyFrameException(RationalTime const& time);
+  explicit KeyFrameException(RationalTime time);
 
   RationalTime const& time() const { return time_; }
 

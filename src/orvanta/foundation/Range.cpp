@@ -40,11 +40,11 @@ void writeBound(std::ostream& out, double value) {
   out << text.view();
 }
 
-void writeBound(std::ostream& out, SafeRational const& value) {
+void writeBound(std::ostream& out, SafeRational value) {
   out << value;
 }
 
-void writeBound(std::ostream& out, RationalTime const& value) {
+void writeBound(std::ostream& out, RationalTime value) {
   out << value;
 }
 

@@ -5,7 +5,7 @@
 
 namespace Orvanta {
 
-std::ostream& operator<<(std::ostream& out, RationalTime const& time) {
+std::ostream& operator<<(std::ostream& out, RationalTime time) {
   return out << time.asRational();
 }
 

@@ -21,33 +21,33 @@ class ORVANTA_EXPORT RationalTime {
   // value/1.
   constexpr RationalTime(long long value) noexcept : value_(value) {}
   // The same numerator and denominator.
-  constexpr explicit RationalTime(SafeRational const& value) noexcept : value_(value) {}
+  constexpr explicit RationalTime(SafeRational value) noexcept : value_(value) {}
 
   constexpr SafeRational const& asRational() const noexcept { return value_; }
   constexpr long long numerator() const noexcept { return value_.numerator(); }
   constexpr long long denominator() const noexcept { return value_.denominator(); }
   constexpr double asDouble() const noexcept { return value_.asDouble(); }
 
-  bool operator<(RationalTime const& other) const { return value_ < other.value_; }
-  bool operator<=(RationalTime const& other) const { return value_ <= other.value_; }
-  bool operator>(RationalTime const& other) const { return value_ > other.value_; }
-  bool operator>=(RationalTime const& other) const { return value_ >= other.value_; }
+  bool operator<(RationalTime other) const { return value_ < other.value_; }
+  bool operator<=(RationalTime other) const { return value_ <= other.value_; }
+  bool operator>(RationalTime other) const { return value_ > other.value_; }
+  bool operator>=(RationalTime other) const { return value_ >= other.value_; }
   constexpr bool operator==(RationalTime const& other) const noexcept = default;
 
   // Exact arithmetic in place without the fallback, as `SafeRational`'s.
-  RationalTime& operator+=(RationalTime const& other) {
+  RationalTime& operator+=(RationalTime other) {
     value_ += other.value_;
     return *this;
   }
-  RationalTime& operator-=(RationalTime const& other) {
+  RationalTime& operator-=(RationalTime other) {
     value_ -= other.value_;
     return *this;
   }
-  RationalTime& operator*=(RationalTime const& other) {
+  RationalTime& operator*=(RationalTime other) {
     value_ *= other.value_;
     return *this;
   }
-  RationalTime& operator/=(RationalTime const& other) {
+  RationalTime& operator/=(RationalTime other) {
     value_ /= other.value_;
     return *this;
   }
@@ -60,21 +60,21 @@ class ORVANTA_EXPORT RationalTime {
 };
 
 // The guarded `SafeRational` operations on the two values.
-inline RationalTime operator+(RationalTime const& a, RationalTime const& b) {
+inline RationalTime operator+(RationalTime a, RationalTime b) {
   return RationalTime(a.asRational() + b.asRational());
 }
-inline RationalTime operator-(RationalTime const& a, RationalTime const& b) {
+inline RationalTime operator-(RationalTime a, RationalTime b) {
   return RationalTime(a.asRational() - b.asRational());
 }
-inline RationalTime operator*(RationalTime const& a, RationalTime const& b) {
+inline RationalTime operator*(RationalTime a, RationalTime b) {
   return RationalTime(a.asRational() * b.asRational());
 }
-inline RationalTime operator/(RationalTime const& a, RationalTime const& b) {
+inline RationalTime operator/(RationalTime a, RationalTime b) {
   return RationalTime(a.asRational() / b.asRational());
 }
 
 // The text form "n/d" and the reader of `SafeRational`.
-ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, RationalTime const& time);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, RationalTime time);
 ORVANTA_EXPORT std::istream& operator>>(std::istream& in, RationalTime& time);
 
 }  // namespace Orvanta

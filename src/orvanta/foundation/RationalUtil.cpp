@@ -52,24 +52,24 @@ long long ceilQuotient(long long n, long long d) {
 
 }  // namespace
 
-long long RationalUtil::Mod(SafeRational const& value) {
+long long RationalUtil::Mod(SafeRational value) {
   return value.numerator() % value.denominator();
 }
 
-long long RationalUtil::Res(SafeRational const& value) {
+long long RationalUtil::Res(SafeRational value) {
   long long const remainder = Mod(value);
   return remainder == 0 ? 0 : detail::wrappingSubtract(value.denominator(), remainder);
 }
 
-double RationalUtil::toDouble(SafeRational const& value) {
+double RationalUtil::toDouble(SafeRational value) {
   return value.asDouble();
 }
 
-float RationalUtil::toFloat(SafeRational const& value) {
+float RationalUtil::toFloat(SafeRational value) {
   return static_cast<float>(toDouble(value));
 }
 
-OrvTime RationalUtil::toOrvTime(SafeRational const& value) {
+OrvTime RationalUtil::toOrvTime(SafeRational value) {
   return value.numerator() / value.denominator();
 }
 
@@ -77,15 +77,15 @@ Range<OrvTime> RationalUtil::toOrvTimeRange(Range<SafeRational> const& range) {
   return Range<OrvTime>(toOrvTime(range.start), toOrvTime(range.duration));
 }
 
-SafeRational RationalUtil::Ceil(SafeRational const& value) {
+SafeRational RationalUtil::Ceil(SafeRational value) {
   return SafeRational(ceilQuotient(value.numerator(), value.denominator()));
 }
 
-SafeRational RationalUtil::Floor(SafeRational const& value) {
+SafeRational RationalUtil::Floor(SafeRational value) {
   return SafeRational(floorQuotient(value.numerator(), value.denominator()));
 }
 
-SafeRational RationalUtil::Round(SafeRational const& value) {
+SafeRational RationalUtil::Round(SafeRational value) {
   // floor(|value| + 1/2) on the magnitude, which may be 2^63; a remainder of at least half the
   // denominator rounds away from zero.
   detail::Unsigned64 const numerator = detail::magnitude(value.numerator());

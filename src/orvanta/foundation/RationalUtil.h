@@ -16,25 +16,25 @@ class ORVANTA_EXPORT RationalUtil {
   RationalUtil() = delete;
 
   // numerator % denominator: the remainder of truncating division, with the numerator's sign.
-  static long long Mod(SafeRational const& value);
+  static long long Mod(SafeRational value);
   // 0 when the denominator divides the numerator, otherwise denominator - Mod: what must be
   // added to a value >= 0 to reach the next multiple of the denominator.
-  static long long Res(SafeRational const& value);
+  static long long Res(SafeRational value);
 
-  static double toDouble(SafeRational const& value);
+  static double toDouble(SafeRational value);
   // The double quotient rounded to float.
-  static float toFloat(SafeRational const& value);
+  static float toFloat(SafeRational value);
 
   // numerator / denominator, truncated toward zero.
-  static OrvTime toOrvTime(SafeRational const& value);
+  static OrvTime toOrvTime(SafeRational value);
   // Start and duration each converted by `toOrvTime`, independently: (7/2, 7/2) gives (3, 3).
   static Range<OrvTime> toOrvTimeRange(Range<SafeRational> const& range);
 
   // Whole numbers, exact for every value (the results always fit in 64 bits). `Round` takes
   // halves away from zero: 5/2 gives 3, -5/2 gives -3.
-  static SafeRational Ceil(SafeRational const& value);
-  static SafeRational Floor(SafeRational const& value);
-  static SafeRational Round(SafeRational const& value);
+  static SafeRational Ceil(SafeRational value);
+  static SafeRational Floor(SafeRational value);
+  static SafeRational Round(SafeRational value);
 
   // The exact integer part of x plus a fraction k/10000 (1 <= k <= 10000) found by bisection.
   // The bisection returns the last candidate it tried, which need not be the nearest: 2.5

@@ -117,8 +117,7 @@ WideFraction wideQuotient(long long a, long long b, long long c, long long d) {
   return {denominator < 0 ? -numerator : numerator, wideMagnitude(denominator)};
 }
 
-WideFraction wideResultOf(detail::RationalOperation operation, SafeRational const& a,
-                          SafeRational const& b) {
+WideFraction wideResultOf(detail::RationalOperation operation, SafeRational a, SafeRational b) {
   long long const an = a.numerator();
   long long const ad = a.denominator();
   long long const bn = b.numerator();
@@ -158,7 +157,7 @@ SafeRational approximation(double x) {
 }
 
 // The stream's integer flags on each field, in the classic locale's digits.
-void writeFormatted(std::ostream& out, SafeRational const& value) {
+void writeFormatted(std::ostream& out, SafeRational value) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text.flags(out.flags());
@@ -182,7 +181,7 @@ SafeRational& SafeRational::assign(long long const& numerator, long long const& 
   return *this;
 }
 
-bool SafeRational::operator<(SafeRational const& other) const {
+bool SafeRational::operator<(SafeRational other) const {
   // Compare the simple continued fractions term by term. The first term is the floor; every
   // later numerator and denominator is positive, so nothing here can overflow.
   struct Expansion {
@@ -228,8 +227,8 @@ bool SafeRational::operator<(SafeRational const& other) const {
   return (a.remainder != 0) != reversed;
 }
 
-SafeRational SafeRational::guardedBeyond64Bits(Operation operation, SafeRational const& a,
-                                               SafeRational const& b) {
+SafeRational SafeRational::guardedBeyond64Bits(Operation operation, SafeRational a,
+                                               SafeRational b) {
   WideFraction const exact = wideResultOf(operation, a, b);
   if (fitsIn64Bits(exact)) {
     return SafeRational(Unnormalised{}, static_cast<long long>(exact.numerator),
@@ -240,7 +239,7 @@ SafeRational SafeRational::guardedBeyond64Bits(Operation operation, SafeRational
                        static_cast<double>(exact.denominator));
 }
 
-void SafeRational::assignBeyond64Bits(Operation operation, SafeRational const& other) {
+void SafeRational::assignBeyond64Bits(Operation operation, SafeRational other) {
   WideFraction const exact = wideResultOf(operation, *this, other);
   if (exact.denominator > static_cast<Unsigned64>(kMax)) {
     throw boost::bad_rational("bad rational: non-zero singular denominator");
@@ -250,35 +249,35 @@ void SafeRational::assignBeyond64Bits(Operation operation, SafeRational const& o
   denominator_ = static_cast<long long>(exact.denominator);
 }
 
-bool operator==(SafeRational const& a, long long b) {
+bool operator==(SafeRational a, long long b) {
   return a == SafeRational(b);
 }
 
-bool operator==(long long a, SafeRational const& b) {
+bool operator==(long long a, SafeRational b) {
   return SafeRational(a) == b;
 }
 
-bool operator<(long long a, SafeRational const& b) {
+bool operator<(long long a, SafeRational b) {
   return SafeRational(a) < b;
 }
 
-bool operator<=(long long a, SafeRational const& b) {
+bool operator<=(long long a, SafeRational b) {
   return SafeRational(a) <= b;
 }
 
-bool operator>(long long a, SafeRational const& b) {
+bool operator>(long long a, SafeRational b) {
   return SafeRational(a) > b;
 }
 
-bool operator>=(long long a, SafeRational const& b) {
+bool operator>=(long long a, SafeRational b) {
   return SafeRational(a) >= b;
 }
 
-SafeRational abs(SafeRational const& value) {
+SafeRational abs(SafeRational value) {
   return value < SafeRational() ? -value : value;
 }
 
-std::ostream& operator<<(std::ostream& out, SafeRational const& value) {
+std::ostream& operator<<(std::ostream& out, SafeRational value) {
   std::ios_base::fmtflags const flags = out.flags();
   std::ios_base::fmtflags const base = flags & std::ios_base::basefield;
   if (base == std::ios_base::oct || base == std::ios_base::hex ||

@@ -58,20 +58,20 @@ class ORVANTA_EXPORT SafeRational {
   }
 
   // Exact order by continued-fraction expansion.
-  bool operator<(SafeRational const& other) const;
-  bool operator<=(SafeRational const& other) const { return !(other < *this); }
-  bool operator>(SafeRational const& other) const { return other < *this; }
-  bool operator>=(SafeRational const& other) const { return !(*this < other); }
+  bool operator<(SafeRational other) const;
+  bool operator<=(SafeRational other) const { return !(other < *this); }
+  bool operator>(SafeRational other) const { return other < *this; }
+  bool operator>=(SafeRational other) const { return !(*this < other); }
 
   // Field-by-field equality (exact for normalised values).
   constexpr bool operator==(SafeRational const& other) const noexcept = default;
 
   // Exact arithmetic in place without the fallback (see the class comment). `/=` by zero
   // throws and leaves the value unchanged.
-  SafeRational& operator+=(SafeRational const& other);
-  SafeRational& operator-=(SafeRational const& other);
-  SafeRational& operator*=(SafeRational const& other);
-  SafeRational& operator/=(SafeRational const& other);
+  SafeRational& operator+=(SafeRational other);
+  SafeRational& operator-=(SafeRational other);
+  SafeRational& operator*=(SafeRational other);
+  SafeRational& operator/=(SafeRational other);
 
   // Guarded negation: -(-2^63/1) is 9223372036854775807/1.
   SafeRational operator-() const;
@@ -85,43 +85,42 @@ class ORVANTA_EXPORT SafeRational {
 
   // The operations whose 64-bit computation overflowed, redone in 128 bits: the guarded
   // result, and the compound one stored in this value (a divisor is never zero here).
-  static SafeRational guardedBeyond64Bits(Operation operation, SafeRational const& a,
-                                          SafeRational const& b);
+  static SafeRational guardedBeyond64Bits(Operation operation, SafeRational a, SafeRational b);
   // Throws `boost::bad_rational` ("bad rational: zero denominator").
   [[noreturn]] static void throwZeroDenominator();
-  void assignBeyond64Bits(Operation operation, SafeRational const& other);
+  void assignBeyond64Bits(Operation operation, SafeRational other);
 
-  friend SafeRational operator+(SafeRational const& a, SafeRational const& b);
-  friend SafeRational operator-(SafeRational const& a, SafeRational const& b);
-  friend SafeRational operator*(SafeRational const& a, SafeRational const& b);
-  friend SafeRational operator/(SafeRational const& a, SafeRational const& b);
+  friend SafeRational operator+(SafeRational a, SafeRational b);
+  friend SafeRational operator-(SafeRational a, SafeRational b);
+  friend SafeRational operator*(SafeRational a, SafeRational b);
+  friend SafeRational operator/(SafeRational a, SafeRational b);
 
   long long numerator_ = 0;
   long long denominator_ = 1;
 };
 
 // Guarded arithmetic (see the class comment). Division by zero throws.
-ORVANTA_EXPORT SafeRational operator+(SafeRational const& a, SafeRational const& b);
-ORVANTA_EXPORT SafeRational operator-(SafeRational const& a, SafeRational const& b);
-ORVANTA_EXPORT SafeRational operator*(SafeRational const& a, SafeRational const& b);
-ORVANTA_EXPORT SafeRational operator/(SafeRational const& a, SafeRational const& b);
+ORVANTA_EXPORT SafeRational operator+(SafeRational a, SafeRational b);
+ORVANTA_EXPORT SafeRational operator-(SafeRational a, SafeRational b);
+ORVANTA_EXPORT SafeRational operator*(SafeRational a, SafeRational b);
+ORVANTA_EXPORT SafeRational operator/(SafeRational a, SafeRational b);
 
 // Comparisons with a 64-bit integer, taken as n/1. An integer on the right converts
 // implicitly and uses the member operators.
-ORVANTA_EXPORT bool operator==(SafeRational const& a, long long b);
-ORVANTA_EXPORT bool operator==(long long a, SafeRational const& b);
-ORVANTA_EXPORT bool operator<(long long a, SafeRational const& b);
-ORVANTA_EXPORT bool operator<=(long long a, SafeRational const& b);
-ORVANTA_EXPORT bool operator>(long long a, SafeRational const& b);
-ORVANTA_EXPORT bool operator>=(long long a, SafeRational const& b);
+ORVANTA_EXPORT bool operator==(SafeRational a, long long b);
+ORVANTA_EXPORT bool operator==(long long a, SafeRational b);
+ORVANTA_EXPORT bool operator<(long long a, SafeRational b);
+ORVANTA_EXPORT bool operator<=(long long a, SafeRational b);
+ORVANTA_EXPORT bool operator>(long long a, SafeRational b);
+ORVANTA_EXPORT bool operator>=(long long a, SafeRational b);
 
 // The guarded negation of a negative value, otherwise the value itself.
-ORVANTA_EXPORT SafeRational abs(SafeRational const& value);
+ORVANTA_EXPORT SafeRational abs(SafeRational value);
 
 // Writes "n/d" (e.g. "-3/4", "5/1"): numerator and denominator each with the stream's integer
 // flags (base, showbase, showpos, uppercase) but always the classic locale's digits, never
 // grouped; the stream's width and fill pad the text as a whole.
-ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, SafeRational const& value);
+ORVANTA_EXPORT std::ostream& operator<<(std::ostream& out, SafeRational value);
 
 // Reads an integer numerator with the stream's integer extraction; if that fails, the value
 // is unchanged and the stream keeps its failure. Otherwise the next character is consumed
@@ -134,7 +133,7 @@ ORVANTA_EXPORT std::istream& operator>>(std::istream& in, SafeRational& value);
 // Inline definitions: the exact 64-bit computation, with an out-of-line fallback when it
 // overflows.
 
-inline SafeRational& SafeRational::operator+=(SafeRational const& other) {
+inline SafeRational& SafeRational::operator+=(SafeRational other) {
   detail::Fraction f{};
   if (detail::sumIn64Bits(numerator_, denominator_, other.numerator_, other.denominator_, false, f))
       [[likely]] {
@@ -146,7 +145,7 @@ inline SafeRational& SafeRational::operator+=(SafeRational const& other) {
   return *this;
 }
 
-inline SafeRational& SafeRational::operator-=(SafeRational const& other) {
+inline SafeRational& SafeRational::operator-=(SafeRational other) {
   detail::Fraction f{};
   if (detail::sumIn64Bits(numerator_, denominator_, other.numerator_, other.denominator_, true, f))
       [[likely]] {
@@ -158,7 +157,7 @@ inline SafeRational& SafeRational::operator-=(SafeRational const& other) {
   return *this;
 }
 
-inline SafeRational& SafeRational::operator*=(SafeRational const& other) {
+inline SafeRational& SafeRational::operator*=(SafeRational other) {
   detail::Fraction f{};
   if (detail::productIn64Bits(numerator_, denominator_, other.numerator_, other.denominator_, f))
       [[likely]] {
@@ -170,7 +169,7 @@ inline SafeRational& SafeRational::operator*=(SafeRational const& other) {
   return *this;
 }
 
-inline SafeRational& SafeRational::operator/=(SafeRational const& other) {
+inline SafeRational& SafeRational::operator/=(SafeRational other) {
   if (other.numerator_ == 0) {
     throwZeroDenominator();
   }
@@ -192,7 +191,7 @@ inline SafeRational SafeRational::operator-() const {
   return SafeRational(Unnormalised{}, -numerator_, denominator_);
 }
 
-inline SafeRational operator+(SafeRational const& a, SafeRational const& b) {
+inline SafeRational operator+(SafeRational a, SafeRational b) {
   detail::Fraction f{};
   if (detail::sumIn64Bits(a.numerator_, a.denominator_, b.numerator_, b.denominator_, false, f))
       [[likely]] {
@@ -201,7 +200,7 @@ inline SafeRational operator+(SafeRational const& a, SafeRational const& b) {
   return SafeRational::guardedBeyond64Bits(SafeRational::Operation::add, a, b);
 }
 
-inline SafeRational operator-(SafeRational const& a, SafeRational const& b) {
+inline SafeRational operator-(SafeRational a, SafeRational b) {
   detail::Fraction f{};
   if (detail::sumIn64Bits(a.numerator_, a.denominator_, b.numerator_, b.denominator_, true, f))
       [[likely]] {
@@ -210,7 +209,7 @@ inline SafeRational operator-(SafeRational const& a, SafeRational const& b) {
   return SafeRational::guardedBeyond64Bits(SafeRational::Operation::subtract, a, b);
 }
 
-inline SafeRational operator*(SafeRational const& a, SafeRational const& b) {
+inline SafeRational operator*(SafeRational a, SafeRational b) {
   detail::Fraction f{};
   if (detail::productIn64Bits(a.numerator_, a.denominator_, b.numerator_, b.denominator_, f))
       [[likely]] {
@@ -219,7 +218,7 @@ inline SafeRational operator*(SafeRational const& a, SafeRational const& b) {
   return SafeRational::guardedBeyond64Bits(SafeRational::Operation::multiply, a, b);
 }
 
-inline SafeRational operator/(SafeRational const& a, SafeRational const& b) {
+inline SafeRational operator/(SafeRational a, SafeRational b) {
   if (b.numerator_ == 0) {
     SafeRational::throwZeroDenominator();
   }

@@ -252,7 +252,7 @@ std::unique_ptr<Parametric::ParameterVector> AMFile::parameterVector() const {
 }
 
 RationalTime AMFile::toParameterTime(ParameterPointer const& /*parameter*/,
-                                     SafeRational const& time) const {
+                                     SafeRational time) const {
   return sourceTimeOf(time);
 }
 

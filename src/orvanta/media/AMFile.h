@@ -132,8 +132,7 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   // S + t / k, the file time of parametric time t, and back: (u - S) × k.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 

@@ -41,12 +41,12 @@ bool AbstractIMFile::isInstanceOf(std::shared_ptr<Source const> const& source) c
   return this->source() == source;
 }
 
-float AbstractIMFile::width(SafeRational const& /*time*/) const {
+float AbstractIMFile::width(SafeRational /*time*/) const {
   ProjectReadLock lock(projectMutex());
   return requiredSource()->trackRect(trackNumber()).width();
 }
 
-float AbstractIMFile::height(SafeRational const& /*time*/) const {
+float AbstractIMFile::height(SafeRational /*time*/) const {
   ProjectReadLock lock(projectMutex());
   return requiredSource()->trackRect(trackNumber()).height();
 }

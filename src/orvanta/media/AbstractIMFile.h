@@ -35,8 +35,8 @@ class ORVANTA_EXPORT AbstractIMFile : public ImageMedia, public FileMediaForward
 
   // The width and height of the source track's frame, whatever the time. Throw
   // `OrvantaException` "attempting to use the source of a media that has none" without a source.
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
 

@@ -115,7 +115,7 @@ std::unique_ptr<Parametric::ParameterVector> AudioTransition::parameterVector() 
 }
 
 RationalTime AudioTransition::toParameterTime(ParameterPointer const& /*parameter*/,
-                                              SafeRational const& time) const {
+                                              SafeRational time) const {
   return sourceTimeOf(time);
 }
 

@@ -85,8 +85,7 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl, public Transition 
   // s + time / k, and back (t − s) × k.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 

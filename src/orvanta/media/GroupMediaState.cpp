@@ -4,7 +4,7 @@
 
 namespace Orvanta {
 
-GroupMediaState::GroupMediaState(Media const* media, RationalTime const& trimStartAmount)
+GroupMediaState::GroupMediaState(Media const* media, RationalTime trimStartAmount)
     : MediaState(media),
       trimStartAmount_(trimStartAmount),
       doubleMediaRange_(media->mediaRange()) {}

@@ -11,7 +11,7 @@ namespace Orvanta {
 class ORVANTA_EXPORT GroupMediaState : public MediaState {
  public:
   // `MediaState(media)`, the amount, then the media's `mediaRange()`.
-  GroupMediaState(Media const* media, RationalTime const& trimStartAmount);
+  GroupMediaState(Media const* media, RationalTime trimStartAmount);
   ~GroupMediaState() override;
 
   RationalTime const& trimStartAmount() const { return trimStartAmount_; }

@@ -54,7 +54,7 @@ std::shared_ptr<MediaState> ImageMedia::defaultState() const {
 }
 
 RationalTime ImageMedia::toParameterTime(ParameterPointer const& /*parameter*/,
-                                         SafeRational const& time) const {
+                                         SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return trimStartSum_ + RationalTime(time / rationalScalar());
 }

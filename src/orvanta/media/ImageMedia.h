@@ -43,8 +43,7 @@ class ORVANTA_EXPORT ImageMedia : public VisualMediaImpl {
   // trimStartSum + time / scalar and back, for every parameter.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 

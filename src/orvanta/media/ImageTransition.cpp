@@ -78,11 +78,11 @@ std::shared_ptr<Media const> ImageTransition::transitionMediaRepresentation() co
   return shared_from_this();
 }
 
-float ImageTransition::width(SafeRational const& /*time*/) const {
+float ImageTransition::width(SafeRational /*time*/) const {
   return 0.0F;
 }
 
-float ImageTransition::height(SafeRational const& /*time*/) const {
+float ImageTransition::height(SafeRational /*time*/) const {
   return 0.0F;
 }
 

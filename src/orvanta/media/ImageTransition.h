@@ -62,8 +62,8 @@ class ORVANTA_EXPORT ImageTransition : public ImageMedia, public Transition {
   // ---- Visual media
 
   // 0 at every time.
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
   // False: a transition shows no source.

@@ -163,8 +163,8 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<SafeRational> rationalMediaRange() const = 0;
   virtual SafeRational minRationalMediaStart() const = 0;
   virtual SafeRational maxRationalMediaEnd() const = 0;
-  virtual Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const = 0;
-  virtual SafeRational findRationalScalar(SafeRational const& scalar) const = 0;
+  virtual Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const = 0;
+  virtual SafeRational findRationalScalar(SafeRational scalar) const = 0;
 
   // ---- Undo snapshots
 
@@ -184,7 +184,7 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual void setTrackStart(OrvTime start) = 0;
   // Returns the new scalar.
   virtual double stretch(double scalar) = 0;
-  virtual SafeRational rationalStretch(SafeRational const& scalar) = 0;
+  virtual SafeRational rationalStretch(SafeRational scalar) = 0;
 
  protected:
   // Copies the track range with the rest.

@@ -102,12 +102,12 @@ void MediaImpl::carryEdgeModificationsTo(MediaImpl& copy) const {
   EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
 }
 
-RationalTime MediaImpl::sourceTimeOf(SafeRational const& time) const {
+RationalTime MediaImpl::sourceTimeOf(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(mediaRange_.start + time / scalar_);
 }
 
-SafeRational MediaImpl::parametricTimeOf(RationalTime const& sourceTime) const {
+SafeRational MediaImpl::parametricTimeOf(RationalTime sourceTime) const {
   ProjectReadLock lock(projectMutex());
   return (sourceTime.asRational() - mediaRange_.start) * scalar_;
 }
@@ -191,7 +191,7 @@ OrvTime MediaImpl::duration() const {
   return trackRange_.duration;
 }
 
-SafeRational MediaImpl::findRationalScalar(SafeRational const& scalar) const {
+SafeRational MediaImpl::findRationalScalar(SafeRational scalar) const {
   SafeRational const duration(trackRange_.duration);
   SafeRational const wholeDuration = RationalUtil::Round(duration / scalar_ * scalar);
   return wholeDuration * scalar_ / duration;
@@ -215,7 +215,7 @@ Range<OrvTime> MediaImpl::trackRangeWithTrimEnd(OrvTime offset) const {
   return MediaUtil::trimmedEndRange(trackRange(), offset);
 }
 
-Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational const& scalar) const {
+Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational scalar) const {
   ProjectReadLock lock(projectMutex());
   SafeRational const nearest = findRationalScalar(scalar);
   SafeRational const duration(trackRange_.duration);
@@ -269,7 +269,7 @@ void MediaImpl::setTrackStart(OrvTime start) {
   reportChange();
 }
 
-SafeRational MediaImpl::rationalStretch(SafeRational const& scalar) {
+SafeRational MediaImpl::rationalStretch(SafeRational scalar) {
   SafeRational const stretched =
       rationalMediaEditor()->stretch(scalar, &trackRange_, &mediaRange_, &scalar_);
   reportChange();
@@ -346,7 +346,7 @@ Media::ConstEffectIterator MediaImpl::effectEnd() const {
 // ---- Edge modifications
 
 double MediaImpl::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                            SafeRational const& time) const {
+                                            SafeRational time) const {
   return MediaUtil::edgeModifiedValue(*this, parameter, value, time);
 }
 
@@ -394,12 +394,12 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 
 // ---- Time conversion
 
-SafeRational MediaImpl::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational MediaImpl::parentTimeToThisTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   return t - SafeRational(trackRange_.start);
 }
 
-SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational t) const {
   SafeRational const time = parentTimeToThisTime(t);
   if (time <= SafeRational(0)) {
     return SafeRational(0);
@@ -408,7 +408,7 @@ SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational const& t) cons
   return time >= duration ? duration : time;
 }
 
-SafeRational MediaImpl::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
   return SafeRational(effectTime) - SafeRational(trackRange_.start);
@@ -423,12 +423,12 @@ void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
   timeConverterParent_ = parent;
 }
 
-SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
-SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational time) const {
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 

@@ -107,7 +107,7 @@ class ORVANTA_EXPORT MediaImpl
   // nearest to `scalar` that gives a whole-unit track duration for the same media duration
   // (halves away from zero). A media of track duration 0 throws the zero-denominator error of
   // `SafeRational`. Not locked.
-  SafeRational findRationalScalar(SafeRational const& scalar) const override;
+  SafeRational findRationalScalar(SafeRational scalar) const override;
   // `findRationalScalar` of `scalar` read as a rational (`RationalUtil::fromDoubleApprox`).
   double findScalar(double scalar) const override;
 
@@ -118,7 +118,7 @@ class ORVANTA_EXPORT MediaImpl
   Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
   Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
   // (track start, Round(d / k × s')) with s' = findRationalScalar(scalar).
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const override;
+  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
   Range<OrvTime> trackRangeWithStretch(double scalar) const override;
 
   // ---- Limits and checks, the rational editor's answers for the current ranges
@@ -137,7 +137,7 @@ class ORVANTA_EXPORT MediaImpl
   void trimEnd(OrvTime offset) override;
   // Sets the track start; checks nothing.
   void setTrackStart(OrvTime start) override;
-  SafeRational rationalStretch(SafeRational const& scalar) override;
+  SafeRational rationalStretch(SafeRational scalar) override;
   // `rationalStretch` of `scalar` read as a rational, returned as a double.
   double stretch(double scalar) override;
   void restoreState(std::shared_ptr<MediaState> const& state) override;
@@ -169,7 +169,7 @@ class ORVANTA_EXPORT MediaImpl
   // `value` with the media's edge modifications of `parameter` applied over (0, track
   // duration).
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational const& time) const override;
+                                   SafeRational time) const override;
 
   // ---- Links (see `LinkCollection`); the media must be owned by a shared pointer for
   //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` report once when they
@@ -191,20 +191,20 @@ class ORVANTA_EXPORT MediaImpl
   // ---- Time conversion: the media's level of the chain from global time
 
   // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
   // `parentTimeToThisTime`, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
   // Read-locked.
   EffectTimeConverter* timeConverterParent() const override;
   // Set by the holder (a track, a group). Not owned.
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
   // Not locked.
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
 
   // ---- Observable: the media's own observers (`ObservableForwarding`)
 
@@ -259,8 +259,8 @@ class ORVANTA_EXPORT MediaImpl
 
   // The time of the source at parametric time t of a time-based kind, S + t / k, and back,
   // (u - S) × k: S the media start, k the scalar. Read-locked.
-  RationalTime sourceTimeOf(SafeRational const& time) const;
-  SafeRational parametricTimeOf(RationalTime const& sourceTime) const;
+  RationalTime sourceTimeOf(SafeRational time) const;
+  SafeRational parametricTimeOf(RationalTime sourceTime) const;
 
   // An effect the media holds converts time through the media's effect converter: set when
   // the list has stored it, cleared when the list lets it go. A kind that wires more calls

@@ -39,10 +39,10 @@ class ORVANTA_EXPORT MediaState {
   // For the makers of default states.
   void setTrackRange(Range<OrvTime> const& range) { trackRange_ = range; }
   void setMediaRange(Range<SafeRational> const& range) { mediaRange_ = range; }
-  void setScalar(SafeRational const& scalar) { scalar_ = scalar; }
+  void setScalar(SafeRational scalar) { scalar_ = scalar; }
   // For the makers of copies fitted to another source.
-  void setMinMediaStart(SafeRational const& start) { minMediaStart_ = start; }
-  void setMaxMediaEnd(SafeRational const& end) { maxMediaEnd_ = end; }
+  void setMinMediaStart(SafeRational start) { minMediaStart_ = start; }
+  void setMaxMediaEnd(SafeRational end) { maxMediaEnd_ = end; }
 
  private:
   Range<OrvTime> trackRange_;

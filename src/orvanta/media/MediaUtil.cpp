@@ -16,7 +16,7 @@ bool MediaUtil::canLink(std::shared_ptr<Media const> const& self,
 
 double MediaUtil::edgeModifiedValue(Media const& media,
                                     std::shared_ptr<ParameterInterface const> const& parameter,
-                                    double value, SafeRational const& time) {
+                                    double value, SafeRational time) {
   return EdgeModifiableUtil::applyEdgeModifications(&media, Range<OrvTime>(0, media.duration()),
                                                     parameter, value, time);
 }

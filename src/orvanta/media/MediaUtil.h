@@ -46,7 +46,7 @@ class ORVANTA_EXPORT MediaUtil {
   // every media's `doubleParametricTransform` answers.
   static double edgeModifiedValue(Media const& media,
                                   std::shared_ptr<ParameterInterface const> const& parameter,
-                                  double value, SafeRational const& time);
+                                  double value, SafeRational time);
 
   // The track range after a timing edit, as the editors compute it, so that a preview refuses
   // what its edit refuses: each throws `ValueException<OrvTime>` carrying `offset` ("invalid

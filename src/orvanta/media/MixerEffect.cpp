@@ -81,7 +81,7 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
 }
 
 RationalTime MixerEffect::toParameterTime(ParameterPointer const& /*parameter*/,
-                                          SafeRational const& time) const {
+                                          SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(rationalMediaRange().start + time / rationalScalar());
 }

@@ -75,8 +75,7 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   // back (t - s) × k. The parameter is not consulted.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 

@@ -113,7 +113,7 @@ ScreenIMFile* ScreenIMFile::cloneWithSource(std::shared_ptr<Source const> const&
 ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STILL_STREAM)
 #undef ORVANTA_SCREEN_STILL_STREAM
 
-SafeRational ScreenIMFile::effectiveParametricTime(SafeRational const&) const {
+SafeRational ScreenIMFile::effectiveParametricTime(SafeRational) const {
   return fromParameterTime(opacity(), RationalTime(0));
 }
 

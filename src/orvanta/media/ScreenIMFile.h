@@ -67,7 +67,7 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaData
   ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STREAM_ANSWER)
 #undef ORVANTA_SCREEN_STREAM_ANSWER
   // The parametric time of parameter time 0, whatever `time`.
-  SafeRational effectiveParametricTime(SafeRational const& time) const override;
+  SafeRational effectiveParametricTime(SafeRational time) const override;
 
   // The visual media's parameters (transform groups, crops, opacity, toc, quiz), then
   // cursorLocation, topmostWindowCoordinates, cursorAction, cursorImagePath, dirtyRects,

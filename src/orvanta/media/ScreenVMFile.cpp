@@ -202,7 +202,7 @@ std::shared_ptr<Parameter<double> const> ScreenVMFile::cursorScale() const {
   return cursorScale_;
 }
 
-SafeRational ScreenVMFile::effectiveParametricTime(SafeRational const& time) const {
+SafeRational ScreenVMFile::effectiveParametricTime(SafeRational time) const {
   return time;
 }
 

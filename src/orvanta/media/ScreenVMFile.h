@@ -71,7 +71,7 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STREAM_ANSWER)
 #undef ORVANTA_SCREEN_STREAM_ANSWER
   // `time` itself.
-  SafeRational effectiveParametricTime(SafeRational const& time) const override;
+  SafeRational effectiveParametricTime(SafeRational time) const override;
 
   // The same objects, to edit.
   std::shared_ptr<Parameter<Point>> cursorLocation();

@@ -2,7 +2,7 @@
 
 namespace Orvanta {
 
-StaticMediaState::StaticMediaState(Media const* media, RationalTime const& trimStartSum)
+StaticMediaState::StaticMediaState(Media const* media, RationalTime trimStartSum)
     : MediaState(media), trimStartSum_(trimStartSum) {}
 
 StaticMediaState::~StaticMediaState() = default;

@@ -10,7 +10,7 @@ namespace Orvanta {
 // which the still's exact editor puts back on restore.
 class ORVANTA_EXPORT StaticMediaState : public MediaState {
  public:
-  StaticMediaState(Media const* media, RationalTime const& trimStartSum);
+  StaticMediaState(Media const* media, RationalTime trimStartSum);
   ~StaticMediaState() override;
 
   RationalTime const& trimStartSum() const { return trimStartSum_; }

@@ -63,12 +63,12 @@ std::shared_ptr<Attribute<float>> TextBox::heightAttr() {
   return height_;
 }
 
-float TextBox::width(SafeRational const& /*time*/) const {
+float TextBox::width(SafeRational /*time*/) const {
   ProjectReadLock lock(projectMutex());
   return width_->value();
 }
 
-float TextBox::height(SafeRational const& /*time*/) const {
+float TextBox::height(SafeRational /*time*/) const {
   ProjectReadLock lock(projectMutex());
   return height_->value();
 }

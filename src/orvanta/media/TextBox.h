@@ -56,8 +56,8 @@ class ORVANTA_EXPORT TextBox : public ImageMedia {
   // ---- Visual media
 
   // The size attributes' values, at every time.
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
   // False: a text box shows no source.

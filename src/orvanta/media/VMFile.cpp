@@ -42,12 +42,12 @@ bool VMFile::isInstanceOf(std::shared_ptr<Source const> const& source) const {
   return this->source() == source;
 }
 
-float VMFile::width(SafeRational const& /*time*/) const {
+float VMFile::width(SafeRational /*time*/) const {
   ProjectReadLock lock(projectMutex());
   return requiredSource()->trackRect(trackNumber()).width();
 }
 
-float VMFile::height(SafeRational const& /*time*/) const {
+float VMFile::height(SafeRational /*time*/) const {
   ProjectReadLock lock(projectMutex());
   return requiredSource()->trackRect(trackNumber()).height();
 }
@@ -58,7 +58,7 @@ Range<double> VMFile::visualMediaRange() const {
 }
 
 RationalTime VMFile::toParameterTime(ParameterPointer const& /*parameter*/,
-                                     SafeRational const& time) const {
+                                     SafeRational time) const {
   return sourceTimeOf(time);
 }
 

@@ -47,16 +47,15 @@ class ORVANTA_EXPORT VMFile : public VideoMedia, public FileMediaForwarding {
 
   // The width and height of the source track's frame, whatever the time. Throw
   // `OrvantaException` "attempting to use the source of a media that has none" without a source.
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
 
   // S + t / k, the file time of parametric time t, and back: (u - S) × k.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
 

@@ -44,8 +44,8 @@ class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
   virtual Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const = 0;
   // The geometry crop as a rectangle centred on the media: as the source crop, with x and y
   // measured from the media's centre. The matrix is not used.
-  virtual Rect<double> geometryCropRectAtTime(SafeRational const& time) const = 0;
-  virtual Rect<double> geometryCropRectAtTime(SafeRational const& time,
+  virtual Rect<double> geometryCropRectAtTime(SafeRational time) const = 0;
+  virtual Rect<double> geometryCropRectAtTime(SafeRational time,
                                               TransformMatrix const& matrix) const = 0;
 
   // The crops, shared with the caller.

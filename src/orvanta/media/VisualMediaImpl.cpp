@@ -14,7 +14,7 @@ constexpr int kCropDimensions = 4;
 
 // The four dimensions of `crop` at `time`, without edge modifications.
 std::array<double, kCropDimensions> cropValues(Parametric const& media, VectorParam const& crop,
-                                               SafeRational const& time) {
+                                               SafeRational time) {
   std::array<double, kCropDimensions> values{};
   for (int i = 0; i < kCropDimensions; ++i) {
     values[static_cast<std::size_t>(i)] = media.parameterValueAtTime<double>(crop.at(i), time);
@@ -111,7 +111,7 @@ void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation)
 
 // ---- Visual geometry
 
-TransformMatrix VisualMediaImpl::transformAtTime(SafeRational const& time) const {
+TransformMatrix VisualMediaImpl::transformAtTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return transformer_.calcTransformAtTime(this, time);
 }
@@ -130,11 +130,11 @@ Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
   return Rect<double>(c[0], c[3], width - c[0] - c[2], height - c[1] - c[3]);
 }
 
-Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time) const {
+Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational time) const {
   return geometryCropRectAtTime(time, TransformMatrix());
 }
 
-Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational const& time,
+Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational time,
                                                      TransformMatrix const& /*matrix*/) const {
   ProjectReadLock lock(projectMutex());
   double const width = this->width(time);

@@ -55,14 +55,14 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaIm
   // ---- Visual geometry
 
   // The transform at `time` with this media as the parametric object.
-  TransformMatrix transformAtTime(SafeRational const& time) const override;
+  TransformMatrix transformAtTime(SafeRational time) const override;
   // (c0, c3, W − c0 − c2, H − c1 − c3), c the source-crop dimensions' own values at `time`
   // (no edge modifications) and W, H the kind's width and height at `time`.
   Rect<double> sourceCropRectAtTime(OrvTime time) const override;
   Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const override;
   // (c0 − W/2, c3 − H/2, W − c0 − c2, H − c1 − c3) with the geometry crop's dimensions.
-  Rect<double> geometryCropRectAtTime(SafeRational const& time) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational const& time,
+  Rect<double> geometryCropRectAtTime(SafeRational time) const override;
+  Rect<double> geometryCropRectAtTime(SafeRational time,
                                       TransformMatrix const& matrix) const override;
   std::shared_ptr<VectorParam const> sourceCropParam() const override;
   std::shared_ptr<VectorParam> sourceCropParam() override;

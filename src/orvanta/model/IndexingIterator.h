@@ -1,12 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <iterator>
 #include <memory>
-#include <utility>
 
-#include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -28,28 +24,29 @@ namespace Orvanta {
 //             }};
 //   }
 template <typename Owner, typename Element>
-class ORVANTA_EXPORT IndexingIterator : public OrvObject {
+class IndexingIterator {
  public:
   using iterator_concept = std::forward_iterator_tag;
   using iterator_category = std::input_iterator_tag;
   using value_type = Element;
   using difference_type = long long;
   using reference = Element;
-  // Reads the element of `owner` at `position`.
-  using Accessor = std::function<Element(Owner& owner, long long position)>;
+  // Reads the element of `owner` at `position`: a plain function (a lambda without captures),
+  // so that stepping and reading make no indirect call through a type-erased wrapper.
+  using Accessor = Element (*)(Owner& owner, long long position);
 
   // A singular iterator.
   IndexingIterator() = default;
   // At `position` of `owner`, without a lock.
   IndexingIterator(Owner& owner, long long position, Accessor accessor)
-      : owner_(&owner), position_(position), accessor_(std::move(accessor)) {}
+      : owner_(&owner), position_(position), accessor_(accessor) {}
   // At `position` of `owner`, holding a new read lock on `projectMutex`'s lock (shared by the
   // copies). Throws `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
   IndexingIterator(Owner& owner, long long position,
                    std::weak_ptr<ThreadSafe const> const& projectMutex, Accessor accessor)
       : owner_(&owner),
         position_(position),
-        accessor_(std::move(accessor)),
+        accessor_(accessor),
         lock_(ProjectReadLock::share(projectMutex)) {}
 
   // The element at the current position, as the accessor reads it (and throws, for a position
@@ -77,7 +74,7 @@ class ORVANTA_EXPORT IndexingIterator : public OrvObject {
  private:
   Owner* owner_ = nullptr;
   long long position_ = 0;
-  Accessor accessor_;
+  Accessor accessor_ = nullptr;
   std::shared_ptr<ProjectReadLock const> lock_;
 };
 

@@ -141,7 +141,7 @@ std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVec
 
 template <typename T>
 RationalTime InterpolatingParam<T>::toParameterTime(ParameterPointer const&,
-                                                    SafeRational const& time) const {
+                                                    SafeRational time) const {
   ProjectReadLock lock(this->projectMutex());
   return RationalTime(time);
 }
@@ -154,14 +154,13 @@ SafeRational InterpolatingParam<T>::fromParameterTime(ParameterPointer const&,
 }
 
 template <typename T>
-SafeRational InterpolatingParam<T>::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational InterpolatingParam<T>::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(this->projectMutex());
   return time;
 }
 
 template <typename T>
-SafeRational InterpolatingParam<T>::clippingFromGlobalToParametricTime(
-    SafeRational const& time) const {
+SafeRational InterpolatingParam<T>::clippingFromGlobalToParametricTime(SafeRational time) const {
   return fromGlobalToParametricTime(time);
 }
 

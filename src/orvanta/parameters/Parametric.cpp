@@ -22,11 +22,11 @@ Range<To> mapBounds(Range<From> const& range, Map const& map) {
 Parametric::~Parametric() = default;
 
 double Parametric::doubleParametricTransform(ParameterPointer const&, double value,
-                                             SafeRational const&) const {
+                                             SafeRational) const {
   return value;
 }
 
-SafeRational Parametric::fromParametricToGlobalTime(SafeRational const& time) const {
+SafeRational Parametric::fromParametricToGlobalTime(SafeRational time) const {
   return time - fromGlobalToParametricTime(SafeRational(0));
 }
 
@@ -62,7 +62,7 @@ std::pair<ParametricHolder, Parametric::ParameterPointer> Parametric::findCloneE
   return {clone, clone->paramWithName(parameter->name())};
 }
 
-RationalTime Parametric::toParameterTime(SafeRational const& time) const {
+RationalTime Parametric::toParameterTime(SafeRational time) const {
   return toParameterTime(nullptr, time);
 }
 
@@ -89,7 +89,7 @@ OrvTime Parametric::clippingFromGlobalToParametricOrvTime(OrvTime time) const {
 Range<RationalTime> Parametric::toParameterTimeRange(ParameterPointer const& parameter,
                                                      Range<SafeRational> const& range) const {
   return mapBounds<RationalTime>(
-      range, [&](SafeRational const& time) { return toParameterTime(parameter, time); });
+      range, [&](SafeRational time) { return toParameterTime(parameter, time); });
 }
 
 Range<RationalTime> Parametric::toParameterTimeRange(Range<SafeRational> const& range) const {
@@ -120,7 +120,7 @@ Range<SafeRational> Parametric::clippingFromGlobalToParametricTimeRange(
 Range<SafeRational> Parametric::fromParametricToGlobalTimeRange(
     Range<SafeRational> const& range) const {
   return mapBounds<SafeRational>(
-      range, [&](SafeRational const& time) { return fromParametricToGlobalTime(time); });
+      range, [&](SafeRational time) { return fromParametricToGlobalTime(time); });
 }
 
 Range<OrvTime> Parametric::fromGlobalToParametricOrvTimeRange(Range<OrvTime> const& range) const {
@@ -134,7 +134,7 @@ Range<OrvTime> Parametric::fromParametricToGlobalOrvTimeRange(Range<OrvTime> con
 // Lengths ------------------------------------------------------------------------------------
 
 RationalTime Parametric::convertLengthToParameterTime(ParameterPointer const& parameter,
-                                                      SafeRational const& length) const {
+                                                      SafeRational length) const {
   return toParameterTimeRange(parameter, Range<SafeRational>(SafeRational(0), length)).duration;
 }
 
@@ -147,23 +147,23 @@ SafeRational Parametric::convertLengthFromParameterTime(ParameterPointer const& 
 
 template <typename T>
 T Parametric::parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
-                                   SafeRational const& time) const {
+                                   SafeRational time) const {
   return parameter->valueAtTime(toParameterTime(parameter, time));
 }
 
 double Parametric::transformedDoubleParameterValueAtTime(
-    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const {
+    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
   return doubleParametricTransform(parameter, parameterValueAtTime(parameter, time), time);
 }
 
 template int Parametric::parameterValueAtTime<int>(std::shared_ptr<Parameter<int> const> const&,
-                                                   SafeRational const&) const;
+                                                   SafeRational) const;
 template double Parametric::parameterValueAtTime<double>(
-    std::shared_ptr<Parameter<double> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<double> const> const&, SafeRational) const;
 template float Parametric::parameterValueAtTime<float>(
-    std::shared_ptr<Parameter<float> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<float> const> const&, SafeRational) const;
 template std::string Parametric::parameterValueAtTime<std::string>(
-    std::shared_ptr<Parameter<std::string> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<std::string> const> const&, SafeRational) const;
 
 // Vector parameters ---------------------------------------------------------------------------
 

@@ -46,11 +46,11 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
   // The value that the object shows for `value`, read from `parameter` at the parametric time
   // `time` (edge modifications apply here); by default `value` unchanged.
   virtual double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                           SafeRational const& time) const;
+                                           SafeRational time) const;
 
   // The inverse of a conversion that is a pure shift: `time` minus
   // `fromGlobalToParametricTime(0)`.
-  virtual SafeRational fromParametricToGlobalTime(SafeRational const& time) const;
+  virtual SafeRational fromParametricToGlobalTime(SafeRational time) const;
 
   // Whether `parameter` is, by identity, one of the listed parameters; a different parameter
   // object of the same name is not.
@@ -75,18 +75,18 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
 
   // The parametric time `time` on the keyframe axis of `parameter` (the default axis for an
   // empty pointer); the one-argument form passes an empty pointer.
-  virtual RationalTime toParameterTime(SafeRational const& time) const;
+  virtual RationalTime toParameterTime(SafeRational time) const;
   virtual RationalTime toParameterTime(ParameterPointer const& parameter,
-                                       SafeRational const& time) const = 0;
+                                       SafeRational time) const = 0;
   // The keyframe time `time` of `parameter` on the parametric axis; the one-argument form
   // passes an empty pointer.
   virtual SafeRational fromParameterTime(RationalTime time) const;
   virtual SafeRational fromParameterTime(ParameterPointer const& parameter,
                                          RationalTime time) const = 0;
 
-  virtual SafeRational fromGlobalToParametricTime(SafeRational const& time) const = 0;
+  virtual SafeRational fromGlobalToParametricTime(SafeRational time) const = 0;
   // As `fromGlobalToParametricTime`, held to the object's extent where the object has one.
-  virtual SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const = 0;
+  virtual SafeRational clippingFromGlobalToParametricTime(SafeRational time) const = 0;
 
   // ---- Integer forms: the conversions of time/1, truncated toward zero
 
@@ -116,7 +116,7 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
   // The length `length` of parametric time from 0 on the keyframe axis of `parameter`:
   // toParameterTime(parameter, length) - toParameterTime(parameter, 0).
   RationalTime convertLengthToParameterTime(ParameterPointer const& parameter,
-                                            SafeRational const& length) const;
+                                            SafeRational length) const;
   // fromParameterTime(parameter, length) - fromParameterTime(parameter, 0).
   SafeRational convertLengthFromParameterTime(ParameterPointer const& parameter,
                                               RationalTime length) const;
@@ -129,11 +129,11 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
   // type named, as in `parameterValueAtTime<double>(dimension, time)`.
   template <typename T>
   T parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
-                         SafeRational const& time) const;
+                         SafeRational time) const;
 
   // `parameterValueAtTime` passed through `doubleParametricTransform`.
   double transformedDoubleParameterValueAtTime(
-      std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const;
+      std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const;
 
   // ---- Listing vector parameters
 
@@ -144,12 +144,12 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
 };
 
 extern template ORVANTA_EXPORT int Parametric::parameterValueAtTime<int>(
-    std::shared_ptr<Parameter<int> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<int> const> const&, SafeRational) const;
 extern template ORVANTA_EXPORT double Parametric::parameterValueAtTime<double>(
-    std::shared_ptr<Parameter<double> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<double> const> const&, SafeRational) const;
 extern template ORVANTA_EXPORT float Parametric::parameterValueAtTime<float>(
-    std::shared_ptr<Parameter<float> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<float> const> const&, SafeRational) const;
 extern template ORVANTA_EXPORT std::string Parametric::parameterValueAtTime<std::string>(
-    std::shared_ptr<Parameter<std::string> const> const&, SafeRational const&) const;
+    std::shared_ptr<Parameter<std::string> const> const&, SafeRational) const;
 
 }  // namespace Orvanta

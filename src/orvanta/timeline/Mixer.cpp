@@ -382,15 +382,15 @@ OrvTime Mixer::duration() const {
   return endTime() - startTime();
 }
 
-SafeRational Mixer::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational Mixer::parentTimeToEffectTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Mixer::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational Mixer::parentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Mixer::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational Mixer::clippingParentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
@@ -402,18 +402,18 @@ void Mixer::setTimeConverterParent(EffectTimeConverter* parent) {
   timeConverterParent_ = parent;
 }
 
-SafeRational Mixer::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Mixer::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
-SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Mixer::toParameterTime(ParameterPointer const& /*parameter*/,
-                                    SafeRational const& time) const {
+                                    SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }

@@ -218,20 +218,19 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   OrvTime duration() const override;
 
   // `t` unchanged.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The timeline or group sets it; not owned.
   EffectTimeConverter* timeConverterParent() const override;
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // The conversion down the chain of time-converter parents.
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   // `time` itself on every parameter's axis.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
   // 1.

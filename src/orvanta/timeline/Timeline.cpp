@@ -835,7 +835,7 @@ std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
 }
 
 RationalTime Timeline::toParameterTime(ParameterPointer const& /*parameter*/,
-                                       SafeRational const& time) const {
+                                       SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }
@@ -846,12 +846,12 @@ SafeRational Timeline::fromParameterTime(ParameterPointer const& /*parameter*/,
   return time.asRational();
 }
 
-SafeRational Timeline::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Timeline::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return time;
 }
 
-SafeRational Timeline::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Timeline::clippingFromGlobalToParametricTime(SafeRational time) const {
   return fromGlobalToParametricTime(time);
 }
 
@@ -861,15 +861,15 @@ SafeRational Timeline::rationalScalar() const {
 
 // ---- Time conversion
 
-SafeRational Timeline::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational Timeline::parentTimeToEffectTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Timeline::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational Timeline::parentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Timeline::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational Timeline::clippingParentTimeToThisTime(SafeRational t) const {
   return t;
 }
 

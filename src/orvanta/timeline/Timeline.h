@@ -347,20 +347,19 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   // `time` unchanged, read-locked.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   // 1.
   SafeRational rationalScalar() const override;
 
   // ---- Time conversion: the timeline ends every chain; `t` unchanged, no parent, no lock
 
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // Null.
   EffectTimeConverter* timeConverterParent() const override;
   // Ignored.

@@ -513,7 +513,7 @@ void Track::trimEnd(std::shared_ptr<Media const> const& media, OrvTime offset, b
                alsoLinked);
 }
 
-double Track::stretch(std::shared_ptr<Media const> const& media, SafeRational const& factor,
+double Track::stretch(std::shared_ptr<Media const> const& media, SafeRational factor,
                       bool alsoLinked) {
   std::shared_ptr<Media> const stored =
       checkEdit(media, media->trackRangeWithRationalStretch(factor), alsoLinked);
@@ -673,8 +673,8 @@ void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bo
   });
 }
 
-SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media,
-                                         SafeRational const& factor, bool alsoLinked) {
+SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational factor,
+                                         bool alsoLinked) {
   Media::LinkList const links = linksToEdit(*media, alsoLinked);
   SafeRational const scalar = ParentedMediaEditor(media).rationalStretch(factor);
   editLinked(links, true, [&factor](Track& track, std::shared_ptr<Media> const& linked) {
@@ -745,15 +745,15 @@ Track::EffectIterator Track::effectEnd() {
 
 // ---- Time
 
-SafeRational Track::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational Track::parentTimeToEffectTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Track::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational Track::parentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
-SafeRational Track::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational Track::clippingParentTimeToThisTime(SafeRational t) const {
   return t;
 }
 
@@ -765,18 +765,18 @@ void Track::setTimeConverterParent(EffectTimeConverter* parent) {
   timeConverterParent_ = parent;
 }
 
-SafeRational Track::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Track::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
-SafeRational Track::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational Track::clippingFromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 RationalTime Track::toParameterTime(ParameterPointer const& /*parameter*/,
-                                    SafeRational const& time) const {
+                                    SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return RationalTime(time);
 }

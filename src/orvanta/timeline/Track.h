@@ -282,8 +282,7 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   void trimEnd(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked);
   // Stretches the media to the exact scalar `factor` (the media's nearest whole-duration one);
   // returns its new scalar as a double. The key stays.
-  double stretch(std::shared_ptr<Media const> const& media, SafeRational const& factor,
-                 bool alsoLinked);
+  double stretch(std::shared_ptr<Media const> const& media, SafeRational factor, bool alsoLinked);
   // The same with a double scalar; returns what the media's `stretch` returns.
   double stretch(std::shared_ptr<Media const> const& media, double factor, bool alsoLinked);
 
@@ -324,20 +323,19 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // ---- Time: the track's own time is its parent's
 
   // `t` unchanged.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The mixer that holds the track sets it; not owned.
   EffectTimeConverter* timeConverterParent() const override;
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // Read-locked: the conversion down the chain of time-converter parents.
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   // Read-locked: `time` itself on every parameter's axis.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
   // 1.
@@ -423,7 +421,7 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   void applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
   void applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
   void applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
-  SafeRational applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational const& factor,
+  SafeRational applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational factor,
                                     bool alsoLinked);
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
 

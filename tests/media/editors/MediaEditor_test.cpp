@@ -15,7 +15,7 @@ namespace {
 using testing::TestMedia;
 using testing::TestTiming;
 
-TestTiming trackOf(OrvTime duration, SafeRational const& scalar = SafeRational(1)) {
+TestTiming trackOf(OrvTime duration, SafeRational scalar = SafeRational(1)) {
   TestTiming timing;
   timing.track = Range<OrvTime>(40, duration);
   timing.scalar = scalar;

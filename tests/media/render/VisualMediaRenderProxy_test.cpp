@@ -199,7 +199,7 @@ class GrowingBox : public TextBox {
   explicit GrowingBox(std::weak_ptr<ThreadSafe const> project)
       : TextBox("Growing", 100, 200.0F, 100.0F, std::move(project)) {}
 
-  float width(SafeRational const& time) const override {
+  float width(SafeRational time) const override {
     return 200.0F + static_cast<float>(time.asDouble());
   }
 };

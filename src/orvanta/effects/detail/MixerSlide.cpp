@@ -16,7 +16,7 @@ namespace Orvanta::detail {
 namespace {
 
 // The geometry crop dimension `dimension` at `time`, without the edge-modification transform.
-double cropAtTime(FramedMedia const& media, int dimension, SafeRational const& time) {
+double cropAtTime(FramedMedia const& media, int dimension, SafeRational time) {
   return media.parametric().parameterValueAtTime<double>(media.geometryCropParam()->at(dimension),
                                                          time);
 }
@@ -24,7 +24,7 @@ double cropAtTime(FramedMedia const& media, int dimension, SafeRational const& t
 // The span along one axis (`coordinate` picks it) of `corners` after the media's transform at
 // `time`.
 template <typename Coordinate>
-double transformedSpan(FramedMedia const& media, SafeRational const& time,
+double transformedSpan(FramedMedia const& media, SafeRational time,
                        std::array<Point, 4> const& corners, Coordinate coordinate) {
   TransformMatrix const transform = media.transformAtTime(time);
   double low = coordinate(transform * corners[0]);

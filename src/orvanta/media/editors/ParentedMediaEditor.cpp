@@ -38,7 +38,7 @@ double ParentedMediaEditor::stretch(double factor) {
   return media_->stretch(factor);
 }
 
-SafeRational ParentedMediaEditor::rationalStretch(SafeRational const& factor) {
+SafeRational ParentedMediaEditor::rationalStretch(SafeRational factor) {
   checkParented();
   return media_->rationalStretch(factor);
 }

@@ -32,7 +32,7 @@ class ORVANTA_EXPORT ParentedMediaEditor {
   void trimStart(OrvTime offset);
   void trimEnd(OrvTime offset);
   double stretch(double factor);
-  SafeRational rationalStretch(SafeRational const& factor);
+  SafeRational rationalStretch(SafeRational factor);
 
  private:
   std::shared_ptr<Media> media_;

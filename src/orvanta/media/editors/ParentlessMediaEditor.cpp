@@ -39,7 +39,7 @@ void ParentlessMediaEditor::setTrackStart(OrvTime start) {
   media_->setTrackStart(start);
 }
 
-SafeRational ParentlessMediaEditor::rationalStretch(SafeRational const& factor) {
+SafeRational ParentlessMediaEditor::rationalStretch(SafeRational factor) {
   checkParentless();
   return media_->rationalStretch(factor);
 }

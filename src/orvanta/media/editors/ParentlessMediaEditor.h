@@ -35,7 +35,7 @@ class ORVANTA_EXPORT ParentlessMediaEditor {
   void trimStart(OrvTime offset);
   void trimEnd(OrvTime offset);
   void setTrackStart(OrvTime start);
-  SafeRational rationalStretch(SafeRational const& factor);
+  SafeRational rationalStretch(SafeRational factor);
 
  private:
   std::shared_ptr<Media> media_;

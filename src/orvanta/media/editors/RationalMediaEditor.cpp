@@ -12,7 +12,7 @@ RationalMediaEditor::RationalMediaEditor(Media const* media) : media_(media) {}
 
 RationalMediaEditor::~RationalMediaEditor() = default;
 
-SafeRational RationalMediaEditor::stretch(SafeRational const& scalar, Range<OrvTime>* track,
+SafeRational RationalMediaEditor::stretch(SafeRational scalar, Range<OrvTime>* track,
                                           Range<SafeRational>* /*mediaRange*/,
                                           SafeRational* currentScalar) {
   SafeRational const found = media().findRationalScalar(scalar);

@@ -46,17 +46,15 @@ class ORVANTA_EXPORT RationalMediaEditor : public OrvObject {
   // Throws `ValueException<double>` "invalid duration after media stretch (<=0)" carrying
   // `scalar` as a double when the new duration is not above 0. A media of track duration 0
   // throws the zero-denominator error of `SafeRational`.
-  virtual SafeRational stretch(SafeRational const& scalar, Range<OrvTime>* track,
+  virtual SafeRational stretch(SafeRational scalar, Range<OrvTime>* track,
                                Range<SafeRational>* mediaRange, SafeRational* currentScalar);
 
   // The most negative offset allowed at each edge (negative offsets extend the media), or
   // the smallest `OrvTime` when that edge is unlimited.
   virtual OrvTime trimEndLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
-                               SafeRational const& scalar,
-                               SafeRational const& maxMediaEnd) const = 0;
+                               SafeRational scalar, SafeRational maxMediaEnd) const = 0;
   virtual OrvTime trimStartLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
-                                 SafeRational const& scalar,
-                                 SafeRational const& minMediaStart) const = 0;
+                                 SafeRational scalar, SafeRational minMediaStart) const = 0;
 
   // Puts the timing of `state` back into the five targets.
   virtual void restoreState(Range<OrvTime>* track, Range<SafeRational>* mediaRange,

@@ -67,15 +67,15 @@ bool RationalStaticEditor::validTrimEnd(OrvTime offset, Range<OrvTime> const& tr
 
 OrvTime RationalStaticEditor::trimEndLimit(Range<OrvTime> const& /*track*/,
                                            Range<SafeRational> const& /*mediaRange*/,
-                                           SafeRational const& /*scalar*/,
-                                           SafeRational const& /*maxMediaEnd*/) const {
+                                           SafeRational /*scalar*/,
+                                           SafeRational /*maxMediaEnd*/) const {
   return std::numeric_limits<OrvTime>::min();
 }
 
 OrvTime RationalStaticEditor::trimStartLimit(Range<OrvTime> const& /*track*/,
                                              Range<SafeRational> const& /*mediaRange*/,
-                                             SafeRational const& /*scalar*/,
-                                             SafeRational const& /*minMediaStart*/) const {
+                                             SafeRational /*scalar*/,
+                                             SafeRational /*minMediaStart*/) const {
   return std::numeric_limits<OrvTime>::min();
 }
 

@@ -38,10 +38,9 @@ class ORVANTA_EXPORT RationalStaticEditor : public RationalMediaEditor {
                     Range<SafeRational> const& mediaRange) const override;
   // Both edges are unlimited: the smallest `OrvTime`.
   OrvTime trimEndLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
-                       SafeRational const& scalar, SafeRational const& maxMediaEnd) const override;
+                       SafeRational scalar, SafeRational maxMediaEnd) const override;
   OrvTime trimStartLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
-                         SafeRational const& scalar,
-                         SafeRational const& minMediaStart) const override;
+                         SafeRational scalar, SafeRational minMediaStart) const override;
   // Copies the state's timing without any check. When this editor keeps a sum and the state
   // is a `StaticMediaState`, the sum takes the state's; any other state leaves the sum as it
   // is. Throws `OrvantaException` for a null state, changing nothing.

@@ -19,15 +19,14 @@ constexpr OrvTime kEarliestEdit = std::numeric_limits<OrvTime>::min();
 constexpr OrvTime kLatestEdit = std::numeric_limits<OrvTime>::max();
 
 // `bound` when `value` lies within 1/100000000 of it, else `value`.
-SafeRational snap(SafeRational const& value, SafeRational const& bound) {
+SafeRational snap(SafeRational value, SafeRational bound) {
   static SafeRational const tolerance(1, 100000000);
   return abs(bound - value) < tolerance ? bound : value;
 }
 
 // The media duration of a track duration `remaining` at `scalar`, computed as
 // m - (m - remaining / scalar) from the current media duration m.
-SafeRational mediaDurationFor(OrvTime remaining, SafeRational const& mediaDuration,
-                              SafeRational const& scalar) {
+SafeRational mediaDurationFor(OrvTime remaining, SafeRational mediaDuration, SafeRational scalar) {
   return mediaDuration - (mediaDuration - SafeRational(remaining) / scalar);
 }
 
@@ -42,12 +41,12 @@ void RationalTemporalEditor::move(OrvTime offset, Range<OrvTime>* track,
   *track = MediaUtil::movedRange(*track, offset);
 }
 
-bool RationalTemporalEditor::durationCheck(SafeRational const& newDuration) const {
+bool RationalTemporalEditor::durationCheck(SafeRational newDuration) const {
   SafeRational const span = media().maxRationalMediaEnd() - media().minRationalMediaStart();
   return snap(newDuration, 0) > 0 && snap(newDuration, span) <= span;
 }
 
-bool RationalTemporalEditor::startCheck(SafeRational const& newStart) const {
+bool RationalTemporalEditor::startCheck(SafeRational newStart) const {
   SafeRational const minStart = media().minRationalMediaStart();
   if (snap(newStart, minStart) < minStart) {
     return false;
@@ -114,8 +113,7 @@ void RationalTemporalEditor::trimEnd(OrvTime offset, Range<OrvTime>* track,
 
 OrvTime RationalTemporalEditor::trimEndLimit(Range<OrvTime> const& /*track*/,
                                              Range<SafeRational> const& mediaRange,
-                                             SafeRational const& scalar,
-                                             SafeRational const& maxMediaEnd) const {
+                                             SafeRational scalar, SafeRational maxMediaEnd) const {
   if (maxMediaEnd == kLatestEdit) {
     return kEarliestEdit;
   }
@@ -126,8 +124,8 @@ OrvTime RationalTemporalEditor::trimEndLimit(Range<OrvTime> const& /*track*/,
 
 OrvTime RationalTemporalEditor::trimStartLimit(Range<OrvTime> const& /*track*/,
                                                Range<SafeRational> const& mediaRange,
-                                               SafeRational const& scalar,
-                                               SafeRational const& minMediaStart) const {
+                                               SafeRational scalar,
+                                               SafeRational minMediaStart) const {
   if (minMediaStart == kEarliestEdit) {
     return kEarliestEdit;
   }

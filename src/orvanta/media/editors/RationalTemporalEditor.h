@@ -46,12 +46,11 @@ class ORVANTA_EXPORT RationalTemporalEditor : public RationalMediaEditor {
   // -floor(scalar × (maxMediaEnd - media end)): the offset that extends the media to the end
   // of its source; the smallest `OrvTime` for an unlimited maximum.
   OrvTime trimEndLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
-                       SafeRational const& scalar, SafeRational const& maxMediaEnd) const override;
+                       SafeRational scalar, SafeRational maxMediaEnd) const override;
   // -floor((media start - minMediaStart) × scalar); the smallest `OrvTime` for an unlimited
   // minimum.
   OrvTime trimStartLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
-                         SafeRational const& scalar,
-                         SafeRational const& minMediaStart) const override;
+                         SafeRational scalar, SafeRational minMediaStart) const override;
   // Checks the state against its own limits, in this order, each failure a
   // `ValueException<SafeRational const>` that changes nothing:
   //   "restored mediaRange start is less than minimum" (carrying the media start),
@@ -66,8 +65,8 @@ class ORVANTA_EXPORT RationalTemporalEditor : public RationalMediaEditor {
  private:
   // Whether the media duration or the media start a trim leaves is within the limits of the
   // source.
-  bool durationCheck(SafeRational const& newDuration) const;
-  bool startCheck(SafeRational const& newStart) const;
+  bool durationCheck(SafeRational newDuration) const;
+  bool startCheck(SafeRational newStart) const;
 };
 
 }  // namespace Orvanta

@@ -25,7 +25,7 @@ Range<double> MediaRenderProxy::mediaRange() const {
 }
 
 double MediaRenderProxy::transformedDoubleParameterValueAtTime(
-    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const {
+    std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
   return media()->transformedDoubleParameterValueAtTime(parameter, time);
 }
 

@@ -42,7 +42,7 @@ class ORVANTA_EXPORT MediaRenderProxy {
   // parametric transform (its edge modifications): the media's
   // `transformedDoubleParameterValueAtTime`.
   double transformedDoubleParameterValueAtTime(
-      std::shared_ptr<Parameter<double> const> const& parameter, SafeRational const& time) const;
+      std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const;
 
  protected:
   MediaRenderProxy() = default;

@@ -47,8 +47,8 @@ class Extent {
 };
 
 // Adds the corners of `media` at the global time `time`, when it is active then.
-void addVisualMedia(VisualMedia const& media, TransformMatrix const& transform,
-                    SafeRational const& time, Extent& extent) {
+void addVisualMedia(VisualMedia const& media, TransformMatrix const& transform, SafeRational time,
+                    Extent& extent) {
   OrvTime const tp = RationalUtil::toOrvTime(media.fromGlobalToParametricTime(time));
   if (tp < 0 || tp >= media.duration()) {
     return;
@@ -69,7 +69,7 @@ void addVisualMedia(VisualMedia const& media, TransformMatrix const& transform,
 }  // namespace
 
 Rect<double> VisualMediaUnionizer::unionize(
-    TransformMatrix const& transform, SafeRational const& time,
+    TransformMatrix const& transform, SafeRational time,
     std::vector<std::shared_ptr<Media const>> const& medias) {
   Extent extent;
   for (std::shared_ptr<Media const> const& media : medias) {

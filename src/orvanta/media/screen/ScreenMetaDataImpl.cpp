@@ -566,7 +566,7 @@ std::shared_ptr<Parametric const> ScreenMetaDataImpl::parent() const {
 }
 
 RationalTime ScreenMetaDataImpl::toParameterTime(ParameterPointer const& parameter,
-                                                 SafeRational const& time) const {
+                                                 SafeRational time) const {
   return parent()->toParameterTime(parameter, time);
 }
 
@@ -575,12 +575,11 @@ SafeRational ScreenMetaDataImpl::fromParameterTime(ParameterPointer const& param
   return parent()->fromParameterTime(parameter, time);
 }
 
-SafeRational ScreenMetaDataImpl::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational ScreenMetaDataImpl::fromGlobalToParametricTime(SafeRational time) const {
   return parent()->fromGlobalToParametricTime(time);
 }
 
-SafeRational ScreenMetaDataImpl::clippingFromGlobalToParametricTime(
-    SafeRational const& time) const {
+SafeRational ScreenMetaDataImpl::clippingFromGlobalToParametricTime(SafeRational time) const {
   return fromGlobalToParametricTime(time);
 }
 

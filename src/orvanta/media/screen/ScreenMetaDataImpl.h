@@ -135,12 +135,11 @@ class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData, public ProjectB
   // The parent's conversions of the same name; `clippingFromGlobalToParametricTime` is the
   // parent's plain `fromGlobalToParametricTime`. Throw `OrvantaException`
   // "ScreenMetaDataImpl: parentParametric is NULL" when the parent is gone or was never given.
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
   // 1.

@@ -55,7 +55,7 @@ class ORVANTA_EXPORT ScreenMetaDataProvider {
   virtual std::shared_ptr<Parameter<Rect<float>> const> recordingRegion() const = 0;
   virtual std::shared_ptr<Parameter<Rect<float>> const> topmostWindowCoordinates() const = 0;
   // The media's parametric time whose values the parameters give for parametric time `time`.
-  virtual SafeRational effectiveParametricTime(SafeRational const& time) const = 0;
+  virtual SafeRational effectiveParametricTime(SafeRational time) const = 0;
   virtual std::shared_ptr<Parameter<int> const> recordingScaleFactor() const = 0;
 };
 

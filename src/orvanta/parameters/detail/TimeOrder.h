@@ -8,7 +8,7 @@ namespace Orvanta::detail {
 // of two times over the same denominator (whole frames, whole units), which then compare by
 // their numerators without the general comparison's divisions.
 struct TimeOrder {
-  bool operator()(RationalTime const& a, RationalTime const& b) const {
+  bool operator()(RationalTime a, RationalTime b) const {
     if (a.denominator() == b.denominator()) {
       return a.numerator() < b.numerator();
     }

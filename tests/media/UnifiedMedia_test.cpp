@@ -59,7 +59,7 @@ class BalkingSound : public AMFile {
   void trimEnd(OrvTime offset) override {
     balkOr([&] { AMFile::trimEnd(offset); });
   }
-  SafeRational rationalStretch(SafeRational const& scalar) override {
+  SafeRational rationalStretch(SafeRational scalar) override {
     balkOr([] {});
     return AMFile::rationalStretch(scalar);
   }
@@ -91,7 +91,7 @@ class BalkingPicture : public TextBox {
   void trimEnd(OrvTime offset) override {
     balkOr([&] { TextBox::trimEnd(offset); });
   }
-  SafeRational rationalStretch(SafeRational const& scalar) override {
+  SafeRational rationalStretch(SafeRational scalar) override {
     balkOr([] {});
     return TextBox::rationalStretch(scalar);
   }

@@ -388,7 +388,7 @@ Range<OrvTime> UnifiedMedia::trackRangeWithTrimEnd(OrvTime offset) const {
                         [offset](Media const& half) { return half.trackRangeWithTrimEnd(offset); });
 }
 
-Range<OrvTime> UnifiedMedia::trackRangeWithRationalStretch(SafeRational const& scalar) const {
+Range<OrvTime> UnifiedMedia::trackRangeWithRationalStretch(SafeRational scalar) const {
   return intersectionOf(*audio_, *visual_, [&scalar](Media const& half) {
     return half.trackRangeWithRationalStretch(scalar);
   });
@@ -442,7 +442,7 @@ double UnifiedMedia::scalar() const {
   return RationalUtil::toDouble(rationalScalar());
 }
 
-SafeRational UnifiedMedia::findRationalScalar(SafeRational const& scalar) const {
+SafeRational UnifiedMedia::findRationalScalar(SafeRational scalar) const {
   SafeRational const visual = visual_->findRationalScalar(scalar);
   SafeRational const audio = audio_->findRationalScalar(scalar);
   return audio == visual ? audio : SafeRational(0);
@@ -499,7 +499,7 @@ void UnifiedMedia::trimEnd(OrvTime offset) {
                     [offset](ParentlessMediaEditor& half) { half.trimEnd(offset); });
 }
 
-SafeRational UnifiedMedia::rationalStretch(SafeRational const& scalar) {
+SafeRational UnifiedMedia::rationalStretch(SafeRational scalar) {
   std::array<SafeRational, 2> scalars;
   std::size_t stretched = 0;
   editBothFromState(visual_, audio_, [&](ParentlessMediaEditor& half) {
@@ -830,7 +830,7 @@ std::unique_ptr<Parametric::ParameterVector> UnifiedMedia::parameterVector() con
 }
 
 RationalTime UnifiedMedia::toParameterTime(ParameterPointer const& parameter,
-                                           SafeRational const& time) const {
+                                           SafeRational time) const {
   if (parameter == nullptr || visual_->hasParameter(parameter)) {
     return visual_->toParameterTime(parameter, time);
   }
@@ -846,34 +846,34 @@ SafeRational UnifiedMedia::fromParameterTime(ParameterPointer const& parameter,
 }
 
 double UnifiedMedia::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                               SafeRational const& time) const {
+                                               SafeRational time) const {
   if (visual_->hasParameter(parameter)) {
     return visual_->doubleParametricTransform(parameter, value, time);
   }
   return audio_->doubleParametricTransform(parameter, value, time);
 }
 
-SafeRational UnifiedMedia::fromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational UnifiedMedia::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
 }
 
-SafeRational UnifiedMedia::clippingFromGlobalToParametricTime(SafeRational const& time) const {
+SafeRational UnifiedMedia::clippingFromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 
 // ---- Time conversion
 
-SafeRational UnifiedMedia::parentTimeToEffectTime(SafeRational const& t) const {
+SafeRational UnifiedMedia::parentTimeToEffectTime(SafeRational t) const {
   return t;
 }
 
-SafeRational UnifiedMedia::parentTimeToThisTime(SafeRational const& t) const {
+SafeRational UnifiedMedia::parentTimeToThisTime(SafeRational t) const {
   return visual_->parentTimeToThisTime(t);
 }
 
-SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational const& t) const {
+SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational t) const {
   SafeRational const time = parentTimeToThisTime(t);
   if (time <= SafeRational(0)) {
     return SafeRational(0);
@@ -943,7 +943,7 @@ void UnifiedMedia::genXMLForTransformer(XMLOptions& options, int indentation) co
   visual_->genXMLForTransformer(options, indentation);
 }
 
-TransformMatrix UnifiedMedia::transformAtTime(SafeRational const& time) const {
+TransformMatrix UnifiedMedia::transformAtTime(SafeRational time) const {
   return visual_->transformAtTime(time);
 }
 
@@ -955,11 +955,11 @@ Rect<double> UnifiedMedia::sourceCropRectAtTime(OrvTime time, TransformMatrix co
   return visual_->sourceCropRectAtTime(time, matrix);
 }
 
-Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational const& time) const {
+Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational time) const {
   return visual_->geometryCropRectAtTime(time);
 }
 
-Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational const& time,
+Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational time,
                                                   TransformMatrix const& matrix) const {
   return visual_->geometryCropRectAtTime(time, matrix);
 }
@@ -1000,11 +1000,11 @@ Range<double> UnifiedMedia::visualMediaRange() const {
   return visual_->visualMediaRange();
 }
 
-float UnifiedMedia::width(SafeRational const& /*time*/) const {
+float UnifiedMedia::width(SafeRational /*time*/) const {
   return visual_->width(SafeRational(0));
 }
 
-float UnifiedMedia::height(SafeRational const& /*time*/) const {
+float UnifiedMedia::height(SafeRational /*time*/) const {
   return visual_->height(SafeRational(0));
 }
 

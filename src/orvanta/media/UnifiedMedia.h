@@ -171,7 +171,7 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
   Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
   Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational const& scalar) const override;
+  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
   Range<OrvTime> trackRangeWithStretch(double scalar) const override;
   // Of the track range.
   OrvTime startTime() const override;
@@ -187,7 +187,7 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   SafeRational rationalScalar() const override;
   double scalar() const override;
   // The halves' answer when they agree (the visual half is asked first), else 0.
-  SafeRational findRationalScalar(SafeRational const& scalar) const override;
+  SafeRational findRationalScalar(SafeRational scalar) const override;
   double findScalar(double scalar) const override;
   OrvTime trimStartLimit() const override;
   OrvTime trimEndLimit() const override;
@@ -205,7 +205,7 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   void trimStart(OrvTime offset) override;
   void trimEnd(OrvTime offset) override;
   // The visual half first; answers the mean of the halves' new scalars.
-  SafeRational rationalStretch(SafeRational const& scalar) override;
+  SafeRational rationalStretch(SafeRational scalar) override;
   double stretch(double scalar) override;
 
   // ---- Effects, in the unified order (see above). Positions outside the order throw
@@ -277,25 +277,24 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // The visual half's answer for an empty parameter or one of its own, else the audio half's.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter,
-                               SafeRational const& time) const override;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,
                                  RationalTime time) const override;
   // The visual half's answer for a parameter of its own, else the audio half's.
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational const& time) const override;
+                                   SafeRational time) const override;
   // Through the chain of time converters, from the outermost down to this media. Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational const& time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational const& time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
 
   // ---- Time conversion
 
   // `t` unchanged.
-  SafeRational parentTimeToEffectTime(SafeRational const& t) const override;
+  SafeRational parentTimeToEffectTime(SafeRational t) const override;
   // The visual half's.
-  SafeRational parentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
   // `parentTimeToThisTime`, held to [0, duration()].
-  SafeRational clippingParentTimeToThisTime(SafeRational const& t) const override;
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // Read-locked.
   EffectTimeConverter* timeConverterParent() const override;
   // Set by the holder (a track). Not owned. The halves keep the unified media as theirs.
@@ -323,11 +322,11 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
       Parametric const* parametric, OrvTime time,
       std::span<double const, 3> translation) const override;
   void genXMLForTransformer(XMLOptions& options, int indentation) const override;
-  TransformMatrix transformAtTime(SafeRational const& time) const override;
+  TransformMatrix transformAtTime(SafeRational time) const override;
   Rect<double> sourceCropRectAtTime(OrvTime time) const override;
   Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational const& time) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational const& time,
+  Rect<double> geometryCropRectAtTime(SafeRational time) const override;
+  Rect<double> geometryCropRectAtTime(SafeRational time,
                                       TransformMatrix const& matrix) const override;
   std::shared_ptr<VectorParam const> sourceCropParam() const override;
   std::shared_ptr<VectorParam> sourceCropParam() override;
@@ -339,8 +338,8 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
   Range<double> visualMediaRange() const override;
   // The visual half's width and height at time 0, whatever `time` is.
-  float width(SafeRational const& time) const override;
-  float height(SafeRational const& time) const override;
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
   // This media.
   Parametric const& parametric() const override;
   std::shared_ptr<Parameter<std::string> const> toc() const override;

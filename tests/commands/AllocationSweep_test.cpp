@@ -40,6 +40,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/sharedClone.h"
@@ -100,13 +101,15 @@ class IdleCloneEditor : public CloneAddMediasCmd::CloneEditor {
   void editClone(std::shared_ptr<Media> /*clone*/) override {}
 };
 
-// The stage of one case: the command scene, with a video file the project has loaded and a
-// host watching the timeline.
+// The stage of one case: the command scene, with a video file of a picture and a sound the
+// project has loaded, and a host watching the timeline.
 struct Stage {
   Stage() {
-    loader.setFile("clip.avi",
-                   {Rect<int>(0, 0, 640, 480),
-                    {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30))}});
+    loader.setFile(
+        "clip.avi",
+        {Rect<int>(0, 0, 640, 480),
+         {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30)),
+          testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
     scene.project->timeline()->attachAddObserver(&host);
   }
   ~Stage() { scene.project->timeline()->detachAddObserver(&host); }
@@ -171,10 +174,34 @@ struct Stage {
     return clip;
   }
 
+  // A unified media of the loaded file's picture and sound, placed at 0 on a generic track of a
+  // mixer of its own, which `clips` names.
+  std::shared_ptr<UnifiedMedia> placedUnified() const {
+    auto const media = unified();
+    scene.project->execute(AddMediaCmd::create(clips(), media, 0));
+    return media;
+  }
+  std::shared_ptr<UnifiedMedia> unified() const {
+    auto const source = scene.project->loadSource("clip.avi");
+    return std::make_shared<UnifiedMedia>(
+        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1))),
+        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0))),
+        scene.project, true);
+  }
+  std::shared_ptr<Track> clips() const {
+    if (clips_ == nullptr) {
+      clips_ = scene.project->newTrack(scene.project->newMixer("clips"), -1);
+    }
+    return clips_;
+  }
+
   testing::ScriptedStatsLoader loader;
   testing::ScopedStatsLoaders loaders{&loader};
   CommandScene scene;
   CountingAddObserver host;
+
+ private:
+  mutable std::shared_ptr<Track> clips_;
 };
 
 // A composite that runs the commands it is given, in order.
@@ -281,6 +308,16 @@ std::vector<SweepCase> const& sweepCases() {
          auto const [track, group] = s.placedGroup(10, 40);
          return RemoveMediaCmd<Media>::create(track, group);
        }},
+      {"AddUnified",
+       [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},
+      {"MoveUnified",
+       [](Stage const& s) { return MoveCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"TrimStartUnified",
+       [](Stage const& s) { return TrimStartCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"TrimEndUnified",
+       [](Stage const& s) { return TrimEndCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"StretchUnified",
+       [](Stage const& s) { return StretchCmd::create(s.placedUnified(), SafeRational(3, 2)); }},
       {"Pair",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);

@@ -1,6 +1,7 @@
-// Random sequences of the editing commands on the tracks of one project, and of the commands
-// that make, remove and reorder its tracks and mixers: whatever the sequence, a refused command
-// changes nothing, and undoing everything gives the first document byte for byte, redoing
+// Random sequences of the editing commands on the tracks of one project (two visual tracks, an
+// audio track and a generic track, which alone takes groups and unified media), and of the
+// commands that make, remove and reorder its tracks and mixers: whatever the sequence, a refused
+// command changes nothing, and undoing everything gives the first document byte for byte, redoing
 // everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
@@ -40,6 +41,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -250,12 +252,13 @@ class RandomEditor {
     return known_[below(static_cast<int>(known_.size()))];
   }
 
-  // A new text box, sound or group holding a box; now and then one of the wrong kind for the
+  // A new text box, sound, group holding a box, or unified media of both; now and then one of the
+  // wrong kind for the
   // track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    switch (below(5)) {
+    switch (below(6)) {
       case 0:
       case 1:
         media = scene_.box(duration);
@@ -264,11 +267,15 @@ class RandomEditor {
       case 3:
         media = AudioTransition::create(duration, scene_.project);
         break;
-      default: {
+      case 4: {
         auto const group = Group::create(Range<OrvTime>(0, duration), scene_.project);
         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene_.box(duration), 0);
         media = group;
+        break;
       }
+      default:
+        media = unified(duration);
+        break;
     }
     made_.push_back(media);
     return media;
@@ -284,6 +291,13 @@ class RandomEditor {
     return media;
   }
 
+ public:
+  std::shared_ptr<UnifiedMedia> unified(OrvTime duration) const {
+    return std::make_shared<UnifiedMedia>(AudioTransition::create(duration, scene_.project),
+                                          scene_.box(duration), scene_.project, true);
+  }
+
+ private:
   // Mostly a media on a track; sometimes one that was taken off or never placed.
   std::shared_ptr<Media const> anyMedia() {
     if (below(8) != 0) {
@@ -327,17 +341,21 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
   CommandScene const scene;
-  // A named mixer with a generic track, the kind of track that takes a group.
-  scene.project->newTrack(scene.project->newMixer("generic"), -1);
+  // A named mixer with a generic track, the kind of track that takes groups and unified media.
+  std::shared_ptr<Track const> const generic =
+      scene.project->newTrack(scene.project->newMixer("generic"), -1);
   // Linked pairs, placed before the first document: their edits carry the partner along and
   // collide on its track too.
   for (OrvTime start : {100, 700}) {
     auto const box = scene.placedBox(scene.pictures, start, 50);
     scene.placedSound(scene.sounds, start, 50)->joinLinkGroup(box);
   }
+  RandomEditor editor(scene, seed);
+  for (OrvTime start : {200, 900}) {
+    ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, editor.unified(60), start)));
+  }
   std::size_t const setUp = scene.undoCount();
 
-  RandomEditor editor(scene, seed);
   std::hash<std::string> const digest;
   std::string const first = documentOf(*scene.project);
   ASSERT_TRUE(testing::parsesAsXml(first));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "orvanta/effects/FramedMedia.h"
 #include "orvanta/foundation/Export.h"
@@ -10,6 +11,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/model/XmlForm.h"
 
 namespace Orvanta {
 
@@ -19,6 +21,15 @@ template <typename T>
 class Attribute;
 template <typename T>
 class InterpolatingParam;
+
+// The XML form of a screen recording's metadata held as an attribute's value: its address
+// (XmlForm<void const*>).
+template <>
+struct ORVANTA_EXPORT XmlForm<std::shared_ptr<ScreenMetaData const>> {
+  static void append(std::string& text, std::shared_ptr<ScreenMetaData const> const& value) {
+    XmlForm<void const*>::append(text, value.get());
+  }
+};
 
 // Every media drawn in the frame: video files, stills, text boxes, image transitions,
 // callouts, screen recordings, groups and unified media. Beside what a `Media` has, a visual

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/lexical_cast.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -19,8 +19,8 @@ namespace Orvanta {
 //
 //   <Attribute id="12" value="Track 1" />
 //
-// The value attribute holds the value's XML value text (`xml_representation`: text escaped,
-// numbers in the classic locale, value records in their text form). The attribute's own
+// The value attribute holds the value's XML form (`XmlForm`: text escaped, numbers in the
+// classic locale, value records in their text form); T must have one. The attribute's own
 // metadata is kept and copied, never written.
 //
 // Instances: std::string, bool, int, unsigned int, long long, float, double, `Color` and

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ostream>
 #include <utility>
 
 #include "orvanta/effects/Effect.h"
@@ -561,13 +560,12 @@ void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Tracks>\n";
+  options.write(indent, "<Tracks>\n");
   for (std::shared_ptr<Track> const& track : tracks_) {
     track->toXML(options, indentation + 1, std::string());
   }
-  out << indent << "</Tracks>\n";
+  options.write(indent, "</Tracks>\n");
 }
 
 void Mixer::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}

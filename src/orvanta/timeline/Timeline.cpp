@@ -980,13 +980,12 @@ void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Attributes>\n";
+  options.write(indent, "<Attributes>\n");
   attributeWidth()->toXML(options, indentation + 1, "name=\"width\"");
   attributeHeight()->toXML(options, indentation + 1, "name=\"height\"");
   backgroundColor()->toXML(options, indentation + 1, "name=\"backgroundColor\"");
-  out << indent << "</Attributes>\n";
+  options.write(indent, "</Attributes>\n");
   if (std::shared_ptr<VisualMixer const> const visual = visualMixer()) {
     visual->toXML(options, indentation + 1, std::string());
   }
@@ -998,7 +997,7 @@ void Timeline::xmlBody(XMLOptions& options, int indentation) const {
     mixer->toXML(options, indentation + 1, "name=\"" + xml_representation(name) + "\"");
   }
   captionAttributes()->toXML(options, indentation, std::string());
-  out << indent << "<Parameters>\n";
+  options.write(indent, "<Parameters>\n");
   eyePositionParam()->toXML(options, indentation + 1, "name=\"eyePosition\"");
   eyeLookAtPositionParam()->toXML(options, indentation + 1, "name=\"eyeLookAtPosition\"");
   eyeUpVectorParam()->toXML(options, indentation + 1, "name=\"eyeUpVector\"");
@@ -1011,7 +1010,7 @@ void Timeline::xmlBody(XMLOptions& options, int indentation) const {
   if (quiz_->numKeyFrames() > 0) {
     quiz_->toXML(options, indentation + 1, "name=\"quiz\"");
   }
-  out << indent << "</Parameters>\n";
+  options.write(indent, "</Parameters>\n");
   metaDataXML(options, indentation);
 }
 

@@ -87,12 +87,12 @@ SubProject::MetaDataMap* Attribute<T>::metaDataPtr() const {
 
 template <typename T>
 void Attribute<T>::xmlName(XMLOptions& options) const {
-  options << "Attribute";
+  options.write("Attribute");
 }
 
 template <typename T>
 void Attribute<T>::xmlAttributes(XMLOptions& options) const {
-  options << "value=\"" << xml_representation(value_) << '"';
+  options.writeAttribute("value", value_);
 }
 
 template <typename T>

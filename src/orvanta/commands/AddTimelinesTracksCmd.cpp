@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,21 +100,23 @@ AddTimelinesTracksCmd<T>* AddTimelinesTracksCmd<T>::clone() const {
 
 template <typename T>
 void AddTimelinesTracksCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "time=\"" << time_ << "\" clip=\""
-                      << Command::pointerText(clipTimeline_.get()) << '"';
+  options.writeAttribute("time", time_);
+  options.writeAttribute(" clip", Command::pointerText(clipTimeline_.get()));
 }
 
 template <typename T>
 void AddTimelinesTracksCmd<T>::xmlBody(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
   std::string const indent = XMLable::genIndent(indentation);
-  out << indent << "<TrackMaps>\n";
+  options.write(indent, "<TrackMaps>\n");
   for (auto const& [clipTrack, destTrack] : trackMaps_) {
-    out << indent << " <Map clipTrack=\""
-        << Command::pointerText(static_cast<Track const*>(clipTrack.get())) << "\" destTrack=\""
-        << Command::pointerText(static_cast<Track const*>(destTrack.get())) << "\"/>\n";
+    options.write(indent, " <Map ");
+    options.writeAttribute("clipTrack",
+                           Command::pointerText(static_cast<Track const*>(clipTrack.get())));
+    options.writeAttribute(" destTrack",
+                           Command::pointerText(static_cast<Track const*>(destTrack.get())));
+    options.write("/>\n");
   }
-  out << indent << "</TrackMaps>\n";
+  options.write(indent, "</TrackMaps>\n");
 }
 
 template class AddTimelinesTracksCmd<AbstractVisualTrack>;

@@ -1,6 +1,5 @@
 #include "orvanta/commands/CloneCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
@@ -40,8 +39,8 @@ CloneCmd<T>* CloneCmd<T>::clone() const {
 
 template <typename T>
 void CloneCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "cloneable=\"" << Command::pointerText(cloneable_.get()) << "\" clone=\""
-                      << Command::pointerText(clone_.get()) << '"';
+  options.writeAttribute("cloneable", Command::pointerText(cloneable_.get()));
+  options.writeAttribute(" clone", Command::pointerText(clone_.get()));
 }
 
 template class CloneCmd<Media>;

@@ -1,7 +1,5 @@
 #include "orvanta/commands/NewAudioMixerCmd.h"
 
-#include <ostream>
-
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
@@ -45,9 +43,10 @@ NewAudioMixerCmd* NewAudioMixerCmd::clone() const {
 }
 
 void NewAudioMixerCmd::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "audioMixer=\"" << pointerText(audioMixer_.get()) << "\" sampleRate=\""
-                      << sampleRate_ << "\" bitDepth=\"" << bitDepth_ << "\" numChannels=\""
-                      << numChannels_ << '"';
+  options.writeAttribute("audioMixer", pointerText(audioMixer_.get()));
+  options.writeAttribute(" sampleRate", sampleRate_);
+  options.writeAttribute(" bitDepth", bitDepth_);
+  options.writeAttribute(" numChannels", numChannels_);
 }
 
 }  // namespace Orvanta

@@ -1,6 +1,5 @@
 #include "orvanta/commands/NewTrackCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/history/CommandHandler.h"
@@ -44,7 +43,8 @@ NewTrackCmd<M, T>* NewTrackCmd<M, T>::clone() const {
 
 template <typename M, typename T>
 void NewTrackCmd<M, T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "mixer=\"" << Command::pointerText(targetMixer_.get()) << "\" ";
+  options.writeAttribute("mixer", Command::pointerText(targetMixer_.get()));
+  options.write(" ");
   this->writeTrackAttributes(options, "track", "removedATrack", "removedATrackIndex");
 }
 

@@ -1,7 +1,5 @@
 #include "orvanta/commands/NewVisualMixerCmd.h"
 
-#include <ostream>
-
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/XMLOptions.h"
@@ -58,8 +56,9 @@ NewVisualMixerCmd* NewVisualMixerCmd::clone() const {
 }
 
 void NewVisualMixerCmd::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "visualMixer=\"" << pointerText(visualMixer_.get()) << "\" width=\""
-                      << width_ << "\" height=\"" << height_ << '"';
+  options.writeAttribute("visualMixer", pointerText(visualMixer_.get()));
+  options.writeAttribute(" width", width_, XmlNumber::stream);
+  options.writeAttribute(" height", height_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -1,6 +1,5 @@
 #include "orvanta/commands/RemoveMixerCmd.h"
 
-#include <ostream>
 #include <type_traits>
 
 #include "orvanta/history/CommandHandler.h"
@@ -50,7 +49,7 @@ RemoveMixerCmd<T>* RemoveMixerCmd<T>::clone() const {
 
 template <typename T>
 void RemoveMixerCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "removedMixer=\"" << Command::pointerText(removedMixer_.get()) << '"';
+  options.writeAttribute("removedMixer", Command::pointerText(removedMixer_.get()));
 }
 
 template class RemoveMixerCmd<VisualMixer>;

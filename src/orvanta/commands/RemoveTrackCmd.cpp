@@ -1,6 +1,5 @@
 #include "orvanta/commands/RemoveTrackCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
@@ -42,9 +41,9 @@ RemoveTrackCmd<T>* RemoveTrackCmd<T>::clone() const {
 
 template <typename T>
 void RemoveTrackCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "track=\"" << Command::pointerText(static_cast<Track const*>(track_.get()))
-                      << "\" removedTrack=\"" << Command::pointerText(removed_.track().get())
-                      << "\" removedTrackIndex=\"" << removed_.index() << '"';
+  options.writeAttribute("track", Command::pointerText(static_cast<Track const*>(track_.get())));
+  options.writeAttribute(" removedTrack", Command::pointerText(removed_.track().get()));
+  options.writeAttribute(" removedTrackIndex", removed_.index());
 }
 
 template class RemoveTrackCmd<Track>;

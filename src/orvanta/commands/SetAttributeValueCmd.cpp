@@ -1,6 +1,5 @@
 #include "orvanta/commands/SetAttributeValueCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/history/CommandHandler.h"
@@ -38,8 +37,8 @@ SetAttributeValueCmd<T>* SetAttributeValueCmd<T>::clone() const {
 
 template <typename T>
 void SetAttributeValueCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "attribute=\"" << Command::pointerText(attribute_.get()) << "\" value=\""
-                      << Command::pointerText(value_.get()) << '"';
+  options.writeAttribute("attribute", Command::pointerText(attribute_.get()));
+  options.writeAttribute(" value", Command::pointerText(value_.get()));
 }
 
 template class SetAttributeValueCmd<std::shared_ptr<ScreenMetaData const>>;

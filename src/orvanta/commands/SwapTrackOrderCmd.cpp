@@ -1,6 +1,5 @@
 #include "orvanta/commands/SwapTrackOrderCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/history/CommandHandler.h"
@@ -32,9 +31,9 @@ SwapTrackOrderCmd* SwapTrackOrderCmd::clone() const {
 }
 
 void SwapTrackOrderCmd::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "mixer=\"" << pointerText(mixer_.get()) << "\" track1=\""
-                      << pointerText(track1_.get()) << "\" track2=\"" << pointerText(track2_.get())
-                      << '"';
+  options.writeAttribute("mixer", pointerText(mixer_.get()));
+  options.writeAttribute(" track1", pointerText(track1_.get()));
+  options.writeAttribute(" track2", pointerText(track2_.get()));
 }
 
 }  // namespace Orvanta

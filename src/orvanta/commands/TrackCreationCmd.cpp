@@ -1,6 +1,5 @@
 #include "orvanta/commands/TrackCreationCmd.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
@@ -42,9 +41,11 @@ void TrackCreationCmd::setCreatedTrack(std::shared_ptr<Track> track) {
 void TrackCreationCmd::writeTrackAttributes(XMLOptions& options, std::string_view trackName,
                                             std::string_view removedName,
                                             std::string_view indexName) const {
-  options.outStream() << trackName << "=\"" << pointerText(createdTrack_.get()) << "\" "
-                      << removedName << "=\"" << pointerText(removed_.track().get()) << "\" "
-                      << indexName << "=\"" << removed_.index() << '"';
+  options.writeAttribute(trackName, pointerText(createdTrack_.get()));
+  options.write(" ");
+  options.writeAttribute(removedName, pointerText(removed_.track().get()));
+  options.write(" ");
+  options.writeAttribute(indexName, removed_.index());
 }
 
 }  // namespace Orvanta

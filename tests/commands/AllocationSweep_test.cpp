@@ -25,11 +25,13 @@
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Callout.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
 #include "support/ScriptedStatsLoader.h"
@@ -53,6 +55,25 @@ struct Stage {
     auto const box = scene.placedBox(scene.pictures, start, duration);
     scene.placedSound(scene.sounds, start, duration)->joinLinkGroup(box);
     return box;
+  }
+
+  // A callout of `duration` drawn from a small tree, on no track.
+  std::shared_ptr<Callout> callout(OrvTime duration) const {
+    std::shared_ptr<Callout> const made(
+        Callout::create(Range<OrvTime>(0, duration), scene.project));
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    VectorNode::create(scene.project, "ellipse", root.get())
+        ->addValue<double>(scene.project, "radius-x", 30);
+    made->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return made;
+  }
+
+  // Such a callout placed on `pictures` at `start` by an executed command.
+  std::shared_ptr<Callout> placedCallout(OrvTime start, OrvTime duration) const {
+    auto const made = callout(duration);
+    scene.project->execute(AddMediaCmd::create(scene.pictures, made, start));
+    return made;
   }
 
   // A copy of the loaded video's media, on no track.
@@ -106,6 +127,18 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddVideo",
        [](Stage const& s) { return AddMediaCmd::create(s.scene.overlays, s.video(), 200); }},
+      {"AddCallout",
+       [](Stage const& s) { return AddMediaCmd::create(s.scene.pictures, s.callout(40), 200); }},
+      {"MoveCallout",
+       [](Stage const& s) {
+         return MoveCmd::create(s.scene.pictures, s.placedCallout(10, 40), 30);
+       }},
+      {"TrimCallout",
+       [](Stage const& s) {
+         auto const callout = s.placedCallout(10, 40);
+         return CommandPair::create(TrimStartCmd::create(s.scene.pictures, callout, 10),
+                                    TrimEndCmd::create(s.scene.pictures, callout, -10));
+       }},
       {"RemoveLinked",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);

@@ -186,7 +186,7 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
 
   // ---- Text
 
-  // Read-locked; lines ending with "\n":
+  // Read-locked; lines ending with "\n" (each heading ends with a blank after its colon):
   //   VectorNode: <kind>
   //     Double Parameters:
   //       <name of each double parameter, in name order>

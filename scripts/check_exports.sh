@@ -131,6 +131,15 @@ if [ -n "$library" ]; then
     grep -E '^typeinfo for Orvanta::' |
     grep -vE 'Orvanta::detail::|\(anonymous namespace\)|\{lambda|\)( const)?::' |
     grep -vE '^typeinfo for Orvanta::(ConstIterator|ConstRIterator|IndexingIterator)<' |
+    # Function types (clang's function sanitizer records the type of each function it checks)
+    # are no classes: a "(" outside every template argument list.
+    awk '{ depth = 0; function_type = 0
+           for (i = 1; i <= length($0); ++i) {
+             c = substr($0, i, 1)
+             if (c == "<") { ++depth } else if (c == ">") { --depth }
+             else if (c == "(" && depth == 0 && i > 14) { function_type = 1; break }
+           }
+           if (!function_type) { print } }' |
     sort -u || true)
   if [ -n "$hidden" ]; then
     echo "public classes whose type information $library hides:"

@@ -15,6 +15,8 @@ allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
   "media/*.cpp project"
+  # A group owns a mixer of its own, which names the group as its parent.
+  "media/Group.cpp timeline"
 )
 
 declare -A ranks=()

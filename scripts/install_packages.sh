@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: the ones named as arguments, or with none
-# every package the whole check (scripts/test.sh) needs. Uses sudo when not run as root.
+# every package the whole check (scripts/test.sh) needs. Uses sudo when not run as root. While
+# another apt or dpkg holds the package lock, waits for it (up to ten minutes).
 set -euo pipefail
 
 packages=("$@")
 if ((${#packages[@]} == 0)); then
   packages=(g++ clang cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
-            clang-format libxml2-dev pkg-config libclang-rt-dev)
+            clang-format libxml2-dev pkg-config libclang-rt-dev lld)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +17,7 @@ if ((${#missing[@]})); then
   echo "== installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  lock_wait=(-o DPkg::Lock::Timeout=600)
+  $sudo apt-get "${lock_wait[@]}" update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" install -y -qq "${missing[@]}"
 fi

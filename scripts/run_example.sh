@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library and the example host program in an optimized build (installing the few
-# Debian packages they need when missing) and runs the host in a fresh folder, where it writes
-# its media files and the project's document. Arguments go to the host.
+# Debian packages they need when missing), showing the build's progress and any error, and runs
+# the host in a fresh folder, where it writes its media files and the project's document.
+# Arguments go to the host.
 #
 #   scripts/run_example.sh            # writes build/example-run/orvanta-example.xml
 set -euo pipefail
@@ -10,8 +11,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 scripts/install_packages.sh g++ cmake ninja-build libboost-dev
-cmake --preset example >/dev/null
-cmake --build --preset example -j "$(nproc)" >/dev/null
+cmake --preset example
+cmake --build --preset example -j "$(nproc)"
 
 run="$root/build/example-run"
 rm -rf "$run"

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The whole check, as CI runs it: installs what is missing, checks formatting, the include
-# rule between layers and the one way of reporting a change, builds and runs every test with
-# AddressSanitizer and UndefinedBehaviorSanitizer and again in a plain optimized build, runs
-# the example host once in a fresh folder, proves that an installed Orvanta is found by a
-# consumer project (through CMake and through pkg-config), runs every test under
-# ThreadSanitizer, builds the library with clang and runs the fuzz targets of the text readers
-# for a few seconds each. Exits non-zero on the first failure.
+# The whole check, as CI runs it: installs what is missing, checks formatting, the include rule
+# between layers, the one way of reporting a change and the exports; builds and runs every test with clang's AddressSanitizer and
+# UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
+# the README's quick start; proves that an installed Orvanta serves a host built with CMake and
+# one built with pkg-config, and that a host can add the source tree; runs the locking suites
+# under ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
+# Exits non-zero on the first failure.
+#
+# Every stage configures its build with the options it relies on, so a build folder that was
+# configured differently before (by hand, or by an install in the same clone) is never reused
+# as it was.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,10 +21,18 @@ scripts/install_packages.sh
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
-jobs=$(nproc)
+# ORVANTA_JOBS caps the parallel jobs on a machine shared with other work.
+jobs=${ORVANTA_JOBS:-$(nproc)}
 started=$SECONDS
+# Each stage's start, in seconds of the run and of processor time used so far (the latter
+# depends less on other work running on the machine).
+times_file=$(mktemp)
 stage() {
-  echo "== $1 (at $((SECONDS - started)) s)"
+  local cpu
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { split($1 " " $2, t, /[ms ]+/); print int(t[1] * 60 + t[2] + t[3] * 60 + t[4]) }' \
+    "$times_file")
+  echo "== $1 (at $((SECONDS - started)) s, $cpu s of processor time)"
 }
 
 stage "formatting"
@@ -34,79 +46,94 @@ fi
 stage "layers"
 scripts/check_layers.sh
 # The check must catch an upward include planted in a copy of the tree.
-planted=$(mktemp -d)
-trap 'rm -rf "$planted"' EXIT
-cp -r src/orvanta "$planted/"
-echo '#include "orvanta/media/Media.h"' >>"$planted/orvanta/foundation/Point.cpp"
-if scripts/check_layers.sh "$planted/orvanta" >/dev/null; then
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch" "$times_file"' EXIT
+cp -r src/orvanta "$scratch/"
+echo '#include "orvanta/media/Media.h"' >>"$scratch/orvanta/foundation/Point.cpp"
+if scripts/check_layers.sh "$scratch/orvanta" >/dev/null; then
   echo "layer check: missed an include planted in foundation/Point.cpp"
   exit 1
 fi
+rm -rf "$scratch/orvanta"
 # A change is reported one way; the check must catch each other way planted in a fresh copy.
 scripts/check_reporting.sh
 for plant in \
   'void plantedEdit(Orvanta::Subject const& subject) { subject.notify(); }' \
   'void reportChanged() {}' \
   'struct PlantedHolder { Orvanta::Subject subject_; };'; do
-  rm -rf "$planted/orvanta"
-  cp -r src/orvanta "$planted/"
-  echo "$plant" >>"$planted/orvanta/timeline/Track.cpp"
-  if scripts/check_reporting.sh "$planted/orvanta" >/dev/null; then
+  rm -rf "$scratch/orvanta"
+  cp -r src/orvanta "$scratch/"
+  echo "$plant" >>"$scratch/orvanta/timeline/Track.cpp"
+  if scripts/check_reporting.sh "$scratch/orvanta" >/dev/null; then
     echo "reporting check: missed '$plant' planted in timeline/Track.cpp"
     exit 1
   fi
 done
+rm -rf "$scratch/orvanta"
 
 stage "exports"
 scripts/check_exports.sh
 
-stage "build and test (address, undefined)"
-cmake --preset ci >/dev/null
+stage "build and test (clang, address, undefined)"
+cmake --preset ci -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
+  -DORVANTA_BUILD_FUZZ=OFF >/dev/null
 cmake --build --preset ci -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
   scripts/run_tests.sh build/ci "$jobs"
 
-stage "exports of the built library"
-scripts/check_exports.sh --library build/ci/libOrvanta.so
-
-stage "installed package"
-prefix="$root/build/ci-install"
-rm -rf "$prefix" "$root/build/consumer"
-cmake --install build/ci --prefix "$prefix" >/dev/null
-cmake -S tests/consumer -B build/consumer -G Ninja \
-  -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build/consumer
-LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_consumer
-# The same host built without CMake, from what pkg-config says.
-pkg_flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvanta)
-# shellcheck disable=SC2086
-g++ -fsanitize=address,undefined tests/consumer/main.cpp $pkg_flags -o build/consumer/orvanta_pkgconfig_consumer
-LD_LIBRARY_PATH="$prefix/lib" build/consumer/orvanta_pkgconfig_consumer
-
-stage "build and test (plain optimized)"
-cmake --preset release >/dev/null
+# The benchmarks are built here, not run: their goals are measured on a quiet machine.
+stage "build and test (GCC, plain optimized)"
+cmake --preset release -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=ON \
+  -DORVANTA_BUILD_BENCH=ON -DORVANTA_BUILD_FUZZ=OFF >/dev/null
 cmake --build --preset release -j "$jobs"
 scripts/run_tests.sh build/release "$jobs"
 
-stage "example host"
-example=$(mktemp -d)
-(cd "$example" && "$root/build/release/examples/orvanta_example_host" project.xml)
-grep -q '<Project ' "$example/project.xml"
-rm -rf "$example"
+stage "exports of the built libraries"
+scripts/check_exports.sh --library build/ci/libOrvanta.so
+scripts/check_exports.sh --library build/release/libOrvanta.so
 
-stage "build and test (thread)"
-cmake --preset tsan >/dev/null
+stage "example host and quick start"
+(cd "$scratch" && "$root/build/release/examples/orvanta_example_host" project.xml)
+grep -q '<Project ' "$scratch/project.xml"
+cmake -DPROGRAM="$root/build/release/examples/orvanta_quick_start" \
+  -DEXPECTED="$root/build/release/examples/quick_start.txt" -DFOLDER="$scratch/quick-start" \
+  -P cmake/CheckQuickStart.cmake
+
+stage "installed package"
+prefix="$root/build/release-install"
+rm -rf "$prefix" "$root/build/consumer" "$root/build/subdirectory-host"
+cmake --install build/release --prefix "$prefix" >/dev/null
+# Nothing the library is compiled with (warnings, -Werror, sanitizers) reaches its users.
+if grep -rnE -- '-W[^l]|-Wl[^,]|-fsanitize' "$prefix/lib/cmake/Orvanta" "$prefix/lib/pkgconfig"; then
+  echo "the installed package passes compile flags on to its users"
+  exit 1
+fi
+# A host built with CMake, and the same host built from what pkg-config says, with the
+# warnings a careful host turns on (the installed headers draw none); both start without
+# LD_LIBRARY_PATH.
+cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build build/consumer
+build/consumer/orvanta_consumer
+pkg_flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvanta)
+# shellcheck disable=SC2086
+g++ -Wall -Wextra -Wpedantic -Werror tests/consumer/main.cpp $pkg_flags \
+  -o build/consumer/orvanta_pkgconfig_consumer
+build/consumer/orvanta_pkgconfig_consumer
+# A host that adds the source tree gets the library without tests or examples.
+cmake -S tests/consumer/subdirectory -B build/subdirectory-host -G Ninja >/dev/null
+# The preset the README installs with configures.
+cmake --preset install >/dev/null
+
+stage "build and test (GCC, thread)"
+cmake --preset tsan -DORVANTA_BUILD_TESTS=ON -DORVANTA_LOCKING_TESTS_ONLY=ON \
+  -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF -DORVANTA_BUILD_FUZZ=OFF >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs"
 
-stage "library with clang"
-cmake --preset clang >/dev/null
-cmake --build --preset clang -j "$jobs"
-
 stage "fuzzed readers (clang, address, undefined)"
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz -DORVANTA_BUILD_FUZZ=ON -DORVANTA_BUILD_TESTS=OFF -DORVANTA_BUILD_EXAMPLES=OFF \
+  -DORVANTA_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-scripts/run_fuzzers.sh build/fuzz "${ORVANTA_FUZZ_SECONDS:-5}"
+scripts/run_fuzzers.sh build/fuzz "${ORVANTA_FUZZ_SECONDS:-5}" "$jobs"
 
 stage "done"

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
@@ -26,10 +27,13 @@
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Callout.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
@@ -79,6 +83,28 @@ struct Stage {
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
+  }
+
+  // A generic track on a mixer of its own: the track kind that takes a group.
+  std::shared_ptr<Track> genericTrack() const {
+    return scene.project->newTrack(scene.project->newMixer("groups"), -1);
+  }
+
+  // A group of `duration` holding a box as long, on no track.
+  std::shared_ptr<Group> group(OrvTime duration) const {
+    auto const made = Group::create(Range<OrvTime>(0, duration), scene.project);
+    made->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene.box(duration), 0);
+    return made;
+  }
+
+  // A group of `duration` placed at `start` on a new generic track by an executed command,
+  // with that track.
+  std::pair<std::shared_ptr<Track>, std::shared_ptr<Group>> placedGroup(OrvTime start,
+                                                                        OrvTime duration) const {
+    auto const track = genericTrack();
+    auto const placed = group(duration);
+    scene.project->execute(AddMediaCmd::create(track, placed, start));
+    return {track, placed};
   }
 
   testing::ScriptedStatsLoader loader;
@@ -179,6 +205,28 @@ std::vector<SweepCase> const& sweepCases() {
          auto const video = s.video();
          s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
          return StretchTrimEndCmd::create(video, -30);
+       }},
+      {"AddGroup",
+       [](Stage const& s) { return AddMediaCmd::create(s.genericTrack(), s.group(40), 200); }},
+      {"MoveGroup",
+       [](Stage const& s) {
+         auto const [track, group] = s.placedGroup(10, 40);
+         return MoveCmd::create(track, group, 30);
+       }},
+      {"TrimStartGroup",
+       [](Stage const& s) {
+         auto const [track, group] = s.placedGroup(10, 40);
+         return TrimStartCmd::create(track, group, 10);
+       }},
+      {"TrimEndGroup",
+       [](Stage const& s) {
+         auto const [track, group] = s.placedGroup(10, 40);
+         return TrimEndCmd::create(track, group, -10);
+       }},
+      {"RemoveGroup",
+       [](Stage const& s) {
+         auto const [track, group] = s.placedGroup(10, 40);
+         return RemoveMediaCmd<Media>::create(track, group);
        }},
       {"Pair",
        [](Stage const& s) {

@@ -101,7 +101,9 @@ TEST_F(AtomicEditCmdTest, MergesALaterEditOfTheSameKindTrackAndMediaIntoOneWithT
 
     EXPECT_NE(merged, older);
     EXPECT_NE(merged, newer);
-    EXPECT_EQ(typeid(*merged), typeid(*older));
+    Command const& result = *merged;
+    AtomicEditCmd const& first = *older;
+    EXPECT_EQ(typeid(result), typeid(first));
     EXPECT_EQ(merged->name(), "drag");
     EXPECT_EQ(writeXml(*merged), element(kind.name, track.get(), media.get(), 70));
     // The merged command is owned and can merge again.
@@ -148,7 +150,9 @@ TEST_F(AtomicEditCmdTest, AClonePerformsTheSameEditWithoutTheName) {
     std::shared_ptr<AtomicEditCmd> const named = kind.make(track, media, 12);
     named->setName("nudge");
     std::shared_ptr<Command> const copy(named->clone());
-    EXPECT_EQ(typeid(*copy), typeid(*named));
+    Command const& copied = *copy;
+    AtomicEditCmd const& original = *named;
+    EXPECT_EQ(typeid(copied), typeid(original));
     EXPECT_EQ(copy->name(), "");
     EXPECT_EQ(writeXml(*copy), element(kind.name, track.get(), media.get(), 12));
   }

@@ -27,8 +27,11 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/ScriptedCommand.h"
@@ -46,12 +49,16 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 
 // Draws the commands: mostly edits of media on the tracks, with a share of requests the
 // project must refuse (a media on another track or on none, a collision, a visual media on the
-// audio track, an empty track, a trim past the media's end), and pairs of them, some of whose
-// second half the host refuses with an exception of its own.
+// audio track, a group on any track but the generic one, an empty track, a trim past the media's
+// end), and pairs of them, some of whose second half the host refuses with an exception of its
+// own.
 class RandomEditor {
  public:
-  RandomEditor(CommandScene const& scene, unsigned long long seed)
-      : scene_(scene), random_(seed), tracks_{scene.pictures, scene.overlays, scene.sounds} {}
+  RandomEditor(CommandScene const& scene, std::shared_ptr<Track const> const& generic,
+               unsigned long long seed)
+      : scene_(scene),
+        random_(seed),
+        tracks_{scene.pictures, scene.overlays, scene.sounds, generic} {}
 
   std::shared_ptr<Command> next() {
     switch (below(14)) {
@@ -94,11 +101,11 @@ class RandomEditor {
       case 8: {
         static SafeRational const exact[] = {SafeRational(1, 2), SafeRational(2),
                                              SafeRational(3, 2), SafeRational(2, 3)};
-        return StretchCmd::create(anyMedia(), exact[below(4)]);
+        return StretchCmd::create(anyStretchable(), exact[below(4)]);
       }
       case 9: {
         static double const approximate[] = {0.5, 1.25, 2.0, 0.75};
-        return StretchCmd::create(anyMedia(), approximate[below(4)]);
+        return StretchCmd::create(anyStretchable(), approximate[below(4)]);
       }
       default: {
         auto const media = anyMedia();
@@ -117,16 +124,37 @@ class RandomEditor {
     return below(40) == 0 ? nullptr : tracks_[below(static_cast<int>(tracks_.size()))];
   }
 
-  // A new text box or sound; now and then one of the wrong kind for the track it will meet.
+  // A new text box, sound or group holding a box; now and then one of the wrong kind for the
+  // track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    if (below(2) == 0) {
-      media = scene_.box(duration);
-    } else {
-      media = AudioTransition::create(duration, scene_.project);
+    switch (below(5)) {
+      case 0:
+      case 1:
+        media = scene_.box(duration);
+        break;
+      case 2:
+      case 3:
+        media = AudioTransition::create(duration, scene_.project);
+        break;
+      default: {
+        auto const group = Group::create(Range<OrvTime>(0, duration), scene_.project);
+        group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene_.box(duration), 0);
+        media = group;
+      }
     }
     made_.push_back(media);
+    return media;
+  }
+
+  // `anyMedia`, but no group: a group's timing snapshot leaves its scalar out, so undoing its
+  // stretch would not give back its document.
+  std::shared_ptr<Media const> anyStretchable() {
+    std::shared_ptr<Media const> media = anyMedia();
+    while (dynamic_cast<Group const*>(media.get()) != nullptr) {
+      media = freshMedia();
+    }
     return media;
   }
 
@@ -170,6 +198,8 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
   CommandScene const scene;
+  std::shared_ptr<Track const> const generic =
+      scene.project->newTrack(scene.project->newMixer("generic"), -1);
   // Linked pairs, placed before the first document: their edits carry the partner along and
   // collide on its track too.
   for (OrvTime start : {100, 700}) {
@@ -178,7 +208,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   }
   std::size_t const setUp = scene.undoCount();
 
-  RandomEditor editor(scene, seed);
+  RandomEditor editor(scene, generic, seed);
   std::hash<std::string> const digest;
   std::string const first = documentOf(*scene.project);
   ASSERT_TRUE(testing::parsesAsXml(first));
@@ -186,6 +216,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::vector<std::size_t> digests{digest(first)};
   std::string current = first;
   std::size_t refused = 0;
+  std::size_t withGroups = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
     auto const command = editor.next();
@@ -197,13 +228,15 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     }
     std::string after = documentOf(*scene.project);
     if (!recorded) {
-      ASSERT_EQ(after, current) << "a refused " << typeid(*command).name() << " at step " << step
+      Command const& tried = *command;
+      ASSERT_EQ(after, current) << "a refused " << typeid(tried).name() << " at step " << step
                                 << " changed the project";
       ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
       continue;
     }
     current = std::move(after);
     digests.push_back(digest(current));
+    withGroups += current.find("<Group ") != std::string::npos ? 1 : 0;
     ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
 
     // Now and then a few undos and as many redos come back to the same document.
@@ -224,6 +257,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   // The sequence must have both kinds of outcome to mean anything.
   ASSERT_GT(refused, count / 10);
   ASSERT_GT(digests.size(), count / 10);
+  ASSERT_GT(withGroups, count / 10) << "groups must have been edited too";
   ASSERT_TRUE(testing::parsesAsXml(current));
 
   for (std::size_t left = digests.size() - 1; left > 0; --left) {

@@ -51,7 +51,8 @@ TEST_F(StretchCmdTest, MergesALaterStretchOfTheSameMediaIntoTheLaterRequest) {
   std::shared_ptr<StretchCmd> const older = StretchCmd::create(media, SafeRational(3, 2));
   older->setName("slow down");
   std::shared_ptr<Command> const merged = older->combine(StretchCmd::create(media, 4.0));
-  EXPECT_EQ(typeid(*merged), typeid(StretchCmd));
+  Command const& result = *merged;
+  EXPECT_EQ(typeid(result), typeid(StretchCmd));
   EXPECT_NE(merged, older);
   EXPECT_EQ(merged->name(), "slow down");
   EXPECT_EQ(writeXml(*merged), unrun(media.get(), "4"));

@@ -120,7 +120,9 @@ TEST(EdgeModFunc, ClonesAreIndependentCopiesOfTheirKind) {
   for (auto const& original : originals) {
     std::unique_ptr<EdgeModFunc> const copy(original->clone());
     ASSERT_NE(copy.get(), original.get());
-    EXPECT_EQ(typeid(*copy), typeid(*original));
+    EdgeModFunc const& copied = *copy;
+    EdgeModFunc const& copiedFrom = *original;
+    EXPECT_EQ(typeid(copied), typeid(copiedFrom));
     EXPECT_EQ(copy->execute(SafeRational(1, 3), 2.0), original->execute(SafeRational(1, 3), 2.0))
         << original->ident();
     EXPECT_EQ(writeXml(*copy), writeXml(*original));

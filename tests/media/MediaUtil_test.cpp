@@ -11,7 +11,10 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
 #include "support/KindedMedia.h"
@@ -137,7 +140,8 @@ TEST_F(MediaUtilTest, TheContentOfAMediaFollowsItsKind) {
   Kinds const sound{.audio = true};
   Kinds const captions{.caption = true};
   Kinds const none;
-  // Unified media and groups show what their parts show, which their own kinds tell.
+  // Unified media and groups show what their parts show; a text box naming either kind has
+  // none.
   std::map<std::string, Kinds> const expected = {
       {"UnifiedMedia", none},      {"TextBox", picture},
       {"StandardVMFile", picture}, {"ScreenVMFile", picture},
@@ -155,6 +159,22 @@ TEST_F(MediaUtilTest, TheContentOfAMediaFollowsItsKind) {
   EXPECT_EQ(MediaUtil::contentKinds(AudioTransition::create(10, project)), sound);
   EXPECT_EQ(MediaUtil::contentKinds(clip(Range<OrvTime>(0, 10))), none);
   EXPECT_EQ(MediaUtil::contentKinds(nullptr), none);
+}
+
+TEST_F(MediaUtilTest, AGroupShowsWhatTheMediaOfItsMixerShowAtAnyDepth) {
+  using Kinds = MediaUtil::ContentKinds;
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  EXPECT_EQ(MediaUtil::contentKinds(outer), Kinds());
+
+  auto const inner = Group::create(Range<OrvTime>(0, 50), project);
+  outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(inner, 0);
+  inner->mixer()->newTrack<GenericTrack>(-1)->addMedia(AudioTransition::create(10, project), 0);
+  EXPECT_EQ(MediaUtil::contentKinds(outer), Kinds{.audio = true});
+
+  outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(
+      std::make_shared<TextBox>("Title", 10, 20.0F, 10.0F, project), 60);
+  EXPECT_EQ(MediaUtil::contentKinds(outer), (Kinds{.visual = true, .audio = true}));
+  EXPECT_EQ(MediaUtil::contentKinds(inner), Kinds{.audio = true});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/ScreenIMFile.h"
@@ -14,6 +15,8 @@
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/project/Source.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "support/FakeProject.h"
 #include "support/StatsSource.h"
 
@@ -95,6 +98,20 @@ TEST_F(SourceForMediaDispatcherTest, MediaWithoutAFileLeaveWhatWasFound) {
     EXPECT_EQ(kept.source, source);
     EXPECT_EQ(kept.trackNumber, 3);
   }
+}
+
+TEST_F(SourceForMediaDispatcherTest, AGroupHandsItselfBackAndKeepsWhatWasFound) {
+  auto const group = Group::create(Range<OrvTime>(0, 100), project);
+  group->mixer()->newTrack<GenericTrack>(-1)->addMedia(
+      std::shared_ptr<Media>(StandardVMFile::create({0, 900}, project, source, 3)), 0);
+  SourceForMediaDispatcher fresh;
+  group->receiveDispatcher(&fresh);
+  EXPECT_EQ(fresh.group(), group);
+  EXPECT_EQ(fresh.source(), nullptr) << "what is inside is the caller's to look at";
+
+  // A text box after the group leaves the group found.
+  std::make_shared<TextBox>("text", 100, 320, 240, project)->receiveDispatcher(&fresh);
+  EXPECT_EQ(fresh.group(), group);
 }
 
 TEST_F(SourceForMediaDispatcherTest, AMediaWithoutASourceClearsTheSourceFound) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -62,12 +63,20 @@ TEST(VisualMediaHitTester, TestsEachKindAsItsKindSays) {
     EXPECT_EQ(tester.transition(), nullptr);
   }
 
-  // An image transition is remembered for the search around it; a media of no kind is not hit.
+  // An image transition is remembered for the search around it, a group for the search inside
+  // it; a media of no kind is not hit.
   auto const transition = ImageTransition::create(30, project);
   VisualMediaHitTester transitionTester(ray.origin, ray.direction, identity, 10);
   transitionTester.test(transition);
   EXPECT_FALSE(transitionTester.hit());
   EXPECT_EQ(transitionTester.transition(), transition);
+  EXPECT_EQ(transitionTester.group(), nullptr);
+  auto const group = Group::create(Range<OrvTime>(0, 30), project);
+  VisualMediaHitTester groupTester(ray.origin, ray.direction, identity, 10);
+  groupTester.test(group);
+  EXPECT_FALSE(groupTester.hit());
+  EXPECT_EQ(groupTester.group(), group);
+  EXPECT_EQ(groupTester.transition(), nullptr);
   VisualMediaHitTester noKindTester(ray.origin, ray.direction, identity, 10);
   noKindTester.test(std::make_shared<KindedTextBox>(project, nullptr));
   EXPECT_FALSE(noKindTester.hit());

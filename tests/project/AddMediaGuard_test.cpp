@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/sharedClone.h"
@@ -17,6 +18,7 @@
 #include "orvanta/project/ScopedFalseGuardUsesRealGuard.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBin.h"
+#include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
@@ -85,7 +87,7 @@ TEST_F(AddMediaGuardTest, AcceptsMediaThatShowNoFile) {
 
 TEST_F(AddMediaGuardTest, SeesEachKindAsItsKindSays) {
   // A text box naming each kind in turn: it shows no file, so a kind whose source is checked
-  // is refused with the source refusal.
+  // is refused with the source refusal; naming a group, it has no mixer to look inside.
   std::map<std::string, std::string> const refusals = {
       {"UnifiedMedia", "attempting to add a media the guard cannot look inside"},
       {"Group", "attempting to add a media the guard cannot look inside"},
@@ -105,6 +107,28 @@ TEST_F(AddMediaGuardTest, SeesEachKindAsItsKindSays) {
       EXPECT_NO_THROW(guard.check(project->sourceBin(), stand));
     }
   }
+}
+
+TEST_F(AddMediaGuardTest, LooksInsideGroupsAtAnyDepth) {
+  RealGuard const guard;
+  auto const inMixer = [](Group& group, std::shared_ptr<Media> const& media) {
+    group.mixer()->newTrack<GenericTrack>(-1)->addMedia(media, 0);
+  };
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  EXPECT_NO_THROW(guard.check(nullptr, outer)) << "an empty group shows no file";
+  inMixer(*outer, std::make_shared<TextBox>("text", 100, 320.0F, 40.0F, project));
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  inMixer(*outer, inner);
+  inMixer(*inner, videoOf(ownSource));
+  EXPECT_NO_THROW(guard.check(project->sourceBin(), outer));
+
+  // One foreign file two groups deep refuses the whole, and the project adds nothing.
+  inMixer(*inner, videoOf(foreignSource));
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(project->sourceBin(), outer); }),
+            kRefusal);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, outer, 0); }), kRefusal);
+  EXPECT_EQ(track->numMedias(), 0);
+  EXPECT_TRUE(outer->parentTrack().expired());
 }
 
 TEST_F(AddMediaGuardTest, TheProjectRefusesAForeignMediaBeforeAnythingChanges) {

@@ -251,7 +251,7 @@ TEST_F(ProjectRoad, AThrowingCommandLeavesTheHistoryAsItWasAndPassesItsException
   project->undo();
   log->clear();
 
-  auto const failing = ScriptedCommand::create([this](CommandHandler* handler) -> bool {
+  auto const failing = ScriptedCommand::create([](CommandHandler* handler) -> bool {
     handler->newMixer("left behind");
     throw Boom();
   });

@@ -56,8 +56,7 @@ std::size_t CommandScene::undoCount() const {
 }
 
 void CommandScene::expectRoundTrip(std::shared_ptr<Command> const& command,
-                                   std::function<void()> const& checkAfter,
-                                   std::source_location where) const {
+                                   std::function<void()> const& checkAfter, CallSite where) const {
   ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "round trip");
   std::string const before = document();
   ASSERT_TRUE(project->execute(command));

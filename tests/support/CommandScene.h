@@ -4,13 +4,13 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/project/InternalProject.h"
+#include "support/CallSite.h"
 #include "support/ExactRefusal.h"
 
 namespace Orvanta {
@@ -54,13 +54,13 @@ class CommandScene {
   // the state after the command.
   void expectRoundTrip(std::shared_ptr<Command> const& command,
                        std::function<void()> const& checkAfter = {},
-                       std::source_location where = std::source_location::current()) const;
+                       CallSite where = CallSite::current()) const;
 
   // Checks that executing `command` through the project throws exactly `Exception` with
   // `message`, and leaves the document and the undo list as they were.
   template <typename Exception>
   void expectRefusal(std::shared_ptr<Command> const& command, std::string const& message,
-                     std::source_location where = std::source_location::current()) const;
+                     CallSite where = CallSite::current()) const;
 
   std::shared_ptr<InternalProject> const project;
   std::shared_ptr<VisualTrack> const pictures;
@@ -70,7 +70,7 @@ class CommandScene {
 
 template <typename Exception>
 void CommandScene::expectRefusal(std::shared_ptr<Command> const& command,
-                                 std::string const& message, std::source_location where) const {
+                                 std::string const& message, CallSite where) const {
   ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "refusal");
   std::string const before = document();
   std::size_t const undone = undoCount();

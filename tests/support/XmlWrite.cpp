@@ -8,7 +8,7 @@ namespace Orvanta::testing {
 
 namespace {
 
-std::string checked(std::string text, std::source_location where) {
+std::string checked(std::string text, CallSite where) {
   if (auto parsed = parsesAsXml(text); !parsed) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << parsed.message();
   }
@@ -17,14 +17,14 @@ std::string checked(std::string text, std::source_location where) {
 
 }  // namespace
 
-std::string writeXml(XMLable const& object, std::source_location where) {
+std::string writeXml(XMLable const& object, CallSite where) {
   std::ostringstream out;
   object.toXML(out);
   return checked(std::move(out).str(), where);
 }
 
 std::string writeXml(XMLable const& object, std::function<void(XMLOptions&)> const& prepare,
-                     int indentation, std::string const& extra, std::source_location where) {
+                     int indentation, std::string const& extra, CallSite where) {
   std::ostringstream out;
   {
     XMLOptions options(out);

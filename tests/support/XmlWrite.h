@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLable.h"
+#include "support/CallSite.h"
 
 namespace Orvanta::testing {
 
@@ -15,14 +15,13 @@ namespace Orvanta::testing {
 // what it wrote parses:
 //
 //   EXPECT_EQ(writeXml(*attribute), "<Attribute id=\"1\" value=\"x\" />\n");
-std::string writeXml(XMLable const& object,
-                     std::source_location where = std::source_location::current());
+std::string writeXml(XMLable const& object, CallSite where = CallSite::current());
 
 // As above, with the XMLOptions set up by `prepare` before writing (a relative path, a path
 // modifier, identifiers given beforehand), and the element written at `indentation` with
 // `extra`.
 std::string writeXml(XMLable const& object, std::function<void(XMLOptions&)> const& prepare,
                      int indentation = 0, std::string const& extra = {},
-                     std::source_location where = std::source_location::current());
+                     CallSite where = CallSite::current());
 
 }  // namespace Orvanta::testing

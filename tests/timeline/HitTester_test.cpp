@@ -9,6 +9,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/GenericMixer.h"
@@ -155,6 +156,55 @@ TEST_F(HitTesterTest, ATransitionIsLookedThroughToTheMediaOnEitherSide) {
     EXPECT_EQ(result.media, std::shared_ptr<VisualMedia const>(c.media));
     EXPECT_TRUE(pointNear(result.locationInMedia, c.inMedia, 1e-6));
   }
+}
+
+TEST(HitTester, SearchesInsideGroupsAtTheirInnerTimeAndNamesThemInnermostFirst) {
+  // On a generic mixer: an outer group over (100, 200), trimmed by 10 and moved by 100 in x;
+  // in it, over (40, 100), an inner group moved by 50 in y; in that, over (10, 20), a 200 by 100
+  // box. So at track time t the box is active when t - 100 + 10 - 40 lies in [10, 30), and
+  // covers [0, 200] by [0, 100].
+  auto const project = std::make_shared<FakeProject>();
+  auto const timeline = Timeline::create(project);
+  timeline->newVisualMixer(640, 480);  // the frame
+  auto const mixer = GenericMixer::create(project);
+  timeline->addMixer("main", mixer);
+  auto const track = GenericTrack::create(project);
+  mixer->addTrack(track, -1);
+  auto const outer = Group::create(Range<OrvTime>(0, 210), project);
+  outer->trimStart(10);
+  track->addMedia(outer, 100);
+  setAtZero(outer->nonConstTranslation(), 0, 100);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(inner, 40);
+  setAtZero(inner->nonConstTranslation(), 1, 50);
+  auto const box = std::make_shared<TextBox>("Box", 20, 200.0F, 100.0F, project);
+  inner->mixer()->newTrack<GenericTrack>(-1)->addMedia(box, 10);
+
+  auto const hitAt = [&](double x, double y, OrvTime time) {
+    return HitTester::hitTestAtLocation(timeline, Point(x, y, 0), time, nullptr);
+  };
+  HitTestResult const result = hitAt(150, 60, 141);
+  EXPECT_EQ(result.media, box);
+  EXPECT_TRUE(pointNear(result.locationInMedia, Point(50, 10, 0), 1e-6));
+  ASSERT_EQ(result.groups.size(), 2U);
+  EXPECT_EQ(result.groups[0], inner);
+  EXPECT_EQ(result.groups[1], outer);
+  EXPECT_EQ(hitAt(150, 60, 139).media, nullptr) << "the box starts later inside";
+  EXPECT_EQ(hitAt(-50, 60, 141).media, nullptr);
+
+  // A group beside a transition is searched inside like one on its own: a group over (300, 50)
+  // holding a box over (0, 100), then a transition over (350, 20).
+  auto const side = Group::create(Range<OrvTime>(0, 50), project);
+  auto const held = std::make_shared<TextBox>("Held", 100, 200.0F, 100.0F, project);
+  side->mixer()->newTrack<GenericTrack>(-1)->addMedia(held, 0);
+  auto const top = GenericTrack::create(project);
+  mixer->addTrack(top, -1);
+  top->addMedia(side, 300);
+  top->addMedia(ImageTransition::create(20, project), 350);
+  HitTestResult const beside = hitAt(0, 0, 360);
+  EXPECT_EQ(beside.media, held);
+  ASSERT_EQ(beside.groups.size(), 1U);
+  EXPECT_EQ(beside.groups[0], side);
 }
 
 TEST(HitTester, SearchesTheMixerGivenElseTheFirstNamedElseTheVisualMixer) {

@@ -13,11 +13,13 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Timeline.h"
 #include "support/FailingAllocations.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
@@ -471,9 +473,7 @@ TEST_F(MixerTest, ListsItsMediaTrackByTrackAndSpansThem) {
 }
 
 TEST_F(MixerTest, HasAtMostOneLivingParent) {
-  // Stand-ins for a group and a timeline: the mixer only asks whether they are alive.
-  auto const groupLife = std::make_shared<int>(0);
-  std::shared_ptr<Group> const group(groupLife, nullptr);
+  auto const group = Group::create(Range<OrvTime>(0, 10), project);
   mixer->setParentGroup(group);
 
   try {
@@ -484,12 +484,8 @@ TEST_F(MixerTest, HasAtMostOneLivingParent) {
   }
   EXPECT_FALSE(mixer->parentGroup().expired());
 
-  auto const timelineLife = std::make_shared<int>(0);
-  std::shared_ptr<Timeline> const timeline(timelineLife, nullptr);
-  std::weak_ptr<Group> const dead = [] {
-    auto const life = std::make_shared<int>(0);
-    return std::shared_ptr<Group>(life, nullptr);
-  }();
+  auto const timeline = Timeline::create(project);
+  std::weak_ptr<Group> const dead = Group::create(Range<OrvTime>(0, 10), project);
   mixer->setParentGroup(dead);  // the group has gone: the timeline may take its place
   mixer->setParentTimeline(timeline);
   EXPECT_FALSE(std::as_const(*mixer).parentTimeline().expired());

@@ -23,6 +23,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
@@ -363,7 +364,8 @@ TEST_F(TimelineTest, MakesTheTrackKindEachMixerTakes) {
   auto const audio = timeline->newAudioMixer(44100, 16, 2);
   auto const named = GenericMixer::create(project);
   timeline->addMixer("n", named);
-  auto const unregistered = GenericMixer::create(project);  // as a group's own mixer
+  auto const group = Group::create(Range<OrvTime>(0, 10), project);
+  std::shared_ptr<Mixer> const unregistered = group->mixer();
 
   auto const image = timeline->newImageTrack(visual, -1);
   auto const picture = timeline->newVisualTrack(visual, 0);
@@ -1256,6 +1258,34 @@ TEST(TimelineSources, ListsEachSourceOnceInOrderOfFirstUse) {
   sound->addMedia(std::make_shared<AMFile>(Range<OrvTime>(0, 100), project, a, 1, 0), 0);
   EXPECT_EQ(*std::as_const(*timeline).allSources(),
             (Timeline::SourceList{std::shared_ptr<Source const>(b), a}));
+}
+
+TEST(TimelineSources, ListsTheSourcesOfTheMediaInsideGroupsInTheirPlace) {
+  // On a named mixer: a group holding a video of `a` and a group holding a video of `c`, then a
+  // video of `b` and another of `a`.
+  auto const project = std::make_shared<FakeProject>();
+  auto const a = testing::statsSource(project, {testing::videoTrack({0, 900})}, "a.avi");
+  auto const b = testing::statsSource(project, {testing::videoTrack({0, 900})}, "b.avi");
+  auto const c = testing::statsSource(project, {testing::videoTrack({0, 900})}, "c.avi");
+  auto const video = [&](std::shared_ptr<Source const> const& source) {
+    return std::shared_ptr<Media>(StandardVMFile::create({0, 100}, project, source, 0));
+  };
+  auto const timeline = Timeline::create(project);
+  auto const mixer = GenericMixer::create(project);
+  timeline->addMixer("main", mixer);
+  auto const track = timeline->newTrack(mixer, -1);
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(video(a), 0);
+  outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(inner, 0);
+  inner->mixer()->newTrack<GenericTrack>(-1)->addMedia(video(c), 0);
+  track->addMedia(outer, 0);
+  track->addMedia(video(b), 100);
+  track->addMedia(video(a), 200);
+
+  EXPECT_EQ(*std::as_const(*timeline).allSources(),
+            (Timeline::SourceList{std::shared_ptr<Source const>(a), c, b}));
+  EXPECT_EQ(timeline->allMedias()->size(), 3U) << "the media inside a group are not listed";
 }
 
 }  // namespace

@@ -227,9 +227,9 @@ TEST_F(VectorNodeTest, RefusesACycleAndANullChildLeavingTheTreeAsItWas) {
     each->attachTreeObserver(&watcher);
   }
 
-  for (auto const& [parent, child] : {std::pair{c, a}, std::pair{c, b}, std::pair{b, b}}) {
-    SCOPED_TRACE(parent->kind() + " <- " + child->kind());
-    EXPECT_EQ(exactRefusal<OrvantaException>([&] { parent->addChild(child.get()); }),
+  for (auto const& edge : {std::pair{c, a}, std::pair{c, b}, std::pair{b, b}}) {
+    SCOPED_TRACE(edge.first->kind() + " <- " + edge.second->kind());
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { edge.first->addChild(edge.second.get()); }),
               "VectorNode::addChild: a node cannot be its own descendant");
   }
   EXPECT_EQ(exactRefusal<OrvantaException>([&] { b->addChild(nullptr); }),

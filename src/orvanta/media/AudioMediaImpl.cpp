@@ -1,8 +1,8 @@
 #include "orvanta/media/AudioMediaImpl.h"
 
-#include "orvanta/foundation/OrvantaException.h"
+#include <utility>
+
 #include "orvanta/media/CaptionsParameterGenerator.h"
-#include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 #include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
@@ -24,8 +24,7 @@ AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sa
       sampleRate_(std::make_shared<Attribute<unsigned int>>(sampleRate, projectMutex)),
       bitDepth_(std::make_shared<Attribute<unsigned int>>(bitDepth, projectMutex)),
       volume_(std::make_shared<InterpolatingParam<double>>(projectMutex, "volume", this)),
-      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)),
-      captionsGenerator_(std::make_shared<EmptyCaptionsParameterGenerator>()) {
+      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)) {
   volume_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
 }
 
@@ -36,31 +35,16 @@ AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
       sampleRate_(ownedClone(*other.sampleRate_)),
       bitDepth_(ownedClone(*other.bitDepth_)),
       volume_(ownedClone(*other.volume_)),
-      gain_(ownedClone(*other.gain_)) {
+      gain_(ownedClone(*other.gain_)),
+      captions_(other.captions_, this) {
   volume_->setScalable(this);
-  std::shared_ptr<CaptionsParameterGenerator> otherGenerator;
-  std::shared_ptr<LeftParameter<CaptionData>> otherCaptions;
-  {
-    std::lock_guard<std::mutex> const guard(other.captionsGuard_);
-    otherGenerator = other.captionsGenerator_;
-    otherCaptions = other.captions_;
-  }
-  if (otherGenerator != nullptr) {
-    captionsGenerator_.reset(otherGenerator->clone());
-  }
-  if (otherCaptions != nullptr) {
-    captions_ = ownedClone(*otherCaptions);
-    captions_->setScalable(this);
-  }
 }
 
 AudioMediaImpl::~AudioMediaImpl() {
   // The volume and the captions may outlive the media in other hands: they must not consult
   // it any more. Raw members only; a destructor never locks.
   volume_->setScalable(nullptr);
-  if (captions_ != nullptr) {
-    captions_->setScalable(nullptr);
-  }
+  captions_.release();
 }
 
 std::string AudioMediaImpl::description() const {
@@ -97,42 +81,22 @@ std::shared_ptr<Attribute<double>> AudioMediaImpl::gain() {
 
 // ---- Captions
 
-std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captionsMadeOnce() const {
-  std::lock_guard<std::mutex> const guard(captionsGuard_);
-  if (captions_ == nullptr) {
-    if (captionsGenerator_ == nullptr) {
-      throw OrvantaException("trying to make captions without a captions parameter generator");
-    }
-    captions_ = captionsGenerator_->generate(this, projectMutex());
-  }
-  return captions_;
-}
-
-std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::currentCaptions() const {
-  std::lock_guard<std::mutex> const guard(captionsGuard_);
-  return captions_;
-}
-
 std::shared_ptr<LeftParameter<CaptionData> const> AudioMediaImpl::captions() const {
   ProjectReadLock lock(projectMutex());
-  return captionsMadeOnce();
+  return captions_.madeOnce(this, projectMutex());
 }
 
 std::shared_ptr<LeftParameter<CaptionData>> AudioMediaImpl::captions() {
-  return captionsMadeOnce();
+  return captions_.madeOnce(this, projectMutex());
 }
 
 bool AudioMediaImpl::hasCaptions() const {
-  return currentCaptions() != nullptr;
+  return captions_.current() != nullptr;
 }
 
 void AudioMediaImpl::setCaptionsParameterGenerator(
     std::shared_ptr<CaptionsParameterGenerator> generator) const {
-  {
-    std::lock_guard<std::mutex> const guard(captionsGuard_);
-    captionsGenerator_.swap(generator);
-  }
-  // The generator replaced dies here, outside the guard.
+  captions_.setGenerator(std::move(generator));
 }
 
 // ---- Links
@@ -154,7 +118,7 @@ int AudioMediaImpl::numAttributes() const {
 void AudioMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
   volume_->toXML(options, indentation, "name=\"volume\"");
   xmlOfTocAndQuiz(options, indentation);
-  if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = currentCaptions()) {
+  if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = captions_.current()) {
     captions->toXML(options, indentation, "name=\"captions\"");
   }
 }

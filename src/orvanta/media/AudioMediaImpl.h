@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/ContentMediaImpl.h"
+#include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
@@ -106,21 +106,11 @@ class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public ContentMediaImpl
   AudioMediaImpl& operator=(AudioMediaImpl const&) = delete;
 
  private:
-  // The captions, made under `captionsGuard_` when missing. The caller holds the project's
-  // lock (read or write) when the captions may be made.
-  std::shared_ptr<LeftParameter<CaptionData>> captionsMadeOnce() const;
-  // The captions as they are, empty when not made; never makes them.
-  std::shared_ptr<LeftParameter<CaptionData>> currentCaptions() const;
-
   std::shared_ptr<Attribute<unsigned int>> sampleRate_;
   std::shared_ptr<Attribute<unsigned int>> bitDepth_;
   std::shared_ptr<InterpolatingParam<double>> volume_;
   std::shared_ptr<Attribute<double>> gain_;
-  // Guards the captions and their generator: a const read may make the captions while other
-  // readers hold the project's read lock too.
-  mutable std::mutex captionsGuard_;
-  mutable std::shared_ptr<LeftParameter<CaptionData>> captions_;
-  mutable std::shared_ptr<CaptionsParameterGenerator> captionsGenerator_;
+  detail::LazyCaptions captions_;
 };
 
 }  // namespace Orvanta

@@ -2,6 +2,7 @@
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
@@ -27,9 +28,24 @@ MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> con
   if (row == nullptr) {
     return ContentKinds();
   }
-  return ContentKinds{.visual = detail::contains(row->content, detail::Content::Visual),
-                      .audio = detail::contains(row->content, detail::Content::Audio),
-                      .caption = detail::contains(row->content, detail::Content::Caption)};
+  ContentKinds kinds{.visual = detail::contains(row->content, detail::Content::Visual),
+                     .audio = detail::contains(row->content, detail::Content::Audio),
+                     .caption = detail::contains(row->content, detail::Content::Caption)};
+  // A group shows what the media of its own mixer show, groups inside it included; a media
+  // that only names the kind holds nothing.
+  auto const* const group = detail::contains(row->content, detail::Content::MixerMedia)
+                                ? dynamic_cast<Group const*>(media.get())
+                                : nullptr;
+  if (group != nullptr) {
+    auto const inside = group->allMedias();
+    for (std::shared_ptr<Media const> const& part : *inside) {
+      ContentKinds const shown = contentKinds(part);
+      kinds.visual = kinds.visual || shown.visual;
+      kinds.audio = kinds.audio || shown.audio;
+      kinds.caption = kinds.caption || shown.caption;
+    }
+  }
+  return kinds;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -24,7 +25,7 @@ namespace Orvanta {
 //             }};
 //   }
 template <typename Owner, typename Element>
-class IndexingIterator {
+class ORVANTA_EXPORT IndexingIterator {
  public:
   using iterator_concept = std::forward_iterator_tag;
   using iterator_category = std::input_iterator_tag;

@@ -1,10 +1,12 @@
 #include "orvanta/project/RealGuard.h"
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/Sourceable.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/project/SourceBin.h"
+#include "orvanta/timeline/Mixer.h"
 
 namespace Orvanta {
 namespace {
@@ -18,12 +20,11 @@ void checkSource(SourceBin const* sourceBin, Media const& media) {
   }
 }
 
-}  // namespace
-
-void RealGuard::check(std::shared_ptr<SourceBin const> sourceBin,
-                      std::shared_ptr<Media const> media) const {
+// Throws the guard's refusal unless every file `media` shows, at any depth, is one of
+// `sourceBin`'s.
+void checkMedia(SourceBin const* sourceBin, Media const& media) {
   // The kind's row says how the guard sees it; a media of no kind shows no file.
-  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
+  detail::MediaKindRow const* const row = detail::mediaKindRowOf(media);
   if (row == nullptr) {
     return;
   }
@@ -32,13 +33,31 @@ void RealGuard::check(std::shared_ptr<SourceBin const> sourceBin,
       return;
     case detail::GuardCheck::Source:
       // Held as a `Media`, a file media's source is read through its `Sourceable` side.
-      checkSource(sourceBin.get(), *media);
+      checkSource(sourceBin, media);
       return;
+    case detail::GuardCheck::MixerMedia:
+      // Each media of the group's own mixer in the mixer's order, depth first.
+      if (auto const* const group = dynamic_cast<Group const*>(&media)) {
+        std::shared_ptr<Mixer::MediaVector const> const inside = group->mixer()->allMedias();
+        for (std::shared_ptr<Media const> const& part : *inside) {
+          checkMedia(sourceBin, *part);
+        }
+        return;
+      }
+      // A media that only names the kind has no mixer to look inside.
+      throw OrvantaException("attempting to add a media the guard cannot look inside");
     case detail::GuardCheck::CannotLookInside:
-      // Groups and unified media cannot be looked inside yet (their classes are not part of
-      // the library): refused rather than accepted unchecked.
+      // Unified media cannot be looked inside yet (their class is not part of the library):
+      // refused rather than accepted unchecked.
       throw OrvantaException("attempting to add a media the guard cannot look inside");
   }
+}
+
+}  // namespace
+
+void RealGuard::check(std::shared_ptr<SourceBin const> sourceBin,
+                      std::shared_ptr<Media const> media) const {
+  checkMedia(sourceBin.get(), *media);
 }
 
 }  // namespace Orvanta

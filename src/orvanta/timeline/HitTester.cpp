@@ -6,10 +6,13 @@
 
 #include "orvanta/foundation/GraphicsUtil.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/foundation/VectorUtil.h"
+#include "orvanta/foundation/detail/SaturatedTime.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/VisualMedia.h"
@@ -43,12 +46,36 @@ HitTestResult answerOf(detail::VisualMediaHitTester const& tester,
   return HitTestResult{media, tester.hitPoint(), {}};
 }
 
+HitTestResult searchMixer(Mixer const& mixer, Ray const& ray, OrvTime time,
+                          std::optional<TransformMatrix> const& enclosing);
+
+// The media inside `group`, which lies on a track at the track time `time` with the placement
+// `transform`: its mixer searched at the group's inner time, placed by the group's transform
+// under `transform`. A hit names the group after the groups inside it.
+HitTestResult testGroup(std::shared_ptr<Group const> const& group, Ray const& ray, OrvTime time,
+                        TransformMatrix const& transform) {
+  SafeRational const local = group->parentTimeToThisTime(SafeRational(time));
+  TransformMatrix placement = group->transformAtTime(local);
+  placement.prepend(transform);
+  OrvTime const inner = detail::saturatedTime(
+      RationalUtil::toDouble(group->toParameterTime(group->toc(), local).asRational()));
+  HitTestResult result = searchMixer(*group->mixer(), ray, inner, placement);
+  if (result.media != nullptr) {
+    result.groups.push_back(group);
+  }
+  return result;
+}
+
 // `media` tested at the track time `time` with the placement `transform`: the answer when the
-// ray hits it, else empty.
+// ray hits it (inside it, for a group), else empty. A transition met here is not looked
+// through.
 HitTestResult testMedia(std::shared_ptr<VisualMedia const> const& media, Ray const& ray,
                         OrvTime time, TransformMatrix const& transform) {
   detail::VisualMediaHitTester tester(ray.origin, ray.direction, transform, time);
   tester.test(media);
+  if (tester.group() != nullptr) {
+    return testGroup(tester.group(), ray, time, transform);
+  }
   return answerOf(tester, media);
 }
 
@@ -95,6 +122,9 @@ HitTestResult testTrack(Track const& track, Ray const& ray, OrvTime time,
   }
   detail::VisualMediaHitTester tester(ray.origin, ray.direction, placement, time);
   tester.test(media);
+  if (tester.group() != nullptr) {
+    return testGroup(tester.group(), ray, time, placement);
+  }
   if (tester.transition() != nullptr) {
     return testTransitionNeighbours(tester.transition(), ray, time, placement);
   }

@@ -24,7 +24,10 @@ class VisualMedia;
 // starting there), and the first track whose media the ray hits decides. A media is placed in
 // space by its track's transform (for a visual or image track) and its own, and hit when the
 // ray meets its geometry crop rectangle, to within 0.0001 of the media's own units. Audio media and
-// captions on a track are passed over. Where an image transition is shown, the media just
+// captions on a track are passed over. A group is not hit itself: its own mixer is searched the
+// same way at the group's inner time (its time on the track plus its trim-start amount), with
+// the group's transform placed under its track's, and the groups around the media hit are named
+// innermost first. Where an image transition is shown, the media just
 // before it on its track is tested, then the media just after it, each with the track's time
 // and placement; the transition itself is never the answer. The transforms of the mixer and of
 // the timeline itself take no part beyond the camera.

@@ -6,6 +6,7 @@
 
 #include "orvanta/foundation/AddRemoveException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/SourceForMediaDispatcher.h"
 #include "orvanta/model/Attribute.h"
@@ -644,23 +645,35 @@ std::shared_ptr<Timeline::MediaList> Timeline::instancesOf(
   return medias;
 }
 
+namespace {
+
+// Appends to `sources` each source that a media of `mixer` draws on and that is not listed yet,
+// tracks in the mixer's order and each track's media in start order; a group's own mixer is
+// walked in its place.
+void appendSources(Mixer const& mixer, Timeline::SourceList& sources) {
+  for (auto track = mixer.trackBegin(), last = mixer.trackEnd(); track != last; ++track) {
+    std::shared_ptr<Track const> const current = *track;
+    for (auto entry = current->mediaBegin(), end = current->mediaEnd(); entry != end; ++entry) {
+      SourceForMediaDispatcher finder;
+      entry->second->receiveDispatcher(&finder);
+      if (std::shared_ptr<Source const> source = finder.source()) {
+        if (std::find(sources.begin(), sources.end(), source) == sources.end()) {
+          sources.push_back(std::move(source));
+        }
+      } else if (std::shared_ptr<Group const> const group = finder.group()) {
+        appendSources(*group->mixer(), sources);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
   ProjectReadLock lock(projectMutex());
   auto sources = std::make_shared<SourceList>();
   for (Mixer const* mixer : mixersInOrder()) {
-    for (auto track = mixer->trackBegin(), last = mixer->trackEnd(); track != last; ++track) {
-      std::shared_ptr<Track const> const current = *track;
-      for (auto entry = current->mediaBegin(), end = current->mediaEnd(); entry != end; ++entry) {
-        SourceForMediaDispatcher finder;
-        entry->second->receiveDispatcher(&finder);
-        // A group answers with itself instead; the media inside it are walked once groups
-        // exist among the media kinds.
-        if (std::shared_ptr<Source const> source = finder.source();
-            source && std::find(sources->begin(), sources->end(), source) == sources->end()) {
-          sources->push_back(std::move(source));
-        }
-      }
-    }
+    appendSources(*mixer, *sources);
   }
   return sources;
 }

@@ -285,7 +285,7 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   // Every media made from `source`, mixer by mixer (`Mixer::instancesOf`).
   std::shared_ptr<MediaList> instancesOf(std::shared_ptr<Source const> const& source) const;
   // Every source a media draws on (`SourceForMediaDispatcher`), each once, in order of first
-  // use.
+  // use; the media inside groups count, at any depth, in the place of their group.
   std::shared_ptr<SourceList> allSources() const;
 
   // ---- Frame, caption style, camera and text parameters (the objects themselves, shared)

@@ -16,8 +16,10 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/render/AudioMediaRenderProxy.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
 #include "orvanta/timeline/Timeline.h"
@@ -255,6 +257,23 @@ TEST(VisualMediaRenderProxy, ServesTheKindsThatDrawAPicture) {
       EXPECT_EQ(refusalOf<OrvantaException>([&] { proxyFor(stand); }), kIncompatible);
     }
   }
+}
+
+TEST(VisualMediaRenderProxy, AGroupGivesBothProxiesOverItsOwnRangeAndParameters) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const group = Group::create(Range<OrvTime>(0, 100), project);
+  group->trimStart(10);
+  auto const visual = proxyFor(group);
+  std::unique_ptr<AudioMediaRenderProxy> const audio(AudioMediaRenderProxy::create(group));
+  for (MediaRenderProxy const* proxy : {static_cast<MediaRenderProxy const*>(visual.get()),
+                                        static_cast<MediaRenderProxy const*>(audio.get())}) {
+    EXPECT_EQ(proxy->media(), std::shared_ptr<Media const>(group));
+    EXPECT_EQ(proxy->mediaRange(), Range<double>(10.0, 90.0));
+  }
+  EXPECT_EQ(visual->trackRange(), Range<OrvTime>(10, 90));
+  EXPECT_EQ(visual->opacity(), std::as_const(*group).opacity());
+  EXPECT_EQ(visual->width(), 0.0F);
+  EXPECT_EQ(audio->volume(), std::as_const(*group).volume());
 }
 
 TEST(VisualMediaRenderProxy, RefusesMediaWithoutAPictureAndAnEmptyPointer) {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
@@ -136,6 +139,22 @@ TEST_F(VisualMediaUnionizerTest, EveryKindThatDrawsAPictureCountsWithItsOwnCropA
     EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(10), {stand}),
               counted.contains(kind) ? Rect<double>(900, -50, 200, 100) : kNothing);
   }
+}
+
+TEST_F(VisualMediaUnionizerTest, AGroupCountsAsAWholeSizedByTheMediaInside) {
+  // A box moved up by 300 inside a group moved right by 1000: the group's crop rectangle has
+  // the size of what it holds, centred on the group, and its own transform places it.
+  auto const group = Group::create(Range<OrvTime>(0, 100), project);
+  auto const inside = std::make_shared<TextBox>("Inside", 100, 200.0F, 100.0F, project);
+  group->mixer()->newTrack<GenericTrack>(-1)->addMedia(inside, 0);
+  setAtZero(inside->nonConstTranslation(), 1, 300);
+  setAtZero(group->nonConstTranslation(), 0, 1000);
+  auto const holder = GenericTrack::create(project);
+  holder->addMedia(group, 20);
+
+  EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(30), {group}),
+            Rect<double>(900, -50, 200, 100));
+  EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(130), {group}), kNothing);
 }
 
 }  // namespace

@@ -56,12 +56,15 @@ class Admission {
 };
 
 // What a media shows, as a set of flags. A unified media and a group show what their parts
-// show, so their own set is empty.
+// show: the unified media's own set is empty, and a group's says that it shows what the media of
+// its own mixer show.
 enum class Content : unsigned {
   None = 0,
   Visual = 1U << 0U,
   Audio = 1U << 1U,
   Caption = 1U << 2U,
+  // What every media of the group's own mixer shows (`Group::mixer`).
+  MixerMedia = 1U << 3U,
 };
 
 constexpr Content operator|(Content a, Content b) {
@@ -83,6 +86,9 @@ class HitTest {
     Transition,
     // Not hit: what it shows is drawn by its parts.
     Parts,
+    // Not hit, but searched inside: the hit test looks at the media of the group's own mixer
+    // in the group's time and placement.
+    Group,
     // Cannot be tested: `TypeException` with the message.
     Refused,
   };
@@ -90,6 +96,7 @@ class HitTest {
   static consteval HitTest geometry() { return HitTest(Treatment::Geometry, nullptr); }
   static consteval HitTest transition() { return HitTest(Treatment::Transition, nullptr); }
   static consteval HitTest parts() { return HitTest(Treatment::Parts, nullptr); }
+  static consteval HitTest group() { return HitTest(Treatment::Group, nullptr); }
   static consteval HitTest refused(char const* message) {
     if (message == nullptr || *message == '\0') {
       throw "a refusal needs a message";
@@ -115,6 +122,9 @@ enum class GuardCheck {
   Accept,
   // Shows a file: accepted when its source is one of the project's.
   Source,
+  // Holds other media on a mixer of its own (a group): each of them is seen in turn, in the
+  // mixer's order, and the first refusal refuses the whole.
+  MixerMedia,
   // Holds other media the guard cannot look inside yet: refused.
   CannotLookInside,
 };
@@ -175,8 +185,8 @@ struct MediaKindRow {
 
 inline constexpr Admission kAdmitted = Admission::admitted();
 
-// The table. A kind that does not exist yet (unified media, groups, captions) keeps the row its
-// class will be built to.
+// The table. A kind that does not exist yet (unified media, captions) keeps the row its class
+// will be built to.
 inline constexpr MediaKindRow kMediaKindTable[] = {
     {.kind = MediaKind::UnifiedMedia,
      .audioTrack = Admission::refused("Trying to add a UnifiedMedia to an AudioTrack"),
@@ -266,12 +276,12 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .audioTrack = Admission::refused("Trying to add a Group to an AudioTrack"),
      .visualTrack = Admission::refused("can't add group media to visual tracks"),
      .imageTrack = Admission::refused("Trying to add a Group to an ImageTrack"),
-     .content = Content::None,
+     .content = Content::MixerMedia,
      .audioProxy = true,
      .visualProxy = true,
      .boundingBox = true,
-     .hitTest = HitTest::parts(),
-     .guard = GuardCheck::CannotLookInside,
+     .hitTest = HitTest::group(),
+     .guard = GuardCheck::MixerMedia,
      .source = SourceFound::Group,
      .copyOnSource = SourceCopy::None},
     {.kind = MediaKind::Caption,

@@ -5,6 +5,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/VectorUtil.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/detail/MediaKindOf.h"
@@ -34,6 +35,9 @@ void VisualMediaHitTester::test(std::shared_ptr<VisualMedia const> const& media)
       transition_ = std::dynamic_pointer_cast<ImageTransition const>(media);
       break;
     case HitTest::Treatment::Parts:
+      break;
+    case HitTest::Treatment::Group:
+      group_ = std::dynamic_pointer_cast<Group const>(media);
       break;
     case HitTest::Treatment::Refused:
       throw TypeException(row->hitTest.refusal());

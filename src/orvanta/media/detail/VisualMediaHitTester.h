@@ -8,6 +8,7 @@
 
 namespace Orvanta {
 
+class Group;
 class ImageTransition;
 class VisualMedia;
 
@@ -22,7 +23,8 @@ namespace Orvanta::detail {
 //   - text boxes, video files, stills and callouts are tested for geometry (below);
 //   - an image transition is remembered (`transition`), not hit: the hit test looks through it
 //     to the clips on either side;
-//   - unified media and groups are not hit: what they show is drawn by their parts;
+//   - a group is remembered (`group`), not hit: the hit test looks at the media inside it;
+//   - unified media are not hit: what they show is drawn by their parts;
 //   - a caption throws `TypeException` "Caption media can't be tested for geometry", an audio
 //     media "Audio media can't be tested for geometry";
 //   - a media of no kind is not hit.
@@ -54,6 +56,8 @@ class VisualMediaHitTester {
   Point const& hitPoint() const { return hitPoint_; }
   // The image transition tested, or empty.
   std::shared_ptr<ImageTransition const> const& transition() const { return transition_; }
+  // The group tested, or empty.
+  std::shared_ptr<Group const> const& group() const { return group_; }
 
  private:
   // Whether the ray meets `media`'s crop rectangle, recording the hit point when it does.
@@ -66,6 +70,7 @@ class VisualMediaHitTester {
   bool hit_ = false;
   Point hitPoint_;
   std::shared_ptr<ImageTransition const> transition_;
+  std::shared_ptr<Group const> group_;
 };
 
 }  // namespace Orvanta::detail

@@ -70,6 +70,13 @@ for plant in \
   fi
 done
 rm -rf "$scratch/orvanta"
+# Element code writes through the typed writer (write, writeAttribute, writeValue): only the
+# writer itself touches its stream.
+if grep -rn 'outStream()' src/orvanta --include='*.h' --include='*.cpp' |
+  grep -v '^src/orvanta/model/\(XMLOptions\.\(h\|cpp\)\|XMLable\.h\):'; then
+  echo "xml writing: the lines above stream through outStream(); write through the typed writer"
+  exit 1
+fi
 
 stage "exports"
 scripts/check_exports.sh

@@ -15,44 +15,111 @@
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/NewAudioMixerCmd.h"
+#include "orvanta/commands/NewAudioTrackCmd.h"
+#include "orvanta/commands/NewImageTrackCmd.h"
+#include "orvanta/commands/NewMixerCmd.h"
+#include "orvanta/commands/NewTrackCmd.h"
+#include "orvanta/commands/NewVisualMixerCmd.h"
+#include "orvanta/commands/NewVisualTrackCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/RemoveMixerCmd.h"
+#include "orvanta/commands/RemoveTrackCmd.h"
+#include "orvanta/commands/SetAttributeValueCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"
 #include "orvanta/commands/StretchTrimStartCmd.h"
+#include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Callout.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
+#include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/TimelineAddObserver.h"
+#include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
+#include "support/ScriptedCommand.h"
 #include "support/ScriptedStatsLoader.h"
+#include "support/TrackMapPlacement.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
 using testing::FailingAllocations;
+using testing::ScriptedCommand;
 
-// The stage of one case: the command scene, with a video file the project has loaded.
+// A host's add observer of the timeline that only counts what it hears, so that every step also
+// relays what it changes to a host without needing memory for it.
+class CountingAddObserver : public TimelineAddObserver {
+ public:
+  void onTimelineAddMedia(std::shared_ptr<Timeline>, std::shared_ptr<Mixer const>,
+                          std::shared_ptr<Track const>, std::shared_ptr<Media const>) override {
+    ++heard_;
+  }
+  void onTimelineAddTrack(std::shared_ptr<Timeline>, std::shared_ptr<Mixer const>,
+                          std::shared_ptr<Track const>) override {
+    ++heard_;
+  }
+  void onTimelineAddMixer(std::shared_ptr<Timeline>, std::shared_ptr<Mixer const>) override {
+    ++heard_;
+  }
+  void onTimelineRemoveMedia(std::shared_ptr<Timeline>, std::shared_ptr<Mixer const>,
+                             std::shared_ptr<Track const>, std::shared_ptr<Media const>) override {
+    ++heard_;
+  }
+  void onTimelineRemoveTrack(std::shared_ptr<Timeline>, std::shared_ptr<Mixer const>,
+                             std::shared_ptr<Track const>) override {
+    ++heard_;
+  }
+  void onTimelineRemoveMixer(std::shared_ptr<Timeline>, std::shared_ptr<Mixer const>) override {
+    ++heard_;
+  }
+
+ private:
+  long heard_ = 0;
+};
+
+// A clone editor that touches nothing.
+class IdleCloneEditor : public CloneAddMediasCmd::CloneEditor {
+ public:
+  void editClone(std::shared_ptr<Media> /*clone*/) override {}
+};
+
+// The stage of one case: the command scene, with a video file of a picture and a sound the
+// project has loaded, and a host watching the timeline.
 struct Stage {
   Stage() {
-    loader.setFile("clip.avi",
-                   {Rect<int>(0, 0, 640, 480),
-                    {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30))}});
+    loader.setFile(
+        "clip.avi",
+        {Rect<int>(0, 0, 640, 480),
+         {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30)),
+          testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
+    scene.project->timeline()->attachAddObserver(&host);
   }
+  ~Stage() { scene.project->timeline()->detachAddObserver(&host); }
+  Stage(Stage const&) = delete;
+  Stage& operator=(Stage const&) = delete;
 
   // A box on `pictures` at `start` linked with a sound of the same length on `sounds`.
   std::shared_ptr<TextBox> linkedPair(OrvTime start, OrvTime duration) const {
@@ -107,9 +174,58 @@ struct Stage {
     return {track, placed};
   }
 
+  // A named mixer "main" with a track holding a box, made by executed commands.
+  std::shared_ptr<Mixer> namedMixer() const {
+    scene.project->execute(NewMixerCmd::create("main"));
+    auto const mixer = scene.project->timeline()->mixer("main");
+    auto const track = NewTrackCmd<Mixer, Track>::create(mixer, -1);
+    scene.project->execute(track);
+    scene.placedBox(track->track(), 30, 20);
+    return mixer;
+  }
+
+  // Another timeline of the project, holding two boxes on a visual track and a sound on an
+  // audio track.
+  std::shared_ptr<Timeline> clipTimeline() const {
+    auto clip = Timeline::create(scene.project);
+    clip->newVisualMixer(640, 480);
+    clip->newAudioMixer(44100, 16, 2);
+    auto const pictures = clip->newVisualTrack(clip->visualMixer(), -1);
+    pictures->addMedia(scene.box(20), 0);
+    pictures->addMedia(scene.box(30), 100);
+    clip->newAudioTrack(clip->audioMixer(), -1)
+        ->addMedia(AudioTransition::create(40, scene.project), 50);
+    return clip;
+  }
+
+  // A unified media of the loaded file's picture and sound, placed at 0 on a generic track of a
+  // mixer of its own, which `clips` names.
+  std::shared_ptr<UnifiedMedia> placedUnified() const {
+    auto const media = unified();
+    scene.project->execute(AddMediaCmd::create(clips(), media, 0));
+    return media;
+  }
+  std::shared_ptr<UnifiedMedia> unified() const {
+    auto const source = scene.project->loadSource("clip.avi");
+    return std::make_shared<UnifiedMedia>(
+        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1))),
+        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0))),
+        scene.project, true);
+  }
+  std::shared_ptr<Track> clips() const {
+    if (clips_ == nullptr) {
+      clips_ = scene.project->newTrack(scene.project->newMixer("clips"), -1);
+    }
+    return clips_;
+  }
+
   testing::ScriptedStatsLoader loader;
   testing::ScopedStatsLoaders loaders{&loader};
   CommandScene scene;
+  CountingAddObserver host;
+
+ private:
+  mutable std::shared_ptr<Track> clips_;
 };
 
 // A composite that runs the commands it is given, in order.
@@ -164,6 +280,40 @@ std::vector<SweepCase> const& sweepCases() {
          auto const callout = s.placedCallout(10, 40);
          return CommandPair::create(TrimStartCmd::create(s.scene.pictures, callout, 10),
                                     TrimEndCmd::create(s.scene.pictures, callout, -10));
+       }},
+      {"AddVectorNodeChild",
+       [](Stage const& s) {
+         refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         return ScriptedCommand::create(
+             [root, child](CommandHandler* handler) {
+               handler->addVectorNodeChild(root, child);
+               return true;
+             },
+             [root, child](CommandHandler* handler) {
+               handler->removeVectorNodeChild(root, child);
+               return true;
+             });
+       }},
+      {"RemoveVectorNodeChild",
+       [](Stage const& s) {
+         // A rectangle under the root of a placed callout's tree.
+         refcount_ptr<VectorNode> const root(
+             VectorNode::create(s.scene.project, "g", std::string("shape")));
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         root->addChild(child.get());
+         s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+         return ScriptedCommand::create(
+             [root, child](CommandHandler* handler) {
+               handler->removeVectorNodeChild(root, child);
+               return true;
+             },
+             [root, child](CommandHandler* handler) {
+               handler->addVectorNodeChild(root, child);
+               return true;
+             });
        }},
       {"RemoveLinked",
        [](Stage const& s) {
@@ -228,6 +378,16 @@ std::vector<SweepCase> const& sweepCases() {
          auto const [track, group] = s.placedGroup(10, 40);
          return RemoveMediaCmd<Media>::create(track, group);
        }},
+      {"AddUnified",
+       [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},
+      {"MoveUnified",
+       [](Stage const& s) { return MoveCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"TrimStartUnified",
+       [](Stage const& s) { return TrimStartCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"TrimEndUnified",
+       [](Stage const& s) { return TrimEndCmd::create(s.clips(), s.placedUnified(), 30); }},
+      {"StretchUnified",
+       [](Stage const& s) { return StretchCmd::create(s.placedUnified(), SafeRational(3, 2)); }},
       {"Pair",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);
@@ -241,6 +401,91 @@ std::vector<SweepCase> const& sweepCases() {
              MoveCmd::create(s.scene.pictures, box, 30),
              AddMediaCmd::create(s.scene.overlays, s.scene.box(20), 0),
              TrimStartCmd::create(s.scene.pictures, box, 5)});
+       }},
+      {"NewVisualMixer",
+       [](Stage const& s) {
+         s.scene.project->execute(RemoveMixerCmd<VisualMixer>::create());
+         return NewVisualMixerCmd::create(800, 600);
+       }},
+      {"NewAudioMixer",
+       [](Stage const& s) {
+         s.scene.project->execute(RemoveMixerCmd<AudioMixer>::create());
+         return NewAudioMixerCmd::create(48000, 24, 6);
+       }},
+      {"NewMixer", [](Stage const&) { return NewMixerCmd::create("extra"); }},
+      {"NewMixerDisplacing",
+       [](Stage const& s) {
+         s.namedMixer();
+         return NewMixerCmd::create("main");
+       }},
+      {"RemoveVisualMixer",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         return RemoveMixerCmd<VisualMixer>::create();
+       }},
+      {"RemoveAudioMixer",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         return RemoveMixerCmd<AudioMixer>::create();
+       }},
+      {"NewVisualTrack", [](Stage const&) { return NewVisualTrackCmd::create(1); }},
+      {"NewImageTrack", [](Stage const&) { return NewImageTrackCmd::create(0); }},
+      {"NewAudioTrack", [](Stage const&) { return NewAudioTrackCmd::create(-1); }},
+      {"NewTrackOnNamedMixer",
+       [](Stage const& s) { return NewTrackCmd<Mixer, Track>::create(s.namedMixer(), 0); }},
+      {"NewTrackOnAudioMixer",
+       [](Stage const&) { return NewTrackCmd<AudioMixer, AudioTrack>::create(0); }},
+      {"RemoveTrack",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         return RemoveTrackCmd<Track>::create(s.scene.pictures);
+       }},
+      {"RemoveVisualTrack",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         return RemoveTrackCmd<AbstractVisualTrack>::create(s.scene.pictures);
+       }},
+      {"RemoveAudioTrack",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         return RemoveTrackCmd<AudioTrack>::create(s.scene.sounds);
+       }},
+      {"RemoveGenericTrack",
+       [](Stage const& s) {
+         return RemoveTrackCmd<Track>::create(s.namedMixer()->trackAtIndex(0));
+       }},
+      {"SwapTracks",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         return SwapTrackOrderCmd::create(s.scene.project->visualMixer(), s.scene.pictures,
+                                          s.scene.overlays);
+       }},
+      {"TrackMaps",
+       [](Stage const& s) {
+         auto const clip = s.clipTimeline();
+         auto const placement = testing::TrackMapPlacement::create(clip, 1000);
+         placement->addTrackMap(std::as_const(*clip->visualMixer()).trackAtIndex(0),
+                                s.scene.pictures);
+         placement->addTrackMap(std::as_const(*clip->audioMixer()).trackAtIndex(0), s.scene.sounds);
+         return placement;
+       }},
+      {"CloneAddMedias",
+       [](Stage const& s) {
+         auto const clones = CloneAddMediasCmd::create(2000);
+         clones->addMapping(s.scene.overlays, s.scene.placedBox(s.scene.pictures, 10, 20));
+         clones->addMapping(s.scene.overlays, s.scene.placedBox(s.scene.pictures, 40, 20));
+         clones->addMapping(s.scene.sounds, s.scene.placedSound(s.scene.sounds, 0, 30));
+         clones->addCloneEditor(std::make_shared<IdleCloneEditor>());
+         return clones;
+       }},
+      {"SetAttributeValue",
+       [](Stage const& s) {
+         std::shared_ptr<ScreenMetaData const> const metaData(
+             ScreenMetaData::create(s.scene.project, {}, {}));
+         auto const video = std::dynamic_pointer_cast<VisualMedia>(s.video());
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 0));
+         return SetAttributeValueCmd<std::shared_ptr<ScreenMetaData const>>::create(
+             std::as_const(*video).screenMetaData(), metaData);
        }},
       {"CombinedMoves",
        [](Stage const& s) {

@@ -1,6 +1,8 @@
-// Random sequences of the editing commands on the tracks of one project: whatever the
-// sequence, a refused command changes nothing, and undoing everything gives the first document
-// byte for byte, redoing everything the last.
+// Random sequences of the editing commands on the tracks of one project (two visual tracks, an
+// audio track and a generic track, which alone takes groups and unified media), and of the
+// commands that make, remove and reorder its tracks and mixers: whatever the sequence, a refused
+// command changes nothing, and undoing everything gives the first document byte for byte, redoing
+// everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -20,8 +22,18 @@
 
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/NewAudioMixerCmd.h"
+#include "orvanta/commands/NewAudioTrackCmd.h"
+#include "orvanta/commands/NewImageTrackCmd.h"
+#include "orvanta/commands/NewMixerCmd.h"
+#include "orvanta/commands/NewTrackCmd.h"
+#include "orvanta/commands/NewVisualMixerCmd.h"
+#include "orvanta/commands/NewVisualTrackCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/RemoveMixerCmd.h"
+#include "orvanta/commands/RemoveTrackCmd.h"
 #include "orvanta/commands/StretchCmd.h"
+#include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -29,9 +41,13 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/ScriptedCommand.h"
@@ -47,20 +63,19 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-// Draws the commands: mostly edits of media on the tracks, with a share of requests the
-// project must refuse (a media on another track or on none, a collision, a visual media on the
-// audio track, a group on any track but the generic one, an empty track, a trim past the media's
-// end), and pairs of them, some of whose second half the host refuses with an exception of its
-// own.
+// Draws the commands: mostly edits of media on the tracks, a share of commands that make and
+// remove tracks and mixers or reorder tracks, with requests the project must refuse among both
+// (a media on another track or on none, a collision, a visual media on the audio track, an
+// empty track, a trim past the media's end, a group on any track but a generic one, a position
+// outside a mixer, a track or mixer that was taken off, a second visual or audio mixer), and pairs
+// of them, some of whose second half the host refuses with an exception of its own.
 class RandomEditor {
  public:
-  RandomEditor(CommandScene const& scene, std::shared_ptr<Track const> const& generic,
-               unsigned long long seed)
-      : scene_(scene),
-        random_(seed),
-        tracks_{scene.pictures, scene.overlays, scene.sounds, generic} {}
+  RandomEditor(CommandScene const& scene, unsigned long long seed)
+      : scene_(scene), random_(seed), known_{scene.pictures, scene.overlays, scene.sounds} {}
 
   std::shared_ptr<Command> next() {
+    drewStructure_ = false;
     switch (below(14)) {
       case 12:
         return CommandPair::create(edit(), edit());
@@ -71,6 +86,9 @@ class RandomEditor {
     }
   }
 
+  // Whether the latest `next` holds a command that makes, removes or reorders tracks or mixers.
+  bool drewStructure() const { return drewStructure_; }
+
   int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
   OrvTime between(OrvTime low, OrvTime high) {
     return std::uniform_int_distribution<OrvTime>(low, high)(random_);
@@ -78,6 +96,9 @@ class RandomEditor {
 
  private:
   std::shared_ptr<Command> edit() {
+    if (below(6) == 0) {
+      return structure();
+    }
     switch (below(12)) {
       case 0:
       case 1:
@@ -114,22 +135,130 @@ class RandomEditor {
     }
   }
 
+  // A command that makes, removes or reorders tracks or mixers.
+  std::shared_ptr<Command> structure() {
+    drewStructure_ = true;
+    std::shared_ptr<Timeline> const timeline = scene_.project->timeline();
+    switch (below(13)) {
+      case 0:
+        return NewVisualTrackCmd::create(anyIndex(timeline->visualMixer()));
+      case 1:
+        return NewImageTrackCmd::create(anyIndex(timeline->visualMixer()));
+      case 2:
+        return NewAudioTrackCmd::create(anyIndex(timeline->audioMixer()));
+      case 3: {
+        auto const mixer = anyMixer();
+        return NewTrackCmd<Mixer, Track>::create(mixer, anyIndex(mixer));
+      }
+      case 4:
+      case 5:
+        return RemoveTrackCmd<Track>::create(anyTrack());
+      case 6:
+      case 7: {
+        auto const first = anyTrack();
+        std::shared_ptr<Mixer const> mixer =
+            first != nullptr ? first->parentMixer().lock() : nullptr;
+        return SwapTrackOrderCmd::create(mixer, first, below(3) == 0 ? first : anyTrack());
+      }
+      case 8: {
+        static char const* const names[] = {"b-roll", "main", "notes"};
+        return NewMixerCmd::create(names[below(3)]);
+      }
+      case 9:
+        return RemoveMixerCmd<VisualMixer>::create();
+      case 10:
+        return RemoveMixerCmd<AudioMixer>::create();
+      case 11:
+        return NewVisualMixerCmd::create(static_cast<float>(between(1, 4) * 320),
+                                         static_cast<float>(between(1, 4) * 240));
+      default:
+        return NewAudioMixerCmd::create(below(2) == 0 ? 44100 : 48000, 16,
+                                        static_cast<unsigned>(between(1, 2)));
+    }
+  }
+
+  // A position in `mixer`'s track list, now and then one outside it.
+  int anyIndex(std::shared_ptr<Mixer const> const& mixer) {
+    int const count = mixer != nullptr ? mixer->numTracks() : 0;
+    return static_cast<int>(between(-2, count + 1));
+  }
+
+  // One of the timeline's mixers, now and then one that was taken off or none.
+  std::shared_ptr<Mixer> anyMixer() {
+    std::vector<std::shared_ptr<Mixer>> const mixers = currentMixers();
+    for (auto const& mixer : mixers) {
+      if (std::find(knownMixers_.begin(), knownMixers_.end(), mixer) == knownMixers_.end()) {
+        knownMixers_.push_back(mixer);
+      }
+    }
+    if (below(40) == 0) {
+      return nullptr;
+    }
+    if (below(8) != 0 && !mixers.empty()) {
+      return mixers[below(static_cast<int>(mixers.size()))];
+    }
+    return knownMixers_.empty() ? nullptr
+                                : knownMixers_[below(static_cast<int>(knownMixers_.size()))];
+  }
+
+  // The visual mixer, the audio mixer and the named mixers the timeline holds now.
+  std::vector<std::shared_ptr<Mixer>> currentMixers() const {
+    std::shared_ptr<Timeline> const timeline = scene_.project->timeline();
+    std::vector<std::shared_ptr<Mixer>> mixers;
+    if (timeline->visualMixer() != nullptr) {
+      mixers.push_back(timeline->visualMixer());
+    }
+    if (timeline->audioMixer() != nullptr) {
+      mixers.push_back(timeline->audioMixer());
+    }
+    for (std::string const& name : timeline->mixerNames()) {
+      mixers.push_back(timeline->mixer(name));
+    }
+    return mixers;
+  }
+
+  // Every track of the timeline's mixers now, each mixer's in order; each is remembered.
+  std::vector<std::shared_ptr<Track const>> currentTracks() {
+    std::vector<std::shared_ptr<Track const>> tracks;
+    for (auto const& mixer : currentMixers()) {
+      Mixer const& reader = *mixer;
+      for (auto track = reader.trackBegin(), end = reader.trackEnd(); track != end; ++track) {
+        tracks.push_back(*track);
+      }
+    }
+    for (auto const& track : tracks) {
+      if (std::find(known_.begin(), known_.end(), track) == known_.end()) {
+        known_.push_back(track);
+      }
+    }
+    return tracks;
+  }
+
   // A command the host refuses with an exception that is not the library's.
   static std::shared_ptr<Command> hostRefusal() {
     return testing::ScriptedCommand::create(
         [](CommandHandler*) -> bool { throw std::runtime_error("the host refused"); });
   }
 
+  // Mostly a track of the timeline; now and then one that was taken off, or none.
   std::shared_ptr<Track const> anyTrack() {
-    return below(40) == 0 ? nullptr : tracks_[below(static_cast<int>(tracks_.size()))];
+    std::vector<std::shared_ptr<Track const>> const tracks = currentTracks();
+    if (below(40) == 0) {
+      return nullptr;
+    }
+    if (below(10) != 0 && !tracks.empty()) {
+      return tracks[below(static_cast<int>(tracks.size()))];
+    }
+    return known_[below(static_cast<int>(known_.size()))];
   }
 
-  // A new text box, sound or group holding a box; now and then one of the wrong kind for the
+  // A new text box, sound, group holding a box, or unified media of both; now and then one of the
+  // wrong kind for the
   // track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    switch (below(5)) {
+    switch (below(6)) {
       case 0:
       case 1:
         media = scene_.box(duration);
@@ -138,11 +267,15 @@ class RandomEditor {
       case 3:
         media = AudioTransition::create(duration, scene_.project);
         break;
-      default: {
+      case 4: {
         auto const group = Group::create(Range<OrvTime>(0, duration), scene_.project);
         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene_.box(duration), 0);
         media = group;
+        break;
       }
+      default:
+        media = unified(duration);
+        break;
     }
     made_.push_back(media);
     return media;
@@ -158,11 +291,18 @@ class RandomEditor {
     return media;
   }
 
+ public:
+  std::shared_ptr<UnifiedMedia> unified(OrvTime duration) const {
+    return std::make_shared<UnifiedMedia>(AudioTransition::create(duration, scene_.project),
+                                          scene_.box(duration), scene_.project, true);
+  }
+
+ private:
   // Mostly a media on a track; sometimes one that was taken off or never placed.
   std::shared_ptr<Media const> anyMedia() {
     if (below(8) != 0) {
       std::vector<std::shared_ptr<Media const>> placed;
-      for (auto const& track : tracks_) {
+      for (auto const& track : currentTracks()) {
         auto const medias = track->allMedias();
         placed.insert(placed.end(), medias->begin(), medias->end());
       }
@@ -181,8 +321,11 @@ class RandomEditor {
 
   CommandScene const& scene_;
   std::mt19937_64 random_;
-  std::vector<std::shared_ptr<Track const>> tracks_;
+  // Every track and mixer seen so far, on the timeline or not.
+  std::vector<std::shared_ptr<Track const>> known_;
+  std::vector<std::shared_ptr<Mixer>> knownMixers_;
   std::vector<std::shared_ptr<Media const>> made_;
+  bool drewStructure_ = false;
 };
 
 std::string documentOf(InternalProject const& project) {
@@ -198,6 +341,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
   CommandScene const scene;
+  // A named mixer with a generic track, the kind of track that takes groups and unified media.
   std::shared_ptr<Track const> const generic =
       scene.project->newTrack(scene.project->newMixer("generic"), -1);
   // Linked pairs, placed before the first document: their edits carry the partner along and
@@ -206,9 +350,12 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     auto const box = scene.placedBox(scene.pictures, start, 50);
     scene.placedSound(scene.sounds, start, 50)->joinLinkGroup(box);
   }
+  RandomEditor editor(scene, seed);
+  for (OrvTime start : {200, 900}) {
+    ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, editor.unified(60), start)));
+  }
   std::size_t const setUp = scene.undoCount();
 
-  RandomEditor editor(scene, generic, seed);
   std::hash<std::string> const digest;
   std::string const first = documentOf(*scene.project);
   ASSERT_TRUE(testing::parsesAsXml(first));
@@ -216,6 +363,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::vector<std::size_t> digests{digest(first)};
   std::string current = first;
   std::size_t refused = 0;
+  std::size_t restructured = 0;
   std::size_t withGroups = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
@@ -233,6 +381,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                                 << " changed the project";
       ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
       continue;
+    }
+    if (editor.drewStructure()) {
+      ++restructured;
     }
     current = std::move(after);
     digests.push_back(digest(current));
@@ -256,8 +407,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   }
   // The sequence must have both kinds of outcome to mean anything.
   ASSERT_GT(refused, count / 10);
+  ASSERT_GT(restructured, count / 40);
+  ASSERT_GT(withGroups, count / 40) << "groups must have been edited too";
   ASSERT_GT(digests.size(), count / 10);
-  ASSERT_GT(withGroups, count / 10) << "groups must have been edited too";
   ASSERT_TRUE(testing::parsesAsXml(current));
 
   for (std::size_t left = digests.size() - 1; left > 0; --left) {

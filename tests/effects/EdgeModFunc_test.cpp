@@ -109,6 +109,16 @@ TEST(EdgeModFunc, DoubleAttributesFollowTheHostsStreamFormat) {
   EXPECT_EQ(out.str(), "  <FadeFromValueFunc id=\"1\"  value=\"0.667\" />\n");
 }
 
+// A host stream set to hexadecimal with signs once made this "fffffffd" (or "+0xfffffffd"):
+// counts are written in decimal whatever the host's stream flags.
+TEST(EdgeModFunc, CountsAreDecimalWhateverTheHostsStreamFlags) {
+  std::ostringstream out;
+  out << std::hex << std::showbase << std::showpos;
+  XMLOptions options(out);
+  RotateFunc(-3).toXML(options, 0, "");
+  EXPECT_EQ(out.str(), "<Rotate id=\"1\"  numRotations=\"-3\" />\n");
+}
+
 TEST(EdgeModFunc, ClonesAreIndependentCopiesOfTheirKind) {
   std::vector<std::unique_ptr<EdgeModFunc>> originals;
   originals.push_back(std::make_unique<FadeInFunc>());

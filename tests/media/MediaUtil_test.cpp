@@ -140,15 +140,20 @@ TEST_F(MediaUtilTest, TheContentOfAMediaFollowsItsKind) {
   Kinds const sound{.audio = true};
   Kinds const captions{.caption = true};
   Kinds const none;
-  // Unified media and groups show what their parts show; a text box naming either kind has
-  // none.
-  std::map<std::string, Kinds> const expected = {
-      {"UnifiedMedia", none},      {"TextBox", picture},
-      {"StandardVMFile", picture}, {"ScreenVMFile", picture},
-      {"ScreenIMFile", picture},   {"ImageTransition", picture},
-      {"IMFile", picture},         {"Group", none},
-      {"Caption", captions},       {"Callout", picture},
-      {"AudioTransition", sound},  {"AMFile", sound}};
+  // A unified media always has a picture and sound; a group shows what its parts show, so a text
+  // box naming that kind has none.
+  std::map<std::string, Kinds> const expected = {{"UnifiedMedia", {.visual = true, .audio = true}},
+                                                 {"TextBox", picture},
+                                                 {"StandardVMFile", picture},
+                                                 {"ScreenVMFile", picture},
+                                                 {"ScreenIMFile", picture},
+                                                 {"ImageTransition", picture},
+                                                 {"IMFile", picture},
+                                                 {"Group", none},
+                                                 {"Caption", captions},
+                                                 {"Callout", picture},
+                                                 {"AudioTransition", sound},
+                                                 {"AMFile", sound}};
   for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(MediaUtil::contentKinds(std::make_shared<testing::KindedTextBox>(project, dispatch)),

@@ -14,6 +14,7 @@
 #include "orvanta/media/ScreenVMFile.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
@@ -124,6 +125,27 @@ TEST_F(SourceForMediaDispatcherTest, AMediaWithoutASourceClearsTheSourceFound) {
   Found const result = foundBy(finder);
   EXPECT_EQ(result.source, nullptr);
   EXPECT_EQ(result.trackNumber, 6);
+}
+
+TEST_F(SourceForMediaDispatcherTest, AUnifiedMediaTellsWhatItsVisualHalfShows) {
+  auto const sound = std::make_shared<AMFile>(Range<OrvTime>(0, 900), project, source, 2, 1);
+  auto const media = std::make_shared<UnifiedMedia>(
+      sound, std::shared_ptr<StandardVMFile>(StandardVMFile::create({0, 900}, project, source, 3)),
+      project, true);
+  SourceForMediaDispatcher finder;
+  media->receiveDispatcher(&finder);
+  Found const found = foundBy(finder);
+  EXPECT_EQ(found.source, source);
+  EXPECT_EQ(found.trackNumber, 3);
+
+  // A picture that shows no file: nothing, whatever the sound shows.
+  auto const titled = std::make_shared<UnifiedMedia>(
+      sound, std::make_shared<TextBox>("text", 900, 320, 240, project), project, false);
+  SourceForMediaDispatcher fresh;
+  titled->receiveDispatcher(&fresh);
+  Found const nothing = foundBy(fresh);
+  EXPECT_EQ(nothing.source, nullptr);
+  EXPECT_EQ(nothing.trackNumber, 0);
 }
 
 }  // namespace

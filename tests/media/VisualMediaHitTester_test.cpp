@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/FakeProject.h"
 #include "support/GeometryNear.h"
@@ -80,6 +82,36 @@ TEST(VisualMediaHitTester, TestsEachKindAsItsKindSays) {
   VisualMediaHitTester noKindTester(ray.origin, ray.direction, identity, 10);
   noKindTester.test(std::make_shared<KindedTextBox>(project, nullptr));
   EXPECT_FALSE(noKindTester.hit());
+}
+
+TEST(VisualMediaHitTester, TestsAUnifiedMediaThroughItsVisualHalf) {
+  auto const project = std::make_shared<FakeProject>();
+  TransformMatrix const identity;
+  // A box moved by 100 in x, covering [0, 200]: hit at 150, at its own (50, 0).
+  auto const box = std::make_shared<TextBox>("Box", 100, 200.0F, 100.0F, project);
+  testing::setAtZero(box->nonConstTranslation(), 0, 100);
+  auto const media =
+      std::make_shared<UnifiedMedia>(AudioTransition::create(100, project), box, project, true);
+  RayOnto const onBox(150, 0);
+  VisualMediaHitTester tester(onBox.origin, onBox.direction, identity, 10);
+  tester.test(media);
+  EXPECT_TRUE(tester.hit());
+  EXPECT_TRUE(pointNear(tester.hitPoint(), Point(50, 0, 0), 1e-9));
+  EXPECT_EQ(tester.unifiedMedia(), media);
+  RayOnto const beside(-50, 0);
+  VisualMediaHitTester missed(beside.origin, beside.direction, identity, 10);
+  missed.test(media);
+  EXPECT_FALSE(missed.hit());
+
+  // A unified media of a transition: the transition is remembered with it.
+  auto const transition = ImageTransition::create(30, project);
+  auto const crossing = std::make_shared<UnifiedMedia>(AudioTransition::create(30, project),
+                                                       transition, project, true);
+  VisualMediaHitTester around(onBox.origin, onBox.direction, identity, 10);
+  around.test(crossing);
+  EXPECT_FALSE(around.hit());
+  EXPECT_EQ(around.transition(), transition);
+  EXPECT_EQ(around.unifiedMedia(), crossing);
 }
 
 TEST(VisualMediaHitTester, TestsTheMediaAtItsOwnTimeUnderTheGivenPlacement) {

@@ -14,8 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/Rect.h"
 #include "orvanta/model/StringModifier.h"
 #include "orvanta/model/XMLable.h"
+#include "support/ScopedGroupingLocale.h"
 
 namespace Orvanta {
 namespace {
@@ -269,6 +272,63 @@ TEST(XMLOptions, WriteNumberWritesWhatTheStreamWouldAtEverySetting) {
           << "setting " << setting << ", value " << value;
     }
   }
+}
+
+TEST(XMLOptions, TheTypedWriterEscapesTextAndWritesEachValueInItsForm) {
+  testing::ScopedGroupingLocale grouping;
+  std::ostringstream out;
+  out << std::setprecision(3) << std::hex << std::showpos;
+  {
+    XMLOptions options(out);
+    options.write("<Sample");
+    options.writeAttribute(" note", "a<b & \"c\"\n");
+    options.writeAttribute(" name", std::string("Track 1"));
+    options.writeAttribute(" count", 1234567);
+    options.writeAttribute(" ratio", 1.0 / 3);
+    options.writeAttribute(" time", RationalTime(1, 2));
+    options.writeAttribute(" rect", Rect<int>(0, 0, 1280, 720));
+    options.write(">");
+    options.writeValue("x > 0 && y < 1");
+    options.write("</Sample>\n");
+  }
+  EXPECT_EQ(out.str(),
+            "<Sample note=\"a&lt;b &amp; &quot;c&quot;&#xa;\" name=\"Track 1\" count=\"1234567\" "
+            "ratio=\"0.33333333333333331\" time=\"1/2\" rect=\"(0,0,1280,720)\">"
+            "x &gt; 0 &amp;&amp; y &lt; 1</Sample>\n");
+}
+
+TEST(XMLOptions, TheStreamNumberFormFollowsTheHostsStream) {
+  std::ostringstream plain;
+  {
+    XMLOptions options(plain);
+    options.writeAttribute("value", 1.0 / 3, XmlNumber::stream);
+    options.writeAttribute(" exact", 1.0 / 3, XmlNumber::lexical);
+  }
+  EXPECT_EQ(plain.str(), "value=\"0.333333\" exact=\"0.33333333333333331\"");
+
+  std::ostringstream precise;
+  precise << std::setprecision(3);
+  {
+    XMLOptions options(precise);
+    options.writeAttribute("value", 2.0 / 3, XmlNumber::stream);
+  }
+  EXPECT_EQ(precise.str(), "value=\"0.667\"");
+}
+
+TEST(XMLOptions, TheTypedWriterKeepsItsPlaceAndStopsOnceTheStreamFailed) {
+  std::ostringstream out;
+  XMLOptions options(out);
+  options.write("<Keyframe");
+  options.outStream() << ' ';
+  options.writeAttribute("time", RationalTime(3));
+  options.writeAttribute(" value", 0.5, XmlNumber::stream);
+  EXPECT_EQ(out.str(), "<Keyframe time=\"3/1\" value=\"0.5\"");
+
+  options.outStream().setstate(std::ios::badbit);
+  options.writeAttribute(" lost", 1);
+  options.writeAttribute(" lost", 1.5, XmlNumber::stream);
+  options.writeValue("lost");
+  EXPECT_EQ(out.str(), "<Keyframe time=\"3/1\" value=\"0.5\"");
 }
 
 }  // namespace

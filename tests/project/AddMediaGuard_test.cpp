@@ -8,9 +8,12 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/FalseGuard.h"
 #include "orvanta/project/InternalProject.h"
@@ -87,10 +90,11 @@ TEST_F(AddMediaGuardTest, AcceptsMediaThatShowNoFile) {
 
 TEST_F(AddMediaGuardTest, SeesEachKindAsItsKindSays) {
   // A text box naming each kind in turn: it shows no file, so a kind whose source is checked
-  // is refused with the source refusal; naming a group, it has no mixer to look inside.
+  // is refused with the source refusal; naming a group or a unified media, it has nothing to
+  // look inside.
   std::map<std::string, std::string> const refusals = {
-      {"UnifiedMedia", "attempting to add a media the guard cannot look inside"},
       {"Group", "attempting to add a media the guard cannot look inside"},
+      {"UnifiedMedia", "attempting to add a media the guard cannot look inside"},
       {"StandardVMFile", kRefusal},
       {"ScreenVMFile", kRefusal},
       {"ScreenIMFile", kRefusal},
@@ -129,6 +133,41 @@ TEST_F(AddMediaGuardTest, LooksInsideGroupsAtAnyDepth) {
   EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, outer, 0); }), kRefusal);
   EXPECT_EQ(track->numMedias(), 0);
   EXPECT_TRUE(outer->parentTrack().expired());
+}
+
+TEST_F(AddMediaGuardTest, LooksInsideBothHalvesOfAUnifiedMedia) {
+  RealGuard const guard;
+  auto const unified = [&](std::shared_ptr<AudioMedia> audio, std::shared_ptr<Media> visual) {
+    return std::make_shared<UnifiedMedia>(
+        std::move(audio), std::dynamic_pointer_cast<VisualMedia>(visual), project, true);
+  };
+  auto const silence = [&] { return AudioTransition::create(100, project); };
+  EXPECT_NO_THROW(guard.check(project->sourceBin(), unified(silence(), videoOf(ownSource))));
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              guard.check(project->sourceBin(), unified(silence(), videoOf(foreignSource)));
+            }),
+            kRefusal);
+
+  // The sound is asked first: a sound of no source is refused before the picture is looked at.
+  int pictureAsked = 0;
+  auto const picture =
+      std::make_shared<KindedTextBox>(project, [&](ConstMediaDispatcher& dispatcher) {
+        ++pictureAsked;
+        dispatcher.dispatchMedia(std::shared_ptr<TextBox const>());
+      });
+  auto const unsourced = std::make_shared<AMFile>(Range<OrvTime>(0, 100), 48000, 16, project,
+                                                  "sound.wav", 100, 0, 1, 0);
+  auto const media = unified(unsourced, picture);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(project->sourceBin(), media); }),
+            kRefusal);
+  EXPECT_EQ(pictureAsked, 0);
+  EXPECT_NO_THROW(guard.check(project->sourceBin(), unified(silence(), picture)));
+  EXPECT_EQ(pictureAsked, 1);
+
+  // The project adds nothing the guard refuses.
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, media, 0); }), kRefusal);
+  EXPECT_EQ(track->numMedias(), 0);
+  EXPECT_TRUE(media->parentTrack().expired());
 }
 
 TEST_F(AddMediaGuardTest, TheProjectRefusesAForeignMediaBeforeAnythingChanges) {

@@ -109,7 +109,7 @@ TEST_F(SharedCloneWithSourceWorkerTest, ScreenRecordingsGoToTheVisualSideAndOthe
 
     // The kinds that show no file (dispatched with an empty pointer) change neither result.
     for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
-      if (!fileKinds.contains(kind)) {
+      if (!fileKinds.contains(kind) && kind != "UnifiedMedia") {
         SCOPED_TRACE(kind);
         dispatch(worker);
         EXPECT_EQ(worker.media(), copy);

@@ -12,6 +12,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Timeline.h"
@@ -205,6 +206,41 @@ TEST(HitTester, SearchesInsideGroupsAtTheirInnerTimeAndNamesThemInnermostFirst) 
   EXPECT_EQ(beside.media, held);
   ASSERT_EQ(beside.groups.size(), 1U);
   EXPECT_EQ(beside.groups[0], side);
+}
+
+TEST_F(HitTesterTest, AUnifiedMediaIsHitWhereItsPictureIsAndAnchorsItsTransition) {
+  // On a generic track of a named mixer: over (0, 100) a unified media whose picture is moved
+  // by 100 in x, covering [0, 200]; over (200, 50) a box covering [-300, -100]; over (250, 20)
+  // a unified media of a transition; over (270, 50) a box covering [-150, 50].
+  auto const clips = GenericMixer::create(project);
+  timeline->addMixer("clips", clips);
+  auto const track = GenericTrack::create(project);
+  clips->addTrack(track, -1);
+  auto const unified = [&](std::shared_ptr<VisualMedia> picture, OrvTime duration) {
+    return std::make_shared<UnifiedMedia>(AudioTransition::create(duration, project),
+                                          std::move(picture), project, true);
+  };
+  auto const picture = box(100);
+  setAtZero(picture->nonConstTranslation(), 0, 100);
+  auto const recording = unified(picture, 100);
+  auto const before = box(50);
+  auto const after = box(50);
+  setAtZero(before->nonConstTranslation(), 0, -200);
+  setAtZero(after->nonConstTranslation(), 0, -50);
+  track->addMedia(recording, 0);
+  track->addMedia(before, 200);
+  track->addMedia(unified(ImageTransition::create(20, project), 20), 250);
+  track->addMedia(after, 270);
+
+  // The unified media itself is the answer, hit in its picture's plane.
+  HitTestResult const hit = HitTester::hitTestAtLocation(timeline, Point(150, 0, 0), 10, clips);
+  EXPECT_EQ(hit.media, std::shared_ptr<VisualMedia const>(recording));
+  EXPECT_TRUE(pointNear(hit.locationInMedia, Point(50, 0, 0), 1e-6));
+  EXPECT_EQ(HitTester::mediaAtLocation(timeline, Point(-50, 0, 0), 10, clips), nullptr);
+
+  // Its transition is looked through to the unified media's own neighbours.
+  EXPECT_EQ(HitTester::mediaAtLocation(timeline, Point(-200, 0, 0), 260, clips), before);
+  EXPECT_EQ(HitTester::mediaAtLocation(timeline, Point(0, 0, 0), 260, clips), after);
 }
 
 TEST(HitTester, SearchesTheMixerGivenElseTheFirstNamedElseTheVisualMixer) {

@@ -39,8 +39,9 @@ void AddMediaCmd::reverse(CommandHandler& handler) {
 }
 
 void AddMediaCmd::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "track=\"" << pointerText(track_.get()) << "\" media=\""
-                      << pointerText(media_.get()) << "\" time=\"" << time_ << '"';
+  options.writeAttribute("track", pointerText(track_.get()));
+  options.writeAttribute(" media", pointerText(media_.get()));
+  options.writeAttribute(" time", time_);
 }
 
 }  // namespace Orvanta

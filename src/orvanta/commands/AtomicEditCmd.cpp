@@ -32,8 +32,9 @@ std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) 
 }
 
 void AtomicEditCmd::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "track=\"" << pointerText(track_.get()) << "\" media=\""
-                      << pointerText(media_.get()) << "\" offset=\"" << offset_ << '"';
+  options.writeAttribute("track", pointerText(track_.get()));
+  options.writeAttribute(" media", pointerText(media_.get()));
+  options.writeAttribute(" offset", offset_);
 }
 
 std::shared_ptr<Media const> const& AtomicEditCmd::requiredMedia() const {

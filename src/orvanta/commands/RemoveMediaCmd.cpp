@@ -59,8 +59,8 @@ RemoveMediaCmd<T>* RemoveMediaCmd<T>::clone() const {
 
 template <typename T>
 void RemoveMediaCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "track=\"" << Command::pointerText(track_.get()) << "\" mediaToRemove=\""
-                      << Command::pointerText(mediaToRemove_.get()) << '"';
+  options.writeAttribute("track", Command::pointerText(track_.get()));
+  options.writeAttribute(" mediaToRemove", Command::pointerText(mediaToRemove_.get()));
 }
 
 template class RemoveMediaCmd<Media>;

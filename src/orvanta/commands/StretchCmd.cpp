@@ -56,9 +56,10 @@ StretchCmd* StretchCmd::clone() const {
 }
 
 void StretchCmd::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << "media=\"" << pointerText(media_.get()) << "\" requestedScalar=\""
-                      << requestedScalar_ << "\" oldScalar=\"" << oldScalar_ << "\" actualScalar=\""
-                      << actualScalar_ << '"';
+  options.writeAttribute("media", pointerText(media_.get()));
+  options.writeAttribute(" requestedScalar", requestedScalar_, XmlNumber::stream);
+  options.writeAttribute(" oldScalar", oldScalar_, XmlNumber::stream);
+  options.writeAttribute(" actualScalar", actualScalar_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

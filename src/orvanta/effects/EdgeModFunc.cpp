@@ -7,7 +7,7 @@ EdgeModFunc::~EdgeModFunc() = default;
 void EdgeModFunc::setAuxInfo(AuxEdgeModInfo const& /*info*/) {}
 
 void EdgeModFunc::xmlName(XMLOptions& options) const {
-  options.outStream() << ident();
+  options.write(ident());
 }
 
 void EdgeModFunc::xmlAttributes(XMLOptions& /*options*/) const {}

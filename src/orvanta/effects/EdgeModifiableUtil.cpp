@@ -1,11 +1,9 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 
-#include <ostream>
 #include <span>
 #include <utility>
 
 #include "orvanta/model/XMLable.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/vector/VectorNode.h"
@@ -34,18 +32,20 @@ void writeEdge(XMLOptions& options, int indentation, char const* element, std::s
   if (list.empty()) {
     return;
   }
-  std::ostream& out = options.outStream();
   std::string const indent = XMLable::genIndent(indentation);
   std::string const inner = XMLable::genIndent(indentation + 1);
-  out << indent << '<' << element << " length=\"" << length << "\" groupName=\""
-      << xml_representation(group) << "\">\n";
+  options.write(indent, "<", element);
+  options.writeAttribute(" length", length);
+  options.writeAttribute(" groupName", group);
+  options.write(">\n");
   for (EdgeModification const& modification : list) {
-    out << inner << "<EdgeMod parameter=\"" << modification.parameter()->xmlIdent(options) << "\">"
-        << std::endl;
+    options.write(inner, "<EdgeMod");
+    options.writeAttribute(" parameter", modification.parameter()->xmlIdent(options));
+    options.write(">\n");
     modification.func().toXML(options, indentation + 2, std::string());
-    out << inner << "</EdgeMod>" << std::endl;
+    options.write(inner, "</EdgeMod>\n");
   }
-  out << indent << "</" << element << ">\n";
+  options.write(indent, "</", element, ">\n");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "orvanta/effects/Effect.h"
 
 #include <limits>
-#include <ostream>
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiableForwardingImpl.h"
@@ -103,18 +102,18 @@ void Effect::xmlName(XMLOptions& options) const {
 void Effect::xmlAttributes(XMLOptions& options) const {
   Range<RationalTime> const range = parameterRange();
   if (range != defaultParameterRange()) {
-    options.outStream() << "range=\"" << range << "\" ";
+    options.writeAttribute("range", range);
+    options.write(" ");
   }
 }
 
 void Effect::xmlBody(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Parameters>\n";
+  options.write(indent, "<Parameters>\n");
   for (ParameterInterface const* parameter : parameterList()) {
     parameter->toXML(options, indentation + 1, std::string());
   }
-  out << indent << "</Parameters>\n";
+  options.write(indent, "</Parameters>\n");
   metaDataXML(options, indentation);
 }
 

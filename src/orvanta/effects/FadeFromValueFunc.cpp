@@ -20,7 +20,7 @@ std::string FadeFromValueFunc::ident() const {
 }
 
 void FadeFromValueFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " value=\"" << value_ << '"';
+  options.writeAttribute(" value", value_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -20,7 +20,7 @@ std::string FadeToValueFunc::ident() const {
 }
 
 void FadeToValueFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " value=\"" << value_ << '"';
+  options.writeAttribute(" value", value_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -1,7 +1,6 @@
 #include "orvanta/effects/GenericEffect.h"
 
 #include <any>
-#include <ostream>
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
@@ -153,19 +152,21 @@ void GenericEffect::xmlName(XMLOptions& options) const {
 
 void GenericEffect::xmlAttributes(XMLOptions& options) const {
   Effect::xmlAttributes(options);
-  options.outStream() << "name = \"" << xml_representation(name()) << '"';
+  // Blanks around "=": the element has always been written so.
+  options.write("name = \"");
+  options.writeValue(name());
+  options.write("\"");
 }
 
 void GenericEffect::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Parameters>\n";
+  options.write(indent, "<Parameters>\n");
   for (auto const& [name, parameter] : parameters_) {
     parameter->toXML(options, indentation,
                      " name=\"" + xml_representation(parameter->name()) + '"');
   }
-  out << indent << "</Parameters>\n";
+  options.write(indent, "</Parameters>\n");
   EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
   metaDataXML(options, indentation);
 }

@@ -47,7 +47,7 @@ void MixerXSlideInFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void MixerXSlideInFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " angle=\"" << 0.0 << '"';
+  options.writeAttribute(" angle", 0.0, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -25,7 +25,7 @@ void MixerXSlideOutFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void MixerXSlideOutFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " angle=\"" << 0.0 << '"';
+  options.writeAttribute(" angle", 0.0, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

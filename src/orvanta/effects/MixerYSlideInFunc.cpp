@@ -65,7 +65,7 @@ double MixerYSlideInFunc::angle() const {
 }
 
 void MixerYSlideInFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " angle=\"" << angle_ << '"';
+  options.writeAttribute(" angle", angle_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

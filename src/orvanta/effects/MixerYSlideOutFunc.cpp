@@ -27,7 +27,7 @@ void MixerYSlideOutFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void MixerYSlideOutFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " angle=\"" << slideIn_.angle() << '"';
+  options.writeAttribute(" angle", slideIn_.angle(), XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -44,7 +44,7 @@ void RotateFunc::xmlName(XMLOptions& options) const {
 }
 
 void RotateFunc::xmlAttributes(XMLOptions& options) const {
-  options.outStream() << " numRotations=\"" << numRotations_ << '"';
+  options.writeAttribute(" numRotations", numRotations_);
 }
 
 }  // namespace Orvanta

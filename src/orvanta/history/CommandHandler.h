@@ -7,6 +7,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -33,6 +34,8 @@ class Track;
 class VectorNode;
 class VisualMixer;
 class VisualTrack;
+template <typename T>
+class Attribute;
 
 // The primitive model edits through which commands change a project, and nothing else: every
 // `Command::execute`, `unexecute` and `reexecute` receives the handler and calls these. The
@@ -40,7 +43,8 @@ class VisualTrack;
 // returns what a command needs to undo the edit; whatever the model throws passes through.
 //
 // The operations are the rows of CommandHandlerPrimitives.def, which describes each; every
-// handler declares them from that list. They take no lock of their own (a command runs under
+// handler declares them from that list. Beside them, one edit is the same for every handler
+// and so no primitive: `setAttributeValue`. They take no lock of their own (a command runs under
 // the project's write lock), except `timeline`, `visualMixer` and `audioMixer`, which take the
 // project's read lock.
 class ORVANTA_EXPORT CommandHandler {
@@ -56,6 +60,18 @@ class ORVANTA_EXPORT CommandHandler {
 #define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers) \
   virtual Result name Parameters Qualifiers = 0;
 #include "orvanta/history/CommandHandlerPrimitives.def"
+
+  // Stores `value` in `attribute`, which then notifies its observers once, and returns the value
+  // it held before. The same for every handler: the attribute is changed in place, whatever
+  // project it belongs to (include the attribute's header to use it). Throws `OrvantaException`
+  // "attempting to use a null attribute" for an empty attribute, before any change.
+  template <typename T>
+  T setAttributeValue(std::shared_ptr<Attribute<T> const> const& attribute, T const& value) {
+    if (attribute == nullptr) {
+      throw OrvantaException("attempting to use a null attribute");
+    }
+    return std::const_pointer_cast<Attribute<T>>(attribute)->setValue(value);
+  }
 
  protected:
   CommandHandler() = default;

@@ -226,15 +226,14 @@ CommandHistory::Entries CommandHistory::cloneEntries(Entries const& entries) {
 
 void CommandHistory::writeEntries(XMLOptions& options, int indentation, char const* block,
                                   Entries const& entries) {
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << '<' << block << ">\n";
+  options.write(indent, "<", block, ">\n");
   for (std::shared_ptr<Command> const& entry : entries) {
     if (entry != nullptr) {
       entry->toXML(options, indentation + 1, std::string());
     }
   }
-  out << indent << "</" << block << ">\n";
+  options.write(indent, "</", block, ">\n");
 }
 
 }  // namespace Orvanta

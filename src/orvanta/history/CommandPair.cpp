@@ -1,6 +1,5 @@
 #include "orvanta/history/CommandPair.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/history/detail/RequireCommand.h"
@@ -70,17 +69,16 @@ CommandPair* CommandPair::clone() const {
 }
 
 void CommandPair::xmlBody(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Command1>\n";
+  options.write(indent, "<Command1>\n");
   if (first_ != nullptr) {
     first_->toXML(options, indentation + 1, std::string());
   }
-  out << indent << "</Command1>\n" << indent << "<Command2>\n";
+  options.write(indent, "</Command1>\n", indent, "<Command2>\n");
   if (second_ != nullptr) {
     second_->toXML(options, indentation + 1, std::string());
   }
-  out << indent << "</Command2>\n";
+  options.write(indent, "</Command2>\n");
 }
 
 void CommandPair::requireBoth() const {

@@ -271,9 +271,15 @@ void AMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   AudioMediaImpl::xmlAttributes(options);
   xmlOfTrackAndSource(options, "-1");
+  // The channels as writeChannels writes them.
   options.write(" channelNumber=\"");
-  writeChannels(options.outStream(), channels_);
-  options.outStream() << '"';
+  char const* separator = "";
+  for (unsigned int const channel : channels_) {
+    options.write(separator);
+    options.writeValue(channel);
+    separator = ",";
+  }
+  options.write("\"");
 }
 
 }  // namespace Orvanta

@@ -4,7 +4,6 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
 
@@ -60,7 +59,7 @@ void AbstractIMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   ImageMedia::xmlAttributes(options);
   xmlOfTrackAndSource(options, "4294967295");
-  options.outStream() << " trimStartSum=\"" << xml_representation(trimStartSum()) << '"';
+  options.writeAttribute(" trimStartSum", trimStartSum());
 }
 
 }  // namespace Orvanta

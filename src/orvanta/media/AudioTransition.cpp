@@ -9,7 +9,6 @@
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
 
@@ -132,8 +131,8 @@ void AudioTransition::xmlName(XMLOptions& options) const {
 
 void AudioTransition::xmlAttributes(XMLOptions& options) const {
   Range<OrvTime> const range = trackRange();
-  options.outStream() << "start=\"" << xml_representation(range.start) << "\" duration=\""
-                      << xml_representation(range.duration) << '"';
+  options.writeAttribute("start", range.start);
+  options.writeAttribute(" duration", range.duration);
 }
 
 }  // namespace Orvanta

@@ -1,6 +1,5 @@
 #include "orvanta/media/FileMediaForwarding.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
@@ -66,14 +65,12 @@ Range<OrvTime> FileMediaForwarding::trackRangeIn(std::shared_ptr<Source const> c
 
 void FileMediaForwarding::xmlOfTrackAndSource(XMLOptions& options, char const* noSource) const {
   std::shared_ptr<Source const> const source = this->source();
-  std::ostream& out = options.outStream();
-  out << " trackNumber=\"" << trackNumber() << "\" src=\"";
+  options.writeAttribute(" trackNumber", trackNumber());
   if (source == nullptr) {
-    out << noSource;
+    options.writeAttribute(" src", noSource);
   } else {
-    out << source->xmlIdent(options);
+    options.writeAttribute(" src", source->xmlIdent(options));
   }
-  out << '"';
 }
 
 }  // namespace Orvanta

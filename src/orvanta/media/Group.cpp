@@ -20,7 +20,6 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/timeline/GenericMixer.h"
 
 namespace Orvanta {
@@ -801,18 +800,14 @@ void Group::xmlName(XMLOptions& options) const {
 void Group::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   // The doubles and floats in the stream's own format, not the writer's full precision.
-  options.write("start=\"", xml_representation(trackRange_.start), "\" duration=\"",
-                xml_representation(trackRange_.duration), "\" scalar=\"");
-  options.writeNumber(scalar_);
-  options.write("\" mediaStart=\"");
-  options.writeNumber(mediaRange_.start);
-  options.write("\" mediaDuration=\"");
-  options.writeNumber(mediaRange_.duration);
-  options.write("\" baseWidthAttr=\"");
-  options.writeNumber(baseWidth_->value());
-  options.write("\" baseHeightAttr=\"");
-  options.writeNumber(baseHeight_->value());
-  options.write("\" ");
+  options.writeAttribute("start", trackRange_.start);
+  options.writeAttribute(" duration", trackRange_.duration);
+  options.writeAttribute(" scalar", scalar_, XmlNumber::stream);
+  options.writeAttribute(" mediaStart", mediaRange_.start, XmlNumber::stream);
+  options.writeAttribute(" mediaDuration", mediaRange_.duration, XmlNumber::stream);
+  options.writeAttribute(" baseWidthAttr", baseWidth_->value(), XmlNumber::stream);
+  options.writeAttribute(" baseHeightAttr", baseHeight_->value(), XmlNumber::stream);
+  options.write(" ");
 }
 
 void Group::xmlBody(XMLOptions& options, int indentation) const {

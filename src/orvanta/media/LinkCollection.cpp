@@ -1,7 +1,6 @@
 #include "orvanta/media/LinkCollection.h"
 
 #include <algorithm>
-#include <ostream>
 
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
@@ -95,15 +94,17 @@ void LinkCollection::joinLinkGroup(std::shared_ptr<Media> const& owner,
 }
 
 void LinkCollection::toXML(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
-  out << XMLable::genIndent(indentation) << "<LinkedMedia>\n";
+  std::string const indent = XMLable::genIndent(indentation);
   std::string const entryIndent = XMLable::genIndent(indentation + 1);
+  options.write(indent, "<LinkedMedia>\n");
   for (std::weak_ptr<Media> const& entry : links_) {
     if (std::shared_ptr<Media const> const media = entry.lock()) {
-      out << entryIndent << "<MediaLink link=\"" << media->xmlIdent(options) << "\"/>\n";
+      options.write(entryIndent, "<MediaLink");
+      options.writeAttribute(" link", media->xmlIdent(options));
+      options.write("/>\n");
     }
   }
-  out << XMLable::genIndent(indentation) << "</LinkedMedia>\n";
+  options.write(indent, "</LinkedMedia>\n");
 }
 
 }  // namespace Orvanta

@@ -15,7 +15,6 @@
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
 
@@ -462,11 +461,11 @@ SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  options.write("start=\"", xml_representation(trackRange_.start), "\" duration=\"",
-                xml_representation(trackRange_.duration), "\" scalar=\"",
-                xml_representation(scalar_), "\" mediaStart=\"",
-                xml_representation(mediaRange_.start), "\" mediaDuration=\"",
-                xml_representation(mediaRange_.duration), "\"");
+  options.writeAttribute("start", trackRange_.start);
+  options.writeAttribute(" duration", trackRange_.duration);
+  options.writeAttribute(" scalar", scalar_);
+  options.writeAttribute(" mediaStart", mediaRange_.start);
+  options.writeAttribute(" mediaDuration", mediaRange_.duration);
 }
 
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {

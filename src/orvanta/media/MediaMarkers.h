@@ -29,10 +29,11 @@ inline constexpr MediaMarkerReads MediaMarkerReads::kNone{};
 inline constexpr MediaMarkerReads MediaMarkerReads::kTocAndQuiz{.tocAndQuiz = true};
 
 // What a media that stores its own markers holds beside its timing, written once: its ident
-// attribute (empty text), and its table-of-contents and quiz step parameters "toc" and "quiz" (without keyframes, consulting no time scalar). The
-// reads lock as `kReads` says; the parameters and the attribute are handed out as they are,
-// shared, and may outlive the media in other hands. A copy has clones of the three, with their
-// keyframes, on the same project (the media's binding, which `Media` holds).
+// attribute (empty text), and its table-of-contents and quiz step parameters "toc" and "quiz"
+// (without keyframes, consulting no time scalar). The reads lock as `kReads` says; the parameters
+// and the attribute are handed out as they are, shared, and may outlive the media in other hands. A
+// copy has clones of the three, with their keyframes, on the same project (the media's binding,
+// which `Media` holds).
 //
 // A media kind derives from it beside its timing implementation (`Media` is a virtual base of
 // both):

@@ -35,10 +35,10 @@ class ORVANTA_EXPORT MediaUtil {
 
   // The content of `media` by its concrete kind: visual for text boxes, video files, stills,
   // image transitions and callouts; audio for audio files and audio transitions; caption for
-  // captions; for a group, what any media of its own mixer shows, at any depth. Nothing for an
-  // empty pointer, for a media that names no kind (a mixer effect), and for unified media,
-  // whose content is that of their parts. Throws `std::bad_weak_ptr` when no shared pointer
-  // owns the media.
+  // captions; visual and audio for unified media, which always have their two halves; for a
+  // group, what any media of its own mixer shows, at any depth. Nothing for an empty pointer and
+  // for a media that names no kind (a mixer effect). Throws `std::bad_weak_ptr` when no shared
+  // pointer owns the media.
   static ContentKinds contentKinds(std::shared_ptr<Media const> const& media);
 
   // `value`, read from `parameter` of `media` at the parametric time `time`, after the media's

@@ -103,7 +103,7 @@ void MixerEffect::xmlName(XMLOptions& options) const {
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
   ProjectReadLock lock(projectMutex());
-  options.outStream() << " trimStartSum=\"" << trimStartSum_.asDouble() << '"';
+  options.writeAttribute(" trimStartSum", trimStartSum_.asDouble(), XmlNumber::stream);
 }
 
 void MixerEffect::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -25,12 +25,14 @@ void SourceForMediaDispatcher::find([[maybe_unused]] std::shared_ptr<Kind const>
     trackNumber_ = 0;
   } else if constexpr (found == detail::SourceFound::Group) {
     group_ = std::move(media);
+  } else if constexpr (found == detail::SourceFound::VisualHalf) {
+    media->accessInternals([this](std::shared_ptr<AudioMedia const> const& audio,
+                                  std::shared_ptr<VisualMedia const> const& visual) {
+      unifiedMediaSource(audio, visual);
+    });
   }
 }
 
-// A unified media pairs an audio and a visual half, and will answer as its visual half does
-// (`unifiedMediaSource`) once the unified media hands its halves out; until that kind exists
-// its row finds nothing.
 #define ORVANTA_FIND_SOURCE_OF_KIND(Kind)                                           \
   void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<Kind const> media) { \
     find<detail::MediaKind::Kind>(std::move(media));                                \

@@ -7,7 +7,6 @@
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
 
@@ -114,14 +113,12 @@ void TextBox::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   Range<OrvTime> const range = trackRange();
   // The size and the sum in the stream's own format, not the writer's full precision.
-  options.write("start=\"", xml_representation(range.start), "\" duration=\"",
-                xml_representation(range.duration), "\" width=\"");
-  options.writeNumber(width_->value());
-  options.write("\" height=\"");
-  options.writeNumber(height_->value());
-  options.write("\" trimStartSum=\"");
-  options.writeNumber(RationalUtil::toDouble(trimStartSum().asRational()));
-  options.write("\"");
+  options.writeAttribute("start", range.start);
+  options.writeAttribute(" duration", range.duration);
+  options.writeAttribute(" width", width_->value(), XmlNumber::stream);
+  options.writeAttribute(" height", height_->value(), XmlNumber::stream);
+  options.writeAttribute(" trimStartSum", RationalUtil::toDouble(trimStartSum().asRational()),
+                         XmlNumber::stream);
 }
 
 void TextBox::xmlOfParameters(XMLOptions& options, int indentation) const {

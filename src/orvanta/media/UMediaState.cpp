@@ -14,8 +14,8 @@ UMediaState::~UMediaState() = default;
 
 void UMediaState::createStates(std::shared_ptr<Media const> const& audio,
                                std::shared_ptr<Media const> const& visual) {
-  audioState_ = audio == nullptr ? nullptr : std::make_shared<MediaState>(audio.get());
-  visualState_ = visual == nullptr ? nullptr : std::make_shared<MediaState>(visual.get());
+  audioState_ = audio == nullptr ? nullptr : audio->state();
+  visualState_ = visual == nullptr ? nullptr : visual->state();
 }
 
 }  // namespace Orvanta

@@ -9,8 +9,8 @@
 namespace Orvanta {
 
 // The snapshot of a unified media (one audio and one visual half edited as one): the unified
-// media's own timing plus a plain snapshot of each half. The unified media restores each half
-// from its part state.
+// media's own timing plus each half's own snapshot. The unified media restores each half from
+// its part state.
 class ORVANTA_EXPORT UMediaState : public MediaState {
  public:
   // The empty `MediaState()` with the two given part states (a unified media's default
@@ -26,9 +26,9 @@ class ORVANTA_EXPORT UMediaState : public MediaState {
 
   ~UMediaState() override;
 
-  // Replaces the part states with new plain snapshots of the two halves (not the halves'
-  // own `state()`): the audio half's first, then the visual half's. An empty half gives an
-  // empty part state.
+  // Replaces the part states with new snapshots of the two halves, each the half's own
+  // `state()` (so a still half keeps its sum of start trims): the audio half's first, then the
+  // visual half's. An empty half gives an empty part state.
   void createStates(std::shared_ptr<Media const> const& audio,
                     std::shared_ptr<Media const> const& visual);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "orvanta/effects/FramedMedia.h"
 #include "orvanta/foundation/Export.h"
@@ -11,6 +12,7 @@
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XmlForm.h"
 
 namespace Orvanta {
 
@@ -18,6 +20,15 @@ class ScreenMetaData;
 class VectorParam;
 template <typename T>
 class InterpolatingParam;
+
+// The XML form of a screen recording's metadata held as an attribute's value: its address
+// (XmlForm<void const*>).
+template <>
+struct ORVANTA_EXPORT XmlForm<std::shared_ptr<ScreenMetaData const>> {
+  static void append(std::string& text, std::shared_ptr<ScreenMetaData const> const& value) {
+    XmlForm<void const*>::append(text, value.get());
+  }
+};
 
 // Every media drawn in the frame: video files, stills, text boxes, image transitions,
 // callouts, screen recordings, groups and unified media. Beside what a `Media` has, a visual

@@ -19,8 +19,8 @@ namespace Orvanta {
 //
 //   <Attribute id="12" value="Track 1" />
 //
-// The value attribute holds the value's XML value text (`xml_representation`: text escaped,
-// numbers in the classic locale, value records in their text form). An attribute holding a
+// The value attribute holds the value's XML form (`XmlForm`: text escaped, numbers in the
+// classic locale, value records in their text form); T must have one. An attribute holding a
 // counted pointer to an element (the root of a tree of vector nodes) writes no value attribute
 // but the element as its body (nothing when empty), and its text is "1" or "0". The
 // attribute's own metadata is kept and copied, never written.

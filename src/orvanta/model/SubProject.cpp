@@ -12,7 +12,6 @@
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/sharedClone.h"
-#include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
 
@@ -129,19 +128,19 @@ void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
   if (map == nullptr) {
     return;
   }
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   std::string const entryIndent = genIndent(indentation + 1);
-  out << indent << "<MetaData>\n";
+  options.write(indent, "<MetaData>\n");
   for (auto const& [key, attribute] : *map) {
-    out << entryIndent << "<entry key=\"" << xml_representation(key) << "\" val=\""
-        << xml_representation(attribute->valueString()) << '"';
+    options.write(entryIndent, "<entry");
+    options.writeAttribute(" key", key);
+    options.writeAttribute(" val", attribute->valueString());
     if (char const* const type = metaDataTypeText(*attribute)) {
-      out << " type=\"" << type << '"';
+      options.writeAttribute(" type", type);
     }
-    out << "/>\n";
+    options.write("/>\n");
   }
-  out << indent << "</MetaData>\n";
+  options.write(indent, "</MetaData>\n");
 }
 
 std::unique_ptr<SubProject::MetaDataMap> SubProject::cloneMetaData(MetaDataMap const* map) {
@@ -228,22 +227,23 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
   if (list == nullptr) {
     return;
   }
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
   std::string const entryIndent = genIndent(indentation + 1);
-  out << indent << "<ExtraData>\n";
+  options.write(indent, "<ExtraData>\n");
   for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
     for (std::string const& key : provider->keys()) {
-      out << entryIndent << "<Entry key=\"" << xml_representation(key) << "\">\n";
+      options.write(entryIndent, "<Entry");
+      options.writeAttribute(" key", key);
+      options.write(">\n");
       if (std::shared_ptr<XMLableCloneable const> value = provider->valueForKey(key)) {
         value->toXML(options, indentation + 2, std::string());
         // The provider may have made the value for this call alone.
         options.keepUntilEnd(std::move(value));
       }
-      out << entryIndent << "</Entry>\n";
+      options.write(entryIndent, "</Entry>\n");
     }
   }
-  out << indent << "</ExtraData>\n";
+  options.write(indent, "</ExtraData>\n");
 }
 
 std::unique_ptr<SubProject::ExtraDataProviderList> SubProject::cloneExtraDataProviders(

@@ -72,6 +72,20 @@ void XMLOptions::writeNumber(double value) {
   stream_ << value;
 }
 
+void XMLOptions::writeAttribute(std::string_view name, double value, XmlNumber form) {
+  if (form == XmlNumber::lexical) {
+    writeAttribute<double>(name, value);
+    return;
+  }
+  write(name, "=\"");
+  writeNumber(value);
+  write("\"");
+}
+
+void XMLOptions::writeScratch() {
+  writeText(scratch_);
+}
+
 unsigned int XMLOptions::findIdent(XMLable const* object) const {
   if (object == nullptr) {
     return idents_.find(nullptr);

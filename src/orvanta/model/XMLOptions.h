@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/StringModifier.h"
+#include "orvanta/model/XmlForm.h"
 #include "orvanta/model/detail/IdentTable.h"
 #include "orvanta/model/detail/WritingRun.h"
 #include "orvanta/model/detail/XmlStreamBuffer.h"
@@ -35,6 +36,8 @@ class ORVANTA_EXPORT XMLOptions {
   // being written ends (or the stream is flushed) inside them. Numbers are formatted in the
   // classic locale with that stream's flags, precision and fill as they were at construction.
   // A failure to write is reported on the given stream when the element being written ends.
+  // For a host's own elements: the library's elements write through `write`, `writeAttribute`
+  // and `writeValue`.
   std::ostream& outStream() const;
 
   // Writes each text to `outStream()` as it stands (no padding, nothing once the stream has
@@ -45,6 +48,34 @@ class ORVANTA_EXPORT XMLOptions {
   template <typename... Texts>
   [[gnu::always_inline]] void write(Texts const&... texts) {
     (writeText(std::string_view(texts)), ...);
+  }
+
+  // Writes the attribute name="text", the text being the value's form (XmlForm: text escaped,
+  // numbers in the classic locale, each value type in its one form, whatever the flags and
+  // precision of the stream given at construction). `name` is written as it stands, with the
+  // blank that separates the attribute from what is before it, if any:
+  //
+  //   options.writeAttribute("start", range.start);         // start="30"
+  //   options.writeAttribute(" duration", range.duration);  //  duration="10"
+  //
+  // A type without a form does not compile. Writes nothing once the stream has failed.
+  template <typename T>
+  void writeAttribute(std::string_view name, T const& value) {
+    scratch_.clear();
+    appendXmlAttribute(scratch_, name, value);
+    writeScratch();
+  }
+
+  // Writes the attribute name="number" with `value` in the number form `form` (XmlNumber).
+  void writeAttribute(std::string_view name, double value, XmlNumber form);
+
+  // Writes the form of `value` alone (see writeAttribute): an element's text, or a value
+  // between fixed texts.
+  template <typename T>
+  void writeValue(T const& value) {
+    scratch_.clear();
+    appendXmlForm(scratch_, value);
+    writeScratch();
   }
 
   // Writes `value` as `outStream() << value` would, in the stream's format of the moment; at
@@ -108,6 +139,8 @@ class ORVANTA_EXPORT XMLOptions {
   }
   // Reports a failure of this run's stream on the stream given at construction.
   void reportStreamState();
+  // Writes the text that writeAttribute or writeValue made.
+  void writeScratch();
 
   std::ostream& target_;
   mutable detail::XmlStreamBuffer buffer_;
@@ -121,6 +154,8 @@ class ORVANTA_EXPORT XMLOptions {
   unsigned int nextIdent_ = 1;
   std::shared_ptr<StringModifier> pathModifier_;
   std::vector<std::shared_ptr<void const>> keptUntilEnd_;
+  // The text of one attribute or value, kept to reuse its storage.
+  std::string scratch_;
 };
 
 // Writes `value` to the options' output stream and returns that stream.

@@ -19,11 +19,13 @@ namespace Orvanta {
 //
 // with one blank of indentation per level. When the body writes nothing, the element closes
 // itself: "... " extra "/>\n". So an element named Name without attributes or body, written
-// at indentation 0 with identifier 1, is "<Name id=\"1\"  />\n". Attribute values go through
-// xml_representation.
+// at indentation 0 with identifier 1, is "<Name id=\"1\"  />\n". The functions write through
+// the options: fixed text with `write`, attributes and values with the typed writer
+// (`writeAttribute`, `writeValue`), which escapes text and writes each value type in its one
+// form; the library's elements never stream through `outStream()`.
 class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
  public:
-  // Writes the element to options.outStream() at `indentation`, with `extra` (attributes that
+  // Writes the element to the options' stream at `indentation`, with `extra` (attributes that
   // depend on where the element stands, e.g. name="translation") after the attribute text.
   // The identifier comes from xmlIdent, called virtually through XMLIdentified, so objects
   // are numbered in document order (an element before its children) unless an earlier
@@ -31,10 +33,10 @@ class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
   // what was written before stays written.
   virtual void toXML(XMLOptions& options, int indentation, std::string extra) const;
 
-  // Writes the element name to options.outStream().
+  // Writes the element name.
   virtual void xmlName(XMLOptions& options) const = 0;
 
-  // Writes the attribute text to options.outStream(). Nothing is added around it: a text
+  // Writes the attribute text. Nothing is added around it: a text
   // that starts with a blank stands two blanks after the identifier's closing quote.
   virtual void xmlAttributes(XMLOptions& options) const = 0;
 

@@ -9,7 +9,6 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 
 namespace Orvanta {
@@ -461,8 +460,9 @@ void DiffParameter<T>::xmlName(XMLOptions& options) const {
 template <typename T>
 void DiffParameter<T>::xmlAttributes(XMLOptions& options) const {
   unsigned int const sourceIdent = source_->xmlIdent(options);
-  options.outStream() << "srcParam=\"" << sourceIdent << "\" name=\""
-                      << xml_representation(identAttribute_->value()) << "\" ";
+  options.writeAttribute("srcParam", sourceIdent);
+  options.writeAttribute(" name", identAttribute_->value());
+  options.write(" ");
 }
 
 template <typename T>
@@ -470,17 +470,18 @@ void DiffParameter<T>::xmlBody(XMLOptions& options, int indentation) const {
   if (layer_.empty()) {
     return;
   }
-  std::ostream& out = options.outStream();
   std::string const indent = XMLable::genIndent(indentation);
-  out << indent << "<Keyframes>\n";
+  options.write(indent, "<Keyframes>\n");
   for (auto const& [time, keyFrame] : layer_) {
     if (keyFrame) {
       keyFrame->toXML(options, indentation, std::string());
     } else {
-      out << indent << "<RemovedKeyframe time=\"" << xml_representation(time) << "\" />\n";
+      options.write(indent, "<RemovedKeyframe");
+      options.writeAttribute(" time", time);
+      options.write(" />\n");
     }
   }
-  out << indent << "</Keyframes>\n";
+  options.write(indent, "</Keyframes>\n");
 }
 
 #define ORVANTA_INSTANTIATE_DIFF_PARAMETER(T) template class DiffParameter<T>;

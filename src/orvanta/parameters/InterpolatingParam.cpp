@@ -6,7 +6,6 @@
 
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLable.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 
@@ -108,8 +107,9 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
     return;
   }
   RationalTime const zero(0);
-  options.write("interp=\"", xml_representation(interpolaterAtTime(zero)->ident()), "\" value=\"",
-                xml_representation(this->valueAtTime(zero)), "\" ");
+  options.writeAttribute("interp", interpolaterAtTime(zero));
+  options.writeAttribute(" value", this->valueAtTime(zero));
+  options.write(" ");
 }
 
 template <typename T>

@@ -2,15 +2,12 @@
 
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/model/xml_representation.h"
-#include "orvanta/parameters/detail/InterpolaterValue.h"
 
 namespace Orvanta {
 
@@ -49,16 +46,12 @@ KeyFrame<T>* KeyFrame<T>::clone() const {
 
 template <typename T>
 void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
-  std::string text;
-  detail::appendKeyFrameAttributes(
-      text, time(), [this](std::string& to) { detail::appendKeyFrameValueText(to, value_); },
-      leadInLength());
+  options.writeAttribute(" time", time());
+  options.writeAttribute(" value", value_);
+  options.writeAttribute(" leadInLength", leadInLength());
   if (interpolater_) {
-    text += " interpolater=\"";
-    text += xml_representation(interpolater_->ident());
-    text += '"';
+    options.writeAttribute(" interpolater", interpolater_);
   }
-  options.write(text);
 }
 
 template <typename T>
@@ -71,23 +64,7 @@ T const& KeyFrame<T>::verifiedValue(T const& value) {
   return value;
 }
 
-template <typename T>
-void detail::appendKeyFrameValueText(std::string& text, T const& value) {
-  if constexpr (detail::IsInterpolaterValue<T>::value) {
-    if (value) {
-      text += xml_representation(value->ident());
-    }
-  } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
-                       !std::is_same_v<T, char>) {
-    appendNumberText(text, value);
-  } else {
-    text += xml_representation(value);
-  }
-}
-
-#define ORVANTA_INSTANTIATE_KEYFRAME(T) \
-  template class KeyFrame<T>;           \
-  template void detail::appendKeyFrameValueText<T>(std::string&, T const&);
+#define ORVANTA_INSTANTIATE_KEYFRAME(T) template class KeyFrame<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_INSTANTIATE_KEYFRAME)
 #undef ORVANTA_INSTANTIATE_KEYFRAME
 

@@ -69,19 +69,7 @@ class ORVANTA_EXPORT KeyFrame : public detail::KeyFrameBase {
   std::shared_ptr<Interpolater<T>> interpolater_;
 };
 
-namespace detail {
-
-// Appends the text of a keyframe's value attribute: an interpolater value's ident (escaped,
-// since a host may name interpolaters of its own; empty for none), a number's text, or the
-// value's `xml_representation`.
-template <typename T>
-void appendKeyFrameValueText(std::string& text, T const& value);
-
-}  // namespace detail
-
-#define ORVANTA_EXTERN_KEYFRAME(T)                  \
-  extern template class ORVANTA_EXPORT KeyFrame<T>; \
-  extern template void detail::appendKeyFrameValueText<T>(std::string&, T const&);
+#define ORVANTA_EXTERN_KEYFRAME(T) extern template class ORVANTA_EXPORT KeyFrame<T>;
 ORVANTA_PARAMETER_VALUE_TYPES(ORVANTA_EXTERN_KEYFRAME)
 #undef ORVANTA_EXTERN_KEYFRAME
 

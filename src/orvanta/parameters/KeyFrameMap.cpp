@@ -40,7 +40,7 @@ detail::PlainValueType const* KeyFrameMap<T>::plainValueType() {
               project, time, *std::launder(static_cast<T const*>(value)), leadInLength);
         },
         [](std::string& text, void const* value) {
-          detail::appendKeyFrameValueText(text, *std::launder(static_cast<T const*>(value)));
+          appendXmlAttribute(text, " value", *std::launder(static_cast<T const*>(value)));
         }};
     return &type;
   } else {

@@ -262,18 +262,21 @@ void InternalProject::xmlName(XMLOptions& options) const {
 
 void InternalProject::xmlAttributes(XMLOptions& options) const {
   ReadLock lock(*mutex());
-  options.outStream() << "editRate=\"" << editRate_.numerator() << '/' << editRate_.denominator()
-                      << "\" version=\"" << version_ << '"';
+  options.writeAttribute("editRate", editRate_);
+  options.writeAttribute(" version", version_);
 }
 
 void InternalProject::xmlBody(XMLOptions& options, int indentation) const {
   ReadLock lock(*mutex());
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  // The texts are written as stored: no operation sets them.
-  out << indent << "<Author>" << author_ << "</Author>\n";
-  out << indent << "<Comment>" << comment_ << "</Comment>\n";
-  out << indent << "<System>" << system_ << "</System>\n";
+  // Escaped like every text, although no operation sets them yet.
+  options.write(indent, "<Author>");
+  options.writeValue(author_);
+  options.write("</Author>\n", indent, "<Comment>");
+  options.writeValue(comment_);
+  options.write("</Comment>\n", indent, "<System>");
+  options.writeValue(system_);
+  options.write("</System>\n");
   if (sourceBin_ != nullptr) {
     sourceBin_->toXML(options, indentation, {});
   }

@@ -4,6 +4,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/Sourceable.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/project/SourceBin.h"
 #include "orvanta/timeline/Mixer.h"
@@ -46,9 +47,17 @@ void checkMedia(SourceBin const* sourceBin, Media const& media) {
       }
       // A media that only names the kind has no mixer to look inside.
       throw OrvantaException("attempting to add a media the guard cannot look inside");
-    case detail::GuardCheck::CannotLookInside:
-      // Unified media cannot be looked inside yet (their class is not part of the library):
-      // refused rather than accepted unchecked.
+    case detail::GuardCheck::Halves:
+      // The audio half, then the visual half.
+      if (auto const* const unified = dynamic_cast<UnifiedMedia const*>(&media)) {
+        unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                                     std::shared_ptr<VisualMedia const> const& visual) {
+          checkMedia(sourceBin, *audio);
+          checkMedia(sourceBin, *visual);
+        });
+        return;
+      }
+      // A media that only names the kind has no halves to look inside.
       throw OrvantaException("attempting to add a media the guard cannot look inside");
   }
 }

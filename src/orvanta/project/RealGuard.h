@@ -14,9 +14,8 @@ namespace Orvanta {
 // one of the bin's sources, that very object, and refused otherwise with `OrvantaException`
 // "attempting to add a media whose source doesn't belong to the project" (also without a bin);
 // a group is seen through the media of its own mixer, each in the mixer's order and at any
-// depth, so one refused media inside refuses the group; unified media, which it cannot look
-// inside yet, are refused with `OrvantaException` "attempting to add a media the guard cannot
-// look inside".
+// depth, so one refused media inside refuses the group; a unified media is checked inside, its
+// audio half and then its visual half, the first refusal ending the check.
 class ORVANTA_EXPORT RealGuard : public AddMediaGuard {
  public:
   void check(std::shared_ptr<SourceBin const> sourceBin,

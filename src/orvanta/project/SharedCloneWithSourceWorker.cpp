@@ -40,11 +40,13 @@ void SharedCloneWithSourceWorker::copyOnSource(
     visualMedia_ = sharedCloneWithSource(*media, source_);
   } else if constexpr (copy == detail::SourceCopy::Audio) {
     audioMedia_ = sharedCloneWithSource(*media, source_);
+  } else if constexpr (copy == detail::SourceCopy::Both) {
+    std::shared_ptr<Kind> const both = sharedCloneWithSource(*media, source_);
+    audioMedia_ = both;
+    visualMedia_ = both;
   }
 }
 
-// A unified media will be copied through its own `cloneWithSource` into both results once that
-// kind exists; until then its row copies nothing.
 #define ORVANTA_COPY_KIND_ON_SOURCE(Kind)                                              \
   void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<Kind const> media) { \
     copyOnSource<detail::MediaKind::Kind>(media);                                      \

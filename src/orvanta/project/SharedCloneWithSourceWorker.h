@@ -16,15 +16,19 @@ class VisualMedia;
 // `cloneWithSource`, owned by a shared pointer and completed with the original's
 // `setupSharedClone`. Where a kind's copy goes is its row of the media kinds table
 // (`detail::MediaKindRow::copyOnSource`): a video or still image's copy goes to the visual result,
-// an audio file's to the audio result, each replacing the earlier one (with an empty pointer when
-// the media could not be copied onto the source); other kinds leave the results alone. Takes no
-// lock of its own (the copies take theirs).
+// an audio file's to the audio result, a unified media's (both halves rebuilt) to both, each
+// replacing the earlier one (with an empty pointer when the media could not be copied onto the
+// source); other kinds leave the results alone. Takes no lock of its own (the copies take
+// theirs).
 class ORVANTA_EXPORT SharedCloneWithSourceWorker : public ConstMediaDispatcher {
  public:
   explicit SharedCloneWithSourceWorker(std::shared_ptr<Source const> source);
 
   // The visual result when there is one, else the audio result (empty when neither is set).
   std::shared_ptr<Media> media() const;
+  // The last copy stored for the sound side, and for the picture side; empty when none was.
+  std::shared_ptr<AudioMedia> const& audioMedia() const { return audioMedia_; }
+  std::shared_ptr<VisualMedia> const& visualMedia() const { return visualMedia_; }
 
 #define ORVANTA_DISPATCH_MEDIA_KIND(Kind) \
   void dispatchMedia(std::shared_ptr<Kind const> media) override;

@@ -22,7 +22,6 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/project/detail/FileStatus.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -521,15 +520,12 @@ void Source::xmlName(XMLOptions& options) const {
 
 void Source::xmlAttributes(XMLOptions& options) const {
   std::string const& filename = stats_->filename();
-  std::ostream& out = options.outStream();
-  out << "src=\"" << xml_representation(options.modifyPath(filename)) << "\" lastMod=\""
-      << modificationTimeText(fileModificationTime(filename)) << "\" rect=\"";
-  out << stats_->rect();
-  out << '"';
+  options.writeAttribute("src", options.modifyPath(filename));
+  options.writeAttribute(" lastMod", modificationTimeText(fileModificationTime(filename)));
+  options.writeAttribute(" rect", stats_->rect());
 }
 
 void Source::xmlBody(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation + 1);
   for (unsigned i = 0; i < stats_->numTracks(); ++i) {
     MediaFileStats::TrackStats const& track = stats_->trackStats(i);
@@ -537,14 +533,17 @@ void Source::xmlBody(XMLOptions& options, int indentation) const {
     for (std::string const& name : track.metaData) {
       metaData += PathUtil::lastElement(name) + ";";
     }
-    out << indent << "<SourceTrack range=\"(" << track.range.start << ',' << track.range.duration
-        << ")\" type=\"" << static_cast<std::int32_t>(track.type) << "\" editRate=\""
-        << track.rangeEditRate << "\" trackRect=\"";
-    out << track.rect;
-    out << "\" sampleRate=\"" << track.sampleRate << "\" bitDepth=\"" << track.bitDepth
-        << "\" numChannels=\"" << track.numChannels << "\" filename=\""
-        << xml_representation(PathUtil::lastElement(track.filename)) << "\" metaData=\""
-        << xml_representation(metaData) << "\" />\n";
+    options.write(indent, "<SourceTrack");
+    options.writeAttribute(" range", track.range);
+    options.writeAttribute(" type", static_cast<std::int32_t>(track.type));
+    options.writeAttribute(" editRate", track.rangeEditRate);
+    options.writeAttribute(" trackRect", track.rect);
+    options.writeAttribute(" sampleRate", track.sampleRate);
+    options.writeAttribute(" bitDepth", track.bitDepth);
+    options.writeAttribute(" numChannels", track.numChannels);
+    options.writeAttribute(" filename", PathUtil::lastElement(track.filename));
+    options.writeAttribute(" metaData", metaData);
+    options.write(" />\n");
   }
   metaDataXML(options, indentation);
 }

@@ -15,6 +15,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/detail/VisualMediaHitTester.h"
 #include "orvanta/model/Attribute.h"
@@ -94,11 +95,14 @@ HitTestResult testNeighbour(std::shared_ptr<Media const> const& neighbour, Ray c
 }
 
 // The media just before `transition` on its track when the ray hits it, else the media just
-// after it when the ray hits that one, else empty.
+// after it when the ray hits that one, else empty. The neighbours are those of `unified` when
+// the transition is the visual half of that unified media, which lies on the track in its place.
 HitTestResult testTransitionNeighbours(std::shared_ptr<ImageTransition const> const& transition,
+                                       std::shared_ptr<UnifiedMedia const> const& unified,
                                        Ray const& ray, OrvTime time,
                                        TransformMatrix const& transform) {
-  std::shared_ptr<Media const> const anchor = transition;
+  std::shared_ptr<Media const> const anchor =
+      unified != nullptr ? std::shared_ptr<Media const>(unified) : transition;
   HitTestResult result = testNeighbour(Track::leftOfMedia(anchor), ray, time, transform);
   if (result.media != nullptr) {
     return result;
@@ -126,7 +130,8 @@ HitTestResult testTrack(Track const& track, Ray const& ray, OrvTime time,
     return testGroup(tester.group(), ray, time, placement);
   }
   if (tester.transition() != nullptr) {
-    return testTransitionNeighbours(tester.transition(), ray, time, placement);
+    return testTransitionNeighbours(tester.transition(), tester.unifiedMedia(), ray, time,
+                                    placement);
   }
   return answerOf(tester, media);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ostream>
 #include <utility>
 
 #include "orvanta/effects/Effect.h"
@@ -290,7 +289,7 @@ void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track,
                             Track::MediaList const& medias) const {
   std::shared_ptr<Mixer const> const self = shared_from_this();
   addObservers_.forEach([&](MixerAddObserver& observer) {
-    observer.onMixerAddTrack(self, track);
+    observer.onMixerAddTrackWithMedia(self, track, medias);
     for (std::shared_ptr<Media const> const& media : medias) {
       observer.onMixerAddMedia(self, track, media);
     }
@@ -304,7 +303,7 @@ void Mixer::relayTrackRemoved(std::shared_ptr<Track const> const& track,
     for (std::shared_ptr<Media const> const& media : medias) {
       observer.onMixerRemoveMedia(self, track, media);
     }
-    observer.onMixerRemoveTrack(self, track);
+    observer.onMixerRemoveTrackWithMedia(self, track, medias);
   });
 }
 
@@ -561,13 +560,12 @@ void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Tracks>\n";
+  options.write(indent, "<Tracks>\n");
   for (std::shared_ptr<Track> const& track : tracks_) {
     track->toXML(options, indentation + 1, std::string());
   }
-  out << indent << "</Tracks>\n";
+  options.write(indent, "</Tracks>\n");
 }
 
 void Mixer::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}

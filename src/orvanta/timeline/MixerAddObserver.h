@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "orvanta/foundation/Export.h"
 
@@ -31,6 +32,17 @@ class ORVANTA_EXPORT MixerAddObserver {
                                   std::shared_ptr<Media const> media) = 0;
   virtual void onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
                                   std::shared_ptr<Track const> track) = 0;
+
+  // What a mixer calls in place of `onMixerAddTrack` / `onMixerRemoveTrack`: the same message
+  // with the track's media in start order, as the mixer listed them before the change, so that
+  // an observer that passes the media on needs no list of its own (and so cannot fail for want
+  // of memory once the change is made). By default the plain message, the list unused.
+  virtual void onMixerAddTrackWithMedia(std::shared_ptr<Mixer const> mixer,
+                                        std::shared_ptr<Track const> track,
+                                        std::vector<std::shared_ptr<Media const>> const& medias);
+  virtual void onMixerRemoveTrackWithMedia(std::shared_ptr<Mixer const> mixer,
+                                           std::shared_ptr<Track const> track,
+                                           std::vector<std::shared_ptr<Media const>> const& medias);
 };
 
 }  // namespace Orvanta

@@ -66,6 +66,31 @@ void tellTrackRemoved(TimelineAddObserver& observer, std::shared_ptr<Timeline> c
   observer.onTimelineRemoveTrack(self, mixer, track);
 }
 
+using AddObservers = detail::ObserverRoster<TimelineAddObserver>;
+
+// Tells each add observer that `mixer` came (the mixer, then each track and its media) or
+// went (each track's media and the track, then the mixer), `contents` being the mixer's tracks
+// and media listed before the change; `self` is the timeline.
+void relayMixerAdded(AddObservers& observers, std::shared_ptr<Timeline> const& self,
+                     std::shared_ptr<Mixer const> const& mixer, TrackContents const& contents) {
+  observers.forEach([&](TimelineAddObserver& observer) {
+    observer.onTimelineAddMixer(self, mixer);
+    for (auto const& [track, medias] : contents) {
+      tellTrackAdded(observer, self, mixer, track, *medias);
+    }
+  });
+}
+
+void relayMixerRemoved(AddObservers& observers, std::shared_ptr<Timeline> const& self,
+                       std::shared_ptr<Mixer const> const& mixer, TrackContents const& contents) {
+  observers.forEach([&](TimelineAddObserver& observer) {
+    for (auto const& [track, medias] : contents) {
+      tellTrackRemoved(observer, self, mixer, track, *medias);
+    }
+    observer.onTimelineRemoveMixer(self, mixer);
+  });
+}
+
 void requireMixer(Mixer const* mixer) {
   if (mixer == nullptr) {
     throw OrvantaException("attempting to use a null mixer");
@@ -281,12 +306,13 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height)
     throw AddRemoveException("Can't create a new video mixer if we already have one");
   }
   std::weak_ptr<Timeline> const self = shared_from_this();
-  height_->setValue(height);
-  width_->setValue(width);
+  // What may fail comes first: the mixer, watched, before the frame changes.
   auto mixer = std::make_shared<VisualMixer>(width_, height_, camera_, projectMutex());
-  visualMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
+  height_->setValue(height);
+  width_->setValue(width);
+  visualMixer_ = mixer;
   reportChange();
   return mixer;
 }
@@ -309,11 +335,12 @@ std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
     throw AddRemoveException("Can't remove a video mixer if we don't have one");
   }
   std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
+  TrackContents const contents = self != nullptr ? contentsOf(*visualMixer_) : TrackContents();
   std::shared_ptr<VisualMixer> const removed = std::move(visualMixer_);
   visualMixer_.reset();
   releaseMixer(*removed);
   if (self != nullptr) {
-    relayMixerRemoved(self, removed);
+    relayMixerRemoved(addObservers_, self, removed, contents);
   }
   reportChange();
   return removed;
@@ -326,9 +353,9 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, uns
   }
   std::weak_ptr<Timeline> const self = shared_from_this();
   auto mixer = std::make_shared<AudioMixer>(sampleRate, bitDepth, numChannels, projectMutex());
-  audioMixer_ = mixer;
   mixer->attachAddObserver(this);
   mixer->setParentTimeline(self);
+  audioMixer_ = mixer;
   reportChange();
   return mixer;
 }
@@ -349,11 +376,12 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
     throw AddRemoveException("Can't remove an audio mixer if we don't have one");
   }
   std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
+  TrackContents const contents = self != nullptr ? contentsOf(*audioMixer_) : TrackContents();
   std::shared_ptr<AudioMixer> const removed = std::move(audioMixer_);
   audioMixer_.reset();
   releaseMixer(*removed);
   if (self != nullptr) {
-    relayMixerRemoved(self, removed);
+    relayMixerRemoved(addObservers_, self, removed, contents);
   }
   reportChange();
   return removed;
@@ -361,15 +389,32 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
 
 void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   requireMixer(mixer.get());
-  adoptMixer(*mixer);
-  std::shared_ptr<Mixer>& entry = mixers_[name];
-  if (entry != nullptr) {
-    std::erase_if(replacedMixers_, [](std::weak_ptr<Mixer> const& old) { return old.expired(); });
-    replacedMixers_.push_back(entry);
+  // What may fail comes first: the entry (made empty for a new name and dropped again when a
+  // later step fails), room to remember a replaced mixer, the contents to relay, and the
+  // adoption, the last of them.
+  auto const [entry, made] = mixers_.try_emplace(name);
+  TrackContents contents;
+  try {
+    if (entry->second != nullptr) {
+      std::erase_if(replacedMixers_, [](std::weak_ptr<Mixer> const& old) { return old.expired(); });
+      replacedMixers_.reserve(replacedMixers_.size() + 1);
+    }
+    if (!addObservers_.empty()) {
+      contents = contentsOf(*mixer);
+    }
+    adoptMixer(*mixer);
+  } catch (...) {
+    if (made) {
+      mixers_.erase(entry);
+    }
+    throw;
   }
-  entry = mixer;
+  if (entry->second != nullptr) {
+    replacedMixers_.push_back(entry->second);
+  }
+  entry->second = mixer;
   if (!addObservers_.empty()) {
-    relayMixerAdded(shared_from_this(), mixer);
+    relayMixerAdded(addObservers_, shared_from_this(), mixer, contents);
   }
   reportChange();
 }
@@ -387,11 +432,12 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
       throw OrvantaException("unable to find mixer");
     }
     std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
+    TrackContents const contents = self != nullptr ? contentsOf(*entry->second) : TrackContents();
     std::shared_ptr<Mixer> const removed = entry->second;
     mixers_.erase(entry);
     releaseMixer(*removed);
     if (self != nullptr) {
-      relayMixerRemoved(self, removed);
+      relayMixerRemoved(addObservers_, self, removed, contents);
     }
   }
   reportChange();
@@ -418,9 +464,16 @@ std::vector<std::string> Timeline::mixerNames() const {
 }
 
 void Timeline::adoptMixer(Mixer& mixer) {
-  // The parent first: a mixer of a group refuses it, and nothing has changed then.
+  // The parent first: a mixer of a group refuses it, and nothing has changed then; when
+  // watching fails, the mixer gets its former parent back.
+  std::weak_ptr<Timeline> const former = mixer.parentTimeline();
   mixer.setParentTimeline(shared_from_this());
-  mixer.attachAddObserver(this);
+  try {
+    mixer.attachAddObserver(this);
+  } catch (...) {
+    mixer.setParentTimeline(former);
+    throw;
+  }
 }
 
 void Timeline::releaseMixer(Mixer& mixer) {
@@ -524,11 +577,19 @@ void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
   if (addObservers_.empty()) {
     return;
   }
-  std::shared_ptr<Timeline> const self = shared_from_this();
   std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  addObservers_.forEach([&](TimelineAddObserver& observer) {
-    tellTrackAdded(observer, self, mixer, track, *medias);
-  });
+  onMixerAddTrackWithMedia(std::move(mixer), std::move(track), *medias);
+}
+
+void Timeline::onMixerAddTrackWithMedia(std::shared_ptr<Mixer const> mixer,
+                                        std::shared_ptr<Track const> track,
+                                        Track::MediaList const& medias) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = shared_from_this();
+  addObservers_.forEach(
+      [&](TimelineAddObserver& observer) { tellTrackAdded(observer, self, mixer, track, medias); });
 }
 
 void Timeline::onMixerRemoveMedia(std::shared_ptr<Mixer const> mixer,
@@ -548,32 +609,19 @@ void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
   if (addObservers_.empty()) {
     return;
   }
-  std::shared_ptr<Timeline> const self = shared_from_this();
   std::shared_ptr<Track::MediaList const> const medias = track->allMedias();
-  addObservers_.forEach([&](TimelineAddObserver& observer) {
-    tellTrackRemoved(observer, self, mixer, track, *medias);
-  });
+  onMixerRemoveTrackWithMedia(std::move(mixer), std::move(track), *medias);
 }
 
-void Timeline::relayMixerAdded(std::shared_ptr<Timeline> const& self,
-                               std::shared_ptr<Mixer const> const& mixer) {
-  TrackContents const contents = contentsOf(*mixer);
+void Timeline::onMixerRemoveTrackWithMedia(std::shared_ptr<Mixer const> mixer,
+                                           std::shared_ptr<Track const> track,
+                                           Track::MediaList const& medias) {
+  if (addObservers_.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = shared_from_this();
   addObservers_.forEach([&](TimelineAddObserver& observer) {
-    observer.onTimelineAddMixer(self, mixer);
-    for (auto const& [track, medias] : contents) {
-      tellTrackAdded(observer, self, mixer, track, *medias);
-    }
-  });
-}
-
-void Timeline::relayMixerRemoved(std::shared_ptr<Timeline> const& self,
-                                 std::shared_ptr<Mixer const> const& mixer) {
-  TrackContents const contents = contentsOf(*mixer);
-  addObservers_.forEach([&](TimelineAddObserver& observer) {
-    for (auto const& [track, medias] : contents) {
-      tellTrackRemoved(observer, self, mixer, track, *medias);
-    }
-    observer.onTimelineRemoveMixer(self, mixer);
+    tellTrackRemoved(observer, self, mixer, track, medias);
   });
 }
 
@@ -932,13 +980,12 @@ void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Attributes>\n";
+  options.write(indent, "<Attributes>\n");
   attributeWidth()->toXML(options, indentation + 1, "name=\"width\"");
   attributeHeight()->toXML(options, indentation + 1, "name=\"height\"");
   backgroundColor()->toXML(options, indentation + 1, "name=\"backgroundColor\"");
-  out << indent << "</Attributes>\n";
+  options.write(indent, "</Attributes>\n");
   if (std::shared_ptr<VisualMixer const> const visual = visualMixer()) {
     visual->toXML(options, indentation + 1, std::string());
   }
@@ -950,7 +997,7 @@ void Timeline::xmlBody(XMLOptions& options, int indentation) const {
     mixer->toXML(options, indentation + 1, "name=\"" + xml_representation(name) + "\"");
   }
   captionAttributes()->toXML(options, indentation, std::string());
-  out << indent << "<Parameters>\n";
+  options.write(indent, "<Parameters>\n");
   eyePositionParam()->toXML(options, indentation + 1, "name=\"eyePosition\"");
   eyeLookAtPositionParam()->toXML(options, indentation + 1, "name=\"eyeLookAtPosition\"");
   eyeUpVectorParam()->toXML(options, indentation + 1, "name=\"eyeUpVector\"");
@@ -963,7 +1010,7 @@ void Timeline::xmlBody(XMLOptions& options, int indentation) const {
   if (quiz_->numKeyFrames() > 0) {
     quiz_->toXML(options, indentation + 1, "name=\"quiz\"");
   }
-  out << indent << "</Parameters>\n";
+  options.write(indent, "</Parameters>\n");
   metaDataXML(options, indentation);
 }
 

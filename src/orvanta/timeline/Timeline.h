@@ -268,6 +268,14 @@ class ORVANTA_EXPORT Timeline : public SubProject,
                           std::shared_ptr<Media const> media) override;
   void onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
                           std::shared_ptr<Track const> track) override;
+  // The same with the track's media as the mixer listed them before the change: relaying then
+  // allocates nothing.
+  void onMixerAddTrackWithMedia(std::shared_ptr<Mixer const> mixer,
+                                std::shared_ptr<Track const> track,
+                                std::vector<std::shared_ptr<Media const>> const& medias) override;
+  void onMixerRemoveTrackWithMedia(
+      std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track const> track,
+      std::vector<std::shared_ptr<Media const>> const& medias) override;
 
   // ---- Queries over every mixer: the visual mixer, the audio mixer, then the named mixers in
   //      name order; tracks in mixer order, media in start order. Read-locked.
@@ -392,12 +400,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   Timeline(Timeline const& other);
 
  private:
-  // Tells each add observer that `mixer` came (the mixer, then each track and its media) or
-  // went (each track's media and the track, then the mixer); `self` is this timeline.
-  void relayMixerAdded(std::shared_ptr<Timeline> const& self,
-                       std::shared_ptr<Mixer const> const& mixer);
-  void relayMixerRemoved(std::shared_ptr<Timeline> const& self,
-                         std::shared_ptr<Mixer const> const& mixer);
   // Watches `mixer` and becomes its parent.
   void adoptMixer(Mixer& mixer);
   // Lets `mixer` go: no parent, not watched.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ostream>
 #include <utility>
 
 #include "orvanta/effects/Effect.h"
@@ -843,13 +842,12 @@ void Track::xmlAttributes(XMLOptions& /*options*/) const {}
 void Track::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  std::ostream& out = options.outStream();
   std::string const indent = genIndent(indentation);
-  out << indent << "<Medias>\n";
+  options.write(indent, "<Medias>\n");
   for (auto const& entry : mediaMap_) {
     entry.second->toXML(options, indentation + 1, std::string());
   }
-  out << indent << "</Medias>\n";
+  options.write(indent, "</Medias>\n");
 }
 
 void Track::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}

@@ -10,8 +10,8 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlForm.h"
 #include "orvanta/model/sharedClone.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/vector/VectorNodeTreeObserver.h"
@@ -38,8 +38,11 @@ void writeParameters(XMLOptions& options, int indentation, char const* element,
   }
   std::string const indent = XMLable::genIndent(indentation);
   options.write(indent, "<", element, ">\n");
+  std::string name;
   for (auto const& [key, parameter] : parameters) {
-    parameter->toXML(options, indentation + 1, "name=\"" + xml_representation(key) + "\"");
+    name.clear();
+    appendXmlAttribute(name, "name", key);
+    parameter->toXML(options, indentation + 1, name);
   }
   options.write(indent, "</", element, ">\n");
 }
@@ -422,10 +425,11 @@ void VectorNode::xmlName(XMLOptions& options) const {
 }
 
 void VectorNode::xmlAttributes(XMLOptions& options) const {
-  options.write("kind=\"", xml_representation(kind_), "\" ");
+  options.writeAttribute("kind", kind_);
   if (!name_.empty()) {
-    options.write("name=\"", xml_representation(name_), "\" ");
+    options.writeAttribute(" name", name_);
   }
+  options.write(" ");
 }
 
 void VectorNode::xmlBody(XMLOptions& options, int indentation) const {

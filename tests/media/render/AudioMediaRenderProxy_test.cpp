@@ -69,7 +69,7 @@ TEST(AudioMediaRenderProxy, AnswersTheVolumePlaceAndRangeOfItsMedia) {
 
 TEST(AudioMediaRenderProxy, ServesTheKindsThatCarrySound) {
   auto const project = std::make_shared<FakeProject>();
-  std::set<std::string> const served = {"Group", "AudioTransition", "AMFile"};
+  std::set<std::string> const served = {"UnifiedMedia", "Group", "AudioTransition", "AMFile"};
   for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
     SCOPED_TRACE(kind);
     auto const stand = std::make_shared<KindedAudioTransition>(project, dispatch, 25);

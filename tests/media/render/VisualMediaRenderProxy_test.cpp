@@ -15,10 +15,13 @@
 #include "orvanta/foundation/GraphicsUtil.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/render/AudioMediaRenderProxy.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -243,9 +246,9 @@ TEST(VisualMediaRenderProxy, AMediaOutlivingItsTrackConvertsNoTimeThroughIt) {
 
 TEST(VisualMediaRenderProxy, ServesTheKindsThatDrawAPicture) {
   auto const project = std::make_shared<FakeProject>();
-  std::set<std::string> const served = {"TextBox",      "StandardVMFile",  "ScreenVMFile",
-                                        "ScreenIMFile", "ImageTransition", "IMFile",
-                                        "Group",        "Callout"};
+  std::set<std::string> const served = {"UnifiedMedia", "TextBox",      "StandardVMFile",
+                                        "ScreenVMFile", "ScreenIMFile", "ImageTransition",
+                                        "IMFile",       "Group",        "Callout"};
   for (auto const& [kind, dispatch] : testing::everyConstMediaKind()) {
     SCOPED_TRACE(kind);
     auto const stand = std::make_shared<KindedTextBox>(project, dispatch);
@@ -274,6 +277,24 @@ TEST(VisualMediaRenderProxy, AGroupGivesBothProxiesOverItsOwnRangeAndParameters)
   EXPECT_EQ(visual->opacity(), std::as_const(*group).opacity());
   EXPECT_EQ(visual->width(), 0.0F);
   EXPECT_EQ(audio->volume(), std::as_const(*group).volume());
+}
+
+TEST(VisualMediaRenderProxy, AUnifiedMediaPlaysEachHalfItsFamilyStandsFor) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const sound = std::make_shared<AMFile>(Range<OrvTime>(100, 300), 48000, 16, project,
+                                              "sound.wav", 1000, 0, 1, 0);
+  std::shared_ptr<StandardVMFile> const picture(StandardVMFile::create(
+      Range<OrvTime>(40, 300), Rect<float>(), project, "video.avi", 1000, 0, 0));
+  auto const media = std::make_shared<UnifiedMedia>(sound, picture, project, true);
+  auto const visual = proxyFor(media);
+  std::unique_ptr<AudioMediaRenderProxy> const audio(AudioMediaRenderProxy::create(media));
+  EXPECT_EQ(visual->media(), std::shared_ptr<Media const>(media));
+  EXPECT_EQ(audio->media(), std::shared_ptr<Media const>(media));
+  EXPECT_EQ(visual->mediaRange(), Range<double>(40, 300));
+  EXPECT_EQ(audio->mediaRange(), Range<double>(100, 300));
+  EXPECT_EQ(visual->trackRange(), Range<OrvTime>(0, 300));
+  EXPECT_EQ(audio->volume(), sound->volume());
+  EXPECT_EQ(visual->opacity(), picture->opacity());
 }
 
 TEST(VisualMediaRenderProxy, RefusesMediaWithoutAPictureAndAnEmptyPointer) {

@@ -12,6 +12,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -94,6 +95,17 @@ TEST_F(VisualMediaUnionizerTest,
   placement.prepend(TransformMatrix::translate(1000, 7, 0));
   EXPECT_EQ(VisualMediaUnionizer::unionize(placement, SafeRational(101, 2), {box}),
             Rect<double>(820, -43, 400, 100));
+}
+
+TEST_F(VisualMediaUnionizerTest, AUnifiedMediaCountsWithItsPicture) {
+  // A picture moved by 100 in x over (0, 100): (0, -50, 200, 100) while it is active.
+  auto const picture = std::make_shared<TextBox>("Box", 100, 200.0F, 100.0F, project);
+  setAtZero(picture->nonConstTranslation(), 0, 100);
+  auto const media =
+      std::make_shared<UnifiedMedia>(AudioTransition::create(100, project), picture, project, true);
+  EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(10), {media}),
+            Rect<double>(0, -50, 200, 100));
+  EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(100), {media}), kNothing);
 }
 
 TEST_F(VisualMediaUnionizerTest, ARotatedMediaGivesTheAxisAlignedBoxOfItsCorners) {

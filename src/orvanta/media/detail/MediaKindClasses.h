@@ -14,3 +14,4 @@
 #include "orvanta/media/ScreenVMFile.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"

@@ -55,8 +55,8 @@ class Admission {
   char const* refusal_;
 };
 
-// What a media shows, as a set of flags. A unified media and a group show what their parts
-// show: the unified media's own set is empty, and a group's says that it shows what the media of
+// What a media shows, as a set of flags. A unified media always has its two halves, a picture
+// and sound; a group shows what its parts show, and its set says that it shows what the media of
 // its own mixer show.
 enum class Content : unsigned {
   None = 0,
@@ -84,19 +84,20 @@ class HitTest {
     Geometry,
     // Not hit, but remembered: the hit test looks through it at the clips on either side.
     Transition,
-    // Not hit: what it shows is drawn by its parts.
-    Parts,
     // Not hit, but searched inside: the hit test looks at the media of the group's own mixer
     // in the group's time and placement.
     Group,
+    // Remembered as the unified media whose visual half is tested in its place, as that half's
+    // kind says.
+    VisualHalf,
     // Cannot be tested: `TypeException` with the message.
     Refused,
   };
 
   static consteval HitTest geometry() { return HitTest(Treatment::Geometry, nullptr); }
   static consteval HitTest transition() { return HitTest(Treatment::Transition, nullptr); }
-  static consteval HitTest parts() { return HitTest(Treatment::Parts, nullptr); }
   static consteval HitTest group() { return HitTest(Treatment::Group, nullptr); }
+  static consteval HitTest visualHalf() { return HitTest(Treatment::VisualHalf, nullptr); }
   static consteval HitTest refused(char const* message) {
     if (message == nullptr || *message == '\0') {
       throw "a refusal needs a message";
@@ -125,8 +126,8 @@ enum class GuardCheck {
   // Holds other media on a mixer of its own (a group): each of them is seen in turn, in the
   // mixer's order, and the first refusal refuses the whole.
   MixerMedia,
-  // Holds other media the guard cannot look inside yet: refused.
-  CannotLookInside,
+  // A unified media: its audio half is checked, then its visual half, each as its kind says.
+  Halves,
 };
 
 // What the source dispatch (`SourceForMediaDispatcher`) finds in a media of a kind.
@@ -139,6 +140,9 @@ enum class SourceFound {
   SourceAndTrackZero,
   // The media itself as a group, to be looked inside by the caller.
   Group,
+  // What its visual half's kind finds in the visual half (a unified media); the audio half is
+  // not looked at.
+  VisualHalf,
 };
 
 // Where the copy of a media of a kind onto another source goes (`SharedCloneWithSourceWorker`).
@@ -149,6 +153,17 @@ enum class SourceCopy {
   Visual,
   // Its `cloneWithSource`, as the audio result.
   Audio,
+  // Its `cloneWithSource`, as both results (a unified media, which rebuilds both halves).
+  Both,
+};
+
+// Which media range the render proxies of a kind play (`MediaRenderProxy::mediaRange`).
+enum class ProxyMediaRange {
+  // The media's own.
+  Own,
+  // The range of the half the proxy's family stands for: a visual proxy plays the visual
+  // half's, an audio proxy the audio half's (a unified media).
+  Halves,
 };
 
 // One kind's row. Every field must be named, in this order.
@@ -169,6 +184,8 @@ struct MediaKindRow {
   Required<bool> audioProxy;
   // Whether a visual render proxy serves it (`VisualMediaRenderProxy`).
   Required<bool> visualProxy;
+  // Which media range those proxies play.
+  Required<ProxyMediaRange> proxyMediaRange;
   // Whether its picture counts, as a whole, in the bounding box of several media
   // (`VisualMediaUnionizer`).
   Required<bool> boundingBox;
@@ -185,21 +202,22 @@ struct MediaKindRow {
 
 inline constexpr Admission kAdmitted = Admission::admitted();
 
-// The table. A kind that does not exist yet (unified media, captions) keeps the row its class
-// will be built to.
+// The table. A kind that does not exist yet (captions) keeps the row its class will be built
+// to.
 inline constexpr MediaKindRow kMediaKindTable[] = {
     {.kind = MediaKind::UnifiedMedia,
      .audioTrack = Admission::refused("Trying to add a UnifiedMedia to an AudioTrack"),
      .visualTrack = Admission::refused("can't add unified media to visual tracks"),
      .imageTrack = Admission::refused("Trying to add a UnifiedMedia to an ImageTrack"),
-     .content = Content::None,
-     .audioProxy = false,
-     .visualProxy = false,
+     .content = Content::Visual | Content::Audio,
+     .audioProxy = true,
+     .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Halves,
      .boundingBox = true,
-     .hitTest = HitTest::parts(),
-     .guard = GuardCheck::CannotLookInside,
-     .source = SourceFound::Nothing,
-     .copyOnSource = SourceCopy::None},
+     .hitTest = HitTest::visualHalf(),
+     .guard = GuardCheck::Halves,
+     .source = SourceFound::VisualHalf,
+     .copyOnSource = SourceCopy::Both},
     {.kind = MediaKind::TextBox,
      .audioTrack = Admission::refused("Trying to add a TextBox to an AudioTrack"),
      .visualTrack = kAdmitted,
@@ -207,6 +225,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Accept,
@@ -219,6 +238,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -231,6 +251,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -243,6 +264,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -255,6 +277,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::transition(),
      .guard = GuardCheck::Accept,
@@ -267,6 +290,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Source,
@@ -279,6 +303,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::MixerMedia,
      .audioProxy = true,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::group(),
      .guard = GuardCheck::MixerMedia,
@@ -291,6 +316,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Caption,
      .audioProxy = false,
      .visualProxy = false,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = false,
      .hitTest = HitTest::refused("Caption media can't be tested for geometry"),
      .guard = GuardCheck::Accept,
@@ -303,6 +329,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Visual,
      .audioProxy = false,
      .visualProxy = true,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = true,
      .hitTest = HitTest::geometry(),
      .guard = GuardCheck::Accept,
@@ -315,6 +342,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Audio,
      .audioProxy = true,
      .visualProxy = false,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = false,
      .hitTest = HitTest::refused("Audio media can't be tested for geometry"),
      .guard = GuardCheck::Accept,
@@ -327,6 +355,7 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
      .content = Content::Audio,
      .audioProxy = true,
      .visualProxy = false,
+     .proxyMediaRange = ProxyMediaRange::Own,
      .boundingBox = false,
      .hitTest = HitTest::refused("Audio media can't be tested for geometry"),
      .guard = GuardCheck::Source,

@@ -7,6 +7,7 @@
 #include "orvanta/foundation/VectorUtil.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 
@@ -34,14 +35,25 @@ void VisualMediaHitTester::test(std::shared_ptr<VisualMedia const> const& media)
     case HitTest::Treatment::Transition:
       transition_ = std::dynamic_pointer_cast<ImageTransition const>(media);
       break;
-    case HitTest::Treatment::Parts:
-      break;
     case HitTest::Treatment::Group:
       group_ = std::dynamic_pointer_cast<Group const>(media);
+      break;
+    case HitTest::Treatment::VisualHalf:
+      testVisualHalf(media);
       break;
     case HitTest::Treatment::Refused:
       throw TypeException(row->hitTest.refusal());
   }
+}
+
+void VisualMediaHitTester::testVisualHalf(std::shared_ptr<VisualMedia const> const& media) {
+  unifiedMedia_ = std::dynamic_pointer_cast<UnifiedMedia const>(media);
+  if (unifiedMedia_ == nullptr) {
+    return;
+  }
+  unifiedMedia_->accessInternals(
+      [this](std::shared_ptr<AudioMedia const> const& /*audio*/,
+             std::shared_ptr<VisualMedia const> const& visual) { test(visual); });
 }
 
 bool VisualMediaHitTester::testGeometry(VisualMedia const& media) {

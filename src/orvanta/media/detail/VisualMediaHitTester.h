@@ -10,6 +10,7 @@ namespace Orvanta {
 
 class Group;
 class ImageTransition;
+class UnifiedMedia;
 class VisualMedia;
 
 }  // namespace Orvanta
@@ -24,7 +25,8 @@ namespace Orvanta::detail {
 //   - an image transition is remembered (`transition`), not hit: the hit test looks through it
 //     to the clips on either side;
 //   - a group is remembered (`group`), not hit: the hit test looks at the media inside it;
-//   - unified media are not hit: what they show is drawn by their parts;
+//   - a unified media is remembered (`unifiedMedia`), and its visual half is tested in its
+//     place, as the half's kind says: the unified media is hit where its visual half is;
 //   - a caption throws `TypeException` "Caption media can't be tested for geometry", an audio
 //     media "Audio media can't be tested for geometry";
 //   - a media of no kind is not hit.
@@ -58,8 +60,13 @@ class VisualMediaHitTester {
   std::shared_ptr<ImageTransition const> const& transition() const { return transition_; }
   // The group tested, or empty.
   std::shared_ptr<Group const> const& group() const { return group_; }
+  // The unified media whose visual half was tested, or empty.
+  std::shared_ptr<UnifiedMedia const> const& unifiedMedia() const { return unifiedMedia_; }
 
  private:
+  // Remembers `media`, a unified media, and tests its visual half (a media that only names
+  // the kind is not hit).
+  void testVisualHalf(std::shared_ptr<VisualMedia const> const& media);
   // Whether the ray meets `media`'s crop rectangle, recording the hit point when it does.
   bool testGeometry(VisualMedia const& media);
 
@@ -71,6 +78,7 @@ class VisualMediaHitTester {
   Point hitPoint_;
   std::shared_ptr<ImageTransition const> transition_;
   std::shared_ptr<Group const> group_;
+  std::shared_ptr<UnifiedMedia const> unifiedMedia_;
 };
 
 }  // namespace Orvanta::detail

@@ -41,4 +41,9 @@ AudioMediaRenderProxy* AudioMediaRenderProxy::create(std::shared_ptr<Media const
 
 AudioMediaRenderProxy::~AudioMediaRenderProxy() = default;
 
+Range<double> AudioMediaRenderProxy::familyMediaRange(Range<double> const& audio,
+                                                      Range<double> const& /*visual*/) const {
+  return audio;
+}
+
 }  // namespace Orvanta

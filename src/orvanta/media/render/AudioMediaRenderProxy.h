@@ -16,10 +16,10 @@ class InterpolatingParam;
 // The sound side of a media for the renderer: its volume, its place on its track and the range
 // of its source that plays.
 //
-// Made for the media kinds that carry sound: audio files, audio transitions and groups
-// (through the group's sound). Pictures and captions are refused, and so are unified media,
-// whose proxy is to play the media range of their audio half. Every answer is the media's own
-// at the moment it is asked (see `MediaRenderProxy`).
+// Made for the media kinds that carry sound: audio files, audio transitions, unified media and
+// groups (through their sound). Pictures and captions are refused. A unified media's proxy
+// plays the media range of its audio half. Every answer is the media's own at the moment it is
+// asked (see `MediaRenderProxy`).
 class ORVANTA_EXPORT AudioMediaRenderProxy : public MediaRenderProxy {
  public:
   // A new proxy for `media`, owned by the caller. Throws, allocating nothing,
@@ -39,6 +39,10 @@ class ORVANTA_EXPORT AudioMediaRenderProxy : public MediaRenderProxy {
 
  protected:
   AudioMediaRenderProxy() = default;
+
+  // `audio`: an audio proxy plays the audio half of a media made of halves.
+  Range<double> familyMediaRange(Range<double> const& audio,
+                                 Range<double> const& visual) const final;
 };
 
 }  // namespace Orvanta

@@ -1,13 +1,27 @@
 #include "orvanta/media/render/MediaRenderProxy.h"
 
 #include "orvanta/media/Media.h"
+#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/detail/MediaKindOf.h"
 
 namespace Orvanta {
 
 MediaRenderProxy::~MediaRenderProxy() = default;
 
 Range<double> MediaRenderProxy::mediaRange() const {
-  return media()->mediaRange();
+  std::shared_ptr<Media const> const shown = media();
+  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*shown);
+  auto const* const unified = dynamic_cast<UnifiedMedia const*>(shown.get());
+  if (row == nullptr || row->proxyMediaRange != detail::ProxyMediaRange::Halves ||
+      unified == nullptr) {
+    return shown->mediaRange();
+  }
+  Range<double> played;
+  unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                               std::shared_ptr<VisualMedia const> const& visual) {
+    played = familyMediaRange(audio->mediaRange(), visual->mediaRange());
+  });
+  return played;
 }
 
 double MediaRenderProxy::transformedDoubleParameterValueAtTime(

@@ -33,7 +33,9 @@ class ORVANTA_EXPORT MediaRenderProxy {
   // The media the proxy stands for: the very media given to `create`.
   virtual std::shared_ptr<Media const> media() const = 0;
 
-  // The range of its source the renderer is to play: the media's `mediaRange`.
+  // The range of its source the renderer is to play: the media's `mediaRange`; for a unified
+  // media, the `mediaRange` of the half the proxy's family stands for (the visual half for a
+  // visual proxy, the audio half for an audio one).
   Range<double> mediaRange() const;
 
   // The value of `parameter` at the media's parametric time `time` after the media's
@@ -44,6 +46,11 @@ class ORVANTA_EXPORT MediaRenderProxy {
 
  protected:
   MediaRenderProxy() = default;
+
+  // Of the media ranges of a unified media's `audio` half and `visual` half, the one that the
+  // family plays.
+  virtual Range<double> familyMediaRange(Range<double> const& audio,
+                                         Range<double> const& visual) const = 0;
 };
 
 }  // namespace Orvanta

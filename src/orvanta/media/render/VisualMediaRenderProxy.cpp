@@ -69,4 +69,9 @@ VisualMediaRenderProxy* VisualMediaRenderProxy::create(std::shared_ptr<Media con
 
 VisualMediaRenderProxy::~VisualMediaRenderProxy() = default;
 
+Range<double> VisualMediaRenderProxy::familyMediaRange(Range<double> const& /*audio*/,
+                                                       Range<double> const& visual) const {
+  return visual;
+}
+
 }  // namespace Orvanta

@@ -20,10 +20,10 @@ class InterpolatingParam;
 // its opacity, its width, its place on its track and the range of its source that plays.
 //
 // Made for the media kinds that draw a picture: text boxes, video files and screen-recording
-// videos, stills and screen-recording stills, image transitions, callouts and groups (through
-// the group's picture). Captions and audio media are refused, and so are unified media, whose
-// proxy is to play the media range of their visual half. Every answer is the media's own at
-// the moment it is asked (see `MediaRenderProxy`).
+// videos, stills and screen-recording stills, image transitions, callouts, unified media and
+// groups (through their picture). Captions and audio media are refused. A unified media's
+// proxy plays the media range of its visual half. Every answer is the media's own at the
+// moment it is asked (see `MediaRenderProxy`).
 //
 //   std::unique_ptr<VisualMediaRenderProxy> proxy(VisualMediaRenderProxy::create(media));
 //   TransformMatrix m = proxy->calcTransformAtTime(proxy->media().get(), time);
@@ -50,6 +50,10 @@ class ORVANTA_EXPORT VisualMediaRenderProxy : public MediaRenderProxy, public Tr
 
  protected:
   VisualMediaRenderProxy() = default;
+
+  // `visual`: a visual proxy plays the visual half of a media made of halves.
+  Range<double> familyMediaRange(Range<double> const& audio,
+                                 Range<double> const& visual) const final;
 };
 
 }  // namespace Orvanta

@@ -14,7 +14,6 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
-#include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LeftParameter.h"
 
 namespace Orvanta {
@@ -596,11 +595,12 @@ void ScreenMetaDataImpl::xmlName(XMLOptions& options) const {
 void ScreenMetaDataImpl::xmlAttributes(XMLOptions&) const {}
 
 void ScreenMetaDataImpl::xmlBody(XMLOptions& options, int indentation) const {
-  std::ostream& out = options.outStream();
+  std::string const indent = genIndent(indentation);
   auto const line = [&](Stream stream) {
-    out << genIndent(indentation) << "<ParameterFile filename=\""
-        << xml_representation(options.modifyPath(fileNames_[stream])) << "\" paramName=\""
-        << kStreamNames[stream] << "\"/>" << std::endl;
+    options.write(indent, "<ParameterFile");
+    options.writeAttribute(" filename", options.modifyPath(fileNames_[stream]));
+    options.writeAttribute(" paramName", kStreamNames[stream]);
+    options.write("/>\n");
   };
   for (Stream const stream : {kTopmostWindowCoordinates, kCursorLocation, kCursorAction,
                               kCursorImagePath, kDirtyRects, kRecordingRegion}) {

@@ -104,13 +104,13 @@ SubProject::MetaDataMap* Attribute<T>::metaDataPtr() const {
 
 template <typename T>
 void Attribute<T>::xmlName(XMLOptions& options) const {
-  options << "Attribute";
+  options.write("Attribute");
 }
 
 template <typename T>
 void Attribute<T>::xmlAttributes(XMLOptions& options) const {
   if constexpr (!detail::HoldsCountedElement<T>::value) {
-    options << "value=\"" << xml_representation(value_) << '"';
+    options.writeAttribute("value", value_);
   }
 }
 

@@ -48,7 +48,7 @@ class ORVANTA_EXPORT XmlStreamBuffer final : public std::streambuf {
 
   // Writes `text` as `sputn` does, straight into the buffer when it fits; false when not all
   // of it was written.
-  bool put(std::string_view text) {
+  [[gnu::always_inline]] bool put(std::string_view text) {
     auto const count = static_cast<std::streamsize>(text.size());
     if (count <= epptr() - pptr()) {
       copy(pptr(), text);
@@ -70,7 +70,7 @@ class ORVANTA_EXPORT XmlStreamBuffer final : public std::streambuf {
   // Copies `text` to `to`. Most of what an element writes comes in pieces of a few bytes: those
   // are copied with two fixed-size, overlapping moves each, which the compiler inlines, instead
   // of a call to memcpy.
-  static void copy(char* to, std::string_view text) {
+  [[gnu::always_inline]] static void copy(char* to, std::string_view text) {
     char const* const from = text.data();
     std::size_t const size = text.size();
     if (size > 16) {

@@ -8,7 +8,6 @@
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/xml_representation.h"
 
 namespace Orvanta::detail {
 
@@ -50,20 +49,5 @@ class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
   RationalTime leadInLength_;
   mutable std::unique_ptr<MetaDataMap> metaData_;
 };
-
-// Appends the attributes of a keyframe without an interpolater of its own:
-//   time="1/2" value="0.5" leadInLength="0/1"
-// each after one blank, the value text as `appendValue(text)` appends it.
-template <typename AppendValue>
-void appendKeyFrameAttributes(std::string& text, RationalTime time, AppendValue const& appendValue,
-                              RationalTime leadInLength) {
-  text += " time=\"";
-  appendRationalText(text, time.numerator(), time.denominator());
-  text += "\" value=\"";
-  appendValue(text);
-  text += "\" leadInLength=\"";
-  appendRationalText(text, leadInLength.numerator(), leadInLength.denominator());
-  text += '"';
-}
 
 }  // namespace Orvanta::detail

@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "orvanta/foundation/KeyFrameException.h"
-#include "orvanta/model/xml_representation.h"
+#include "orvanta/model/XmlForm.h"
 
 namespace Orvanta::detail {
 
@@ -275,8 +275,9 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
     return;
   }
   std::string const indent(static_cast<std::size_t>(std::max(indentation, 0)), ' ');
-  std::string line = indent + "<Keyframes>\n";
-  options.write(line);
+  options.write(indent, "<Keyframes>\n");
+  // Each keyframe kept as plain data is one line, assembled in storage kept for the whole block.
+  std::string line;
   for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
     if (KeyFrameBase const* const keyFrame = entry->second.object()) {
       keyFrame->toXML(options, indentation, std::string());
@@ -285,18 +286,16 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
     // What the keyframe's own element would be: no own interpolater, no metadata, so no body.
     Entry const& stored = entry->second;
     line.assign(indent);
-    line += "<Keyframe id=\"";
-    appendNumberText(line, options.partIdent(&stored));
-    line += "\" ";
-    appendKeyFrameAttributes(
-        line, entry->first,
-        [&](std::string& text) { plain_->appendValueText(text, stored.plainValue()); },
-        stored.plainLeadInLength());
+    line += "<Keyframe";
+    appendXmlAttribute(line, " id", options.partIdent(&stored));
+    line += ' ';
+    appendXmlAttribute(line, " time", entry->first);
+    plain_->appendValueAttribute(line, stored.plainValue());
+    appendXmlAttribute(line, " leadInLength", stored.plainLeadInLength());
     line += " />\n";
     options.write(line);
   }
-  line = indent + "</Keyframes>\n";
-  options.write(line);
+  options.write(indent, "</Keyframes>\n");
 }
 
 void KeyFrameStore::describe(std::ostream& out) const {

@@ -28,8 +28,8 @@ struct PlainValueType {
   std::shared_ptr<KeyFrameBase> (*makeKeyFrame)(std::weak_ptr<ThreadSafe const> const& project,
                                                 RationalTime time, void const* value,
                                                 RationalTime leadInLength);
-  // Appends the text of a value kept as plain data.
-  void (*appendValueText)(std::string& text, void const* value);
+  // Appends the value attribute (value="…") of a value kept as plain data.
+  void (*appendValueAttribute)(std::string& text, void const* value);
 };
 
 // A parameter's keyframes by time, whatever their value type: the keyframe-map logic that

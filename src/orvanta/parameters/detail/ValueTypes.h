@@ -11,6 +11,7 @@
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/TransformMatrix.h"
+#include "orvanta/model/XmlForm.h"
 
 namespace Orvanta {
 // The still image media; image parameters hold shared pointers to it, and nothing of the
@@ -18,6 +19,26 @@ namespace Orvanta {
 class IMFile;
 template <typename T>
 class Interpolater;
+
+// The XML forms of the value types of this layer (see XmlForm). An interpolater is written as
+// its ident, escaped, since a host may name interpolaters of its own; no interpolater as an
+// empty text.
+template <typename T>
+struct ORVANTA_EXPORT XmlForm<std::shared_ptr<Interpolater<T>>> {
+  static void append(std::string& text, std::shared_ptr<Interpolater<T>> const& value) {
+    if (value) {
+      XmlForm<std::string_view>::append(text, value->ident());
+    }
+  }
+};
+
+// An image as its address (XmlForm<void const*>).
+template <>
+struct ORVANTA_EXPORT XmlForm<std::shared_ptr<IMFile>> {
+  static void append(std::string& text, std::shared_ptr<IMFile> const& value) {
+    XmlForm<void const*>::append(text, value.get());
+  }
+};
 }  // namespace Orvanta
 
 // The value types for which the parameter class templates are instantiated. Each class

@@ -1,0 +1,125 @@
+#include "orvanta/commands/AddTimelinesTracksCmd.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
+#include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/Timeline.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The media of kind `Kind` on `track`, each with its start, in start order: listed under the
+// track's read lock, which is let go before anything is added.
+template <typename Kind, typename TrackKind>
+std::vector<std::pair<OrvTime, std::shared_ptr<Kind const>>> mediaOfKind(TrackKind const& track) {
+  std::vector<std::pair<OrvTime, std::shared_ptr<Kind const>>> listed;
+  for (auto entry = track.typeSafeMediaBegin(), end = track.typeSafeMediaEnd(); entry != end;
+       ++entry) {
+    if (entry->second != nullptr) {
+      listed.emplace_back(entry->first, entry->second);
+    }
+  }
+  return listed;
+}
+
+// `start` + `time`; refused when the sum is no 64-bit time.
+OrvTime placedStart(OrvTime start, OrvTime time) {
+  std::optional<OrvTime> const placed = detail::checkedAdd(start, time);
+  if (!placed) {
+    throw ValueException<OrvTime>("media start plus time offset is out of range", start);
+  }
+  return *placed;
+}
+
+}  // namespace
+
+template <typename T>
+AddTimelinesTracksCmd<T>::AddTimelinesTracksCmd(std::shared_ptr<Timeline const> clipTimeline,
+                                                OrvTime time)
+    : time_(time), clipTimeline_(std::move(clipTimeline)) {}
+
+template <typename T>
+AddTimelinesTracksCmd<T>::~AddTimelinesTracksCmd() = default;
+
+template <typename T>
+void AddTimelinesTracksCmd<T>::addTrackMap(std::shared_ptr<T const> clipTrack,
+                                           std::shared_ptr<T const> destTrack) {
+  detail::requireTrack(clipTrack.get());
+  detail::requireTrack(destTrack.get());
+  trackMaps_.emplace_back(std::move(clipTrack), std::move(destTrack));
+}
+
+template <typename T>
+bool AddTimelinesTracksCmd<T>::hasMapping(std::shared_ptr<T const> const& clipTrack) const {
+  return mappedTrack(clipTrack) != nullptr;
+}
+
+template <typename T>
+std::shared_ptr<T const> AddTimelinesTracksCmd<T>::mappedTrack(
+    std::shared_ptr<T const> const& clipTrack) const {
+  auto const map =
+      std::find_if(trackMaps_.begin(), trackMaps_.end(),
+                   [&clipTrack](TrackMap const& each) { return each.first == clipTrack; });
+  return map == trackMaps_.end() ? nullptr : map->second;
+}
+
+template <typename T>
+void AddTimelinesTracksCmd<T>::executeCommands(CommandHandler const* /*handler*/) {
+  createdMedia_.clear();
+  for (auto const& [clipTrack, destTrack] : trackMaps_) {
+    for (auto const& [start, media] : mediaOfKind<MediaKind>(*clipTrack)) {
+      OrvTime const placed = placedStart(start, time_);
+      std::shared_ptr<MediaKind> copy = sharedClone(media);
+      createdMedia_.push_back(copy);
+      MultiCommand::execute(AddMediaCmd::create(destTrack, std::move(copy), placed));
+    }
+  }
+}
+
+template <typename T>
+AddTimelinesTracksCmd<T>* AddTimelinesTracksCmd<T>::clone() const {
+  auto* const copy = new AddTimelinesTracksCmd(clipTimeline_, time_);
+  copy->setName(this->name());
+  copy->trackMaps_ = trackMaps_;
+  return copy;
+}
+
+template <typename T>
+void AddTimelinesTracksCmd<T>::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("time", time_);
+  options.writeAttribute(" clip", Command::pointerText(clipTimeline_.get()));
+}
+
+template <typename T>
+void AddTimelinesTracksCmd<T>::xmlBody(XMLOptions& options, int indentation) const {
+  std::string const indent = XMLable::genIndent(indentation);
+  options.write(indent, "<TrackMaps>\n");
+  for (auto const& [clipTrack, destTrack] : trackMaps_) {
+    options.write(indent, " <Map ");
+    options.writeAttribute("clipTrack",
+                           Command::pointerText(static_cast<Track const*>(clipTrack.get())));
+    options.writeAttribute(" destTrack",
+                           Command::pointerText(static_cast<Track const*>(destTrack.get())));
+    options.write("/>\n");
+  }
+  options.write(indent, "</TrackMaps>\n");
+}
+
+template class AddTimelinesTracksCmd<AbstractVisualTrack>;
+template class AddTimelinesTracksCmd<AudioTrack>;
+
+}  // namespace Orvanta

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class AudioMixer;
+
+// Gives the timeline its audio mixer, of a sample format, and takes it off again when undone.
+// Made by `create(sampleRate, bitDepth, numChannels)`.
+//
+// `execute` asks the handler for a new audio mixer of the format and keeps it; `unexecute`
+// takes the timeline's audio mixer off, whichever it is at that moment (through the history,
+// the one this command made); `reexecute` puts the kept mixer back with the tracks and media
+// it held when it left. While the mixer is off the timeline the command alone keeps it alive.
+// The handler's refusals pass, before any change: "Can't create a new audio mixer if we
+// already have one" (`execute`, `reexecute`) and "Can't remove an audio mixer if we don't have
+// one" (`unexecute`), both `AddRemoveException`.
+//
+// Written as `<NewAudioMixerCmd id="1" audioMixer="…" sampleRate="44100" bitDepth="16"
+// numChannels="2" />`.
+class ORVANTA_EXPORT NewAudioMixerCmd : public CommandBase<NewAudioMixerCmd, Command> {
+ public:
+  static constexpr char kXmlName[] = "NewAudioMixerCmd";
+
+  NewAudioMixerCmd(unsigned sampleRate, unsigned bitDepth, unsigned numChannels);
+  ~NewAudioMixerCmd() override;
+
+  // The mixer this command made; empty before the first `execute`.
+  std::shared_ptr<AudioMixer const> audioMixer() const;
+
+  bool execute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) override;
+  bool reexecute(CommandHandler* handler) override;
+
+  // The same name and format, and a complete copy of the made mixer (its tracks and media
+  // copied, on no timeline), or none when this command has not run.
+  [[nodiscard]] NewAudioMixerCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ private:
+  NewAudioMixerCmd(NewAudioMixerCmd const& other);
+
+  std::shared_ptr<AudioMixer> audioMixer_;
+  unsigned sampleRate_;
+  unsigned bitDepth_;
+  unsigned numChannels_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,38 @@
+#include "orvanta/commands/NewAudioTrackCmd.h"
+
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/AudioMixer.h"
+#include "orvanta/timeline/AudioTrack.h"
+
+namespace Orvanta {
+
+NewAudioTrackCmd::NewAudioTrackCmd(int index) : CommandBase(index) {}
+
+NewAudioTrackCmd::NewAudioTrackCmd(NewAudioTrackCmd const& other) : CommandBase(other) {
+  setCreatedTrack(sharedClone(other.createdTrack()));
+}
+
+NewAudioTrackCmd::~NewAudioTrackCmd() = default;
+
+std::shared_ptr<AudioTrack const> NewAudioTrackCmd::audioTrack() const {
+  return std::static_pointer_cast<AudioTrack const>(createdTrack());
+}
+
+NewAudioTrackCmd* NewAudioTrackCmd::clone() const {
+  return new NewAudioTrackCmd(*this);
+}
+
+void NewAudioTrackCmd::xmlAttributes(XMLOptions& options) const {
+  writeTrackAttributes(options, "audioTrack", "removedATrack", "removedATrackIndex");
+}
+
+std::shared_ptr<Track> NewAudioTrackCmd::makeTrack(CommandHandler& handler, int index) {
+  return handler.newAudioTrack(index);
+}
+
+std::shared_ptr<Mixer const> NewAudioTrackCmd::homeMixer(CommandHandler& handler) const {
+  return handler.audioMixer();
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,99 @@
+#include "orvanta/commands/NewMixerCmd.h"
+
+#include <utility>
+
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/timeline/AudioMixer.h"
+#include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/VisualMixer.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The mixer that `name` holds, when the timeline's `removeMixer` would take that very entry
+// off: none when the name is free, or when its mixer is also the visual or audio mixer or
+// stands under a smaller name too (the removal would take that one away instead).
+std::shared_ptr<Mixer> displaceable(Timeline& timeline, std::string const& name) {
+  std::shared_ptr<Mixer> held = timeline.mixer(name);
+  if (held == nullptr || held == timeline.visualMixer() || held == timeline.audioMixer()) {
+    return nullptr;
+  }
+  for (std::string const& other : timeline.mixerNames()) {
+    if (other < name && timeline.mixer(other) == held) {
+      return nullptr;
+    }
+  }
+  return held;
+}
+
+// Takes `displaced` off (when set), then runs `step`, which registers a mixer under `name`, and
+// answers what it gives; when `step` fails, `displaced` is registered under `name` again before
+// the failure passes.
+template <typename Step>
+std::shared_ptr<Mixer> replacing(CommandHandler& handler, std::string const& name,
+                                 std::shared_ptr<Mixer> const& displaced, Step const& step) {
+  if (displaced == nullptr) {
+    return step();
+  }
+  handler.removeMixer(displaced);
+  try {
+    return step();
+  } catch (...) {
+    handler.newMixer(name, displaced);
+    throw;
+  }
+}
+
+}  // namespace
+
+NewMixerCmd::NewMixerCmd(std::string name) : name_(std::move(name)) {}
+
+NewMixerCmd::~NewMixerCmd() = default;
+
+std::shared_ptr<Mixer const> NewMixerCmd::createdMixer() const {
+  return createdMixer_;
+}
+
+std::string NewMixerCmd::description() const {
+  return kXmlName;
+}
+
+bool NewMixerCmd::execute(CommandHandler* handler) {
+  std::shared_ptr<Mixer> displaced = displaceable(*handler->timeline(), name_);
+  createdMixer_ =
+      replacing(*handler, name_, displaced, [handler, this] { return handler->newMixer(name_); });
+  displacedMixer_ = std::move(displaced);
+  return true;
+}
+
+bool NewMixerCmd::unexecute(CommandHandler* handler) {
+  handler->removeMixer(createdMixer_);
+  if (displacedMixer_ != nullptr) {
+    try {
+      handler->newMixer(name_, displacedMixer_);
+    } catch (...) {
+      handler->newMixer(name_, createdMixer_);
+      throw;
+    }
+  }
+  return true;
+}
+
+bool NewMixerCmd::reexecute(CommandHandler* handler) {
+  replacing(*handler, name_, displacedMixer_, [handler, this] {
+    handler->newMixer(name_, createdMixer_);
+    return createdMixer_;
+  });
+  return true;
+}
+
+NewMixerCmd* NewMixerCmd::clone() const {
+  auto* const copy = new NewMixerCmd(name_);
+  copy->createdMixer_ = createdMixer_;
+  copy->displacedMixer_ = displacedMixer_;
+  return copy;
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class AudioMixer;
+class VisualMixer;
+
+// Takes the timeline's visual mixer (T = `VisualMixer`) or audio mixer (T = `AudioMixer`) off,
+// whichever it is at that moment, keeps it, and puts it back when undone, with the tracks,
+// media and (for the visual mixer) frame size it held when it left. Redo takes the timeline's
+// mixer of the kind off again and keeps it. Made by `create()`.
+//
+// The handler's refusals pass, before any change: `AddRemoveException` "Can't remove a video
+// mixer if we don't have one" / "Can't remove an audio mixer if we don't have one" (`execute`)
+// and "Can't create a new video mixer if we already have one" / "Can't create a new audio
+// mixer if we already have one" (undo); an undo before any `execute` is refused with
+// `OrvantaException` "attempting to use a null mixer".
+//
+// Written as `<RemoveMixerCmd id="1" removedMixer="…" />`.
+template <typename T>
+class ORVANTA_EXPORT RemoveMixerCmd : public CommandBase<RemoveMixerCmd<T>> {
+ public:
+  static constexpr char kXmlName[] = "RemoveMixerCmd";
+
+  RemoveMixerCmd();
+  ~RemoveMixerCmd() override;
+
+  // The mixer the latest `execute` took off; empty before the first.
+  std::shared_ptr<T const> removedMixer() const;
+
+  // The same name; nothing removed yet.
+  [[nodiscard]] RemoveMixerCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  RemoveMixerCmd(RemoveMixerCmd const& other);
+
+  std::shared_ptr<T> removedMixer_;
+};
+
+extern template class ORVANTA_EXPORT RemoveMixerCmd<VisualMixer>;
+extern template class ORVANTA_EXPORT RemoveMixerCmd<AudioMixer>;
+
+}  // namespace Orvanta

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/timeline/RemoveTrackInfo.h"
+
+namespace Orvanta {
+
+class AbstractVisualTrack;
+class AudioTrack;
+class Track;
+
+// Takes a track out of the mixer that holds it and records the mixer and the position it held;
+// undo puts the very track back into that mixer at that position, with its media, effects and
+// attributes, so that later commands that refer to them stay valid; redo takes it out again and
+// records anew. Made by `create(track)`. The instances differ only in the kind of track they
+// take: any track (T = `Track`: a visual, image, audio or generic track, of the timeline's
+// mixers, a named mixer or a group's), a visual or image track (`AbstractVisualTrack`), an
+// audio track (`AudioTrack`).
+//
+// A track goes back into the mixer it was taken from even when that mixer has left the
+// timeline since (its removal undone later in the history brings both back), never into
+// another mixer of its kind.
+//
+// Refusals, before any change: a command made with an empty track, and an undo before any
+// `execute`, with `OrvantaException` "attempting to use a null track"; the handler's refusals
+// pass ("trying to remove a track not on mixer" for a track that no mixer holds, "track doesn't
+// belong to project", the mixer's refusals of the kind and position on undo).
+//
+// Written as `<RemoveTrackCmd id="1" track="…" removedTrack="…" removedTrackIndex="0" />`:
+// the track given at creation, and the track and position the latest `execute` recorded.
+template <typename T>
+class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
+ public:
+  static constexpr char kXmlName[] = "RemoveTrackCmd";
+
+  explicit RemoveTrackCmd(std::shared_ptr<T const> track);
+  ~RemoveTrackCmd() override;
+
+  // What the latest `execute` took out: the mixer, the track and its position; empty (index 0)
+  // before the first.
+  RemoveTrackInfo const& removed() const { return removed_; }
+
+  // The same name and track; nothing recorded.
+  [[nodiscard]] RemoveTrackCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  RemoveTrackCmd(RemoveTrackCmd const& other);
+
+  std::shared_ptr<T const> track_;
+  RemoveTrackInfo removed_;
+};
+
+extern template class ORVANTA_EXPORT RemoveTrackCmd<Track>;
+extern template class ORVANTA_EXPORT RemoveTrackCmd<AbstractVisualTrack>;
+extern template class ORVANTA_EXPORT RemoveTrackCmd<AudioTrack>;
+
+}  // namespace Orvanta

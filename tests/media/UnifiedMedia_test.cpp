@@ -1,0 +1,712 @@
+#include "orvanta/media/UnifiedMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/lexical_cast.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/TypeException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/UMediaState.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/project/SharedCloneWithSourceWorker.h"
+#include "orvanta/project/Source.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/ImageTrack.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/ExceptionMessage.h"
+#include "support/FakeEffect.h"
+#include "support/FakeProject.h"
+#include "support/StatsSource.h"
+#include "support/UpdateCounter.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::FakeEffect;
+using testing::FakeProject;
+using testing::messageOf;
+using testing::writeXml;
+
+// A sound and a picture that refuse their edits once told to ("balked"), so that the second
+// half of an edit can refuse after the first was edited.
+class BalkingSound : public AMFile {
+ public:
+  using AMFile::AMFile;
+
+  void move(OrvTime offset) override {
+    balkOr([&] { AMFile::move(offset); });
+  }
+  void setTrackStart(OrvTime start) override {
+    balkOr([&] { AMFile::setTrackStart(start); });
+  }
+  void trimStart(OrvTime offset) override {
+    balkOr([&] { AMFile::trimStart(offset); });
+  }
+  void trimEnd(OrvTime offset) override {
+    balkOr([&] { AMFile::trimEnd(offset); });
+  }
+  SafeRational rationalStretch(SafeRational scalar) override {
+    balkOr([] {});
+    return AMFile::rationalStretch(scalar);
+  }
+
+  bool balks = false;
+
+ private:
+  void balkOr(std::function<void()> const& edit) {
+    if (balks) {
+      throw OrvantaException("balked");
+    }
+    edit();
+  }
+};
+
+class BalkingPicture : public TextBox {
+ public:
+  using TextBox::TextBox;
+
+  void move(OrvTime offset) override {
+    balkOr([&] { TextBox::move(offset); });
+  }
+  void setTrackStart(OrvTime start) override {
+    balkOr([&] { TextBox::setTrackStart(start); });
+  }
+  void trimStart(OrvTime offset) override {
+    balkOr([&] { TextBox::trimStart(offset); });
+  }
+  void trimEnd(OrvTime offset) override {
+    balkOr([&] { TextBox::trimEnd(offset); });
+  }
+  SafeRational rationalStretch(SafeRational scalar) override {
+    balkOr([] {});
+    return TextBox::rationalStretch(scalar);
+  }
+
+  bool balks = false;
+
+ private:
+  void balkOr(std::function<void()> const& edit) {
+    if (balks) {
+      throw OrvantaException("balked");
+    }
+    edit();
+  }
+};
+
+class UnifiedMediaTest : public ::testing::Test {
+ protected:
+  // A sound of the file "sound.wav" (0 to 5000) showing `duration` from `mediaStart`.
+  std::shared_ptr<AMFile> sound(OrvTime duration = 1000, OrvTime mediaStart = 0) const {
+    return std::make_shared<AMFile>(Range<OrvTime>(mediaStart, duration), 48000, 16, project,
+                                    "sound.wav", 5000, 0, 1, 0);
+  }
+  // A picture of the file "video.avi" (0 to 5000) showing `duration` from 0.
+  std::shared_ptr<StandardVMFile> picture(OrvTime duration = 1000) const {
+    return std::shared_ptr<StandardVMFile>(StandardVMFile::create(
+        Range<OrvTime>(0, duration), Rect<float>(), project, "video.avi", 5000, 0, 0));
+  }
+  std::shared_ptr<UnifiedMedia> unified(std::shared_ptr<AudioMedia> audio,
+                                        std::shared_ptr<VisualMedia> visual) const {
+    return std::make_shared<UnifiedMedia>(std::move(audio), std::move(visual), project, true);
+  }
+
+  // The halves of `media`.
+  static std::pair<std::shared_ptr<AudioMedia const>, std::shared_ptr<VisualMedia const>> halvesOf(
+      UnifiedMedia const& media) {
+    std::pair<std::shared_ptr<AudioMedia const>, std::shared_ptr<VisualMedia const>> halves;
+    media.accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                              std::shared_ptr<VisualMedia const> const& visual) {
+      halves = {audio, visual};
+    });
+    return halves;
+  }
+
+  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
+};
+
+TEST_F(UnifiedMediaTest, BindsItsHalvesToOneDuration) {
+  auto const audio = sound(1000);
+  auto const visual = picture(1200);
+  auto const media = unified(audio, visual);
+  // The longer picture lost its last 200; the halves answer to the unified media.
+  EXPECT_EQ(visual->trackRange(), Range<OrvTime>(0, 1000));
+  EXPECT_EQ(visual->mediaRange(), Range<double>(0, 1000));
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 1000));
+  EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(0, 1000));
+  EffectTimeConverter const* const converter = media.get();
+  EXPECT_EQ(audio->timeConverterParent(), converter);
+  EXPECT_EQ(visual->timeConverterParent(), converter);
+  EXPECT_EQ(media->timeConverterParent(), nullptr);
+  EXPECT_TRUE(media->parentTrack().expired());
+  EXPECT_EQ(halvesOf(*media).first, audio);
+
+  // Without sharing, the unified media binds copies and leaves the given halves alone.
+  auto const longSound = sound(1500);
+  auto const copied = std::make_shared<UnifiedMedia>(longSound, visual, project, false);
+  auto const [audioCopy, visualCopy] = halvesOf(*copied);
+  EXPECT_NE(audioCopy, longSound);
+  EXPECT_NE(visualCopy, visual);
+  EXPECT_EQ(audioCopy->trackRange(), Range<OrvTime>(0, 1000));
+  EXPECT_EQ(longSound->trackRange(), Range<OrvTime>(0, 1500));
+
+  // Halves of equal durations at different starts are not aligned: the range is their overlap.
+  auto const late = sound(1000);
+  late->setTrackStart(400);
+  EXPECT_EQ(unified(late, picture(1000))->trackRange(), Range<OrvTime>(400, 600));
+  auto const later = sound(100);
+  later->setTrackStart(400);
+  EXPECT_EQ(unified(later, picture(100))->trackRange(), Range<OrvTime>(0, 0));
+
+  // Destroyed, it leaves no converter behind in a half that lives on, and nothing watching it.
+  auto const kept = sound();
+  unified(kept, picture()).reset();
+  EXPECT_EQ(kept->timeConverterParent(), nullptr);
+  kept->trimEnd(10);
+  EXPECT_EQ(kept->trackRange(), Range<OrvTime>(0, 990));
+}
+
+TEST_F(UnifiedMediaTest, RefusesMissingHalvesAndHalvesOnATrack) {
+  auto const tracked = GenericTrack::create(project);
+  auto const placedSound = sound();
+  auto const placedPicture = picture();
+  tracked->addMedia(placedSound, 0);
+  tracked->addMedia(placedPicture, 2000);
+  struct Case {
+    std::shared_ptr<AudioMedia> audio;
+    std::shared_ptr<VisualMedia> visual;
+    char const* message;
+  };
+  std::vector<Case> const cases = {
+      {nullptr, nullptr, "created a unified media without an audiomedia"},
+      {sound(), nullptr, "created a unified media without an visualmedia"},
+      {placedSound, picture(),
+       "unable to create unified media with audio media having a parent track"},
+      {sound(), placedPicture,
+       "unable to create unified media with video media having a parent track"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (bool const share : {true, false}) {
+      EXPECT_EQ(messageOf([&] { UnifiedMedia(c.audio, c.visual, project, share); }), c.message);
+    }
+  }
+}
+
+TEST_F(UnifiedMediaTest, EditsBothHalvesAlike) {
+  struct Case {
+    char const* name;
+    std::function<void(UnifiedMedia&)> edit;
+    Range<OrvTime> range;
+  };
+  std::vector<Case> const cases = {
+      {"move", [](UnifiedMedia& m) { m.move(50); }, {50, 1000}},
+      {"setTrackStart", [](UnifiedMedia& m) { m.setTrackStart(300); }, {300, 1000}},
+      {"trimStart", [](UnifiedMedia& m) { m.trimStart(100); }, {100, 900}},
+      {"trimEnd", [](UnifiedMedia& m) { m.trimEnd(-100); }, {0, 1100}},
+      {"rationalStretch",
+       [](UnifiedMedia& m) { EXPECT_EQ(m.rationalStretch(SafeRational(2)), SafeRational(2)); },
+       {0, 2000}},
+      {"stretch", [](UnifiedMedia& m) { EXPECT_EQ(m.stretch(0.5), 0.5); }, {0, 500}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto const media = unified(sound(), picture());
+    c.edit(*media);
+    EXPECT_EQ(media->trackRange(), c.range);
+    EXPECT_EQ(media->storedTrackRange(), c.range);
+    auto const [audio, visual] = halvesOf(*media);
+    EXPECT_EQ(audio->trackRange(), c.range);
+    EXPECT_EQ(visual->trackRange(), c.range);
+  }
+}
+
+TEST_F(UnifiedMediaTest, AnEditOneHalfRefusesChangesNeither) {
+  struct Case {
+    char const* name;
+    std::function<void(UnifiedMedia&)> edit;
+    // Which half is edited second, and refuses.
+    bool soundLast;
+  };
+  std::vector<Case> const cases = {
+      {"move", [](UnifiedMedia& m) { m.move(50); }, false},
+      {"setTrackStart", [](UnifiedMedia& m) { m.setTrackStart(300); }, false},
+      {"trimStart", [](UnifiedMedia& m) { m.trimStart(100); }, false},
+      {"trimEnd", [](UnifiedMedia& m) { m.trimEnd(100); }, false},
+      {"rationalStretch", [](UnifiedMedia& m) { m.rationalStretch(SafeRational(2)); }, true},
+      {"stretch", [](UnifiedMedia& m) { m.stretch(0.5); }, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto const audio = std::make_shared<BalkingSound>(Range<OrvTime>(0, 1000), 48000, 16, project,
+                                                      "sound.wav", 5000, 0, 1, 0);
+    auto const visual = std::make_shared<BalkingPicture>("Title", 1000, 200.0F, 100.0F, project);
+    auto const media = unified(audio, visual);
+    (c.soundLast ? audio->balks : visual->balks) = true;
+    std::string const before = writeXml(*media);
+    EXPECT_EQ(messageOf([&] { c.edit(*media); }), "balked");
+    EXPECT_EQ(writeXml(*media), before);
+    EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(0, 1000));
+  }
+
+  // A trim the sound takes and the picture cannot: refused before either half changes.
+  auto const media = unified(sound(1000, 100), picture());
+  std::string const before = writeXml(*media);
+  EXPECT_FALSE(media->validTrimStart(-50));
+  EXPECT_EQ(messageOf([&] { media->trimStart(-50); }), "invalid trim of unified media");
+  EXPECT_EQ(messageOf([&] { media->trimEnd(-5000); }), "invalid trim of unified media");
+  EXPECT_EQ(writeXml(*media), before);
+
+  // A half that was put on a track is not edited, nor is the other.
+  auto const track = GenericTrack::create(project);
+  auto const [audio, visual] = halvesOf(*media);
+  media->accessInternals([&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) {
+    track->addMedia(a, 0);
+  });
+  EXPECT_EQ(messageOf<ValueException<std::shared_ptr<Media>>>([&] { media->move(10); }),
+            "trying to edit parented media like a parentless media");
+  EXPECT_EQ(visual->trackRange(), Range<OrvTime>(0, 1000));
+}
+
+TEST_F(UnifiedMediaTest, ReadsItsTimingFromBothHalves) {
+  auto const media = unified(sound(1000, 100), picture());
+  EXPECT_EQ(media->mediaRange(), Range<double>(0.0, 1.0));
+  EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(SafeRational(0), SafeRational(1)));
+  EXPECT_EQ(media->maxRationalMediaEnd(), SafeRational(1));
+  // The sound may grow its start by 100, the picture not at all: the tighter limit holds.
+  EXPECT_EQ(media->trimStartLimit(), 0);
+  EXPECT_EQ(media->trimEndLimit(), -3900);
+
+  // The picture at twice the time: 2000 of the track, of which the sound covers 1000.
+  auto const [audio, visual] = halvesOf(*media);
+  std::const_pointer_cast<VisualMedia>(visual)->rationalStretch(SafeRational(2));
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 1000));
+  EXPECT_EQ(media->trackRangeWithMove(20), Range<OrvTime>(20, 1000));
+  EXPECT_EQ(media->trackRangeWithTrimEnd(100), Range<OrvTime>(0, 900));
+  EXPECT_EQ(media->trackRangeWithTrimStart(1500), Range<OrvTime>(0, 0));
+  EXPECT_EQ(media->clippingParentTimeToThisTime(SafeRational(5000)), SafeRational(1000));
+  EXPECT_EQ(media->clippingParentTimeToThisTime(SafeRational(-5)), SafeRational(0));
+  // Scalars 1 and 2: the mean. Media durations of 1000 and 500 find other whole scalars.
+  std::const_pointer_cast<VisualMedia>(visual)->trimEnd(1000);
+  EXPECT_EQ(media->rationalScalar(), SafeRational(3, 2));
+  EXPECT_EQ(media->findRationalScalar(SafeRational(2)), SafeRational(2));
+  EXPECT_EQ(media->findRationalScalar(SafeRational(1, 3)), SafeRational(0));
+  EXPECT_EQ(media->numParameters(), 2);
+
+  // The picture's size at time 0, whatever time is asked.
+  auto const titled =
+      unified(sound(), std::make_shared<TextBox>("Title", 1000, 200.0F, 100.0F, project));
+  EXPECT_EQ(titled->width(SafeRational(500)), 200.0F);
+  EXPECT_EQ(titled->height(SafeRational(-3)), 100.0F);
+}
+
+TEST_F(UnifiedMediaTest, RestoresItsSnapshots) {
+  auto const media = unified(sound(), picture());
+  std::string const before = writeXml(*media);
+  std::shared_ptr<MediaState> const state = media->state();
+  media->move(70);
+  media->trimEnd(200);
+  media->restoreState(state);
+  EXPECT_EQ(writeXml(*media), before);
+  EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(0, 1000));
+
+  media->restoreState(nullptr);
+  EXPECT_EQ(writeXml(*media), before);
+  // A snapshot of another kind is refused before any change.
+  media->move(70);
+  std::string const moved = writeXml(*media);
+  EXPECT_EQ(messageOf([&] { media->restoreState(std::make_shared<MediaState>()); }),
+            "Cannot restore state with non-UMediaState MediaState");
+  EXPECT_EQ(writeXml(*media), moved);
+
+  // A still half is put back whole, its sum of start trims included.
+  auto const titled =
+      unified(sound(), std::make_shared<TextBox>("Title", 1000, 200.0F, 100.0F, project));
+  std::string const untrimmed = writeXml(*titled);
+  std::shared_ptr<MediaState> const beforeTrim = titled->state();
+  titled->trimStart(40);
+  titled->restoreState(beforeTrim);
+  EXPECT_EQ(writeXml(*titled), untrimmed);
+
+  // The default: an empty snapshot of its own and the halves' defaults.
+  auto const defaults = std::dynamic_pointer_cast<UMediaState>(media->defaultState());
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->trackRange(), Range<OrvTime>(0, 0));
+  EXPECT_EQ(defaults->visualState()->trackRange(), Range<OrvTime>(0, 5000));
+  EXPECT_EQ(defaults->audioState()->trackRange(), Range<OrvTime>(0, 5000));
+}
+
+// The effects of a unified media, as one order across its two halves.
+class UnifiedMediaEffectsTest : public UnifiedMediaTest {
+ protected:
+  // An audio effect ("Captions" is one) and a picture effect.
+  std::shared_ptr<Effect> audioEffect() const {
+    return std::make_shared<FakeEffect>("Captions", project);
+  }
+  std::shared_ptr<Effect> pictureEffect() const {
+    return std::make_shared<FakeEffect>("Glow", project);
+  }
+  static std::string placeOf(std::shared_ptr<Effect const> const& effect) {
+    return effect->metaDataValue(UnifiedMedia::effectIndexKeyName());
+  }
+  static std::vector<std::shared_ptr<Effect const>> order(
+      std::initializer_list<std::shared_ptr<Effect>> effects) {
+    return {effects.begin(), effects.end()};
+  }
+
+  std::shared_ptr<UnifiedMedia> media = unified(sound(), picture());
+  std::shared_ptr<AudioMedia const> audio = halvesOf(*media).first;
+  std::shared_ptr<VisualMedia const> visual = halvesOf(*media).second;
+};
+
+TEST_F(UnifiedMediaEffectsTest, KeepsOneOrderAcrossTheHalves) {
+  auto const a = audioEffect();
+  auto const b = pictureEffect();
+  EXPECT_EQ(media->addEffect(a), 0);
+  EXPECT_EQ(media->addEffect(b), 1);
+  EXPECT_EQ(audio->allEffects(), order({a}));
+  EXPECT_EQ(visual->allEffects(), order({b}));
+  EXPECT_EQ(media->allEffects(), order({a, b}));
+  EXPECT_EQ(a->parentEffectable().lock(), std::shared_ptr<Effectable>(media));
+  EXPECT_EQ(b->parentEffectable().lock(), std::shared_ptr<Effectable>(media));
+
+  // Inserted at the front: the others move up, whatever half they are in.
+  auto const e = pictureEffect();
+  media->insertEffect(e, 0);
+  EXPECT_EQ(media->allEffects(), order({e, a, b}));
+  EXPECT_EQ(placeOf(e) + placeOf(a) + placeOf(b), "012");
+  EXPECT_EQ(visual->allEffects(), order({b, e}));
+
+  // Inserted at the end: as added.
+  auto const f = audioEffect();
+  media->insertEffect(f, media->numEffects());
+  EXPECT_EQ(placeOf(f), "3");
+
+  // Swapped: the places change, the halves' own lists do not.
+  media->swapEffectOrder(0, 2);
+  EXPECT_EQ(media->allEffects(), order({b, a, e, f}));
+  EXPECT_EQ(visual->allEffects(), order({b, e}));
+  EXPECT_EQ(media->effectAtIndex(2), e);
+
+  // Removed: the others keep their places, and the next one added comes after them all.
+  auto const [removed, position] = media->removeEffect(0);
+  EXPECT_EQ(removed, b);
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(b->parentEffectable().lock(), nullptr);
+  EXPECT_EQ(placeOf(a) + placeOf(e) + placeOf(f), "123");
+  EXPECT_EQ(media->removeEffect(f), std::make_pair(f, 2));
+  auto const g = pictureEffect();
+  EXPECT_EQ(media->addEffect(g), 2);
+  EXPECT_EQ(placeOf(g), "3");
+  std::vector<std::shared_ptr<Effect>> walked(media->effectBegin(), media->effectEnd());
+  EXPECT_EQ(walked, (std::vector<std::shared_ptr<Effect>>{a, e, g}));
+}
+
+TEST_F(UnifiedMediaEffectsTest, RefusesBeforeAnyChange) {
+  auto const a = audioEffect();
+  media->addEffect(a);
+  std::string const before = writeXml(*media);
+  EXPECT_EQ(messageOf<IndexException>([&] { media->effectAtIndex(1); }), "Invalid index:1");
+  EXPECT_EQ(messageOf<IndexException>([&] { media->insertEffect(pictureEffect(), 2); }),
+            "Invalid index:2");
+  EXPECT_EQ(messageOf<IndexException>([&] { media->swapEffectOrder(0, -1); }), "Invalid index:-1");
+  EXPECT_EQ(messageOf<IndexException>([&] { media->removeEffect(3); }), "Invalid index:3");
+  using EffectRefusal = ValueException<std::shared_ptr<Effect const>>;
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->removeEffect(nullptr); }),
+            "trying to remove a null effect");
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->addEffect(nullptr); }),
+            "trying to add a null effect");
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->removeEffect(audioEffect()); }),
+            "effect to remove isn't found");
+  EXPECT_EQ(writeXml(*media), before);
+
+  // A unified media no shared pointer owns takes no effect, and the effect is left unplaced.
+  UnifiedMedia loose(sound(), picture(), project, true);
+  auto const unplaced = pictureEffect();
+  EXPECT_THROW(loose.addEffect(unplaced), std::bad_weak_ptr);
+  EXPECT_EQ(loose.numEffects(), 0);
+  EXPECT_EQ(placeOf(unplaced), "");
+}
+
+TEST_F(UnifiedMediaEffectsTest, PlacesEffectsThatCameWithoutAPlaceLast) {
+  auto const a = audioEffect();
+  auto const b = pictureEffect();
+  media->addEffect(a);
+  // An effect added to a half behind the unified media's back has no place: it comes last.
+  auto const stray = pictureEffect();
+  std::const_pointer_cast<VisualMedia>(visual)->addEffect(stray);
+  media->addEffect(b);
+  EXPECT_EQ(media->allEffects(), order({a, b, stray}));
+  EXPECT_EQ(placeOf(b), "1");
+
+  // Swapping it gives it a place.
+  media->swapEffectOrder(2, 0);
+  EXPECT_EQ(media->allEffects(), order({stray, b, a}));
+  EXPECT_EQ(placeOf(stray) + placeOf(b) + placeOf(a), "012");
+
+  // A place that is no number cannot be ordered.
+  b->metaDataAttribute(UnifiedMedia::effectIndexKeyName())->setValue("first");
+  EXPECT_THROW(media->allEffects(), boost::bad_lexical_cast);
+}
+
+TEST_F(UnifiedMediaTest, CopiesAreIndependentOfTheOriginal) {
+  auto const partner = sound();
+  auto const media = unified(sound(), picture());
+  media->addLink(partner);
+  media->addMetaData("note", "kept");
+  media->addEffect(std::make_shared<FakeEffect>("Glow", project));
+  auto const track = GenericTrack::create(project);
+  track->addMedia(media, 0);
+
+  std::shared_ptr<UnifiedMedia> const copy = sharedClone(*media);
+  EXPECT_TRUE(copy->parentTrack().expired());
+  EXPECT_EQ(copy->linkBegin(), copy->linkEnd());
+  EXPECT_EQ(copy->metaDataValue("note"), "kept");
+  EXPECT_NE(halvesOf(*copy).first, halvesOf(*media).first);
+  EXPECT_EQ(copy->effectAtIndex(0)->parentEffectable().lock(), std::shared_ptr<Effectable>(copy));
+  EXPECT_EQ(copy->effectAtIndex(0)->metaDataValue("effectIndex"), "0");
+
+  // Editing either leaves the other's document as it was.
+  std::string const original = writeXml(*media);
+  copy->move(300);
+  copy->trimEnd(100);
+  copy->addEffect(std::make_shared<FakeEffect>("Captions", project));
+  EXPECT_EQ(writeXml(*media), original);
+  std::string const copied = writeXml(*copy);
+  track->move(media, 40, false);
+  media->effectAtIndex(0)->addMetaData("extra", "x");
+  EXPECT_EQ(writeXml(*copy), copied);
+}
+
+TEST_F(UnifiedMediaTest, IsRebuiltOnAnotherSource) {
+  using testing::audioTrack;
+  using testing::statsSource;
+  using testing::videoTrack;
+  auto const first = statsSource(project, {videoTrack({0, 900}), audioTrack({0, 900}, 2)}, "a");
+  auto const second = statsSource(project, {videoTrack({0, 600}), audioTrack({0, 600}, 2)}, "b");
+  auto const media = unified(
+      std::make_shared<AMFile>(Range<OrvTime>(100, 300), project, first, 1, 0),
+      std::shared_ptr<StandardVMFile>(StandardVMFile::create({100, 300}, project, first, 0)));
+  media->addEffect(std::make_shared<FakeEffect>("Glow", project));
+  std::string const original = writeXml(*media);
+
+  std::shared_ptr<UnifiedMedia> const copy(media->cloneWithSource(second));
+  ASSERT_TRUE(copy);
+  media->setupSharedClone(copy);
+  EXPECT_TRUE(copy->isInstanceOf(second));
+  EXPECT_FALSE(copy->isInstanceOf(first));
+  EXPECT_EQ(std::dynamic_pointer_cast<AMFile const>(halvesOf(*copy).first)->source(), second);
+  EXPECT_EQ(std::dynamic_pointer_cast<StandardVMFile const>(halvesOf(*copy).second)->source(),
+            second);
+  EXPECT_EQ(copy->trackRange(), Range<OrvTime>(0, 300));
+  EXPECT_EQ(copy->effectAtIndex(0)->parentEffectable().lock(), std::shared_ptr<Effectable>(copy));
+  copy->move(25);
+  EXPECT_EQ(writeXml(*media), original);
+
+  // The worker keeps the rebuilt unified media as both its results.
+  SharedCloneWithSourceWorker worker(second);
+  media->receiveDispatcher(&worker);
+  ASSERT_TRUE(std::dynamic_pointer_cast<UnifiedMedia>(worker.media()));
+  EXPECT_EQ(worker.media(), std::shared_ptr<Media>(worker.audioMedia()));
+  EXPECT_EQ(worker.media(), std::shared_ptr<Media>(worker.visualMedia()));
+
+  // A half that shows no file, or a source without a track for a half: no copy.
+  auto const titled =
+      unified(std::make_shared<AMFile>(Range<OrvTime>(100, 300), project, first, 1, 0),
+              std::make_shared<TextBox>("Title", 300, 200.0F, 100.0F, project));
+  EXPECT_EQ(std::unique_ptr<UnifiedMedia>(titled->cloneWithSource(second)), nullptr);
+  auto const silent = statsSource(project, {videoTrack({0, 600})}, "c");
+  EXPECT_EQ(std::unique_ptr<UnifiedMedia>(media->cloneWithSource(silent)), nullptr);
+}
+
+TEST_F(UnifiedMediaTest, WritesItsHalvesInItsElement) {
+  auto const media = unified(sound(), picture());
+  media->addMetaData("note", "a&b");
+  // No attributes of its own: the sound's element, the picture's, then its metadata.
+  EXPECT_EQ(writeXml(*media),
+            "<UnifiedMedia id=\"1\"  >\n"
+            " <AMFile id=\"2\" start=\"0\" duration=\"1000\" scalar=\"1/1\" mediaStart=\"0/1\" "
+            "mediaDuration=\"1000/1\" trackNumber=\"1\" src=\"-1\" channelNumber=\"0\" >\n"
+            "  <Parameters>\n"
+            "   <InterpolatingParam id=\"3\" interp=\"linr\" value=\"1\"  name=\"volume\"/>\n"
+            "  </Parameters>\n"
+            "  <Attributes>\n"
+            "   <Attribute id=\"4\" value=\"\" name=\"ident\"/>\n"
+            "   <Attribute id=\"5\" value=\"48000\" name=\"sampleRate\"/>\n"
+            "   <Attribute id=\"6\" value=\"16\" name=\"bitDepth\"/>\n"
+            "   <Attribute id=\"7\" value=\"1\" name=\"gain\"/>\n"
+            "  </Attributes>\n"
+            " </AMFile>\n"
+            " <VMFile id=\"8\" start=\"0\" duration=\"1000\" scalar=\"1/1\" mediaStart=\"0/1\" "
+            "mediaDuration=\"1000/1\" trackNumber=\"0\" src=\"4294967295\" >\n"
+            "  <Transformer>\n"
+            "   <VectorParam id=\"9\"  name=\"translation\">\n"
+            "    <InterpolatingParam id=\"10\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"11\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
+            "   </VectorParam>\n"
+            "   <VectorParam id=\"13\"  name=\"rotation\">\n"
+            "    <InterpolatingParam id=\"14\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"15\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"16\" interp=\"linr\" value=\"0\"  />\n"
+            "   </VectorParam>\n"
+            "   <VectorParam id=\"17\"  name=\"shear\">\n"
+            "    <InterpolatingParam id=\"18\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"19\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
+            "   </VectorParam>\n"
+            "   <VectorParam id=\"21\"  name=\"scale\">\n"
+            "    <InterpolatingParam id=\"22\" interp=\"linr\" value=\"1\"  />\n"
+            "    <InterpolatingParam id=\"23\" interp=\"linr\" value=\"1\"  />\n"
+            "    <InterpolatingParam id=\"24\" interp=\"linr\" value=\"1\"  />\n"
+            "   </VectorParam>\n"
+            "   <VectorParam id=\"25\"  name=\"anchor\">\n"
+            "    <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"27\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
+            "   </VectorParam>\n"
+            "  </Transformer>\n"
+            "  <Parameters>\n"
+            "   <VectorParam id=\"29\"  name=\"sourceCrop\">\n"
+            "    <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"32\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"33\" interp=\"linr\" value=\"0\"  />\n"
+            "   </VectorParam>\n"
+            "   <VectorParam id=\"34\"  name=\"geometryCrop\">\n"
+            "    <InterpolatingParam id=\"35\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"36\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"37\" interp=\"linr\" value=\"0\"  />\n"
+            "    <InterpolatingParam id=\"38\" interp=\"linr\" value=\"0\"  />\n"
+            "   </VectorParam>\n"
+            "   <InterpolatingParam id=\"39\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
+            "  </Parameters>\n"
+            "  <Attributes>\n"
+            "   <Attribute id=\"40\" value=\"\" name=\"ident\"/>\n"
+            "  </Attributes>\n"
+            " </VMFile>\n"
+            " <MetaData>\n"
+            "  <entry key=\"note\" val=\"a&amp;b\"/>\n"
+            " </MetaData>\n"
+            "</UnifiedMedia>\n");
+
+  // Linked, it names its links first.
+  auto const partner = sound();
+  media->addLink(partner);
+  std::string const linked = writeXml(*media);
+  EXPECT_EQ(linked.substr(0, linked.find(" <AMFile")),
+            "<UnifiedMedia id=\"1\"  >\n"
+            " <LinkedMedia>\n"
+            "  <MediaLink link=\"2\"/>\n"
+            " </LinkedMedia>\n");
+}
+
+TEST_F(UnifiedMediaTest, OnlyGenericTracksTakeIt) {
+  struct Case {
+    char const* track;
+    std::shared_ptr<Track> made;
+    char const* refusal;
+  };
+  std::vector<Case> const cases = {
+      {"GenericTrack", GenericTrack::create(project), nullptr},
+      {"AudioTrack", AudioTrack::create(project), "Trying to add a UnifiedMedia to an AudioTrack"},
+      {"ImageTrack", ImageTrack::create(project), "Trying to add a UnifiedMedia to an ImageTrack"},
+      {"VisualTrack", VisualTrack::create(project), "can't add unified media to visual tracks"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.track);
+    auto const media = unified(sound(), picture());
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(messageOf<TypeException>([&] { c.made->addMedia(media, 250); }), c.refusal);
+      EXPECT_TRUE(media->parentTrack().expired());
+      EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 1000));
+      continue;
+    }
+    c.made->addMedia(media, 250);
+    EXPECT_EQ(media->parentTrack().lock(), c.made);
+    EXPECT_EQ(media->timeConverterParent(), c.made.get());
+    auto const [audio, visual] = halvesOf(*media);
+    EXPECT_EQ(audio->trackRange(), Range<OrvTime>(250, 1000));
+    EXPECT_EQ(visual->trackRange(), Range<OrvTime>(250, 1000));
+    EXPECT_TRUE(audio->parentTrack().expired());
+
+    // The track edits it as one clip.
+    c.made->move(media, 50, false);
+    c.made->trimStart(media, 100, false);
+    c.made->trimEnd(media, 100, false);
+    EXPECT_EQ(c.made->mediaAtTime(400).second, media);
+    EXPECT_EQ(audio->trackRange(), Range<OrvTime>(400, 800));
+    EXPECT_EQ(visual->trackRange(), Range<OrvTime>(400, 800));
+    c.made->removeMedia(media, false);
+    EXPECT_TRUE(media->parentTrack().expired());
+  }
+}
+
+TEST_F(UnifiedMediaTest, ItsObserversHearItAndEachOfItsHalves) {
+  auto const media = unified(sound(), picture());
+  testing::UpdateCounter counter;
+  media->attachWithoutNotifyDelay(&counter);
+  media->setParentTrack(std::weak_ptr<Track>());
+  EXPECT_EQ(counter.count(), 1);
+  // Each half reports its edit: once for the sound, once for the picture.
+  media->move(10);
+  EXPECT_EQ(counter.count(), 3);
+  auto const [audio, visual] = halvesOf(*media);
+  std::const_pointer_cast<AudioMedia>(audio)->trimEnd(5);
+  EXPECT_EQ(counter.count(), 4);
+
+  // A half put out of its place reports to it no more; the one put in its place does.
+  auto const replacement = sound(995);
+  media->accessInternals(
+      [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = replacement; });
+  std::const_pointer_cast<AudioMedia>(audio)->trimEnd(5);
+  EXPECT_EQ(counter.count(), 4);
+  replacement->trimEnd(5);
+  EXPECT_EQ(counter.count(), 5);
+  media->detach(&counter);
+}
+
+TEST_F(UnifiedMediaTest, HandsItsHalvesOutAndTakesNewOnes) {
+  auto const media = unified(sound(), picture());
+  EXPECT_THROW(media->accessInternals(UnifiedMedia::HalvesAccess()), std::bad_function_call);
+  EXPECT_EQ(messageOf<std::bad_function_call>(
+                [&] { std::as_const(*media).accessInternals(UnifiedMedia::ConstHalvesAccess()); }),
+            "call to empty boost::function");
+
+  // A half put in the place of another: the old one no longer converts time through it.
+  auto const [oldAudio, oldVisual] = halvesOf(*media);
+  auto const replacement = sound(1000);
+  replacement->setTrackStart(10);
+  media->accessInternals([&](std::shared_ptr<AudioMedia>& audio, std::shared_ptr<VisualMedia>&) {
+    audio = replacement;
+  });
+  EXPECT_EQ(halvesOf(*media).first, replacement);
+  EXPECT_EQ(oldAudio->timeConverterParent(), nullptr);
+  EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(10, 990));
+
+  // Left without a half, it keeps the halves it had.
+  EXPECT_EQ(messageOf([&] {
+              media->accessInternals([](std::shared_ptr<AudioMedia>&,
+                                        std::shared_ptr<VisualMedia>& visual) { visual.reset(); });
+            }),
+            "a unified media needs an audio half and a visual half");
+  EXPECT_EQ(halvesOf(*media).second, oldVisual);
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -35,9 +35,11 @@
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Callout.h"
 #include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
@@ -54,8 +56,10 @@
 #include "orvanta/timeline/TimelineAddObserver.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
+#include "support/ScriptedCommand.h"
 #include "support/ScriptedStatsLoader.h"
 #include "support/TrackMapPlacement.h"
 
@@ -64,6 +68,7 @@ namespace {
 
 using testing::CommandScene;
 using testing::FailingAllocations;
+using testing::ScriptedCommand;
 
 // A host's add observer of the timeline that only counts what it hears, so that every step also
 // relays what it changes to a host without needing memory for it.
@@ -122,6 +127,25 @@ struct Stage {
     auto const box = scene.placedBox(scene.pictures, start, duration);
     scene.placedSound(scene.sounds, start, duration)->joinLinkGroup(box);
     return box;
+  }
+
+  // A callout of `duration` drawn from a small tree, on no track.
+  std::shared_ptr<Callout> callout(OrvTime duration) const {
+    std::shared_ptr<Callout> const made(
+        Callout::create(Range<OrvTime>(0, duration), scene.project));
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    VectorNode::create(scene.project, "ellipse", root.get())
+        ->addValue<double>(scene.project, "radius-x", 30);
+    made->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return made;
+  }
+
+  // Such a callout placed on `pictures` at `start` by an executed command.
+  std::shared_ptr<Callout> placedCallout(OrvTime start, OrvTime duration) const {
+    auto const made = callout(duration);
+    scene.project->execute(AddMediaCmd::create(scene.pictures, made, start));
+    return made;
   }
 
   // A copy of the loaded video's media, on no track.
@@ -257,6 +281,52 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddVideo",
        [](Stage const& s) { return AddMediaCmd::create(s.scene.overlays, s.video(), 200); }},
+      {"AddCallout",
+       [](Stage const& s) { return AddMediaCmd::create(s.scene.pictures, s.callout(40), 200); }},
+      {"MoveCallout",
+       [](Stage const& s) {
+         return MoveCmd::create(s.scene.pictures, s.placedCallout(10, 40), 30);
+       }},
+      {"TrimCallout",
+       [](Stage const& s) {
+         auto const callout = s.placedCallout(10, 40);
+         return CommandPair::create(TrimStartCmd::create(s.scene.pictures, callout, 10),
+                                    TrimEndCmd::create(s.scene.pictures, callout, -10));
+       }},
+      {"AddVectorNodeChild",
+       [](Stage const& s) {
+         refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         return ScriptedCommand::create(
+             [root, child](CommandHandler* handler) {
+               handler->addVectorNodeChild(root, child);
+               return true;
+             },
+             [root, child](CommandHandler* handler) {
+               handler->removeVectorNodeChild(root, child);
+               return true;
+             });
+       }},
+      {"RemoveVectorNodeChild",
+       [](Stage const& s) {
+         // A rectangle under the root of a placed callout's tree.
+         refcount_ptr<VectorNode> const root(
+             VectorNode::create(s.scene.project, "g", std::string("shape")));
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         root->addChild(child.get());
+         s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+         return ScriptedCommand::create(
+             [root, child](CommandHandler* handler) {
+               handler->removeVectorNodeChild(root, child);
+               return true;
+             },
+             [root, child](CommandHandler* handler) {
+               handler->addVectorNodeChild(root, child);
+               return true;
+             });
+       }},
       {"RemoveLinked",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);

@@ -276,6 +276,7 @@
 
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/AddTimelinesTracksCmd.h"
+#include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/AtomicEditCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/CloneCmd.h"
@@ -290,6 +291,7 @@
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
+#include "orvanta/commands/RemoveVectorNodeChildCmd.h"
 #include "orvanta/commands/SetAttributeValueCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
@@ -27,6 +28,7 @@
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
+#include "orvanta/commands/RemoveVectorNodeChildCmd.h"
 #include "orvanta/commands/SetAttributeValueCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"
@@ -59,7 +61,6 @@
 #include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
-#include "support/ScriptedCommand.h"
 #include "support/ScriptedStatsLoader.h"
 #include "support/TrackMapPlacement.h"
 
@@ -68,7 +69,6 @@ namespace {
 
 using testing::CommandScene;
 using testing::FailingAllocations;
-using testing::ScriptedCommand;
 
 // A host's add observer of the timeline that only counts what it hears, so that every step also
 // relays what it changes to a host without needing memory for it.
@@ -298,15 +298,7 @@ std::vector<SweepCase> const& sweepCases() {
          refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
          refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
          child->addValue<double>(s.scene.project, "x", 3);
-         return ScriptedCommand::create(
-             [root, child](CommandHandler* handler) {
-               handler->addVectorNodeChild(root, child);
-               return true;
-             },
-             [root, child](CommandHandler* handler) {
-               handler->removeVectorNodeChild(root, child);
-               return true;
-             });
+         return AddVectorNodeChildCmd::create(root, child);
        }},
       {"RemoveVectorNodeChild",
        [](Stage const& s) {
@@ -317,15 +309,7 @@ std::vector<SweepCase> const& sweepCases() {
          child->addValue<double>(s.scene.project, "x", 3);
          root->addChild(child.get());
          s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
-         return ScriptedCommand::create(
-             [root, child](CommandHandler* handler) {
-               handler->removeVectorNodeChild(root, child);
-               return true;
-             },
-             [root, child](CommandHandler* handler) {
-               handler->addVectorNodeChild(root, child);
-               return true;
-             });
+         return RemoveVectorNodeChildCmd::create(root, child);
        }},
       {"RemoveLinked",
        [](Stage const& s) {

@@ -312,29 +312,31 @@ std::vector<std::shared_ptr<Parameter<std::string> const>> VectorNode::stringPar
   return result;
 }
 
-std::vector<std::shared_ptr<ParameterInterface const>> VectorNode::parameters() const {
-  ProjectReadLock lock(projectMutex());
-  std::vector<std::shared_ptr<ParameterInterface const>> result;
-  result.reserve(stringParams_.size() + doubleParams_.size());
-  for (auto const& [key, parameter] : stringParams_) {
+namespace {
+
+// The parameters of both maps, the text ones first, each in key order.
+template <typename Pointer, typename Strings, typename Doubles>
+std::vector<Pointer> parametersOf(Strings const& strings, Doubles const& doubles) {
+  std::vector<Pointer> result;
+  result.reserve(strings.size() + doubles.size());
+  for (auto const& [key, parameter] : strings) {
     result.push_back(parameter);
   }
-  for (auto const& [key, parameter] : doubleParams_) {
+  for (auto const& [key, parameter] : doubles) {
     result.push_back(parameter);
   }
   return result;
 }
 
+}  // namespace
+
+std::vector<std::shared_ptr<ParameterInterface const>> VectorNode::parameters() const {
+  ProjectReadLock lock(projectMutex());
+  return parametersOf<std::shared_ptr<ParameterInterface const>>(stringParams_, doubleParams_);
+}
+
 std::vector<std::shared_ptr<ParameterInterface>> VectorNode::parameters() {
-  std::vector<std::shared_ptr<ParameterInterface>> result;
-  result.reserve(stringParams_.size() + doubleParams_.size());
-  for (auto const& [key, parameter] : stringParams_) {
-    result.push_back(parameter);
-  }
-  for (auto const& [key, parameter] : doubleParams_) {
-    result.push_back(parameter);
-  }
-  return result;
+  return parametersOf<std::shared_ptr<ParameterInterface>>(stringParams_, doubleParams_);
 }
 
 int VectorNode::numParameters() const {

@@ -37,9 +37,12 @@
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Callout.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -55,8 +58,10 @@
 #include "orvanta/timeline/TimelineAddObserver.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
+#include "support/ScriptedCommand.h"
 #include "support/ScriptedStatsLoader.h"
 #include "support/TrackMapPlacement.h"
 
@@ -65,6 +70,7 @@ namespace {
 
 using testing::CommandScene;
 using testing::FailingAllocations;
+using testing::ScriptedCommand;
 
 // A host's add observer of the timeline that only counts what it hears, so that every step also
 // relays what it changes to a host without needing memory for it.
@@ -125,6 +131,25 @@ struct Stage {
     return box;
   }
 
+  // A callout of `duration` drawn from a small tree, on no track.
+  std::shared_ptr<Callout> callout(OrvTime duration) const {
+    std::shared_ptr<Callout> const made(
+        Callout::create(Range<OrvTime>(0, duration), scene.project));
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    VectorNode::create(scene.project, "ellipse", root.get())
+        ->addValue<double>(scene.project, "radius-x", 30);
+    made->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return made;
+  }
+
+  // Such a callout placed on `pictures` at `start` by an executed command.
+  std::shared_ptr<Callout> placedCallout(OrvTime start, OrvTime duration) const {
+    auto const made = callout(duration);
+    scene.project->execute(AddMediaCmd::create(scene.pictures, made, start));
+    return made;
+  }
+
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
@@ -148,6 +173,17 @@ struct Stage {
                                                                         OrvTime duration) const {
     auto const track = genericTrack();
     auto const placed = group(duration);
+    scene.project->execute(AddMediaCmd::create(track, placed, start));
+    return {track, placed};
+  }
+
+  // A caption of `duration`, bounded by that length, placed at `start` on a new generic track by
+  // an executed command, with that track.
+  std::pair<std::shared_ptr<Track>, std::shared_ptr<Caption>> placedCaption(
+      OrvTime start, OrvTime duration) const {
+    auto const track = genericTrack();
+    auto const placed =
+        Caption::create("Line", CaptionData::Position{1}, duration, scene.project, false);
     scene.project->execute(AddMediaCmd::create(track, placed, start));
     return {track, placed};
   }
@@ -255,6 +291,52 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddVideo",
        [](Stage const& s) { return AddMediaCmd::create(s.scene.overlays, s.video(), 200); }},
+      {"AddCallout",
+       [](Stage const& s) { return AddMediaCmd::create(s.scene.pictures, s.callout(40), 200); }},
+      {"MoveCallout",
+       [](Stage const& s) {
+         return MoveCmd::create(s.scene.pictures, s.placedCallout(10, 40), 30);
+       }},
+      {"TrimCallout",
+       [](Stage const& s) {
+         auto const callout = s.placedCallout(10, 40);
+         return CommandPair::create(TrimStartCmd::create(s.scene.pictures, callout, 10),
+                                    TrimEndCmd::create(s.scene.pictures, callout, -10));
+       }},
+      {"AddVectorNodeChild",
+       [](Stage const& s) {
+         refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         return ScriptedCommand::create(
+             [root, child](CommandHandler* handler) {
+               handler->addVectorNodeChild(root, child);
+               return true;
+             },
+             [root, child](CommandHandler* handler) {
+               handler->removeVectorNodeChild(root, child);
+               return true;
+             });
+       }},
+      {"RemoveVectorNodeChild",
+       [](Stage const& s) {
+         // A rectangle under the root of a placed callout's tree.
+         refcount_ptr<VectorNode> const root(
+             VectorNode::create(s.scene.project, "g", std::string("shape")));
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         root->addChild(child.get());
+         s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+         return ScriptedCommand::create(
+             [root, child](CommandHandler* handler) {
+               handler->removeVectorNodeChild(root, child);
+               return true;
+             },
+             [root, child](CommandHandler* handler) {
+               handler->addVectorNodeChild(root, child);
+               return true;
+             });
+       }},
       {"RemoveLinked",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);
@@ -317,6 +399,32 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          auto const [track, group] = s.placedGroup(10, 40);
          return RemoveMediaCmd<Media>::create(track, group);
+       }},
+      {"AddCaption",
+       [](Stage const& s) {
+         return AddMediaCmd::create(
+             s.genericTrack(),
+             Caption::create("Line", CaptionData::Position{1}, 40, s.scene.project, true), 200);
+       }},
+      {"MoveCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return MoveCmd::create(track, caption, 30);
+       }},
+      {"TrimStartCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return TrimStartCmd::create(track, caption, 10);
+       }},
+      {"TrimEndCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return TrimEndCmd::create(track, caption, 10);
+       }},
+      {"RemoveCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return RemoveMediaCmd<Media>::create(track, caption);
        }},
       {"AddUnified",
        [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},

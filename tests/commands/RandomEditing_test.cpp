@@ -1,8 +1,8 @@
 // Random sequences of the editing commands on the tracks of one project (two visual tracks, an
-// audio track and a generic track, which alone takes groups and unified media), of grouping and
-// ungrouping, and of the commands that make, remove and reorder its tracks and mixers: whatever the
-// sequence, a refused command changes nothing, and undoing everything gives the first document byte
-// for byte, redoing everything the last.
+// audio track and two generic tracks, which alone take groups, unified media and captions), of
+// grouping and ungrouping, and of the commands that make, remove and reorder its tracks and
+// mixers: whatever the sequence, a refused command changes nothing, and undoing everything gives
+// the first document byte for byte, redoing everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -42,6 +42,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -69,9 +70,9 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 // Draws the commands: mostly edits of media on the tracks, a share of commands that make and
 // remove tracks and mixers or reorder tracks, with requests the project must refuse among both
 // (a media on another track or on none, a collision, a visual media on the audio track, an
-// empty track, a trim past the media's end, a group on any track but a generic one, grouping
-// linked media or media on no track, ungrouping a group on no track or across its edge, a
-// position outside a mixer, a track or mixer that was taken off, a second visual or audio
+// empty track, a trim past the media's end, a group or a caption on any track but a generic one,
+// grouping linked media or media on no track, ungrouping a group on no track or across its edge,
+// a position outside a mixer, a track or mixer that was taken off, a second visual or audio
 // mixer), and pairs of them, some of whose second half the host refuses with an exception of its
 // own.
 class RandomEditor {
@@ -325,13 +326,12 @@ class RandomEditor {
     return known_[below(static_cast<int>(known_.size()))];
   }
 
-  // A new text box, sound, group holding a box, or unified media of both; now and then one of the
-  // wrong kind for the
-  // track it will meet.
+  // A new text box, sound, group holding a box, caption (bounded by its length or not), or
+  // unified media of both; now and then one of the wrong kind for the track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    switch (below(6)) {
+    switch (below(7)) {
       case 0:
       case 1:
         media = scene_.box(duration);
@@ -344,6 +344,12 @@ class RandomEditor {
         auto const group = Group::create(Range<OrvTime>(0, duration), scene_.project);
         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene_.box(duration), 0);
         media = group;
+        break;
+      }
+      case 5: {
+        auto const position = static_cast<CaptionData::Position>(below(3));
+        bool const allowTrimOut = below(2) == 0;
+        media = Caption::create("Line", position, duration, scene_.project, allowTrimOut);
         break;
       }
       default:
@@ -414,8 +420,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
   CommandScene const scene;
-  // A named mixer with two generic tracks, the kind of track that takes groups and unified media.
-  std::shared_ptr<Mixer> const genericMixer = scene.project->newMixer("generic");
+  // A named mixer with two generic tracks, the kind of track that takes groups, unified media and
+  // captions: room for all three.
+  auto const genericMixer = scene.project->newMixer("generic");
   std::shared_ptr<Track const> const generic = scene.project->newTrack(genericMixer, -1);
   scene.project->newTrack(genericMixer, -1);
   // Linked pairs, placed before the first document: their edits carry the partner along and
@@ -439,6 +446,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::size_t refused = 0;
   std::size_t restructured = 0;
   std::size_t withGroups = 0;
+  std::size_t withCaptions = 0;
   std::size_t grouped = 0;
   std::size_t ungrouped = 0;
 
@@ -466,6 +474,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     current = std::move(after);
     digests.push_back(digest(current));
     withGroups += current.find("<Group ") != std::string::npos ? 1 : 0;
+    withCaptions += current.find("<Caption ") != std::string::npos ? 1 : 0;
     ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
 
     // Now and then a few undos and as many redos come back to the same document.
@@ -487,6 +496,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(refused, count / 10);
   ASSERT_GT(restructured, count / 40);
   ASSERT_GT(withGroups, count / 40) << "groups must have been edited too";
+  ASSERT_GT(withCaptions, count / 40) << "captions must have been edited too";
   ASSERT_GT(grouped, 0u) << "media must have been grouped";
   ASSERT_GT(ungrouped, 0u) << "groups must have been dissolved";
   ASSERT_GT(digests.size(), count / 10);

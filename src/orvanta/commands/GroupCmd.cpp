@@ -57,6 +57,7 @@ void GroupCmd::executeCommands(CommandHandler const* /*handler*/) {
     return;
   }
   detail::requireMixer(mixer_.get());
+  // The first media's project, kept alive for the run: the group and its tracks are bound to it.
   std::weak_ptr<ThreadSafe const> const& projectMutex = media_.front()->projectMutex();
   std::shared_ptr<ThreadSafe const> const project = projectMutex.lock();
   if (project == nullptr) {

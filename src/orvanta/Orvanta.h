@@ -280,6 +280,7 @@
 #include "orvanta/commands/AtomicEditCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/CloneCmd.h"
+#include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
@@ -301,3 +302,4 @@
 #include "orvanta/commands/TrackMapCommand.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/commands/UnGroupCmd.h"

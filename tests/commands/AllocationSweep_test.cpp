@@ -17,6 +17,7 @@
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
+#include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
@@ -36,6 +37,7 @@
 #include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
@@ -193,6 +195,14 @@ struct Stage {
     auto const track = NewTrackCmd<Mixer, Track>::create(mixer, -1);
     scene.project->execute(track);
     scene.placedBox(track->track(), 30, 20);
+    return mixer;
+  }
+
+  // A named mixer "grouping" of two generic tracks, made by direct calls.
+  std::shared_ptr<Mixer> groupingMixer() const {
+    auto const mixer = scene.project->newMixer("grouping");
+    scene.project->newTrack(mixer, -1);
+    scene.project->newTrack(mixer, -1);
     return mixer;
   }
 
@@ -499,6 +509,34 @@ std::vector<SweepCase> const& sweepCases() {
          clones->addMapping(s.scene.sounds, s.scene.placedSound(s.scene.sounds, 0, 30));
          clones->addCloneEditor(std::make_shared<IdleCloneEditor>());
          return clones;
+       }},
+      {"Group",
+       [](Stage const& s) {
+         // A box on each track of the mixer, one linked to a sound; the others in the way of
+         // the group send it to a new track.
+         auto const mixer = s.groupingMixer();
+         auto const first = mixer->trackAtIndex(0u);
+         auto const second = mixer->trackAtIndex(1u);
+         auto const linked = s.scene.placedBox(second, 10, 30);
+         s.scene.placedSound(s.scene.sounds, 10, 30)->joinLinkGroup(linked);
+         s.scene.placedBox(first, 0, 30);
+         s.scene.placedBox(second, 40, 20);
+         auto const grouping = GroupCmd::create(mixer);
+         grouping->addMedia(s.scene.placedBox(first, 30, 20));
+         grouping->addMedia(linked);
+         return grouping;
+       }},
+      {"Ungroup",
+       [](Stage const& s) {
+         // A group of two tracks whose second one's box collides below the group: a track is
+         // inserted for it.
+         auto const mixer = s.groupingMixer();
+         auto const group = Group::create(Range<OrvTime>(0, 100), s.scene.project);
+         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(s.scene.box(40), 10);
+         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(s.scene.box(30), 60);
+         s.scene.project->execute(AddMediaCmd::create(mixer->trackAtIndex(0u), group, 200));
+         s.scene.placedBox(mixer->trackAtIndex(1u), 250, 20);
+         return UnGroupCmd::create(mixer, group, [](std::shared_ptr<Track const>) { return true; });
        }},
       {"SetAttributeValue",
        [](Stage const& s) {

@@ -9,8 +9,10 @@
 #include "orvanta/commands/RemoveLinkCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/XmlWrite.h"
@@ -62,6 +64,22 @@ TEST_F(AddLinkCmdTest, RemovesOneWayOnly) {
                                     "unable to remove media link where none exists");
   scene.expectRefusal<MediaRefusal>(RemoveLinkCmd::create(a, a),
                                     "unable to remove media link with itself");
+}
+
+TEST_F(AddLinkCmdTest, PutsARemovedLinkBackWhereItWasEvenOneTheChecksWouldRefuse) {
+  // A sound shows another span of its source than a box: `addLink` refuses the two, but
+  // `joinLinkGroup` links them.
+  auto const sound = scene.placedSound(scene.sounds, 10, 40);
+  auto const third = scene.placedBox(scene.project->newVisualTrack(-1), 10, 40);
+  b->joinLinkGroup(a);
+  sound->joinLinkGroup(a);
+  third->joinLinkGroup(a);
+  ASSERT_EQ(linksOf(a), (Links{b.get(), sound.get(), third.get()}));
+  scene.expectRoundTrip(RemoveLinkCmd::create(a, sound), [&] {
+    EXPECT_EQ(linksOf(a), (Links{b.get(), third.get()}));
+  });
+  scene.project->undo();
+  EXPECT_EQ(linksOf(a), (Links{b.get(), sound.get(), third.get()}));
 }
 
 TEST_F(AddLinkCmdTest, WritesBothMediaAndACloneIsBlank) {

@@ -63,6 +63,7 @@ TEST_F(LinkCmdTest, LinksEveryMemberOfOneGroupWithEveryMemberOfTheOther) {
   scene.project->redo();
 
   auto const unlink = UnlinkCmd::create(a);
+  std::string const linked = scene.document();
   ASSERT_TRUE(scene.project->execute(unlink));
   EXPECT_EQ(unlink->numUndoCommands(), 6U);
   EXPECT_TRUE(linksOf(a).empty());
@@ -70,11 +71,16 @@ TEST_F(LinkCmdTest, LinksEveryMemberOfOneGroupWithEveryMemberOfTheOther) {
   EXPECT_EQ(linksOf(c), (Links{b.get(), d.get()}));
   EXPECT_EQ(linksOf(d), (Links{b.get(), c.get()}));
   scene.project->undo();
-  // The same links, each put back at the end of its list.
-  EXPECT_EQ(linksOf(a), (Links{d.get(), b.get(), c.get()}));
-  EXPECT_EQ(linksOf(b), (Links{d.get(), c.get(), a.get()}));
-  EXPECT_EQ(linksOf(c), (Links{b.get(), d.get(), a.get()}));
-  EXPECT_EQ(linksOf(d), (Links{b.get(), c.get(), a.get()}));
+  EXPECT_EQ(scene.document(), linked);
+  // Each link put back where it was.
+  EXPECT_EQ(linksOf(a), (Links{c.get(), b.get(), d.get()}));
+  EXPECT_EQ(linksOf(b), (Links{d.get(), a.get(), c.get()}));
+  EXPECT_EQ(linksOf(c), (Links{a.get(), b.get(), d.get()}));
+  EXPECT_EQ(linksOf(d), (Links{b.get(), a.get(), c.get()}));
+  scene.project->redo();
+  scene.project->undo();
+  scene.project->undo();
+  EXPECT_EQ(linksOf(a), Links{c.get()});
 }
 
 TEST_F(LinkCmdTest, TwoUnlinkedMediaNeedTwoLinks) {
@@ -149,8 +155,8 @@ TEST_F(LinkCmdTest, WritesItsMediaButNotItsStepsAndACloneIsBlank) {
   scene.expectRefusal<OrvantaException>(copy, "attempting to use a null media");
 
   auto const unlink = UnlinkCmd::create(a);
-  EXPECT_EQ(writeXml(*unlink), "<UnlinkCmd id=\"1\" media=\"" + Command::pointerText(a.get()) +
-                                   "\" />\n");
+  EXPECT_EQ(writeXml(*unlink),
+            "<UnlinkCmd id=\"1\" media=\"" + Command::pointerText(a.get()) + "\" />\n");
   std::shared_ptr<UnlinkCmd> const blank(unlink->clone());
   EXPECT_EQ(writeXml(*blank), "<UnlinkCmd id=\"1\" media=\"0000000000000000\" />\n");
 }

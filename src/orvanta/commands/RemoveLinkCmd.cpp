@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "orvanta/commands/detail/LinkGroup.h"
+#include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/XMLOptions.h"
@@ -9,7 +11,7 @@
 namespace Orvanta {
 
 RemoveLinkCmd::RemoveLinkCmd(std::shared_ptr<Media const> media,
-                         std::shared_ptr<Media const> mediaToRemove)
+                             std::shared_ptr<Media const> mediaToRemove)
     : media_(std::move(media)), mediaToRemove_(std::move(mediaToRemove)) {}
 
 RemoveLinkCmd::~RemoveLinkCmd() = default;
@@ -19,11 +21,14 @@ RemoveLinkCmd* RemoveLinkCmd::clone() const {
 }
 
 void RemoveLinkCmd::perform(CommandHandler& handler) {
+  detail::requireMedia(media_.get());
+  std::size_t const index = detail::linkIndex(*media_, mediaToRemove_.get());
   handler.removeLink(media_, mediaToRemove_);
+  index_ = index;
 }
 
 void RemoveLinkCmd::reverse(CommandHandler& handler) {
-  handler.addLink(media_, mediaToRemove_);
+  handler.restoreLink(media_, mediaToRemove_, index_);
 }
 
 void RemoveLinkCmd::xmlAttributes(XMLOptions& options) const {

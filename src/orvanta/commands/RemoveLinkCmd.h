@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
@@ -10,12 +11,14 @@ namespace Orvanta {
 class Media;
 
 // Removes one directional link: the link list of `media` loses the entry of `mediaToRemove`
-// through the handler's `removeLink`; the list of `mediaToRemove` is not touched. Undo is the
-// handler's `addLink` of the same two. Made by `create(media, mediaToRemove)`.
+// through the handler's `removeLink`; the list of `mediaToRemove` is not touched. Undo puts the
+// link back where it was in the list (the handler's `restoreLink`), so the list is as before,
+// even for a link that `addLink` would refuse to make again. Made by
+// `create(media, mediaToRemove)`.
 //
 // The media's refusals pass, before any change (`ValueException<std::shared_ptr<Media const>>`
-// carrying `mediaToRemove`: see `Media::addLink` and `Media::removeLink`), and the handler's: an
-// empty media (`OrvantaException` "attempting to use a null media").
+// carrying `mediaToRemove`: see `Media::removeLink` and `Media::restoreLink`), and an empty
+// media (`OrvantaException` "attempting to use a null media").
 //
 // Written as `<RemoveLinkCmd id="1" media="…" mediaToRemove="…" />`.
 class ORVANTA_EXPORT RemoveLinkCmd : public CommandBase<RemoveLinkCmd> {
@@ -39,6 +42,8 @@ class ORVANTA_EXPORT RemoveLinkCmd : public CommandBase<RemoveLinkCmd> {
 
   std::shared_ptr<Media const> media_;
   std::shared_ptr<Media const> mediaToRemove_;
+  // Where the latest `execute` found the link in the list of `media`.
+  std::size_t index_ = 0;
 };
 
 }  // namespace Orvanta

@@ -22,18 +22,9 @@ UnlinkCmd* UnlinkCmd::clone() const {
 void UnlinkCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
   std::vector<std::shared_ptr<Media const>> const linked = detail::linkGroup(media_, false);
-  // Every step, and its room in the history, is made before the first runs: a link put back is
-  // appended to its list, so a failure after the first removal would leave the lists in
-  // another order.
-  std::vector<std::shared_ptr<Command>> steps;
-  steps.reserve(2 * linked.size());
-  reserveCommands(2 * linked.size());
   for (std::shared_ptr<Media const> const& other : linked) {
-    steps.push_back(RemoveLinkCmd::create(media_, other));
-    steps.push_back(RemoveLinkCmd::create(other, media_));
-  }
-  for (std::shared_ptr<Command> const& step : steps) {
-    MultiCommand::execute(step);
+    MultiCommand::execute(RemoveLinkCmd::create(media_, other));
+    MultiCommand::execute(RemoveLinkCmd::create(other, media_));
   }
 }
 

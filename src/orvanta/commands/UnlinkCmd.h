@@ -14,10 +14,10 @@ class Media;
 // list are removed in both directions; links among the others stay. Made by `create(media)`.
 //
 // `execute` lists the media's links, then for each linked media L, in list order, runs
-// `RemoveLinkCmd(media, L)` and `RemoveLinkCmd(L, media)` through its own history. Undo adds
-// the links back newest first, each at the end of its list (so the lists hold the same links,
-// in another order); redo removes the same links again without reading the list. A media
-// without links runs no sub-command and succeeds.
+// `RemoveLinkCmd(media, L)` and `RemoveLinkCmd(L, media)` through its own history. Undo puts the
+// links back newest first, each where it was in its list, so every list is as before; redo
+// removes the same links again without reading the list. A media without links runs no
+// sub-command and succeeds.
 //
 // Refusals, each leaving the links as they were: an empty media (`OrvantaException`
 // "attempting to use a null media"); a link to a media that no longer exists

@@ -54,10 +54,6 @@ bool CommandHistory::execute(std::shared_ptr<Command> command) {
   return performed;
 }
 
-void CommandHistory::reserve(std::size_t count) {
-  undo_.reserve(undo_.size() + count);
-}
-
 void CommandHistory::undo() {
   if (undo_.empty()) {
     throw OrvantaException("no commands to undo");

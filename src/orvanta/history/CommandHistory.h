@@ -68,10 +68,6 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // command throws, nothing changes. An empty pointer throws `OrvantaException` "attempting to
   // use a null command".
   bool execute(std::shared_ptr<Command> command);
-  // Makes room on the undo list for `count` more entries, so that the next `count` commands
-  // executed are recorded without allocating: a caller that runs several commands as one step
-  // makes their room before the first runs.
-  void reserve(std::size_t count);
 
   // Runs the newest undo entry's `unexecute`, then moves the entry onto the redo list; then
   // the transaction number goes up and the history reports. An empty undo list throws

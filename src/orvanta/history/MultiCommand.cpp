@@ -57,10 +57,6 @@ void MultiCommand::execute(std::shared_ptr<Command> command) {
   history_->execute(std::move(command));
 }
 
-void MultiCommand::reserveCommands(std::size_t count) {
-  history_->reserve(count);
-}
-
 std::size_t MultiCommand::numUndoCommands() const {
   return history_->numUndoCommands();
 }

@@ -47,11 +47,6 @@ class ORVANTA_EXPORT MultiCommand : public Command {
   // Copies the name and shares the private history.
   MultiCommand(MultiCommand const& other);
 
-  // Makes room in the private history for `count` more sub-commands, so that recording them
-  // cannot fail once the first has run: for a composite whose steps cannot all be taken back
-  // exactly and that knows them before it starts.
-  void reserveCommands(std::size_t count);
-
   // Chooses and performs the sub-commands, each through `execute(command)`.
   virtual void executeCommands(CommandHandler const* handler) = 0;
 

@@ -22,4 +22,14 @@ std::vector<std::shared_ptr<Media const>> linkGroup(std::shared_ptr<Media const>
   return group;
 }
 
+std::size_t linkIndex(Media const& media, Media const* other) {
+  std::size_t index = 0;
+  for (auto link = media.linkBegin(), end = media.linkEnd(); link != end; ++link, ++index) {
+    if (link->lock().get() == other) {
+      return index;
+    }
+  }
+  return index;
+}
+
 }  // namespace Orvanta::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace detail {
 // Throws `DanglingWeakPtrException<Media const>` carrying a link whose media no longer exists.
 std::vector<std::shared_ptr<Media const>> linkGroup(std::shared_ptr<Media const> const& media,
                                                     bool withMedia);
+
+// The position of `other` in `media`'s link list; the list's length when it is not there.
+std::size_t linkIndex(Media const& media, Media const* other);
 
 }  // namespace detail
 }  // namespace Orvanta

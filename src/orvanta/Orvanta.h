@@ -143,6 +143,7 @@
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/CaptionableMedia.h"
 #include "orvanta/media/CaptionsParameterGenerator.h"
 #include "orvanta/media/ConstMediaDispatcher.h"

@@ -60,6 +60,7 @@
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -171,6 +172,17 @@ struct Stage {
                                                                         OrvTime duration) const {
     auto const track = genericTrack();
     auto const placed = group(duration);
+    scene.project->execute(AddMediaCmd::create(track, placed, start));
+    return {track, placed};
+  }
+
+  // A caption of `duration`, bounded by that length, placed at `start` on a new generic track by
+  // an executed command, with that track.
+  std::pair<std::shared_ptr<Track>, std::shared_ptr<Caption>> placedCaption(
+      OrvTime start, OrvTime duration) const {
+    auto const track = genericTrack();
+    auto const placed =
+        Caption::create("Line", CaptionData::Position{1}, duration, scene.project, false);
     scene.project->execute(AddMediaCmd::create(track, placed, start));
     return {track, placed};
   }
@@ -379,6 +391,32 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          auto const [track, group] = s.placedGroup(10, 40);
          return RemoveMediaCmd<Media>::create(track, group);
+       }},
+      {"AddCaption",
+       [](Stage const& s) {
+         return AddMediaCmd::create(
+             s.genericTrack(),
+             Caption::create("Line", CaptionData::Position{1}, 40, s.scene.project, true), 200);
+       }},
+      {"MoveCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return MoveCmd::create(track, caption, 30);
+       }},
+      {"TrimStartCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return TrimStartCmd::create(track, caption, 10);
+       }},
+      {"TrimEndCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return TrimEndCmd::create(track, caption, 10);
+       }},
+      {"RemoveCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return RemoveMediaCmd<Media>::create(track, caption);
        }},
       {"AddUnified",
        [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},

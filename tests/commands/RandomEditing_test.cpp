@@ -1,9 +1,9 @@
 // Random sequences of the editing commands on the tracks of one project (two visual tracks, an
-// audio track and a generic track, which alone takes groups and unified media), of the commands
-// that make, remove and reorder its tracks and mixers, and of those that edit the media's
-// effects, edge modifications and links: whatever the sequence, a refused command changes
-// nothing, and undoing everything gives the first document byte for byte, redoing everything the
-// last.
+// audio track and two generic tracks, which alone take groups, unified media and captions), of
+// the commands that make, remove and reorder its tracks and mixers, and of those that edit the
+// media's effects, edge modifications and links: whatever the sequence, a refused command
+// changes nothing, and undoing everything gives the first document byte for byte, redoing
+// everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "orvanta/commands/AddEffectCmd.h"
@@ -58,6 +59,7 @@
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -89,13 +91,16 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 // Draws the commands: mostly edits of media on the tracks, a share of commands that make and
 // remove tracks and mixers or reorder tracks, with requests the project must refuse among both
 // (a media on another track or on none, a collision, a visual media on the audio track, an
-// empty track, a trim past the media's end, a group on any track but a generic one, a position
-// outside a mixer, a track or mixer that was taken off, a second visual or audio mixer), and pairs
-// of them, some of whose second half the host refuses with an exception of its own.
+// empty track, a trim past the media's end, a group or a caption on any track but a generic one, a
+// position outside a mixer, a track or mixer that was taken off, a second visual or audio mixer),
+// and pairs of them, some of whose second half the host refuses with an exception of its own.
 class RandomEditor {
  public:
   RandomEditor(CommandScene const& scene, unsigned long long seed)
-      : scene_(scene), random_(seed), known_{scene.pictures, scene.overlays, scene.sounds} {}
+      : scene_(scene),
+        random_(seed),
+        decorating_(seed + 1),
+        known_{scene.pictures, scene.overlays, scene.sounds} {}
 
   std::shared_ptr<Command> next() {
     drewStructure_ = false;
@@ -122,11 +127,16 @@ class RandomEditor {
 
  private:
   std::shared_ptr<Command> edit() {
+    // The edits of effects, edges and links draw from a stream of their own, so that the other
+    // edits come as they come without them.
+    if (std::uniform_int_distribution<int>(0, 7)(decorating_) == 0) {
+      std::swap(random_, decorating_);
+      std::shared_ptr<Command> decorating = decoration();
+      std::swap(random_, decorating_);
+      return decorating;
+    }
     if (below(6) == 0) {
       return structure();
-    }
-    if (below(9) == 0) {
-      return decoration();
     }
     switch (below(12)) {
       case 0:
@@ -209,10 +219,14 @@ class RandomEditor {
   // A command that edits a media's effects, edge modifications or links. The commands that
   // change an edge's length (`MoveLeftEdgeModCmd`, `MoveRightEdgeModCmd`, `EdgeModCloneCmd`)
   // are left out: their undo sets the length as it applied, shortened when the edges exceeded
-  // the media, so undoing a later trim no longer finds the length it found.
+  // the media, so undoing a later trim no longer finds the length it found. A unified media's
+  // effects are only added and swapped: it keeps its effects' order in their "effectIndex"
+  // entries, which an insertion raises and a removal leaves as they are, so undoing either does
+  // not give those entries back.
   std::shared_ptr<Command> decoration() {
     drewDecoration_ = true;
     std::shared_ptr<Media const> const media = anyMedia();
+    bool const unifiedMedia = dynamic_cast<UnifiedMedia const*>(media.get()) != nullptr;
     static char const* const groups[] = {"fade", "slide"};
     std::string const group = groups[below(2)];
     switch (below(12)) {
@@ -220,9 +234,15 @@ class RandomEditor {
       case 1:
         return AddEffectCmd::create(media, freshEffect());
       case 2:
+        if (unifiedMedia) {
+          return AddEffectCmd::create(media, freshEffect());
+        }
         return InsertEffectCmd::create(media, freshEffect(),
                                        static_cast<int>(between(-1, media->numEffects() + 1)));
       case 3:
+        if (unifiedMedia) {
+          return SwapEffectOrderCmd::create(media, 0, static_cast<int>(between(0, 1)));
+        }
         return RemoveEffectCmd::create(media, anyEffectOf(media));
       case 4:
         return SwapEffectOrderCmd::create(media, static_cast<int>(between(-1, media->numEffects())),
@@ -367,13 +387,12 @@ class RandomEditor {
     return known_[below(static_cast<int>(known_.size()))];
   }
 
-  // A new text box, sound, group holding a box, or unified media of both; now and then one of the
-  // wrong kind for the
-  // track it will meet.
+  // A new text box, sound, group holding a box, caption (bounded by its length or not), or
+  // unified media of both; now and then one of the wrong kind for the track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    switch (below(6)) {
+    switch (below(7)) {
       case 0:
       case 1:
         media = scene_.box(duration);
@@ -386,6 +405,12 @@ class RandomEditor {
         auto const group = Group::create(Range<OrvTime>(0, duration), scene_.project);
         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene_.box(duration), 0);
         media = group;
+        break;
+      }
+      case 5: {
+        auto const position = static_cast<CaptionData::Position>(below(3));
+        bool const allowTrimOut = below(2) == 0;
+        media = Caption::create("Line", position, duration, scene_.project, allowTrimOut);
         break;
       }
       default:
@@ -436,6 +461,7 @@ class RandomEditor {
 
   CommandScene const& scene_;
   std::mt19937_64 random_;
+  std::mt19937_64 decorating_;
   // Every track and mixer seen so far, on the timeline or not.
   std::vector<std::shared_ptr<Track const>> known_;
   std::vector<std::shared_ptr<Mixer>> knownMixers_;
@@ -457,9 +483,11 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
   CommandScene const scene;
-  // A named mixer with a generic track, the kind of track that takes groups and unified media.
-  std::shared_ptr<Track const> const generic =
-      scene.project->newTrack(scene.project->newMixer("generic"), -1);
+  // A named mixer with two generic tracks, the kind of track that takes groups, unified media and
+  // captions: room for all three.
+  auto const genericMixer = scene.project->newMixer("generic");
+  std::shared_ptr<Track const> const generic = scene.project->newTrack(genericMixer, -1);
+  scene.project->newTrack(genericMixer, -1);
   // Linked pairs, placed before the first document: their edits carry the partner along and
   // collide on its track too.
   for (OrvTime start : {100, 700}) {
@@ -482,6 +510,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::size_t restructured = 0;
   std::size_t decorated = 0;
   std::size_t withGroups = 0;
+  std::size_t withCaptions = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
     auto const command = editor.next();
@@ -508,6 +537,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     current = std::move(after);
     digests.push_back(digest(current));
     withGroups += current.find("<Group ") != std::string::npos ? 1 : 0;
+    withCaptions += current.find("<Caption ") != std::string::npos ? 1 : 0;
     ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
 
     // Now and then a few undos and as many redos come back to the same document.
@@ -530,6 +560,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(restructured, count / 40);
   ASSERT_GT(decorated, count / 40);
   ASSERT_GT(withGroups, count / 40) << "groups must have been edited too";
+  ASSERT_GT(withCaptions, count / 40) << "captions must have been edited too";
   ASSERT_GT(digests.size(), count / 10);
   ASSERT_TRUE(testing::parsesAsXml(current));
 

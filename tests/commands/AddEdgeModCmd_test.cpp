@@ -37,14 +37,14 @@ class AddEdgeModCmdTest : public ::testing::Test {
 };
 
 TEST_F(AddEdgeModCmdTest, AddsToEitherEdgeAndTakesItOffOnUndo) {
-  scene.expectRoundTrip(AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc())),
-                        [&] {
-                          auto const added = box->leftEdgeModifications("fade");
-                          ASSERT_EQ(added.size(), 1U);
-                          EXPECT_EQ(added[0].parameter(), opacity);
-                          EXPECT_EQ(added[0].func().ident(), "FadeInFunc");
-                          EXPECT_TRUE(box->rightEdgeModifications("fade").empty());
-                        });
+  scene.expectRoundTrip(
+      AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc())), [&] {
+        auto const added = box->leftEdgeModifications("fade");
+        ASSERT_EQ(added.size(), 1U);
+        EXPECT_EQ(added[0].parameter(), opacity);
+        EXPECT_EQ(added[0].func().ident(), "FadeInFunc");
+        EXPECT_TRUE(box->rightEdgeModifications("fade").empty());
+      });
   scene.expectRoundTrip(
       AddRightEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeOutFunc())), [&] {
         auto const added = box->rightEdgeModifications("fade");
@@ -61,7 +61,8 @@ TEST_F(AddEdgeModCmdTest, GivesTheFunctionThisTimelineAndTheVisualMediaItModifie
       dynamic_cast<RotateFunc const*>(&box->storedLeftEdgeModifications("turn")[0].func());
   ASSERT_NE(rotation, nullptr);
   ASSERT_NE(rotation->auxInfo(), nullptr);
-  EXPECT_EQ(rotation->auxInfo()->visualMedia().lock().get(), static_cast<FramedMedia const*>(box.get()));
+  EXPECT_EQ(rotation->auxInfo()->visualMedia().lock().get(),
+            static_cast<FramedMedia const*>(box.get()));
   EXPECT_EQ(rotation->auxInfo()->timeline().lock().get(),
             static_cast<CompositionFrame const*>(scene.project->timeline().get()));
 
@@ -111,8 +112,9 @@ TEST_F(AddEdgeModCmdTest, WritesOnlyItsNameAndACloneIsAWorkingCopy) {
   EXPECT_EQ(copy->name(), "");
   EXPECT_EQ(writeXml(*copy), "<AddRightEdgeModCmd id=\"1\"  />\n");
   scene.expectRoundTrip(copy, [&] { EXPECT_EQ(box->rightEdgeModifications("fade").size(), 1U); });
-  EXPECT_EQ(writeXml(*std::shared_ptr<AddEdgeModCmd>(AddLeftEdgeModCmd::create(
-                box, "fade", EdgeModification(opacity, FadeInFunc()))->clone())),
+  EXPECT_EQ(writeXml(*std::shared_ptr<AddEdgeModCmd>(
+                AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc()))
+                    ->clone())),
             "<AddLeftEdgeModCmd id=\"1\"  />\n");
 }
 

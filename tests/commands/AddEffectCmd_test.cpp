@@ -35,8 +35,7 @@ class AddEffectCmdTest : public ::testing::Test {
     }
     return list;
   }
-  std::string xmlOf(Effect const* effectToAdd, Effect const* removed,
-                    int index) const {
+  std::string xmlOf(Effect const* effectToAdd, Effect const* removed, int index) const {
     return "<AddEffectCmd id=\"1\" effectable=\"" +
            Command::pointerText(static_cast<Effectable const*>(box.get())) + "\" effectToAdd=\"" +
            Command::pointerText(effectToAdd) + "\" removedEffect=\"" +
@@ -52,7 +51,8 @@ TEST_F(AddEffectCmdTest, AppendsAndARedoPutsTheEffectBackAtTheIndexItHad) {
   auto const first = effect("first");
   auto const command = AddEffectCmd::create(box, first);
   EXPECT_EQ(xmlOf(first.get(), nullptr, 0), writeXml(*command));
-  scene.expectRoundTrip(command, [&] { EXPECT_EQ(effects(), std::vector<Effect const*>{first.get()}); });
+  scene.expectRoundTrip(command,
+                        [&] { EXPECT_EQ(effects(), std::vector<Effect const*>{first.get()}); });
 
   scene.project->undo();
   EXPECT_EQ(writeXml(*command), xmlOf(first.get(), first.get(), 0));

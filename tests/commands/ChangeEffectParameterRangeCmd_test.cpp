@@ -32,10 +32,9 @@ class ChangeEffectParameterRangeCmdTest : public ::testing::Test {
   std::shared_ptr<Effect> effect = std::make_shared<testing::FakeEffect>("fade", scene.project);
 };
 
-
 TEST_F(ChangeEffectParameterRangeCmdTest, SetsTheRangeAndPutsBackTheOneItRead) {
-  auto const command = ChangeEffectParameterRangeCmd::create(effect, Span(RationalTime(0),
-                                                                          RationalTime(5)));
+  auto const command =
+      ChangeEffectParameterRangeCmd::create(effect, Span(RationalTime(0), RationalTime(5)));
   EXPECT_EQ(writeXml(*command), "<ChangeEffectParameterRangeCmd id=\"1\" effectToChange=\"" +
                                     Command::pointerText(effect.get()) +
                                     "\" parameterRange=\"(0/1,5/1)\" />\n");
@@ -46,8 +45,8 @@ TEST_F(ChangeEffectParameterRangeCmdTest, SetsTheRangeAndPutsBackTheOneItRead) {
 
   // Two in a row, undone in reverse order, give back each range between.
   ASSERT_TRUE(scene.project->execute(command));
-  auto const second = ChangeEffectParameterRangeCmd::create(effect, Span(RationalTime(2),
-                                                                         RationalTime(3, 2)));
+  auto const second =
+      ChangeEffectParameterRangeCmd::create(effect, Span(RationalTime(2), RationalTime(3, 2)));
   ASSERT_TRUE(scene.project->execute(second));
   EXPECT_EQ(range(), Span(RationalTime(2), RationalTime(3, 2)));
   scene.project->undo();

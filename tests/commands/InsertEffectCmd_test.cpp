@@ -50,8 +50,8 @@ TEST_F(InsertEffectCmdTest, InsertsAtItsIndexAndARedoPutsTheEffectBackWhereItWas
   auto const inserted = effect("new");
   auto const command = InsertEffectCmd::create(box, inserted, 0);
   scene.expectRoundTrip(command, [&] {
-    EXPECT_EQ(effects(), (std::vector<Effect const*>{inserted.get(), held[0].get(),
-                                                     held[1].get(), held[2].get()}));
+    EXPECT_EQ(effects(), (std::vector<Effect const*>{inserted.get(), held[0].get(), held[1].get(),
+                                                     held[2].get()}));
   });
   scene.project->undo();
   EXPECT_EQ(writeXml(*command),
@@ -63,8 +63,7 @@ TEST_F(InsertEffectCmdTest, InsertsAtItsIndexAndARedoPutsTheEffectBackWhereItWas
   // The list changed meanwhile: the redo goes by the recorded index, not by `atIndex`.
   box->removeEffect(0);
   scene.project->redo();
-  EXPECT_EQ(effects(),
-            (std::vector<Effect const*>{inserted.get(), held[1].get(), held[2].get()}));
+  EXPECT_EQ(effects(), (std::vector<Effect const*>{inserted.get(), held[1].get(), held[2].get()}));
 }
 
 TEST_F(InsertEffectCmdTest, RefusesAnIndexOutsideTheList) {

@@ -37,9 +37,8 @@ class MoveEdgeModCmdTest : public ::testing::Test {
 TEST_F(MoveEdgeModCmdTest, ChangesTheLengthByTheOffsetAndSetsBackTheOneItRead) {
   box->setLeftEdgeModificationLength("fade", SafeRational(2));
   auto const command = MoveLeftEdgeModCmd::create(box, "fade", SafeRational(3));
-  scene.expectRoundTrip(command, [&] {
-    EXPECT_EQ(box->leftEdgeModificationLength("fade"), SafeRational(5));
-  });
+  scene.expectRoundTrip(
+      command, [&] { EXPECT_EQ(box->leftEdgeModificationLength("fade"), SafeRational(5)); });
   scene.project->undo();
   EXPECT_EQ(box->leftEdgeModificationLength("fade"), SafeRational(2));
   // Redo sets the length read at the first execute plus the offset, without reading it again.

@@ -36,8 +36,7 @@ TEST_F(RemoveEdgeModCmdTest, TakesTheModificationOffAndAppendsItAgainOnUndo) {
   auto const first = std::make_shared<LeftParameter<double>>(scene.project, "first", nullptr);
   auto const second = std::make_shared<LeftParameter<double>>(scene.project, "second", nullptr);
   auto const effect = std::make_shared<testing::FakeEffect>(
-      "Glow", scene.project,
-      std::vector<std::shared_ptr<ParameterInterface const>>{first, second});
+      "Glow", scene.project, std::vector<std::shared_ptr<ParameterInterface const>>{first, second});
   box->addEffect(effect);
   effect->addRightEdgeModification("fade", EdgeModification(first, FadeOutFunc()));
   effect->addRightEdgeModification("fade", EdgeModification(second, FadeInFunc()));

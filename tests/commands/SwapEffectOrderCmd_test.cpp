@@ -48,12 +48,12 @@ class SwapEffectOrderCmdTest : public ::testing::Test {
 
 TEST_F(SwapEffectOrderCmdTest, ExchangesTwoEntriesAndExchangesThemBackOnUndo) {
   auto const command = SwapEffectOrderCmd::create(box, 0, 2);
-  EXPECT_EQ(writeXml(*command), "<SwapEffectOrderCmd id=\"1\" effectable=\"" +
-                                    Command::pointerText(static_cast<Effectable const*>(box.get())) +
-                                    "\" index1=\"0\" index2=\"2\" />\n");
+  EXPECT_EQ(writeXml(*command),
+            "<SwapEffectOrderCmd id=\"1\" effectable=\"" +
+                Command::pointerText(static_cast<Effectable const*>(box.get())) +
+                "\" index1=\"0\" index2=\"2\" />\n");
   scene.expectRoundTrip(command, [&] {
-    EXPECT_EQ(effects(),
-              (std::vector<Effect const*>{held[2].get(), held[1].get(), held[0].get()}));
+    EXPECT_EQ(effects(), (std::vector<Effect const*>{held[2].get(), held[1].get(), held[0].get()}));
   });
 
   std::string const before = scene.document();

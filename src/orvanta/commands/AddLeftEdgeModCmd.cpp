@@ -20,7 +20,7 @@ void AddLeftEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
                                       std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                       std::string groupName, EdgeModification modification) {
   handler->removeLeftEdgeModification(groupName, std::move(edgeModifiable),
-                                       modification.parameter());
+                                      modification.parameter());
 }
 
 }  // namespace Orvanta

@@ -8,8 +8,7 @@
 
 namespace Orvanta {
 
-AddLinkCmd::AddLinkCmd(std::shared_ptr<Media const> media,
-                         std::shared_ptr<Media const> mediaToAdd)
+AddLinkCmd::AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd)
     : media_(std::move(media)), mediaToAdd_(std::move(mediaToAdd)) {}
 
 AddLinkCmd::~AddLinkCmd() = default;

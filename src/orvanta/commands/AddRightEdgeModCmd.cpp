@@ -11,14 +11,14 @@ AddRightEdgeModCmd* AddRightEdgeModCmd::clone() const {
 }
 
 void AddRightEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
-                                   std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                                   std::string groupName, EdgeModification modification) {
+                                    std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                                    std::string groupName, EdgeModification modification) {
   handler->addRightEdgeModification(groupName, std::move(edgeModifiable), modification);
 }
 
 void AddRightEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
-                                      std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                                      std::string groupName, EdgeModification modification) {
+                                       std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                                       std::string groupName, EdgeModification modification) {
   handler->removeRightEdgeModification(groupName, std::move(edgeModifiable),
                                        modification.parameter());
 }

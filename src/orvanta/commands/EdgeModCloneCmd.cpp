@@ -79,9 +79,9 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
       bound.push_back(EdgeModifiableUtil::rebindEdgeModification(media_.get(), modification));
     }
     total += bound.size();
-    changes.push_back(EdgeChange{
-        group, saved != savedRightLengths_.end() ? saved->second : SafeRational(0),
-        std::move(bound)});
+    changes.push_back(
+        EdgeChange{group, saved != savedRightLengths_.end() ? saved->second : SafeRational(0),
+                   std::move(bound)});
     current.push_back(media_->rightEdgeModificationLength(group));
   }
   std::vector<std::pair<std::size_t, std::size_t>> added;
@@ -127,8 +127,7 @@ void EdgeModCloneCmd::prepareClone(Media& copy, Groups const& groups) const {
   }
 }
 
-void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler,
-                                      Groups const& groups) const {
+void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, Groups const& groups) const {
   // Listed before the first change: each group's right length and modifications.
   std::vector<EdgeChange> changes;
   changes.reserve(groups.size());

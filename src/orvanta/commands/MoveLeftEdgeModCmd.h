@@ -11,8 +11,7 @@ namespace Orvanta {
 
 // Changes the length of the left edge of a group by an offset (see `MoveEdgeModCmd`). Made by
 // `create(edgeModifiable, groupName, offset)`. Written as `<MoveLeftEdgeModCmd id="1"  />`.
-class ORVANTA_EXPORT MoveLeftEdgeModCmd
-    : public CommandBase<MoveLeftEdgeModCmd, MoveEdgeModCmd> {
+class ORVANTA_EXPORT MoveLeftEdgeModCmd : public CommandBase<MoveLeftEdgeModCmd, MoveEdgeModCmd> {
  public:
   static constexpr char kXmlName[] = "MoveLeftEdgeModCmd";
 

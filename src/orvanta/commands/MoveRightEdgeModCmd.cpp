@@ -10,13 +10,13 @@ MoveRightEdgeModCmd* MoveRightEdgeModCmd::clone() const {
 }
 
 SafeRational MoveRightEdgeModCmd::edgeLength(EdgeModifiable const& edgeModifiable,
-                                            std::string const& groupName) const {
+                                             std::string const& groupName) const {
   return edgeModifiable.rightEdgeModificationLength(groupName);
 }
 
 void MoveRightEdgeModCmd::setEdgeLength(EdgeModCommandHandler& handler,
-                                       std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                                       std::string const& groupName, SafeRational length) const {
+                                        std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                                        std::string const& groupName, SafeRational length) const {
   handler.setRightEdgeModificationLength(groupName, edgeModifiable, length);
 }
 

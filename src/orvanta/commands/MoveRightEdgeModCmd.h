@@ -11,8 +11,7 @@ namespace Orvanta {
 
 // Changes the length of the right edge of a group by an offset (see `MoveEdgeModCmd`). Made by
 // `create(edgeModifiable, groupName, offset)`. Written as `<MoveRightEdgeModCmd id="1"  />`.
-class ORVANTA_EXPORT MoveRightEdgeModCmd
-    : public CommandBase<MoveRightEdgeModCmd, MoveEdgeModCmd> {
+class ORVANTA_EXPORT MoveRightEdgeModCmd : public CommandBase<MoveRightEdgeModCmd, MoveEdgeModCmd> {
  public:
   static constexpr char kXmlName[] = "MoveRightEdgeModCmd";
 

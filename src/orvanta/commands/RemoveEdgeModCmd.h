@@ -49,8 +49,8 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   // The kind's edge: the handler's removal and addition of a modification there.
   virtual EdgeModification removeEdgeMod(
       EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-      std::string const& groupName, std::shared_ptr<Parameter<double> const> const& parameter)
-      const = 0;
+      std::string const& groupName,
+      std::shared_ptr<Parameter<double> const> const& parameter) const = 0;
   virtual void addEdgeMod(EdgeModCommandHandler& handler,
                           std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
                           std::string const& groupName,

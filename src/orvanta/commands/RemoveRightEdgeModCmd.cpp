@@ -19,9 +19,9 @@ EdgeModification RemoveRightEdgeModCmd::removeEdgeMod(
 }
 
 void RemoveRightEdgeModCmd::addEdgeMod(EdgeModCommandHandler& handler,
-                                      std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                                      std::string const& groupName,
-                                      EdgeModification const& modification) const {
+                                       std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                                       std::string const& groupName,
+                                       EdgeModification const& modification) const {
   handler.addRightEdgeModification(groupName, edgeModifiable, modification);
 }
 

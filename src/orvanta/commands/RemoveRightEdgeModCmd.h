@@ -23,11 +23,10 @@ class ORVANTA_EXPORT RemoveRightEdgeModCmd
 
  protected:
   // The handler's `removeRightEdgeModification` and `addRightEdgeModification`.
-  EdgeModification removeEdgeMod(EdgeModCommandHandler& handler,
-                                 std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                                 std::string const& groupName,
-                                 std::shared_ptr<Parameter<double> const> const& parameter)
-      const override;
+  EdgeModification removeEdgeMod(
+      EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+      std::string const& groupName,
+      std::shared_ptr<Parameter<double> const> const& parameter) const override;
   void addEdgeMod(EdgeModCommandHandler& handler,
                   std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
                   std::string const& groupName,

@@ -14,11 +14,23 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/AddEffectCmd.h"
+#include "orvanta/commands/AddLeftEdgeModCmd.h"
+#include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AddRightEdgeModCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
+#include "orvanta/commands/BringMediaOnlineCmd.h"
+#include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
+#include "orvanta/commands/CloneAddLinkMediasCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
+#include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/GroupCmd.h"
+#include "orvanta/commands/InsertEffectCmd.h"
+#include "orvanta/commands/LinkCmd.h"
 #include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/MoveLeftEdgeModCmd.h"
+#include "orvanta/commands/MoveRightEdgeModCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
 #include "orvanta/commands/NewImageTrackCmd.h"
@@ -26,18 +38,28 @@
 #include "orvanta/commands/NewTrackCmd.h"
 #include "orvanta/commands/NewVisualMixerCmd.h"
 #include "orvanta/commands/NewVisualTrackCmd.h"
+#include "orvanta/commands/RemoveEffectCmd.h"
+#include "orvanta/commands/RemoveLeftEdgeModCmd.h"
+#include "orvanta/commands/RemoveLinkCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
+#include "orvanta/commands/RemoveRightEdgeModCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
 #include "orvanta/commands/RemoveVectorNodeChildCmd.h"
 #include "orvanta/commands/SetAttributeValueCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"
 #include "orvanta/commands/StretchTrimStartCmd.h"
+#include "orvanta/commands/SwapEffectOrderCmd.h"
 #include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
+#include "orvanta/commands/UnlinkCmd.h"
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/effects/RotateFunc.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
@@ -51,6 +73,8 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -63,6 +87,7 @@
 #include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
+#include "support/FakeEffect.h"
 #include "support/ScriptedStatsLoader.h"
 #include "support/TrackMapPlacement.h"
 
@@ -239,6 +264,53 @@ struct Stage {
       clips_ = scene.project->newTrack(scene.project->newMixer("clips"), -1);
     }
     return clips_;
+  }
+
+  // A placed box holding `count` effects.
+  std::shared_ptr<TextBox> boxWithEffects(int count) const {
+    auto const box = linkedPair(10, 40);
+    for (int i = 0; i < count; ++i) {
+      box->addEffect(effect());
+    }
+    return box;
+  }
+  std::shared_ptr<Effect> effect() const {
+    return std::make_shared<testing::FakeEffect>("Glow", scene.project);
+  }
+
+  // An effect of a placed box with two double parameters.
+  struct EffectWithParameters {
+    std::shared_ptr<Effect> effect;
+    std::shared_ptr<Parameter<double> const> first;
+    std::shared_ptr<Parameter<double> const> second;
+  };
+  EffectWithParameters placedEffect() const {
+    auto const first = std::make_shared<LeftParameter<double>>(scene.project, "first", nullptr);
+    auto const second = std::make_shared<LeftParameter<double>>(scene.project, "second", nullptr);
+    auto const made = std::make_shared<testing::FakeEffect>(
+        "Glow", scene.project,
+        std::vector<std::shared_ptr<ParameterInterface const>>{first, second});
+    linkedPair(10, 40)->addEffect(made);
+    return {made, first, second};
+  }
+
+  // A placed box with a fade in and a fade out of its opacity in group "fade", and a right
+  // edge of its own in group "glow".
+  std::shared_ptr<TextBox> fadedBox() const {
+    auto const box = scene.placedBox(scene.pictures, 100, 40);
+    std::shared_ptr<Parameter<double> const> const opacity = std::as_const(*box).opacity();
+    box->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+    box->setLeftEdgeModificationLength("fade", SafeRational(5));
+    box->addRightEdgeModification("fade", EdgeModification(opacity, FadeOutFunc()));
+    box->setRightEdgeModificationLength("fade", SafeRational(10));
+    box->addRightEdgeModification("glow", EdgeModification(opacity, RotateFunc(2)));
+    box->setRightEdgeModificationLength("glow", SafeRational(3));
+    return box;
+  }
+
+  // Two boxes of one range on the two visual tracks.
+  std::pair<std::shared_ptr<TextBox>, std::shared_ptr<TextBox>> boxPair(OrvTime start) const {
+    return {scene.placedBox(scene.pictures, start, 30), scene.placedBox(scene.overlays, start, 30)};
   }
 
   testing::ScriptedStatsLoader loader;
@@ -553,6 +625,104 @@ std::vector<SweepCase> const& sweepCases() {
          s.scene.project->execute(MoveCmd::create(s.scene.pictures, box, 30));
          s.scene.project->combineNextCommand();
          return MoveCmd::create(s.scene.pictures, box, 20);
+       }},
+      {"AddEffect",
+       [](Stage const& s) { return AddEffectCmd::create(s.boxWithEffects(1), s.effect()); }},
+      {"InsertEffect",
+       [](Stage const& s) { return InsertEffectCmd::create(s.boxWithEffects(2), s.effect(), 1); }},
+      {"RemoveEffect",
+       [](Stage const& s) {
+         auto const box = s.boxWithEffects(3);
+         return RemoveEffectCmd::create(box, std::as_const(*box).effectAtIndex(1));
+       }},
+      {"SwapEffectOrder",
+       [](Stage const& s) { return SwapEffectOrderCmd::create(s.boxWithEffects(3), 0, 2); }},
+      {"ChangeEffectParameterRange",
+       [](Stage const& s) {
+         auto const box = s.boxWithEffects(1);
+         return ChangeEffectParameterRangeCmd::create(
+             std::as_const(*box).effectAtIndex(0),
+             Range<RationalTime>(RationalTime(1, 2), RationalTime(5)));
+       }},
+      {"AddLeftEdgeMod",
+       [](Stage const& s) {
+         auto const box = s.fadedBox();
+         return AddLeftEdgeModCmd::create(
+             box, "turn", EdgeModification(std::as_const(*box).opacity(), RotateFunc(1)));
+       }},
+      {"AddRightEdgeModToAnEffect",
+       [](Stage const& s) {
+         auto const placed = s.placedEffect();
+         return AddRightEdgeModCmd::create(placed.effect, "fade",
+                                           EdgeModification(placed.second, FadeOutFunc()));
+       }},
+      {"MoveLeftEdgeMod",
+       [](Stage const& s) {
+         return MoveLeftEdgeModCmd::create(s.fadedBox(), "fade", SafeRational(3));
+       }},
+      {"MoveRightEdgeMod",
+       [](Stage const& s) {
+         return MoveRightEdgeModCmd::create(s.fadedBox(), "glow", SafeRational(-1, 2));
+       }},
+      {"RemoveLeftEdgeMod",
+       [](Stage const& s) {
+         auto const box = s.fadedBox();
+         return RemoveLeftEdgeModCmd::create(box, "fade", std::as_const(*box).opacity());
+       }},
+      {"RemoveRightEdgeModOfAnEffect",
+       [](Stage const& s) {
+         auto const placed = s.placedEffect();
+         placed.effect->addRightEdgeModification("fade",
+                                                 EdgeModification(placed.first, FadeOutFunc()));
+         placed.effect->addRightEdgeModification("fade",
+                                                 EdgeModification(placed.second, FadeInFunc()));
+         return RemoveRightEdgeModCmd::create(placed.effect, "fade", placed.first);
+       }},
+      {"EdgeModClone", [](Stage const& s) { return EdgeModCloneCmd::create(s.fadedBox()); }},
+      {"AddLink",
+       [](Stage const& s) {
+         auto const [first, second] = s.boxPair(100);
+         return AddLinkCmd::create(first, second);
+       }},
+      {"RemoveLink",
+       [](Stage const& s) {
+         auto const [first, second] = s.boxPair(100);
+         second->joinLinkGroup(first);
+         return RemoveLinkCmd::create(second, first);
+       }},
+      {"Link",
+       [](Stage const& s) {
+         auto const [first, second] = s.boxPair(100);
+         auto const [third, fourth] = s.boxPair(200);
+         auto const fifth = s.scene.placedBox(s.scene.project->newVisualTrack(-1), 100, 30);
+         auto const sixth = s.scene.placedBox(s.scene.project->newVisualTrack(-1), 100, 30);
+         fifth->joinLinkGroup(first);
+         sixth->joinLinkGroup(second);
+         return LinkCmd::create(first, second);
+       }},
+      {"Unlink",
+       [](Stage const& s) {
+         auto const [first, second] = s.boxPair(100);
+         auto const third = s.scene.placedBox(s.scene.project->newVisualTrack(-1), 100, 30);
+         second->joinLinkGroup(first);
+         third->joinLinkGroup(first);
+         return UnlinkCmd::create(first);
+       }},
+      {"BringMediaOnline",
+       [](Stage const& s) {
+         auto const source = s.scene.project->loadSource("clip.avi");
+         s.scene.project->dropSourceOffline(source);
+         return BringMediaOnlineCmd::create(s.scene.project, source);
+       }},
+      {"CloneAddLinkMedias",
+       [](Stage const& s) {
+         auto const clones = CloneAddLinkMediasCmd::create(2000);
+         auto const [first, second] = s.boxPair(100);
+         second->joinLinkGroup(first);
+         clones->addMapping(s.scene.pictures, first);
+         clones->addMapping(s.scene.overlays, second);
+         clones->addMapping(s.scene.overlays, s.scene.placedBox(s.scene.overlays, 10, 20));
+         return clones;
        }},
   };
   return cases;

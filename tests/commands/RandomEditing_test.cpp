@@ -1,8 +1,9 @@
 // Random sequences of the editing commands on the tracks of one project (two visual tracks, an
 // audio track and two generic tracks, which alone take groups, unified media and captions), of
-// grouping and ungrouping, and of the commands that make, remove and reorder its tracks and
-// mixers: whatever the sequence, a refused command changes nothing, and undoing everything gives
-// the first document byte for byte, redoing everything the last.
+// grouping and ungrouping, of the commands that make, remove and reorder its tracks and mixers,
+// and of those that edit the media's effects, edge modifications and links: whatever the
+// sequence, a refused command changes nothing, and undoing everything gives the first document
+// byte for byte, redoing everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -21,8 +22,15 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/AddEffectCmd.h"
+#include "orvanta/commands/AddLeftEdgeModCmd.h"
+#include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AddRightEdgeModCmd.h"
+#include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/GroupCmd.h"
+#include "orvanta/commands/InsertEffectCmd.h"
+#include "orvanta/commands/LinkCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
@@ -31,21 +39,34 @@
 #include "orvanta/commands/NewTrackCmd.h"
 #include "orvanta/commands/NewVisualMixerCmd.h"
 #include "orvanta/commands/NewVisualTrackCmd.h"
+#include "orvanta/commands/RemoveEffectCmd.h"
+#include "orvanta/commands/RemoveLeftEdgeModCmd.h"
+#include "orvanta/commands/RemoveLinkCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
+#include "orvanta/commands/RemoveRightEdgeModCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
 #include "orvanta/commands/StretchCmd.h"
+#include "orvanta/commands/SwapEffectOrderCmd.h"
 #include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
+#include "orvanta/commands/UnlinkCmd.h"
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/effects/RotateFunc.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -54,8 +75,10 @@
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
+#include "support/FakeEffect.h"
 #include "support/ScriptedCommand.h"
 #include "support/XmlCheck.h"
+#include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
@@ -78,10 +101,14 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 class RandomEditor {
  public:
   RandomEditor(CommandScene const& scene, unsigned long long seed)
-      : scene_(scene), random_(seed), known_{scene.pictures, scene.overlays, scene.sounds} {}
+      : scene_(scene),
+        random_(seed),
+        decorating_(seed + 1),
+        known_{scene.pictures, scene.overlays, scene.sounds} {}
 
   std::shared_ptr<Command> next() {
     drewStructure_ = false;
+    drewDecoration_ = false;
     switch (below(14)) {
       case 12:
         return CommandPair::create(edit(), edit());
@@ -92,8 +119,10 @@ class RandomEditor {
     }
   }
 
-  // Whether the latest `next` holds a command that makes, removes or reorders tracks or mixers.
+  // Whether the latest `next` holds a command that makes, removes or reorders tracks or mixers;
+  // one that edits effects, edge modifications or links.
   bool drewStructure() const { return drewStructure_; }
+  bool drewDecoration() const { return drewDecoration_; }
 
   int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
   OrvTime between(OrvTime low, OrvTime high) {
@@ -102,6 +131,14 @@ class RandomEditor {
 
  private:
   std::shared_ptr<Command> edit() {
+    // The edits of effects, edges and links draw from a stream of their own, so that the other
+    // edits come as they come without them.
+    if (std::uniform_int_distribution<int>(0, 7)(decorating_) == 0) {
+      std::swap(random_, decorating_);
+      std::shared_ptr<Command> decorating = decoration();
+      std::swap(random_, decorating_);
+      return decorating;
+    }
     if (below(6) == 0) {
       return structure();
     }
@@ -249,6 +286,102 @@ class RandomEditor {
         break;
     }
     return UnGroupCmd::create(mixer, group, std::move(filter));
+  }
+
+  // A command that edits a media's effects, edge modifications or links. The commands that
+  // change an edge's length (`MoveLeftEdgeModCmd`, `MoveRightEdgeModCmd`, `EdgeModCloneCmd`)
+  // are left out: their undo sets the length as it applied, shortened when the edges exceeded
+  // the media, so undoing a later trim no longer finds the length it found. A unified media's
+  // effects are only added and swapped: it keeps its effects' order in their "effectIndex"
+  // entries, which an insertion raises and a removal leaves as they are, so undoing either does
+  // not give those entries back.
+  std::shared_ptr<Command> decoration() {
+    drewDecoration_ = true;
+    std::shared_ptr<Media const> const media = anyMedia();
+    bool const unifiedMedia = dynamic_cast<UnifiedMedia const*>(media.get()) != nullptr;
+    static char const* const groups[] = {"fade", "slide"};
+    std::string const group = groups[below(2)];
+    switch (below(12)) {
+      case 0:
+      case 1:
+        return AddEffectCmd::create(media, freshEffect());
+      case 2:
+        if (unifiedMedia) {
+          return AddEffectCmd::create(media, freshEffect());
+        }
+        return InsertEffectCmd::create(media, freshEffect(),
+                                       static_cast<int>(between(-1, media->numEffects() + 1)));
+      case 3:
+        if (unifiedMedia) {
+          return SwapEffectOrderCmd::create(media, 0, static_cast<int>(between(0, 1)));
+        }
+        return RemoveEffectCmd::create(media, anyEffectOf(media));
+      case 4:
+        return SwapEffectOrderCmd::create(media, static_cast<int>(between(-1, media->numEffects())),
+                                          static_cast<int>(between(0, media->numEffects())));
+      case 5:
+        return ChangeEffectParameterRangeCmd::create(
+            anyEffectOf(media),
+            Range<RationalTime>(RationalTime(between(-5, 20)), RationalTime(between(0, 40), 2)));
+      case 6:
+        return below(2) == 0 ? std::shared_ptr<Command>(AddLeftEdgeModCmd::create(
+                                   media, group, EdgeModification(doubleOf(media), FadeInFunc())))
+                             : AddRightEdgeModCmd::create(
+                                   media, group, EdgeModification(doubleOf(media), RotateFunc(1)));
+      case 7:
+        return below(2) == 0 ? std::shared_ptr<Command>(
+                                   RemoveLeftEdgeModCmd::create(media, group, doubleOf(media)))
+                             : RemoveRightEdgeModCmd::create(media, group, doubleOf(media));
+      case 8:
+        return LinkCmd::create(media, anyMedia());
+      case 9:
+        return AddLinkCmd::create(media, anyMedia());
+      case 10: {
+        std::vector<std::shared_ptr<Media const>> const linked = linksOf(media);
+        return RemoveLinkCmd::create(media, linked.empty() || below(6) == 0
+                                                ? anyMedia()
+                                                : linked[below(static_cast<int>(linked.size()))]);
+      }
+      default:
+        return UnlinkCmd::create(media);
+    }
+  }
+
+  std::shared_ptr<Effect const> freshEffect() const {
+    return std::make_shared<testing::FakeEffect>("Glow", scene_.project);
+  }
+
+  // One of the media's effects, now and then one it does not hold, or none.
+  std::shared_ptr<Effect const> anyEffectOf(std::shared_ptr<Media const> const& media) {
+    int const count = media->numEffects();
+    if (count == 0 || below(8) == 0) {
+      return below(4) == 0 ? nullptr : freshEffect();
+    }
+    return media->effectAtIndex(below(count));
+  }
+
+  // The media's opacity or volume; none for a media that has neither.
+  static std::shared_ptr<Parameter<double> const> doubleOf(
+      std::shared_ptr<Media const> const& media) {
+    if (auto const visual = std::dynamic_pointer_cast<VisualMedia const>(media)) {
+      return visual->opacity();
+    }
+    if (auto const audio = std::dynamic_pointer_cast<AudioMedia const>(media)) {
+      return audio->volume();
+    }
+    return nullptr;
+  }
+
+  static std::vector<std::shared_ptr<Media const>> linksOf(
+      std::shared_ptr<Media const> const& media) {
+    std::vector<std::shared_ptr<Media const>> links;
+    Media const& reader = *media;
+    for (auto link = reader.linkBegin(), end = reader.linkEnd(); link != end; ++link) {
+      if (auto linked = link->lock()) {
+        links.push_back(std::move(linked));
+      }
+    }
+    return links;
   }
 
   // A position in `mixer`'s track list, now and then one outside it.
@@ -400,11 +533,13 @@ class RandomEditor {
 
   CommandScene const& scene_;
   std::mt19937_64 random_;
+  std::mt19937_64 decorating_;
   // Every track and mixer seen so far, on the timeline or not.
   std::vector<std::shared_ptr<Track const>> known_;
   std::vector<std::shared_ptr<Mixer>> knownMixers_;
   std::vector<std::shared_ptr<Media const>> made_;
   bool drewStructure_ = false;
+  bool drewDecoration_ = false;
 };
 
 std::string documentOf(InternalProject const& project) {
@@ -445,6 +580,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::string current = first;
   std::size_t refused = 0;
   std::size_t restructured = 0;
+  std::size_t decorated = 0;
   std::size_t withGroups = 0;
   std::size_t withCaptions = 0;
   std::size_t grouped = 0;
@@ -461,8 +597,8 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     std::string after = documentOf(*scene.project);
     if (!recorded) {
       Command const& tried = *command;
-      ASSERT_EQ(after, current) << "a refused " << typeid(tried).name() << " at step " << step
-                                << " changed the project";
+      ASSERT_TRUE(after == current) << "a refused " << testing::writeXml(tried) << " at step "
+                                    << step << " changed the project";
       ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
       continue;
     }
@@ -471,6 +607,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     }
     grouped += dynamic_cast<GroupCmd const*>(command.get()) != nullptr ? 1 : 0;
     ungrouped += dynamic_cast<UnGroupCmd const*>(command.get()) != nullptr ? 1 : 0;
+    if (editor.drewDecoration()) {
+      ++decorated;
+    }
     current = std::move(after);
     digests.push_back(digest(current));
     withGroups += current.find("<Group ") != std::string::npos ? 1 : 0;
@@ -495,6 +634,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   // The sequence must have both kinds of outcome to mean anything.
   ASSERT_GT(refused, count / 10);
   ASSERT_GT(restructured, count / 40);
+  ASSERT_GT(decorated, count / 40);
   ASSERT_GT(withGroups, count / 40) << "groups must have been edited too";
   ASSERT_GT(withCaptions, count / 40) << "captions must have been edited too";
   ASSERT_GT(grouped, 0u) << "media must have been grouped";

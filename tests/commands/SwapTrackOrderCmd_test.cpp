@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"

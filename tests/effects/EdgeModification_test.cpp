@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
@@ -66,6 +68,23 @@ TEST_F(EdgeModificationTest, CopiesOwnTheirFunctionAndShareTheParameter) {
   assigned = self;
   EXPECT_EQ(&assigned.func(), own);
   EXPECT_EQ(assigned.parameter(), opacity);
+}
+
+// Moves hand over the very function without copying it, so a list of modifications shifts its
+// entries without allocating.
+TEST_F(EdgeModificationTest, MovesTakeTheFunctionItself) {
+  EdgeModification source(opacity, FadeOutFunc());
+  EdgeModFunc const* const function = &source.func();
+  EdgeModification moved(std::move(source));
+  EXPECT_EQ(&moved.func(), function);
+  EXPECT_EQ(moved.parameter(), opacity);
+
+  EdgeModification assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(&assigned.func(), function);
+  EXPECT_EQ(assigned.parameter(), opacity);
+  static_assert(std::is_nothrow_move_constructible_v<EdgeModification>);
+  static_assert(std::is_nothrow_move_assignable_v<EdgeModification>);
 }
 
 }  // namespace

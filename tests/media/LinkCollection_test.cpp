@@ -116,6 +116,33 @@ TEST_F(LinkCollectionTest, RemovesOnlyALinkBetweenMediaInPlace) {
   a->detach(&counter);
 }
 
+TEST_F(LinkCollectionTest, RestoresALinkAtItsPlaceWithoutTheChecksOfAdding) {
+  auto const a = clip();
+  auto const b = clip();
+  auto const c = clip();
+  auto const moved = clip();
+  moved->move(5);
+  a->addLink(b);
+  a->addLink(c);
+  UpdateCounter counter;
+  a->attach(&counter);
+
+  // A media at another track range, which `addLink` refuses, goes back in place.
+  a->restoreLink(moved, 1);
+  EXPECT_EQ(linksOf(*a), (std::vector<Media const*>{b.get(), moved.get(), c.get()}));
+  auto const d = clip();
+  a->restoreLink(d, 9);
+  EXPECT_EQ(linksOf(*a), (std::vector<Media const*>{b.get(), moved.get(), c.get(), d.get()}));
+  EXPECT_EQ(counter.count(), 2);
+
+  EXPECT_EQ(refusal([&] { a->restoreLink(b, 0); }, b), "unable to restore media link");
+  EXPECT_EQ(refusal([&] { a->restoreLink(a, 0); }, a), "unable to restore media link");
+  EXPECT_EQ(refusal([&] { a->restoreLink(nullptr, 0); }, nullptr), "unable to restore media link");
+  EXPECT_EQ(linksOf(*a).size(), 4U);
+  EXPECT_EQ(counter.count(), 2);
+  a->detach(&counter);
+}
+
 // A const iterator keeps the project read-locked: asking for the write lock on the same
 // thread is refused until the last copy is gone.
 TEST_F(LinkCollectionTest, ConstIteratorsHoldTheReadLock) {

@@ -24,7 +24,7 @@ namespace Orvanta {
 namespace {
 
 // `time`, truncated toward zero, as a track time; refused when it is none.
-OrvTime truncated(RationalTime time) {
+OrvTime windowTime(RationalTime time) {
   double const value = std::trunc(time.asDouble());
   // 2^63: the first double past the 64-bit times.
   constexpr double kBound = 9223372036854775808.0;
@@ -75,9 +75,9 @@ void UnGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   if (!offset) {
     throw ValueException<OrvTime>("ungrouped placement is out of range", group_->startTime());
   }
-  OrvTime const windowStart = truncated(group_->toParameterTime(group_->toc(), SafeRational(0)));
+  OrvTime const windowStart = windowTime(group_->toParameterTime(group_->toc(), SafeRational(0)));
   OrvTime const windowEnd =
-      truncated(group_->toParameterTime(group_->toc(), SafeRational(group_->duration())));
+      windowTime(group_->toParameterTime(group_->toc(), SafeRational(group_->duration())));
 
   // The group's tracks, taken once: the steps below change their media, never the list.
   std::vector<std::shared_ptr<Track const>> groupTracks;

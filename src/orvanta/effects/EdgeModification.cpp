@@ -26,6 +26,14 @@ EdgeModification& EdgeModification::operator=(EdgeModification const& other) {
   return *this;
 }
 
+EdgeModification::EdgeModification(EdgeModification&& other) noexcept = default;
+
+EdgeModification& EdgeModification::operator=(EdgeModification&& other) noexcept {
+  parameter_.swap(other.parameter_);
+  func_.swap(other.func_);
+  return *this;
+}
+
 EdgeModification::~EdgeModification() = default;
 
 double EdgeModification::execute(SafeRational progress, RationalTime time) const {

@@ -25,6 +25,11 @@ class ORVANTA_EXPORT EdgeModification {
   // Shares the other's parameter and owns a clone of its function; self-assignment changes
   // nothing, and a failed clone leaves this modification as it was.
   EdgeModification& operator=(EdgeModification const& other);
+  // Take the other's parameter and function without copying, so they never fail (a list of
+  // modifications shifts its entries so); the moved-from modification is fit only to be
+  // assigned to or destroyed.
+  EdgeModification(EdgeModification&& other) noexcept;
+  EdgeModification& operator=(EdgeModification&& other) noexcept;
   ~EdgeModification();
 
   EdgeModFunc const& func() const { return *func_; }
@@ -38,7 +43,7 @@ class ORVANTA_EXPORT EdgeModification {
 
  private:
   std::shared_ptr<Parameter<double> const> parameter_;
-  std::unique_ptr<EdgeModFunc> func_;  // never null
+  std::unique_ptr<EdgeModFunc> func_;  // never null, but when moved from
 };
 
 }  // namespace Orvanta

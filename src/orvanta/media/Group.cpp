@@ -222,6 +222,10 @@ void Group::removeLink(std::shared_ptr<Media const> const& other) {
   links_->removeLink(this, other);
 }
 
+void Group::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
+  links_->restoreLink(this, other, index);
+}
+
 bool Group::isLinked(std::shared_ptr<Media const> const& other) const {
   return links_->isLinked(other);
 }

@@ -78,6 +78,16 @@ void LinkCollection::removeLink(Media const* owner, std::shared_ptr<Media const>
   }
 }
 
+void LinkCollection::restoreLink(Media const* owner, std::shared_ptr<Media const> const& other,
+                                 std::size_t index) {
+  if (other == nullptr || other.get() == owner || isLinked(other)) {
+    throw LinkRefusal("unable to restore media link", other);
+  }
+  auto const position =
+      links_.begin() + static_cast<std::ptrdiff_t>(std::min(index, links_.size()));
+  links_.insert(position, std::const_pointer_cast<Media>(other));
+}
+
 void LinkCollection::joinLinkGroup(std::shared_ptr<Media> const& owner,
                                    std::shared_ptr<Media> const& other) {
   if (other == nullptr || other == owner || isLinked(other)) {

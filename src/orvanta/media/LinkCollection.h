@@ -60,6 +60,12 @@ class ORVANTA_EXPORT LinkCollection {
   // track ranges differ.
   void removeLink(Media const* owner, std::shared_ptr<Media const> const& other);
 
+  // Inserts `other` at `index` (appends when `index` is past the end), without the checks of
+  // `addLink`. Throws `ValueException<std::shared_ptr<Media const>>` "unable to restore media
+  // link" carrying `other` when it is empty, `owner` itself or already in the list.
+  void restoreLink(Media const* owner, std::shared_ptr<Media const> const& other,
+                   std::size_t index);
+
   // Links `owner` and `other` in both directions and with every media already linked to
   // either: appends `other`, has `other` join `owner`'s group, then has each linked media join
   // `other`'s. Nothing when `other` is the owner, is empty or is already linked. Expired entries

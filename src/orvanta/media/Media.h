@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,12 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // One-directional link edits, with their checks.
   virtual void addLink(std::shared_ptr<Media const> const& other) = 0;
   virtual void removeLink(std::shared_ptr<Media const> const& other) = 0;
+  // Puts back a link that `removeLink` took out, at `index` of the list (the end when past it),
+  // without the checks of `addLink`: the undo of a removal, which gives the list back as it was
+  // even for a link the checks would refuse (one `joinLinkGroup` made). Refuses an empty media,
+  // this media or one linked already (`ValueException<std::shared_ptr<Media const>>` "unable to
+  // restore media link" carrying it).
+  virtual void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) = 0;
   virtual bool isLinked(std::shared_ptr<Media const> const& other) const = 0;
   virtual LinkIterator linkBegin() = 0;
   virtual ConstLinkIterator linkBegin() const = 0;

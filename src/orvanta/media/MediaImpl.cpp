@@ -365,6 +365,11 @@ void MediaImpl::removeLink(std::shared_ptr<Media const> const& other) {
   reportChange();
 }
 
+void MediaImpl::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
+  links_->restoreLink(this, other, index);
+  reportChange();
+}
+
 bool MediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
   return links_->isLinked(other);
 }

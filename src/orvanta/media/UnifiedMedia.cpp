@@ -334,6 +334,11 @@ void UnifiedMedia::removeLink(std::shared_ptr<Media const> const& other) {
   reportChange();
 }
 
+void UnifiedMedia::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
+  links_->restoreLink(this, other, index);
+  reportChange();
+}
+
 bool UnifiedMedia::isLinked(std::shared_ptr<Media const> const& other) const {
   ProjectReadLock lock(projectMutex());
   return links_->isLinked(other);

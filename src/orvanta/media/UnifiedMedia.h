@@ -154,6 +154,7 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   void joinLinkGroup(std::shared_ptr<Media> const& other) override;
   void addLink(std::shared_ptr<Media const> const& other) override;
   void removeLink(std::shared_ptr<Media const> const& other) override;
+  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
   bool isLinked(std::shared_ptr<Media const> const& other) const override;
   LinkIterator linkBegin() override;
   // Keeps the project read-locked while it lives.

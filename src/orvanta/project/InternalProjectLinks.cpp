@@ -24,4 +24,10 @@ void InternalProject::removeLink(std::shared_ptr<Media const> media,
   linking->removeLink(owned(other, "media", mutex()));
 }
 
+void InternalProject::restoreLink(std::shared_ptr<Media const> media,
+                                  std::shared_ptr<Media const> other, std::size_t index) {
+  std::shared_ptr<Media> const linking = owned(media, "media", mutex());
+  linking->restoreLink(owned(other, "media", mutex()), index);
+}
+
 }  // namespace Orvanta

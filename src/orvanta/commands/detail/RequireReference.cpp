@@ -1,6 +1,7 @@
 #include "orvanta/commands/detail/RequireReference.h"
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/history/CommandHandler.h"
 
 namespace Orvanta::detail {
 
@@ -26,6 +27,26 @@ void requireState(MediaState const* state) {
   if (state == nullptr) {
     throw OrvantaException("attempting to restore a null media state");
   }
+}
+
+void requireEffect(Effect const* effect) {
+  if (effect == nullptr) {
+    throw OrvantaException("attempting to use a null effect");
+  }
+}
+
+void requireEdgeModifiable(EdgeModifiable const* edgeModifiable) {
+  if (edgeModifiable == nullptr) {
+    throw OrvantaException("attempting to use a null edge modifiable");
+  }
+}
+
+EdgeModCommandHandler& edgeModHandler(CommandHandler& handler) {
+  EdgeModCommandHandler* const edges = handler.edgeModCommandHandler();
+  if (edges == nullptr) {
+    throw OrvantaException("attempting to use a null edge modification handler");
+  }
+  return *edges;
 }
 
 }  // namespace Orvanta::detail

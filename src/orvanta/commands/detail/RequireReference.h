@@ -2,6 +2,10 @@
 
 namespace Orvanta {
 
+class CommandHandler;
+class EdgeModCommandHandler;
+class EdgeModifiable;
+class Effect;
 class Media;
 class MediaState;
 class Mixer;
@@ -12,11 +16,18 @@ namespace detail {
 // The refusals of a command run without an object it needs (one made with an empty pointer,
 // or a clone undone before it ran), thrown before anything changes:
 // `OrvantaException` "attempting to use a null media", "attempting to use a null track",
-// "attempting to use a null mixer" and "attempting to restore a null media state".
+// "attempting to use a null mixer" and "attempting to restore a null media state"; likewise
+// "attempting to use a null effect" and "attempting to use a null edge modifiable".
 void requireMedia(Media const* media);
 void requireTrack(Track const* track);
 void requireMixer(Mixer const* mixer);
 void requireState(MediaState const* state);
+void requireEffect(Effect const* effect);
+void requireEdgeModifiable(EdgeModifiable const* edgeModifiable);
+
+// The handler's edge-modification handler; `OrvantaException` "attempting to use a null edge
+// modification handler" when it has none.
+EdgeModCommandHandler& edgeModHandler(CommandHandler& handler);
 
 }  // namespace detail
 }  // namespace Orvanta

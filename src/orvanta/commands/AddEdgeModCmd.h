@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/SimpleCommand.h"
+
+namespace Orvanta {
+
+class EdgeModCommandHandler;
+class EdgeModifiable;
+
+// The base of the commands that add an edge modification to one edge of a group of a media or
+// an effect (`AddLeftEdgeModCmd`, `AddRightEdgeModCmd`, each a `CommandBase<Kind,
+// AddEdgeModCmd>`), through the project's edge-modification handler; undo removes the
+// modification of that parameter from the group again.
+//
+// The command keeps a copy of the modification and never changes it. Each `execute` (and so
+// each redo) adds a fresh copy prepared against the project as it is then: a copy of the
+// function is given the project's timeline and, when the edge-modifiable is a visual media,
+// that media (`EdgeModFunc::setAuxInfo`; the slides and the rotation keep them), and the
+// modification of the same parameter with that function is added.
+//
+// The handler's refusals pass, before any change: an empty edge-modifiable (`OrvantaException`
+// "attempting to use a null target"), a modification without a parameter ("trying to add an
+// edge mod with a null parameter "), a parameter the group already modifies ("trying to add an
+// edge mod for a parameter already with a mod"), and on undo a modification no longer there
+// ("trying to remove non existant left edge mod" / "... right edge mod").
+//
+// Written as `<AddLeftEdgeModCmd id="1"  />`: no attributes, no body.
+class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
+ public:
+  AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
+                EdgeModification edgeModification);
+  ~AddEdgeModCmd() override;
+
+  // A new command of this kind without a name, with the same edge-modifiable, group and a copy
+  // of the modification.
+  [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
+
+  // The edit of the kind's edge, through `handler`: add `modification` to group `groupName` of
+  // `edgeModifiable`, or remove the group's modification of `modification`'s parameter.
+  virtual void addEdgeMod(EdgeModCommandHandler* handler,
+                          std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                          std::string groupName, EdgeModification modification) = 0;
+  virtual void removeEdgeMod(EdgeModCommandHandler* handler,
+                             std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                             std::string groupName, EdgeModification modification) = 0;
+
+ protected:
+  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
+  std::string const& groupName() const { return groupName_; }
+  EdgeModification const& edgeModification() const { return edgeModification_; }
+
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
+  std::string groupName_;
+  EdgeModification edgeModification_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,40 @@
+#include "orvanta/commands/AddEffectCmd.h"
+
+#include <utility>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/Effectable.h"
+#include "orvanta/model/XMLOptions.h"
+
+namespace Orvanta {
+
+AddEffectCmd::AddEffectCmd(std::shared_ptr<Effectable const> effectable,
+                           std::shared_ptr<Effect const> effect)
+    : effectable_(std::move(effectable)), effectToAdd_(std::move(effect)) {}
+
+AddEffectCmd::~AddEffectCmd() = default;
+
+AddEffectCmd* AddEffectCmd::clone() const {
+  return new AddEffectCmd();
+}
+
+void AddEffectCmd::perform(CommandHandler& handler) {
+  if (removedEffect_.first == nullptr) {
+    handler.addEffect(effectable_, effectToAdd_);
+  } else {
+    handler.insertEffect(effectable_, removedEffect_.first, removedEffect_.second);
+  }
+}
+
+void AddEffectCmd::reverse(CommandHandler& handler) {
+  removedEffect_ = handler.removeEffect(effectable_, effectToAdd_);
+}
+
+void AddEffectCmd::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("effectable", pointerText(effectable_.get()));
+  options.writeAttribute(" effectToAdd", pointerText(effectToAdd_.get()));
+  options.writeAttribute(" removedEffect", pointerText(removedEffect_.first.get()));
+  options.writeAttribute(" removedEffectIndex", removedEffect_.second);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,33 @@
+#include "orvanta/commands/AddLinkCmd.h"
+
+#include <utility>
+
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/model/XMLOptions.h"
+
+namespace Orvanta {
+
+AddLinkCmd::AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd)
+    : media_(std::move(media)), mediaToAdd_(std::move(mediaToAdd)) {}
+
+AddLinkCmd::~AddLinkCmd() = default;
+
+AddLinkCmd* AddLinkCmd::clone() const {
+  return new AddLinkCmd();
+}
+
+void AddLinkCmd::perform(CommandHandler& handler) {
+  handler.addLink(media_, mediaToAdd_);
+}
+
+void AddLinkCmd::reverse(CommandHandler& handler) {
+  handler.removeLink(media_, mediaToAdd_);
+}
+
+void AddLinkCmd::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("media", pointerText(media_.get()));
+  options.writeAttribute(" mediaToAdd", pointerText(mediaToAdd_.get()));
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class EdgeModCommandHandler;
+class Media;
+
+// Makes a copy of a media for a cut and divides the media's edge modifications between the
+// two: the media keeps its left edges and gives up its right edges, the copy gets the right
+// edges and no left edge. Made by `create(media)`; `mediaClone()` is the copy, the second piece
+// of the cut. The media is changed through the project's edge-modification handler; the copy,
+// which is no part of the project yet, directly.
+//
+// `execute`, for every group of the media (`edgeModGroupNames`): keeps the media's right length
+// as it applies; makes the copy (`sharedClone`; what the copy holds of the edges is what the
+// media's kind copies); gives the copy left length 0 and the kept right length in every group,
+// then takes every left modification off it; then sets the media's right lengths to 0 and
+// takes its right modifications off. Undo gives the media back the kept right lengths and a
+// copy of each of the copy's right modifications bound to the media's parameter of the same
+// name; the copy is left as it is. Redo prepares the same copy and strips the media again,
+// without a new copy and without reading the lengths again.
+//
+// A step that fails puts back what it changed of the media before the failure passes on. A
+// command without a media refuses to run, before any change: `OrvantaException` "attempting to
+// use a null media"; a redo without a copy likewise. On undo, a right modification of the copy
+// whose parameter has no namesake in the media is refused ("trying to add an edge mod with a
+// null parameter ").
+//
+// `clone()` gives no command (an empty pointer): this one cannot be cloned. Written as
+// `<EdgeModCloneCmd id="1"  />`.
+class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Command> {
+ public:
+  static constexpr char kXmlName[] = "EdgeModCloneCmd";
+
+  explicit EdgeModCloneCmd(std::shared_ptr<Media const> media);
+  ~EdgeModCloneCmd() override;
+
+  bool execute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) override;
+  bool reexecute(CommandHandler* handler) override;
+
+  // The copy the latest `execute` made; empty before the first.
+  std::shared_ptr<Media> mediaClone() const { return mediaClone_; }
+
+  // None: an empty pointer.
+  [[nodiscard]] EdgeModCloneCmd* clone() const override;
+
+ private:
+  using Groups = std::vector<std::string>;
+
+  // The copy's edges made as described above.
+  void prepareClone(Media& copy, Groups const& groups) const;
+  // The media's right edges taken off through `handler`, or, when that fails, left as they
+  // were.
+  void stripRightEdges(EdgeModCommandHandler& handler, Groups const& groups) const;
+
+  std::shared_ptr<Media const> media_;
+  std::shared_ptr<Media> mediaClone_;
+  std::map<std::string, SafeRational> savedRightLengths_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,41 @@
+#include "orvanta/commands/InsertEffectCmd.h"
+
+#include <utility>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/Effectable.h"
+#include "orvanta/model/XMLOptions.h"
+
+namespace Orvanta {
+
+InsertEffectCmd::InsertEffectCmd(std::shared_ptr<Effectable const> effectable,
+                                 std::shared_ptr<Effect const> effect, int atIndex)
+    : effectable_(std::move(effectable)), effectToInsert_(std::move(effect)), atIndex_(atIndex) {}
+
+InsertEffectCmd::~InsertEffectCmd() = default;
+
+InsertEffectCmd* InsertEffectCmd::clone() const {
+  return new InsertEffectCmd();
+}
+
+void InsertEffectCmd::perform(CommandHandler& handler) {
+  if (removedEffect_.first == nullptr) {
+    handler.insertEffect(effectable_, effectToInsert_, atIndex_);
+  } else {
+    handler.insertEffect(effectable_, removedEffect_.first, removedEffect_.second);
+  }
+}
+
+void InsertEffectCmd::reverse(CommandHandler& handler) {
+  removedEffect_ = handler.removeEffect(effectable_, effectToInsert_);
+}
+
+void InsertEffectCmd::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("effectable", pointerText(effectable_.get()));
+  options.writeAttribute(" effectToInsert", pointerText(effectToInsert_.get()));
+  options.writeAttribute(" atIndex", atIndex_);
+  options.writeAttribute(" removedEffect", pointerText(removedEffect_.first.get()));
+  options.writeAttribute(" removedEffectIndex", removedEffect_.second);
+}
+
+}  // namespace Orvanta

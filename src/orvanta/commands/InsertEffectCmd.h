@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/history/CommandHandler.h"
+
+namespace Orvanta {
+
+class Effect;
+class Effectable;
+
+// Inserts an effect into the effect list of a media, track or mixer at an index, and takes it
+// out again when undone. Made by `create(effectable, effect, atIndex)`.
+//
+// The first `execute` inserts the effect at `atIndex` through the handler's `insertEffect`.
+// Undo removes it by identity and keeps what the removal returned (the effect and the index it
+// had); every later `execute` (a redo) inserts that very effect at that index, which differs
+// from `atIndex` when the list changed in between. The handler's and the list's refusals pass,
+// before any change: an empty effectable (`OrvantaException` "attempting to use a null
+// effectable"), an empty effect (`ValueException` "trying to insert a null effect"), an index
+// below 0 or past the end (`IndexException` carrying it), an effect the list does not hold on
+// undo ("effect to remove isn't found").
+//
+// Written as `<InsertEffectCmd id="1" effectable="…" effectToInsert="…" atIndex="2"
+// removedEffect="…" removedEffectIndex="0" />`, the removed effect as zeros before the first
+// undo.
+class ORVANTA_EXPORT InsertEffectCmd : public CommandBase<InsertEffectCmd> {
+ public:
+  static constexpr char kXmlName[] = "InsertEffectCmd";
+
+  InsertEffectCmd(std::shared_ptr<Effectable const> effectable,
+                  std::shared_ptr<Effect const> effect, int atIndex);
+  ~InsertEffectCmd() override;
+
+  // A blank command: no name, no effectable, no effect, index 0, nothing removed. Running it is
+  // refused as for an empty effectable.
+  [[nodiscard]] InsertEffectCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  InsertEffectCmd() = default;
+
+  std::shared_ptr<Effectable const> effectable_;
+  std::shared_ptr<Effect const> effectToInsert_;
+  int atIndex_ = 0;
+  // What the latest undo took out of the list: the effect and the index it had.
+  CommandHandler::RemovedEffect removedEffect_{nullptr, 0};
+};
+
+}  // namespace Orvanta

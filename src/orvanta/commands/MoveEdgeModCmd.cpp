@@ -1,0 +1,40 @@
+#include "orvanta/commands/MoveEdgeModCmd.h"
+
+#include <utility>
+
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/history/CommandHandler.h"
+
+namespace Orvanta {
+
+MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                               std::string groupName, SafeRational offset)
+    : edgeModifiable_(std::move(edgeModifiable)),
+      groupName_(std::move(groupName)),
+      offset_(offset),
+      previousLength_(0) {}
+
+MoveEdgeModCmd::~MoveEdgeModCmd() = default;
+
+void MoveEdgeModCmd::perform(CommandHandler& handler) {
+  detail::requireEdgeModifiable(edgeModifiable_.get());
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  SafeRational const previous = edgeLength(*edgeModifiable_, groupName_);
+  setEdgeLength(edges, edgeModifiable_, groupName_, previous + offset_);
+  previousLength_ = previous;
+}
+
+bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
+  detail::requireEdgeModifiable(edgeModifiable_.get());
+  setEdgeLength(detail::edgeModHandler(*handler), edgeModifiable_, groupName_,
+                previousLength_ + offset_);
+  return true;
+}
+
+void MoveEdgeModCmd::reverse(CommandHandler& handler) {
+  detail::requireEdgeModifiable(edgeModifiable_.get());
+  setEdgeLength(detail::edgeModHandler(handler), edgeModifiable_, groupName_, previousLength_);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/SimpleCommand.h"
+
+namespace Orvanta {
+
+class EdgeModCommandHandler;
+class EdgeModifiable;
+
+// The base of the commands that change the length of one edge of a group of a media or an
+// effect by an offset (`MoveLeftEdgeModCmd`, `MoveRightEdgeModCmd`, each a
+// `CommandBase<Kind, MoveEdgeModCmd>`), through the project's edge-modification handler.
+//
+// `execute` reads the edge's length as it applies (shortened when the two edges of the group
+// together exceed the holder's duration; 0 for a group without that edge), keeps it, and sets
+// the kept length plus the offset. Undo sets the kept length; redo sets the kept length plus
+// the offset again without reading the length afresh.
+//
+// A command without an edge-modifiable refuses to run, before any change: `OrvantaException`
+// "attempting to use a null edge modifiable".
+//
+// Written as `<MoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
+class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
+ public:
+  MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
+                 SafeRational offset);
+  ~MoveEdgeModCmd() override;
+
+  bool reexecute(CommandHandler* handler) override;
+
+  // A new command of this kind without a name, with the same edge-modifiable, group and
+  // offset; the kept length is 0.
+  [[nodiscard]] MoveEdgeModCmd* clone() const override = 0;
+
+ protected:
+  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
+  std::string const& groupName() const { return groupName_; }
+  SafeRational offset() const { return offset_; }
+
+  // The kind's edge: its length as it applies, and the handler's setting of it.
+  virtual SafeRational edgeLength(EdgeModifiable const& edgeModifiable,
+                                  std::string const& groupName) const = 0;
+  virtual void setEdgeLength(EdgeModCommandHandler& handler,
+                             std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                             std::string const& groupName, SafeRational length) const = 0;
+
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
+  std::string groupName_;
+  SafeRational offset_;
+  // The edge's length as the first `execute` read it.
+  SafeRational previousLength_;
+};
+
+}  // namespace Orvanta

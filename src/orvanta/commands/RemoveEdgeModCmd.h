@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/SimpleCommand.h"
+
+namespace Orvanta {
+
+class EdgeModCommandHandler;
+class EdgeModifiable;
+template <typename T>
+class Parameter;
+
+// The base of the commands that take the modification of one parameter out of one edge of a
+// group of a media or an effect (`RemoveLeftEdgeModCmd`, `RemoveRightEdgeModCmd`, each a
+// `CommandBase<Kind, RemoveEdgeModCmd>`), through the project's edge-modification handler.
+//
+// `execute` removes the modification and keeps what the removal returned (a refused removal
+// keeps what was kept before); undo appends the kept modification to the group's edge again,
+// at the end of its list. Redo repeats `execute`.
+//
+// The handler's refusals pass, before any change: an empty edge-modifiable (`OrvantaException`
+// "attempting to use a null target"), a parameter the group's edge does not modify ("trying to
+// remove non existant left edge mod" / "... right edge mod"), and on undo a modification the
+// edge holds again meanwhile ("trying to add an edge mod for a parameter already with a mod").
+//
+// Written as `<RemoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
+class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
+ public:
+  RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
+                   std::shared_ptr<Parameter<double> const> parameter);
+  ~RemoveEdgeModCmd() override;
+
+  // A new command of this kind without a name, with the same edge-modifiable, group and
+  // parameter and a copy of the kept modification.
+  [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
+
+ protected:
+  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
+  std::string const& groupName() const { return groupName_; }
+  std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }
+  EdgeModification const& removedEdgeMod() const { return removedEdgeMod_; }
+  // For the kinds' clones.
+  void setRemovedEdgeMod(EdgeModification const& removed) { removedEdgeMod_ = removed; }
+
+  // The kind's edge: the handler's removal and addition of a modification there.
+  virtual EdgeModification removeEdgeMod(
+      EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+      std::string const& groupName,
+      std::shared_ptr<Parameter<double> const> const& parameter) const = 0;
+  virtual void addEdgeMod(EdgeModCommandHandler& handler,
+                          std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                          std::string const& groupName,
+                          EdgeModification const& modification) const = 0;
+
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
+  std::string groupName_;
+  std::shared_ptr<Parameter<double> const> parameter_;
+  // What the latest `execute` removed; until then one without a parameter.
+  EdgeModification removedEdgeMod_;
+};
+
+}  // namespace Orvanta

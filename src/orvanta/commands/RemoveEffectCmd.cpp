@@ -1,0 +1,42 @@
+#include "orvanta/commands/RemoveEffectCmd.h"
+
+#include <utility>
+
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/Effectable.h"
+#include "orvanta/foundation/IndexException.h"
+#include "orvanta/model/XMLOptions.h"
+
+namespace Orvanta {
+
+RemoveEffectCmd::RemoveEffectCmd(std::shared_ptr<Effectable const> effectable,
+                                 std::shared_ptr<Effect const> effect)
+    : effectable_(std::move(effectable)), effectToRemove_(std::move(effect)) {}
+
+RemoveEffectCmd::~RemoveEffectCmd() = default;
+
+RemoveEffectCmd* RemoveEffectCmd::clone() const {
+  return new RemoveEffectCmd();
+}
+
+void RemoveEffectCmd::perform(CommandHandler& handler) {
+  removedEffect_ = handler.removeEffect(effectable_, effectToRemove_);
+}
+
+void RemoveEffectCmd::reverse(CommandHandler& handler) {
+  try {
+    handler.insertEffect(effectable_, removedEffect_.first, removedEffect_.second);
+  } catch (IndexException const&) {
+    // The list shrank since the removal: the effect stays out, as the undo of a removal whose
+    // place is gone.
+  }
+}
+
+void RemoveEffectCmd::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("effectable", pointerText(effectable_.get()));
+  options.writeAttribute(" effectToRemove", pointerText(effectToRemove_.get()));
+  options.writeAttribute(" removedEffect", pointerText(removedEffect_.first.get()));
+  options.writeAttribute(" removedEffectIndex", removedEffect_.second);
+}
+
+}  // namespace Orvanta

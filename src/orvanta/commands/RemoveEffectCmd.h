@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/history/CommandHandler.h"
+
+namespace Orvanta {
+
+class Effect;
+class Effectable;
+
+// Takes an effect out of the effect list of a media, track or mixer, and puts that very effect
+// back at the index it had when undone. Made by `create(effectable, effect)`.
+//
+// `execute` removes the effect by identity through the handler's `removeEffect` and keeps what
+// the removal returned (the effect and its index); a removal that is refused leaves what was
+// kept as it was. Undo inserts the kept effect at the kept index; when that index no longer
+// fits the list (it shrank meanwhile), the `IndexException` of the insertion is dropped, the
+// effect stays out and the undo still succeeds. Redo repeats `execute`.
+//
+// The handler's and the list's refusals pass, before any change: an empty effectable
+// (`OrvantaException` "attempting to use a null effectable"), an empty effect or one the list
+// does not hold (`ValueException` "trying to remove a null effect" / "effect to remove isn't
+// found", carrying it).
+//
+// Written as `<RemoveEffectCmd id="1" effectable="…" effectToRemove="…" removedEffect="…"
+// removedEffectIndex="2" />`, the removed effect as zeros before the first `execute`.
+class ORVANTA_EXPORT RemoveEffectCmd : public CommandBase<RemoveEffectCmd> {
+ public:
+  static constexpr char kXmlName[] = "RemoveEffectCmd";
+
+  RemoveEffectCmd(std::shared_ptr<Effectable const> effectable,
+                  std::shared_ptr<Effect const> effect);
+  ~RemoveEffectCmd() override;
+
+  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
+  // as for an empty effectable.
+  [[nodiscard]] RemoveEffectCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  RemoveEffectCmd() = default;
+
+  std::shared_ptr<Effectable const> effectable_;
+  std::shared_ptr<Effect const> effectToRemove_;
+  // What the latest `execute` took out of the list: the effect and the index it had.
+  CommandHandler::RemovedEffect removedEffect_{nullptr, 0};
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class Effectable;
+
+// Exchanges two entries of the effect list of a media, track or mixer; undo exchanges them
+// again (its own inverse). With the same index twice nothing moves. Made by
+// `create(effectable, index1, index2)`.
+//
+// The handler's and the list's refusals pass, before any change: an empty effectable
+// (`OrvantaException` "attempting to use a null effectable"), an index outside the list
+// (`IndexException` carrying it, `index1` checked first).
+//
+// Written as `<SwapEffectOrderCmd id="1" effectable="…" index1="0" index2="2" />`.
+class ORVANTA_EXPORT SwapEffectOrderCmd : public CommandBase<SwapEffectOrderCmd> {
+ public:
+  static constexpr char kXmlName[] = "SwapEffectOrderCmd";
+
+  SwapEffectOrderCmd(std::shared_ptr<Effectable const> effectable, int index1, int index2);
+  ~SwapEffectOrderCmd() override;
+
+  // A blank command: no name, no effectable, both indices 0. Running it is refused as for an
+  // empty effectable.
+  [[nodiscard]] SwapEffectOrderCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  SwapEffectOrderCmd() = default;
+
+  std::shared_ptr<Effectable const> effectable_;
+  int index1_ = 0;
+  int index2_ = 0;
+};
+
+}  // namespace Orvanta

@@ -27,6 +27,7 @@
 #include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/AddRightEdgeModCmd.h"
+#include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
@@ -46,6 +47,7 @@
 #include "orvanta/commands/RemoveMixerCmd.h"
 #include "orvanta/commands/RemoveRightEdgeModCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
+#include "orvanta/commands/RemoveVectorNodeChildCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/SwapEffectOrderCmd.h"
 #include "orvanta/commands/SwapTrackOrderCmd.h"
@@ -61,11 +63,13 @@
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Callout.h"
 #include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/model/refcount_ptr.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -74,6 +78,8 @@
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
+#include "orvanta/vector/VectorNodeAttribute.h"
 #include "support/CommandScene.h"
 #include "support/FakeEffect.h"
 #include "support/ScriptedCommand.h"
@@ -301,7 +307,10 @@ class RandomEditor {
     bool const unifiedMedia = dynamic_cast<UnifiedMedia const*>(media.get()) != nullptr;
     static char const* const groups[] = {"fade", "slide"};
     std::string const group = groups[below(2)];
-    switch (below(12)) {
+    switch (below(14)) {
+      case 12:
+      case 13:
+        return treeEdit();
       case 0:
       case 1:
         return AddEffectCmd::create(media, freshEffect());
@@ -345,6 +354,27 @@ class RandomEditor {
       default:
         return UnlinkCmd::create(media);
     }
+  }
+
+  // A node added to a callout's tree or its last child removed, now and then a refused one (the
+  // root under itself, a node that is no child). Only the last child goes, and only new nodes
+  // come: re-adding appends and removing takes a node's first entry, so undoing anything else
+  // would reorder the tree.
+  std::shared_ptr<Command> treeEdit() {
+    refcount_ptr<VectorNode> const& root = trees_[below(static_cast<int>(trees_.size()))];
+    VectorNode::Children const children = root->children();
+    if (below(2) == 0) {
+      refcount_ptr<VectorNode> const child = below(8) == 0
+                                                 ? root
+                                                 : refcount_ptr<VectorNode>(VectorNode::create(
+                                                       scene_.project, "rect", std::string("r")));
+      return AddVectorNodeChildCmd::create(root, child);
+    }
+    refcount_ptr<VectorNode> const child =
+        children.empty() || below(8) == 0
+            ? refcount_ptr<VectorNode>(VectorNode::create(scene_.project, "ellipse", std::string()))
+            : children.back();
+    return RemoveVectorNodeChildCmd::create(root, child);
   }
 
   std::shared_ptr<Effect const> freshEffect() const {
@@ -504,6 +534,9 @@ class RandomEditor {
   }
 
  public:
+  // A callout's tree root, whose children the tree edits change.
+  void addTree(refcount_ptr<VectorNode> root) { trees_.push_back(std::move(root)); }
+
   std::shared_ptr<UnifiedMedia> unified(OrvTime duration) const {
     return std::make_shared<UnifiedMedia>(AudioTransition::create(duration, scene_.project),
                                           scene_.box(duration), scene_.project, true);
@@ -538,6 +571,7 @@ class RandomEditor {
   std::vector<std::shared_ptr<Track const>> known_;
   std::vector<std::shared_ptr<Mixer>> knownMixers_;
   std::vector<std::shared_ptr<Media const>> made_;
+  std::vector<refcount_ptr<VectorNode>> trees_;
   bool drewStructure_ = false;
   bool drewDecoration_ = false;
 };
@@ -570,6 +604,16 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   for (OrvTime start : {200, 900}) {
     ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, editor.unified(60), start)));
   }
+  // Callouts past where new media land, each drawn from a root holding a rectangle.
+  for (OrvTime start : {1600, 1750}) {
+    std::shared_ptr<Callout> const callout(Callout::create(Range<OrvTime>(0, 100), scene.project));
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    VectorNode::create(scene.project, "rect", root.get());
+    callout->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(scene.overlays, callout, start)));
+    editor.addTree(root);
+  }
   std::size_t const setUp = scene.undoCount();
 
   std::hash<std::string> const digest;
@@ -585,6 +629,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::size_t withCaptions = 0;
   std::size_t grouped = 0;
   std::size_t ungrouped = 0;
+  std::size_t treeEdits = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
     auto const command = editor.next();
@@ -606,6 +651,10 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
       ++restructured;
     }
     grouped += dynamic_cast<GroupCmd const*>(command.get()) != nullptr ? 1 : 0;
+    treeEdits += dynamic_cast<AddVectorNodeChildCmd const*>(command.get()) != nullptr ||
+                         dynamic_cast<RemoveVectorNodeChildCmd const*>(command.get()) != nullptr
+                     ? 1
+                     : 0;
     ungrouped += dynamic_cast<UnGroupCmd const*>(command.get()) != nullptr ? 1 : 0;
     if (editor.drewDecoration()) {
       ++decorated;
@@ -639,6 +688,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(withCaptions, count / 40) << "captions must have been edited too";
   ASSERT_GT(grouped, 0u) << "media must have been grouped";
   ASSERT_GT(ungrouped, 0u) << "groups must have been dissolved";
+  ASSERT_GT(treeEdits, 0u) << "callout trees must have been edited";
   ASSERT_GT(digests.size(), count / 10);
   ASSERT_TRUE(testing::parsesAsXml(current));
 

@@ -288,6 +288,7 @@
 #include "orvanta/commands/CloneAddLinkMediasCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/CloneCmd.h"
+#include "orvanta/commands/CloneInsertMediasCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"

@@ -1,5 +1,6 @@
 #include "orvanta/commands/IntraMediaCutCmd.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -77,6 +78,19 @@ Range<OrvTime> IntraMediaCutCmd::effectRangeInMedia(Media const& media, Effect c
 }
 
 void IntraMediaCutCmd::executeCommands(CommandHandler const* /*handler*/) {
+  // A failed cut, whose steps the composite undoes, lists no piece of its own: a cut tried
+  // again lists only the pieces it placed.
+  std::size_t const listed = createdMedias_->size();
+  try {
+    cut();
+  } catch (...) {
+    createdMedias_->erase(createdMedias_->begin() + static_cast<std::ptrdiff_t>(listed),
+                          createdMedias_->end());
+    throw;
+  }
+}
+
+void IntraMediaCutCmd::cut() {
   detail::requireTrack(track_.get());
   checkCutRange();
   Range<OrvTime> const trackRange = media_->trackRange();

@@ -37,7 +37,8 @@ class Track;
 //   4. an `AddMediaCmd` per clone at the range's end, then a `LinkCmd` of the first clone with
 //      each further one.
 // Undo and redo are those of the sub-commands; the start trim of a clone, made outside any,
-// stays. `getCreatedMedias()` lists the clones, the cut media's first.
+// stays. `getCreatedMedias()` lists the clones, the cut media's first; a failed `execute` takes
+// the clones it listed off the list again.
 //
 // Refusals, before any change: `ValueException<Range<OrvTime>>` carrying the range,
 // "range for intramedia cut spans multiple medias" (the range's ends are in different media,
@@ -86,6 +87,8 @@ class ORVANTA_EXPORT IntraMediaCutCmd : public CommandBase<IntraMediaCutCmd, Mul
  private:
   using Placement = std::pair<std::shared_ptr<Track const>, std::shared_ptr<Media const>>;
 
+  // Steps 1 to 4 above.
+  void cut();
   // Step 1 above: sets the media, or refuses.
   void checkCutRange();
   // The clone of `media` holding the part after the cut, made by the sub-commands of step 2.

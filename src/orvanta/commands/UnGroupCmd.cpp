@@ -63,6 +63,18 @@ UnGroupCmd* UnGroupCmd::clone() const {
 }
 
 void UnGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
+  // The media found by a failed ungrouping may be pieces of splits it undid: what it found
+  // goes, so that an ungrouping tried again finds them afresh.
+  Collected saved = collected_;
+  try {
+    ungroup();
+  } catch (...) {
+    collected_.swap(saved);
+    throw;
+  }
+}
+
+void UnGroupCmd::ungroup() {
   detail::requireMixer(mixer_.get());
   detail::requireMedia(group_.get());
   std::shared_ptr<Track const> const groupTrack = group_->parentTrack().lock();

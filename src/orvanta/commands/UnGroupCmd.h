@@ -38,7 +38,7 @@ class Track;
 // takes out the inserted tracks and puts the group back on its track; redo repeats the steps
 // and does not ask the track filter again. The media that move are found once per group
 // track, at the first `execute`, in start order, every split made before the first media
-// moves.
+// moves; a failed `execute` forgets what it found.
 //
 // Refusals (every step run before is undone first):
 //   - an empty mixer or group: `OrvantaException` "attempting to use a null mixer" /
@@ -83,6 +83,9 @@ class ORVANTA_EXPORT UnGroupCmd : public CommandBase<UnGroupCmd, MultiCommand> {
 
  private:
   UnGroupCmd(UnGroupCmd const& other);
+
+  // The steps of `execute`.
+  void ungroup();
 
   // The media of `groupTrack` inside the window [windowStart, windowEnd), those across its
   // edges split there first; found and kept at the first request.

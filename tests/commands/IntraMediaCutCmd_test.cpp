@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/LinkCmd.h"
 #include "orvanta/commands/SplitCmd.h"
 #include "orvanta/effects/Effect.h"
@@ -17,8 +18,12 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
@@ -202,6 +207,20 @@ TEST_F(IntraMediaCutCmdTest, ATransitionWithoutParametersIsSplit) {
   EXPECT_EQ(std::as_const(*clone).parameterVector()->size(), 0U);
   EXPECT_EQ(clone->effectAtIndex(0)->leftEdgeModificationLength("fade"), SafeRational(1));
   EXPECT_EQ(sound->effectAtIndex(0)->rightEdgeModificationLength("fade"), SafeRational(0));
+}
+
+TEST_F(IntraMediaCutCmdTest, UnifiedMediaAndGroupsAreSplitAndJoinedAgainByUndo) {
+  auto const generic = scene.project->newTrack(scene.project->newMixer("generic"), -1);
+  auto const unified = std::make_shared<UnifiedMedia>(AudioTransition::create(60, scene.project),
+                                                      scene.box(60), scene.project, true);
+  ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, unified, 100)));
+  scene.expectRoundTrip(SplitCmd::create(generic, 130));
+  EXPECT_EQ(cutSpans(*generic), "100-130 130-160");
+  auto const group = Group::create(Range<OrvTime>(0, 60), scene.project);
+  group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene.box(60), 0);
+  ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, group, 200)));
+  scene.expectRoundTrip(SplitCmd::create(generic, 230));
+  EXPECT_EQ(cutSpans(*generic), "100-130 130-160 200-230 230-260");
 }
 
 TEST_F(IntraMediaCutCmdTest, WritesTheSplitAsACutOfNoDuration) {

@@ -21,7 +21,6 @@
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
-#include "orvanta/model/MTVector.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/timeline/Track.h"
@@ -59,18 +58,12 @@ void IntraMediaCutCmd::xmlAttributes(XMLOptions& options) const {
 }
 
 Range<OrvTime> IntraMediaCutCmd::effectRangeInMedia(Media const& media, Effect const& effect) {
-  Range<RationalTime> const parameterRange = effect.parameterRange();
-  // The media's first parameter is the reference; a media without parameters (a transition)
-  // has none, and the conversion takes the default axis.
-  Parametric::ParameterPointer reference;
-  {
-    std::unique_ptr<Parametric::ParameterVector> const parameters = media.parameterVector();
-    if (!parameters->empty()) {
-      reference = parameters->front();
-    }
-  }
+  // Converted on the media's default axis (an empty reference parameter). Every media kind
+  // converts its first parameter's times the same way, a transition has no parameter at all,
+  // and listing the parameters would make an audio media's captions parameter, which the
+  // project then writes and an undo does not take away.
   Range<OrvTime> range =
-      RationalUtil::toOrvTimeRange(media.fromParameterTimeRange(reference, parameterRange));
+      RationalUtil::toOrvTimeRange(media.fromParameterTimeRange(effect.parameterRange()));
   if (range.duration < 0) {
     range.duration = detail::wrappingSubtract(std::numeric_limits<OrvTime>::max(), range.start);
   }

@@ -218,6 +218,9 @@ TEST_F(IntraMediaCutCmdTest, UnifiedMediaAndGroupsAreSplitAndJoinedAgainByUndo) 
   EXPECT_EQ(cutSpans(*generic), "100-130 130-160");
   auto const group = Group::create(Range<OrvTime>(0, 60), scene.project);
   group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene.box(60), 0);
+  // A copy of a group makes its source's captions parameter, which no undo takes away: the
+  // group has it before the split.
+  std::as_const(*group).captions();
   ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, group, 200)));
   scene.expectRoundTrip(SplitCmd::create(generic, 230));
   EXPECT_EQ(cutSpans(*generic), "100-130 130-160 200-230 230-260");

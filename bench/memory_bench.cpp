@@ -7,7 +7,8 @@
 //
 // Goals: a visual media (text box, image, video) at most 5 KB and 30 allocations, an audio
 // media at most 1.5 KB; an untouched keyframed double parameter at most 128 B with its name
-// and its interpolater. Copies made by `sharedClone` are measured beside the originals.
+// and its interpolater. Copies of media made by `sharedClone`, and of parameters by their
+// `sharedCopy` (as a media's copy makes them), are measured beside the originals.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed.
 
@@ -312,7 +313,7 @@ void BM_Memory_ParameterCopies(benchmark::State& state) {
     parameters.reserve(kCount);
     HeapWindow const window;
     for (int i = 0; i < kCount; ++i) {
-      parameters.push_back(Orvanta::sharedClone(*original));
+      parameters.push_back(original->sharedCopy());
     }
     window.report(state, "", kCount);
   }

@@ -135,9 +135,13 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
   if (!isSimple()) {
     return;
   }
-  RationalTime const zero(0);
-  options.writeAttribute("interp", interpolaterAtTime(zero));
-  options.writeAttribute(" value", this->valueAtTime(zero));
+  // Each parameter holds its one keyframe, at 0: its value is the value everywhere.
+  InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
+  options.writeAttribute("interp", interpolaters != nullptr
+                                       ? KeyFrameMap<std::shared_ptr<Interpolater<T>>>::value(
+                                             interpolaters->keyFrames().begin())
+                                       : LinearInterpolater<T>::instance());
+  options.writeAttribute(" value", KeyFrameMap<T>::value(this->keyFrames().begin()));
   options.write(" ");
 }
 

@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
@@ -97,6 +100,28 @@ TEST(AddMediaCmdRoad, RefusesBeforeAnythingChanges) {
   scene.expectRefusal<OrvantaException>(AddMediaCmd::create(scene.pictures, nullptr, 0),
                                         "attempting to use a null media");
   EXPECT_TRUE(other->parentTrack().expired());
+}
+
+TEST(AddMediaCmdRoad, PlacesMovesAndRemovesACaptionOnAGenericTrackOnly) {
+  CommandScene scene;
+  auto const generic = scene.project->newTrack(scene.project->newMixer("captions"), -1);
+  auto const line = Caption::create("Hello", CaptionData::Position{1}, 40, scene.project, false);
+
+  scene.expectRefusal<TypeException>(AddMediaCmd::create(scene.pictures, line, 0),
+                                     "can't add caption media to visual tracks");
+  scene.expectRefusal<TypeException>(AddMediaCmd::create(scene.sounds, line, 0),
+                                     "Trying to add a Caption to an AudioTrack");
+  scene.expectRoundTrip(AddMediaCmd::create(generic, line, 10), [&] {
+    EXPECT_EQ(line->parentTrack().lock(), generic);
+    EXPECT_NE(scene.document().find("<Caption "), std::string::npos);
+  });
+  scene.expectRoundTrip(MoveCmd::create(generic, line, 25),
+                        [&] { EXPECT_EQ(line->trackRange(), Range<OrvTime>(35, 40)); });
+  // Not beyond the length it was made with.
+  scene.expectRefusal<ValueException<OrvTime>>(TrimEndCmd::create(generic, line, -1),
+                                               "invalid media trim end offset");
+  scene.expectRoundTrip(RemoveMediaCmd<Media>::create(generic, line),
+                        [&] { EXPECT_TRUE(line->parentTrack().expired()); });
 }
 
 TEST(AddMediaCmdRoad, RefusesAMediaOrATrackOfAnotherProject) {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
+#include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
@@ -27,6 +29,7 @@
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
+#include "orvanta/commands/RemoveVectorNodeChildCmd.h"
 #include "orvanta/commands/SetAttributeValueCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"
@@ -34,10 +37,14 @@
 #include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Callout.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -53,6 +60,7 @@
 #include "orvanta/timeline/TimelineAddObserver.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
 #include "support/ScriptedStatsLoader.h"
@@ -123,6 +131,25 @@ struct Stage {
     return box;
   }
 
+  // A callout of `duration` drawn from a small tree, on no track.
+  std::shared_ptr<Callout> callout(OrvTime duration) const {
+    std::shared_ptr<Callout> const made(
+        Callout::create(Range<OrvTime>(0, duration), scene.project));
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    VectorNode::create(scene.project, "ellipse", root.get())
+        ->addValue<double>(scene.project, "radius-x", 30);
+    made->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return made;
+  }
+
+  // Such a callout placed on `pictures` at `start` by an executed command.
+  std::shared_ptr<Callout> placedCallout(OrvTime start, OrvTime duration) const {
+    auto const made = callout(duration);
+    scene.project->execute(AddMediaCmd::create(scene.pictures, made, start));
+    return made;
+  }
+
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
@@ -150,6 +177,17 @@ struct Stage {
     return {track, placed};
   }
 
+  // A caption of `duration`, bounded by that length, placed at `start` on a new generic track by
+  // an executed command, with that track.
+  std::pair<std::shared_ptr<Track>, std::shared_ptr<Caption>> placedCaption(
+      OrvTime start, OrvTime duration) const {
+    auto const track = genericTrack();
+    auto const placed =
+        Caption::create("Line", CaptionData::Position{1}, duration, scene.project, false);
+    scene.project->execute(AddMediaCmd::create(track, placed, start));
+    return {track, placed};
+  }
+
   // A named mixer "main" with a track holding a box, made by executed commands.
   std::shared_ptr<Mixer> namedMixer() const {
     scene.project->execute(NewMixerCmd::create("main"));
@@ -157,6 +195,14 @@ struct Stage {
     auto const track = NewTrackCmd<Mixer, Track>::create(mixer, -1);
     scene.project->execute(track);
     scene.placedBox(track->track(), 30, 20);
+    return mixer;
+  }
+
+  // A named mixer "grouping" of two generic tracks, made by direct calls.
+  std::shared_ptr<Mixer> groupingMixer() const {
+    auto const mixer = scene.project->newMixer("grouping");
+    scene.project->newTrack(mixer, -1);
+    scene.project->newTrack(mixer, -1);
     return mixer;
   }
 
@@ -245,6 +291,36 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddVideo",
        [](Stage const& s) { return AddMediaCmd::create(s.scene.overlays, s.video(), 200); }},
+      {"AddCallout",
+       [](Stage const& s) { return AddMediaCmd::create(s.scene.pictures, s.callout(40), 200); }},
+      {"MoveCallout",
+       [](Stage const& s) {
+         return MoveCmd::create(s.scene.pictures, s.placedCallout(10, 40), 30);
+       }},
+      {"TrimCallout",
+       [](Stage const& s) {
+         auto const callout = s.placedCallout(10, 40);
+         return CommandPair::create(TrimStartCmd::create(s.scene.pictures, callout, 10),
+                                    TrimEndCmd::create(s.scene.pictures, callout, -10));
+       }},
+      {"AddVectorNodeChild",
+       [](Stage const& s) {
+         refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         return AddVectorNodeChildCmd::create(root, child);
+       }},
+      {"RemoveVectorNodeChild",
+       [](Stage const& s) {
+         // A rectangle under the root of a placed callout's tree.
+         refcount_ptr<VectorNode> const root(
+             VectorNode::create(s.scene.project, "g", std::string("shape")));
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         child->addValue<double>(s.scene.project, "x", 3);
+         root->addChild(child.get());
+         s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+         return RemoveVectorNodeChildCmd::create(root, child);
+       }},
       {"RemoveLinked",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);
@@ -307,6 +383,32 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          auto const [track, group] = s.placedGroup(10, 40);
          return RemoveMediaCmd<Media>::create(track, group);
+       }},
+      {"AddCaption",
+       [](Stage const& s) {
+         return AddMediaCmd::create(
+             s.genericTrack(),
+             Caption::create("Line", CaptionData::Position{1}, 40, s.scene.project, true), 200);
+       }},
+      {"MoveCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return MoveCmd::create(track, caption, 30);
+       }},
+      {"TrimStartCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return TrimStartCmd::create(track, caption, 10);
+       }},
+      {"TrimEndCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return TrimEndCmd::create(track, caption, 10);
+       }},
+      {"RemoveCaption",
+       [](Stage const& s) {
+         auto const [track, caption] = s.placedCaption(10, 40);
+         return RemoveMediaCmd<Media>::create(track, caption);
        }},
       {"AddUnified",
        [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},
@@ -407,6 +509,34 @@ std::vector<SweepCase> const& sweepCases() {
          clones->addMapping(s.scene.sounds, s.scene.placedSound(s.scene.sounds, 0, 30));
          clones->addCloneEditor(std::make_shared<IdleCloneEditor>());
          return clones;
+       }},
+      {"Group",
+       [](Stage const& s) {
+         // A box on each track of the mixer, one linked to a sound; the others in the way of
+         // the group send it to a new track.
+         auto const mixer = s.groupingMixer();
+         auto const first = mixer->trackAtIndex(0u);
+         auto const second = mixer->trackAtIndex(1u);
+         auto const linked = s.scene.placedBox(second, 10, 30);
+         s.scene.placedSound(s.scene.sounds, 10, 30)->joinLinkGroup(linked);
+         s.scene.placedBox(first, 0, 30);
+         s.scene.placedBox(second, 40, 20);
+         auto const grouping = GroupCmd::create(mixer);
+         grouping->addMedia(s.scene.placedBox(first, 30, 20));
+         grouping->addMedia(linked);
+         return grouping;
+       }},
+      {"Ungroup",
+       [](Stage const& s) {
+         // A group of two tracks whose second one's box collides below the group: a track is
+         // inserted for it.
+         auto const mixer = s.groupingMixer();
+         auto const group = Group::create(Range<OrvTime>(0, 100), s.scene.project);
+         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(s.scene.box(40), 10);
+         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(s.scene.box(30), 60);
+         s.scene.project->execute(AddMediaCmd::create(mixer->trackAtIndex(0u), group, 200));
+         s.scene.placedBox(mixer->trackAtIndex(1u), 250, 20);
+         return UnGroupCmd::create(mixer, group, [](std::shared_ptr<Track const>) { return true; });
        }},
       {"SetAttributeValue",
        [](Stage const& s) {

@@ -8,6 +8,7 @@
 
 #include "orvanta/commands/NewVisualTrackCmd.h"
 #include "orvanta/foundation/AddRemoveException.h"
+#include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"

@@ -1,8 +1,8 @@
 // Random sequences of the editing commands on the tracks of one project (two visual tracks, an
-// audio track and a generic track, which alone takes groups and unified media), and of the
-// commands that make, remove and reorder its tracks and mixers: whatever the sequence, a refused
-// command changes nothing, and undoing everything gives the first document byte for byte, redoing
-// everything the last.
+// audio track and two generic tracks, which alone take groups, unified media and captions), of
+// grouping and ungrouping, and of the commands that make, remove and reorder its tracks and
+// mixers: whatever the sequence, a refused command changes nothing, and undoing everything gives
+// the first document byte for byte, redoing everything the last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -18,9 +18,11 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
@@ -36,9 +38,11 @@
 #include "orvanta/commands/SwapTrackOrderCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -66,9 +70,11 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 // Draws the commands: mostly edits of media on the tracks, a share of commands that make and
 // remove tracks and mixers or reorder tracks, with requests the project must refuse among both
 // (a media on another track or on none, a collision, a visual media on the audio track, an
-// empty track, a trim past the media's end, a group on any track but a generic one, a position
-// outside a mixer, a track or mixer that was taken off, a second visual or audio mixer), and pairs
-// of them, some of whose second half the host refuses with an exception of its own.
+// empty track, a trim past the media's end, a group or a caption on any track but a generic one,
+// grouping linked media or media on no track, ungrouping a group on no track or across its edge,
+// a position outside a mixer, a track or mixer that was taken off, a second visual or audio
+// mixer), and pairs of them, some of whose second half the host refuses with an exception of its
+// own.
 class RandomEditor {
  public:
   RandomEditor(CommandScene const& scene, unsigned long long seed)
@@ -99,11 +105,15 @@ class RandomEditor {
     if (below(6) == 0) {
       return structure();
     }
-    switch (below(12)) {
+    switch (below(14)) {
       case 0:
       case 1:
       case 2:
         return AddMediaCmd::create(anyTrack(), freshMedia(), between(-20, 1500));
+      case 12:
+        return grouping();
+      case 13:
+        return ungrouping();
       case 3:
         return AddMediaCmd::create(anyTrack(), anyMedia(), between(0, 1500));
       case 4:
@@ -175,6 +185,70 @@ class RandomEditor {
         return NewAudioMixerCmd::create(below(2) == 0 ? 44100 : 48000, 16,
                                         static_cast<unsigned>(between(1, 2)));
     }
+  }
+
+  // A grouping of one to three media: mostly of the media on the generic mixer's tracks, now and
+  // then of any media or on any mixer.
+  std::shared_ptr<Command> grouping() {
+    std::shared_ptr<Mixer> const mixer =
+        below(4) != 0 ? scene_.project->timeline()->mixer("generic") : anyMixer();
+    std::vector<std::shared_ptr<Media const>> candidates;
+    if (mixer != nullptr) {
+      auto const medias = mixer->allMedias();
+      candidates.assign(medias->begin(), medias->end());
+    }
+    auto const command = GroupCmd::create(mixer);
+    for (int count = 1 + below(3); count > 0; --count) {
+      std::shared_ptr<Media const> const media =
+          candidates.empty() || below(8) == 0
+              ? anyMedia()
+              : candidates[below(static_cast<int>(candidates.size()))];
+      if (std::find(command->media().begin(), command->media().end(), media) ==
+          command->media().end()) {
+        command->addMedia(media);
+      }
+    }
+    return command;
+  }
+
+  // The ungrouping of a group on a track, with the mixer of that track, and no track filter, one
+  // that rejects a track or one that rejects every track; now and then of a group on no track,
+  // of another media or on another mixer. Mostly a grouping while no group lies on a track.
+  std::shared_ptr<Command> ungrouping() {
+    std::vector<std::shared_ptr<Group const>> groups;
+    for (auto const& track : currentTracks()) {
+      auto const medias = track->allMedias();
+      for (auto const& media : *medias) {
+        if (auto group = std::dynamic_pointer_cast<Group const>(media)) {
+          groups.push_back(std::move(group));
+        }
+      }
+    }
+    if (groups.empty() && below(4) != 0) {
+      return grouping();
+    }
+    std::shared_ptr<Group const> const group =
+        !groups.empty() && below(8) != 0 ? groups[below(static_cast<int>(groups.size()))]
+                                         : std::dynamic_pointer_cast<Group const>(anyMedia());
+    std::shared_ptr<Track const> const track =
+        group != nullptr ? group->parentTrack().lock() : nullptr;
+    std::shared_ptr<Mixer const> const mixer = track != nullptr && below(10) != 0
+                                                   ? track->parentMixer().lock()
+                                                   : std::shared_ptr<Mixer const>(anyMixer());
+    UnGroupCmd::TrackFilter filter;
+    switch (below(3)) {
+      case 0:
+        break;
+      case 1: {
+        std::shared_ptr<Track const> const rejected = anyTrack();
+        filter = [rejected](std::shared_ptr<Track const> const& each) { return each != rejected; };
+        break;
+      }
+      default:
+        filter = [](std::shared_ptr<Track const> const&) { return false; };
+        break;
+    }
+    return UnGroupCmd::create(mixer, group, std::move(filter));
   }
 
   // A position in `mixer`'s track list, now and then one outside it.
@@ -252,13 +326,12 @@ class RandomEditor {
     return known_[below(static_cast<int>(known_.size()))];
   }
 
-  // A new text box, sound, group holding a box, or unified media of both; now and then one of the
-  // wrong kind for the
-  // track it will meet.
+  // A new text box, sound, group holding a box, caption (bounded by its length or not), or
+  // unified media of both; now and then one of the wrong kind for the track it will meet.
   std::shared_ptr<Media const> freshMedia() {
     OrvTime const duration = between(1, 80);
     std::shared_ptr<Media const> media;
-    switch (below(6)) {
+    switch (below(7)) {
       case 0:
       case 1:
         media = scene_.box(duration);
@@ -271,6 +344,12 @@ class RandomEditor {
         auto const group = Group::create(Range<OrvTime>(0, duration), scene_.project);
         group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene_.box(duration), 0);
         media = group;
+        break;
+      }
+      case 5: {
+        auto const position = static_cast<CaptionData::Position>(below(3));
+        bool const allowTrimOut = below(2) == 0;
+        media = Caption::create("Line", position, duration, scene_.project, allowTrimOut);
         break;
       }
       default:
@@ -341,9 +420,11 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
   CommandScene const scene;
-  // A named mixer with a generic track, the kind of track that takes groups and unified media.
-  std::shared_ptr<Track const> const generic =
-      scene.project->newTrack(scene.project->newMixer("generic"), -1);
+  // A named mixer with two generic tracks, the kind of track that takes groups, unified media and
+  // captions: room for all three.
+  auto const genericMixer = scene.project->newMixer("generic");
+  std::shared_ptr<Track const> const generic = scene.project->newTrack(genericMixer, -1);
+  scene.project->newTrack(genericMixer, -1);
   // Linked pairs, placed before the first document: their edits carry the partner along and
   // collide on its track too.
   for (OrvTime start : {100, 700}) {
@@ -365,6 +446,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::size_t refused = 0;
   std::size_t restructured = 0;
   std::size_t withGroups = 0;
+  std::size_t withCaptions = 0;
+  std::size_t grouped = 0;
+  std::size_t ungrouped = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
     auto const command = editor.next();
@@ -385,9 +469,12 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     if (editor.drewStructure()) {
       ++restructured;
     }
+    grouped += dynamic_cast<GroupCmd const*>(command.get()) != nullptr ? 1 : 0;
+    ungrouped += dynamic_cast<UnGroupCmd const*>(command.get()) != nullptr ? 1 : 0;
     current = std::move(after);
     digests.push_back(digest(current));
     withGroups += current.find("<Group ") != std::string::npos ? 1 : 0;
+    withCaptions += current.find("<Caption ") != std::string::npos ? 1 : 0;
     ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
 
     // Now and then a few undos and as many redos come back to the same document.
@@ -409,6 +496,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(refused, count / 10);
   ASSERT_GT(restructured, count / 40);
   ASSERT_GT(withGroups, count / 40) << "groups must have been edited too";
+  ASSERT_GT(withCaptions, count / 40) << "captions must have been edited too";
+  ASSERT_GT(grouped, 0u) << "media must have been grouped";
+  ASSERT_GT(ungrouped, 0u) << "groups must have been dissolved";
   ASSERT_GT(digests.size(), count / 10);
   ASSERT_TRUE(testing::parsesAsXml(current));
 

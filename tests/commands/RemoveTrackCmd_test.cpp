@@ -18,6 +18,7 @@
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"

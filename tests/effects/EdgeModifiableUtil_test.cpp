@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +15,9 @@
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/vector/VectorNode.h"
+#include "orvanta/vector/VectorNodeAttribute.h"
+#include "orvanta/vector/VectorNodeTreeHolder.h"
 #include "support/FakeProject.h"
 #include "support/FakeTimedParametric.h"
 #include "support/XmlCheck.h"
@@ -326,48 +328,77 @@ TEST_F(EdgeModifiableUtilTest, DoubleParamWithNameTakesTheFirstDoubleOfThatName)
   EXPECT_EQ(rebound.func().ident(), "FadeOutFunc");
 }
 
-// A node of a shape tree: a name, double parameters by name and children.
-struct Node {
-  std::string nodeName;
-  std::map<std::string, std::shared_ptr<Parameter<double> const>> doubles;
-  std::vector<std::shared_ptr<Node const>> kids;
-
-  std::string name() const { return nodeName; }
-  std::vector<std::shared_ptr<Node const>> children() const { return kids; }
-  template <typename T>
-  std::shared_ptr<Parameter<T> const> parameter(std::string const& key) const {
-    auto const found = doubles.find(key);
-    return found == doubles.end() ? nullptr : found->second;
-  }
-};
-
 TEST_F(EdgeModifiableUtilTest, VectorNodeParamWithNameFollowsTheDottedPath) {
+  // shape (width, inner.x) with the children other (x) and inner (x), in that order.
+  auto const named = [&](std::string const& name) {
+    return refcount_ptr<VectorNode>(VectorNode::create(project, "g", name));
+  };
+  auto const root = named("shape");
+  auto const other = named("other");
+  auto const inner = named("inner");
   auto const rootWidth = parameter("width");
+  auto const rootInnerX = parameter("inner.x");
   auto const innerX = parameter("x");
   auto const otherX = parameter("x");
-  auto const inner = std::make_shared<Node const>(Node{"inner", {{"x", innerX}}, {}});
-  auto const other = std::make_shared<Node const>(Node{"other", {{"x", otherX}}, {}});
-  auto const root = std::make_shared<Node const>(
-      Node{"shape", {{"width", rootWidth}, {"inner.x", parameter("inner.x")}}, {other, inner}});
+  root->addParameter<double>(rootWidth);
+  root->addParameter<double>(rootInnerX);
+  other->addParameter<double>(otherX);
+  inner->addParameter<double>(innerX);
+  root->addChild(other.get());
+  root->addChild(inner.get());
 
   struct Lookup {
     std::string name;
-    std::shared_ptr<Node const> node;
+    VectorNode const* node;
     std::shared_ptr<Parameter<double> const> parameter;
   };
   for (Lookup const& c : std::vector<Lookup>{
-           {"shape.width", root, rootWidth},
-           {"width", root, rootWidth},
-           {"shape.other.x", other, otherX},
-           {"shape.inner.x", root, root->doubles.at("inner.x")},
-           {"x", other, otherX},
+           {"shape.width", root.get(), rootWidth},
+           {"width", root.get(), rootWidth},
+           {"shape.other.x", other.get(), otherX},
+           {"shape.inner.x", root.get(), rootInnerX},
+           {"x", other.get(), otherX},
            {"shape.shape.width", nullptr, nullptr},
            {"missing", nullptr, nullptr},
        }) {
-    auto const [node, found] = EdgeModifiableUtil::vectorNodeParamWithName(root, c.name);
-    EXPECT_EQ(node, c.node) << c.name;
+    auto const [node, found] =
+        EdgeModifiableUtil::vectorNodeParamWithName(refcount_ptr<VectorNode const>(root), c.name);
+    EXPECT_EQ(node.get(), c.node) << c.name;
     EXPECT_EQ(found, c.parameter) << c.name;
   }
+}
+
+// A parametric object drawn from a tree of vector nodes, as a callout is.
+class TreeHolder : public FakeTimedParametric, public VectorNodeTreeHolder {
+ public:
+  explicit TreeHolder(std::shared_ptr<FakeProject> const& project)
+      : FakeTimedParametric(project, 10),
+        tree_(std::make_shared<VectorNodeAttribute>(nullptr, project)) {}
+
+  std::shared_ptr<VectorNodeAttribute const> vectorNode() const override { return tree_; }
+  VectorNodeAttribute& tree() { return *tree_; }
+
+ private:
+  std::shared_ptr<VectorNodeAttribute> tree_;
+};
+
+TEST_F(EdgeModifiableUtilTest, DoubleParamWithNameLooksInTheTreeOfAHolderDrawnFromOne) {
+  TreeHolder holder(project);
+  auto const own = parameter("width");
+  holder.addParameter(own);
+  EXPECT_EQ(EdgeModifiableUtil::doubleParamWithName(&holder, "shape.width"), nullptr);
+
+  refcount_ptr<VectorNode> const root(VectorNode::create(project, "g", std::string("shape")));
+  auto const treeWidth = parameter("width");
+  root->addParameter<double>(treeWidth);
+  holder.tree().setValue(refcount_ptr<VectorNode const>(root));
+  // The holder's own parameters come first; the tree answers the rest, by its dotted path.
+  EXPECT_EQ(EdgeModifiableUtil::doubleParamWithName(&holder, "width"), own);
+  EXPECT_EQ(EdgeModifiableUtil::doubleParamWithName(&holder, "shape.width"), treeWidth);
+  EXPECT_EQ(EdgeModifiableUtil::doubleParamWithName(&holder, "shape.height"), nullptr);
+  EdgeModification const rebound = EdgeModifiableUtil::rebindEdgeModification(
+      &holder, EdgeModification(parameter("shape.width"), FadeInFunc()));
+  EXPECT_EQ(rebound.parameter(), treeWidth);
 }
 
 }  // namespace

@@ -68,6 +68,19 @@ auto parameterValueAtTimeInt = &Orvanta::Parametric::parameterValueAtTime<int>;
 auto parameterValueAtTimeDouble = &Orvanta::Parametric::parameterValueAtTime<double>;
 auto parameterValueAtTimeFloat = &Orvanta::Parametric::parameterValueAtTime<float>;
 auto parameterValueAtTimeString = &Orvanta::Parametric::parameterValueAtTime<std::string>;
+auto addDoubleParameter = &Orvanta::VectorNode::addParameter<double>;
+auto addStringParameter = &Orvanta::VectorNode::addParameter<std::string>;
+auto addDoubleValue = &Orvanta::VectorNode::addValue<double>;
+auto addIntValue = &Orvanta::VectorNode::addValue<int>;
+auto addStringValue = &Orvanta::VectorNode::addValue<std::string>;
+std::shared_ptr<Orvanta::Parameter<double>> (Orvanta::VectorNode::*doubleParameter)(
+    std::string const&) = &Orvanta::VectorNode::parameter<double>;
+std::shared_ptr<Orvanta::Parameter<double> const> (Orvanta::VectorNode::*constDoubleParameter)(
+    std::string const&) const = &Orvanta::VectorNode::parameter<double>;
+std::shared_ptr<Orvanta::Parameter<std::string>> (Orvanta::VectorNode::*stringParameter)(
+    std::string const&) = &Orvanta::VectorNode::parameter<std::string>;
+std::shared_ptr<Orvanta::Parameter<std::string> const> (Orvanta::VectorNode::*constStringParameter)(
+    std::string const&) const = &Orvanta::VectorNode::parameter<std::string>;
 auto newVisualTrack = &Orvanta::Mixer::newTrack<Orvanta::VisualTrack>;
 auto newImageTrack = &Orvanta::Mixer::newTrack<Orvanta::ImageTrack>;
 auto newAudioTrack = &Orvanta::Mixer::newTrack<Orvanta::AudioTrack>;

@@ -27,6 +27,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/media/Callout.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
@@ -42,6 +43,7 @@
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
 #include "support/CommandObserverLog.h"
 #include "support/ExactRefusal.h"
 #include "support/FakeClip.h"
@@ -853,6 +855,66 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
   EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
 }
 
+TEST_F(ProjectHandler, EditsTheChildrenOfVectorNodesThroughUndoableCommands) {
+  // A callout on the first track, drawn from a root holding a rectangle.
+  std::shared_ptr<Callout> const callout(Callout::create(Range<OrvTime>(0, 30), project));
+  project->addMedia(first, callout, 0);
+  refcount_ptr<VectorNode> const root(VectorNode::create(project, "g", std::string("shape")));
+  VectorNode::create(project, "rect", root.get());
+  callout->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+  refcount_ptr<VectorNode> const added(VectorNode::create(project, "ellipse", std::string("o")));
+  added->addValue<double>(project, "radius-x", 5);
+  std::string const before = writeXml(*project);
+
+  auto const add = ScriptedCommand::create(
+      [&](CommandHandler* handler) {
+        handler->addVectorNodeChild(root, added);
+        return true;
+      },
+      [&](CommandHandler* handler) {
+        handler->removeVectorNodeChild(root, added);
+        return true;
+      });
+  ASSERT_TRUE(project->execute(add));
+  std::string const after = writeXml(*project);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(added->parent(), root.get());
+  project->undo();
+  EXPECT_EQ(writeXml(*project), before);
+  project->redo();
+  EXPECT_EQ(writeXml(*project), after);
+
+  // A removal keeps the child alive for its undo, which puts it back.
+  auto const kept = std::make_shared<refcount_ptr<VectorNode>>();
+  auto const remove = ScriptedCommand::create(
+      [&, kept](CommandHandler* handler) {
+        *kept = handler->removeVectorNodeChild(root, added);
+        return true;
+      },
+      [&, kept](CommandHandler* handler) {
+        handler->addVectorNodeChild(root, *kept);
+        return true;
+      });
+  ASSERT_TRUE(project->execute(remove));
+  EXPECT_EQ(writeXml(*project), before);
+  EXPECT_EQ(kept->get(), added.get());
+  project->undo();
+  EXPECT_EQ(writeXml(*project), after);
+  project->redo();
+  EXPECT_EQ(writeXml(*project), before);
+
+  // A cycle is refused through a command, and the project and its history stay as they were.
+  std::size_t const undoable = project->commandHistory()->undoCommands().size();
+  auto const cycle = ScriptedCommand::create([&](CommandHandler* handler) {
+    handler->addVectorNodeChild(root->children()[0], root);
+    return true;
+  });
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->execute(cycle); }),
+            "VectorNode::addChild: a node cannot be its own descendant");
+  EXPECT_EQ(writeXml(*project), before);
+  EXPECT_EQ(project->commandHistory()->undoCommands().size(), undoable);
+}
+
 // What `call` throws as an `OrvantaException` (or a kind of it), with a failure when it throws
 // nothing or something else.
 std::optional<std::string> handlerRefusal(std::function<void()> const& call) {
@@ -885,6 +947,8 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
   EdgeModification const fade(media->opacity(), FadeInFunc());
   std::shared_ptr<Media const> const none;
   std::shared_ptr<Track const> const noTrack;
+  refcount_ptr<VectorNode> const node(VectorNode::create(project, "g", std::string()));
+  refcount_ptr<VectorNode> const child(VectorNode::create(project, "rect", node.get()));
 
   HandlerCase const cases[] = {
       {"newVisualMixer", [&] { project->newVisualMixer(std::shared_ptr<VisualMixer>()); },
@@ -957,6 +1021,14 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
       {"moveParameterKeyFrame, parameter",
        [&] { project->moveParameterKeyFrame(media, nullptr, SafeRational(0), SafeRational(1)); },
        "attempting to use a null parameter"},
+      {"addVectorNodeChild, parent", [&] { project->addVectorNodeChild(nullptr, child); },
+       "attempting to use a null vector node"},
+      {"addVectorNodeChild, child", [&] { project->addVectorNodeChild(node, nullptr); },
+       "attempting to use a null vector node child"},
+      {"removeVectorNodeChild, parent", [&] { project->removeVectorNodeChild(nullptr, child); },
+       "attempting to use a null vector node"},
+      {"removeVectorNodeChild, child", [&] { project->removeVectorNodeChild(node, nullptr); },
+       "attempting to use a null vector node child"},
       {"loadSource", [&] { project->loadSource(std::shared_ptr<Source const>()); },
        "attempting to use a null source"},
       {"unloadSource", [&] { project->unloadSource(nullptr); }, "attempting to use a null source"},
@@ -1020,6 +1092,9 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
   auto const ours = clipOn(first, 0);
   auto const loose = FakeClip::create(project);
   auto const ourEffect = std::make_shared<FakeEffect>("glow", project);
+  refcount_ptr<VectorNode> const ourNode(VectorNode::create(project, "g", std::string()));
+  refcount_ptr<VectorNode> const theirNode(VectorNode::create(elsewhere, "g", std::string()));
+  VectorNode::create(elsewhere, "rect", theirNode.get());
 
   HandlerCase const cases[] = {
       {"their media onto our track", [&] { project->addMedia(first, theirLoose, 500); },
@@ -1062,6 +1137,13 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
        "effect doesn't belong to project"},
       {"our effect on their media", [&] { project->addEffect(theirLoose, ourEffect); },
        "effectable doesn't belong to project"},
+      {"their node under ours", [&] { project->addVectorNodeChild(ourNode, theirNode); },
+       "vector node child doesn't belong to project"},
+      {"our node under theirs", [&] { project->addVectorNodeChild(theirNode, ourNode); },
+       "vector node doesn't belong to project"},
+      {"their node's child taken off",
+       [&] { project->removeVectorNodeChild(theirNode, theirNode->children()[0]); },
+       "vector node doesn't belong to project"},
       {"their effect's range",
        [&] {
          project->changeEffectParameterRange(theirEffect, {RationalTime(1), RationalTime(2)});

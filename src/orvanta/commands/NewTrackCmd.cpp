@@ -14,7 +14,7 @@
 namespace Orvanta {
 
 template <typename M, typename T>
-NewTrackCmd<M, T>::NewTrackCmd(std::shared_ptr<M> mixer,
+NewTrackCmd<M, T>::NewTrackCmd(std::shared_ptr<M const> mixer,
                                int index) requires std::is_same_v<M, Mixer>
     : CommandBase<NewTrackCmd, TrackCreationCmd>(index), targetMixer_(std::move(mixer)) {}
 

@@ -37,7 +37,7 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
  public:
   static constexpr char kXmlName[] = "NewTrackCmd";
 
-  NewTrackCmd(std::shared_ptr<M> mixer, int index) requires std::is_same_v<M, Mixer>;
+  NewTrackCmd(std::shared_ptr<M const> mixer, int index) requires std::is_same_v<M, Mixer>;
   explicit NewTrackCmd(int index = -1) requires(!std::is_same_v<M, Mixer>);
   ~NewTrackCmd() override;
 
@@ -56,7 +56,7 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
  private:
   NewTrackCmd(NewTrackCmd const& other);
 
-  std::shared_ptr<M> targetMixer_;
+  std::shared_ptr<M const> targetMixer_;
 };
 
 extern template class ORVANTA_EXPORT NewTrackCmd<Mixer, Track>;

@@ -1,10 +1,13 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 
 #include <span>
+#include <utility>
 
 #include "orvanta/model/XMLable.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/Parametric.h"
+#include "orvanta/vector/VectorNode.h"
+#include "orvanta/vector/VectorNodeTreeHolder.h"
 
 namespace Orvanta {
 
@@ -128,10 +131,34 @@ std::shared_ptr<Parameter<double> const> EdgeModifiableUtil::doubleParamWithName
       return typed;
     }
   }
-  // Not searched yet: a callout's shape tree, whose parameters are not in its
-  // parameterVector(). The callout media adds that search (vectorNodeParamWithName of the
-  // root of its vectorNode()) here.
-  return nullptr;
+  // A tree's parameters are not in its holder's list.
+  auto const* const holder = dynamic_cast<VectorNodeTreeHolder const*>(parametric);
+  if (holder == nullptr) {
+    return nullptr;
+  }
+  refcount_ptr<VectorNode const> const root = holder->vectorNode()->value();
+  if (root == nullptr) {
+    return nullptr;
+  }
+  return vectorNodeParamWithName(root, name).second;
+}
+
+std::pair<refcount_ptr<VectorNode const>, std::shared_ptr<Parameter<double> const>>
+EdgeModifiableUtil::vectorNodeParamWithName(refcount_ptr<VectorNode const> const& node,
+                                            std::string const& name) {
+  std::string const prefix = node->name() + ".";
+  std::string const shortened = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
+  std::shared_ptr<Parameter<double> const> parameter = node->parameter<double>(shortened);
+  if (parameter != nullptr) {
+    return {node, std::move(parameter)};
+  }
+  for (refcount_ptr<VectorNode const> const& child : node->children()) {
+    auto found = vectorNodeParamWithName(child, shortened);
+    if (found.second != nullptr) {
+      return found;
+    }
+  }
+  return {};
 }
 
 }  // namespace Orvanta

@@ -11,11 +11,13 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/refcount_ptr.h"
 
 namespace Orvanta {
 
 class ParameterInterface;
 class Parametric;
+class VectorNode;
 
 // Static operations over edge modifications: their application to a parameter's value, their
 // XML, and their transfer to a clone of the holder. No lock of their own: holders call them
@@ -70,40 +72,20 @@ class ORVANTA_EXPORT EdgeModifiableUtil {
                                                  EdgeModification const& modification);
 
   // The first double parameter of the parametric side's parameterVector() whose name equals
-  // `name` (byte for byte); empty when none does. A parameter of that name whose values are
-  // not doubles does not match. A callout's shape tree is not searched yet.
+  // `name` (byte for byte); a parameter of that name whose values are not doubles does not
+  // match. When there is none and the side is drawn from a tree of vector nodes (a callout,
+  // `VectorNodeTreeHolder`), the tree's parameter of that dotted path
+  // (vectorNodeParamWithName of its root). Empty when nothing matches.
   static std::shared_ptr<Parameter<double> const> doubleParamWithName(Parametric const* parametric,
                                                                       std::string const& name);
 
-  // The double parameter a shape tree holds under a dotted path: each node first removes its
-  // own name and "." from the front of the name when they are there, then looks the rest up
-  // in its own double parameters, then in each child's subtree in child order. Returns the
-  // node where the parameter was found and the parameter, or two empty pointers. `NodePtr` is
-  // a pointer to a const node offering name(), children() (a list of such pointers) and
-  // parameter<double>(name) (a shared pointer to the const parameter, empty when absent).
-  template <typename NodePtr>
-  static std::pair<NodePtr, std::shared_ptr<Parameter<double> const>> vectorNodeParamWithName(
-      NodePtr const& node, std::string const& name);
+  // The double parameter a tree of vector nodes holds under a dotted path: each node first
+  // removes its own name and "." from the front of the name when they are there, then looks the
+  // rest up in its own double parameters, then in each child's subtree in child order. Returns
+  // the node where the parameter was found and the parameter, or two empty pointers. Reads the
+  // children under the project's read lock.
+  static std::pair<refcount_ptr<VectorNode const>, std::shared_ptr<Parameter<double> const>>
+  vectorNodeParamWithName(refcount_ptr<VectorNode const> const& node, std::string const& name);
 };
-
-// ---------------------------------------------------------------------------------------------
-
-template <typename NodePtr>
-std::pair<NodePtr, std::shared_ptr<Parameter<double> const>>
-EdgeModifiableUtil::vectorNodeParamWithName(NodePtr const& node, std::string const& name) {
-  std::string const prefix = node->name() + ".";
-  std::string const shortened = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
-  std::shared_ptr<Parameter<double> const> parameter = node->template parameter<double>(shortened);
-  if (parameter != nullptr) {
-    return {node, std::move(parameter)};
-  }
-  for (NodePtr const& child : node->children()) {
-    auto found = vectorNodeParamWithName(child, shortened);
-    if (found.second != nullptr) {
-      return found;
-    }
-  }
-  return {};
-}
 
 }  // namespace Orvanta

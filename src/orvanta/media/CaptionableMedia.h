@@ -21,7 +21,7 @@ class ORVANTA_EXPORT CaptionableMedia : public virtual Media {
   // The captions parameter. A media that makes it on first request makes it here.
   virtual std::shared_ptr<LeftParameter<CaptionData> const> captions() const = 0;
   virtual std::shared_ptr<LeftParameter<CaptionData>> captions() = 0;
-  // Whether the captions parameter exists (was made or copied); asking never makes it.
+  // Whether there are captions (made or copied; a caption clip's, keyed). Never makes them.
   virtual bool hasCaptions() const = 0;
 };
 

@@ -20,8 +20,10 @@ namespace Orvanta {
 //   <Attribute id="12" value="Track 1" />
 //
 // The value attribute holds the value's XML form (`XmlForm`: text escaped, numbers in the
-// classic locale, value records in their text form); T must have one. The attribute's own
-// metadata is kept and copied, never written.
+// classic locale, value records in their text form); T must have one. An attribute holding a
+// counted pointer to an element (the root of a tree of vector nodes) writes no value attribute
+// but the element as its body (nothing when empty), and its text is "1" or "0". The
+// attribute's own metadata is kept and copied, never written.
 //
 // Instances: std::string, bool, int, unsigned int, long long, float, double, `Color` and
 // `Language`. The library's other layers instantiate further value types from the member

@@ -31,4 +31,10 @@ void ObservableForwarding::reportChange(std::weak_ptr<Observable const> const& s
   }
 }
 
+void ObservableForwarding::reportChange() const {
+  if (subject_.notifiesEnabled()) {
+    notify();
+  }
+}
+
 }  // namespace Orvanta

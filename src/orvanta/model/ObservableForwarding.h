@@ -42,6 +42,11 @@ class ORVANTA_EXPORT ObservableForwarding : public virtual Observable {
   // The report of one change of the holder, `self` being its weak pointer to itself:
   // `Subject::reportChange` on the holder's subject, ending with the holder's own `notify`.
   void reportChange(std::weak_ptr<Observable const> const& self) const;
+  // The report of one change of a holder that no shared pointer owns as itself (an
+  // intrusively counted vector node): nothing while notifications are disabled, otherwise the
+  // holder's own `notify` at once, also while an update collection is open, which could not
+  // keep the holder alive.
+  void reportChange() const;
 
   // The holder's subject, for a holder that mutes itself while it completes a copy nobody
   // watches yet (`Subject::disableNotifies`).

@@ -83,7 +83,7 @@ enum class XmlNumber {
   // significant digits ("0.333333"), following the precision and flags of the stream the writer
   // was given. Kept by the attributes that have always been written so: the values of edge
   // functions and the angles of slides, a text box's size and trim sum, a mixer effect's trim
-  // sum, and the scalars of a stretch command.
+  // sum, a caption's latest media end, and the scalars of a stretch command.
   stream,
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/foundation/DocumentVersion.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/UnsignedRational.h"
@@ -246,7 +247,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   std::shared_ptr<InternalProject> parsing_;
   UnsignedRational editRate_;
   std::string author_;
-  std::string version_ = "2.0";
+  std::string version_ = std::string(kDocumentVersion);
   std::string comment_;
   std::string system_;
   // Shared with the parsing project.

@@ -2,10 +2,10 @@
 
 #include "orvanta/project/InternalProject.h"
 
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/project/detail/HandlerArguments.h"
+#include "orvanta/vector/VectorNode.h"
 
 namespace Orvanta {
 
@@ -24,14 +24,20 @@ void InternalProject::moveParameterKeyFrame(std::shared_ptr<Parametric const> pa
   moved->moveKeyFrame(parameterFrom, parameterTo);
 }
 
-void InternalProject::addVectorNodeChild(refcount_ptr<VectorNode const> /*parent*/,
-                                         refcount_ptr<VectorNode> /*child*/) {
-  throw OrvantaException("vector nodes are not available");
+void InternalProject::addVectorNodeChild(refcount_ptr<VectorNode const> parent,
+                                         refcount_ptr<VectorNode> child) {
+  refcount_ptr<VectorNode> const node = owned(parent, "vector node", mutex());
+  owned(child, "vector node child", mutex());
+  node->addChild(child.get());
 }
 
 refcount_ptr<VectorNode> InternalProject::removeVectorNodeChild(
-    refcount_ptr<VectorNode const> /*parent*/, refcount_ptr<VectorNode const> /*child*/) {
-  throw OrvantaException("vector nodes are not available");
+    refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode const> child) {
+  refcount_ptr<VectorNode> const node = owned(parent, "vector node", mutex());
+  // Held here, so that the removed child outlives its removal for the undo.
+  refcount_ptr<VectorNode> removed = owned(child, "vector node child", mutex());
+  node->removeChild(removed.get());
+  return removed;
 }
 
 }  // namespace Orvanta

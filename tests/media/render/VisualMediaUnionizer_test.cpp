@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
@@ -52,7 +53,7 @@ TEST_F(VisualMediaUnionizerTest, NothingThatDrawsAPictureGivesAnEmptyBox) {
   EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(50), {}), kNothing);
   Medias const soundAndNothing = {
       AudioTransition::create(100, project), std::make_shared<KindedTextBox>(project, nullptr),
-      std::make_shared<KindedTextBox>(project, testing::dispatchOf("Caption")),
+      Caption::create("Line", CaptionData::Position{0}, 100, project, false),
       FakeClip::create(project), nullptr};
   EXPECT_EQ(VisualMediaUnionizer::unionize(identity, SafeRational(50), soundAndNothing), kNothing);
 }

@@ -16,6 +16,12 @@ void requireTrack(Track const* track) {
   }
 }
 
+void requireMixer(Mixer const* mixer) {
+  if (mixer == nullptr) {
+    throw OrvantaException("attempting to use a null mixer");
+  }
+}
+
 void requireState(MediaState const* state) {
   if (state == nullptr) {
     throw OrvantaException("attempting to restore a null media state");

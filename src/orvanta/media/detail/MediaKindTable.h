@@ -202,8 +202,7 @@ struct MediaKindRow {
 
 inline constexpr Admission kAdmitted = Admission::admitted();
 
-// The table. A kind that does not exist yet (captions, callouts) keeps the row its class will be
-// built to.
+// The table: a row per kind, in the order of the kinds.
 inline constexpr MediaKindRow kMediaKindTable[] = {
     {.kind = MediaKind::UnifiedMedia,
      .audioTrack = Admission::refused("Trying to add a UnifiedMedia to an AudioTrack"),

@@ -3,14 +3,29 @@
 // The member definitions of `Attribute<T>`. Include only where a value type is instantiated:
 //   template class Attribute<MyValue>;
 
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/refcount_ptr.h"
 #include "orvanta/model/xml_representation.h"
 
 namespace Orvanta {
+
+namespace detail {
+
+// Whether T is a counted pointer to an element (a tree of vector nodes): an attribute holding
+// one writes the element as its body, with no value attribute, and tells only whether it holds
+// one.
+template <typename T>
+struct HoldsCountedElement : std::false_type {};
+template <typename U>
+struct HoldsCountedElement<refcount_ptr<U>> : std::true_type {};
+
+}  // namespace detail
 
 template <typename T>
 Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
@@ -59,7 +74,9 @@ AttributeInterface* Attribute<T>::cloneAttribute() const {
 
 template <typename T>
 std::string Attribute<T>::valueString() const {
-  if constexpr (std::is_same_v<T, std::string>) {
+  if constexpr (detail::HoldsCountedElement<T>::value) {
+    return value_ != nullptr ? "1" : "0";
+  } else if constexpr (std::is_same_v<T, std::string>) {
     return value_;
   } else if constexpr (EscapesValueText<T>::value) {
     // Free text: the stream text itself, which xml_representation would escape.
@@ -92,10 +109,18 @@ void Attribute<T>::xmlName(XMLOptions& options) const {
 
 template <typename T>
 void Attribute<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("value", value_);
+  if constexpr (!detail::HoldsCountedElement<T>::value) {
+    options.writeAttribute("value", value_);
+  }
 }
 
 template <typename T>
-void Attribute<T>::xmlBody(XMLOptions&, int) const {}
+void Attribute<T>::xmlBody(XMLOptions& options, int indentation) const {
+  if constexpr (detail::HoldsCountedElement<T>::value) {
+    if (value_ != nullptr) {
+      value_->toXML(options, indentation, std::string());
+    }
+  }
+}
 
 }  // namespace Orvanta

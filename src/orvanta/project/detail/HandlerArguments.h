@@ -5,9 +5,11 @@
 #include <type_traits>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/refcount_ptr.h"
 
 // How the project's handler takes the objects a command hands it: the project owns the whole
 // model, so what arrives as const may be changed, but only once it is known to be set and to
@@ -53,6 +55,24 @@ std::shared_ptr<std::remove_const_t<T>> owned(std::shared_ptr<T> const& object, 
   std::shared_ptr<std::remove_const_t<T>> result = required(object, what);
   requireBound(result.get(), what, mutex);
   return result;
+}
+
+// The same for an intrusively counted object (a vector node), bound to a project as every
+// `ProjectBound` is: `object` made mutable, once it is known to be set ("attempting to use a
+// null <what>") and bound to the project whose lock is `mutex` ("<what> doesn't belong to
+// project").
+template <typename T>
+refcount_ptr<std::remove_const_t<T>> owned(refcount_ptr<T> const& object, char const* what,
+                                           ReadWriteMutex const* mutex) {
+  if (object == nullptr) {
+    throw OrvantaException(std::string("attempting to use a null ") + what);
+  }
+  ProjectBound const& bound = *object;
+  std::shared_ptr<ThreadSafe const> const project = bound.projectMutex().lock();
+  if (project == nullptr || project->mutex() != mutex) {
+    throw OrvantaException(std::string(what) + " doesn't belong to project");
+  }
+  return refcount_ptr<std::remove_const_t<T>>(const_cast<std::remove_const_t<T>*>(object.get()));
 }
 
 }  // namespace Orvanta::detail

@@ -1,0 +1,28 @@
+#include "orvanta/commands/AddVectorNodeChildCmd.h"
+
+#include <utility>
+
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/vector/VectorNode.h"
+
+namespace Orvanta {
+
+AddVectorNodeChildCmd::AddVectorNodeChildCmd(refcount_ptr<VectorNode const> parent,
+                                             refcount_ptr<VectorNode> child)
+    : parent_(std::move(parent)), child_(std::move(child)) {}
+
+AddVectorNodeChildCmd::~AddVectorNodeChildCmd() = default;
+
+AddVectorNodeChildCmd* AddVectorNodeChildCmd::clone() const {
+  return new AddVectorNodeChildCmd(*this);
+}
+
+void AddVectorNodeChildCmd::perform(CommandHandler& handler) {
+  handler.addVectorNodeChild(parent_, child_);
+}
+
+void AddVectorNodeChildCmd::reverse(CommandHandler& handler) {
+  handler.removeVectorNodeChild(parent_, child_);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/model/refcount_ptr.h"
+
+namespace Orvanta {
+
+class VectorNode;
+
+// Attaches a node at the end of another node's children through the handler's
+// `addVectorNodeChild`, and detaches it again when undone (`removeVectorNodeChild` takes it out
+// of wherever it stands then). Redo appends it at the end once more. Made by
+// `create(parent, child)`, which checks nothing. The command holds a reference to both nodes,
+// so a detached child lives as long as a command that names it.
+//
+// Adding cannot fail; undoing after the child was taken out meanwhile throws the node's
+// `std::runtime_error` "VectorNode::removeChild: child doesn't exist", changing nothing.
+//
+// Written as `<AddVectorNodeChildCmd id="1"  />`: no node is named.
+class ORVANTA_EXPORT AddVectorNodeChildCmd : public CommandBase<AddVectorNodeChildCmd> {
+ public:
+  static constexpr char kXmlName[] = "AddVectorNodeChildCmd";
+
+  AddVectorNodeChildCmd(refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode> child);
+  ~AddVectorNodeChildCmd() override;
+
+  // A command of the same name on the same two nodes.
+  [[nodiscard]] AddVectorNodeChildCmd* clone() const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  refcount_ptr<VectorNode const> parent_;
+  refcount_ptr<VectorNode> child_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/model/refcount_ptr.h"
+
+namespace Orvanta {
+
+class VectorNode;
+
+// Detaches a node from another node's children through the handler's `removeVectorNodeChild`,
+// and attaches it again when undone, at the end of the children wherever it stood before (the
+// position is not recorded). Made by `create(parent, child)`, which checks nothing. The command
+// holds a reference to both nodes, so the removed child lives while the command is in the
+// history.
+//
+// Removing a node that is not among the parent's children throws the node's
+// `std::runtime_error` "VectorNode::removeChild: child doesn't exist", changing nothing.
+//
+// Written as `<RemoveVectorNodeChildCmd id="1"  />`: no node is named.
+class ORVANTA_EXPORT RemoveVectorNodeChildCmd : public CommandBase<RemoveVectorNodeChildCmd> {
+ public:
+  static constexpr char kXmlName[] = "RemoveVectorNodeChildCmd";
+
+  RemoveVectorNodeChildCmd(refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode> child);
+  ~RemoveVectorNodeChildCmd() override;
+
+  // A command of the same name on the same two nodes.
+  [[nodiscard]] RemoveVectorNodeChildCmd* clone() const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  refcount_ptr<VectorNode const> parent_;
+  refcount_ptr<VectorNode> child_;
+};
+
+}  // namespace Orvanta

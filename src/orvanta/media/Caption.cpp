@@ -1,0 +1,162 @@
+#include "orvanta/media/Caption.h"
+
+#include <limits>
+
+#include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/sharedClone.h"
+
+namespace Orvanta {
+
+namespace {
+
+// The bounds of a caption's media range: unlimited (beyond every 64-bit time, which the media
+// holds at the smallest and the largest one), or the length it was made with.
+double lowestMediaStart(bool allowTrimOut) {
+  return allowTrimOut ? -std::numeric_limits<double>::max() : 0.0;
+}
+
+double highestMediaEnd(OrvTime length, bool allowTrimOut) {
+  return allowTrimOut ? std::numeric_limits<double>::max() : static_cast<double>(length);
+}
+
+}  // namespace
+
+std::shared_ptr<Caption> Caption::create(std::string const& text, CaptionData::Position position,
+                                         OrvTime length,
+                                         std::weak_ptr<ThreadSafe const> const& projectMutex,
+                                         bool allowTrimOut) {
+  return std::shared_ptr<Caption>(new Caption(text, position, length, projectMutex, allowTrimOut));
+}
+
+Caption::Caption(std::string const& text, CaptionData::Position position, OrvTime length,
+                 std::weak_ptr<ThreadSafe const> const& projectMutex, bool allowTrimOut)
+    : MediaImpl(Range<OrvTime>(0, length), lowestMediaStart(allowTrimOut),
+                highestMediaEnd(length, allowTrimOut), projectMutex),
+      MediaMarkers(projectMutex),
+      captionData_(
+          std::make_shared<LeftParameter<CaptionData>>(projectMutex, "captionData", nullptr)),
+      editor_(this),
+      rationalEditor_(this),
+      allowTrimOut_(allowTrimOut) {
+  captionData_->setKeyFrame(RationalTime(0), CaptionData(text, position), RationalTime(0));
+}
+
+Caption::Caption(Caption const& other)
+    : Media(other),
+      MediaImpl(other),
+      CaptionableMedia(other),
+      MediaMarkers(other),
+      captionData_(sharedClone(*other.captionData_)),
+      editor_(this),
+      rationalEditor_(this),
+      allowTrimOut_(other.allowTrimOut_) {}
+
+Caption::~Caption() = default;
+
+Caption* Caption::clone() const {
+  ProjectReadLock lock(projectMutex());
+  std::unique_ptr<Caption> copy(new Caption(*this));
+  carryEdgeModificationsTo(*copy);
+  return copy.release();
+}
+
+// ---- Captions
+
+std::shared_ptr<LeftParameter<CaptionData> const> Caption::captions() const {
+  ProjectReadLock lock(projectMutex());
+  return captionData_;
+}
+
+std::shared_ptr<LeftParameter<CaptionData>> Caption::captions() {
+  return captionData_;
+}
+
+bool Caption::hasCaptions() const {
+  return captions()->numKeyFrames() > 0;
+}
+
+// ---- Editors
+
+MediaEditor const* Caption::mediaEditor() const {
+  return &editor_;
+}
+
+MediaEditor* Caption::mediaEditor() {
+  return &editor_;
+}
+
+RationalMediaEditor const* Caption::rationalMediaEditor() const {
+  return &rationalEditor_;
+}
+
+RationalMediaEditor* Caption::rationalMediaEditor() {
+  return &rationalEditor_;
+}
+
+// ---- Media
+
+void Caption::receiveDispatcher(MediaDispatcher* dispatcher) {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Caption>(shared_from_this()));
+}
+
+void Caption::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
+  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Caption const>(shared_from_this()));
+}
+
+bool Caption::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
+  return false;
+}
+
+// ---- Parameters
+
+int Caption::numParameters() const {
+  return 2;
+}
+
+std::unique_ptr<Parametric::ParameterVector> Caption::parameterVector() const {
+  auto parameters = std::make_unique<ParameterVector>(projectMutex());
+  parameters->push_back(captionData_);
+  addTocAndQuiz(parameters.get());
+  return parameters;
+}
+
+RationalTime Caption::toParameterTime(ParameterPointer const& /*parameter*/,
+                                      SafeRational time) const {
+  return sourceTimeOf(time);
+}
+
+SafeRational Caption::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                        RationalTime time) const {
+  return parametricTimeOf(time);
+}
+
+int Caption::numAttributes() const {
+  return 4;
+}
+
+// ---- XML
+
+void Caption::xmlName(XMLOptions& options) const {
+  options.write("Caption");
+}
+
+void Caption::xmlAttributes(XMLOptions& options) const {
+  MediaImpl::xmlAttributes(options);
+  options.writeAttribute(" maxMediaDuration", maxMediaEnd(), XmlNumber::stream);
+  options.write(" ");
+  options.writeAttribute(" allowTrimOut", allowTrimOut_);
+  options.write(" ");
+}
+
+void Caption::xmlOfParameters(XMLOptions& options, int indentation) const {
+  captions()->toXML(options, indentation, "name=\"captionData\"");
+  toc()->toXML(options, indentation, "name=\"toc\"");
+  quiz()->toXML(options, indentation, "name=\"quiz\"");
+}
+
+void Caption::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+}  // namespace Orvanta

@@ -1,0 +1,474 @@
+#include "orvanta/vector/VectorNode.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <utility>
+
+#include "orvanta/foundation/DocumentVersion.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlForm.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/vector/VectorNodeTreeObserver.h"
+
+namespace Orvanta {
+
+namespace {
+
+// Makes room for one more element, growing geometrically, so that the push_back that follows
+// cannot fail.
+template <typename T>
+void reserveOneMore(std::vector<T>& list) {
+  if (list.size() == list.capacity()) {
+    list.reserve(std::max<std::size_t>(4, 2 * list.capacity()));
+  }
+}
+
+// One block of parameters, each written with its key as its name; nothing for an empty map.
+template <typename T>
+void writeParameters(XMLOptions& options, int indentation, char const* element,
+                     VectorNode::ParameterMap<T> const& parameters) {
+  if (parameters.empty()) {
+    return;
+  }
+  std::string const indent = XMLable::genIndent(indentation);
+  options.write(indent, "<", element, ">\n");
+  std::string name;
+  for (auto const& [key, parameter] : parameters) {
+    name.clear();
+    appendXmlAttribute(name, "name", key);
+    parameter->toXML(options, indentation + 1, name);
+  }
+  options.write(indent, "</", element, ">\n");
+}
+
+}  // namespace
+
+void VectorNode::Deleter::operator()(VectorNode* node) const {
+  delete node;
+}
+
+VectorNode::VectorNode(std::weak_ptr<ThreadSafe const> owner, std::string kind, std::string name)
+    : ProjectBound(std::move(owner)), kind_(std::move(kind)), name_(std::move(name)) {}
+
+VectorNode::~VectorNode() {
+  for (auto const& [key, parameter] : doubleParams_) {
+    parameter->setScalable(nullptr);
+  }
+  for (auto const& [key, parameter] : stringParams_) {
+    parameter->setScalable(nullptr);
+  }
+  for (refcount_ptr<VectorNode> const& child : children_) {
+    if (child->parent_ == this) {
+      child->parent_ = nullptr;
+    }
+  }
+  for (VectorNode* removed : removedChildren_) {
+    removed->parent_ = nullptr;
+  }
+  // No list holds a dying node, so a parent it still names keeps it among its removed children.
+  if (parent_ != nullptr) {
+    parent_->forgetRemovedChild(this);
+  }
+}
+
+VectorNode* VectorNode::create(std::weak_ptr<ThreadSafe const> owner, std::string const& kind,
+                               VectorNode* parent) {
+  Owned node(new VectorNode(std::move(owner), kind, std::string()));
+  if (parent == nullptr) {
+    return node.release();
+  }
+  // Held while the parent takes it: a refused addition deletes it, and once listed it lives on
+  // in the list whatever the parent's observers do.
+  refcount_ptr<VectorNode> const held(node.release());
+  parent->addChild(held.get());
+  return held.get();
+}
+
+VectorNode* VectorNode::create(std::weak_ptr<ThreadSafe const> owner, std::string const& kind,
+                               std::string const& name) {
+  return new VectorNode(std::move(owner), kind, name);
+}
+
+VectorNode* VectorNode::clone() const {
+  ProjectReadLock lock(projectMutex());
+  Owned copy(new VectorNode(projectMutex(), kind_, name_));
+  for (auto const& [key, parameter] : doubleParams_) {
+    copy->addParameter<double>(sharedClone(*parameter));
+  }
+  for (auto const& [key, parameter] : stringParams_) {
+    copy->addParameter<std::string>(sharedClone(*parameter));
+  }
+  for (refcount_ptr<VectorNode> const& child : children_) {
+    refcount_ptr<VectorNode> const childCopy(child->clone());
+    copy->addChild(childCopy.get());
+  }
+  return copy.release();
+}
+
+void VectorNode::addChild(VectorNode* child) {
+  if (child == nullptr) {
+    throw OrvantaException("VectorNode::addChild: null child");
+  }
+  if (child->holds(this)) {
+    throw OrvantaException("VectorNode::addChild: a node cannot be its own descendant");
+  }
+  reserveOneMore(children_);
+  children_.emplace_back(child);
+  if (child->parent_ != nullptr) {
+    child->parent_->forgetRemovedChild(child);
+  }
+  child->parent_ = this;
+  reportChange();
+  // By index: an observer may detach observers of this node while it is told.
+  for (std::size_t i = 0; i < treeObservers_.size(); ++i) {
+    treeObservers_[i]->childAdded(this, child);
+  }
+}
+
+VectorNode* VectorNode::removeChild(VectorNode const* child) {
+  auto const entry =
+      std::find_if(children_.begin(), children_.end(),
+                   [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; });
+  if (entry == children_.end()) {
+    throw std::runtime_error("VectorNode::removeChild: child doesn't exist");
+  }
+  bool const stillListed =
+      std::count_if(children_.begin(), children_.end(),
+                    [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; }) > 1;
+  bool const remember = !stillListed && (*entry)->parent_ == this;
+  if (remember) {
+    reserveOneMore(removedChildren_);
+  }
+  // Alive until the observers have been told.
+  refcount_ptr<VectorNode> const removed = std::move(*entry);
+  children_.erase(entry);
+  if (remember) {
+    removedChildren_.push_back(removed.get());
+  }
+  if (!stillListed) {
+    for (std::size_t i = 0; i < treeObservers_.size(); ++i) {
+      treeObservers_[i]->childRemoved(this, removed.get());
+    }
+  }
+  return removed.get();
+}
+
+VectorNode* VectorNode::parent() {
+  return parent_;
+}
+
+VectorNode const* VectorNode::parent() const {
+  ProjectReadLock lock(projectMutex());
+  return parent_;
+}
+
+VectorNode::Children const& VectorNode::children() {
+  return children_;
+}
+
+VectorNode::ConstChildren VectorNode::children() const {
+  ProjectReadLock lock(projectMutex());
+  return ConstChildren(children_.begin(), children_.end());
+}
+
+std::string const& VectorNode::kind() const {
+  ProjectReadLock lock(projectMutex());
+  return kind_;
+}
+
+std::string VectorNode::name() const {
+  return name_;
+}
+
+void VectorNode::attachTreeObserver(VectorNodeTreeObserver* observer) const {
+  treeObservers_.push_back(observer);
+}
+
+void VectorNode::detachTreeObserver(VectorNodeTreeObserver* observer) const {
+  std::erase(treeObservers_, observer);
+}
+
+void VectorNode::setParentMedia(std::weak_ptr<Parametric const> media) {
+  parentMedia_ = std::move(media);
+}
+
+std::weak_ptr<Parametric const> VectorNode::parentMedia() const {
+  return parentMedia_;
+}
+
+void VectorNode::switchThreadsafe(std::weak_ptr<ThreadSafe const> owner) {
+  bindProject(owner);
+  for (std::shared_ptr<ParameterInterface> const& parameter : parameters()) {
+    parameter->switchThreadsafe(owner);
+  }
+  for (refcount_ptr<VectorNode> const& child : Children(children_)) {
+    child->switchThreadsafe(owner);
+  }
+}
+
+bool VectorNode::holds(VectorNode const* node) const {
+  if (node == this) {
+    return true;
+  }
+  return std::any_of(children_.begin(), children_.end(),
+                     [&](refcount_ptr<VectorNode> const& child) { return child->holds(node); });
+}
+
+void VectorNode::forgetRemovedChild(VectorNode const* child) {
+  std::erase(removedChildren_, child);
+}
+
+template <>
+VectorNode::ParameterMap<double>& VectorNode::mapOf<double>() {
+  return doubleParams_;
+}
+
+template <>
+VectorNode::ParameterMap<std::string>& VectorNode::mapOf<std::string>() {
+  return stringParams_;
+}
+
+template <>
+VectorNode::ParameterMap<double> const& VectorNode::mapOf<double>() const {
+  return doubleParams_;
+}
+
+template <>
+VectorNode::ParameterMap<std::string> const& VectorNode::mapOf<std::string>() const {
+  return stringParams_;
+}
+
+template <typename T>
+void VectorNode::addParameter(std::shared_ptr<Parameter<T>> parameter) {
+  if (parameter == nullptr) {
+    throw OrvantaException("VectorNode::addParameter: null parameter");
+  }
+  auto [entry, added] = mapOf<T>().try_emplace(parameter->name(), parameter);
+  std::shared_ptr<Parameter<T>> replaced;
+  if (!added) {
+    replaced = std::exchange(entry->second, parameter);
+  }
+  if (replaced != nullptr && replaced != parameter) {
+    replaced->setScalable(nullptr);
+  }
+  parameter->setScalable(this);
+  reportChange();
+  for (std::size_t i = 0; i < treeObservers_.size(); ++i) {
+    treeObservers_[i]->parameterAdded(this, parameter);
+  }
+}
+
+template <typename T>
+void VectorNode::addValue(std::weak_ptr<ThreadSafe const> owner, std::string const& name,
+                          T const& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    auto const parameter = std::make_shared<LeftParameter<std::string>>(owner, name, nullptr);
+    parameter->setKeyFrame(RationalTime(0), value, RationalTime(0));
+    addParameter<std::string>(parameter);
+  } else {
+    auto const parameter = std::make_shared<InterpolatingParam<double>>(owner, name, this);
+    parameter->setKeyFrame(RationalTime(0), static_cast<double>(value), RationalTime(0));
+    addParameter<double>(parameter);
+  }
+}
+
+template <typename T>
+std::shared_ptr<Parameter<T>> VectorNode::parameter(std::string const& name) {
+  auto const& map = mapOf<T>();
+  auto const entry = map.find(name);
+  return entry != map.end() ? entry->second : nullptr;
+}
+
+template <typename T>
+std::shared_ptr<Parameter<T> const> VectorNode::parameter(std::string const& name) const {
+  auto const& map = mapOf<T>();
+  auto const entry = map.find(name);
+  return entry != map.end() ? entry->second : nullptr;
+}
+
+std::vector<std::shared_ptr<Parameter<double> const>> VectorNode::doubleParams() const {
+  ProjectReadLock lock(projectMutex());
+  std::vector<std::shared_ptr<Parameter<double> const>> result;
+  result.reserve(doubleParams_.size());
+  for (auto const& [key, parameter] : doubleParams_) {
+    result.push_back(parameter);
+  }
+  return result;
+}
+
+std::vector<std::shared_ptr<Parameter<std::string> const>> VectorNode::stringParams() const {
+  ProjectReadLock lock(projectMutex());
+  std::vector<std::shared_ptr<Parameter<std::string> const>> result;
+  result.reserve(stringParams_.size());
+  for (auto const& [key, parameter] : stringParams_) {
+    result.push_back(parameter);
+  }
+  return result;
+}
+
+namespace {
+
+// The parameters of both maps, the text ones first, each in key order.
+template <typename Pointer, typename Strings, typename Doubles>
+std::vector<Pointer> parametersOf(Strings const& strings, Doubles const& doubles) {
+  std::vector<Pointer> result;
+  result.reserve(strings.size() + doubles.size());
+  for (auto const& [key, parameter] : strings) {
+    result.push_back(parameter);
+  }
+  for (auto const& [key, parameter] : doubles) {
+    result.push_back(parameter);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<ParameterInterface const>> VectorNode::parameters() const {
+  ProjectReadLock lock(projectMutex());
+  return parametersOf<std::shared_ptr<ParameterInterface const>>(stringParams_, doubleParams_);
+}
+
+std::vector<std::shared_ptr<ParameterInterface>> VectorNode::parameters() {
+  return parametersOf<std::shared_ptr<ParameterInterface>>(stringParams_, doubleParams_);
+}
+
+int VectorNode::numParameters() const {
+  ProjectReadLock lock(projectMutex());
+  return static_cast<int>(doubleParams_.size() + stringParams_.size());
+}
+
+std::unique_ptr<Parametric::ParameterVector> VectorNode::parameterVector() const {
+  auto result = std::make_unique<ParameterVector>(projectMutex());
+  for (auto const& [key, parameter] : stringParams_) {
+    result->push_back(parameter);
+  }
+  for (auto const& [key, parameter] : doubleParams_) {
+    result->push_back(parameter);
+  }
+  return result;
+}
+
+RationalTime VectorNode::toParameterTime(ParameterPointer const& parameter,
+                                         SafeRational time) const {
+  ProjectReadLock lock(projectMutex());
+  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
+    return media->toParameterTime(parameter, time);
+  }
+  if (parent_ != nullptr) {
+    return parent_->toParameterTime(parameter, time);
+  }
+  return RationalTime(time);
+}
+
+SafeRational VectorNode::fromParameterTime(ParameterPointer const& parameter,
+                                           RationalTime time) const {
+  ProjectReadLock lock(projectMutex());
+  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
+    return media->fromParameterTime(parameter, time);
+  }
+  if (parent_ != nullptr) {
+    return parent_->fromParameterTime(parameter, time);
+  }
+  return time.asRational();
+}
+
+SafeRational VectorNode::fromGlobalToParametricTime(SafeRational time) const {
+  ProjectReadLock lock(projectMutex());
+  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
+    return media->fromGlobalToParametricTime(time);
+  }
+  if (parent_ != nullptr) {
+    return parent_->fromGlobalToParametricTime(time);
+  }
+  return time;
+}
+
+SafeRational VectorNode::clippingFromGlobalToParametricTime(SafeRational time) const {
+  return fromGlobalToParametricTime(time);
+}
+
+SafeRational VectorNode::rationalScalar() const {
+  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
+    return media->rationalScalar();
+  }
+  return SafeRational(1);
+}
+
+std::string VectorNode::description() const {
+  ProjectReadLock lock(projectMutex());
+  std::string text = "VectorNode: " + kind_ + "\n  Double Parameters: \n";
+  for (auto const& [key, parameter] : doubleParams_) {
+    text += "    " + parameter->name() + "\n";
+  }
+  text += "  String Parameters: \n";
+  for (auto const& [key, parameter] : stringParams_) {
+    text += "    " + parameter->name() + "\n";
+  }
+  return text;
+}
+
+void VectorNode::toStandaloneXML(std::ostream& out) const {
+  ProjectReadLock lock(projectMutex());
+  XMLOptions options(out);
+  options.write("<ZoltVectorNode version=\"", kDocumentVersion, "\">\n");
+  toXML(options, 1, std::string());
+  options.write("</ZoltVectorNode>\n");
+}
+
+void VectorNode::xmlName(XMLOptions& options) const {
+  options.write("VectorNode");
+}
+
+void VectorNode::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("kind", kind_);
+  if (!name_.empty()) {
+    options.writeAttribute(" name", name_);
+  }
+  options.write(" ");
+}
+
+void VectorNode::xmlBody(XMLOptions& options, int indentation) const {
+  ProjectReadLock lock(projectMutex());
+  writeParameters(options, indentation, "DoubleParameters", doubleParams_);
+  writeParameters(options, indentation, "StringParameters", stringParams_);
+  if (children_.empty()) {
+    return;
+  }
+  std::string const indent = genIndent(indentation);
+  options.write(indent, "<Children>\n");
+  for (refcount_ptr<VectorNode> const& child : children_) {
+    child->toXML(options, indentation + 1, std::string());
+  }
+  options.write(indent, "</Children>\n");
+}
+
+void VectorNode::reportChange() const {
+  ObservableForwarding::reportChange();
+}
+
+template void VectorNode::addParameter<double>(std::shared_ptr<Parameter<double>>);
+template void VectorNode::addParameter<std::string>(std::shared_ptr<Parameter<std::string>>);
+template void VectorNode::addValue<double>(std::weak_ptr<ThreadSafe const>, std::string const&,
+                                           double const&);
+template void VectorNode::addValue<int>(std::weak_ptr<ThreadSafe const>, std::string const&,
+                                        int const&);
+template void VectorNode::addValue<std::string>(std::weak_ptr<ThreadSafe const>, std::string const&,
+                                                std::string const&);
+template std::shared_ptr<Parameter<double>> VectorNode::parameter<double>(std::string const&);
+template std::shared_ptr<Parameter<double> const> VectorNode::parameter<double>(
+    std::string const&) const;
+template std::shared_ptr<Parameter<std::string>> VectorNode::parameter<std::string>(
+    std::string const&);
+template std::shared_ptr<Parameter<std::string> const> VectorNode::parameter<std::string>(
+    std::string const&) const;
+
+template class ParametricHolderImpl<refcount_ptr<VectorNode const>>;
+
+}  // namespace Orvanta

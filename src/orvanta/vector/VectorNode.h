@@ -1,0 +1,269 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/ObservableForwarding.h"
+#include "orvanta/model/ProjectBound.h"
+#include "orvanta/model/RefCounter.h"
+#include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/XMLable.h"
+#include "orvanta/model/refcount_ptr.h"
+#include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/Parametric.h"
+#include "orvanta/parameters/ParametricHolderImpl.h"
+
+namespace Orvanta {
+
+class VectorNodeTreeObserver;
+
+// One node of the tree of vector shapes a callout is drawn from: a shape, a text area or a
+// group. A node has a kind (free text naming what it draws: "rect", "textarea", "g", ...), an
+// optional name, keyframed double and text parameters kept by name (byte order), an ordered
+// list of children, a plain link to the node that last took it as a child, and a weak link to
+// the object that draws the tree (set on the root by its owner, a callout).
+//
+// Nodes are shared by intrusive counting (`refcount_ptr`): `create`, `clone` and the factory
+// hand out a plain pointer to a node nobody holds yet (count 0); the first `refcount_ptr`, or a
+// parent's children list, takes the first reference, and the last release deletes the node.
+// Hold a `refcount_ptr` to a new node before passing it to code that may take and drop one.
+//
+// Structure rules:
+//   - a node may be listed more than once, and in several parents (the parent link names the
+//     last one); a node can never be its own descendant: `addChild` refuses a child that is the
+//     node or contains it, and a null child, changing nothing;
+//   - a removed child goes on naming its last parent, and a parent link is cleared when the
+//     parent dies, so a link never names a dead node;
+//   - adding a child or a parameter reports a change of this node and then tells this node's
+//     tree observers (`childAdded`, `parameterAdded`), in the order they were attached; removing
+//     a child reports no change but tells them (`childRemoved`) once the child has left this
+//     node's list altogether. Observers of a node hear of that node's own changes only.
+//
+// A parameter held by a node consults the node's time scalar (`rationalScalar`); the node lets
+// go of them when it dies or replaces one. The node's parameters convert time through the
+// node's parent media when it has a live one, else through its parent node, else unchanged.
+//
+// Written as a "VectorNode" element with the kind and the name (when there is one), then its
+// double parameters, its text parameters and its children, each block only when not empty:
+//
+//   <VectorNode id="1" kind="rect" name="frame"  >
+//    <DoubleParameters>
+//     <InterpolatingParam id="2" interp="linr" value="30"  name="width"/>
+//    </DoubleParameters>
+//    <Children>
+//     <VectorNode id="3" kind="g"  />
+//    </Children>
+//   </VectorNode>
+//
+// The kind, the name and the parameter keys are escaped as attribute text.
+//
+// Locking: the operations marked "read-locked" hold the owner project's read lock for their
+// duration (and throw `DanglingWeakPtrException<ThreadSafe const>` when the project is gone);
+// the others take none. Changes run under the project's write lock, which the commands that
+// add and remove children hold. References may be taken and dropped on any thread.
+class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
+                                  public ObservableForwarding,
+                                  public XMLable,
+                                  public Parametric,
+                                  public ProjectBound {
+ public:
+  using Children = std::vector<refcount_ptr<VectorNode>>;
+  using ConstChildren = std::vector<refcount_ptr<VectorNode const>>;
+  template <typename T>
+  using ParameterMap = std::map<std::string, std::shared_ptr<Parameter<T>>>;
+
+  // ---- Creation: each returns a node of count 0 (see above)
+
+  // A node of `kind` with no name, bound to `owner`. With a parent, the parent's `addChild`
+  // takes it before this returns (its list holds the first reference, its observers and tree
+  // observers hear of it).
+  static VectorNode* create(std::weak_ptr<ThreadSafe const> owner, std::string const& kind,
+                            VectorNode* parent);
+  // A root node of `kind` named `name`, bound to `owner`.
+  [[nodiscard]] static VectorNode* create(std::weak_ptr<ThreadSafe const> owner,
+                                          std::string const& kind, std::string const& name);
+
+  // A deep copy: the same owner, kind and name, clones of the parameters and copies of the
+  // children, with no parent, parent media, observers or tree observers. Read-locked (the
+  // whole copy).
+  [[nodiscard]] VectorNode* clone() const;
+
+  // ---- Structure
+
+  // Appends `child` (one more reference), makes this node its parent, reports a change and
+  // tells the tree observers `childAdded`. Throws `OrvantaException` "VectorNode::addChild:
+  // null child" for a null child and "VectorNode::addChild: a node cannot be its own
+  // descendant" when `child` is this node or holds it below, changing nothing.
+  void addChild(VectorNode* child);
+  // Takes the first entry of `child` out of the list and returns `child`; the pointer stays
+  // valid only while somebody else holds a reference. The child keeps naming this node as its
+  // parent. No change is reported; once the child is no longer listed here, the tree
+  // observers are told `childRemoved` (while the child is still alive). Throws
+  // `std::runtime_error` "VectorNode::removeChild: child doesn't exist" when it is not listed,
+  // changing nothing.
+  VectorNode* removeChild(VectorNode const* child);
+  // The parent link: the node whose list last took this one; null for a root or when that
+  // node died. The const form is read-locked.
+  VectorNode* parent();
+  VectorNode const* parent() const;
+  // The children in list order: the list itself, or (read-locked) a copy holding a reference
+  // to each.
+  Children const& children();
+  ConstChildren children() const;
+  // What the node draws; read-locked.
+  std::string const& kind() const;
+  // The name; empty when the node was made without one.
+  std::string name() const;
+
+  // Appends `observer` to the tree observers (a second time if already there); not owned.
+  void attachTreeObserver(VectorNodeTreeObserver* observer) const;
+  // Removes every entry of `observer`.
+  void detachTreeObserver(VectorNodeTreeObserver* observer) const;
+
+  // The object that draws the tree, set on the root by its owner (a callout sets itself; an
+  // empty pointer clears it). Held weakly; the node asks it for its time conversions and its
+  // time scalar while it lives.
+  void setParentMedia(std::weak_ptr<Parametric const> media);
+  std::weak_ptr<Parametric const> parentMedia() const;
+
+  // Binds the node, each of its parameters and each child's subtree to `owner`.
+  void switchThreadsafe(std::weak_ptr<ThreadSafe const> owner);
+
+  // ---- Parameters; T is double or std::string
+
+  // Stores `parameter` under its current name in the map of its type, replacing (and letting
+  // go of) one stored under that name, makes this node its scalable, reports a change and tells
+  // the tree observers `parameterAdded`.
+  template <typename T>
+  void addParameter(std::shared_ptr<Parameter<T>> parameter);
+  // A new parameter named `name`, bound to `owner`, holding `value` from time 0 (one keyframe,
+  // no lead-in), added with `addParameter`: an interpolating double parameter for a double or
+  // an int (converted), a step text parameter for a text. A value its keyframe refuses throws
+  // before anything changes.
+  template <typename T>
+  void addValue(std::weak_ptr<ThreadSafe const> owner, std::string const& name, T const& value);
+  // The parameter stored under `name` in the map of type T; empty when there is none.
+  template <typename T>
+  std::shared_ptr<Parameter<T>> parameter(std::string const& name);
+  template <typename T>
+  std::shared_ptr<Parameter<T> const> parameter(std::string const& name) const;
+
+  // The maps themselves.
+  ParameterMap<double> const& doubleParamMap() const { return doubleParams_; }
+  ParameterMap<std::string> const& stringParamMap() const { return stringParams_; }
+  // The double (text) parameters in name order; read-locked.
+  std::vector<std::shared_ptr<Parameter<double> const>> doubleParams() const;
+  std::vector<std::shared_ptr<Parameter<std::string> const>> stringParams() const;
+  // Every text parameter in name order, then every double parameter in name order; the const
+  // form is read-locked.
+  std::vector<std::shared_ptr<ParameterInterface const>> parameters() const;
+  std::vector<std::shared_ptr<ParameterInterface>> parameters();
+
+  // ---- Parametric; the node's own parameters only, read-locked
+
+  int numParameters() const override;
+  // The parameters in the order of `parameters`, holding the read lock while the vector lives.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
+
+  // Through the live parent media, else the parent node, else unchanged. Read-locked, also
+  // while the parent is asked.
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
+  // `fromGlobalToParametricTime`.
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
+  // The live parent media's scalar, else 1 (the parent node is not asked). No lock.
+  SafeRational rationalScalar() const override;
+
+  // ---- Text
+
+  // Read-locked; lines ending with "\n" (each heading ends with a blank after its colon):
+  //   VectorNode: <kind>
+  //     Double Parameters:
+  //       <name of each double parameter, in name order>
+  //     String Parameters:
+  //       <name of each text parameter>
+  std::string description() const;
+
+  // Writes the tree as a document of its own, read-locked for the whole of it:
+  //   <ZoltVectorNode version="2.0">
+  //    <VectorNode id="1" ... (the node at indentation 1, identifiers from 1)
+  //   </ZoltVectorNode>
+  void toStandaloneXML(std::ostream& out) const;
+
+  // ---- XML (see above); the body is read-locked
+
+  void xmlName(XMLOptions& options) const override;
+  void xmlAttributes(XMLOptions& options) const override;
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ private:
+  struct Deleter {
+    void operator()(VectorNode* node) const;
+  };
+  using Owned = std::unique_ptr<VectorNode, Deleter>;
+
+  VectorNode(std::weak_ptr<ThreadSafe const> owner, std::string kind, std::string name);
+  // Deleted by the last release only. Clears the parent link of every node that still names
+  // this one and lets go of the parameters.
+  ~VectorNode() override;
+
+  // Whether `node` is this node or lies below it.
+  bool holds(VectorNode const* node) const;
+  // Forgets `child` as a node removed from this one's list.
+  void forgetRemovedChild(VectorNode const* child);
+
+  template <typename T>
+  ParameterMap<T>& mapOf();
+  template <typename T>
+  ParameterMap<T> const& mapOf() const;
+
+  // The report of a change of this node (`ObservableForwarding::reportChange()`).
+  void reportChange() const;
+
+  std::string const kind_;
+  std::string const name_;
+  ParameterMap<double> doubleParams_;
+  ParameterMap<std::string> stringParams_;
+  Children children_;
+  VectorNode* parent_ = nullptr;
+  // Removed children that still name this node as their parent (their links are cleared when
+  // this node dies).
+  std::vector<VectorNode*> removedChildren_;
+  mutable std::vector<VectorNodeTreeObserver*> treeObservers_;
+  std::weak_ptr<Parametric const> parentMedia_;
+};
+
+extern template ORVANTA_EXPORT void VectorNode::addParameter<double>(
+    std::shared_ptr<Parameter<double>>);
+extern template ORVANTA_EXPORT void VectorNode::addParameter<std::string>(
+    std::shared_ptr<Parameter<std::string>>);
+extern template ORVANTA_EXPORT void VectorNode::addValue<double>(std::weak_ptr<ThreadSafe const>,
+                                                                 std::string const&, double const&);
+extern template ORVANTA_EXPORT void VectorNode::addValue<int>(std::weak_ptr<ThreadSafe const>,
+                                                              std::string const&, int const&);
+extern template ORVANTA_EXPORT void VectorNode::addValue<std::string>(
+    std::weak_ptr<ThreadSafe const>, std::string const&, std::string const&);
+extern template ORVANTA_EXPORT std::shared_ptr<Parameter<double>> VectorNode::parameter<double>(
+    std::string const&);
+extern template ORVANTA_EXPORT std::shared_ptr<Parameter<double> const>
+VectorNode::parameter<double>(std::string const&) const;
+extern template ORVANTA_EXPORT std::shared_ptr<Parameter<std::string>>
+VectorNode::parameter<std::string>(std::string const&);
+extern template ORVANTA_EXPORT std::shared_ptr<Parameter<std::string> const>
+VectorNode::parameter<std::string>(std::string const&) const;
+
+// The holder of a node through which a clone's parameter is reached
+// (`Parametric::findCloneEquivalentParameter`).
+extern template class ORVANTA_EXPORT ParametricHolderImpl<refcount_ptr<VectorNode const>>;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/vector/VectorNodeTreeHolder.h"
+
+namespace Orvanta {
+
+VectorNodeTreeHolder::~VectorNodeTreeHolder() = default;
+
+}  // namespace Orvanta

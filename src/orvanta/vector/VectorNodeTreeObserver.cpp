@@ -1,0 +1,7 @@
+#include "orvanta/vector/VectorNodeTreeObserver.h"
+
+namespace Orvanta {
+
+VectorNodeTreeObserver::~VectorNodeTreeObserver() = default;
+
+}  // namespace Orvanta

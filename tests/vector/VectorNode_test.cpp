@@ -1,0 +1,477 @@
+#include "orvanta/vector/VectorNode.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/Observer.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/vector/VectorNodeTreeObserver.h"
+#include "support/ExactRefusal.h"
+#include "support/FakeParametric.h"
+#include "support/FakeProject.h"
+#include "support/UpdateCounter.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::exactRefusal;
+using testing::FakeParametric;
+using testing::FakeProject;
+using testing::UpdateCounter;
+using testing::writeXml;
+using Node = refcount_ptr<VectorNode>;
+
+// One log of what a node's observers and tree observers hear, in order.
+using Log = std::vector<std::string>;
+
+// Logs "<name> notified" for each update.
+class LoggingObserver : public Observer {
+ public:
+  LoggingObserver(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void observerUpdate() override { log_.push_back(name_ + " notified"); }
+
+ private:
+  Log& log_;
+  std::string name_;
+};
+
+// Logs each report as "<name> <event> <node kind> <child kind or parameter name>".
+class LoggingTreeObserver : public VectorNodeTreeObserver {
+ public:
+  LoggingTreeObserver(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void childAdded(VectorNode* parent, VectorNode* child) override {
+    log_.push_back(name_ + " childAdded " + parent->kind() + " " + child->kind());
+  }
+  void childRemoved(VectorNode* parent, VectorNode* child) override {
+    log_.push_back(name_ + " childRemoved " + parent->kind() + " " + child->kind());
+  }
+  void parameterAdded(VectorNode* node, std::shared_ptr<ParameterInterface> parameter) override {
+    log_.push_back(name_ + " parameterAdded " + node->kind() + " " + parameter->name());
+  }
+
+ private:
+  Log& log_;
+  std::string name_;
+};
+
+class VectorNodeTest : public ::testing::Test {
+ protected:
+  Node node(std::string const& kind, std::string const& name = {}) {
+    return Node(VectorNode::create(project, kind, name));
+  }
+  // The kinds of `parent`'s children, in order.
+  static std::vector<std::string> kinds(Node const& parent) {
+    std::vector<std::string> result;
+    for (auto const& child : std::as_const(*parent).children()) {
+      result.push_back(child->kind());
+    }
+    return result;
+  }
+
+  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
+};
+
+TEST_F(VectorNodeTest, AChildMadeUnderAParentIsListedOnceAndReportedInOrder) {
+  Node const parent = node("g");
+  Log log;
+  LoggingObserver observer(log, "observer");
+  LoggingTreeObserver first(log, "first");
+  LoggingTreeObserver second(log, "second");
+  parent->attachWithoutNotifyDelay(&observer);
+  parent->attachTreeObserver(&first);
+  parent->attachTreeObserver(&second);
+
+  VectorNode* const child = VectorNode::create(project, "rect", parent.get());
+
+  EXPECT_EQ(log, (Log{"observer notified", "first childAdded g rect", "second childAdded g rect"}));
+  EXPECT_EQ(parent->children().size(), 1U);
+  EXPECT_EQ(parent->children()[0].get(), child);
+  EXPECT_EQ(child->parent(), parent.get());
+  EXPECT_EQ(std::as_const(*child).parent(), parent.get());
+  EXPECT_EQ(child->refCount(), 1);
+  EXPECT_EQ(child->name(), "");
+  parent->detachTreeObserver(&first);
+  parent->detachTreeObserver(&second);
+  parent->detach(&observer);
+}
+
+TEST_F(VectorNodeTest, ChildrenAreAddedRemovedAndReorderedWithTheirReports) {
+  Node const parent = node("g");
+  Node const a = node("a");
+  Node const b = node("b");
+  Node const c = node("c");
+  Log log;
+  LoggingObserver observer(log, "observer");
+  LoggingTreeObserver watcher(log, "watcher");
+  parent->attachWithoutNotifyDelay(&observer);
+  parent->attachTreeObserver(&watcher);
+
+  parent->addChild(a.get());
+  parent->addChild(b.get());
+  parent->addChild(c.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"a", "b", "c"}));
+
+  // Taking b out and putting it back moves it to the end; the removal reports no change.
+  log.clear();
+  EXPECT_EQ(parent->removeChild(b.get()), b.get());
+  EXPECT_EQ(log, (Log{"watcher childRemoved g b"}));
+  EXPECT_EQ(b->parent(), parent.get());
+  EXPECT_EQ(b->refCount(), 1);
+  parent->addChild(b.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(log, (Log{"watcher childRemoved g b", "observer notified", "watcher childAdded g b"}));
+
+  // A child listed twice loses its first entry, and is reported removed only with its last.
+  log.clear();
+  parent->addChild(a.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"a", "c", "b", "a"}));
+  parent->removeChild(a.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"c", "b", "a"}));
+  parent->removeChild(a.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"c", "b"}));
+  EXPECT_EQ(log, (Log{"observer notified", "watcher childAdded g a", "watcher childRemoved g a"}));
+
+  // A node that is not a child is refused, and nothing changes.
+  log.clear();
+  EXPECT_EQ(exactRefusal<std::runtime_error>([&] { parent->removeChild(a.get()); }),
+            "VectorNode::removeChild: child doesn't exist");
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"c", "b"}));
+  EXPECT_TRUE(log.empty());
+  parent->detachTreeObserver(&watcher);
+  parent->detach(&observer);
+}
+
+TEST_F(VectorNodeTest, ParametersAreAddedByNameWithTheirReports) {
+  Node const shape = node("rect");
+  Log log;
+  LoggingObserver observer(log, "observer");
+  LoggingTreeObserver watcher(log, "watcher");
+  shape->attachWithoutNotifyDelay(&observer);
+  shape->attachTreeObserver(&watcher);
+
+  shape->addValue<double>(project, "x", 1.5);
+  shape->addValue<int>(project, "rx", 4);
+  shape->addValue<std::string>(project, "x", "left");
+  EXPECT_EQ(log, (Log{"observer notified", "watcher parameterAdded rect x", "observer notified",
+                      "watcher parameterAdded rect rx", "observer notified",
+                      "watcher parameterAdded rect x"}));
+  EXPECT_EQ(shape->numParameters(), 3);
+  EXPECT_EQ(shape->parameter<double>("x")->valueAtTime(RationalTime(7)), 1.5);
+  EXPECT_EQ(shape->parameter<double>("rx")->valueAtTime(RationalTime(0)), 4.0);
+  EXPECT_EQ(shape->parameter<std::string>("x")->valueAtTime(RationalTime(0)), "left");
+  EXPECT_EQ(shape->parameter<double>("missing"), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<InterpolatingParam<double>>(shape->parameter<double>("x")),
+            nullptr);
+  EXPECT_NE(
+      std::dynamic_pointer_cast<LeftParameter<std::string>>(shape->parameter<std::string>("x")),
+      nullptr);
+
+  // Text parameters first, then double ones, each by name.
+  std::vector<std::string> names;
+  for (auto const& parameter : std::as_const(*shape).parameters()) {
+    names.push_back(parameter->name());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"x", "rx", "x"}));
+  auto const listed = shape->parameterVector();
+  ASSERT_EQ(listed->size(), 3U);
+  EXPECT_EQ((*listed)[0], shape->parameter<std::string>("x"));
+  EXPECT_EQ((*listed)[1], shape->parameter<double>("rx"));
+
+  // A parameter of a name already there replaces it.
+  auto const replacement = std::make_shared<LeftParameter<double>>(project, "x", nullptr);
+  replacement->setKeyFrame(RationalTime(0), 9.0, RationalTime(0));
+  shape->addParameter<double>(replacement);
+  EXPECT_EQ(shape->numParameters(), 3);
+  EXPECT_EQ(shape->parameter<double>("x"), replacement);
+  EXPECT_EQ(log.back(), "watcher parameterAdded rect x");
+  shape->detachTreeObserver(&watcher);
+  shape->detach(&observer);
+}
+
+TEST_F(VectorNodeTest, ARefusedValueAddsNothingAndReportsNothing) {
+  Node const shape = node("rect");
+  UpdateCounter notified;
+  shape->attachWithoutNotifyDelay(&notified);
+  EXPECT_THROW(shape->addValue<double>(project, "x", std::numeric_limits<double>::quiet_NaN()),
+               OrvantaException);
+  EXPECT_EQ(shape->numParameters(), 0);
+  EXPECT_EQ(notified.count(), 0);
+  shape->detach(&notified);
+}
+
+TEST_F(VectorNodeTest, RefusesACycleAndANullChildLeavingTheTreeAsItWas) {
+  // a holds b, which holds c.
+  Node const a = node("a");
+  Node const b = node("b");
+  Node const c = node("c");
+  a->addChild(b.get());
+  b->addChild(c.get());
+  std::string const before = writeXml(*a);
+  UpdateCounter notified;
+  Log log;
+  LoggingTreeObserver watcher(log, "watcher");
+  for (Node const& each : {a, b, c}) {
+    each->attachWithoutNotifyDelay(&notified);
+    each->attachTreeObserver(&watcher);
+  }
+
+  for (auto const& edge : {std::pair{c, a}, std::pair{c, b}, std::pair{b, b}}) {
+    SCOPED_TRACE(edge.first->kind() + " <- " + edge.second->kind());
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { edge.first->addChild(edge.second.get()); }),
+              "VectorNode::addChild: a node cannot be its own descendant");
+  }
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { b->addChild(nullptr); }),
+            "VectorNode::addChild: null child");
+
+  EXPECT_EQ(writeXml(*a), before);
+  EXPECT_EQ(a->refCount(), 1);
+  EXPECT_EQ(b->refCount(), 2);
+  EXPECT_EQ(c->refCount(), 2);
+  EXPECT_EQ(b->parent(), a.get());
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(notified.count(), 0);
+  EXPECT_TRUE(log.empty());
+
+  // A node may still sit under two parents, or twice under one.
+  Node const other = node("other");
+  other->addChild(c.get());
+  other->addChild(c.get());
+  EXPECT_EQ(c->parent(), other.get());
+  for (Node const& each : {a, b, c}) {
+    each->detach(&notified);
+    each->detachTreeObserver(&watcher);
+  }
+}
+
+TEST_F(VectorNodeTest, AChildOutlivingItsParentNoLongerNamesIt) {
+  Node child = node("child");
+  Node removed = node("removed");
+  Node moved = node("moved");
+  Node parent = node("parent");
+  Node elsewhere = node("elsewhere");
+  child->addValue<double>(project, "x", 3);
+  parent->addChild(child.get());
+  parent->addChild(removed.get());
+  parent->addChild(moved.get());
+  parent->removeChild(removed.get());
+  EXPECT_EQ(removed->parent(), parent.get());
+  parent->removeChild(moved.get());
+  elsewhere->addChild(moved.get());
+
+  parent.reset();
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(removed->parent(), nullptr);
+  EXPECT_EQ(moved->parent(), elsewhere.get());
+  EXPECT_EQ(child->toParameterTime(SafeRational(5)), RationalTime(5));
+
+  // A removed child that dies first leaves its former parent nothing to clear.
+  Node const keeper = node("keeper");
+  keeper->addChild(removed.get());
+  keeper->removeChild(removed.get());
+  removed.reset();
+  EXPECT_TRUE(std::as_const(*keeper).children().empty());
+}
+
+TEST_F(VectorNodeTest, ConvertsTimeThroughItsMediaElseItsParentElseUnchanged) {
+  Node const root = node("g");
+  VectorNode* const child = VectorNode::create(project, "rect", root.get());
+  EXPECT_EQ(child->toParameterTime(SafeRational(7, 2)), RationalTime(7, 2));
+  EXPECT_EQ(child->fromParameterTime(RationalTime(3)), SafeRational(3));
+  EXPECT_EQ(child->fromGlobalToParametricTime(SafeRational(4)), SafeRational(4));
+  EXPECT_EQ(child->rationalScalar(), SafeRational(1));
+
+  // parameter time = parametric time × 2 + 5; global − 10 is parametric time; scalar 3.
+  auto const media = std::make_shared<FakeParametric>(project);
+  media->parameterScale = SafeRational(2);
+  media->parameterOffset = RationalTime(5);
+  media->globalOffset = SafeRational(10);
+  media->scale = SafeRational(3);
+  root->setParentMedia(media);
+  EXPECT_EQ(root->parentMedia().lock(), media);
+  EXPECT_EQ(child->toParameterTime(SafeRational(1)), RationalTime(7));
+  EXPECT_EQ(child->fromParameterTime(RationalTime(7)), SafeRational(1));
+  EXPECT_EQ(child->fromGlobalToParametricTime(SafeRational(12)), SafeRational(6));
+  EXPECT_EQ(child->clippingFromGlobalToParametricTime(SafeRational(12)), SafeRational(6));
+  EXPECT_EQ(root->rationalScalar(), SafeRational(3));
+  // The scalar is the node's own media's: the parent node is not asked.
+  EXPECT_EQ(child->rationalScalar(), SafeRational(1));
+
+  root->setParentMedia({});
+  EXPECT_EQ(child->toParameterTime(SafeRational(1)), RationalTime(1));
+}
+
+TEST_F(VectorNodeTest, WritesItsElementWithItsParametersAndChildren) {
+  Node const root = node("g", "frame");
+  root->addValue<double>(project, "y", 2);
+  root->addValue<double>(project, "x", 1);
+  root->addValue<std::string>(project, "font", "Arial");
+  VectorNode* const child = VectorNode::create(project, "rect", root.get());
+  child->addValue<double>(project, "width", 30);
+  VectorNode::create(project, "g", child);
+
+  EXPECT_EQ(writeXml(*root),
+            "<VectorNode id=\"1\" kind=\"g\" name=\"frame\"  >\n"
+            " <DoubleParameters>\n"
+            "  <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1\"  name=\"x\"/>\n"
+            "  <InterpolatingParam id=\"3\" interp=\"linr\" value=\"2\"  name=\"y\"/>\n"
+            " </DoubleParameters>\n"
+            " <StringParameters>\n"
+            "  <Parameter id=\"4\"  name=\"font\">\n"
+            "   <Keyframes>\n"
+            "   <Keyframe id=\"5\"  time=\"0/1\" value=\"Arial\" leadInLength=\"0/1\" />\n"
+            "   </Keyframes>\n"
+            "  </Parameter>\n"
+            " </StringParameters>\n"
+            " <Children>\n"
+            "  <VectorNode id=\"6\" kind=\"rect\"  >\n"
+            "   <DoubleParameters>\n"
+            "    <InterpolatingParam id=\"7\" interp=\"linr\" value=\"30\"  name=\"width\"/>\n"
+            "   </DoubleParameters>\n"
+            "   <Children>\n"
+            "    <VectorNode id=\"8\" kind=\"g\"  />\n"
+            "   </Children>\n"
+            "  </VectorNode>\n"
+            " </Children>\n"
+            "</VectorNode>\n");
+}
+
+TEST_F(VectorNodeTest, EscapesTheHostsKindNameAndKeys) {
+  Node const root = node("a\"<b>&", "n'&");
+  root->addValue<double>(project, "k<&>\"", 1);
+  EXPECT_EQ(writeXml(*root),
+            "<VectorNode id=\"1\" kind=\"a&quot;&lt;b&gt;&amp;\" name=\"n&apos;&amp;\"  >\n"
+            " <DoubleParameters>\n"
+            "  <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1\"  "
+            "name=\"k&lt;&amp;&gt;&quot;\"/>\n"
+            " </DoubleParameters>\n"
+            "</VectorNode>\n");
+}
+
+TEST_F(VectorNodeTest, WritesAStandaloneDocumentAndADescription) {
+  Node const root = node("rect");
+  std::ostringstream bare;
+  root->toStandaloneXML(bare);
+  EXPECT_EQ(bare.str(),
+            "<ZoltVectorNode version=\"2.0\">\n"
+            " <VectorNode id=\"1\" kind=\"rect\"  />\n"
+            "</ZoltVectorNode>\n");
+  EXPECT_EQ(root->description(),
+            "VectorNode: rect\n"
+            "  Double Parameters: \n"
+            "  String Parameters: \n");
+
+  root->addValue<double>(project, "width", 3);
+  root->addValue<double>(project, "height", 4);
+  root->addValue<std::string>(project, "label", "A");
+  EXPECT_EQ(root->description(),
+            "VectorNode: rect\n"
+            "  Double Parameters: \n"
+            "    height\n"
+            "    width\n"
+            "  String Parameters: \n"
+            "    label\n");
+  std::ostringstream full;
+  root->toStandaloneXML(full);
+  EXPECT_EQ(full.str(),
+            "<ZoltVectorNode version=\"2.0\">\n"
+            " <VectorNode id=\"1\" kind=\"rect\"  >\n"
+            "  <DoubleParameters>\n"
+            "   <InterpolatingParam id=\"2\" interp=\"linr\" value=\"4\"  name=\"height\"/>\n"
+            "   <InterpolatingParam id=\"3\" interp=\"linr\" value=\"3\"  name=\"width\"/>\n"
+            "  </DoubleParameters>\n"
+            "  <StringParameters>\n"
+            "   <Parameter id=\"4\"  name=\"label\">\n"
+            "    <Keyframes>\n"
+            "    <Keyframe id=\"5\"  time=\"0/1\" value=\"A\" leadInLength=\"0/1\" />\n"
+            "    </Keyframes>\n"
+            "   </Parameter>\n"
+            "  </StringParameters>\n"
+            " </VectorNode>\n"
+            "</ZoltVectorNode>\n");
+}
+
+TEST_F(VectorNodeTest, ACloneIsADeepCopyWithNoTiesOfItsOwn) {
+  Node const root = node("g", "frame");
+  VectorNode* const child = VectorNode::create(project, "rect", root.get());
+  child->addValue<double>(project, "x", 5);
+  child->addValue<std::string>(project, "label", "A");
+  auto const media = std::make_shared<FakeParametric>(project);
+  media->scale = SafeRational(2);
+  child->setParentMedia(media);
+  UpdateCounter notified;
+  child->attachWithoutNotifyDelay(&notified);
+
+  VectorNode* const raw = child->clone();
+  EXPECT_EQ(raw->refCount(), 0);
+  Node const copy(raw);
+  EXPECT_EQ(copy->parent(), nullptr);
+  EXPECT_EQ(copy->parentMedia().lock(), nullptr);
+  EXPECT_EQ(copy->rationalScalar(), SafeRational(1));
+  EXPECT_EQ(child->rationalScalar(), SafeRational(2));
+  EXPECT_NE(copy->parameter<double>("x"), child->parameter<double>("x"));
+  EXPECT_EQ(copy->parameter<double>("x")->valueAtTime(RationalTime(0)), 5.0);
+  EXPECT_EQ(copy->parameter<std::string>("label")->valueAtTime(RationalTime(0)), "A");
+
+  Node const tree(root->clone());
+  EXPECT_EQ(writeXml(*tree), writeXml(*root));
+  ASSERT_EQ(tree->children().size(), 1U);
+  EXPECT_NE(tree->children()[0].get(), child);
+  EXPECT_EQ(tree->children()[0]->parent(), tree.get());
+
+  // The copy's parameters are its own, and reports reach the copy's observers only.
+  copy->parameter<double>("x")->setKeyFrame(RationalTime(10), 6.0, RationalTime(0));
+  EXPECT_EQ(child->parameter<double>("x")->numKeyFrames(), 1);
+  EXPECT_EQ(notified.count(), 0);
+  child->detach(&notified);
+}
+
+TEST_F(VectorNodeTest, MovesASubtreeToAnotherProject) {
+  auto other = std::make_shared<FakeProject>();
+  Node const root = node("g");
+  VectorNode* const child = VectorNode::create(project, "rect", root.get());
+  child->addValue<double>(project, "x", 5);
+  root->switchThreadsafe(other);
+  project.reset();
+  EXPECT_EQ(std::as_const(*root).children().size(), 1U);
+  EXPECT_EQ(child->kind(), "rect");
+  EXPECT_EQ(child->parameter<double>("x")->valueAtTime(RationalTime(0)), 5.0);
+}
+
+TEST_F(VectorNodeTest, ReadingANodeOfAProjectThatIsGoneThrows) {
+  Node const root = node("g");
+  project.reset();
+  EXPECT_THROW(root->kind(), DanglingWeakPtrException<ThreadSafe const>);
+  EXPECT_THROW(std::as_const(*root).children(), DanglingWeakPtrException<ThreadSafe const>);
+  EXPECT_THROW(root->description(), DanglingWeakPtrException<ThreadSafe const>);
+  EXPECT_THROW(Node(root->clone()), DanglingWeakPtrException<ThreadSafe const>);
+  EXPECT_EQ(root->name(), "");
+}
+
+TEST_F(VectorNodeTest, ADelayedObserverHearsOnceForAWholeEdit) {
+  Node const root = node("g");
+  UpdateCounter notified;
+  root->attach(&notified);
+  {
+    NotifyDelay delay;
+    VectorNode::create(project, "rect", root.get());
+    root->addValue<double>(project, "x", 1);
+    EXPECT_EQ(notified.count(), 0);
+  }
+  EXPECT_EQ(notified.count(), 1);
+  root->detach(&notified);
+}
+
+}  // namespace
+}  // namespace Orvanta

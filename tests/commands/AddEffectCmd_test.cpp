@@ -12,29 +12,16 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/CommandScene.h"
-#include "support/FakeEffect.h"
+#include "support/EffectedBoxTest.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
-using testing::CommandScene;
-using testing::FakeEffect;
 using testing::writeXml;
 
-class AddEffectCmdTest : public ::testing::Test {
+class AddEffectCmdTest : public testing::EffectedBoxTest {
  protected:
-  std::shared_ptr<Effect> effect(std::string name) const {
-    return std::make_shared<FakeEffect>(std::move(name), scene.project);
-  }
-  std::vector<Effect const*> effects() const {
-    std::vector<Effect const*> list;
-    for (auto const& each : std::as_const(*box).allEffects()) {
-      list.push_back(each.get());
-    }
-    return list;
-  }
   std::string xmlOf(Effect const* effectToAdd, Effect const* removed, int index) const {
     return "<AddEffectCmd id=\"1\" effectable=\"" +
            Command::pointerText(static_cast<Effectable const*>(box.get())) + "\" effectToAdd=\"" +
@@ -42,9 +29,6 @@ class AddEffectCmdTest : public ::testing::Test {
            Command::pointerText(removed) + "\" removedEffectIndex=\"" + std::to_string(index) +
            "\" />\n";
   }
-
-  CommandScene scene;
-  std::shared_ptr<TextBox> box = scene.placedBox(scene.pictures, 10, 40);
 };
 
 TEST_F(AddEffectCmdTest, AppendsAndARedoPutsTheEffectBackAtTheIndexItHad) {

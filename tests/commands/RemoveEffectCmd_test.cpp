@@ -12,38 +12,17 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/CommandScene.h"
-#include "support/FakeEffect.h"
+#include "support/EffectedBoxTest.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
-using testing::CommandScene;
-using testing::FakeEffect;
 using testing::writeXml;
 
-class RemoveEffectCmdTest : public ::testing::Test {
+class RemoveEffectCmdTest : public testing::EffectedBoxTest {
  protected:
-  RemoveEffectCmdTest() {
-    for (auto const& each : held) {
-      box->addEffect(each);
-    }
-  }
-  std::shared_ptr<Effect> effect(std::string name) const {
-    return std::make_shared<FakeEffect>(std::move(name), scene.project);
-  }
-  std::vector<Effect const*> effects() const {
-    std::vector<Effect const*> list;
-    for (auto const& each : std::as_const(*box).allEffects()) {
-      list.push_back(each.get());
-    }
-    return list;
-  }
-
-  CommandScene scene;
-  std::shared_ptr<TextBox> box = scene.placedBox(scene.pictures, 10, 40);
-  std::vector<std::shared_ptr<Effect>> held{effect("a"), effect("b"), effect("c")};
+  RemoveEffectCmdTest() { holdThree(); }
 };
 
 TEST_F(RemoveEffectCmdTest, RemovesAndPutsTheSameEffectBackAtItsIndex) {

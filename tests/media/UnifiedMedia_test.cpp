@@ -43,27 +43,28 @@ using testing::FakeProject;
 using testing::messageOf;
 using testing::writeXml;
 
-// A sound and a picture that refuse their edits once told to ("balked"), so that the second
-// half of an edit can refuse after the first was edited.
-class BalkingSound : public AMFile {
+// A sound or a picture that refuses its edits once told to ("balked"), so that the second half
+// of an edit can refuse after the first was edited.
+template <typename Half>
+class Balking : public Half {
  public:
-  using AMFile::AMFile;
+  using Half::Half;
 
   void move(OrvTime offset) override {
-    balkOr([&] { AMFile::move(offset); });
+    balkOr([&] { Half::move(offset); });
   }
   void setTrackStart(OrvTime start) override {
-    balkOr([&] { AMFile::setTrackStart(start); });
+    balkOr([&] { Half::setTrackStart(start); });
   }
   void trimStart(OrvTime offset) override {
-    balkOr([&] { AMFile::trimStart(offset); });
+    balkOr([&] { Half::trimStart(offset); });
   }
   void trimEnd(OrvTime offset) override {
-    balkOr([&] { AMFile::trimEnd(offset); });
+    balkOr([&] { Half::trimEnd(offset); });
   }
   SafeRational rationalStretch(SafeRational scalar) override {
     balkOr([] {});
-    return AMFile::rationalStretch(scalar);
+    return Half::rationalStretch(scalar);
   }
 
   bool balks = false;
@@ -77,37 +78,8 @@ class BalkingSound : public AMFile {
   }
 };
 
-class BalkingPicture : public TextBox {
- public:
-  using TextBox::TextBox;
-
-  void move(OrvTime offset) override {
-    balkOr([&] { TextBox::move(offset); });
-  }
-  void setTrackStart(OrvTime start) override {
-    balkOr([&] { TextBox::setTrackStart(start); });
-  }
-  void trimStart(OrvTime offset) override {
-    balkOr([&] { TextBox::trimStart(offset); });
-  }
-  void trimEnd(OrvTime offset) override {
-    balkOr([&] { TextBox::trimEnd(offset); });
-  }
-  SafeRational rationalStretch(SafeRational scalar) override {
-    balkOr([] {});
-    return TextBox::rationalStretch(scalar);
-  }
-
-  bool balks = false;
-
- private:
-  void balkOr(std::function<void()> const& edit) {
-    if (balks) {
-      throw OrvantaException("balked");
-    }
-    edit();
-  }
-};
+using BalkingSound = Balking<AMFile>;
+using BalkingPicture = Balking<TextBox>;
 
 class UnifiedMediaTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -20,6 +21,7 @@
 #include "support/FakeProject.h"
 #include "support/Interpolaters.h"
 #include "support/KeyFrameRefusal.h"
+#include "support/ReadTogether.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -525,6 +527,52 @@ TEST(InterpolatingParam, IsWrittenInFullUnlessBothParametersHoldOneKeyframeAtZer
             " <Keyframe id=\"3\"  time=\"0/1\" value=\"7\" leadInLength=\"0/1\" />\n"
             " </Keyframes>\n"
             "</InterpolatingParam>\n");
+}
+
+TEST(InterpolatingParam, ReadersAskingAtOnceGetOneInterpolaterParameterAndOneIdentAttribute) {
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> const parameter(project, "opacity", nullptr);
+  auto const interpolaters = testing::readTogether(
+      *project->mutex(), 8, [&] { return parameter.interpolaterParameter(); });
+  ASSERT_NE(interpolaters.front(), nullptr);
+  for (auto const& seen : interpolaters) {
+    EXPECT_EQ(seen, interpolaters.front());
+  }
+  EXPECT_EQ(parameter.interpolaterParameter(), interpolaters.front());
+  EXPECT_EQ(*interpolaters.front()->keyFrameTimes(), std::vector<RationalTime>{RationalTime(0)});
+
+  auto const idents =
+      testing::readTogether(*project->mutex(), 8, [&] { return parameter.identAttribute(); });
+  for (auto const& seen : idents) {
+    EXPECT_EQ(seen, idents.front());
+  }
+  EXPECT_EQ(parameter.identAttribute(), idents.front());
+  EXPECT_EQ(idents.front()->value(), "opacity");
+}
+
+TEST(InterpolatingParam, ASharedCopyCarriesWhatWasChangedOfTheNameAndTheInterpolaters) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const source = std::make_shared<InterpolatingParam<double>>(project, "opacity", nullptr);
+  source->setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  source->setKeyFrame(RationalTime(10), 1.0, RationalTime(0));
+  auto const untouched = source->sharedCopy();
+
+  source->identAttribute()->setValue("alpha");
+  interpolatersOf(*source)->setKeyFrame(RationalTime(5), LeftInterpolater<double>::instance(),
+                                        RationalTime(0));
+  auto const copy = source->sharedCopy();
+  EXPECT_EQ(copy->shared_from_this().get(), copy.get());
+  EXPECT_EQ(copy->name(), "alpha");
+  EXPECT_NE(copy->identAttribute(), source->identAttribute());
+  EXPECT_NE(interpolatersOf(*copy), interpolatersOf(*source));
+  EXPECT_EQ(*interpolatersOf(*copy)->keyFrameTimes(),
+            (std::vector<RationalTime>{RationalTime(0), RationalTime(5)}));
+  EXPECT_EQ(copy->valueAtTime(RationalTime(7)), 0.0);
+
+  EXPECT_EQ(untouched->name(), "opacity");
+  EXPECT_EQ(untouched->valueAtTime(RationalTime(5)), 0.5);
+  EXPECT_EQ(*interpolatersOf(*untouched)->keyFrameTimes(),
+            std::vector<RationalTime>{RationalTime(0)});
 }
 
 TEST(InterpolatingParam, ReadsRacingTheReleaseOfTheProjectFinishOnALiveLock) {

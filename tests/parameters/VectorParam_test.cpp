@@ -113,6 +113,19 @@ TEST_F(VectorParamTest, ACloneHasItsOwnDimensionsWithTheSameNamesAndKeyFrames) {
   EXPECT_EQ(source->identAttribute()->value(), "shear");
 }
 
+TEST_F(VectorParamTest, ACopyCarriesANameChangedThroughTheIdentAttribute) {
+  auto const source = group(2, "shear");
+  std::unique_ptr<VectorParam> const untouched(source->clone());
+  source->identAttribute()->setValue("slant");
+  EXPECT_EQ(source->identAttribute(), source->identAttribute());
+
+  std::unique_ptr<VectorParam> const copy(source->clone());
+  EXPECT_EQ(copy->identAttribute()->value(), "slant");
+  EXPECT_EQ(untouched->identAttribute()->value(), "shear");
+  EXPECT_EQ(group(1, "shear")->identAttribute()->value(), "shear");
+  EXPECT_EQ(namesOf(*copy), (std::vector<std::string>{"shear0", "shear1"}));
+}
+
 TEST_F(VectorParamTest, SetScalableReachesEveryDimension) {
   // With an owner of scalar 2, a time less than half a unit before a keyframe shows that
   // keyframe's value.

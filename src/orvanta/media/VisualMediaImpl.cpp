@@ -48,9 +48,9 @@ VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
     : Media(other),
       VisualMedia(other),
       ContentMediaImpl(other),
-      sourceCrop_(other.sourceCrop_->clone()),
-      geometryCrop_(other.geometryCrop_->clone()),
-      opacity_(other.opacity_->clone()),
+      sourceCrop_(std::make_shared<VectorParam>(*other.sourceCrop_)),
+      geometryCrop_(std::make_shared<VectorParam>(*other.geometryCrop_)),
+      opacity_(other.opacity_->sharedCopy()),
       transformer_(other.transformer_),
       screenMetaData_(other.screenMetaData_) {
   setScalableOfParameters(this);

@@ -14,25 +14,26 @@ namespace Orvanta {
 template <typename T>
 InterpolatingParam<T>::InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex,
                                           std::string const& name, Scalable const* scalable)
-    : ParameterImpl<T>(projectMutex, name, scalable),
-      interpolaterParameter_(
-          std::make_shared<InterpolaterParameter>(projectMutex, "interpolater", nullptr)) {
-  interpolaterParameter_->setKeyFrame(RationalTime(0), LinearInterpolater<T>::instance(),
-                                      RationalTime(0));
-}
+    : ParameterImpl<T>(std::move(projectMutex), name, scalable) {}
 
 template <typename T>
 InterpolatingParam<T>::InterpolatingParam(InterpolatingParam const& other)
-    : ParameterImpl<T>(other),
-      Parametric(other),
-      interpolaterParameter_(other.interpolaterParameter_->clone()) {}
+    : ParameterImpl<T>(other), Parametric(other) {
+  if (InterpolaterParameter const* const interpolaters = other.interpolaterParameter_.get()) {
+    interpolaterParameter_.set(interpolaters->sharedCopy());
+  }
+}
+
+template <typename T>
+InterpolatingParam<T>::InterpolatingParam(CopyKey, InterpolatingParam const& other)
+    : InterpolatingParam(other) {}
 
 template <typename T>
 InterpolatingParam<T>::~InterpolatingParam() = default;
 
 template <typename T>
 std::string InterpolatingParam<T>::name() const {
-  return this->identAttribute()->value();
+  return this->identValue();
 }
 
 template <typename T>
@@ -57,20 +58,40 @@ void InterpolatingParam<T>::receiveDispatcher(ConstParameterDispatcher& dispatch
 template <typename T>
 void InterpolatingParam<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
   this->setProjectMutex(projectMutex);
-  this->identAttribute()->switchThreadsafe(projectMutex);
-  interpolaterParameter_->switchThreadsafe(std::move(projectMutex));
+  this->switchIdentThreadsafe(projectMutex);
+  if (InterpolaterParameter* const interpolaters = interpolaterParameter_.get()) {
+    interpolaters->switchThreadsafe(std::move(projectMutex));
+  }
 }
 
 template <typename T>
 std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
     RationalTime time) const {
-  return interpolaterParameter_->valueAtTime(time);
+  if (InterpolaterParameter const* const interpolaters = interpolaterParameter_.get()) {
+    return interpolaters->valueAtTime(time);
+  }
+  // The implicit default: one keyframe at 0 holding the linear interpolater. Read under the
+  // lock the explicit parameter's value would take.
+  ProjectReadLock lock(this->projectMutex());
+  return LinearInterpolater<T>::instance();
 }
 
 template <typename T>
 std::shared_ptr<ParameterInterface> InterpolatingParam<T>::interpolaterParameter() const {
   ProjectReadLock lock(this->projectMutex());
-  return interpolaterParameter_;
+  return madeInterpolaterParameter();
+}
+
+template <typename T>
+std::shared_ptr<typename InterpolatingParam<T>::InterpolaterParameter> const&
+InterpolatingParam<T>::madeInterpolaterParameter() const {
+  return interpolaterParameter_.made([this] {
+    auto interpolaters =
+        std::make_shared<InterpolaterParameter>(this->projectMutex(), "interpolater", nullptr);
+    interpolaters->keyFrames_.emplace(RationalTime(0), LinearInterpolater<T>::instance(),
+                                      RationalTime(0), this->projectMutex());
+    return interpolaters;
+  });
 }
 
 template <typename T>
@@ -85,6 +106,12 @@ InterpolatingParam<T>* InterpolatingParam<T>::clone() const {
   return new InterpolatingParam(*this);
 }
 
+template <typename T>
+std::shared_ptr<InterpolatingParam<T>> InterpolatingParam<T>::sharedCopy() const {
+  ProjectReadLock lock(this->projectMutex());
+  return std::make_shared<InterpolatingParam>(CopyKey(), *this);
+}
+
 // XML ----------------------------------------------------------------------------------------
 
 template <typename T>
@@ -92,7 +119,9 @@ bool InterpolatingParam<T>::isSimple() const {
   auto const onlyAtZero = [](auto const& keyFrames) {
     return keyFrames.size() == 1 && keyFrames.begin()->first == RationalTime(0);
   };
-  return onlyAtZero(this->keyFrames()) && onlyAtZero(interpolaterParameter_->keyFrames());
+  InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
+  return onlyAtZero(this->keyFrames()) &&
+         (interpolaters == nullptr || onlyAtZero(interpolaters->keyFrames()));
 }
 
 template <typename T>
@@ -106,9 +135,13 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
   if (!isSimple()) {
     return;
   }
-  RationalTime const zero(0);
-  options.writeAttribute("interp", interpolaterAtTime(zero));
-  options.writeAttribute(" value", this->valueAtTime(zero));
+  // Each parameter holds its one keyframe, at 0: its value is the value everywhere.
+  InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
+  options.writeAttribute("interp", interpolaters != nullptr
+                                       ? KeyFrameMap<std::shared_ptr<Interpolater<T>>>::value(
+                                             interpolaters->keyFrames().begin())
+                                       : LinearInterpolater<T>::instance());
+  options.writeAttribute(" value", KeyFrameMap<T>::value(this->keyFrames().begin()));
   options.write(" ");
 }
 
@@ -120,7 +153,7 @@ void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const 
   }
   std::string const indent = XMLable::genIndent(indentation);
   options.write(indent, "<Parameters>\n");
-  interpolaterParameter_->toXML(options, indentation + 1, "name=\"interpolater\"");
+  madeInterpolaterParameter()->toXML(options, indentation + 1, "name=\"interpolater\"");
   options.write(indent, "</Parameters>\n");
   this->keyFrameWriter().keyFramesXML(this->keyFrames(), options, indentation);
 }
@@ -135,7 +168,8 @@ int InterpolatingParam<T>::numParameters() const {
 template <typename T>
 std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVector() const {
   auto parameters = std::make_unique<ParameterVector>(this->projectMutex());
-  parameters->push_back(interpolaterParameter_);
+  // The list holds the read lock.
+  parameters->push_back(madeInterpolaterParameter());
   return parameters;
 }
 

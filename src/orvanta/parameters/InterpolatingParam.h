@@ -19,7 +19,10 @@ namespace Orvanta {
 // and whose choice of interpolater is itself keyframed: it owns a step parameter named
 // "interpolater" whose values are interpolaters. A new parameter has no keyframe of its own,
 // and its interpolater parameter one keyframe at time 0 holding the process-wide
-// `LinearInterpolater<T>`, so it blends linearly everywhere until told otherwise.
+// `LinearInterpolater<T>`, so it blends linearly everywhere until told otherwise. That default
+// interpolater parameter is implicit: it is made when somebody first asks for it (the
+// interpolater parameter, the parameter list, or the long form of the XML), once, also when
+// readers on several threads ask at once, and the same object is returned every time after.
 //
 // Between two keyframes, at a time t where the scalable owner's rule does not already give
 // the later keyframe's value, the interpolater is the later keyframe's own one when it has
@@ -71,7 +74,7 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // The interpolater parameter's value at `time`; `KeyFrameException` at time 0 when that
   // parameter has no keyframe.
   std::shared_ptr<Interpolater<T>> interpolaterAtTime(RationalTime time) const override;
-  // The interpolater parameter itself, for the caller to edit.
+  // The interpolater parameter itself, for the caller to edit (made on first use).
   std::shared_ptr<ParameterInterface> interpolaterParameter() const override;
 
   // Gives the keyframe at `time` `interpolater` as its own (an empty pointer clears it), which
@@ -84,6 +87,17 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // interpolaters shared), and a clone of the interpolater parameter, whose keyframes hold the
   // same interpolater objects. No observers.
   InterpolatingParam* clone() const override;
+  // The same copy, owned by a shared pointer made with it in one allocation.
+  std::shared_ptr<InterpolatingParam> sharedCopy() const;
+
+ private:
+  struct CopyKey {
+    explicit CopyKey() = default;
+  };
+
+ public:
+  // The copy constructor, for `sharedCopy` alone (its key is private).
+  InterpolatingParam(CopyKey key, InterpolatingParam const& other);
 
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
@@ -110,8 +124,11 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
  private:
   // Whether the parameter is written in the simple form; the caller holds the read lock.
   bool isSimple() const;
+  // The interpolater parameter, made with its default keyframe when there is none yet; the
+  // caller holds the read lock.
+  std::shared_ptr<InterpolaterParameter> const& madeInterpolaterParameter() const;
 
-  std::shared_ptr<InterpolaterParameter> interpolaterParameter_;
+  detail::MadeOnce<InterpolaterParameter> interpolaterParameter_;
 };
 
 #define ORVANTA_EXTERN_INTERPOLATING_PARAM(T) \

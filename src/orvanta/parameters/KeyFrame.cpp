@@ -45,6 +45,11 @@ KeyFrame<T>* KeyFrame<T>::clone() const {
 }
 
 template <typename T>
+std::shared_ptr<detail::KeyFrameBase> KeyFrame<T>::sharedCopy() const {
+  return std::make_shared<KeyFrame>(*this);
+}
+
+template <typename T>
 void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
   options.writeAttribute(" time", time());
   options.writeAttribute(" value", value_);

@@ -53,6 +53,8 @@ class ORVANTA_EXPORT KeyFrame : public detail::KeyFrameBase {
 
   // A new copy, made with the copy constructor; takes no lock.
   [[nodiscard]] KeyFrame* clone() const override;
+  // The same copy, owned by a shared pointer made with it in one allocation; takes no lock.
+  std::shared_ptr<detail::KeyFrameBase> sharedCopy() const override;
 
   // Writes the attributes in one write.
   void xmlAttributes(XMLOptions& options) const override;

@@ -18,11 +18,14 @@ template <typename T>
 LeftParameter<T>::LeftParameter(LeftParameter const& other) : ParameterImpl<T>(other) {}
 
 template <typename T>
+LeftParameter<T>::LeftParameter(CopyKey, LeftParameter const& other) : LeftParameter(other) {}
+
+template <typename T>
 LeftParameter<T>::~LeftParameter() = default;
 
 template <typename T>
 std::string LeftParameter<T>::name() const {
-  return this->identAttribute()->value();
+  return this->identValue();
 }
 
 template <typename T>
@@ -38,7 +41,7 @@ void LeftParameter<T>::receiveDispatcher(ConstParameterDispatcher& dispatcher) c
 template <typename T>
 void LeftParameter<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
   this->setProjectMutex(projectMutex);
-  this->identAttribute()->switchThreadsafe(std::move(projectMutex));
+  this->switchIdentThreadsafe(std::move(projectMutex));
 }
 
 template <typename T>
@@ -72,6 +75,12 @@ template <typename T>
 LeftParameter<T>* LeftParameter<T>::clone() const {
   ProjectReadLock lock(this->projectMutex());
   return new LeftParameter(*this);
+}
+
+template <typename T>
+std::shared_ptr<LeftParameter<T>> LeftParameter<T>::sharedCopy() const {
+  ProjectReadLock lock(this->projectMutex());
+  return std::make_shared<LeftParameter>(CopyKey(), *this);
 }
 
 template <typename T>

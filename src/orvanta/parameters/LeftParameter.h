@@ -51,6 +51,17 @@ class ORVANTA_EXPORT LeftParameter : public ParameterImpl<T> {
   // A copy made under the project's read lock: the same name, keyframe times, values and
   // lead-ins in keyframes of its own, the same scalable owner, no observers.
   LeftParameter* clone() const override;
+  // The same copy, owned by a shared pointer made with it in one allocation.
+  std::shared_ptr<LeftParameter> sharedCopy() const;
+
+ private:
+  struct CopyKey {
+    explicit CopyKey() = default;
+  };
+
+ public:
+  // The copy constructor, for `sharedCopy` alone (its key is private).
+  LeftParameter(CopyKey key, LeftParameter const& other);
 
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;

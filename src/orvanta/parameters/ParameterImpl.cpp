@@ -11,26 +11,29 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
+#include "orvanta/parameters/detail/ParameterNames.h"
 
 namespace Orvanta {
 
 template <typename T>
 ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
                                 std::string const& name, Scalable const* scalable)
-    : Parameter<T>(projectMutex),
-      identAttribute_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)),
-      scalable_(scalable) {
-  identAttribute_->setValue(name);
-}
+    : Parameter<T>(std::move(projectMutex)),
+      name_(detail::internedName(name)),
+      scalable_(scalable) {}
 
 template <typename T>
 ParameterImpl<T>::ParameterImpl(ParameterImpl const& other)
     : Parameter<T>(other),
       ObservableForwarding(other),
       keyFrames_(other.keyFrames_),
-      identAttribute_(other.identAttribute_->clone()),
+      name_(other.name_),
       metaData_(SubProject::cloneMetaData(other.currentMetaData())),
-      scalable_(other.scalable_) {}
+      scalable_(other.scalable_) {
+  if (Attribute<std::string> const* const ident = other.identAttribute_.get()) {
+    identAttribute_.set(std::make_shared<Attribute<std::string>>(*ident));
+  }
+}
 
 template <typename T>
 ParameterImpl<T>::~ParameterImpl() = default;
@@ -274,13 +277,35 @@ typename SubProject::MetaDataMap* ParameterImpl<T>::metaDataPtr() const {
 }
 
 template <typename T>
+std::shared_ptr<Attribute<std::string>> const& ParameterImpl<T>::madeIdentAttribute() const {
+  return identAttribute_.made(
+      [this] { return std::make_shared<Attribute<std::string>>(*name_, this->projectMutex()); });
+}
+
+template <typename T>
 std::shared_ptr<Attribute<std::string> const> ParameterImpl<T>::identAttribute() const {
-  return identAttribute_;
+  return madeIdentAttribute();
 }
 
 template <typename T>
 std::shared_ptr<Attribute<std::string>> ParameterImpl<T>::identAttribute() {
-  return identAttribute_;
+  return madeIdentAttribute();
+}
+
+template <typename T>
+std::string ParameterImpl<T>::identValue() const {
+  ProjectReadLock lock(this->projectMutex());
+  if (Attribute<std::string> const* const ident = identAttribute_.get()) {
+    return ident->value();
+  }
+  return *name_;
+}
+
+template <typename T>
+void ParameterImpl<T>::switchIdentThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
+  if (Attribute<std::string>* const ident = identAttribute_.get()) {
+    ident->switchThreadsafe(std::move(projectMutex));
+  }
 }
 
 template <typename T>

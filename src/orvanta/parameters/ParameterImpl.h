@@ -13,6 +13,7 @@
 #include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/parameters/detail/MadeOnce.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -21,8 +22,8 @@ class Scalable;
 
 // The keyframe store of a parameter: keyframes by time in an ordered map (lookups,
 // neighbours and insertions in logarithmic time), every query and edit of `Parameter<T>`,
-// observers on the parameter's own subject (`ObservableForwarding`), the name in an ident
-// attribute, and the optional scalable owner whose time scalar the value at a time consults.
+// observers on the parameter's own subject (`ObservableForwarding`), the name, and the optional
+// scalable owner whose time scalar the value at a time consults.
 // Concrete parameters (the step parameter `LeftParameter<T>` and the interpolating ones)
 // derive from it and give the name, the dispatch, the interpolater, the clone and the XML
 // element.
@@ -31,6 +32,10 @@ class Scalable;
 // copies keyframes. A keyframe of an int, float or double is kept as plain data until it is
 // handed out (`KeyFrameMap`); from then on that object is the keyframe. The logic that does
 // not depend on T lives in the untyped store, compiled once.
+//
+// The name is the one copy shared by every parameter of that name; the ident attribute that
+// holds it is made when somebody first asks for it (then the same attribute every time, also
+// when readers on several threads ask at once), and from then on the name is its value.
 template <typename T>
 class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwarding {
  public:
@@ -73,14 +78,15 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   void generateMetaDataMap() const override;
   typename SubProject::MetaDataMap* metaDataPtr() const override;
 
-  // Identified
+  // Identified. Made on first use, bound to the parameter's project lock; takes no lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
  protected:
-  // A copy with clones of the other's keyframes (sharing their own interpolaters), a clone
-  // of its ident attribute and metadata, the same project lock and scalable owner, and no
-  // observers. Takes no lock: `clone` holds the read lock around it.
+  // A copy with clones of the other's keyframes (sharing their own interpolaters), its name
+  // (a copy of its ident attribute when it has one made), a clone of its metadata, the same project
+  // lock and scalable owner, and no observers. Takes no lock: `clone` holds the read lock around
+  // it.
   ParameterImpl(ParameterImpl const& other);
 
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
@@ -89,6 +95,10 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   // Binds the parameter to another project lock. The stored keyframes keep the one they were
   // made with: those kept as plain data are made objects bound to the old lock first.
   void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
+  // The name: the ident attribute's value, read under the project's read lock.
+  std::string identValue() const;
+  // Binds the ident attribute, when there is one, to another project lock.
+  void switchIdentThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
   // An interpolating parameter reads its interpolater parameter's keyframes while it writes
@@ -101,8 +111,11 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   // its observers notified.
   void reportChange() const;
 
+  std::shared_ptr<Attribute<std::string>> const& madeIdentAttribute() const;
+
   KeyFrameMap<T> keyFrames_;
-  std::shared_ptr<Attribute<std::string>> identAttribute_;
+  std::string const* name_;  // shared (detail::internedName)
+  detail::MadeOnce<Attribute<std::string>> identAttribute_;
   mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
   Scalable const* scalable_;
 };

@@ -42,7 +42,7 @@ std::array<double, kDimensions> valuesAt(VectorParam const& group, Parametric co
 }
 
 std::shared_ptr<VectorParam> cloneGroup(VectorParam const& group) {
-  return std::shared_ptr<VectorParam>(group.clone());
+  return std::make_shared<VectorParam>(group);
 }
 
 }  // namespace

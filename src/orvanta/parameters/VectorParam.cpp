@@ -4,13 +4,13 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/parameters/detail/ParameterNames.h"
 
 namespace Orvanta {
 
 VectorParam::VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
                          std::string const& name, Scalable const* scalable)
-    : SubProject(projectMutex),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {
+    : SubProject(projectMutex), name_(detail::internedName(name)) {
   if (numDimensions > 0) {
     dimensions_.reserve(static_cast<std::size_t>(numDimensions));
   }
@@ -18,14 +18,16 @@ VectorParam::VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDi
     dimensions_.push_back(std::make_shared<InterpolatingParam<double>>(
         projectMutex, name + std::to_string(i), scalable));
   }
-  ident_->setValue(name);
 }
 
 VectorParam::VectorParam(VectorParam const& other)
-    : SubProject(other), Cloneable(other), Identified(other), ident_(other.ident_->clone()) {
+    : SubProject(other), Cloneable(other), Identified(other), name_(other.name_) {
   dimensions_.reserve(other.dimensions_.size());
   for (auto const& dimension : other.dimensions_) {
-    dimensions_.emplace_back(dimension->clone());
+    dimensions_.push_back(dimension->sharedCopy());
+  }
+  if (Attribute<std::string> const* const ident = other.ident_.get()) {
+    ident_.set(std::make_shared<Attribute<std::string>>(*ident));
   }
 }
 
@@ -60,12 +62,17 @@ void VectorParam::setScalable(Scalable const* scalable) {
   }
 }
 
+std::shared_ptr<Attribute<std::string>> const& VectorParam::madeIdent() const {
+  return ident_.made(
+      [this] { return std::make_shared<Attribute<std::string>>(*name_, projectMutex()); });
+}
+
 std::shared_ptr<Attribute<std::string> const> VectorParam::identAttribute() const {
-  return ident_;
+  return madeIdent();
 }
 
 std::shared_ptr<Attribute<std::string>> VectorParam::identAttribute() {
-  return ident_;
+  return madeIdent();
 }
 
 void VectorParam::generateMetaDataMap() const {}

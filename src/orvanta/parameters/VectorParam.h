@@ -11,6 +11,7 @@
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/detail/MadeOnce.h"
 
 namespace Orvanta {
 
@@ -40,12 +41,12 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
  public:
   // `numDimensions` dimensions (none for 0 or less) named `name` followed by their index, each
   // without keyframes, bound to `projectMutex` and consulting `scalable` (null for none). The
-  // ident attribute holds `name`.
+  // ident attribute, made when first asked for, holds `name`.
   VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
               std::string const& name, Scalable const* scalable);
-  // A group of the same project with a clone of the other's ident attribute and of each of its
-  // dimensions (keyframes, interpolaters and names come along; nothing is shared), and no
-  // metadata.
+  // A group of the same project with the other's name (a copy of its ident attribute when it
+  // has one made) and a clone of each of its dimensions (keyframes, interpolaters and names
+  // come along; nothing is shared), and no metadata.
   VectorParam(VectorParam const& other);
   VectorParam& operator=(VectorParam const&) = delete;
   ~VectorParam() override;
@@ -64,7 +65,8 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
   // at itself and clears them before it dies: the dimensions keep a plain pointer.
   void setScalable(Scalable const* scalable);
 
-  // Identified: the attribute holding the group's name, shared with the caller.
+  // Identified: the attribute holding the group's name, shared with the caller; made on first
+  // use (the same attribute every time after), bound to the group's project lock. No lock.
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
@@ -80,8 +82,11 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
  private:
   std::size_t checkedIndex(int i) const;
 
+  std::shared_ptr<Attribute<std::string>> const& madeIdent() const;
+
   std::vector<std::shared_ptr<InterpolatingParam<double>>> dimensions_;
-  std::shared_ptr<Attribute<std::string>> ident_;
+  std::string const* name_;  // shared (detail::internedName)
+  detail::MadeOnce<Attribute<std::string>> ident_;
 };
 
 }  // namespace Orvanta

@@ -6,6 +6,7 @@
 #include "orvanta/clipboard/ClipBoard.h"
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
@@ -267,7 +268,20 @@ void InternalProject::xmlAttributes(XMLOptions& options) const {
 }
 
 void InternalProject::xmlBody(XMLOptions& options, int indentation) const {
-  ReadLock lock(*mutex());
+  // The document is read under one guard of the project's read lock: the guards of the
+  // objects written find it held and take no lock of their own. A project that no shared
+  // pointer owns has no guard to give; it holds its lock plainly.
+  std::weak_ptr<InternalProject const> const self = weak_from_this();
+  if (self.expired()) {
+    ReadLock lock(*mutex());
+    writeBody(options, indentation);
+    return;
+  }
+  ProjectReadLock lock(self);
+  writeBody(options, indentation);
+}
+
+void InternalProject::writeBody(XMLOptions& options, int indentation) const {
   std::string const indent = genIndent(indentation);
   // Escaped like every text, although no operation sets them yet.
   options.write(indent, "<Author>");

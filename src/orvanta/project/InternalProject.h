@@ -210,7 +210,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
 
   // "Project" with editRate="n/d" and version="2.0"; a body of "<Author>", "<Comment>" and
   // "<System>" lines holding their texts as stored, then the source bin and the timeline when
-  // set. Read-locked.
+  // set. Read-locked: the body under one guard of the project's read lock (see
+  // `ProjectReadLock`) for the whole document, so the objects written take no lock of their own.
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -232,6 +233,9 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   void runHistoryStep(void (CommandHistory::*step)());
   // Puts the history back after a failed command and rethrows `failure` (see the road).
   [[noreturn]] void rollBack(CommandHistoryState const& saved, std::exception_ptr failure);
+
+  // The body of the element; the caller holds the read lock.
+  void writeBody(XMLOptions& options, int indentation) const;
 
   SourceBin& requireSourceBin() const;
   ClipBoard& requireClipBoard() const;

@@ -30,6 +30,8 @@ class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
   void setLeadInLength(RationalTime leadInLength) { leadInLength_ = leadInLength; }
 
   [[nodiscard]] KeyFrameBase* clone() const override = 0;
+  // The same copy, owned by a shared pointer made with it in one allocation.
+  virtual std::shared_ptr<KeyFrameBase> sharedCopy() const = 0;
 
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;

@@ -104,7 +104,7 @@ KeyFrameStore::KeyFrameStore(KeyFrameStore const& other)
   // what was read of it once, its object or its plain data.
   for (auto const& [time, entry] : other.entries_) {
     if (KeyFrameBase const* const keyFrame = entry.object()) {
-      entries_.emplace_hint(entries_.end(), time, std::shared_ptr<KeyFrameBase>(keyFrame->clone()));
+      entries_.emplace_hint(entries_.end(), time, keyFrame->sharedCopy());
     } else {
       entries_.emplace_hint(
           entries_.end(), std::piecewise_construct, std::forward_as_tuple(time),

@@ -1,0 +1,325 @@
+// What the model costs in memory: the heap bytes and the allocations that stay live per object
+// when 10,000 of a kind are made and, for media, placed on a track: through `AddMediaCmd` (so the
+// figure holds the media, the track's entry and the command kept for undo), file media without
+// a source by the track itself. A counting
+// allocator replaces the global operator new of this program; the bytes are what the heap
+// hands out (`malloc_usable_size`), the allocations those still live at the end.
+//
+// Goals: a visual media (text box, image, video) at most 5 KB and 30 allocations, an audio
+// media at most 1.5 KB; an untouched keyframed double parameter at most 128 B with its name
+// and its interpolater. Copies of media made by `sharedClone`, and of parameters by their
+// `sharedCopy` (as a media's copy makes them), are measured beside the originals.
+// Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
+// made_allocs/object) before the media are placed.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/Rect.h"
+#include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/project/InternalProject.h"
+#include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/VisualTrack.h"
+
+namespace {
+
+// Live heap bytes and allocations, counted while `counting` is set.
+std::atomic<bool> counting{false};
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> liveAllocations{0};
+
+void* counted(void* block) {
+  if (block == nullptr) {
+    throw std::bad_alloc();
+  }
+  if (counting.load(std::memory_order_relaxed)) {
+    liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(block)),
+                        std::memory_order_relaxed);
+    liveAllocations.fetch_add(1, std::memory_order_relaxed);
+  }
+  return block;
+}
+
+void release(void* block) noexcept {
+  if (block == nullptr) {
+    return;
+  }
+  if (counting.load(std::memory_order_relaxed)) {
+    liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(block)),
+                        std::memory_order_relaxed);
+    liveAllocations.fetch_sub(1, std::memory_order_relaxed);
+  }
+  std::free(block);
+}
+
+void* alignedBlock(std::size_t size, std::align_val_t alignment) {
+  auto const align = static_cast<std::size_t>(alignment);
+  return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new[](std::size_t size) {
+  return counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
+  try {
+    return counted(std::malloc(size == 0 ? 1 : size));
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::nothrow_t const&) noexcept {
+  try {
+    return counted(std::malloc(size == 0 ? 1 : size));
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return counted(alignedBlock(size, alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return counted(alignedBlock(size, alignment));
+}
+void operator delete(void* block) noexcept {
+  release(block);
+}
+void operator delete[](void* block) noexcept {
+  release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  release(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+  release(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+  release(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+  release(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+  release(block);
+}
+
+namespace {
+
+using Orvanta::AddMediaCmd;
+using Orvanta::InternalProject;
+using Orvanta::Media;
+using Orvanta::OrvTime;
+using Orvanta::Range;
+using Orvanta::RationalTime;
+
+constexpr int kCount = 10000;
+constexpr OrvTime kDuration = 10;
+
+// The live heap between two points of a run.
+class HeapWindow {
+ public:
+  HeapWindow() {
+    liveBytes = 0;
+    liveAllocations = 0;
+    counting = true;
+  }
+  ~HeapWindow() { counting = false; }
+  HeapWindow(HeapWindow const&) = delete;
+  HeapWindow& operator=(HeapWindow const&) = delete;
+
+  void report(benchmark::State& state, std::string const& prefix, int count) const {
+    state.counters[prefix + "bytes/object"] = static_cast<double>(liveBytes.load()) / count;
+    state.counters[prefix + "allocs/object"] = static_cast<double>(liveAllocations.load()) / count;
+  }
+};
+
+struct Scene {
+  Scene() : project(InternalProject::create(Orvanta::UnsignedRational(30))) {
+    project->newVisualMixer(640, 480);
+    project->newAudioMixer(48000, 16, 2);
+  }
+  std::shared_ptr<InternalProject> project;
+};
+
+// How a media is placed: through `AddMediaCmd`, or by the track itself (a file media without a
+// source, which the project's add-media guard refuses).
+enum class Placing { Command, Track };
+
+// Makes `kCount` media with `make` (given the project and an index), then places each on the
+// track `track` gives, end to end.
+void measureMedia(
+    benchmark::State& state,
+    std::function<std::shared_ptr<Media>(std::shared_ptr<InternalProject> const&, int)> const& make,
+    std::function<std::shared_ptr<Orvanta::Track>(InternalProject&)> const& track,
+    Placing placing = Placing::Command) {
+  for (auto _ : state) {
+    Scene const scene;
+    auto const target = track(*scene.project);
+    std::vector<std::shared_ptr<Media>> media;
+    media.reserve(kCount);
+    {
+      HeapWindow const window;
+      for (int i = 0; i < kCount; ++i) {
+        media.push_back(make(scene.project, i));
+      }
+      window.report(state, "made_", kCount);
+      for (int i = 0; i < kCount; ++i) {
+        auto const& placed = media[static_cast<std::size_t>(i)];
+        OrvTime const start = static_cast<OrvTime>(i) * kDuration * 2;
+        if (placing == Placing::Command) {
+          scene.project->execute(AddMediaCmd::create(target, placed, start));
+        } else {
+          target->addMedia(placed, start);
+        }
+      }
+      window.report(state, "", kCount);
+    }
+    if (target->numMedias() != kCount) {
+      state.SkipWithError("not every media was placed");
+    }
+  }
+}
+
+std::shared_ptr<Orvanta::Track> visualTrack(InternalProject& project) {
+  return project.newVisualTrack(-1);
+}
+
+std::shared_ptr<Orvanta::Track> audioTrack(InternalProject& project) {
+  return project.newAudioTrack(-1);
+}
+
+std::shared_ptr<Media> textBox(std::shared_ptr<InternalProject> const& project, int) {
+  return std::make_shared<Orvanta::TextBox>("Title", kDuration, 200.0F, 100.0F, project);
+}
+
+std::shared_ptr<Media> transition(std::shared_ptr<InternalProject> const& project, int) {
+  return Orvanta::ImageTransition::create(kDuration, project);
+}
+
+std::shared_ptr<Orvanta::StandardVMFile> video(std::shared_ptr<InternalProject> const& project) {
+  return std::shared_ptr<Orvanta::StandardVMFile>(Orvanta::StandardVMFile::create(
+      Range<OrvTime>(0, kDuration), Orvanta::Rect<float>(0, 0, 640, 480), project, "clip.mp4",
+      1000.0, 0.0, 0));
+}
+
+std::shared_ptr<Orvanta::AMFile> audio(std::shared_ptr<InternalProject> const& project) {
+  return std::make_shared<Orvanta::AMFile>(Range<OrvTime>(0, kDuration), 48000, 16, project,
+                                           "sound.wav", 1000.0, 0.0, 1, 0U);
+}
+
+void BM_Memory_TextBox(benchmark::State& state) {
+  measureMedia(state, textBox, visualTrack);
+}
+
+void BM_Memory_ImageTransition(benchmark::State& state) {
+  measureMedia(state, transition, visualTrack);
+}
+
+void BM_Memory_Video(benchmark::State& state) {
+  measureMedia(
+      state, [](auto const& project, int) { return video(project); }, visualTrack, Placing::Track);
+}
+
+// Copies of one video media, as a paste or a split makes them.
+void BM_Memory_VideoCopies(benchmark::State& state) {
+  std::shared_ptr<Orvanta::StandardVMFile> original;
+  measureMedia(
+      state,
+      [&](auto const& project, int) -> std::shared_ptr<Media> {
+        if (original == nullptr) {
+          original = video(project);
+        }
+        return Orvanta::sharedClone(*original);
+      },
+      visualTrack, Placing::Track);
+}
+
+void BM_Memory_Audio(benchmark::State& state) {
+  measureMedia(
+      state, [](auto const& project, int) { return audio(project); }, audioTrack, Placing::Track);
+}
+
+void BM_Memory_AudioCopies(benchmark::State& state) {
+  std::shared_ptr<Orvanta::AMFile> original;
+  measureMedia(
+      state,
+      [&](auto const& project, int) -> std::shared_ptr<Media> {
+        if (original == nullptr) {
+          original = audio(project);
+        }
+        return Orvanta::sharedClone(*original);
+      },
+      audioTrack, Placing::Track);
+}
+
+BENCHMARK(BM_Memory_TextBox)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_ImageTransition)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_Video)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_VideoCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_Audio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_AudioCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- One keyframed double parameter as a media holds it: one keyframe at 0, and its copies.
+
+using Param = Orvanta::InterpolatingParam<double>;
+
+void BM_Memory_Parameter(benchmark::State& state) {
+  for (auto _ : state) {
+    Scene const scene;
+    std::vector<std::shared_ptr<Param>> parameters;
+    parameters.reserve(kCount);
+    HeapWindow const window;
+    for (int i = 0; i < kCount; ++i) {
+      auto parameter = std::make_shared<Param>(scene.project, "opacity", nullptr);
+      parameter->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
+      parameters.push_back(std::move(parameter));
+    }
+    window.report(state, "", kCount);
+  }
+}
+
+void BM_Memory_ParameterCopies(benchmark::State& state) {
+  for (auto _ : state) {
+    Scene const scene;
+    auto const original = std::make_shared<Param>(scene.project, "opacity", nullptr);
+    original->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
+    std::vector<std::shared_ptr<Param>> parameters;
+    parameters.reserve(kCount);
+    HeapWindow const window;
+    for (int i = 0; i < kCount; ++i) {
+      parameters.push_back(original->sharedCopy());
+    }
+    window.report(state, "", kCount);
+  }
+}
+
+BENCHMARK(BM_Memory_Parameter)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_ParameterCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

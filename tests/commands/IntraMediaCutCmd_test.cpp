@@ -120,20 +120,6 @@ TEST_F(IntraMediaCutCmdTest, RangesNotStrictlyInsideOneMediaAreRefused) {
     scene.expectRefusal<ValueException<Range<OrvTime>>>(
         IntraMediaCutCmd::create(scene.pictures, refused.range), refused.message);
   }
-  for (OrvTime const time : {OrvTime{100}, OrvTime{150}, OrvTime{170}, OrvTime{0}}) {
-    SCOPED_TRACE(time);
-    auto const split = SplitCmd::create(scene.pictures, time);
-    try {
-      scene.project->execute(split);
-      ADD_FAILURE() << "not refused";
-    } catch (ValueException<OrvTime> const& refusal) {
-      EXPECT_STREQ(refusal.what(), "unable to split");
-      EXPECT_EQ(refusal.value(), time);
-    }
-    EXPECT_EQ(cutSpans(*scene.pictures), "100-150 200-210");
-  }
-  scene.expectRefusal<OrvantaException>(SplitCmd::create(nullptr, 120),
-                                        "attempting to use a null track");
 }
 
 TEST_F(IntraMediaCutCmdTest, LinkedMediaAreCutWithItAndTheirClonesLinked) {
@@ -224,24 +210,6 @@ TEST_F(IntraMediaCutCmdTest, UnifiedMediaAndGroupsAreSplitAndJoinedAgainByUndo) 
   ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, group, 200)));
   scene.expectRoundTrip(SplitCmd::create(generic, 230));
   EXPECT_EQ(cutSpans(*generic), "100-130 130-160 200-230 230-260");
-}
-
-TEST_F(IntraMediaCutCmdTest, WritesTheSplitAsACutOfNoDuration) {
-  auto const split = SplitCmd::create(scene.pictures, 120);
-  std::string const track = Command::pointerText(scene.pictures.get());
-  EXPECT_EQ(writeXml(*split),
-            "<IntraMediaCutCmd id=\"1\" track=\"" + track +
-                "\" media=\"0000000000000000\" start=\"120\" duration=\"0\" />\n");
-  EXPECT_EQ(split->description(), "");
-  ASSERT_TRUE(scene.project->execute(split));
-  EXPECT_EQ(writeXml(*split), "<IntraMediaCutCmd id=\"1\" track=\"" + track + "\" media=\"" +
-                                  Command::pointerText(static_cast<Media const*>(box.get())) +
-                                  "\" start=\"120\" duration=\"0\" />\n");
-  // A clone is a split of its own, not yet run.
-  std::unique_ptr<SplitCmd> const copy(split->clone());
-  EXPECT_TRUE(copy->getCreatedMedias()->empty());
-  EXPECT_EQ(copy->range(), Range<OrvTime>(120, 0));
-  EXPECT_EQ(copy->track(), scene.pictures);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 //   - the media at a time (goal: at most 200 ns at 100,000, at most 3x the cost at 1,000);
 //   - a move of a media in the middle of the track, its undo and its redo (goal: at most 3x
 //     the cost at 1,000);
+//   - a ripple insert of space in the middle of the track and its undo, per media moved (the
+//     cost grows with the media moved, not with the track: about the same per media at every
+//     size);
 //   - the whole project's document at 10,000 and 100,000 media (goal: at most 3x a raw
 //     ostream writing the same bytes, line by line, and a cost per media that does not grow);
 //   - 1, 2, 4 and 8 threads reading one media's track range at once, beside the same threads
@@ -28,6 +31,7 @@
 #include "Comparison.h"
 #include "Growth.h"
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/InsertSpaceCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
@@ -140,6 +144,15 @@ class Playlist {
     clip->start += offset;
     record({Step::Move, index, offset, *clip});
     return true;
+  }
+
+  // Moves every clip that starts at or after `location` by `amount`: a ripple, which opens
+  // space (or, by the opposite amount, closes it again).
+  void shift(OrvTime location, OrvTime amount) {
+    for (auto clip = std::lower_bound(clips_.begin(), clips_.end(), location, startsBefore);
+         clip != clips_.end(); ++clip) {
+      clip->start += amount;
+    }
   }
 
   void undo() {
@@ -312,6 +325,45 @@ void BM_MoveUndoRedo(benchmark::State& state) {
   reportGrowth(state, "move, undo, redo");
 }
 BENCHMARK(BM_MoveUndoRedo)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---- A ripple insert in the middle of the track, and its undo
+
+void BM_RippleInsert(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  TrackScene const timeline(count);
+  Playlist playlist(count);
+  OrvTime const middle = (count / 2) * kSpacing;
+  int const moved = count - count / 2;
+  constexpr int kInserts = 4;
+  bench::compare(
+      state, static_cast<double>(kInserts) * moved, 0,
+      [&] {
+        for (int i = 0; i < kInserts; ++i) {
+          auto const insert = Orvanta::InsertSpaceCmd::create(middle, kSpacing);
+          insert->addTrack(timeline.track);
+          timeline.project->execute(insert);
+          timeline.project->undo();
+        }
+      },
+      [&] {
+        for (int i = 0; i < kInserts; ++i) {
+          playlist.shift(middle, kSpacing);
+          playlist.shift(middle + kSpacing, -kSpacing);
+        }
+      },
+      // The undone inserts wait on the redo list: drop them untimed.
+      [&] { timeline.takeBack(0); });
+  if (timeline.media(count / 2)->trackRange().start != middle) {
+    state.SkipWithError("the undone inserts did not bring the media back");
+  }
+  reportGrowth(state, "ripple insert, undo (per media moved)");
+}
+BENCHMARK(BM_RippleInsert)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -7,6 +7,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/history/Command.h"
 #include "orvanta/history/detail/RequireCommand.h"
 
@@ -42,7 +43,7 @@ CommandHistory* CommandHistory::clone() const {
 bool CommandHistory::execute(std::shared_ptr<Command> command) {
   detail::requireCommand(command.get());
   // Room for the entry is made first: once the command has run, recording it cannot fail.
-  undo_.reserve(undo_.size() + 1);
+  detail::roomForOneMore(undo_);
   bool const performed = command->execute(handler_);
   if (performed) {
     undo_.push_back(std::move(command));
@@ -196,7 +197,7 @@ void CommandHistory::moveNewest(Entries& from, Entries& to,
   Command& newest = *from.back();
   // The entry stays where it is until its step has succeeded, and the room it moves into is
   // made before the step runs: a failing step, or a failing move, loses no entry.
-  to.reserve(to.size() + 1);
+  detail::roomForOneMore(to);
   (newest.*step)(handler_);
   to.push_back(std::move(from.back()));
   from.pop_back();

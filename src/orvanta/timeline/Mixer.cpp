@@ -9,6 +9,7 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -125,7 +126,7 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   }
   // Everything that may fail comes first: room for the track, the media to relay, and the
   // track's add observer, the last of the changes that can fail.
-  tracks_.reserve(tracks_.size() + 1);
+  detail::roomForOneMore(tracks_);
   std::shared_ptr<Track::MediaList const> const medias =
       addObservers_.empty() ? nullptr : track->allMedias();
   track->attachAddObserver(this);

@@ -6,6 +6,7 @@
 
 #include "orvanta/foundation/AddRemoveException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/SourceForMediaDispatcher.h"
@@ -397,7 +398,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   try {
     if (entry->second != nullptr) {
       std::erase_if(replacedMixers_, [](std::weak_ptr<Mixer> const& old) { return old.expired(); });
-      replacedMixers_.reserve(replacedMixers_.size() + 1);
+      detail::roomForOneMore(replacedMixers_);
     }
     if (!addObservers_.empty()) {
       contents = contentsOf(*mixer);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 
@@ -45,7 +46,7 @@ ReaderRecord* reusedOrNewRecord() {
       return record;
     }
   }
-  registry.records.reserve(registry.records.size() + 1);
+  detail::roomForOneMore(registry.records);
   auto* const record = new ReaderRecord();
   record->inUse = true;
   registry.records.push_back(record);

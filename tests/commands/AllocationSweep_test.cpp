@@ -19,6 +19,7 @@
 #include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/AddRightEdgeModCmd.h"
+#include "orvanta/commands/AddSourceCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/BringMediaOnlineCmd.h"
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
@@ -28,6 +29,8 @@
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
 #include "orvanta/commands/LinkCmd.h"
+#include "orvanta/commands/LoadSourceCmd.h"
+#include "orvanta/commands/LoadSourcesCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/MoveLeftEdgeModCmd.h"
 #include "orvanta/commands/MoveRightEdgeModCmd.h"
@@ -56,6 +59,7 @@
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/commands/UnlinkCmd.h"
+#include "orvanta/commands/UnloadSourceCmd.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
@@ -723,6 +727,29 @@ std::vector<SweepCase> const& sweepCases() {
          clones->addMapping(s.scene.overlays, second);
          clones->addMapping(s.scene.overlays, s.scene.placedBox(s.scene.overlays, 10, 20));
          return clones;
+       }},
+      {"LoadSource", [](Stage const&) { return LoadSourceCmd::create("clip.avi"); }},
+      {"LoadHeldSource",
+       [](Stage const& s) {
+         s.scene.project->loadSource("clip.avi");
+         return LoadSourceCmd::create("clip.avi");
+       }},
+      {"UnloadSource",
+       [](Stage const& s) {
+         return UnloadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
+       }},
+      {"LoadSources",
+       [](Stage const&) {
+         return LoadSourcesCmd::create(
+             std::vector<std::string>{"clip.avi", "nowhere.avi", "clip.avi"});
+       }},
+      {"AddSource",
+       [](Stage const& s) {
+         auto const source = s.scene.project->loadSource("clip.avi");
+         auto const place = AddSourceCmd::create(source, 2000, Range<OrvTime>(0, 300));
+         place->addTrackMap(source->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
+         place->addTrackMap(source->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
+         return place;
        }},
   };
   return cases;

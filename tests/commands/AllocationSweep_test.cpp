@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/commands/AddEffectCmd.h"
 #include "orvanta/commands/AddLeftEdgeModCmd.h"
 #include "orvanta/commands/AddLinkCmd.h"
@@ -25,6 +26,8 @@
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/CloneAddLinkMediasCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
+#include "orvanta/commands/CopyRangeClippingCmd.h"
+#include "orvanta/commands/CopySelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
@@ -41,6 +44,7 @@
 #include "orvanta/commands/NewTrackCmd.h"
 #include "orvanta/commands/NewVisualMixerCmd.h"
 #include "orvanta/commands/NewVisualTrackCmd.h"
+#include "orvanta/commands/PutClippingCmd.h"
 #include "orvanta/commands/RemoveEffectCmd.h"
 #include "orvanta/commands/RemoveLeftEdgeModCmd.h"
 #include "orvanta/commands/RemoveLinkCmd.h"
@@ -750,6 +754,34 @@ std::vector<SweepCase> const& sweepCases() {
          place->addTrackMap(source->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
          place->addTrackMap(source->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
          return place;
+       }},
+      {"CopyRangeClipping",
+       [](Stage const& s) {
+         s.scene.placedBox(s.scene.pictures, 250, 30);
+         auto const copy = CopyRangeClippingCmd::create(s.scene.project->timeline(),
+                                                        Range<OrvTime>(0, 400), "range");
+         copy->addTrack(s.scene.pictures);
+         return copy;
+       }},
+      {"CopySelectClipping",
+       [](Stage const& s) {
+         auto const box = s.scene.placedBox(s.scene.overlays, 100, 30);
+         return CopySelectClippingCmd::create(s.scene.project->timeline(),
+                                              std::vector<std::shared_ptr<Media const>>{box},
+                                              "selection");
+       }},
+      {"PutClipping",
+       [](Stage const& s) {
+         auto const clip = s.clipTimeline();
+         auto const clipping =
+             Clipping::create(clip, Range<OrvTime>(0, 200),
+                              Clipping::TrackSet{clip->visualMixer()->trackAtIndex(0),
+                                                 clip->audioMixer()->trackAtIndex(0)},
+                              "put", false);
+         auto const put = std::make_shared<PutClippingCmd>(clipping, 2000);
+         put->addTrackMap(clipping->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
+         put->addTrackMap(clipping->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
+         return put;
        }},
   };
   return cases;

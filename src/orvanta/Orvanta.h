@@ -295,6 +295,7 @@
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
 #include "orvanta/commands/LinkCmd.h"
+#include "orvanta/commands/LoadScreenSourceCmd.h"
 #include "orvanta/commands/LoadSourceCmd.h"
 #include "orvanta/commands/LoadSourcesCmd.h"
 #include "orvanta/commands/MoveCmd.h"

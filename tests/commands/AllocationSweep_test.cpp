@@ -32,6 +32,7 @@
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
 #include "orvanta/commands/LinkCmd.h"
+#include "orvanta/commands/LoadScreenSourceCmd.h"
 #include "orvanta/commands/LoadSourceCmd.h"
 #include "orvanta/commands/LoadSourcesCmd.h"
 #include "orvanta/commands/MoveCmd.h"
@@ -143,7 +144,8 @@ class IdleCloneEditor : public CloneAddMediasCmd::CloneEditor {
 };
 
 // The stage of one case: the command scene, with a video file of a picture and a sound the
-// project has loaded, and a host watching the timeline.
+// project has loaded, a screen recording "rec.trec" it has not, and a host watching the
+// timeline.
 struct Stage {
   Stage() {
     loader.setFile(
@@ -151,6 +153,9 @@ struct Stage {
         {Rect<int>(0, 0, 640, 480),
          {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30)),
           testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
+    auto recorded = testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30));
+    recorded.metaData = {"cursorlocation.dat"};
+    loader.setFile("rec.trec", {Rect<int>(0, 0, 640, 480), {recorded}});
     scene.project->timeline()->attachAddObserver(&host);
   }
   ~Stage() { scene.project->timeline()->detachAddObserver(&host); }
@@ -782,6 +787,12 @@ std::vector<SweepCase> const& sweepCases() {
          put->addTrackMap(clipping->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
          put->addTrackMap(clipping->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
          return put;
+       }},
+      {"LoadScreenSource",
+       [](Stage const& s) {
+         return LoadScreenSourceCmd::create(
+             "rec.trec",
+             std::shared_ptr<ScreenMetaData>(ScreenMetaData::create(s.scene.project, {}, {})));
        }},
   };
   return cases;

@@ -26,11 +26,14 @@
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/CloneAddLinkMediasCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
+#include "orvanta/commands/CloneInsertMediasCmd.h"
 #include "orvanta/commands/CopyRangeClippingCmd.h"
 #include "orvanta/commands/CopySelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
+#include "orvanta/commands/InsertSpaceCmd.h"
+#include "orvanta/commands/IntraMediaCutCmd.h"
 #include "orvanta/commands/LinkCmd.h"
 #include "orvanta/commands/LoadScreenSourceCmd.h"
 #include "orvanta/commands/LoadSourceCmd.h"
@@ -51,10 +54,15 @@
 #include "orvanta/commands/RemoveLinkCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
+#include "orvanta/commands/RemoveRangeMediaCmd.h"
 #include "orvanta/commands/RemoveRightEdgeModCmd.h"
+#include "orvanta/commands/RemoveSelectMediaCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
 #include "orvanta/commands/RemoveVectorNodeChildCmd.h"
+#include "orvanta/commands/RippleMoveCmd.h"
 #include "orvanta/commands/SetAttributeValueCmd.h"
+#include "orvanta/commands/SplitCmd.h"
+#include "orvanta/commands/SplittingRippleMoveCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"
 #include "orvanta/commands/StretchTrimStartCmd.h"
@@ -622,6 +630,88 @@ std::vector<SweepCase> const& sweepCases() {
          s.scene.project->execute(AddMediaCmd::create(mixer->trackAtIndex(0u), group, 200));
          s.scene.placedBox(mixer->trackAtIndex(1u), 250, 20);
          return UnGroupCmd::create(mixer, group, [](std::shared_ptr<Track const>) { return true; });
+       }},
+      {"UngroupSplitting",
+       [](Stage const& s) {
+         // A group showing its time 20..120 of a box across each edge of that window.
+         auto const mixer = s.groupingMixer();
+         auto const group = Group::create(Range<OrvTime>(0, 120), s.scene.project);
+         auto const inside = group->mixer()->newTrack<GenericTrack>(-1);
+         inside->addMedia(s.scene.box(40), 0);
+         inside->addMedia(s.scene.box(30), 100);
+         s.scene.project->execute(AddMediaCmd::create(mixer->trackAtIndex(0u), group, 200));
+         s.scene.project->execute(TrimStartCmd::create(mixer->trackAtIndex(0u), group, 20));
+         return UnGroupCmd::create(mixer, group, UnGroupCmd::TrackFilter());
+       }},
+      {"IntraMediaCut",
+       [](Stage const& s) {
+         // A faded box linked to another box, with an effect across the cut.
+         auto const box = s.fadedBox();
+         s.scene.placedBox(s.scene.overlays, 100, 40)->joinLinkGroup(box);
+         box->addEffect(s.effect());
+         return IntraMediaCutCmd::create(s.scene.pictures, Range<OrvTime>(110, 10));
+       }},
+      {"Split",
+       [](Stage const& s) {
+         auto const [box, partner] = s.boxPair(10);
+         partner->joinLinkGroup(box);
+         box->addEffect(s.effect());
+         box->addEffect(s.effect());
+         return SplitCmd::create(s.scene.pictures, 30);
+       }},
+      {"RippleMove",
+       [](Stage const& s) {
+         auto const box = s.linkedPair(10, 40);
+         s.scene.placedBox(s.scene.pictures, 60, 10);
+         return RippleMoveCmd::create(s.scene.pictures, box, 20);
+       }},
+      {"SplittingRippleMove",
+       [](Stage const& s) {
+         auto const [box, partner] = s.boxPair(10);
+         partner->joinLinkGroup(box);
+         s.scene.placedBox(s.scene.pictures, 60, 10);
+         s.scene.placedSound(s.scene.sounds, 20, 20);
+         // The partner on the overlays is split and moved with the box; the tracks are taken
+         // in address order, so only tracks not linked at the location give one result.
+         auto const ripple = SplittingRippleMoveCmd::create(30, 15);
+         ripple->addTrack(s.scene.pictures);
+         ripple->addTrack(s.scene.sounds);
+         return ripple;
+       }},
+      {"InsertSpace",
+       [](Stage const& s) {
+         s.linkedPair(10, 40);
+         s.scene.placedBox(s.scene.overlays, 25, 20);
+         auto const space = InsertSpaceCmd::create(30, 10);
+         space->addTrack(s.scene.pictures);
+         space->addTrack(s.scene.overlays);
+         return space;
+       }},
+      {"RemoveRangeMedia",
+       [](Stage const& s) {
+         auto const [box, partner] = s.boxPair(10);
+         partner->joinLinkGroup(box);
+         s.scene.placedBox(s.scene.pictures, 60, 30);
+         auto const removal =
+             RemoveRangeMediaCmd::create(s.scene.project->timeline(), Range<OrvTime>(30, 40));
+         removal->addTrack(s.scene.pictures);
+         removal->addTrack(s.scene.overlays);
+         return removal;
+       }},
+      {"RemoveSelectMedia",
+       [](Stage const& s) {
+         auto const box = s.linkedPair(10, 40);
+         std::vector<std::shared_ptr<Media const>> const selection{
+             box, s.scene.placedBox(s.scene.overlays, 0, 20)};
+         return RemoveSelectMediaCmd::create(s.scene.project->timeline(), selection);
+       }},
+      {"CloneInsertMedias",
+       [](Stage const& s) {
+         // The box across the time on the destination is split, and its piece makes room.
+         auto const clones = CloneInsertMediasCmd::create(20);
+         clones->addMapping(s.scene.overlays, s.scene.placedBox(s.scene.pictures, 20, 20));
+         s.scene.placedBox(s.scene.overlays, 0, 40);
+         return clones;
        }},
       {"SetAttributeValue",
        [](Stage const& s) {

@@ -29,8 +29,11 @@
 #include "orvanta/commands/AddRightEdgeModCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
+#include "orvanta/commands/CloneInsertMediasCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
+#include "orvanta/commands/InsertSpaceCmd.h"
+#include "orvanta/commands/IntraMediaCutCmd.h"
 #include "orvanta/commands/LinkCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
@@ -45,9 +48,14 @@
 #include "orvanta/commands/RemoveLinkCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
 #include "orvanta/commands/RemoveMixerCmd.h"
+#include "orvanta/commands/RemoveRangeMediaCmd.h"
 #include "orvanta/commands/RemoveRightEdgeModCmd.h"
+#include "orvanta/commands/RemoveSelectMediaCmd.h"
 #include "orvanta/commands/RemoveTrackCmd.h"
 #include "orvanta/commands/RemoveVectorNodeChildCmd.h"
+#include "orvanta/commands/RippleMoveCmd.h"
+#include "orvanta/commands/SplitCmd.h"
+#include "orvanta/commands/SplittingRippleMoveCmd.h"
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/SwapEffectOrderCmd.h"
 #include "orvanta/commands/SwapTrackOrderCmd.h"
@@ -59,6 +67,7 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/RotateFunc.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioMedia.h"
@@ -100,10 +109,10 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 // remove tracks and mixers or reorder tracks, with requests the project must refuse among both
 // (a media on another track or on none, a collision, a visual media on the audio track, an
 // empty track, a trim past the media's end, a group or a caption on any track but a generic one,
-// grouping linked media or media on no track, ungrouping a group on no track or across its edge,
-// a position outside a mixer, a track or mixer that was taken off, a second visual or audio
-// mixer), and pairs of them, some of whose second half the host refuses with an exception of its
-// own.
+// grouping linked media or media on no track, ungrouping a group on no track, a position outside
+// a mixer, a track or mixer that was taken off, a second visual or audio mixer, a cut or split
+// outside a media), and pairs of them, some of whose second half the host refuses with an
+// exception of its own.
 class RandomEditor {
  public:
   RandomEditor(CommandScene const& scene, unsigned long long seed)
@@ -130,6 +139,16 @@ class RandomEditor {
   bool drewStructure() const { return drewStructure_; }
   bool drewDecoration() const { return drewDecoration_; }
 
+  // Makes the captions parameter of every group on the timeline, inside groups too. A copy of a
+  // group makes its source's captions parameter when it has none, which the project then writes
+  // and no undo takes away; splits copy media, so the documents compared are those of groups
+  // that already have theirs.
+  void makeGroupCaptions() const {
+    for (auto const& mixer : currentMixers()) {
+      makeGroupCaptions(*mixer);
+    }
+  }
+
   int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
   OrvTime between(OrvTime low, OrvTime high) {
     return std::uniform_int_distribution<OrvTime>(low, high)(random_);
@@ -147,6 +166,9 @@ class RandomEditor {
     }
     if (below(6) == 0) {
       return structure();
+    }
+    if (below(7) == 0) {
+      return cutting();
     }
     switch (below(14)) {
       case 0:
@@ -184,6 +206,56 @@ class RandomEditor {
       default: {
         auto const media = anyMedia();
         return RemoveMediaCmd<Media>::create(trackOf(media), media);
+      }
+    }
+  }
+
+  // A cut, a split, a ripple, an insertion of space or of copies, or a removal of a range or a
+  // selection, mostly at times inside or near the media.
+  std::shared_ptr<Command> cutting() {
+    std::shared_ptr<Media const> const media = anyMedia();
+    OrvTime const near =
+        media != nullptr ? media->trackRange().start + between(-10, 60) : between(0, 1500);
+    switch (below(8)) {
+      case 0:
+        return SplitCmd::create(trackOf(media), near);
+      case 1:
+        return IntraMediaCutCmd::create(trackOf(media), Range<OrvTime>(near, between(0, 30)));
+      case 2:
+        return RippleMoveCmd::create(trackOf(media), media, between(-60, 60));
+      case 3: {
+        auto const ripple = SplittingRippleMoveCmd::create(near, between(-20, 80));
+        for (int count = below(3); count > 0; --count) {
+          ripple->addTrack(anyTrack());
+        }
+        return ripple;
+      }
+      case 4: {
+        auto const space = InsertSpaceCmd::create(near, between(0, 60));
+        for (int count = below(3); count > 0; --count) {
+          space->addTrack(anyTrack());
+        }
+        return space;
+      }
+      case 5: {
+        auto const removal = RemoveRangeMediaCmd::create(scene_.project->timeline(),
+                                                         Range<OrvTime>(near, between(0, 80)));
+        for (int count = below(3); count > 0; --count) {
+          removal->addTrack(anyTrack());
+        }
+        return removal;
+      }
+      case 6:
+        return RemoveSelectMediaCmd::create(
+            scene_.project->timeline(),
+            std::vector<std::shared_ptr<Media const>>{media, anyMedia()});
+      default: {
+        auto const clones = CloneInsertMediasCmd::create(near);
+        std::shared_ptr<Track const> const track = anyTrack();
+        if (track != nullptr && media != nullptr) {
+          clones->addMapping(track, media);
+        }
+        return clones;
       }
     }
   }
@@ -558,6 +630,18 @@ class RandomEditor {
     return made_.empty() ? freshMedia() : made_[below(static_cast<int>(made_.size()))];
   }
 
+  static void makeGroupCaptions(Mixer const& mixer) {
+    for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+      auto const medias = (*track)->allMedias();
+      for (auto const& media : *medias) {
+        if (auto const group = std::dynamic_pointer_cast<Group const>(media)) {
+          group->captions();
+          makeGroupCaptions(*group->mixer());
+        }
+      }
+    }
+  }
+
   // The media's own track, or now and then another one.
   std::shared_ptr<Track const> trackOf(std::shared_ptr<Media const> const& media) {
     auto own = media->parentTrack().lock();
@@ -615,6 +699,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     editor.addTree(root);
   }
   std::size_t const setUp = scene.undoCount();
+  editor.makeGroupCaptions();
 
   std::hash<std::string> const digest;
   std::string const first = documentOf(*scene.project);
@@ -638,6 +723,9 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
       recorded = scene.project->execute(command);
     } catch (std::exception const&) {
       ++refused;
+    }
+    if (recorded) {
+      editor.makeGroupCaptions();
     }
     std::string after = documentOf(*scene.project);
     if (!recorded) {

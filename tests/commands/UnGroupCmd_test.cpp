@@ -111,18 +111,19 @@ TEST_F(UnGroupCmdTest, OnlyWhatATrimmedGroupShowsMoves) {
   EXPECT_EQ(layoutOf(*group->mixer(), labels), "[c 0-300 d 1300-1400]");
 }
 
-TEST_F(UnGroupCmdTest, AMediaAcrossAnEdgeOfWhatTheGroupShowsIsRefused) {
+TEST_F(UnGroupCmdTest, AMediaAcrossAnEdgeOfWhatTheGroupShowsIsSplitThere) {
   addTracks(1);
-  auto const trimmed = placedGroup(0, 700, 1300, 1, {{"a", 0, 100, 500}});
+  // 700..2000, trimmed by 300 to 1000..2000: the group shows its time 300..1300. a crosses the
+  // window's start, b its end.
+  auto const trimmed =
+      placedGroup(0, 700, 1300, 1, {{"c", 0, 0, 100}, {"a", 0, 100, 500}, {"b", 0, 1200, 1400}});
   scene.project->execute(TrimStartCmd::create(tracks[0], trimmed, 300));
-  scene.expectRefusal<ValueException<OrvTime>>(
-      UnGroupCmd::create(main, trimmed, UnGroupCmd::TrackFilter()),
-      "unable to ungroup a media across the group's edge");
-  // A group shorter than its content.
-  auto const shorter = placedGroup(0, 3000, 100, 1, {{"b", 0, 50, 150}});
-  scene.expectRefusal<ValueException<OrvTime>>(
-      UnGroupCmd::create(main, shorter, UnGroupCmd::TrackFilter()),
-      "unable to ungroup a media across the group's edge");
+  scene.expectRoundTrip(UnGroupCmd::create(main, trimmed, UnGroupCmd::TrackFilter()));
+  // The pieces inside move (a's piece after the split is a clone); the pieces outside stay.
+  EXPECT_EQ(layout(), "[? 1000-1200 b 1900-2000]");
+  EXPECT_EQ(layoutOf(*trimmed->mixer(), labels), "[c 0-100 a 100-300 ? 1300-1400]");
+  scene.project->undo();
+  EXPECT_EQ(layout(), "[G 1000-2000 {[c 0-100 a 100-500 b 1200-1400]}]");
 }
 
 // Room made on main for the group's tracks: the group on main's track `groupTrack`, other media

@@ -7,6 +7,7 @@
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/NewTrackCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/SplitCmd.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -62,6 +63,18 @@ UnGroupCmd* UnGroupCmd::clone() const {
 }
 
 void UnGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
+  // The media found by a failed ungrouping may be pieces of splits it undid: what it found
+  // goes, so that an ungrouping tried again finds them afresh.
+  Collected saved = collected_;
+  try {
+    ungroup();
+  } catch (...) {
+    collected_.swap(saved);
+    throw;
+  }
+}
+
+void UnGroupCmd::ungroup() {
   detail::requireMixer(mixer_.get());
   detail::requireMedia(group_.get());
   std::shared_ptr<Track const> const groupTrack = group_->parentTrack().lock();
@@ -147,25 +160,26 @@ std::vector<std::shared_ptr<Media const>> const& UnGroupCmd::collect(
   }
   std::vector<std::shared_ptr<Media const>> inside;
   std::shared_ptr<Track::MediaList const> const medias = groupTrack->allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
+  for (std::shared_ptr<Media const> media : *medias) {
+    // Read before any split.
     OrvTime const start = media->startTime();
     OrvTime const end = media->endTime();
-    // A media across an edge would move only its piece inside the window, which a split would
-    // make; the ungrouping is refused instead.
+    // A media across an edge is split there, and only its piece inside the window moves.
     if (start < windowStart) {
       if (end <= windowStart) {
         continue;
       }
-      throw ValueException<OrvTime>("unable to ungroup a media across the group's edge",
-                                    windowStart);
+      MultiCommand::execute(SplitCmd::create(groupTrack, windowStart));
+      media = groupTrack->mediaAtTime(windowStart).second;
     }
     if (end > windowEnd) {
       if (start >= windowEnd) {
         continue;
       }
-      throw ValueException<OrvTime>("unable to ungroup a media across the group's edge", windowEnd);
+      MultiCommand::execute(SplitCmd::create(groupTrack, windowEnd));
+      media = groupTrack->mediaAtTime(windowEnd).first;
     }
-    inside.push_back(media);
+    inside.push_back(std::move(media));
   }
   return collected_.emplace(groupTrack, std::move(inside)).first->second;
 }

@@ -29,22 +29,23 @@ class Track;
 // track filter rejects it, empty tracks are inserted before it (`NewTrackCmd`), as many as the
 // position (counted from 1) of the last remaining group track that would collide, and at least
 // one when the filter rejects it. Past the mixer's last track, new tracks are appended. An empty
-// track filter accepts every track. Media that lie wholly outside the window stay in the
-// removed group. Every step runs through the command's own history (`RemoveMediaCmd` of the
-// group, then per group track the track insertions, and per media its removal from the group
-// track and its `AddMediaCmd` onto the mixer's track): undo puts the media back on the group's
-// tracks, takes out the inserted tracks and puts the group back on its track; redo repeats the
-// steps and does not ask the track filter again. The media that move are found once per group
-// track, at the first `execute`, in start order.
+// track filter accepts every track. A media that crosses an edge of the window is split there
+// (`SplitCmd`) and only its piece inside moves; media that lie wholly outside the window, and
+// the pieces outside, stay in the removed group. Every step runs through the command's own
+// history (`RemoveMediaCmd` of the group, the splits, then per group track the track
+// insertions, and per media its removal from the group track and its `AddMediaCmd` onto the
+// mixer's track): undo puts the media back on the group's tracks, joins the split pieces again,
+// takes out the inserted tracks and puts the group back on its track; redo repeats the steps
+// and does not ask the track filter again. The media that move are found once per group
+// track, at the first `execute`, in start order, every split made before the first media
+// moves; a failed `execute` forgets what it found.
 //
 // Refusals (every step run before is undone first):
 //   - an empty mixer or group: `OrvantaException` "attempting to use a null mixer" /
 //     "attempting to use a null media", before any change;
 //   - a group on no track: "attempting to remove a media with a null track"; on a track the
 //     mixer does not hold: `IndexException` once a group track has media to place;
-//   - a media that crosses an edge of the window (it would have to be split there):
-//     `ValueException<OrvTime>` "unable to ungroup a media across the group's edge" carrying
-//     the edge in the group's time;
+//   - a split refused on the links of the media it splits (see `SplitCmd`);
 //   - two moving media linked to each other: "attempting to remove with null parent";
 //   - a timeline time beyond the 64-bit range: `ValueException<OrvTime>` "ungrouped placement
 //     is out of range" carrying the media's start in the group (the group's start when the
@@ -83,8 +84,11 @@ class ORVANTA_EXPORT UnGroupCmd : public CommandBase<UnGroupCmd, MultiCommand> {
  private:
   UnGroupCmd(UnGroupCmd const& other);
 
-  // The media of `groupTrack` inside the window [windowStart, windowEnd), found and kept at the
-  // first request.
+  // The steps of `execute`.
+  void ungroup();
+
+  // The media of `groupTrack` inside the window [windowStart, windowEnd), those across its
+  // edges split there first; found and kept at the first request.
   std::vector<std::shared_ptr<Media const>> const& collect(
       std::shared_ptr<Track const> const& groupTrack, OrvTime windowStart, OrvTime windowEnd);
 

@@ -803,7 +803,9 @@ EdgeModification UnifiedMedia::removeRightEdgeModification(
 
 std::shared_ptr<std::vector<std::string>> UnifiedMedia::edgeModGroupNames() const {
   auto names = std::make_shared<std::vector<std::string>>(*visual_->edgeModGroupNames());
-  for (std::string const& name : *audio_->edgeModGroupNames()) {
+  // Held here: a loop over the list of a temporary pointer would read it after its release.
+  std::shared_ptr<std::vector<std::string> const> const audioNames = audio_->edgeModGroupNames();
+  for (std::string const& name : *audioNames) {
     if (std::find(names->begin(), names->end(), name) == names->end()) {
       names->push_back(name);
     }

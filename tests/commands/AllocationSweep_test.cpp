@@ -29,8 +29,11 @@
 #include "orvanta/commands/CloneInsertMediasCmd.h"
 #include "orvanta/commands/CopyRangeClippingCmd.h"
 #include "orvanta/commands/CopySelectClippingCmd.h"
+#include "orvanta/commands/CutRangeClippingCmd.h"
+#include "orvanta/commands/CutSelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/GroupCmd.h"
+#include "orvanta/commands/InsertClippingCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
 #include "orvanta/commands/InsertSpaceCmd.h"
 #include "orvanta/commands/IntraMediaCutCmd.h"
@@ -877,6 +880,33 @@ std::vector<SweepCase> const& sweepCases() {
          put->addTrackMap(clipping->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
          put->addTrackMap(clipping->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
          return put;
+       }},
+      {"CutRangeClipping",
+       [](Stage const& s) {
+         s.scene.placedBox(s.scene.pictures, 250, 30);
+         auto const cut = CutRangeClippingCmd::create(s.scene.project->timeline(),
+                                                      Range<OrvTime>(0, 400), "range");
+         cut->addTrack(s.scene.pictures);
+         return cut;
+       }},
+      {"CutSelectClipping",
+       [](Stage const& s) {
+         auto const box = s.scene.placedBox(s.scene.overlays, 100, 30);
+         return CutSelectClippingCmd::create(s.scene.project->timeline(),
+                                             std::vector<std::shared_ptr<Media const>>{box},
+                                             "selection");
+       }},
+      {"InsertClipping",
+       [](Stage const& s) {
+         s.scene.placedBox(s.scene.pictures, 2000, 30);
+         auto const clip = s.clipTimeline();
+         auto const clipping = Clipping::create(
+             clip, Range<OrvTime>(0, 200), Clipping::TrackSet{clip->visualMixer()->trackAtIndex(0)},
+             "insert", false);
+         auto const insert = std::make_shared<InsertClippingCmd>(clipping, 1000);
+         insert->addTrackMap(clipping->timeline()->visualMixer()->trackAtIndex(0),
+                             s.scene.pictures);
+         return insert;
        }},
       {"LoadScreenSource",
        [](Stage const& s) {

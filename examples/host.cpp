@@ -1,14 +1,19 @@
 // A small host of the library: it writes two tiny media files of its own, registers a stats
 // loader that reads them, imports them into a project's source bin, edits a timeline through
-// commands, undoes and redoes, and writes the project's document.
+// commands, undoes and redoes, copies a media to the clipboard and pastes it, and writes the
+// project's document.
 //
 //   orvanta_example_host [project.xml]
 //
 // The media files are written to the working folder, and so is the document unless a path is
 // given. Every line printed tells one step.
 
+#include <orvanta/clipboard/Clipping.h>
 #include <orvanta/commands/AddMediaCmd.h>
+#include <orvanta/commands/CopySelectClippingCmd.h>
+#include <orvanta/commands/LoadSourceCmd.h>
 #include <orvanta/commands/MoveCmd.h>
+#include <orvanta/commands/PutClippingCmd.h>
 #include <orvanta/commands/RemoveMediaCmd.h>
 #include <orvanta/commands/TrimEndCmd.h>
 #include <orvanta/commands/TrimStartCmd.h>
@@ -22,6 +27,8 @@
 #include <orvanta/project/Source.h>
 #include <orvanta/project/StatsLoader.h>
 #include <orvanta/timeline/AudioTrack.h>
+#include <orvanta/timeline/Timeline.h>
+#include <orvanta/timeline/VisualMixer.h>
 #include <orvanta/timeline/VisualTrack.h>
 
 #include <exception>
@@ -31,6 +38,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,8 +132,13 @@ int main(int argc, char** argv) {
     auto const pictures = project->newVisualTrack(-1);
     auto const sounds = project->newAudioTrack(-1);
 
-    auto const screen = project->loadSource("screen.demo");
-    auto const voice = project->loadSource("voice.demo");
+    // Imports are commands too, so undo can take a file out of the source bin again.
+    auto const importScreen = LoadSourceCmd::create("screen.demo");
+    auto const importVoice = LoadSourceCmd::create("voice.demo");
+    project->execute(importScreen);
+    project->execute(importVoice);
+    auto const screen = importScreen->source();
+    auto const voice = importVoice->source();
     std::cout << "imported screen.demo and voice.demo: " << screen->timeRange().duration << " and "
               << voice->timeRange().duration << " frames\n";
 
@@ -167,6 +180,20 @@ int main(int argc, char** argv) {
     std::cout << "redo twice:\n"
               << contents("video", *pictures) << "\n"
               << contents("audio", *sounds) << "\n";
+
+    // Copy: a clipping of the selected media goes onto the clipboard. Paste: the clipping's
+    // track is mapped onto a track of the project and its copies land from the given time on.
+    auto const copy = CopySelectClippingCmd::create(
+        project->timeline(), std::vector<std::shared_ptr<Media const>>{intro}, "intro");
+    project->execute(copy);
+    auto const paste = std::make_shared<PutClippingCmd>(copy->clipping(), 660);
+    paste->addTrackMap(copy->clipping()->timeline()->visualMixer()->trackAtIndex(0), pictures);
+    project->execute(paste);
+    auto const placed = pictures->allMedias();
+    for (auto const& media : *placed) {
+      names.emplace(media.get(), "intro copy");
+    }
+    std::cout << "copy intro and paste it at 660:\n" << contents("video", *pictures) << "\n";
 
     std::ofstream file(output);
     project->toXML(file);

@@ -14,23 +14,33 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/commands/AddEffectCmd.h"
 #include "orvanta/commands/AddLeftEdgeModCmd.h"
 #include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/AddRightEdgeModCmd.h"
+#include "orvanta/commands/AddSourceCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/BringMediaOnlineCmd.h"
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/CloneAddLinkMediasCmd.h"
 #include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/CloneInsertMediasCmd.h"
+#include "orvanta/commands/CopyRangeClippingCmd.h"
+#include "orvanta/commands/CopySelectClippingCmd.h"
+#include "orvanta/commands/CutRangeClippingCmd.h"
+#include "orvanta/commands/CutSelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/GroupCmd.h"
+#include "orvanta/commands/InsertClippingCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
 #include "orvanta/commands/InsertSpaceCmd.h"
 #include "orvanta/commands/IntraMediaCutCmd.h"
 #include "orvanta/commands/LinkCmd.h"
+#include "orvanta/commands/LoadScreenSourceCmd.h"
+#include "orvanta/commands/LoadSourceCmd.h"
+#include "orvanta/commands/LoadSourcesCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/MoveLeftEdgeModCmd.h"
 #include "orvanta/commands/MoveRightEdgeModCmd.h"
@@ -41,6 +51,7 @@
 #include "orvanta/commands/NewTrackCmd.h"
 #include "orvanta/commands/NewVisualMixerCmd.h"
 #include "orvanta/commands/NewVisualTrackCmd.h"
+#include "orvanta/commands/PutClippingCmd.h"
 #include "orvanta/commands/RemoveEffectCmd.h"
 #include "orvanta/commands/RemoveLeftEdgeModCmd.h"
 #include "orvanta/commands/RemoveLinkCmd.h"
@@ -64,6 +75,7 @@
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/commands/UnlinkCmd.h"
+#include "orvanta/commands/UnloadSourceCmd.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
@@ -143,7 +155,8 @@ class IdleCloneEditor : public CloneAddMediasCmd::CloneEditor {
 };
 
 // The stage of one case: the command scene, with a video file of a picture and a sound the
-// project has loaded, and a host watching the timeline.
+// project has loaded, a screen recording "rec.trec" it has not, and a host watching the
+// timeline.
 struct Stage {
   Stage() {
     loader.setFile(
@@ -151,6 +164,9 @@ struct Stage {
         {Rect<int>(0, 0, 640, 480),
          {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30)),
           testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
+    auto recorded = testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30));
+    recorded.metaData = {"cursorlocation.dat"};
+    loader.setFile("rec.trec", {Rect<int>(0, 0, 640, 480), {recorded}});
     scene.project->timeline()->attachAddObserver(&host);
   }
   ~Stage() { scene.project->timeline()->detachAddObserver(&host); }
@@ -813,6 +829,90 @@ std::vector<SweepCase> const& sweepCases() {
          clones->addMapping(s.scene.overlays, second);
          clones->addMapping(s.scene.overlays, s.scene.placedBox(s.scene.overlays, 10, 20));
          return clones;
+       }},
+      {"LoadSource", [](Stage const&) { return LoadSourceCmd::create("clip.avi"); }},
+      {"LoadHeldSource",
+       [](Stage const& s) {
+         s.scene.project->loadSource("clip.avi");
+         return LoadSourceCmd::create("clip.avi");
+       }},
+      {"UnloadSource",
+       [](Stage const& s) {
+         return UnloadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
+       }},
+      {"LoadSources",
+       [](Stage const&) {
+         return LoadSourcesCmd::create(
+             std::vector<std::string>{"clip.avi", "nowhere.avi", "clip.avi"});
+       }},
+      {"AddSource",
+       [](Stage const& s) {
+         auto const source = s.scene.project->loadSource("clip.avi");
+         auto const place = AddSourceCmd::create(source, 2000, Range<OrvTime>(0, 300));
+         place->addTrackMap(source->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
+         place->addTrackMap(source->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
+         return place;
+       }},
+      {"CopyRangeClipping",
+       [](Stage const& s) {
+         s.scene.placedBox(s.scene.pictures, 250, 30);
+         auto const copy = CopyRangeClippingCmd::create(s.scene.project->timeline(),
+                                                        Range<OrvTime>(0, 400), "range");
+         copy->addTrack(s.scene.pictures);
+         return copy;
+       }},
+      {"CopySelectClipping",
+       [](Stage const& s) {
+         auto const box = s.scene.placedBox(s.scene.overlays, 100, 30);
+         return CopySelectClippingCmd::create(s.scene.project->timeline(),
+                                              std::vector<std::shared_ptr<Media const>>{box},
+                                              "selection");
+       }},
+      {"PutClipping",
+       [](Stage const& s) {
+         auto const clip = s.clipTimeline();
+         auto const clipping =
+             Clipping::create(clip, Range<OrvTime>(0, 200),
+                              Clipping::TrackSet{clip->visualMixer()->trackAtIndex(0),
+                                                 clip->audioMixer()->trackAtIndex(0)},
+                              "put", false);
+         auto const put = std::make_shared<PutClippingCmd>(clipping, 2000);
+         put->addTrackMap(clipping->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
+         put->addTrackMap(clipping->timeline()->audioMixer()->trackAtIndex(0), s.scene.sounds);
+         return put;
+       }},
+      {"CutRangeClipping",
+       [](Stage const& s) {
+         s.scene.placedBox(s.scene.pictures, 250, 30);
+         auto const cut = CutRangeClippingCmd::create(s.scene.project->timeline(),
+                                                      Range<OrvTime>(0, 400), "range");
+         cut->addTrack(s.scene.pictures);
+         return cut;
+       }},
+      {"CutSelectClipping",
+       [](Stage const& s) {
+         auto const box = s.scene.placedBox(s.scene.overlays, 100, 30);
+         return CutSelectClippingCmd::create(s.scene.project->timeline(),
+                                             std::vector<std::shared_ptr<Media const>>{box},
+                                             "selection");
+       }},
+      {"InsertClipping",
+       [](Stage const& s) {
+         s.scene.placedBox(s.scene.pictures, 2000, 30);
+         auto const clip = s.clipTimeline();
+         auto const clipping = Clipping::create(
+             clip, Range<OrvTime>(0, 200), Clipping::TrackSet{clip->visualMixer()->trackAtIndex(0)},
+             "insert", false);
+         auto const insert = std::make_shared<InsertClippingCmd>(clipping, 1000);
+         insert->addTrackMap(clipping->timeline()->visualMixer()->trackAtIndex(0),
+                             s.scene.pictures);
+         return insert;
+       }},
+      {"LoadScreenSource",
+       [](Stage const& s) {
+         return LoadScreenSourceCmd::create(
+             "rec.trec",
+             std::shared_ptr<ScreenMetaData>(ScreenMetaData::create(s.scene.project, {}, {})));
        }},
   };
   return cases;

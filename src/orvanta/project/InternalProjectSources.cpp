@@ -83,6 +83,10 @@ void InternalProject::unloadSource(std::shared_ptr<Source const> source) {
   bin.removeSource(source);
 }
 
+std::shared_ptr<Source const> InternalProject::heldSource(std::string const& path) const {
+  return requireSourceBin().heldSource(path);
+}
+
 void InternalProject::addClipping(std::shared_ptr<Clipping> clipping) {
   ClipBoard& board = requireClipBoard();
   board.addClipping(owned(clipping, "clipping", mutex()));

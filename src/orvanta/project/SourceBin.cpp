@@ -103,6 +103,16 @@ std::shared_ptr<Source const> SourceBin::sourceForFile(std::string const& filena
   return nullptr;
 }
 
+std::shared_ptr<Source const> SourceBin::heldSource(std::string const& filename) const {
+  for (auto it = begin(), last = end(); it != last; ++it) {
+    std::shared_ptr<Source const> const source = *it;
+    if (source->mediaFileStats()->filename() == filename) {
+      return source;
+    }
+  }
+  return nullptr;
+}
+
 bool SourceBin::isFileLoaded(std::string const& filename) const {
   return sourceForFile(filename) != nullptr;
 }

@@ -28,9 +28,9 @@ class SourceBinSentry;
 //   </SourceBin>
 //
 // Locking: changes take no lock (they run under the project's write lock, or before the
-// project is shared); the const iterators, `sourceForFile`, `isFileLoaded` and `hasSource`
-// read-lock the project through their iterators; the plain iterators and the XML body take
-// none. A bin that notifies must be owned by a shared pointer.
+// project is shared); the const iterators, `sourceForFile`, `heldSource`, `isFileLoaded` and
+// `hasSource` read-lock the project through their iterators; the plain iterators and the XML body
+// take none. A bin that notifies must be owned by a shared pointer.
 class ORVANTA_EXPORT SourceBin : public SubProject,
                                  public Subject,
                                  public std::enable_shared_from_this<SourceBin> {
@@ -66,6 +66,9 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   // disk. Empty when none is. File-system errors other than a missing file pass.
   std::shared_ptr<Source const> sourceForFile(std::string const& filename) const;
   bool isFileLoaded(std::string const& filename) const;
+  // The source that `loadFile(filename)` would hand back without loading: the first one whose
+  // file name is exactly `filename`; empty when none.
+  std::shared_ptr<Source const> heldSource(std::string const& filename) const;
   // Whether the bin lists this very source.
   bool hasSource(std::shared_ptr<Source const> const& source) const;
 

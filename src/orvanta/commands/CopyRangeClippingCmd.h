@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/clipboard/Clipping.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class Timeline;
+class Track;
+
+// Copies a time range of chosen tracks of a timeline into a new `Clipping` and puts it on the
+// project's clipboard (the handler's `addClipping`); undo takes it off again. The clipping
+// holds copies of the media of those tracks (and of the tracks linked to them) within the
+// range, cut to it and moved so that the earliest copy starts at 0. Made by
+// `create(timeline, range, name)`; the tracks are added with `addTrack` before the command
+// runs, a track added twice being copied once.
+//
+// Redo copies again: a new clipping of the timeline's content at that moment, which the
+// command holds from then on in place of the old one. A range that holds no media still gives
+// a clipping (without media).
+//
+// Throws `OrvantaException` "can't perform a copy range clipping without tracks" before any
+// change when no track was added; the clipping's refusals pass.
+//
+// Written as `<CopyRangeClippingCmd id="1"  />`. A clone holds the same tracks, range,
+// timeline and name, and shares the current clipping.
+class ORVANTA_EXPORT CopyRangeClippingCmd : public CommandBase<CopyRangeClippingCmd, Command> {
+ public:
+  static constexpr char kXmlName[] = "CopyRangeClippingCmd";
+
+  CopyRangeClippingCmd(std::shared_ptr<Timeline const> timeline, Range<OrvTime> range,
+                       std::string const& name);
+  ~CopyRangeClippingCmd() override;
+
+  // Adds `track` to the tracks to copy.
+  void addTrack(std::shared_ptr<Track const> track);
+
+  // The clipping of the latest `execute`; empty before the first.
+  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
+  std::shared_ptr<Timeline const> const& timeline() const { return timeline_; }
+  Range<OrvTime> range() const { return range_; }
+  Clipping::TrackSet const& tracks() const { return tracks_; }
+
+  bool execute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) override;
+
+  [[nodiscard]] CopyRangeClippingCmd* clone() const override;
+
+ private:
+  CopyRangeClippingCmd(CopyRangeClippingCmd const& other) = default;
+
+  Clipping::TrackSet tracks_;
+  Range<OrvTime> range_;
+  std::shared_ptr<Clipping> clipping_;
+  std::shared_ptr<Timeline const> timeline_;
+  std::string name_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/clipboard/Clipping.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class Media;
+class Timeline;
+
+// Copies a selection of media of a timeline into a new `Clipping` and puts it on the project's
+// clipboard (the handler's `addClipping`); undo takes it off again. The clipping holds a copy
+// of each selected media on a copy of its track, moved so that the earliest copy starts at 0.
+// Made by `create(timeline, media, name)`.
+//
+// Redo copies again: a new clipping of the media as they are at that moment, which the command
+// holds from then on.
+//
+// Throws, before any change, `OrvantaException` "trying to make a clipping with no medias"
+// when no selected media lies on the timeline's tracks (an empty selection among them).
+//
+// Written as `<CopySelectClippingCmd id="1"  />`. A clone holds the same media, timeline and
+// name, and shares the current clipping.
+class ORVANTA_EXPORT CopySelectClippingCmd : public CommandBase<CopySelectClippingCmd, Command> {
+ public:
+  static constexpr char kXmlName[] = "CopySelectClippingCmd";
+
+  CopySelectClippingCmd(std::shared_ptr<Timeline const> timeline,
+                        std::vector<std::shared_ptr<Media const>> const& media,
+                        std::string const& name);
+  ~CopySelectClippingCmd() override;
+
+  // The clipping of the latest `execute`; empty before the first.
+  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
+  std::shared_ptr<Timeline const> const& timeline() const { return timeline_; }
+  std::vector<std::shared_ptr<Media const>> const& media() const { return media_; }
+
+  bool execute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) override;
+
+  [[nodiscard]] CopySelectClippingCmd* clone() const override;
+
+ private:
+  CopySelectClippingCmd(CopySelectClippingCmd const& other) = default;
+
+  std::shared_ptr<Clipping> clipping_;
+  std::shared_ptr<Timeline const> timeline_;
+  std::vector<std::shared_ptr<Media const>> media_;
+  std::string name_;
+};
+
+}  // namespace Orvanta

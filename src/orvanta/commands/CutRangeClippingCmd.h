@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/history/MultiCommand.h"
+
+namespace Orvanta {
+
+class Clipping;
+class CopyRangeClippingCmd;
+class Timeline;
+class Track;
+
+// Cuts a time range of chosen tracks: copies it to the clipboard (a `CopyRangeClippingCmd`
+// made with the command) and then removes it from those tracks (a `RemoveRangeMediaCmd`), both
+// through the composite's own history. Undo puts the media back and takes the clipping off the
+// clipboard; redo copies anew and removes again. Made by `create(timeline, range, name)`; the
+// tracks are added with `addTrack` before the command runs.
+//
+// Throws `OrvantaException` "can't perform a cut range clipping without tracks" before anything
+// runs when no track was added.
+//
+// Written as `<CutRangeClippingCmd id="1"  />`. A clone has a clone of the copy command and a
+// history of its own.
+class ORVANTA_EXPORT CutRangeClippingCmd : public CommandBase<CutRangeClippingCmd, MultiCommand> {
+ public:
+  static constexpr char kXmlName[] = "CutRangeClippingCmd";
+
+  CutRangeClippingCmd(std::shared_ptr<Timeline const> timeline, Range<OrvTime> range,
+                      std::string const& name);
+  ~CutRangeClippingCmd() override;
+
+  // Adds `track` to the tracks to cut.
+  void addTrack(std::shared_ptr<Track const> track);
+  // The copy command's clipping: that of the latest run; empty before the first.
+  std::shared_ptr<Clipping> const& clipping() const;
+
+  [[nodiscard]] CutRangeClippingCmd* clone() const override;
+
+ protected:
+  void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  explicit CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd> copy);
+
+  std::shared_ptr<CopyRangeClippingCmd> copy_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/commands/TrackMapCommand.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class Clipping;
+
+// Inserts the content of a clipping into the project at `time`, making room first: every track
+// of the project's visual and audio mixers (not those of named mixers) gets a
+// `SplittingRippleMoveCmd` of its own that splits it at `time` and moves its later media by the
+// length of the clipping's timeline; then the clipping's copies land by the track maps, as
+// `PutClippingCmd` places them. All steps run through the composite's own history: undo takes
+// the copies off and moves the tracks back; redo does it all again with the same copies.
+//
+// Made by its constructor (or `create`) from the clipping and the time; an empty clipping is
+// refused with `OrvantaException` "attempting to use a null clipping".
+//
+// Written as `<InsertClippingCmd id="1" clipping="…" time="…" />`. A clone has the clipping and
+// the time, no maps and a history of its own.
+class ORVANTA_EXPORT InsertClippingCmd : public CommandBase<InsertClippingCmd, TrackMapCommand> {
+ public:
+  static constexpr char kXmlName[] = "InsertClippingCmd";
+
+  InsertClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time);
+  ~InsertClippingCmd() override;
+
+  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
+
+  [[nodiscard]] InsertClippingCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  std::shared_ptr<Clipping> clipping_;
+};
+
+}  // namespace Orvanta

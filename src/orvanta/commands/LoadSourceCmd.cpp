@@ -1,0 +1,55 @@
+#include "orvanta/commands/LoadSourceCmd.h"
+
+#include <utility>
+
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/project/Source.h"
+
+namespace Orvanta {
+
+LoadSourceCmd::LoadSourceCmd(std::string const& path) : path_(path) {}
+
+LoadSourceCmd::LoadSourceCmd(std::shared_ptr<Source const> source) : source_(std::move(source)) {}
+
+LoadSourceCmd::~LoadSourceCmd() = default;
+
+bool LoadSourceCmd::execute(CommandHandler* handler) {
+  if (source_ != nullptr) {
+    handler->loadSource(source_);
+    added_ = true;
+    return true;
+  }
+  bool const held = handler->heldSource(path_) != nullptr;
+  source_ = handler->loadSource(path_);
+  added_ = !held;
+  return true;
+}
+
+bool LoadSourceCmd::unexecute(CommandHandler* handler) {
+  if (added_) {
+    handler->unloadSource(source_);
+  }
+  return true;
+}
+
+bool LoadSourceCmd::reexecute(CommandHandler* handler) {
+  if (added_) {
+    handler->loadSource(source_);
+  }
+  return true;
+}
+
+LoadSourceCmd* LoadSourceCmd::clone() const {
+  return new LoadSourceCmd(std::string());
+}
+
+void LoadSourceCmd::xmlBody(XMLOptions& options, int indentation) const {
+  std::string const indent = XMLable::genIndent(indentation);
+  options.write(indent, "<Path>\n", indent, " ");
+  options.writeValue(path_);
+  options.write("\n", indent, "</Path>\n", indent, "<Source>", pointerText(source_.get()),
+                "</Source>\n");
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,35 @@
+#include "orvanta/commands/LoadSourcesCmd.h"
+
+#include <exception>
+
+#include "orvanta/commands/LoadSourceCmd.h"
+
+namespace Orvanta {
+
+LoadSourcesCmd::LoadSourcesCmd(std::vector<std::string> const& paths) : paths_(paths) {}
+
+LoadSourcesCmd::~LoadSourcesCmd() = default;
+
+LoadSourcesCmd* LoadSourcesCmd::clone() const {
+  auto* copy = new LoadSourcesCmd(paths_);
+  copy->failedPaths_ = failedPaths_;
+  return copy;
+}
+
+void LoadSourcesCmd::executeCommands(CommandHandler const* /*handler*/) {
+  std::vector<std::string> failed = failedPaths_;
+  failed.reserve(failed.size() + paths_.size());
+  for (auto const& path : paths_) {
+    auto load = LoadSourceCmd::create(path);
+    try {
+      MultiCommand::execute(load);
+    } catch (std::bad_alloc const&) {
+      throw;
+    } catch (std::exception const&) {
+      failed.push_back(path);
+    }
+  }
+  failedPaths_.swap(failed);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,40 @@
+#include "orvanta/commands/PutClippingCmd.h"
+
+#include <utility>
+
+#include "orvanta/clipboard/Clipping.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/timeline/Timeline.h"
+
+namespace Orvanta {
+namespace {
+
+std::shared_ptr<Timeline const> timelineOfPutClipping(std::shared_ptr<Clipping> const& clipping) {
+  if (clipping == nullptr) {
+    throw OrvantaException("attempting to use a null clipping");
+  }
+  return clipping->timeline();
+}
+
+}  // namespace
+
+PutClippingCmd::PutClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time)
+    : CommandBase(timelineOfPutClipping(clipping), time), clipping_(std::move(clipping)) {}
+
+PutClippingCmd::~PutClippingCmd() = default;
+
+PutClippingCmd* PutClippingCmd::clone() const {
+  return new PutClippingCmd(*this);
+}
+
+void PutClippingCmd::executeCommands(CommandHandler const* /*handler*/) {
+  runTrackMaps();
+}
+
+void PutClippingCmd::xmlAttributes(XMLOptions& options) const {
+  options.writeAttribute("clipping", pointerText(clipping_.get()));
+  options.writeAttribute(" time", time());
+}
+
+}  // namespace Orvanta

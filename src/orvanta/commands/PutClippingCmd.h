@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/commands/TrackMapCommand.h"
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class Clipping;
+
+// Places the content of a clipping (typically one taken from the clipboard) onto the project's
+// tracks at `time`, making no room: a track-map command whose clip timeline is the clipping's
+// own timeline. The host adds the track maps (a track of the clipping to a track of the
+// project) before the project executes it; each copy lands at its start in the clipping plus
+// `time`. A copy that collides with a media already on its destination track fails the whole
+// command, which then leaves the project as it was. Undo takes the copies off; redo puts back
+// the same copies.
+//
+// Made by its constructor (or `create`) from the clipping and the time; an empty clipping is
+// refused with `OrvantaException` "attempting to use a null clipping".
+//
+// Written as `<PutClippingCmd id="1" clipping="…" time="…" />`: the track maps are not
+// written. A clone shares the history, the sub-commands (with their maps), the time and the
+// clipping.
+class ORVANTA_EXPORT PutClippingCmd : public CommandBase<PutClippingCmd, TrackMapCommand> {
+ public:
+  static constexpr char kXmlName[] = "PutClippingCmd";
+
+  PutClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time);
+  ~PutClippingCmd() override;
+
+  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
+
+  [[nodiscard]] PutClippingCmd* clone() const override;
+
+  void xmlAttributes(XMLOptions& options) const override;
+
+ protected:
+  void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  PutClippingCmd(PutClippingCmd const& other) = default;
+
+  std::shared_ptr<Clipping> clipping_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,45 @@
+#include "orvanta/commands/UnloadSourceCmd.h"
+
+#include <string>
+#include <utility>
+
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/model/XMLOptions.h"
+#include "orvanta/project/MediaFileStats.h"
+#include "orvanta/project/Source.h"
+
+namespace Orvanta {
+
+UnloadSourceCmd::UnloadSourceCmd(std::shared_ptr<Source const> source)
+    : source_(std::move(source)) {
+  if (source_ == nullptr) {
+    throw OrvantaException("attempting to use a null source");
+  }
+}
+
+UnloadSourceCmd::~UnloadSourceCmd() = default;
+
+UnloadSourceCmd* UnloadSourceCmd::clone() const {
+  return new UnloadSourceCmd();
+}
+
+void UnloadSourceCmd::perform(CommandHandler& handler) {
+  handler.unloadSource(source_);
+}
+
+void UnloadSourceCmd::reverse(CommandHandler& handler) {
+  handler.loadSource(source_);
+}
+
+void UnloadSourceCmd::xmlBody(XMLOptions& options, int indentation) const {
+  std::string const indent = XMLable::genIndent(indentation);
+  options.write(indent, "<Path>\n", indent, " ");
+  if (source_ != nullptr) {
+    options.writeValue(source_->mediaFileStats()->filename());
+  }
+  options.write("\n", indent, "</Path>\n", indent, "<Source>", pointerText(source_.get()),
+                "</Source>\n");
+}
+
+}  // namespace Orvanta

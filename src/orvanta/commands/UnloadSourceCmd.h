@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+
+namespace Orvanta {
+
+class Source;
+
+// Takes one source out of the project's source bin through the handler's `unloadSource`; undo
+// puts the same source back, at the end of the bin's order. Made by `create(source)`, which
+// throws `OrvantaException` "attempting to use a null source" for an empty source.
+//
+// Unloading fails, before any change, with `ValueException<std::shared_ptr<Source const>>`
+// "unable to remove a source that still has instances on the timeline." while media made from
+// the source are on the timeline, and "unable to remove clip" when the bin lacks it.
+//
+// Written as
+//
+//   <UnloadSourceCmd id="1"  >
+//    <Path>
+//     C:\clips\a.avi
+//    </Path>
+//    <Source>00007F3A5C0012A0</Source>
+//   </UnloadSourceCmd>
+//
+// with the source's file name escaped (an empty line for a blank clone).
+class ORVANTA_EXPORT UnloadSourceCmd : public CommandBase<UnloadSourceCmd> {
+ public:
+  static constexpr char kXmlName[] = "UnloadSourceCmd";
+
+  explicit UnloadSourceCmd(std::shared_ptr<Source const> source);
+  ~UnloadSourceCmd() override;
+
+  std::shared_ptr<Source const> const& source() const { return source_; }
+
+  // A blank command: no source, no name. Running it is refused as for an empty source.
+  [[nodiscard]] UnloadSourceCmd* clone() const override;
+
+  void xmlBody(XMLOptions& options, int indentation) const override;
+
+ protected:
+  void perform(CommandHandler& handler) override;
+  void reverse(CommandHandler& handler) override;
+
+ private:
+  UnloadSourceCmd() = default;
+
+  std::shared_ptr<Source const> source_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,90 @@
+#include "orvanta/commands/InsertClippingCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/commands/CopyRangeClippingCmd.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/ClippingScene.h"
+#include "support/ExactRefusal.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::ClippingScene;
+using testing::exactRefusal;
+using testing::writeXml;
+using Starts = std::vector<OrvTime>;
+
+Starts startsOn(Track const& track) {
+  Starts starts;
+  for (auto const& [start, media] : ClippingScene::placedOn(track)) {
+    starts.push_back(start);
+  }
+  return starts;
+}
+
+// The two boxes of `pictures` copied to the clipboard: at 0 and 150 in a clipping 200 long.
+class InsertClippingCmdTest : public ::testing::Test {
+ protected:
+  InsertClippingCmdTest() {
+    auto const copy =
+        CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "");
+    copy->addTrack(stage.scene.pictures);
+    stage.scene.project->execute(copy);
+    clipping = copy->clipping();
+  }
+
+  std::shared_ptr<AbstractVisualTrack const> clipTrack() const {
+    return clipping->timeline()->visualMixer()->trackAtIndex(0);
+  }
+
+  ClippingScene stage;
+  std::shared_ptr<Clipping> clipping;
+};
+
+// Every track of the two mixers moves its media from 100 on by 200; the copies fill the gap.
+TEST_F(InsertClippingCmdTest, MakesRoomOnEveryTrackAndPlacesTheCopiesInIt) {
+  auto const insert = std::make_shared<InsertClippingCmd>(clipping, 100);
+  insert->addTrackMap(clipTrack(), stage.scene.pictures);
+  stage.scene.expectRoundTrip(insert, [&] {
+    EXPECT_EQ(startsOn(*stage.scene.pictures), (Starts{100, 250, 300, 450}));
+    EXPECT_EQ(startsOn(*stage.scene.overlays), Starts{600});
+  });
+  // A room-maker per visual and audio track, then the two placements.
+  EXPECT_EQ(insert->numUndoCommands(), 5u);
+}
+
+TEST_F(InsertClippingCmdTest, WithoutMapsOnlyMakesRoom) {
+  auto const insert = std::make_shared<InsertClippingCmd>(clipping, 0);
+  stage.scene.expectRoundTrip(insert, [&] {
+    EXPECT_EQ(startsOn(*stage.scene.pictures), (Starts{300, 450}));
+    EXPECT_EQ(startsOn(*stage.scene.overlays), Starts{600});
+  });
+}
+
+TEST_F(InsertClippingCmdTest, WritesClippingAndTimeAndACloneStartsAfresh) {
+  auto const insert = std::make_shared<InsertClippingCmd>(clipping, 100);
+  insert->addTrackMap(clipTrack(), stage.scene.pictures);
+  EXPECT_EQ(writeXml(*insert), "<InsertClippingCmd id=\"1\" clipping=\"" +
+                                   Command::pointerText(clipping.get()) + "\" time=\"100\" />\n");
+  EXPECT_EQ(insert->description(), "");
+  ASSERT_TRUE(stage.scene.project->execute(insert));
+  std::unique_ptr<InsertClippingCmd> const twin(insert->clone());
+  EXPECT_EQ(twin->clipping(), clipping);
+  EXPECT_EQ(twin->time(), 100);
+  EXPECT_FALSE(twin->hasMapping(clipTrack()));
+  EXPECT_EQ(twin->numUndoCommands(), 0u);
+  EXPECT_EQ(exactRefusal<OrvantaException>([] { InsertClippingCmd(nullptr, 0); }),
+            "attempting to use a null clipping");
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,0 +1,89 @@
+#include "orvanta/commands/PutClippingCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/commands/CopyRangeClippingCmd.h"
+#include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/ClippingScene.h"
+#include "support/ExactRefusal.h"
+#include "support/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::ClippingScene;
+using testing::exactRefusal;
+using testing::writeXml;
+
+// The two boxes of `pictures` copied to the clipboard: at 0 and 150 in the clipping.
+class PutClippingCmdTest : public ::testing::Test {
+ protected:
+  PutClippingCmdTest() {
+    auto const copy =
+        CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "");
+    copy->addTrack(stage.scene.pictures);
+    stage.scene.project->execute(copy);
+    clipping = copy->clipping();
+  }
+
+  std::shared_ptr<AbstractVisualTrack const> clipTrack() const {
+    return clipping->timeline()->visualMixer()->trackAtIndex(0);
+  }
+
+  ClippingScene stage;
+  std::shared_ptr<Clipping> clipping;
+};
+
+TEST_F(PutClippingCmdTest, PlacesTheCopiesAtTheTimeAndTakesThemBackOnUndo) {
+  auto const put = std::make_shared<PutClippingCmd>(clipping, 1000);
+  put->addTrackMap(clipTrack(), stage.scene.overlays);
+  std::vector<std::pair<OrvTime, Media const*>> placed;
+  stage.scene.expectRoundTrip(put, [&] {
+    placed = ClippingScene::placedOn(*stage.scene.overlays);
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[1].first, 1000);
+    EXPECT_EQ(placed[2].first, 1150);
+  });
+  // Redo put back the very same copies.
+  EXPECT_EQ(ClippingScene::placedOn(*stage.scene.overlays), placed);
+  EXPECT_EQ(ClippingScene::placedOn(*clipTrack()).size(), 2u);
+}
+
+// The second copy lands on the box at 1150: the first copy is taken off again.
+TEST_F(PutClippingCmdTest, ACollisionLeavesTheProjectAsItWas) {
+  stage.scene.placedBox(stage.scene.overlays, 1120, 50);
+  auto const put = std::make_shared<PutClippingCmd>(clipping, 1000);
+  put->addTrackMap(clipTrack(), stage.scene.overlays);
+  std::string const before = stage.scene.document();
+  EXPECT_THROW(stage.scene.project->execute(put), CollisionException);
+  EXPECT_EQ(stage.scene.document(), before);
+}
+
+TEST_F(PutClippingCmdTest, WritesClippingAndTimeAndACloneSharesItsHistory) {
+  auto const put = std::make_shared<PutClippingCmd>(clipping, 1000);
+  put->addTrackMap(clipTrack(), stage.scene.overlays);
+  EXPECT_EQ(writeXml(*put), "<PutClippingCmd id=\"1\" clipping=\"" +
+                                Command::pointerText(clipping.get()) + "\" time=\"1000\" />\n");
+  EXPECT_EQ(put->description(), "");
+  ASSERT_TRUE(stage.scene.project->execute(put));
+  std::unique_ptr<PutClippingCmd> const twin(put->clone());
+  EXPECT_EQ(twin->clipping(), clipping);
+  EXPECT_EQ(twin->numUndoCommands(), 2u);
+  EXPECT_TRUE(twin->hasMapping(clipTrack()));
+}
+
+TEST(PutClippingCmd, RefusesAnEmptyClipping) {
+  EXPECT_EQ(exactRefusal<OrvantaException>([] { PutClippingCmd(nullptr, 0); }),
+            "attempting to use a null clipping");
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -31,24 +31,7 @@ Starts startsOn(Track const& track) {
   return starts;
 }
 
-// The two boxes of `pictures` copied to the clipboard: at 0 and 150 in a clipping 200 long.
-class InsertClippingCmdTest : public ::testing::Test {
- protected:
-  InsertClippingCmdTest() {
-    auto const copy =
-        CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "");
-    copy->addTrack(stage.scene.pictures);
-    stage.scene.project->execute(copy);
-    clipping = copy->clipping();
-  }
-
-  std::shared_ptr<AbstractVisualTrack const> clipTrack() const {
-    return clipping->timeline()->visualMixer()->trackAtIndex(0);
-  }
-
-  ClippingScene stage;
-  std::shared_ptr<Clipping> clipping;
-};
+using InsertClippingCmdTest = testing::CopiedPicturesTest;
 
 // Every track of the two mixers moves its media from 100 on by 200; the copies fill the gap.
 TEST_F(InsertClippingCmdTest, MakesRoomOnEveryTrackAndPlacesTheCopiesInIt) {

@@ -23,24 +23,7 @@ using testing::ClippingScene;
 using testing::exactRefusal;
 using testing::writeXml;
 
-// The two boxes of `pictures` copied to the clipboard: at 0 and 150 in the clipping.
-class PutClippingCmdTest : public ::testing::Test {
- protected:
-  PutClippingCmdTest() {
-    auto const copy =
-        CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "");
-    copy->addTrack(stage.scene.pictures);
-    stage.scene.project->execute(copy);
-    clipping = copy->clipping();
-  }
-
-  std::shared_ptr<AbstractVisualTrack const> clipTrack() const {
-    return clipping->timeline()->visualMixer()->trackAtIndex(0);
-  }
-
-  ClippingScene stage;
-  std::shared_ptr<Clipping> clipping;
-};
+using PutClippingCmdTest = testing::CopiedPicturesTest;
 
 TEST_F(PutClippingCmdTest, PlacesTheCopiesAtTheTimeAndTakesThemBackOnUndo) {
   auto const put = std::make_shared<PutClippingCmd>(clipping, 1000);

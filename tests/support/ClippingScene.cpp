@@ -1,6 +1,7 @@
 #include "support/ClippingScene.h"
 
 #include "orvanta/clipboard/ClipBoard.h"
+#include "orvanta/commands/CopyRangeClippingCmd.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
@@ -34,6 +35,18 @@ std::vector<std::pair<OrvTime, Media const*>> ClippingScene::placedOn(Track cons
     found.emplace_back(media->trackRange().start, media.get());
   }
   return found;
+}
+
+CopiedPicturesTest::CopiedPicturesTest() {
+  auto const copy =
+      CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "");
+  copy->addTrack(stage.scene.pictures);
+  stage.scene.project->execute(copy);
+  clipping = copy->clipping();
+}
+
+std::shared_ptr<AbstractVisualTrack const> CopiedPicturesTest::clipTrack() const {
+  return clipping->timeline()->visualMixer()->trackAtIndex(0);
 }
 
 }  // namespace Orvanta::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "orvanta/clipboard/Clipping.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
 #include "support/CommandScene.h"
 
 namespace Orvanta::testing {
@@ -31,6 +34,19 @@ struct ClippingScene {
   std::shared_ptr<TextBox> first;
   std::shared_ptr<TextBox> second;
   std::shared_ptr<TextBox> third;
+};
+
+// The fixture of the commands that place a clipping: the two boxes of `pictures` copied to the
+// clipboard by a range copy of (0, 400), at 0 and 150 in the clipping.
+class CopiedPicturesTest : public ::testing::Test {
+ protected:
+  CopiedPicturesTest();
+
+  // The clipping's first visual track.
+  std::shared_ptr<AbstractVisualTrack const> clipTrack() const;
+
+  ClippingScene stage;
+  std::shared_ptr<Clipping> clipping;
 };
 
 }  // namespace Orvanta::testing

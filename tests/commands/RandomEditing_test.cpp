@@ -276,8 +276,18 @@ class RandomEditor {
         return NewTrackCmd<Mixer, Track>::create(mixer, anyIndex(mixer));
       }
       case 4:
-      case 5:
-        return RemoveTrackCmd<Track>::create(anyTrack());
+      case 5: {
+        // The generic mixer keeps two tracks, the only kind that takes groups, unified media and
+        // captions, so that those stay in the sequence whatever else is removed: in place of
+        // taking one of its last two, another is added.
+        std::shared_ptr<Track const> const track = anyTrack();
+        std::shared_ptr<Mixer> const generic = timeline->mixer("generic");
+        if (track != nullptr && generic != nullptr && track->parentMixer().lock() == generic &&
+            generic->numTracks() <= 2) {
+          return NewTrackCmd<Mixer, Track>::create(generic, -1);
+        }
+        return RemoveTrackCmd<Track>::create(track);
+      }
       case 6:
       case 7: {
         auto const first = anyTrack();

@@ -4,13 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/ExactRefusal.h"
@@ -76,6 +81,24 @@ TEST_F(EdgeModCloneCmdTest, TheMediaKeepsItsLeftEdgeAndTheCopyGetsTheRightEdge) 
   EXPECT_EQ(command->mediaClone(), copy);
   EXPECT_EQ(scene.document(), after);
   expectDivided();
+}
+
+TEST_F(EdgeModCloneCmdTest, UndoGivesBackTheVeryModificationsOnTheParametersTheyHad) {
+  // A group holding a box: more than one of the parameters it lists is named "opacity", so a
+  // modification found again by name could name another, and its own undo would then fail.
+  auto const group = Group::create(Range<OrvTime>(0, 40), scene.project);
+  group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene.box(40), 0);
+  scene.project->execute(AddMediaCmd::create(
+      scene.project->newTrack(scene.project->newMixer("groups"), -1), group, 0));
+  std::shared_ptr<Parameter<double> const> const own = std::as_const(*group).opacity();
+  group->addRightEdgeModification("fade", EdgeModification(own, FadeOutFunc()));
+  ASSERT_TRUE(scene.project->execute(EdgeModCloneCmd::create(group)));
+  EXPECT_TRUE(group->rightEdgeModifications("fade").empty());
+  scene.project->undo();
+  auto const restored = group->rightEdgeModifications("fade");
+  ASSERT_EQ(restored.size(), 1U);
+  EXPECT_EQ(restored[0].parameter(), own);
+  group->removeRightEdgeModification("fade", own);
 }
 
 TEST_F(EdgeModCloneCmdTest, AMediaWithoutEdgesIsOnlyCopied) {

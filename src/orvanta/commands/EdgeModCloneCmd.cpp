@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
@@ -44,8 +43,9 @@ bool EdgeModCloneCmd::execute(CommandHandler* handler) {
   }
   std::shared_ptr<Media> copy = sharedClone(media_);
   prepareClone(*copy, *groups);
-  stripRightEdges(edges, *groups);
+  auto stripped = stripRightEdges(edges, *groups);
   savedRightLengths_.swap(saved);
+  strippedRight_.swap(stripped);
   mediaClone_.swap(copy);
   return true;
 }
@@ -56,7 +56,8 @@ bool EdgeModCloneCmd::reexecute(CommandHandler* handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   prepareClone(*mediaClone_, *groups);
-  stripRightEdges(edges, *groups);
+  auto stripped = stripRightEdges(edges, *groups);
+  strippedRight_.swap(stripped);
   return true;
 }
 
@@ -66,7 +67,7 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   // Everything is listed and made before the first change: the lengths to give back, the
-  // copy's right modifications bound to the media's parameters, and the lengths as they are.
+  // modifications taken off, and the lengths as they are.
   std::vector<EdgeChange> changes;
   changes.reserve(groups->size());
   std::vector<SafeRational> current;
@@ -74,14 +75,15 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
   std::size_t total = 0;
   for (std::string const& group : *groups) {
     auto const saved = savedRightLengths_.find(group);
-    std::vector<EdgeModification> bound;
-    for (EdgeModification const& modification : mediaClone_->rightEdgeModifications(group)) {
-      bound.push_back(EdgeModifiableUtil::rebindEdgeModification(media_.get(), modification));
+    auto const stripped = strippedRight_.find(group);
+    std::vector<EdgeModification> taken;
+    if (stripped != strippedRight_.end()) {
+      taken = stripped->second;
     }
-    total += bound.size();
+    total += taken.size();
     changes.push_back(
         EdgeChange{group, saved != savedRightLengths_.end() ? saved->second : SafeRational(0),
-                   std::move(bound)});
+                   std::move(taken)});
     current.push_back(media_->rightEdgeModificationLength(group));
   }
   std::vector<std::pair<std::size_t, std::size_t>> added;
@@ -127,14 +129,18 @@ void EdgeModCloneCmd::prepareClone(Media& copy, Groups const& groups) const {
   }
 }
 
-void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, Groups const& groups) const {
-  // Listed before the first change: each group's right length and modifications.
+std::map<std::string, std::vector<EdgeModification>> EdgeModCloneCmd::stripRightEdges(
+    EdgeModCommandHandler& handler, Groups const& groups) const {
+  // Listed before the first change: each group's right length and modifications, and the
+  // answer.
   std::vector<EdgeChange> changes;
   changes.reserve(groups.size());
+  std::map<std::string, std::vector<EdgeModification>> taken;
   std::size_t total = 0;
   for (std::string const& group : groups) {
     changes.push_back(EdgeChange{group, media_->rightEdgeModificationLength(group),
                                  media_->rightEdgeModifications(group)});
+    taken.emplace(group, changes.back().modifications);
     total += changes.back().modifications.size();
   }
   std::vector<std::pair<std::size_t, std::size_t>> removed;
@@ -164,6 +170,7 @@ void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, Groups con
     }
     throw;
   }
+  return taken;
 }
 
 }  // namespace Orvanta

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandBase.h"
@@ -24,16 +25,15 @@ class Media;
 // as it applies; makes the copy (`sharedClone`; what the copy holds of the edges is what the
 // media's kind copies); gives the copy left length 0 and the kept right length in every group,
 // then takes every left modification off it; then sets the media's right lengths to 0 and
-// takes its right modifications off. Undo gives the media back the kept right lengths and a
-// copy of each of the copy's right modifications bound to the media's parameter of the same
-// name; the copy is left as it is. Redo prepares the same copy and strips the media again,
-// without a new copy and without reading the lengths again.
+// takes its right modifications off. Undo gives the media back the kept right lengths and the
+// very right modifications it took off, each on the parameter it had (a parameter found again
+// by name could be another of the same name, which a later undo would then not find); the copy
+// is left as it is. Redo prepares the same copy and strips the media again, without a new copy
+// and without reading the lengths again.
 //
 // A step that fails puts back what it changed of the media before the failure passes on. A
 // command without a media refuses to run, before any change: `OrvantaException` "attempting to
-// use a null media"; a redo without a copy likewise. On undo, a right modification of the copy
-// whose parameter has no namesake in the media is refused ("trying to add an edge mod with a
-// null parameter ").
+// use a null media"; a redo without a copy likewise.
 //
 // `clone()` gives no command (an empty pointer): this one cannot be cloned. Written as
 // `<EdgeModCloneCmd id="1"  />`.
@@ -60,12 +60,15 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   // The copy's edges made as described above.
   void prepareClone(Media& copy, Groups const& groups) const;
   // The media's right edges taken off through `handler`, or, when that fails, left as they
-  // were.
-  void stripRightEdges(EdgeModCommandHandler& handler, Groups const& groups) const;
+  // were. Answers the modifications taken off, by group, in their order.
+  std::map<std::string, std::vector<EdgeModification>> stripRightEdges(
+      EdgeModCommandHandler& handler, Groups const& groups) const;
 
   std::shared_ptr<Media const> media_;
   std::shared_ptr<Media> mediaClone_;
   std::map<std::string, SafeRational> savedRightLengths_;
+  // The right modifications the latest execute or redo took off the media, by group.
+  std::map<std::string, std::vector<EdgeModification>> strippedRight_;
 };
 
 }  // namespace Orvanta

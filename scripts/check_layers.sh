@@ -14,7 +14,14 @@ layers=(foundation model parameters vector effects media timeline clipboard hist
 allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
-  "media/*.cpp project"
+  # File-backed media read their source and its file statistics.
+  "media/AbstractFileMedia.cpp project"
+  "media/AbstractIMFile.cpp project"
+  "media/AMFile.cpp project"
+  "media/FileMediaForwarding.cpp project"
+  "media/ScreenVMFile.cpp project"
+  "media/StandardVMFile.cpp project"
+  "media/VMFile.cpp project"
   # A group owns a mixer of its own, which names the group as its parent.
   "media/Group.cpp timeline"
 )

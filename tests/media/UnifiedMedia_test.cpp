@@ -22,7 +22,7 @@
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
-#include "orvanta/project/SharedCloneWithSourceWorker.h"
+#include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"

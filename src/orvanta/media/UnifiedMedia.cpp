@@ -22,7 +22,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/ParameterInterface.h"
-#include "orvanta/project/SharedCloneWithSourceWorker.h"
+#include "orvanta/media/SharedCloneWithSourceWorker.h"
 
 namespace Orvanta {
 

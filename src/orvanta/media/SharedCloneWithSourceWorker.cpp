@@ -1,4 +1,4 @@
-#include "orvanta/project/SharedCloneWithSourceWorker.h"
+#include "orvanta/media/SharedCloneWithSourceWorker.h"
 
 #include <utility>
 

@@ -15,6 +15,7 @@
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
@@ -22,7 +23,6 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/ParameterInterface.h"
-#include "orvanta/media/SharedCloneWithSourceWorker.h"
 
 namespace Orvanta {
 

@@ -169,6 +169,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/GroupChildrensTimeConverter.h"
 #include "orvanta/media/GroupMediaState.h"
+#include "orvanta/media/GroupMixer.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/ImageMedia.h"
 #include "orvanta/media/ImageTransition.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/ScreenIMFile.h"
@@ -185,6 +187,7 @@ TEST_F(ExtendFrameCmdTest, RefusesBeforeChangingAnything) {
   };
   Refusal const refusals[] = {
       {video, 250, kNotAnEdge},
+      {video, std::numeric_limits<OrvTime>::min(), kNotAnEdge},
       {effected, 1150, kNotAnEdge},
       {box, 100, "attempting to extend the frame of a media that has no source"},
       {loose, 0, "attempting to extend the frame of a media that is on no track"},
@@ -196,6 +199,9 @@ TEST_F(ExtendFrameCmdTest, RefusesBeforeChangingAnything) {
     scene().expectRefusal<OrvantaException>(extend, refusal.message);
     EXPECT_EQ(extend->numUndoCommands(), 0u);
   }
+  scene().expectRefusal<ValueException<OrvTime>>(
+      ExtendFrameCmd::create(video, 100, std::numeric_limits<OrvTime>::min()),
+      "the still's duration is out of range");
 }
 
 TEST_F(ExtendFrameCmdTest, HoldsTheStillToTheLastFrameOfTheMediaRange) {

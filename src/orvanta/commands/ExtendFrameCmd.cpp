@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
+#include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/AbstractIMFile.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/ScreenIMFile.h"
@@ -42,6 +46,15 @@ constexpr char kNotAnEdge[] =
 // that a still keeps.
 constexpr OrvTime kCursorActionWindow = 300;
 constexpr OrvTime kKeystrokeWindow = 30;
+
+// a + b on the track; refused when the sum is no 64-bit time.
+OrvTime trackTimeSum(OrvTime a, OrvTime b) {
+  std::optional<OrvTime> const sum = detail::checkedAdd(a, b);
+  if (!sum) {
+    throw ValueException<OrvTime>("the still's place on the track is out of range", b);
+  }
+  return *sum;
+}
 
 // The frame's time on the media's parameter axis, for a frame `offset` units after its start.
 RationalTime frameTimeAt(VisualMedia const& media, OrvTime offset) {
@@ -139,8 +152,12 @@ std::shared_ptr<AbstractIMFile> makeStill(VisualMedia const& media, RationalTime
   double const frame = frameTime.asDouble();
   Range<double> const mediaRange = media.visualMediaRange();
   double const last = mediaRange.start + mediaRange.duration - 1.0;
-  auto const position = static_cast<OrvTime>(last > frame ? frame : last);
-  OrvTime const length = duration < 0 ? -duration : duration;
+  OrvTime const position = detail::saturatedTime(last > frame ? frame : last);
+  std::optional<OrvTime> const length =
+      duration < 0 ? detail::checkedSubtract(0, duration) : duration;
+  if (!length) {
+    throw ValueException<OrvTime>("the still's duration is out of range", duration);
+  }
 
   SafeRational const t = media.fromParameterTime(media.opacity(), frameTime);
   OrvTime const tI = RationalUtil::toOrvTime(t);
@@ -148,12 +165,12 @@ std::shared_ptr<AbstractIMFile> makeStill(VisualMedia const& media, RationalTime
   detail::ScreenVideoDispatcher finder;
   media.receiveDispatcher(&finder);
   if (auto const video = finder.screenVideo()) {
-    auto still = std::make_shared<ScreenIMFile>(position, length, media.projectMutex(), source,
+    auto still = std::make_shared<ScreenIMFile>(position, *length, media.projectMutex(), source,
                                                 trackNumber, 1.0);
     freezeStreams(*video, t, tI, *still);
     return still;
   }
-  return std::make_shared<IMFile>(position, length, media.projectMutex(), source, trackNumber);
+  return std::make_shared<IMFile>(position, *length, media.projectMutex(), source, trackNumber);
 }
 
 // Each dimension of `still` gets, at its keyframe at time 0, the value of the same dimension
@@ -241,21 +258,24 @@ void ExtendFrameCmd::executeCommands(CommandHandler const* /*handler*/) {
   if (source == nullptr) {
     throw OrvantaException("attempting to extend the frame of a media that has no source");
   }
-  if (media_->parentTrack().expired()) {
+  std::shared_ptr<Track const> const track = media_->parentTrack().lock();
+  if (track == nullptr) {
     throw OrvantaException("attempting to extend the frame of a media that is on no track");
   }
 
   Range<OrvTime> const trackRange = media_->trackRange();
-  OrvTime offset = location_ - trackRange.start;
-  if (location_ == trackRange.end()) {
-    offset -= 1;
+  std::optional<OrvTime> const fromStart = detail::checkedSubtract(location_, trackRange.start);
+  if (!fromStart) {
+    // So far from the media that it is neither of its edges.
+    throw OrvantaException(kNotAnEdge);
   }
+  OrvTime const offset = location_ == trackRange.end() ? *fromStart - 1 : *fromStart;
   RationalTime const frameTime = frameTimeAt(*media_, offset);
   createdStill_ = makeStill(*media_, frameTime, duration_, source,
                             static_cast<unsigned int>(sourceFinder.trackNumber()));
   copyVisualProperties(frameTime, *media_, *createdStill_);
   copyEffects();
-  placeStill();
+  placeStill(track);
 }
 
 void ExtendFrameCmd::copyEffects() {
@@ -277,11 +297,7 @@ void ExtendFrameCmd::copyEffects() {
   }
 }
 
-void ExtendFrameCmd::placeStill() {
-  std::shared_ptr<Track const> const track = media_->parentTrack().lock();
-  if (track == nullptr) {
-    throw OrvantaException("attempting to extend the frame of a media that is on no track");
-  }
+void ExtendFrameCmd::placeStill(std::shared_ptr<Track const> const& track) {
   Range<OrvTime> const trackRange = media_->trackRange();
   OrvTime const start = trackRange.start;
   OrvTime const end = trackRange.end();
@@ -296,10 +312,11 @@ void ExtendFrameCmd::placeStill() {
       MultiCommand::execute(AddMediaCmd::create(track, createdStill_, end));
     }
   } else if (location_ == start) {
-    MultiCommand::execute(AddMediaCmd::create(track, createdStill_, start + duration_));
+    MultiCommand::execute(
+        AddMediaCmd::create(track, createdStill_, trackTimeSum(start, duration_)));
   } else {
     MultiCommand::execute(MoveCmd::create(track, media_, duration_));
-    MultiCommand::execute(AddMediaCmd::create(track, createdStill_, end + duration_));
+    MultiCommand::execute(AddMediaCmd::create(track, createdStill_, trackTimeSum(end, duration_)));
   }
 }
 

@@ -10,6 +10,7 @@
 namespace Orvanta {
 
 class AbstractIMFile;
+class Track;
 class VisualMedia;
 
 // Lengthens a visual media on its track by a still of its first or last frame, as one
@@ -38,8 +39,11 @@ class VisualMedia;
 // or a group ("attempting to extend the frame of a media that has no source"), a media on no
 // track ("attempting to extend the frame of a media that is on no track"), and a location that
 // is neither edge ("ExtendFrameCmd::parametricLocation must be at the beginning or the end of
-// m_vmedia"), found only once the still is made. A collision of the moved media or of the
-// still passes as the track throws it.
+// m_vmedia"), found only once the still is made (at once for a location so far from the media
+// that its distance is no 64-bit time). A duration whose length or place is no 64-bit time is
+// refused with `ValueException<OrvTime>` ("the still's duration is out of range", "the still's
+// place on the track is out of range"). A collision of the moved media or of the still passes
+// as the track throws it.
 //
 // Made by `create(media, location, duration)`; nothing is checked then. Written as
 // `<ExtendFrame id="1"  />`. A clone is a blank command: no media, location and duration 0, a
@@ -64,8 +68,8 @@ class ORVANTA_EXPORT ExtendFrameCmd : public CommandBase<ExtendFrameCmd, MultiCo
 
   // Adds a copy of each of the media's visual effects active at the frame to the still.
   void copyEffects();
-  // Moves the media when needed and adds the still next to it.
-  void placeStill();
+  // Moves the media on `track`, its track, when needed and adds the still next to it.
+  void placeStill(std::shared_ptr<Track const> const& track);
 
   std::shared_ptr<AbstractIMFile> createdStill_;
   std::shared_ptr<VisualMedia const> media_;

@@ -113,16 +113,6 @@ class ExtendFrameCmdTest : public ::testing::Test {
     return video;
   }
 
-  // The start and duration of every media on the pictures track, in order.
-  std::vector<Range<OrvTime>> picturesTrack() const {
-    std::vector<Range<OrvTime>> ranges;
-    auto const medias = scene().pictures->allMedias();
-    for (auto const& media : *medias) {
-      ranges.push_back(media->trackRange());
-    }
-    return ranges;
-  }
-
   testing::CommandScene const& scene() const { return files.scene; }
 
   // Missing stream files are reported on the standard streams.
@@ -166,7 +156,7 @@ TEST_F(ExtendFrameCmdTest, PutsAStillOfTheEdgeFrameAgainstThatEdge) {
     EXPECT_EQ(still->parentTrack().lock(), scene().pictures);
     EXPECT_EQ(still->trackRange(), edge.still);
     scene().project->undo();
-    EXPECT_EQ(picturesTrack(), std::vector<Range<OrvTime>>{Range<OrvTime>(100, 300)});
+    EXPECT_EQ(testing::trackSpans(*scene().pictures), "100-400");
     EXPECT_EQ(extend->createdImageMedia(), still);
     // The video leaves the track for the next case.
     scene().project->undo();
@@ -215,7 +205,7 @@ TEST_F(ExtendFrameCmdTest, HoldsTheStillToTheLastFrameOfTheMediaRange) {
   EXPECT_EQ(extend->createdImageMedia()->mediaRange().start, 10);
 }
 
-TEST_F(ExtendFrameCmdTest, CopiesTheVisualEffectsAtTheFrameFrozenAndWithoutEdges) {
+TEST_F(ExtendFrameCmdTest, CopiesTheLookAndTheVisualEffectsAtTheFrame) {
   EffectDef glow("Glow");
   glow.addParamDef("intensity", "double", 1.0, 10.0, 0.0)
       .addParamDef("radius", "double", 10.0, 100.0, 0.0)
@@ -237,10 +227,17 @@ TEST_F(ExtendFrameCmdTest, CopiesTheVisualEffectsAtTheFrameFrozenAndWithoutEdges
   shown->addRightEdgeModification("glow", EdgeModification(intensity, FadeOutFunc()));
   shown->setParameterRange(Range<RationalTime>(t(0), t(300)));
   early->setParameterRange(Range<RationalTime>(t(0), t(299)));
+  // The video fades and slides towards its last frame.
+  video->opacity()->setKeyFrame(t(299), 0.5, t(0));
+  video->nonConstTranslation()->at(0)->setKeyFrame(t(299), 7.0, t(0));
 
   auto const extend = ExtendFrameCmd::create(video, 400, 50);
   scene().expectRoundTrip(extend, [&] {
     auto const still = extend->createdImageMedia();
+    EXPECT_EQ(keyFramesOf<double>(*still->opacity()),
+              (std::vector<std::pair<RationalTime, double>>{{t(0), 0.5}}));
+    EXPECT_EQ(keyFramesOf<double>(*still->translation()->at(0)),
+              (std::vector<std::pair<RationalTime, double>>{{t(0), 7.0}}));
     ASSERT_EQ(still->numEffects(), 1);
     auto const copy = std::dynamic_pointer_cast<GenericEffect const>(still->effectAtIndex(0));
     ASSERT_NE(copy, nullptr);

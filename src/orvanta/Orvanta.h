@@ -297,6 +297,7 @@
 #include "orvanta/commands/CutRangeClippingCmd.h"
 #include "orvanta/commands/CutSelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
+#include "orvanta/commands/ExtendFrameCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertClippingCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"

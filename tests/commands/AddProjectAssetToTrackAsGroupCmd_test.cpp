@@ -22,6 +22,7 @@ namespace Orvanta {
 namespace {
 
 using testing::AssetScene;
+using testing::trackSpans;
 using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
 
@@ -30,7 +31,7 @@ std::vector<std::string> groupTracks(Group const& group) {
   std::vector<std::string> tracks;
   Mixer const& mixer = *group.mixer();
   for (int index = 0; index < mixer.numTracks(); ++index) {
-    tracks.push_back(AssetScene::spans(*mixer.trackAtIndex(static_cast<unsigned int>(index))));
+    tracks.push_back(trackSpans(*mixer.trackAtIndex(static_cast<unsigned int>(index))));
   }
   return tracks;
 }
@@ -45,14 +46,14 @@ TEST(AddProjectAssetToTrackAsGroupCmd, PlacesTheAssetAsOneGroupOfItsTracks) {
   stage.scene.expectRoundTrip(place, [&] {
     placed = place->group();
     ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(AssetScene::spans(*stage.first), "20-1020");
+    EXPECT_EQ(trackSpans(*stage.first), "20-1020");
     EXPECT_EQ(groupTracks(*placed), (std::vector<std::string>{"0-300", "100-190", "400-490", ""}));
     EXPECT_EQ(stage.sources(), (Sources{stage.clip, stage.mute}));
   });
   EXPECT_EQ(place->group(), placed);
   EXPECT_EQ(groupTracks(*placed), (std::vector<std::string>{"0-300", "100-190", "400-490", ""}));
   stage.scene.project->undo();
-  EXPECT_EQ(AssetScene::spans(*stage.first), "");
+  EXPECT_EQ(trackSpans(*stage.first), "");
   EXPECT_EQ(groupTracks(*placed), std::vector<std::string>{});
   EXPECT_EQ(stage.sources(), Sources{});
   EXPECT_EQ(writeXml(*place), "<AddProjectAssetToTrackAsGroupCmd id=\"1\"  />\n");
@@ -69,7 +70,7 @@ TEST(AddProjectAssetToTrackAsGroupCmd, AnAssetWithoutNamedMixerGivesAGroupWithou
   auto const place =
       AddProjectAssetToTrackAsGroupCmd::create(pictures, stage.first, 0, stage.bin());
   stage.scene.expectRoundTrip(place, [&] {
-    EXPECT_EQ(AssetScene::spans(*stage.first), "0-100");
+    EXPECT_EQ(trackSpans(*stage.first), "0-100");
     EXPECT_EQ(groupTracks(*place->group()), std::vector<std::string>{});
   });
 }

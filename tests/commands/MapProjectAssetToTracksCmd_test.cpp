@@ -19,6 +19,7 @@ namespace {
 
 using testing::AssetScene;
 using testing::exactRefusal;
+using testing::trackSpans;
 using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
 
@@ -38,12 +39,12 @@ TEST(MapProjectAssetToTracksCmd, PlacesCopiesOfTheMappedTracksShiftedByTheTime) 
   AssetScene stage;
   auto const map = assetMapping(stage, 50, {{2, stage.second}, {0, stage.first}});
   stage.scene.expectRoundTrip(map, [&] {
-    EXPECT_EQ(AssetScene::spans(*stage.first), "50-350");
-    EXPECT_EQ(AssetScene::spans(*stage.second), "450-540");
+    EXPECT_EQ(trackSpans(*stage.first), "50-350");
+    EXPECT_EQ(trackSpans(*stage.second), "450-540");
     EXPECT_EQ(stage.sources(), (Sources{stage.clip, stage.mute}));
   });
   stage.scene.project->undo();
-  EXPECT_EQ(AssetScene::spans(*stage.first), "");
+  EXPECT_EQ(trackSpans(*stage.first), "");
   EXPECT_EQ(stage.sources(), Sources{});
   EXPECT_EQ(writeXml(*map), "<MapProjectAssetToTracksCmd id=\"1\"  />\n");
   EXPECT_EQ(map->description(), "");
@@ -53,7 +54,7 @@ TEST(MapProjectAssetToTracksCmd, WithoutMappingsOnlyTheSourcesAreLoaded) {
   AssetScene stage;
   stage.scene.expectRoundTrip(assetMapping(stage, 50, {}), [&] {
     EXPECT_EQ(stage.sources(), (Sources{stage.clip, stage.mute}));
-    EXPECT_EQ(AssetScene::spans(*stage.first), "");
+    EXPECT_EQ(trackSpans(*stage.first), "");
   });
 }
 
@@ -68,14 +69,14 @@ TEST(MapProjectAssetToTracksCmd, APositionMappedTwiceKeepsItsFirstDestination) {
   map->addTrackMapping({1, stage.second});
   stage.scene.project->undo();
   stage.scene.project->redo();
-  EXPECT_EQ(AssetScene::spans(*stage.first), "0-300");
-  EXPECT_EQ(AssetScene::spans(*stage.second), "");
+  EXPECT_EQ(trackSpans(*stage.first), "0-300");
+  EXPECT_EQ(trackSpans(*stage.second), "");
 }
 
 TEST(MapProjectAssetToTracksCmd, TwoPositionsMayShareADestination) {
   AssetScene stage;
   stage.scene.expectRoundTrip(assetMapping(stage, 0, {{0, stage.first}, {2, stage.first}}),
-                              [&] { EXPECT_EQ(AssetScene::spans(*stage.first), "0-300 400-490"); });
+                              [&] { EXPECT_EQ(trackSpans(*stage.first), "0-300 400-490"); });
 }
 
 // Each refusal comes after the sources were loaded and, but for the negative position, a copy

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,19 +39,10 @@ namespace {
 using testing::CommandScene;
 using testing::exactRefusal;
 using testing::SourceCommandScene;
+using testing::trackSpans;
 using testing::writeXml;
 using MediaList = ProjectAsset::MediaList;
 using Sources = std::vector<std::shared_ptr<Source const>>;
-
-// A track's media as "start-end" in start order, separated by blanks: "0-10 20-30".
-std::string spans(Track const& track) {
-  std::ostringstream text;
-  for (auto entry = track.mediaBegin(), last = track.mediaEnd(); entry != last; ++entry) {
-    Range<OrvTime> const range = entry->second->trackRange();
-    text << (text.tellp() > 0 ? " " : "") << range.start << "-" << range.end();
-  }
-  return text.str();
-}
 
 // The first line of the asset's document: its own element and attributes.
 std::string openingLine(ProjectAsset const& asset) {
@@ -190,7 +180,7 @@ TEST(ProjectAsset, ARangeAssetLastsTheRangeEvenWithoutMedia) {
     auto const asset = rangeAsset(scene, each.range, {scene.pictures});
     EXPECT_EQ(asset->duration(), each.range.duration);
     EXPECT_EQ(asset->durationAttr()->value(), each.range.duration);
-    EXPECT_EQ(spans(*asset->timeline()->visualMixer()->trackAtIndex(0)), each.copied);
+    EXPECT_EQ(trackSpans(*asset->timeline()->visualMixer()->trackAtIndex(0)), each.copied);
     EXPECT_EQ(sourcesOf(*asset->sourceBin()), Sources{});
     EXPECT_EQ(openingLine(*asset),
               "<ProjectAsset id=\"1\" version=\"1.0\" displayName=\"\" duration=\"" +
@@ -215,7 +205,7 @@ TEST(ProjectAsset, ARangeAssetCopiesTheChosenTracksFromTheRangesStartWithTheProj
   EXPECT_EQ(scene.document(), before);
   auto const copies = asset->timeline()->visualMixer();
   ASSERT_EQ(copies->numTracks(), 1);
-  EXPECT_EQ(spans(*copies->trackAtIndex(0)), "50-350");
+  EXPECT_EQ(trackSpans(*copies->trackAtIndex(0)), "50-350");
   EXPECT_EQ(sourcesOf(*asset->sourceBin()), Sources{clip});
   EXPECT_EQ(asset->duration(), 400);
 
@@ -249,15 +239,15 @@ TEST(ProjectAsset, TheFilterThinsOnlyTheNamedMixerWithTheGreatestName) {
   EXPECT_EQ(asked, 2);
   auto const copy = asset->timeline();
   EXPECT_EQ(copy->mixerNames(), (std::vector<std::string>{"beta", "alpha"}));
-  EXPECT_EQ(spans(*copy->mixer("beta")->trackAtIndex(0)), "");
-  EXPECT_EQ(spans(*copy->mixer("alpha")->trackAtIndex(0)), "10-30 40-60");
-  EXPECT_EQ(spans(*copy->visualMixer()->trackAtIndex(0)), "10-30");
-  EXPECT_EQ(spans(*copy->audioMixer()->trackAtIndex(0)), "10-30");
+  EXPECT_EQ(trackSpans(*copy->mixer("beta")->trackAtIndex(0)), "");
+  EXPECT_EQ(trackSpans(*copy->mixer("alpha")->trackAtIndex(0)), "10-30 40-60");
+  EXPECT_EQ(trackSpans(*copy->visualMixer()->trackAtIndex(0)), "10-30");
+  EXPECT_EQ(trackSpans(*copy->audioMixer()->trackAtIndex(0)), "10-30");
 
   asked = 0;
   auto const unnamed = rangeAsset(scene, {0, 100}, {scene.pictures, scene.sounds}, everything);
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(spans(*unnamed->timeline()->visualMixer()->trackAtIndex(0)), "10-30");
+  EXPECT_EQ(trackSpans(*unnamed->timeline()->visualMixer()->trackAtIndex(0)), "10-30");
 }
 
 // The tracks of an asset made from a list of media, each as its spans, in order.
@@ -273,7 +263,7 @@ std::vector<std::string> generatedTracks(ProjectAsset const& asset) {
   for (int index = 0; index < mixer->numTracks(); ++index) {
     auto const track = mixer->trackAtIndex(static_cast<unsigned int>(index));
     EXPECT_NE(std::dynamic_pointer_cast<GenericTrack const>(track), nullptr);
-    tracks.push_back(spans(*track));
+    tracks.push_back(trackSpans(*track));
   }
   return tracks;
 }

@@ -1,7 +1,5 @@
 #include "support/AssetScene.h"
 
-#include <sstream>
-
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/sharedClone.h"
@@ -10,7 +8,6 @@
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
-#include "orvanta/timeline/Track.h"
 
 namespace Orvanta::testing {
 
@@ -37,15 +34,6 @@ AssetScene::AssetScene() {
   auto const main = project->newMixer("main");
   first = project->newTrack(main, -1);
   second = project->newTrack(main, -1);
-}
-
-std::string AssetScene::spans(Track const& track) {
-  std::ostringstream text;
-  for (auto entry = track.mediaBegin(), last = track.mediaEnd(); entry != last; ++entry) {
-    Range<OrvTime> const range = entry->second->trackRange();
-    text << (text.tellp() > 0 ? " " : "") << range.start << "-" << range.end();
-  }
-  return text.str();
 }
 
 std::shared_ptr<SourceBin const> AssetScene::bin() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "orvanta/project/ProjectAsset.h"
@@ -33,8 +32,6 @@ struct AssetScene {
 
   // The project's source bin.
   std::shared_ptr<SourceBin const> bin() const;
-  // A track's media as "start-end" in start order, separated by blanks: "0-10 20-30".
-  static std::string spans(Track const& track);
   // The project's sources, in the bin's order.
   std::vector<std::shared_ptr<Source const>> sources() const { return files.sources(); }
 

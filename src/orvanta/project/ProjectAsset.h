@@ -30,8 +30,10 @@ class Attribute;
 // `AddProjectAssetToTrackAsGroupCmd`) bring its sources and media into a project.
 //
 // The asset, its timeline, its bin and its attributes are bound to the project lock given to
-// `create`, of which the asset keeps only a weak pointer: the project must outlive the use of
-// the asset's locked operations (`DanglingWeakPtrException<ThreadSafe const>` otherwise).
+// `create` (the copy an asset made from a range holds is bound to the project of the timeline
+// it copies, the same one when that is the project's), of which the asset keeps only a weak
+// pointer: the project must outlive the use of the asset's locked operations
+// (`DanglingWeakPtrException<ThreadSafe const>` otherwise).
 //
 // Written as
 //

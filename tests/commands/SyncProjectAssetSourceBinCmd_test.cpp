@@ -10,6 +10,7 @@
 #include "orvanta/commands/AddProjectAssetToTrackAsGroupCmd.h"
 #include "orvanta/commands/MapProjectAssetToTracksCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/history/Command.h"
 #include "orvanta/project/SourceBin.h"
 #include "support/AssetScene.h"
 #include "support/ExactRefusal.h"
@@ -60,13 +61,14 @@ TEST(SyncProjectAssetSourceBinCmd, ABinHoldingEverySourceRecordsNothingButTheCom
   EXPECT_EQ(stage.sources(), (Sources{stage.clip, stage.mute}));
 }
 
-// The rule and the empty references are checked by every asset command when it is made.
+// Every asset command refuses the asset's own bin when it is made, and runs without an asset, a
+// bin or (placing as a group) a track only to be refused before any change.
 TEST(SyncProjectAssetSourceBinCmd, EveryAssetCommandRefusesTheAssetsOwnBinAndEmptyReferences) {
   AssetScene stage;
   auto const own = stage.asset->sourceBin();
   auto const bin = stage.bin();
-  using Make = std::function<void(std::shared_ptr<ProjectAsset const> const&,
-                                  std::shared_ptr<SourceBin const> const&)>;
+  using Make = std::function<std::shared_ptr<Command>(std::shared_ptr<ProjectAsset const> const&,
+                                                      std::shared_ptr<SourceBin const> const&)>;
   struct Maker {
     char const* name;
     Make make;
@@ -74,15 +76,15 @@ TEST(SyncProjectAssetSourceBinCmd, EveryAssetCommandRefusesTheAssetsOwnBinAndEmp
   std::vector<Maker> const commands{
       {"sync",
        [](auto const& asset, auto const& sourceBin) {
-         SyncProjectAssetSourceBinCmd::create(asset, sourceBin);
+         return SyncProjectAssetSourceBinCmd::create(asset, sourceBin);
        }},
       {"map",
        [](auto const& asset, auto const& sourceBin) {
-         MapProjectAssetToTracksCmd::create(asset, 0, sourceBin);
+         return MapProjectAssetToTracksCmd::create(asset, 0, sourceBin);
        }},
       {"group",
        [&stage](auto const& asset, auto const& sourceBin) {
-         AddProjectAssetToTrackAsGroupCmd::create(asset, stage.first, 0, sourceBin);
+         return AddProjectAssetToTrackAsGroupCmd::create(asset, stage.first, 0, sourceBin);
        }},
   };
   struct Refusal {
@@ -91,23 +93,24 @@ TEST(SyncProjectAssetSourceBinCmd, EveryAssetCommandRefusesTheAssetsOwnBinAndEmp
     std::shared_ptr<SourceBin const> sourceBin;
     char const* message;
   };
-  std::vector<Refusal> const refusals{
-      {"the asset's own bin", stage.asset, own,
-       "The sourceBin parameter cannot be ProjectAsset's sourceBin"},
+  std::vector<Refusal> const whenRun{
       {"no asset", nullptr, bin, "attempting to use a null project asset"},
       {"no bin", stage.asset, nullptr, "attempting to use a null source bin"},
   };
   for (Maker const& command : commands) {
-    for (Refusal const& refusal : refusals) {
-      SCOPED_TRACE(std::string(command.name) + ", " + refusal.name);
-      EXPECT_EQ(
-          exactRefusal<OrvantaException>([&] { command.make(refusal.asset, refusal.sourceBin); }),
-          refusal.message);
+    SCOPED_TRACE(command.name);
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { command.make(stage.asset, own); }),
+              "The sourceBin parameter cannot be ProjectAsset's sourceBin");
+    for (Refusal const& refusal : whenRun) {
+      SCOPED_TRACE(refusal.name);
+      stage.scene.expectRefusal<OrvantaException>(command.make(refusal.asset, refusal.sourceBin),
+                                                  refusal.message);
     }
   }
-  EXPECT_EQ(exactRefusal<OrvantaException>(
-                [&] { AddProjectAssetToTrackAsGroupCmd::create(stage.asset, nullptr, 0, bin); }),
-            "attempting to use a null track");
+  stage.scene.expectRefusal<OrvantaException>(
+      AddProjectAssetToTrackAsGroupCmd::create(stage.asset, nullptr, 0, bin),
+      "attempting to use a null track");
+  EXPECT_EQ(stage.sources(), Sources{});
 }
 
 TEST(SyncProjectAssetSourceBinCmd, ACloneSharesTheAssetTheBinAndTheHistory) {

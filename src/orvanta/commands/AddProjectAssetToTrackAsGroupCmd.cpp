@@ -24,8 +24,7 @@ AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
       track_(std::move(track)),
       time_(time),
       sourceBin_(std::move(sourceBin)) {
-  detail::requireOtherSourceBin(projectAsset_.get(), sourceBin_.get());
-  detail::requireTrack(track_.get());
+  detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
 }
 
 AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
@@ -49,6 +48,8 @@ AddProjectAssetToTrackAsGroupCmd* AddProjectAssetToTrackAsGroupCmd::clone() cons
 }
 
 void AddProjectAssetToTrackAsGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
+  detail::requireAssetAndBin(projectAsset_.get(), sourceBin_.get());
+  detail::requireTrack(track_.get());
   MultiCommand::execute(SyncProjectAssetSourceBinCmd::create(projectAsset_, sourceBin_));
   std::shared_ptr<Mixer const> const assetMixer = detail::assetMixer(*projectAsset_);
   group_ = Group::create(Range<OrvTime>(0, projectAsset_->duration()), track_->projectMutex());

@@ -33,9 +33,9 @@ class Track;
 // does not take a group: only generic tracks do) leaves the project as it was, the steps
 // already run undone first; the group made stays the command's `group()`, on no track.
 //
-// Made by `create(projectAsset, track, time, sourceBin)`, refused as
-// `SyncProjectAssetSourceBinCmd`'s `create` refuses, and with `OrvantaException` "attempting to
-// use a null track" for an empty track. The asset is only read.
+// Made by `create(projectAsset, track, time, sourceBin)`, and refused when made or run as
+// `SyncProjectAssetSourceBinCmd` is; run without a track, it is refused before any change with
+// `OrvantaException` "attempting to use a null track". The asset is only read.
 //
 // Written as `<AddProjectAssetToTrackAsGroupCmd id="1"  />`: neither the group nor the steps
 // are written. A clone copies the asset, the track, the time, the bin, the group and the name,

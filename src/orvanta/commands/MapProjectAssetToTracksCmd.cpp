@@ -19,7 +19,7 @@ MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(
     std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
     std::shared_ptr<SourceBin const> sourceBin)
     : projectAsset_(std::move(projectAsset)), time_(time), sourceBin_(std::move(sourceBin)) {
-  detail::requireOtherSourceBin(projectAsset_.get(), sourceBin_.get());
+  detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
 }
 
 MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other) =
@@ -45,6 +45,7 @@ MapProjectAssetToTracksCmd* MapProjectAssetToTracksCmd::clone() const {
 }
 
 void MapProjectAssetToTracksCmd::executeCommands(CommandHandler const* /*handler*/) {
+  detail::requireAssetAndBin(projectAsset_.get(), sourceBin_.get());
   MultiCommand::execute(SyncProjectAssetSourceBinCmd::create(projectAsset_, sourceBin_));
   std::shared_ptr<Mixer const> const mixer = detail::assetMixer(*projectAsset_);
   for (auto const& [index, destination] : trackMapping_) {

@@ -38,8 +38,8 @@ class Track;
 //     positions mapped to one track among them), a track that does not take the media's kind,
 //     a source the project lacks.
 //
-// Made by `create(projectAsset, time, sourceBin)`, refused as `SyncProjectAssetSourceBinCmd`'s
-// `create` refuses. The asset is only read.
+// Made by `create(projectAsset, time, sourceBin)`, and refused when made or run as
+// `SyncProjectAssetSourceBinCmd` is. The asset is only read.
 //
 // Written as `<MapProjectAssetToTracksCmd id="1"  />`: neither the mappings nor the steps are
 // written. A clone copies the asset, the time, the bin, the mappings and the name, and shares

@@ -14,7 +14,7 @@ namespace Orvanta {
 SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin)
     : projectAsset_(std::move(projectAsset)), sourceBin_(std::move(sourceBin)) {
-  detail::requireOtherSourceBin(projectAsset_.get(), sourceBin_.get());
+  detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
 }
 
 SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
@@ -33,6 +33,7 @@ SyncProjectAssetSourceBinCmd* SyncProjectAssetSourceBinCmd::clone() const {
 }
 
 void SyncProjectAssetSourceBinCmd::executeCommands(CommandHandler const* /*handler*/) {
+  detail::requireAssetAndBin(projectAsset_.get(), sourceBin_.get());
   // The asset's sources, listed first so that no read lock of the asset's bin is held while
   // the loads change the project's bin.
   std::vector<std::shared_ptr<Source const>> assetSources;

@@ -19,10 +19,11 @@ class SourceBin;
 // redo appends them again. `sourceBin` is the bin searched, normally the project's own: the
 // project's bin itself is not asked.
 //
-// Made by `create(projectAsset, sourceBin)`, which refuses with `OrvantaException`
-// "attempting to use a null project asset" or "attempting to use a null source bin" for an
-// empty pointer, and "The sourceBin parameter cannot be ProjectAsset's sourceBin" when
-// `sourceBin` is the asset's own bin. The asset is only read.
+// Made by `create(projectAsset, sourceBin)`, which refuses with `OrvantaException` "The
+// sourceBin parameter cannot be ProjectAsset's sourceBin" when `sourceBin` is the asset's own
+// bin. Running it without an asset or a bin is refused before any change, with
+// `OrvantaException` "attempting to use a null project asset" or "attempting to use a null
+// source bin". The asset is only read.
 //
 // Written as `<SyncProjectAssetSourceBinCmd id="1"  />`: neither the asset nor the loads are
 // written. A clone shares the asset, the bin, the name and the history of sub-commands.

@@ -16,15 +16,18 @@
 
 namespace Orvanta::detail {
 
-void requireOtherSourceBin(ProjectAsset const* asset, SourceBin const* sourceBin) {
+void refuseAssetsOwnBin(ProjectAsset const* asset, SourceBin const* sourceBin) {
+  if (asset != nullptr && sourceBin != nullptr && asset->sourceBin().get() == sourceBin) {
+    throw OrvantaException("The sourceBin parameter cannot be ProjectAsset's sourceBin");
+  }
+}
+
+void requireAssetAndBin(ProjectAsset const* asset, SourceBin const* sourceBin) {
   if (asset == nullptr) {
     throw OrvantaException("attempting to use a null project asset");
   }
   if (sourceBin == nullptr) {
     throw OrvantaException("attempting to use a null source bin");
-  }
-  if (asset->sourceBin().get() == sourceBin) {
-    throw OrvantaException("The sourceBin parameter cannot be ProjectAsset's sourceBin");
   }
 }
 

@@ -18,11 +18,15 @@ namespace detail {
 
 // What the project-asset commands share.
 
-// The refusals of making an asset command, before anything is made: `OrvantaException`
-// "attempting to use a null project asset", "attempting to use a null source bin", and "The
-// sourceBin parameter cannot be ProjectAsset's sourceBin" when `sourceBin` is the asset's own
-// bin.
-void requireOtherSourceBin(ProjectAsset const* asset, SourceBin const* sourceBin);
+// The refusal of making an asset command with the asset's own bin: `OrvantaException` "The
+// sourceBin parameter cannot be ProjectAsset's sourceBin". Empty references pass, to be refused
+// when the command runs (`requireAssetAndBin`).
+void refuseAssetsOwnBin(ProjectAsset const* asset, SourceBin const* sourceBin);
+
+// The refusals of running an asset command without its asset or its bin, before anything
+// changes: `OrvantaException` "attempting to use a null project asset", "attempting to use a
+// null source bin".
+void requireAssetAndBin(ProjectAsset const* asset, SourceBin const* sourceBin);
 
 // The mixer whose tracks an asset places: the named mixer of the asset's timeline whose name
 // comes first in `Timeline::mixerNames` (the greatest); empty when the timeline has no named

@@ -32,6 +32,7 @@
 #include "orvanta/commands/CutRangeClippingCmd.h"
 #include "orvanta/commands/CutSelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
+#include "orvanta/commands/ExtendFrameCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertClippingCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
@@ -913,6 +914,14 @@ std::vector<SweepCase> const& sweepCases() {
          return LoadScreenSourceCmd::create(
              "rec.trec",
              std::shared_ptr<ScreenMetaData>(ScreenMetaData::create(s.scene.project, {}, {})));
+       }},
+      {"ExtendFrame",
+       [](Stage const& s) {
+         // A still of the first frame before a video that moves aside, with the video's effect.
+         auto const video = std::dynamic_pointer_cast<VisualMedia>(s.video());
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 100));
+         video->addEffect(s.effect());
+         return ExtendFrameCmd::create(video, 100, 50);
        }},
   };
   return cases;

@@ -9,6 +9,9 @@
 // media at most 1.5 KB; an untouched keyframed double parameter at most 128 B with its name
 // and its interpolater. Copies of media made by `sharedClone`, and of parameters by their
 // `sharedCopy` (as a media's copy makes them), are measured beside the originals.
+// The media are measured as nobody has touched them: their keyframed parameters (transform,
+// crops, opacity, volume) are made only when first asked for, so the figures hold none of
+// them; each parameter a host asks for adds about the untouched parameter's figure.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed.
 

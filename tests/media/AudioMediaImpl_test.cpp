@@ -338,6 +338,19 @@ TEST_F(AudioMediaImplTest, WritesANewMediaWithItsVolumeAndFourAttributes) {
   EXPECT_FALSE(media->hasCaptions());
 }
 
+// The volume is made when first handed out, and writes then what the media wrote before; a
+// copy of a media that had not made it writes the same too.
+TEST_F(AudioMediaImplTest, TheVolumeMadeLateWritesWhatTheMediaWroteBefore) {
+  auto const media = FakeAudioClip::create(project, {10, 50}, {48000, 24, 2});
+  auto const copy = sharedClone(*media);
+  std::string const unmade = writeXml(*media);
+  EXPECT_EQ(writeXml(*copy), unmade);
+  EXPECT_EQ(media->volume()->numKeyFrames(), 1);
+  EXPECT_EQ(writeXml(*media), unmade);
+  EXPECT_NE(copy->volume(), media->volume());
+  EXPECT_EQ(writeXml(*copy), unmade);
+}
+
 TEST_F(AudioMediaImplTest, WritesKeyframesCaptionsEffectsLinksAndEdgeModificationsInOrder) {
   auto const media = FakeAudioClip::create(project, {10, 50}, {48000, 24, 2});
   auto const partner = FakeAudioClip::create(project, {10, 50});

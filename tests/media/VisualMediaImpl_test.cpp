@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
@@ -24,6 +25,7 @@
 #include "support/FakeCompositionFrame.h"
 #include "support/FakeProject.h"
 #include "support/MemoProvider.h"
+#include "support/ReadTogether.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
@@ -371,6 +373,58 @@ TEST_F(VisualMediaImplTest, ASlideNamingAMediaThatIsGoneRefusesAndChangesNothing
   EXPECT_EQ(writeXml(*box), before);
   // Outside the edge the slide is not asked.
   EXPECT_DOUBLE_EQ(box->transformedDoubleParameterValueAtTime(position, 50), 0.0);
+}
+
+// The parameters are made when first handed out; a copy of a media whose rotation and opacity
+// are made and whose other parameters are not writes the original's text, and so does it once
+// the parameter list has made all of them.
+TEST_F(VisualMediaImplTest, ACopyWithSomeParametersMadeWritesTheOriginalsText) {
+  auto const box = media(64, 48, 40);
+  box->nonConstRotation()->at(2)->setKeyFrame(20, 1.5, 0);
+  box->addLeftEdgeModification("fade", EdgeModification(box->opacity(), FadeInFunc()));
+  box->setLeftEdgeModificationLength("fade", 10);
+  auto const copy = sharedClone(*box);
+
+  std::string const original = writeXml(*box);
+  EXPECT_EQ(writeXml(*copy), original);
+  EXPECT_EQ(copy->parameterVector()->size(), box->parameterVector()->size());
+  EXPECT_EQ(writeXml(*copy), original);
+  EXPECT_EQ(writeXml(*box), original);
+}
+
+// Readers that ask a new media for a parameter at once all get the one parameter.
+TEST_F(VisualMediaImplTest, ConcurrentFirstRequestsGetOneParameter) {
+  std::shared_ptr<TextBox const> const box = media();
+  auto const seen = testing::readTogether(*project->mutex(), 8, [&] {
+    return std::make_pair(box->opacity(), box->geometryCropParam());
+  });
+  for (auto const& [opacity, crop] : seen) {
+    EXPECT_EQ(opacity, seen.front().first);
+    EXPECT_EQ(crop, seen.front().second);
+  }
+  EXPECT_EQ(box->opacity(), seen.front().first);
+  EXPECT_EQ(box->geometryCropParam(), seen.front().second);
+}
+
+// A parameter a copy makes after it was copied is the copy's: its observers hear its changes,
+// and it consults the copy's time scalar, also once the original is gone.
+TEST_F(VisualMediaImplTest, AParameterMadeLateBelongsToTheCopyThatMadeIt) {
+  auto box = media();
+  auto const copy = sharedClone(*box);
+  auto const opacity = copy->opacity();
+  EXPECT_NE(opacity, box->opacity());
+  UpdateCounter counter;
+  opacity->attach(&counter);
+  opacity->setKeyFrame(10, 0.0, 0);
+  EXPECT_EQ(counter.count(), 1);
+  opacity->detach(&counter);
+
+  box.reset();
+  // Less than one scaled unit before a keyframe, a parameter with an owner takes the
+  // keyframe's value; played four times slower, half a unit scales to two.
+  EXPECT_EQ(opacity->valueAtTime(RationalTime(19, 2)), 0.0);
+  copy->stretch(4.0);
+  EXPECT_NEAR(opacity->valueAtTime(RationalTime(19, 2)), 0.05, 1e-12);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/FakeProject.h"
 #include "support/FixedScalar.h"
 #include "support/GeometryNear.h"
+#include "support/ReadTogether.h"
 #include "support/XmlCheck.h"
 
 namespace Orvanta {
@@ -278,6 +279,44 @@ TEST_F(TransformerImplTest, XmlOfAFreshTransformer) {
     indented += " " + line + "\n";
   }
   EXPECT_EQ(transformerXml(transformer, 1), indented);
+}
+
+// A group nobody asked for is written as the made group: made now, one by one, the groups
+// change nothing in the text, identifiers included.
+TEST_F(TransformerImplTest, GroupsMadeLateWriteWhatTheyWroteBefore) {
+  std::string const unmade = transformerXml(transformer, 2);
+  transformer.scale();
+  transformer.nonConstTranslation();
+  EXPECT_EQ(transformerXml(transformer, 2), unmade);
+  transformer.rotation();
+  transformer.shear();
+  transformer.anchor();
+  EXPECT_EQ(transformerXml(transformer, 2), unmade);
+  EXPECT_EQ(transformer.calcTransformAtTime(&sameTime, 7), TransformMatrix());
+}
+
+// Readers that ask for a group at once all get the one group, made once.
+TEST_F(TransformerImplTest, ConcurrentFirstRequestsGetOneGroup) {
+  TransformerImpl const& reader = transformer;
+  auto const groups =
+      testing::readTogether(*project->mutex(), 8, [&] { return reader.translation(); });
+  ASSERT_NE(groups.front(), nullptr);
+  for (auto const& seen : groups) {
+    EXPECT_EQ(seen, groups.front());
+  }
+  EXPECT_EQ(reader.translation(), groups.front());
+  EXPECT_EQ(groups.front()->at(1)->name(), "translation1");
+}
+
+// A copy made while some groups are unmade writes the original's text; the groups it makes
+// later are its own.
+TEST_F(TransformerImplTest, ACopyOfPartlyMadeGroupsWritesTheSameAndMakesItsOwnLater) {
+  keyFrames(*transformer.nonConstRotation(), 10, {0, 0, kPi / 2});
+  TransformerImpl copy(transformer);
+  EXPECT_EQ(transformerXml(copy, 0), transformerXml(transformer, 0));
+  EXPECT_NE(copy.scale(), transformer.scale());
+  keyFrames(*copy.nonConstScale(), 0, {2, 2, 2});
+  EXPECT_EQ(transformer.calcTransformAtTime(&sameTime, 0), TransformMatrix());
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ std::shared_ptr<P> ownedClone(P const& parameter) {
   return std::shared_ptr<P>(parameter.clone());
 }
 
+// What the volume holds until it is edited.
+constexpr detail::ParameterDefault kVolume{"volume", 0, 1.0};
+
 }  // namespace
 
 AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sampleRate,
@@ -23,10 +26,8 @@ AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sa
     : ContentMediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
       sampleRate_(std::make_shared<Attribute<unsigned int>>(sampleRate, projectMutex)),
       bitDepth_(std::make_shared<Attribute<unsigned int>>(bitDepth, projectMutex)),
-      volume_(std::make_shared<InterpolatingParam<double>>(projectMutex, "volume", this)),
-      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)) {
-  volume_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
-}
+      volume_(kVolume),
+      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)) {}
 
 AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
     : Media(other),
@@ -34,16 +35,16 @@ AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
       ContentMediaImpl(other),
       sampleRate_(ownedClone(*other.sampleRate_)),
       bitDepth_(ownedClone(*other.bitDepth_)),
-      volume_(ownedClone(*other.volume_)),
+      volume_(other.volume_),
       gain_(ownedClone(*other.gain_)),
       captions_(other.captions_, this) {
-  volume_->setScalable(this);
+  volume_.setScalable(this);
 }
 
 AudioMediaImpl::~AudioMediaImpl() {
   // The volume and the captions may outlive the media in other hands: they must not consult
   // it any more. Raw members only; a destructor never locks.
-  volume_->setScalable(nullptr);
+  volume_.setScalable(nullptr);
   captions_.release();
 }
 
@@ -64,11 +65,11 @@ std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth
 }
 
 std::shared_ptr<InterpolatingParam<double> const> AudioMediaImpl::volume() const {
-  return volume_;
+  return volume_.made(projectMutex(), this);
 }
 
 std::shared_ptr<InterpolatingParam<double>> AudioMediaImpl::volume() {
-  return volume_;
+  return volume_.made(projectMutex(), this);
 }
 
 std::shared_ptr<Attribute<double> const> AudioMediaImpl::gain() const {
@@ -116,7 +117,7 @@ int AudioMediaImpl::numAttributes() const {
 // ---- XML
 
 void AudioMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
-  volume_->toXML(options, indentation, "name=\"volume\"");
+  volume_.toXML(options, indentation, "name=\"volume\"");
   xmlOfTocAndQuiz(options, indentation);
   if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = captions_.current()) {
     captions->toXML(options, indentation, "name=\"captions\"");

@@ -13,6 +13,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/detail/LazyParameter.h"
 
 namespace Orvanta {
 
@@ -31,7 +32,10 @@ class CaptionsParameterGenerator;
 // reports to its own observers, not to the media's.
 //
 // The volume and the captions consult the media's time scalar. A media lets go of them when it
-// dies, so that either can outlive it in other hands (a copy's captions consult the copy).
+// dies, so that either can outlive it in other hands (a copy's captions consult the copy). The
+// volume is made when somebody first asks for it, once, the same object every time after;
+// until then the media holds nothing for it and writes its XML as the made volume would. A
+// copy copies it only when it is made.
 //
 // A concrete kind supplies the editors, its channels, its parameter list, the conversions
 // between its parametric time and its parameters' times, its XML name and any attributes
@@ -108,7 +112,7 @@ class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public ContentMediaImpl
  private:
   std::shared_ptr<Attribute<unsigned int>> sampleRate_;
   std::shared_ptr<Attribute<unsigned int>> bitDepth_;
-  std::shared_ptr<InterpolatingParam<double>> volume_;
+  detail::LazyParameter<InterpolatingParam<double>> volume_;
   std::shared_ptr<Attribute<double>> gain_;
   detail::LazyCaptions captions_;
 };

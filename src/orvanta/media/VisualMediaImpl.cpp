@@ -12,23 +12,19 @@ namespace {
 
 constexpr int kCropDimensions = 4;
 
+constexpr detail::ParameterDefault kSourceCrop{"sourceCrop", kCropDimensions, 0.0};
+constexpr detail::ParameterDefault kGeometryCrop{"geometryCrop", kCropDimensions, 0.0};
+constexpr detail::ParameterDefault kOpacity{"opacity", 0, 1.0};
+
 // The four dimensions of `crop` at `time`, without edge modifications.
-std::array<double, kCropDimensions> cropValues(Parametric const& media, VectorParam const& crop,
+std::array<double, kCropDimensions> cropValues(Parametric const& media,
+                                               detail::LazyParameter<VectorParam> const& crop,
                                                SafeRational time) {
   std::array<double, kCropDimensions> values{};
   for (int i = 0; i < kCropDimensions; ++i) {
-    values[static_cast<std::size_t>(i)] = media.parameterValueAtTime<double>(crop.at(i), time);
+    values[static_cast<std::size_t>(i)] = crop.valueAt(media, i, time);
   }
   return values;
-}
-
-std::shared_ptr<VectorParam> newCrop(std::weak_ptr<ThreadSafe const> const& projectMutex,
-                                     std::string const& name, Scalable const* scalable) {
-  auto crop = std::make_shared<VectorParam>(projectMutex, kCropDimensions, name, scalable);
-  for (int i = 0; i < kCropDimensions; ++i) {
-    crop->at(i)->setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
-  }
-  return crop;
 }
 
 }  // namespace
@@ -37,20 +33,18 @@ VisualMediaImpl::VisualMediaImpl(Range<OrvTime> const& mediaRange, double minMed
                                  double maxMediaEnd,
                                  std::weak_ptr<ThreadSafe const> const& projectMutex)
     : ContentMediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
-      sourceCrop_(newCrop(projectMutex, "sourceCrop", this)),
-      geometryCrop_(newCrop(projectMutex, "geometryCrop", this)),
-      opacity_(std::make_shared<InterpolatingParam<double>>(projectMutex, "opacity", this)),
-      transformer_(projectMutex, this) {
-  opacity_->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
-}
+      sourceCrop_(kSourceCrop),
+      geometryCrop_(kGeometryCrop),
+      opacity_(kOpacity),
+      transformer_(projectMutex, this) {}
 
 VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
     : Media(other),
       VisualMedia(other),
       ContentMediaImpl(other),
-      sourceCrop_(std::make_shared<VectorParam>(*other.sourceCrop_)),
-      geometryCrop_(std::make_shared<VectorParam>(*other.geometryCrop_)),
-      opacity_(other.opacity_->sharedCopy()),
+      sourceCrop_(other.sourceCrop_),
+      geometryCrop_(other.geometryCrop_),
+      opacity_(other.opacity_),
       transformer_(other.transformer_),
       screenMetaData_(other.screenMetaData_) {
   setScalableOfParameters(this);
@@ -63,9 +57,9 @@ VisualMediaImpl::~VisualMediaImpl() {
 
 void VisualMediaImpl::setScalableOfParameters(Scalable const* scalable) {
   transformer_.setScalable(scalable);
-  opacity_->setScalable(scalable);
-  sourceCrop_->setScalable(scalable);
-  geometryCrop_->setScalable(scalable);
+  opacity_.setScalable(scalable);
+  sourceCrop_.setScalable(scalable);
+  geometryCrop_.setScalable(scalable);
 }
 
 // ---- Transformer
@@ -124,7 +118,7 @@ Rect<double> VisualMediaImpl::sourceCropRectAtTime(OrvTime time,
                                                    TransformMatrix const& /*matrix*/) const {
   ProjectReadLock lock(projectMutex());
   SafeRational const t(time);
-  auto const c = cropValues(*this, *sourceCrop_, t);
+  auto const c = cropValues(*this, sourceCrop_, t);
   double const width = this->width(t);
   double const height = this->height(t);
   return Rect<double>(c[0], c[3], width - c[0] - c[2], height - c[1] - c[3]);
@@ -139,35 +133,35 @@ Rect<double> VisualMediaImpl::geometryCropRectAtTime(SafeRational time,
   ProjectReadLock lock(projectMutex());
   double const width = this->width(time);
   double const height = this->height(time);
-  auto const c = cropValues(*this, *geometryCrop_, time);
+  auto const c = cropValues(*this, geometryCrop_, time);
   return Rect<double>(c[0] - width * 0.5, c[3] - height * 0.5, width - c[0] - c[2],
                       height - c[1] - c[3]);
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::sourceCropParam() const {
   ProjectReadLock lock(projectMutex());
-  return sourceCrop_;
+  return sourceCrop_.made(projectMutex(), this);
 }
 
 std::shared_ptr<VectorParam> VisualMediaImpl::sourceCropParam() {
-  return sourceCrop_;
+  return sourceCrop_.made(projectMutex(), this);
 }
 
 std::shared_ptr<VectorParam const> VisualMediaImpl::geometryCropParam() const {
   ProjectReadLock lock(projectMutex());
-  return geometryCrop_;
+  return geometryCrop_.made(projectMutex(), this);
 }
 
 std::shared_ptr<VectorParam> VisualMediaImpl::geometryCropParam() {
-  return geometryCrop_;
+  return geometryCrop_.made(projectMutex(), this);
 }
 
 std::shared_ptr<InterpolatingParam<double> const> VisualMediaImpl::opacity() const {
-  return opacity_;
+  return opacity_.made(projectMutex(), this);
 }
 
 std::shared_ptr<InterpolatingParam<double>> VisualMediaImpl::opacity() {
-  return opacity_;
+  return opacity_.made(projectMutex(), this);
 }
 
 Parametric const& VisualMediaImpl::parametric() const {
@@ -206,9 +200,9 @@ std::unique_ptr<Parametric::ParameterVector> VisualMediaImpl::parameterVector() 
 
 void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
   Transformer::addTransformerParametersToParameters(&transformer_, parameters);
-  addVectorParamToParameters(sourceCrop_, parameters);
-  addVectorParamToParameters(geometryCrop_, parameters);
-  parameters->push_back(opacity_);
+  addVectorParamToParameters(sourceCrop_.made(projectMutex(), this), parameters);
+  addVectorParamToParameters(geometryCrop_.made(projectMutex(), this), parameters);
+  parameters->push_back(opacity_.made(projectMutex(), this));
   addTocAndQuiz(parameters);
 }
 
@@ -225,9 +219,9 @@ void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 void VisualMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const {
-  sourceCrop_->toXML(options, indentation, "name=\"sourceCrop\"");
-  geometryCrop_->toXML(options, indentation, "name=\"geometryCrop\"");
-  opacity_->toXML(options, indentation, "name=\"opacity\"");
+  sourceCrop_.toXML(options, indentation, "name=\"sourceCrop\"");
+  geometryCrop_.toXML(options, indentation, "name=\"geometryCrop\"");
+  opacity_.toXML(options, indentation, "name=\"opacity\"");
 }
 
 void VisualMediaImpl::xmlOfAttributes(XMLOptions& options, int indentation) const {

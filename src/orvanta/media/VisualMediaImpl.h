@@ -11,6 +11,7 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
+#include "orvanta/parameters/detail/LazyParameter.h"
 
 namespace Orvanta {
 
@@ -23,7 +24,10 @@ namespace Orvanta {
 //     (sourceCrop0 .. sourceCrop3), every dimension 0 at time 0;
 //   - the opacity "opacity", 1 at time 0.
 // The transform groups, crops and opacity consult the media's time scalar. A media lets go of
-// them when it dies (they may outlive it in other hands).
+// them when it dies (they may outlive it in other hands). Each of them is made when somebody
+// first asks for it (also through the parameter list), once, the same object every time after;
+// until then the media holds nothing for it, and reads its values and writes its XML from the
+// state described above, as the made parameter would. A copy copies only the made ones.
 //
 // A concrete kind supplies its width and height, the editors, its screen metadata and visual
 // media range, the conversions between its parametric time and its parameters' times, its
@@ -130,9 +134,9 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaIm
   // Hands `scalable` to every parameter that consults the media's time scalar.
   void setScalableOfParameters(Scalable const* scalable);
 
-  std::shared_ptr<VectorParam> sourceCrop_;
-  std::shared_ptr<VectorParam> geometryCrop_;
-  std::shared_ptr<InterpolatingParam<double>> opacity_;
+  detail::LazyParameter<VectorParam> sourceCrop_;
+  detail::LazyParameter<VectorParam> geometryCrop_;
+  detail::LazyParameter<InterpolatingParam<double>> opacity_;
   TransformerImpl transformer_;
   std::shared_ptr<ScreenMetaDataAttribute> screenMetaData_;
 };

@@ -103,6 +103,10 @@ unsigned int XMLOptions::assignNewIdent(XMLable const* object) {
   return ident;
 }
 
+unsigned int XMLOptions::newIdent() {
+  return nextIdent_++;
+}
+
 unsigned int XMLOptions::partIdent(void const* part) {
   unsigned int ident = idents_.find(part);
   if (ident == 0) {

@@ -89,6 +89,11 @@ class ORVANTA_EXPORT XMLOptions {
   // Gives `object` the next identifier (replacing any it had) and returns it.
   unsigned int assignNewIdent(XMLable const* object);
 
+  // Takes the next identifier without giving it to any object or part, so that nothing finds
+  // it afterwards: for an element written in place of an object that is not made yet (a
+  // parameter still at its default), numbered as that object would have been.
+  unsigned int newIdent();
+
   // The identifier of `part`, an element that its owner writes itself without the part being
   // an XMLable object (a keyframe that a parameter keeps as plain data). Given on first request
   // and kept for the run like an object's; keyed by the part's address, which must stay the

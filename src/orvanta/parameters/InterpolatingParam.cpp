@@ -8,6 +8,7 @@
 #include "orvanta/model/XMLable.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
+#include "orvanta/parameters/detail/DefaultParameterXml.h"
 
 namespace Orvanta {
 
@@ -15,6 +16,14 @@ template <typename T>
 InterpolatingParam<T>::InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex,
                                           std::string const& name, Scalable const* scalable)
     : ParameterImpl<T>(std::move(projectMutex), name, scalable) {}
+
+template <typename T>
+InterpolatingParam<T>::InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex,
+                                          std::string const& name, Scalable const* scalable,
+                                          T const& value)
+    : ParameterImpl<T>(std::move(projectMutex), name, scalable) {
+  this->keyFrames_.emplace(RationalTime(0), value, RationalTime(0), this->projectMutex());
+}
 
 template <typename T>
 InterpolatingParam<T>::InterpolatingParam(InterpolatingParam const& other)
@@ -137,12 +146,12 @@ void InterpolatingParam<T>::xmlAttributes(XMLOptions& options) const {
   }
   // Each parameter holds its one keyframe, at 0: its value is the value everywhere.
   InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
-  options.writeAttribute("interp", interpolaters != nullptr
-                                       ? KeyFrameMap<std::shared_ptr<Interpolater<T>>>::value(
-                                             interpolaters->keyFrames().begin())
-                                       : LinearInterpolater<T>::instance());
-  options.writeAttribute(" value", KeyFrameMap<T>::value(this->keyFrames().begin()));
-  options.write(" ");
+  detail::DefaultParameterXml::writeSimpleAttributes(
+      options,
+      interpolaters != nullptr
+          ? KeyFrameMap<std::shared_ptr<Interpolater<T>>>::value(interpolaters->keyFrames().begin())
+          : LinearInterpolater<T>::instance(),
+      KeyFrameMap<T>::value(this->keyFrames().begin()));
 }
 
 template <typename T>

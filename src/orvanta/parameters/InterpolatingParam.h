@@ -53,6 +53,11 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // same project and consults no owner.
   InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& name,
                      Scalable const* scalable);
+  // The same parameter holding one keyframe at time 0 without lead-in whose value is `value`,
+  // as `setKeyFrame(0, value, 0)` would leave it, but made without reporting a change: for an
+  // owner that makes its parameters with their first keyframe, possibly while it is being read.
+  InterpolatingParam(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& name,
+                     Scalable const* scalable, T const& value);
   ~InterpolatingParam() override;
 
   // The ident attribute's value.

@@ -18,67 +18,67 @@ namespace {
 
 constexpr int kDimensions = 3;
 
-// A group of three dimensions whose single keyframe, at time 0 without lead-in, holds `value`.
-std::shared_ptr<VectorParam> makeGroup(std::weak_ptr<ThreadSafe const> const& projectMutex,
-                                       std::string const& name, Scalable const* scalable,
-                                       double value) {
-  auto group = std::make_shared<VectorParam>(projectMutex, kDimensions, name, scalable);
-  for (int i = 0; i < kDimensions; ++i) {
-    group->at(i)->setKeyFrame(RationalTime(0), value, RationalTime(0));
-  }
-  return group;
-}
+// The identity: what each group holds until it is edited.
+constexpr detail::ParameterDefault kTranslation{"translation", kDimensions, 0.0};
+constexpr detail::ParameterDefault kRotation{"rotation", kDimensions, 0.0};
+constexpr detail::ParameterDefault kShear{"shear", kDimensions, 0.0};
+constexpr detail::ParameterDefault kScale{"scale", kDimensions, 1.0};
+constexpr detail::ParameterDefault kAnchor{"anchor", kDimensions, 0.0};
 
 // The values of `group`'s dimensions at `time` of `parametric`, each read at its own
-// parameter time.
-std::array<double, kDimensions> valuesAt(VectorParam const& group, Parametric const& parametric,
-                                         SafeRational time) {
+// parameter time (the identity's values while the group is not made).
+std::array<double, kDimensions> valuesAt(detail::LazyParameter<VectorParam> const& group,
+                                         Parametric const& parametric, SafeRational time) {
   std::array<double, kDimensions> values{};
   for (int i = 0; i < kDimensions; ++i) {
-    values[static_cast<std::size_t>(i)] =
-        parametric.parameterValueAtTime<double>(group.at(i), time);
+    values[static_cast<std::size_t>(i)] = group.valueAt(parametric, i, time);
   }
   return values;
-}
-
-std::shared_ptr<VectorParam> cloneGroup(VectorParam const& group) {
-  return std::make_shared<VectorParam>(group);
 }
 
 }  // namespace
 
 TransformerImpl::TransformerImpl(std::weak_ptr<ThreadSafe const> projectMutex,
                                  Scalable const* scalable)
-    : translation_(makeGroup(projectMutex, "translation", scalable, 0.0)),
-      rotation_(makeGroup(projectMutex, "rotation", scalable, 0.0)),
-      shear_(makeGroup(projectMutex, "shear", scalable, 0.0)),
-      scale_(makeGroup(projectMutex, "scale", scalable, 1.0)),
-      anchor_(makeGroup(projectMutex, "anchor", scalable, 0.0)) {}
+    : projectMutex_(std::move(projectMutex)),
+      scalable_(scalable),
+      translation_(kTranslation),
+      rotation_(kRotation),
+      shear_(kShear),
+      scale_(kScale),
+      anchor_(kAnchor) {}
 
 TransformerImpl::TransformerImpl(TransformerImpl const& other)
     : Transformer(other),
-      translation_(cloneGroup(*other.translation_)),
-      rotation_(cloneGroup(*other.rotation_)),
-      shear_(cloneGroup(*other.shear_)),
-      scale_(cloneGroup(*other.scale_)),
-      anchor_(cloneGroup(*other.anchor_)) {}
+      projectMutex_(other.projectMutex_),
+      scalable_(other.scalable_),
+      translation_(other.translation_),
+      rotation_(other.rotation_),
+      shear_(other.shear_),
+      scale_(other.scale_),
+      anchor_(other.anchor_) {}
 
 TransformerImpl::~TransformerImpl() = default;
 
+std::shared_ptr<VectorParam> const& TransformerImpl::made(
+    detail::LazyParameter<VectorParam> const& group) const {
+  return group.made(projectMutex_, scalable_);
+}
+
 std::shared_ptr<VectorParam const> TransformerImpl::translation() const {
-  return translation_;
+  return made(translation_);
 }
 std::shared_ptr<VectorParam const> TransformerImpl::rotation() const {
-  return rotation_;
+  return made(rotation_);
 }
 std::shared_ptr<VectorParam const> TransformerImpl::shear() const {
-  return shear_;
+  return made(shear_);
 }
 std::shared_ptr<VectorParam const> TransformerImpl::scale() const {
-  return scale_;
+  return made(scale_);
 }
 std::shared_ptr<VectorParam const> TransformerImpl::anchor() const {
-  return anchor_;
+  return made(anchor_);
 }
 
 TransformMatrix TransformerImpl::calcTransformAtTime(Parametric const* parametric,
@@ -109,12 +109,12 @@ TransformMatrix TransformerImpl::transformAt(Parametric const& parametric, SafeR
   {
     // One read lock around the fifteen reads (each dimension nests its own under it), so that
     // no command of another thread lands between them.
-    ProjectReadLock lock(translation_->projectMutex());
-    scale = givenScale ? *givenScale : valuesAt(*scale_, parametric, time);
-    translation = givenTranslation ? *givenTranslation : valuesAt(*translation_, parametric, time);
-    rotation = valuesAt(*rotation_, parametric, time);
-    shear = valuesAt(*shear_, parametric, time);
-    anchor = valuesAt(*anchor_, parametric, time);
+    ProjectReadLock lock(projectMutex_);
+    scale = givenScale ? *givenScale : valuesAt(scale_, parametric, time);
+    translation = givenTranslation ? *givenTranslation : valuesAt(translation_, parametric, time);
+    rotation = valuesAt(rotation_, parametric, time);
+    shear = valuesAt(shear_, parametric, time);
+    anchor = valuesAt(anchor_, parametric, time);
   }
   return GraphicsUtil::calcTransformFromComponents(scale, Point(translation), rotation, shear,
                                                    Point(anchor));
@@ -123,17 +123,18 @@ TransformMatrix TransformerImpl::transformAt(Parametric const& parametric, SafeR
 void TransformerImpl::genXMLForTransformer(XMLOptions& options, int indentation) const {
   std::string const indent = XMLable::genIndent(indentation);
   options.write(indent, "<Transformer>\n");
-  translation_->toXML(options, indentation + 1, "name=\"translation\"");
-  rotation_->toXML(options, indentation + 1, "name=\"rotation\"");
-  shear_->toXML(options, indentation + 1, "name=\"shear\"");
-  scale_->toXML(options, indentation + 1, "name=\"scale\"");
-  anchor_->toXML(options, indentation + 1, "name=\"anchor\"");
+  translation_.toXML(options, indentation + 1, "name=\"translation\"");
+  rotation_.toXML(options, indentation + 1, "name=\"rotation\"");
+  shear_.toXML(options, indentation + 1, "name=\"shear\"");
+  scale_.toXML(options, indentation + 1, "name=\"scale\"");
+  anchor_.toXML(options, indentation + 1, "name=\"anchor\"");
   options.write(indent, "</Transformer>\n");
 }
 
 void TransformerImpl::setScalable(Scalable const* scalable) {
-  for (VectorParam* group :
-       {translation_.get(), rotation_.get(), shear_.get(), scale_.get(), anchor_.get()}) {
+  scalable_ = scalable;
+  for (detail::LazyParameter<VectorParam>* group :
+       {&translation_, &rotation_, &shear_, &scale_, &anchor_}) {
     group->setScalable(scalable);
   }
 }

@@ -9,6 +9,7 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/Transformer.h"
 #include "orvanta/parameters/VectorParam.h"
+#include "orvanta/parameters/detail/LazyParameter.h"
 
 namespace Orvanta {
 
@@ -17,6 +18,11 @@ class Scalable;
 // The transformer that visual objects hold as a base or member: it owns its five groups,
 // "translation", "rotation", "shear", "scale" and "anchor", of three dimensions each
 // (translation0, translation1, translation2 and so on), and shares them with whoever asks.
+//
+// A group is made when somebody first asks for it (once, also when readers on several threads
+// ask at once; the same group every time after); until then the transformer holds nothing for
+// it, computes the transform from the identity's values and writes the group's XML as the made
+// group would. A copy copies only the groups that are made.
 //
 // It has no lock of its own. A transform at a time reads its fifteen values under one read
 // lock of the project, so it never mixes values from before and after another thread's
@@ -27,7 +33,8 @@ class ORVANTA_EXPORT TransformerImpl : public Transformer {
   // 1 for the three scale dimensions and 0 for all others. The groups are bound to
   // `projectMutex` and consult `scalable` (null for none).
   TransformerImpl(std::weak_ptr<ThreadSafe const> projectMutex, Scalable const* scalable);
-  // A transformer with clones of the other's five groups; nothing is shared.
+  // A transformer with clones of the other's groups that are made (the others stay unmade);
+  // nothing is shared.
   TransformerImpl(TransformerImpl const& other);
   TransformerImpl& operator=(TransformerImpl const&) = delete;
   ~TransformerImpl() override;
@@ -48,8 +55,9 @@ class ORVANTA_EXPORT TransformerImpl : public Transformer {
 
   void genXMLForTransformer(XMLOptions& options, int indentation) const override;
 
-  // Hands `scalable` (null for none) to every dimension, translation first and anchor last.
-  // Visual media call it with themselves after they are copied and with null before they die.
+  // Hands `scalable` (null for none) to every dimension, translation first and anchor last,
+  // and to the groups made later. Visual media call it with themselves after they are copied
+  // and with null before they die.
   void setScalable(Scalable const* scalable);
 
  private:
@@ -61,11 +69,16 @@ class ORVANTA_EXPORT TransformerImpl : public Transformer {
                               std::optional<Values> const& givenScale,
                               std::optional<Values> const& givenTranslation) const;
 
-  std::shared_ptr<VectorParam> translation_;
-  std::shared_ptr<VectorParam> rotation_;
-  std::shared_ptr<VectorParam> shear_;
-  std::shared_ptr<VectorParam> scale_;
-  std::shared_ptr<VectorParam> anchor_;
+  // The group, made on first request.
+  std::shared_ptr<VectorParam> const& made(detail::LazyParameter<VectorParam> const& group) const;
+
+  std::weak_ptr<ThreadSafe const> projectMutex_;
+  Scalable const* scalable_;
+  detail::LazyParameter<VectorParam> translation_;
+  detail::LazyParameter<VectorParam> rotation_;
+  detail::LazyParameter<VectorParam> shear_;
+  detail::LazyParameter<VectorParam> scale_;
+  detail::LazyParameter<VectorParam> anchor_;
 };
 
 }  // namespace Orvanta

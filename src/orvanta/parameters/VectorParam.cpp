@@ -8,17 +8,44 @@
 
 namespace Orvanta {
 
+namespace {
+
+// `count` dimensions named `name` followed by their index, made by `make(dimensionName)`.
+template <typename Make>
+std::vector<std::shared_ptr<InterpolatingParam<double>>> makeDimensions(int count,
+                                                                        std::string const& name,
+                                                                        Make const& make) {
+  std::vector<std::shared_ptr<InterpolatingParam<double>>> dimensions;
+  if (count > 0) {
+    dimensions.reserve(static_cast<std::size_t>(count));
+  }
+  for (int i = 0; i < count; ++i) {
+    dimensions.push_back(make(name + std::to_string(i)));
+  }
+  return dimensions;
+}
+
+}  // namespace
+
 VectorParam::VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
                          std::string const& name, Scalable const* scalable)
-    : SubProject(projectMutex), name_(detail::internedName(name)) {
-  if (numDimensions > 0) {
-    dimensions_.reserve(static_cast<std::size_t>(numDimensions));
-  }
-  for (int i = 0; i < numDimensions; ++i) {
-    dimensions_.push_back(std::make_shared<InterpolatingParam<double>>(
-        projectMutex, name + std::to_string(i), scalable));
-  }
-}
+    : SubProject(projectMutex),
+      dimensions_(makeDimensions(numDimensions, name,
+                                 [&](std::string const& dimensionName) {
+                                   return std::make_shared<InterpolatingParam<double>>(
+                                       projectMutex, dimensionName, scalable);
+                                 })),
+      name_(detail::internedName(name)) {}
+
+VectorParam::VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
+                         std::string const& name, Scalable const* scalable, double value)
+    : SubProject(projectMutex),
+      dimensions_(makeDimensions(numDimensions, name,
+                                 [&](std::string const& dimensionName) {
+                                   return std::make_shared<InterpolatingParam<double>>(
+                                       projectMutex, dimensionName, scalable, value);
+                                 })),
+      name_(detail::internedName(name)) {}
 
 VectorParam::VectorParam(VectorParam const& other)
     : SubProject(other), Cloneable(other), Identified(other), name_(other.name_) {

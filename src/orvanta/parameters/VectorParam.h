@@ -44,6 +44,10 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
   // ident attribute, made when first asked for, holds `name`.
   VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
               std::string const& name, Scalable const* scalable);
+  // The same group whose dimensions each hold one keyframe at time 0 without lead-in whose
+  // value is `value`, made without reporting a change (see `InterpolatingParam`).
+  VectorParam(std::weak_ptr<ThreadSafe const> projectMutex, int numDimensions,
+              std::string const& name, Scalable const* scalable, double value);
   // A group of the same project with the other's name (a copy of its ident attribute when it
   // has one made) and a clone of each of its dimensions (keyframes, interpolaters and names
   // come along; nothing is shared), and no metadata.

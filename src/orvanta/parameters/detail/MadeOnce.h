@@ -28,6 +28,13 @@ class MadeOnce {
     return owner != nullptr ? owner->object.get() : nullptr;
   }
 
+  // The object as its owner holds it, or an empty pointer while none is made.
+  std::shared_ptr<T> const& shared() const {
+    static std::shared_ptr<T> const none;
+    Owner const* const owner = owner_.load(std::memory_order_acquire);
+    return owner != nullptr ? owner->object : none;
+  }
+
   // The object, made by `make()` (a `std::shared_ptr<T>`) when there is none yet.
   template <typename Make>
   std::shared_ptr<T> const& made(Make&& make) const {

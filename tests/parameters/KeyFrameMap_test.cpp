@@ -114,6 +114,39 @@ TEST_F(KeyFrameMapTest, AMovedKeyFrameKeepsItsObjectAndIsRetimed) {
   EXPECT_EQ(keyFrames.times(), (std::vector<RationalTime>{0, 7, 15}));
 }
 
+// Insertions and removals move the later keyframes: each keeps its object (stored whole, or
+// made by a reader from plain data) or its plain data, also when the store outgrows its room.
+TEST_F(KeyFrameMapTest, KeyFramesKeepWhatTheyHoldWhenOthersComeAndGo) {
+  KeyFrameMap<double> keyFrames;
+  keyFrames.emplace(100, std::make_shared<KeyFrame<double>>(project, 100, 1.0, 0));
+  keyFrames.emplace(90, 2.0, 0, project);
+  auto const stored = keyFrames.keyFrame(keyFrames.find(100), project);
+  auto const made = keyFrames.keyFrame(keyFrames.find(90), project);
+  keyFrames.emplace(95, 3.0, 1, project);
+  for (int i = 0; i < 40; ++i) {
+    keyFrames.emplace(i, 0.5 * i, 0, project);
+  }
+  keyFrames.take(keyFrames.find(0), project);
+  keyFrames.move(95, 50);
+  ASSERT_EQ(keyFrames.size(), 42U);
+  EXPECT_EQ(keyFrames.keyFrame(keyFrames.find(100), project), stored);
+  EXPECT_EQ(keyFrames.keyFrame(keyFrames.find(90), project), made);
+  EXPECT_EQ(KeyFrameMap<double>::value(keyFrames.find(50)), 3.0);
+  EXPECT_EQ(KeyFrameMap<double>::leadInLength(keyFrames.find(50)), RationalTime(1));
+  EXPECT_EQ(KeyFrameMap<double>::value(keyFrames.find(39)), 19.5);
+  EXPECT_EQ(keyFrames.firstTime(), RationalTime(1));
+  EXPECT_EQ(keyFrames.previousTime(90), RationalTime(50));
+  EXPECT_EQ(keyFrames.nextTime(90), RationalTime(100));
+
+  auto saved = keyFrames.snapshot();
+  keyFrames.clear();
+  keyFrames.emplace(7, 7.0, 0, project);
+  keyFrames.restore(std::move(saved));
+  ASSERT_EQ(keyFrames.size(), 42U);
+  EXPECT_EQ(keyFrames.keyFrame(keyFrames.find(100), project), stored);
+  EXPECT_EQ(KeyFrameMap<double>::value(keyFrames.find(1)), 0.5);
+}
+
 TEST_F(KeyFrameMapTest, PlainAndObjectKeyFramesAreWrittenAlike) {
   KeyFrameMap<double> keyFrames;
   keyFrames.emplace(0, 0.1, 0, project);

@@ -8,9 +8,12 @@
 #include <mutex>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/XmlForm.h"
+#include "orvanta/model/detail/SmallMutex.h"
+#include "orvanta/parameters/detail/TimeOrder.h"
 
 namespace Orvanta::detail {
 
@@ -24,20 +27,20 @@ RationalTime afterEveryKeyFrame() {
   return RationalTime(std::numeric_limits<std::int64_t>::max(), 1);
 }
 
-template <typename Map>
-auto entryAt(Map& entries, RationalTime time) {
-  auto const found = entries.find(time);
-  if (found == entries.end()) {
-    throw KeyFrameException(time);
-  }
-  return found;
+// Guards the making of keyframe objects by readers, for every store: making is rare and short.
+SmallMutex& makingMutex() {
+  static SmallMutex mutex;
+  return mutex;
 }
 
 }  // namespace
 
 // ---- Entry
 
-static_assert(sizeof(KeyFrameStore::Entry) == 32, "a plain keyframe fits an 80-byte node");
+static_assert(sizeof(KeyFrameStore::Entry) == 32, "a plain keyframe takes a 48-byte slot");
+static_assert(sizeof(KeyFrameStore::Slot) == 48 && alignof(KeyFrameStore::Slot) <= 8,
+              "the inline slot's storage fits a slot");
+static_assert(std::is_nothrow_move_constructible_v<KeyFrameStore::Slot>);
 static_assert(std::is_trivially_copyable_v<RationalTime> &&
               std::is_trivially_destructible_v<RationalTime>);
 
@@ -57,6 +60,17 @@ KeyFrameStore::Entry::Entry(Entry const& other) : owner_(nullptr) {
   } else {
     std::memcpy(storage_, other.storage_, sizeof(storage_));
   }
+}
+
+KeyFrameStore::Entry::Entry(Entry&& other) noexcept : owner_(nullptr) {
+  Owner* const owner = other.owner_.load(std::memory_order_relaxed);
+  if (owner != nullptr && owner == other.ownerInPlace()) {
+    owner_.store(::new (storage_) Owner{std::move(owner->keyFrame)}, std::memory_order_relaxed);
+    return;
+  }
+  std::memcpy(storage_, other.storage_, sizeof(storage_));
+  owner_.store(owner, std::memory_order_relaxed);
+  other.owner_.store(nullptr, std::memory_order_relaxed);
 }
 
 KeyFrameStore::Entry::~Entry() {
@@ -95,78 +109,157 @@ void KeyFrameStore::Entry::setPlainLeadInLength(RationalTime leadInLength) {
 
 // ---- Store
 
-KeyFrameStore::KeyFrameStore(PlainValueType const* plain)
-    : entries_(Map::allocator_type(&nodes_)), plain_(plain) {}
+KeyFrameStore::KeyFrameStore(PlainValueType const* plain) : slots_(inlineSlot()), plain_(plain) {}
 
-KeyFrameStore::KeyFrameStore(KeyFrameStore const& other)
-    : entries_(Map::allocator_type(&nodes_)), plain_(other.plain_) {
+// Delegating: once the empty store is made, a clone that fails destroys the slots copied so far.
+KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore(other.plain_) {
+  reserve(other.size_);
   // Another reader may make one of `other`'s keyframes meanwhile: each entry is copied from
   // what was read of it once, its object or its plain data.
-  for (auto const& [time, entry] : other.entries_) {
-    if (KeyFrameBase const* const keyFrame = entry.object()) {
-      entries_.emplace_hint(entries_.end(), time, keyFrame->sharedCopy());
+  for (Slot const& slot : other) {
+    Slot* const copy = slots_ + size_;
+    if (KeyFrameBase const* const keyFrame = slot.second.object()) {
+      std::shared_ptr<KeyFrameBase> clone = keyFrame->sharedCopy();
+      ::new (copy) Slot(std::piecewise_construct, std::forward_as_tuple(slot.first),
+                        std::forward_as_tuple(std::move(clone)));
     } else {
-      entries_.emplace_hint(
-          entries_.end(), std::piecewise_construct, std::forward_as_tuple(time),
-          std::forward_as_tuple(entry.plainValue(), Entry::kPlainSize, entry.plainLeadInLength()));
+      ::new (copy) Slot(std::piecewise_construct, std::forward_as_tuple(slot.first),
+                        std::forward_as_tuple(slot.second.plainValue(), Entry::kPlainSize,
+                                              slot.second.plainLeadInLength()));
     }
+    ++size_;
   }
 }
 
-KeyFrameStore::~KeyFrameStore() = default;
+KeyFrameStore::~KeyFrameStore() {
+  clear();
+  if (slots_ != inlineSlot()) {
+    std::allocator<Slot>().deallocate(slots_, capacity_);
+  }
+}
+
+KeyFrameStore::Slot* KeyFrameStore::inlineSlot() {
+  return reinterpret_cast<Slot*>(inline_);
+}
+
+std::size_t KeyFrameStore::lowerIndex(RationalTime time) const {
+  return static_cast<std::size_t>(std::lower_bound(begin(), end(), time,
+                                                   [](Slot const& slot, RationalTime key) {
+                                                     return TimeOrder()(slot.first, key);
+                                                   }) -
+                                  begin());
+}
+
+KeyFrameStore::const_iterator KeyFrameStore::lowerBound(RationalTime time) const {
+  return begin() + lowerIndex(time);
+}
+
+KeyFrameStore::iterator KeyFrameStore::find(RationalTime time) {
+  Slot* const found = slots_ + lowerIndex(time);
+  return found != slots_ + size_ && !TimeOrder()(time, found->first) ? found : slots_ + size_;
+}
+
+KeyFrameStore::const_iterator KeyFrameStore::find(RationalTime time) const {
+  return const_cast<KeyFrameStore*>(this)->find(time);
+}
 
 KeyFrameStore::iterator KeyFrameStore::at(RationalTime time) {
-  return entryAt(entries_, time);
+  Slot* const found = find(time);
+  if (found == slots_ + size_) {
+    throw KeyFrameException(time);
+  }
+  return found;
 }
 
 KeyFrameStore::const_iterator KeyFrameStore::at(RationalTime time) const {
-  return entryAt(entries_, time);
+  return const_cast<KeyFrameStore*>(this)->at(time);
+}
+
+void KeyFrameStore::reserve(std::size_t count) {
+  if (count <= capacity_) {
+    return;
+  }
+  if (count > std::numeric_limits<std::uint32_t>::max() / 2) {
+    throw std::bad_alloc();
+  }
+  std::size_t const capacity = std::max<std::size_t>(count, std::size_t{2} * capacity_);
+  Slot* const slots = std::allocator<Slot>().allocate(capacity);
+  for (std::size_t i = 0; i < size_; ++i) {
+    ::new (slots + i) Slot(std::move(slots_[i]));
+    slots_[i].~Slot();
+  }
+  if (slots_ != inlineSlot()) {
+    std::allocator<Slot>().deallocate(slots_, capacity_);
+  }
+  slots_ = slots;
+  capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+KeyFrameStore::Slot* KeyFrameStore::openAt(std::size_t index) {
+  reserve(std::size_t{size_} + 1);
+  for (std::size_t i = size_; i > index; --i) {
+    ::new (slots_ + i) Slot(std::move(slots_[i - 1]));
+    slots_[i - 1].~Slot();
+  }
+  ++size_;
+  return slots_ + index;
+}
+
+void KeyFrameStore::closeAt(std::size_t index) noexcept {
+  slots_[index].~Slot();
+  for (std::size_t i = index + 1; i < size_; ++i) {
+    ::new (slots_ + i - 1) Slot(std::move(slots_[i]));
+    slots_[i].~Slot();
+  }
+  --size_;
 }
 
 std::vector<RationalTime> KeyFrameStore::times() const {
   std::vector<RationalTime> times;
-  times.reserve(entries_.size());
-  for (auto const& entry : entries_) {
-    times.push_back(entry.first);
+  times.reserve(size_);
+  for (Slot const& slot : *this) {
+    times.push_back(slot.first);
   }
   return times;
 }
 
 RationalTime KeyFrameStore::firstTime() const {
-  return entries_.empty() ? afterEveryKeyFrame() : entries_.begin()->first;
+  return empty() ? afterEveryKeyFrame() : begin()->first;
 }
 
 RationalTime KeyFrameStore::previousTime(RationalTime time) const {
-  auto const after = entries_.lower_bound(time);
-  return after == entries_.begin() ? beforeEveryKeyFrame() : std::prev(after)->first;
+  const_iterator const after = lowerBound(time);
+  return after == begin() ? beforeEveryKeyFrame() : std::prev(after)->first;
 }
 
 RationalTime KeyFrameStore::nextTime(RationalTime time) const {
-  auto const next = entries_.upper_bound(time);
-  return next == entries_.end() ? afterEveryKeyFrame() : next->first;
+  const_iterator const next = std::upper_bound(
+      begin(), end(), time,
+      [](RationalTime key, Slot const& slot) { return TimeOrder()(key, slot.first); });
+  return next == end() ? afterEveryKeyFrame() : next->first;
 }
 
 bool KeyFrameStore::anyWithin(Range<RationalTime> const& range) const {
-  auto const first = entries_.lower_bound(range.start);
-  return first != entries_.end() && first->first <= range.end();
+  const_iterator const first = lowerBound(range.start);
+  return first != end() && first->first <= range.end();
 }
 
 bool KeyFrameStore::isWithinKeyFrame(RationalTime time) const {
   // The first keyframe at or after `time`: the one at `time`, or else the next one.
-  auto const next = entries_.lower_bound(time);
-  if (next == entries_.end()) {
+  const_iterator const next = lowerBound(time);
+  if (next == end()) {
     return false;
   }
-  bool const atTime = !entries_.key_comp()(time, next->first);
+  bool const atTime = !TimeOrder()(time, next->first);
   return atTime || time > next->first - next->second.leadInLength();
 }
 
 Range<RationalTime> KeyFrameStore::range() const {
-  if (entries_.empty()) {
+  if (empty()) {
     throw KeyFrameException(RationalTime(0));
   }
-  RationalTime const first = entries_.begin()->first;
-  return Range<RationalTime>(first, entries_.rbegin()->first - first);
+  RationalTime const first = begin()->first;
+  return Range<RationalTime>(first, std::prev(end())->first - first);
 }
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrame(
@@ -176,7 +269,7 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrame(
     return keyFrame;
   }
   // Readers on other threads may ask for the same keyframe: it is made once.
-  std::lock_guard const guard(making_);
+  std::lock_guard const guard(makingMutex());
   if (std::shared_ptr<KeyFrameBase> keyFrame = stored.sharedObject()) {
     return keyFrame;
   }
@@ -196,19 +289,21 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrameOf(
 }
 
 void KeyFrameStore::makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project) {
-  for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+  for (const_iterator entry = begin(); entry != end(); ++entry) {
     keyFrame(entry, project);
   }
 }
 
 void KeyFrameStore::insertPlain(RationalTime time, void const* value, std::size_t size,
                                 RationalTime leadInLength) {
-  entries_.emplace(std::piecewise_construct, std::forward_as_tuple(time),
-                   std::forward_as_tuple(value, size, leadInLength));
+  ::new (openAt(lowerIndex(time))) Slot(std::piecewise_construct, std::forward_as_tuple(time),
+                                        std::forward_as_tuple(value, size, leadInLength));
 }
 
 void KeyFrameStore::insert(RationalTime time, std::shared_ptr<KeyFrameBase> keyFrame) {
-  entries_.emplace(time, std::move(keyFrame));
+  Slot* const slot = openAt(lowerIndex(time));
+  ::new (slot) Slot(std::piecewise_construct, std::forward_as_tuple(time),
+                    std::forward_as_tuple(std::move(keyFrame)));
 }
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::replace(
@@ -223,7 +318,7 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::replace(
 std::shared_ptr<KeyFrameBase> KeyFrameStore::take(iterator entry,
                                                   std::weak_ptr<ThreadSafe const> const& project) {
   std::shared_ptr<KeyFrameBase> taken = keyFrameOf(entry, project);
-  entries_.erase(entry);
+  closeAt(static_cast<std::size_t>(entry - slots_));
   return taken;
 }
 
@@ -240,8 +335,8 @@ void KeyFrameStore::setPlainValue(iterator entry, void const* value, std::size_t
 }
 
 void KeyFrameStore::move(RationalTime from, RationalTime to) {
-  auto const moving = entryAt(entries_, from);
-  if (entries_.contains(to)) {
+  iterator const moving = at(from);
+  if (find(to) != end()) {
     throw KeyFrameException(to);
   }
   // The moving keyframe is not its own neighbour at the target.
@@ -249,8 +344,8 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
   if (next == from) {
     next = nextTime(from);
   }
-  auto const nextEntry = entries_.find(next);
-  if (nextEntry != entries_.end() && to > next - nextEntry->second.leadInLength()) {
+  const_iterator const nextEntry = find(next);
+  if (nextEntry != end() && to > next - nextEntry->second.leadInLength()) {
     throw KeyFrameException(to);
   }
   RationalTime previous = previousTime(to);
@@ -260,25 +355,51 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
   if (previous > to - moving->second.leadInLength()) {
     throw KeyFrameException(to);
   }
-  auto node = entries_.extract(moving);
-  node.key() = to;
-  if (KeyFrameBase* const keyFrame = node.mapped().object()) {
+  // Taken out and put back within the room the store has: nothing can fail from here on.
+  Entry moved(std::move(moving->second));
+  closeAt(static_cast<std::size_t>(moving - slots_));
+  if (KeyFrameBase* const keyFrame = moved.object()) {
     keyFrame->setTime(to);
   }
-  entries_.insert(std::move(node));
+  ::new (openAt(lowerIndex(to))) Slot(std::piecewise_construct, std::forward_as_tuple(to),
+                                      std::forward_as_tuple(std::move(moved)));
+}
+
+KeyFrameStore::Snapshot KeyFrameStore::snapshot() const {
+  Snapshot saved;
+  saved.reserve(size_);
+  for (Slot const& slot : *this) {
+    saved.emplace_back(slot);
+  }
+  return saved;
+}
+
+void KeyFrameStore::restore(Snapshot&& saved) noexcept {
+  clear();
+  // The store held these slots once and its room never shrinks.
+  for (Slot& slot : saved) {
+    ::new (slots_ + size_) Slot(std::move(slot));
+    ++size_;
+  }
+}
+
+void KeyFrameStore::clear() noexcept {
+  while (size_ > 0) {
+    slots_[--size_].~Slot();
+  }
 }
 
 // ---- Writing
 
 void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
-  if (entries_.empty()) {
+  if (empty()) {
     return;
   }
   std::string const indent(static_cast<std::size_t>(std::max(indentation, 0)), ' ');
   options.write(indent, "<Keyframes>\n");
   // Each keyframe kept as plain data is one line, assembled in storage kept for the whole block.
   std::string line;
-  for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+  for (const_iterator entry = begin(); entry != end(); ++entry) {
     if (KeyFrameBase const* const keyFrame = entry->second.object()) {
       keyFrame->toXML(options, indentation, std::string());
       continue;
@@ -299,7 +420,7 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
 }
 
 void KeyFrameStore::describe(std::ostream& out) const {
-  for (auto const& [time, entry] : entries_) {
+  for (auto const& [time, entry] : *this) {
     KeyFrameBase const* const keyFrame = entry.object();
     out << time << ", "
         << (keyFrame != nullptr ? static_cast<void const*>(keyFrame)

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -13,12 +13,9 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/foundation/detail/NodePool.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLOptions.h"
-#include "orvanta/model/detail/SmallMutex.h"
 #include "orvanta/parameters/detail/KeyFrameBase.h"
-#include "orvanta/parameters/detail/TimeOrder.h"
 
 namespace Orvanta::detail {
 
@@ -36,30 +33,36 @@ struct PlainValueType {
 // does not depend on the value type (lookups, neighbours, placement of a move, the
 // "Keyframes" block), compiled once for every parameter.
 //
-// Storage. A keyframe is an entry of an ordered map keyed by its time; the map's nodes come
-// from the store's own node pool. A keyframe of a small plain value (int, float, double) is
-// kept as plain data in its entry (value and lead-in) until somebody needs it as an object:
-// then its `KeyFrame` is made once, and from then on the entry holds that object, which is the
-// keyframe. Every other keyframe is an object from the start. So a keyframe of a double costs
-// one 80-byte node until it is asked for; handing it out, or giving it metadata or an own
-// interpolater, makes it an object. Identity is kept: each keyframe is made at most once, and
-// everyone who asks gets that object.
+// Storage. The keyframes are slots of one array in ascending time, each slot its time and its
+// entry; lookups are binary searches. The first slot lies in the store itself, so a store of
+// one keyframe, as most are, needs no allocation; from the second keyframe on the slots move
+// to an array of their own, which grows by doubling and never shrinks while the store lives.
+// A keyframe of a small plain value (int, float, double) is kept as plain data in its entry
+// (value and lead-in) until somebody needs it as an object: then its `KeyFrame` is made once,
+// and from then on the entry holds that object, which is the keyframe. Every other keyframe is
+// an object from the start. So a keyframe of a double costs one 48-byte slot until it is asked
+// for; handing it out, or giving it metadata or an own interpolater, makes it an object.
+// Identity is kept: each keyframe is made at most once, and everyone who asks gets that object.
+// An insertion or removal moves the slots after it: iterators and entry addresses stay valid
+// only while the store is unchanged.
 //
 // Locking: none of the project's. Reads run under the project's read lock, on several threads
-// at once; making a keyframe object is the one change a read makes, guarded by a small mutex
-// (taken after the project lock) and published so that a reader sees either the plain data or
-// the whole object. Every other change runs under the write lock, with no reader on another
-// thread.
+// at once; making a keyframe object is the one change a read makes, guarded by a process-wide
+// small mutex (taken after the project lock; making is rare and short) and published so that a
+// reader sees either the plain data or the whole object. Every other change runs under the
+// write lock, with no reader on another thread.
 //
 // Exported although internal: it is the base of every public `KeyFrameMap`, whose inline
 // members a host compiles.
 class ORVANTA_EXPORT KeyFrameStore {
  public:
   class Entry;
-  using Map =
-      std::map<RationalTime, Entry, TimeOrder, PoolAllocator<std::pair<RationalTime const, Entry>>>;
-  using iterator = Map::iterator;
-  using const_iterator = Map::const_iterator;
+  // A keyframe's slot: its time (the key) and its entry.
+  using Slot = std::pair<RationalTime, Entry>;
+  using iterator = Slot*;
+  using const_iterator = Slot const*;
+  // The slots as they were, sharing the keyframe objects (see `snapshot`).
+  using Snapshot = std::vector<Slot>;
 
   // An empty store. With `plain` its keyframes of values of at most 8 trivially copyable bytes
   // are kept as plain data (see above); without, every keyframe is an object.
@@ -72,14 +75,14 @@ class ORVANTA_EXPORT KeyFrameStore {
 
   // ---- Reading
 
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
-  iterator find(RationalTime time) { return entries_.find(time); }
-  const_iterator find(RationalTime time) const { return entries_.find(time); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  const_iterator begin() const;
+  const_iterator end() const;
+  iterator find(RationalTime time);
+  const_iterator find(RationalTime time) const;
   // The first keyframe at or after `time`.
-  const_iterator lowerBound(RationalTime time) const { return entries_.lower_bound(time); }
+  const_iterator lowerBound(RationalTime time) const;
 
   // The entry at `time`; refused with `KeyFrameException` at `time` when there is none.
   iterator at(RationalTime time);
@@ -142,10 +145,11 @@ class ORVANTA_EXPORT KeyFrameStore {
 
   // The entries as they are (sharing the keyframe objects), to put back with `restore` when
   // an edit of several steps fails.
-  Map snapshot() const { return entries_; }
-  void restore(Map&& saved) { entries_ = std::move(saved); }
-  // Takes every keyframe out.
-  void clear() { entries_.clear(); }
+  Snapshot snapshot() const;
+  // Puts back a snapshot of this store; cannot fail, since the store's room never shrinks.
+  void restore(Snapshot&& saved) noexcept;
+  // Takes every keyframe out (keeping the room they took).
+  void clear() noexcept;
 
   // ---- Writing
 
@@ -162,12 +166,23 @@ class ORVANTA_EXPORT KeyFrameStore {
   // The entry's keyframe as an object, without publishing one made from plain data.
   std::shared_ptr<KeyFrameBase> keyFrameOf(const_iterator entry,
                                            std::weak_ptr<ThreadSafe const> const& project) const;
+  Slot* inlineSlot();
+  // The index of the first slot at or after `time`.
+  std::size_t lowerIndex(RationalTime time) const;
+  // Room for at least `count` slots; throws `std::bad_alloc`, changing nothing.
+  void reserve(std::size_t count);
+  // Makes room for one more slot at `index` (the later slots move one on) and returns it,
+  // not yet constructed; the caller constructs it at once without throwing.
+  Slot* openAt(std::size_t index);
+  // Destroys the slot at `index`; the later slots move one back.
+  void closeAt(std::size_t index) noexcept;
 
-  NodePool nodes_;  // outlives the map
-  Map entries_;
+  Slot* slots_;  // the inline slot, or the array
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 1;
   PlainValueType const* plain_;
-  // Guards the making of keyframe objects by readers.
-  mutable SmallMutex making_;
+  // Storage of the first slot while the store has room for one only.
+  alignas(8) unsigned char inline_[48];
 };
 
 // A keyframe as the store keeps it: plain data (lead-in and value; the time is the key), or the
@@ -183,6 +198,9 @@ class KeyFrameStore::Entry {
   explicit Entry(std::shared_ptr<KeyFrameBase> keyFrame);
   // Shares the other entry's object, or copies its plain data.
   Entry(Entry const& other);
+  // Takes the other entry's object, or copies its plain data; the other is left plain. Under
+  // the write lock (no reader looks at either).
+  Entry(Entry&& other) noexcept;
   Entry& operator=(Entry const&) = delete;
   ~Entry();
 
@@ -228,6 +246,14 @@ class KeyFrameStore::Entry {
 
 // The accessors below are read several times by every value at a time; they are forced
 // inline because the compilers leave them out of line in the large typed functions.
+
+[[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::begin() const {
+  return slots_;
+}
+
+[[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {
+  return slots_ + size_;
+}
 
 [[gnu::always_inline]] inline RationalTime KeyFrameStore::time(const_iterator entry) {
   KeyFrameBase const* const keyFrame = entry->second.object();

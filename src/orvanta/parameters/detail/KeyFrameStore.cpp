@@ -38,9 +38,6 @@ SmallMutex& makingMutex() {
 // ---- Entry
 
 static_assert(sizeof(KeyFrameStore::Entry) == 32, "a plain keyframe takes a 48-byte slot");
-static_assert(sizeof(KeyFrameStore::Slot) == 48 && alignof(KeyFrameStore::Slot) <= 8,
-              "the inline slot's storage fits a slot");
-static_assert(std::is_nothrow_move_constructible_v<KeyFrameStore::Slot>);
 static_assert(std::is_trivially_copyable_v<RationalTime> &&
               std::is_trivially_destructible_v<RationalTime>);
 
@@ -109,23 +106,33 @@ void KeyFrameStore::Entry::setPlainLeadInLength(RationalTime leadInLength) {
 
 // ---- Store
 
+static_assert(sizeof(KeyFrameStore::Slot) == 48 && alignof(KeyFrameStore::Slot) <= 8,
+              "the inline slot's storage fits a slot");
+static_assert(std::is_nothrow_move_constructible_v<KeyFrameStore::Slot>);
+
 KeyFrameStore::KeyFrameStore(PlainValueType const* plain) : slots_(inlineSlot()), plain_(plain) {}
 
 // Delegating: once the empty store is made, a clone that fails destroys the slots copied so far.
 KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore(other.plain_) {
-  reserve(other.size_);
+  if (other.size_ > kArrayLimit) {
+    tree_ = std::make_unique<Tree>();
+    slots_ = nullptr;
+  } else {
+    reserve(other.size_);
+  }
   // Another reader may make one of `other`'s keyframes meanwhile: each entry is copied from
   // what was read of it once, its object or its plain data.
   for (Slot const& slot : other) {
-    Slot* const copy = slots_ + size_;
-    if (KeyFrameBase const* const keyFrame = slot.second.object()) {
-      std::shared_ptr<KeyFrameBase> clone = keyFrame->sharedCopy();
-      ::new (copy) Slot(std::piecewise_construct, std::forward_as_tuple(slot.first),
-                        std::forward_as_tuple(std::move(clone)));
+    Entry copy = [&] {
+      if (KeyFrameBase const* const keyFrame = slot.second.object()) {
+        return Entry(keyFrame->sharedCopy());
+      }
+      return Entry(slot.second.plainValue(), Entry::kPlainSize, slot.second.plainLeadInLength());
+    }();
+    if (tree_ != nullptr) {
+      tree_->slots.emplace_hint(tree_->slots.end(), slot.first, std::move(copy));
     } else {
-      ::new (copy) Slot(std::piecewise_construct, std::forward_as_tuple(slot.first),
-                        std::forward_as_tuple(slot.second.plainValue(), Entry::kPlainSize,
-                                              slot.second.plainLeadInLength()));
+      ::new (slots_ + size_) Slot(slot.first, std::move(copy));
     }
     ++size_;
   }
@@ -133,7 +140,7 @@ KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore(other.p
 
 KeyFrameStore::~KeyFrameStore() {
   clear();
-  if (slots_ != inlineSlot()) {
+  if (slots_ != nullptr && slots_ != inlineSlot()) {
     std::allocator<Slot>().deallocate(slots_, capacity_);
   }
 }
@@ -143,44 +150,49 @@ KeyFrameStore::Slot* KeyFrameStore::inlineSlot() {
 }
 
 std::size_t KeyFrameStore::lowerIndex(RationalTime time) const {
-  return static_cast<std::size_t>(std::lower_bound(begin(), end(), time,
-                                                   [](Slot const& slot, RationalTime key) {
-                                                     return TimeOrder()(slot.first, key);
-                                                   }) -
-                                  begin());
+  return static_cast<std::size_t>(std::lower_bound(slots_, slots_ + size_, time, SlotOrder()) -
+                                  slots_);
 }
 
-KeyFrameStore::const_iterator KeyFrameStore::lowerBound(RationalTime time) const {
-  return begin() + lowerIndex(time);
+KeyFrameStore::const_iterator KeyFrameStore::upperBound(RationalTime time) const {
+  if (tree_ != nullptr) {
+    return const_iterator(tree_->slots.upper_bound(time));
+  }
+  return const_iterator(std::upper_bound(slots_, slots_ + size_, time, SlotOrder()));
+}
+
+KeyFrameStore::const_iterator KeyFrameStore::findSlot(RationalTime time) const {
+  if (tree_ != nullptr) {
+    return const_iterator(tree_->slots.find(time));
+  }
+  Slot const* const found = slots_ + lowerIndex(time);
+  Slot const* const last = slots_ + size_;
+  return const_iterator(found != last && !TimeOrder()(time, found->first) ? found : last);
 }
 
 KeyFrameStore::iterator KeyFrameStore::find(RationalTime time) {
-  Slot* const found = slots_ + lowerIndex(time);
-  return found != slots_ + size_ && !TimeOrder()(time, found->first) ? found : slots_ + size_;
+  return findSlot(time);
 }
 
 KeyFrameStore::const_iterator KeyFrameStore::find(RationalTime time) const {
-  return const_cast<KeyFrameStore*>(this)->find(time);
+  return findSlot(time);
 }
 
 KeyFrameStore::iterator KeyFrameStore::at(RationalTime time) {
-  Slot* const found = find(time);
-  if (found == slots_ + size_) {
+  return std::as_const(*this).at(time);
+}
+
+KeyFrameStore::const_iterator KeyFrameStore::at(RationalTime time) const {
+  const_iterator const found = findSlot(time);
+  if (found == end()) {
     throw KeyFrameException(time);
   }
   return found;
 }
 
-KeyFrameStore::const_iterator KeyFrameStore::at(RationalTime time) const {
-  return const_cast<KeyFrameStore*>(this)->at(time);
-}
-
 void KeyFrameStore::reserve(std::size_t count) {
   if (count <= capacity_) {
     return;
-  }
-  if (count > std::numeric_limits<std::uint32_t>::max() / 2) {
-    throw std::bad_alloc();
   }
   std::size_t const capacity = std::max<std::size_t>(count, std::size_t{2} * capacity_);
   Slot* const slots = std::allocator<Slot>().allocate(capacity);
@@ -193,6 +205,35 @@ void KeyFrameStore::reserve(std::size_t count) {
   }
   slots_ = slots;
   capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+void KeyFrameStore::makeTree() {
+  // The tree holds copies (sharing the objects) until it is whole; only then do the array's
+  // slots go.
+  auto tree = std::make_unique<Tree>();
+  for (std::size_t i = 0; i < size_; ++i) {
+    tree->slots.emplace_hint(tree->slots.end(), slots_[i]);
+  }
+  for (std::size_t i = 0; i < size_; ++i) {
+    slots_[i].~Slot();
+  }
+  if (slots_ != inlineSlot()) {
+    std::allocator<Slot>().deallocate(slots_, capacity_);
+  }
+  slots_ = nullptr;
+  tree_ = std::move(tree);
+}
+
+void KeyFrameStore::place(RationalTime time, Entry&& entry) {
+  if (tree_ == nullptr && size_ == kArrayLimit) {
+    makeTree();
+  }
+  if (tree_ != nullptr) {
+    tree_->slots.emplace_hint(tree_->slots.lower_bound(time), time, std::move(entry));
+    ++size_;
+  } else {
+    ::new (openAt(lowerIndex(time))) Slot(time, std::move(entry));
+  }
 }
 
 KeyFrameStore::Slot* KeyFrameStore::openAt(std::size_t index) {
@@ -296,14 +337,11 @@ void KeyFrameStore::makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project
 
 void KeyFrameStore::insertPlain(RationalTime time, void const* value, std::size_t size,
                                 RationalTime leadInLength) {
-  ::new (openAt(lowerIndex(time))) Slot(std::piecewise_construct, std::forward_as_tuple(time),
-                                        std::forward_as_tuple(value, size, leadInLength));
+  place(time, Entry(value, size, leadInLength));
 }
 
 void KeyFrameStore::insert(RationalTime time, std::shared_ptr<KeyFrameBase> keyFrame) {
-  Slot* const slot = openAt(lowerIndex(time));
-  ::new (slot) Slot(std::piecewise_construct, std::forward_as_tuple(time),
-                    std::forward_as_tuple(std::move(keyFrame)));
+  place(time, Entry(std::move(keyFrame)));
 }
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::replace(
@@ -318,7 +356,12 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::replace(
 std::shared_ptr<KeyFrameBase> KeyFrameStore::take(iterator entry,
                                                   std::weak_ptr<ThreadSafe const> const& project) {
   std::shared_ptr<KeyFrameBase> taken = keyFrameOf(entry, project);
-  closeAt(static_cast<std::size_t>(entry - slots_));
+  if (tree_ != nullptr) {
+    tree_->slots.erase(entry.node_);
+    --size_;
+  } else {
+    closeAt(static_cast<std::size_t>(entry.slot_ - slots_));
+  }
   return taken;
 }
 
@@ -355,14 +398,19 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
   if (previous > to - moving->second.leadInLength()) {
     throw KeyFrameException(to);
   }
-  // Taken out and put back within the room the store has: nothing can fail from here on.
-  Entry moved(std::move(moving->second));
-  closeAt(static_cast<std::size_t>(moving - slots_));
-  if (KeyFrameBase* const keyFrame = moved.object()) {
+  if (KeyFrameBase* const keyFrame = moving->second.object()) {
     keyFrame->setTime(to);
   }
-  ::new (openAt(lowerIndex(to))) Slot(std::piecewise_construct, std::forward_as_tuple(to),
-                                      std::forward_as_tuple(std::move(moved)));
+  // Taken out and put back within the room the store has: nothing can fail from here on.
+  if (tree_ != nullptr) {
+    auto node = tree_->slots.extract(moving.node_);
+    node.value().first = to;
+    tree_->slots.insert(std::move(node));
+    return;
+  }
+  Entry moved(std::move(moving->second));
+  closeAt(static_cast<std::size_t>(moving.slot_ - slots_));
+  ::new (openAt(lowerIndex(to))) Slot(to, std::move(moved));
 }
 
 KeyFrameStore::Snapshot KeyFrameStore::snapshot() const {
@@ -376,17 +424,26 @@ KeyFrameStore::Snapshot KeyFrameStore::snapshot() const {
 
 void KeyFrameStore::restore(Snapshot&& saved) noexcept {
   clear();
-  // The store held these slots once and its room never shrinks.
+  // The store held these slots once and keeps its room: the array's slots, the tree's nodes.
   for (Slot& slot : saved) {
-    ::new (slots_ + size_) Slot(std::move(slot));
+    if (tree_ != nullptr) {
+      tree_->slots.emplace_hint(tree_->slots.end(), std::move(slot));
+    } else {
+      ::new (slots_ + size_) Slot(std::move(slot));
+    }
     ++size_;
   }
 }
 
 void KeyFrameStore::clear() noexcept {
-  while (size_ > 0) {
-    slots_[--size_].~Slot();
+  if (tree_ != nullptr) {
+    tree_->slots.clear();
+  } else {
+    for (std::size_t i = 0; i < size_; ++i) {
+      slots_[i].~Slot();
+    }
   }
+  size_ = 0;
 }
 
 // ---- Writing

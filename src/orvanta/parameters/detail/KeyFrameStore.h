@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +16,11 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/foundation/detail/NodePool.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/detail/KeyFrameBase.h"
+#include "orvanta/parameters/detail/TimeOrder.h"
 
 namespace Orvanta::detail {
 
@@ -33,18 +38,20 @@ struct PlainValueType {
 // does not depend on the value type (lookups, neighbours, placement of a move, the
 // "Keyframes" block), compiled once for every parameter.
 //
-// Storage. The keyframes are slots of one array in ascending time, each slot its time and its
-// entry; lookups are binary searches. The first slot lies in the store itself, so a store of
-// one keyframe, as most are, needs no allocation; from the second keyframe on the slots move
-// to an array of their own, which grows by doubling and never shrinks while the store lives.
+// Storage. A keyframe is a slot: its time and its entry. Up to 16 keyframes, the slots are one
+// array in ascending time, searched by bisection; the first slot lies in the store itself, so
+// a store of one keyframe, as most are, needs no allocation, and from the second keyframe on
+// the slots move to an array of their own, which grows by doubling. Past 16 keyframes the
+// slots move to an ordered tree whose nodes come from the store's own node pool, so that
+// insertions stay logarithmic however many keyframes a parameter holds. The room a store took
+// is kept until it is destroyed.
 // A keyframe of a small plain value (int, float, double) is kept as plain data in its entry
 // (value and lead-in) until somebody needs it as an object: then its `KeyFrame` is made once,
 // and from then on the entry holds that object, which is the keyframe. Every other keyframe is
 // an object from the start. So a keyframe of a double costs one 48-byte slot until it is asked
 // for; handing it out, or giving it metadata or an own interpolater, makes it an object.
 // Identity is kept: each keyframe is made at most once, and everyone who asks gets that object.
-// An insertion or removal moves the slots after it: iterators and entry addresses stay valid
-// only while the store is unchanged.
+// Iterators and entry addresses stay valid only while the store is unchanged.
 //
 // Locking: none of the project's. Reads run under the project's read lock, on several threads
 // at once; making a keyframe object is the one change a read makes, guarded by a process-wide
@@ -57,10 +64,11 @@ struct PlainValueType {
 class ORVANTA_EXPORT KeyFrameStore {
  public:
   class Entry;
-  // A keyframe's slot: its time (the key) and its entry.
-  using Slot = std::pair<RationalTime, Entry>;
-  using iterator = Slot*;
-  using const_iterator = Slot const*;
+  struct Slot;
+  class const_iterator;
+  // The entry of a slot may change through any iterator (under the write lock); its time only
+  // through the store.
+  using iterator = const_iterator;
   // The slots as they were, sharing the keyframe objects (see `snapshot`).
   using Snapshot = std::vector<Slot>;
 
@@ -166,22 +174,34 @@ class ORVANTA_EXPORT KeyFrameStore {
   // The entry's keyframe as an object, without publishing one made from plain data.
   std::shared_ptr<KeyFrameBase> keyFrameOf(const_iterator entry,
                                            std::weak_ptr<ThreadSafe const> const& project) const;
+  struct SlotOrder;
+  struct Tree;
+  static constexpr std::size_t kArrayLimit = 16;
+
   Slot* inlineSlot();
-  // The index of the first slot at or after `time`.
+  // The first slot at or after `time`, after it, at it (or the end).
+  const_iterator upperBound(RationalTime time) const;
+  const_iterator findSlot(RationalTime time) const;
+  // The index of the first slot of the array at or after `time`.
   std::size_t lowerIndex(RationalTime time) const;
-  // Room for at least `count` slots; throws `std::bad_alloc`, changing nothing.
+  // Room in the array for at least `count` slots; throws `std::bad_alloc`, changing nothing.
   void reserve(std::size_t count);
-  // Makes room for one more slot at `index` (the later slots move one on) and returns it,
-  // not yet constructed; the caller constructs it at once without throwing.
+  // Moves the slots to a tree. Throws `std::bad_alloc`, changing nothing.
+  void makeTree();
+  // Stores `entry` at `time`, which holds none.
+  void place(RationalTime time, Entry&& entry);
+  // Makes room for one more slot at `index` of the array (the later slots move one on) and
+  // returns it, not yet constructed; the caller constructs it at once without throwing.
   Slot* openAt(std::size_t index);
-  // Destroys the slot at `index`; the later slots move one back.
+  // Destroys the slot at `index` of the array; the later slots move one back.
   void closeAt(std::size_t index) noexcept;
 
-  Slot* slots_;  // the inline slot, or the array
+  Slot* slots_;                 // the inline slot or the array; null once there is a tree
+  std::unique_ptr<Tree> tree_;  // null while the slots are an array
   std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 1;
+  std::uint32_t capacity_ = 1;  // of the array
   PlainValueType const* plain_;
-  // Storage of the first slot while the store has room for one only.
+  // Storage of the first slot while the array has room for one only.
   alignas(8) unsigned char inline_[48];
 };
 
@@ -244,16 +264,107 @@ class KeyFrameStore::Entry {
   mutable std::atomic<Owner*> owner_;
 };
 
-// The accessors below are read several times by every value at a time; they are forced
-// inline because the compilers leave them out of line in the large typed functions.
+// A keyframe as the store keeps it: its time, the key, and its entry.
+struct KeyFrameStore::Slot {
+  Slot(RationalTime time, Entry&& stored) noexcept : first(time), second(std::move(stored)) {}
+  Slot(Slot const& other) = default;
+  Slot(Slot&& other) noexcept = default;
+  Slot& operator=(Slot const&) = delete;
+
+  RationalTime first;
+  // Changes under the write lock, and when a reader makes its object, whatever the slot's
+  // place in the store.
+  mutable Entry second;
+};
+
+struct KeyFrameStore::SlotOrder {
+  using is_transparent = void;
+  bool operator()(Slot const& a, Slot const& b) const { return TimeOrder()(a.first, b.first); }
+  bool operator()(Slot const& a, RationalTime b) const { return TimeOrder()(a.first, b); }
+  bool operator()(RationalTime a, Slot const& b) const { return TimeOrder()(a, b.first); }
+};
+
+// The slots of a store of many keyframes.
+struct KeyFrameStore::Tree {
+  using Slots = std::set<Slot, SlotOrder, PoolAllocator<Slot>>;
+
+  Tree() : slots(Slots::allocator_type(&nodes)) {}
+
+  NodePool nodes;  // outlives the slots
+  Slots slots;
+};
+
+// A position in the store: a slot of the array or a node of the tree.
+class KeyFrameStore::const_iterator {
+ public:
+  using iterator_category = std::bidirectional_iterator_tag;
+  using value_type = Slot;
+  using difference_type = std::ptrdiff_t;
+  using pointer = Slot const*;
+  using reference = Slot const&;
+
+  const_iterator() = default;
+
+  [[gnu::always_inline]] reference operator*() const { return slot_ != nullptr ? *slot_ : *node_; }
+  [[gnu::always_inline]] pointer operator->() const { return &**this; }
+  [[gnu::always_inline]] const_iterator& operator++() {
+    if (slot_ != nullptr) {
+      ++slot_;
+    } else {
+      ++node_;
+    }
+    return *this;
+  }
+  [[gnu::always_inline]] const_iterator& operator--() {
+    if (slot_ != nullptr) {
+      --slot_;
+    } else {
+      --node_;
+    }
+    return *this;
+  }
+  const_iterator operator++(int) {
+    const_iterator const before = *this;
+    ++*this;
+    return before;
+  }
+  const_iterator operator--(int) {
+    const_iterator const before = *this;
+    --*this;
+    return before;
+  }
+  friend bool operator==(const_iterator const& a, const_iterator const& b) {
+    return a.slot_ == b.slot_ && a.node_ == b.node_;
+  }
+
+ private:
+  friend class KeyFrameStore;
+
+  explicit const_iterator(Slot const* slot) : slot_(slot) {}
+  explicit const_iterator(Tree::Slots::const_iterator node) : node_(node) {}
+
+  Slot const* slot_ = nullptr;  // null in a tree
+  Tree::Slots::const_iterator node_{};
+};
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::begin() const {
-  return slots_;
+  return slots_ != nullptr ? const_iterator(slots_) : const_iterator(tree_->slots.begin());
+}
+
+[[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::lowerBound(
+    RationalTime time) const {
+  if (slots_ != nullptr) {
+    return const_iterator(std::lower_bound(slots_, slots_ + size_, time, SlotOrder()));
+  }
+  return const_iterator(tree_->slots.lower_bound(time));
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {
-  return slots_ + size_;
+  return slots_ != nullptr ? const_iterator(slots_ + size_) : const_iterator(tree_->slots.end());
 }
+
+// The accessors below are read several times by every value at a time; they are forced
+// inline because the compilers leave them out of line in the large typed functions.
 
 [[gnu::always_inline]] inline RationalTime KeyFrameStore::time(const_iterator entry) {
   KeyFrameBase const* const keyFrame = entry->second.object();

@@ -6,7 +6,7 @@
 namespace Orvanta {
 
 template <typename T>
-KeyFrameMap<T>::KeyFrameMap() : KeyFrameStore(plainValueType()) {}
+KeyFrameMap<T>::KeyFrameMap() = default;
 
 template <typename T>
 KeyFrameMap<T>::~KeyFrameMap() = default;

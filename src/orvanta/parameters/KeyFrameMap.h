@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -89,7 +90,33 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
   // The keyframe as an object, made on first use (bound to `project`).
   std::shared_ptr<KeyFrame<T>> keyFrame(const_iterator entry,
                                         std::weak_ptr<ThreadSafe const> const& project) const {
-    return std::static_pointer_cast<KeyFrame<T>>(KeyFrameStore::keyFrame(entry, project));
+    return std::static_pointer_cast<KeyFrame<T>>(
+        KeyFrameStore::keyFrame(entry, project, plainValueType()));
+  }
+  // Makes every keyframe kept as plain data an object bound to `project`.
+  void makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project) {
+    KeyFrameStore::makeKeyFrames(project, plainValueType());
+  }
+  // Stores `keyFrame` in the entry in place of its keyframe and sets its time to the entry's;
+  // returns the keyframe replaced (made an object bound to `project` when it was plain data).
+  std::shared_ptr<KeyFrame<T>> replace(iterator entry, std::shared_ptr<KeyFrame<T>> keyFrame,
+                                       std::weak_ptr<ThreadSafe const> const& project) {
+    return std::static_pointer_cast<KeyFrame<T>>(
+        KeyFrameStore::replace(entry, std::move(keyFrame), project, plainValueType()));
+  }
+  // Takes the entry out and returns its keyframe (made an object bound to `project` when it
+  // was plain data).
+  std::shared_ptr<KeyFrame<T>> take(iterator entry,
+                                    std::weak_ptr<ThreadSafe const> const& project) {
+    return std::static_pointer_cast<KeyFrame<T>>(
+        KeyFrameStore::take(entry, project, plainValueType()));
+  }
+
+  // Nothing when empty. Otherwise "<Keyframes>" at `indentation`, each keyframe's element in
+  // time order at the same indentation, and "</Keyframes>". A keyframe kept as plain data is
+  // written as its object would be, numbered by its entry's address.
+  void writeXML(XMLOptions& options, int indentation) const {
+    KeyFrameStore::writeXML(options, indentation, plainValueType());
   }
 
  private:

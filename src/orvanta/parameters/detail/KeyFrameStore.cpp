@@ -110,12 +110,17 @@ static_assert(sizeof(KeyFrameStore::Slot) == 48 && alignof(KeyFrameStore::Slot) 
               "the inline slot's storage fits a slot");
 static_assert(std::is_nothrow_move_constructible_v<KeyFrameStore::Slot>);
 
-KeyFrameStore::KeyFrameStore(PlainValueType const* plain) : slots_(inlineSlot()), plain_(plain) {}
+KeyFrameStore::KeyFrameStore() : slots_(inlineSlot()) {
+  static_assert(
+      sizeof(std::unique_ptr<Tree>) <= sizeof(inline_) && alignof(std::unique_ptr<Tree>) <= 8,
+      "the inline slot's storage holds the tree's owner once the slots went there");
+}
 
 // Delegating: once the empty store is made, a clone that fails destroys the slots copied so far.
-KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore(other.plain_) {
+KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore() {
   if (other.size_ > kArrayLimit) {
-    tree_ = std::make_unique<Tree>();
+    auto tree = std::make_unique<Tree>();
+    ::new (inline_) std::unique_ptr<Tree>(std::move(tree));
     slots_ = nullptr;
   } else {
     reserve(other.size_);
@@ -129,8 +134,8 @@ KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore(other.p
       }
       return Entry(slot.second.plainValue(), Entry::kPlainSize, slot.second.plainLeadInLength());
     }();
-    if (tree_ != nullptr) {
-      tree_->slots.emplace_hint(tree_->slots.end(), slot.first, std::move(copy));
+    if (slots_ == nullptr) {
+      tree()->slots.emplace_hint(tree()->slots.end(), slot.first, std::move(copy));
     } else {
       ::new (slots_ + size_) Slot(slot.first, std::move(copy));
     }
@@ -140,7 +145,9 @@ KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore(other.p
 
 KeyFrameStore::~KeyFrameStore() {
   clear();
-  if (slots_ != nullptr && slots_ != inlineSlot()) {
+  if (slots_ == nullptr) {
+    treeOwner().~unique_ptr();
+  } else if (slots_ != inlineSlot()) {
     std::allocator<Slot>().deallocate(slots_, capacity_);
   }
 }
@@ -155,15 +162,15 @@ std::size_t KeyFrameStore::lowerIndex(RationalTime time) const {
 }
 
 KeyFrameStore::const_iterator KeyFrameStore::upperBound(RationalTime time) const {
-  if (tree_ != nullptr) {
-    return const_iterator(tree_->slots.upper_bound(time));
+  if (slots_ == nullptr) {
+    return const_iterator(tree()->slots.upper_bound(time));
   }
   return const_iterator(std::upper_bound(slots_, slots_ + size_, time, SlotOrder()));
 }
 
 KeyFrameStore::const_iterator KeyFrameStore::findSlot(RationalTime time) const {
-  if (tree_ != nullptr) {
-    return const_iterator(tree_->slots.find(time));
+  if (slots_ == nullptr) {
+    return const_iterator(tree()->slots.find(time));
   }
   Slot const* const found = slots_ + lowerIndex(time);
   Slot const* const last = slots_ + size_;
@@ -220,16 +227,16 @@ void KeyFrameStore::makeTree() {
   if (slots_ != inlineSlot()) {
     std::allocator<Slot>().deallocate(slots_, capacity_);
   }
+  ::new (inline_) std::unique_ptr<Tree>(std::move(tree));
   slots_ = nullptr;
-  tree_ = std::move(tree);
 }
 
 void KeyFrameStore::place(RationalTime time, Entry&& entry) {
-  if (tree_ == nullptr && size_ == kArrayLimit) {
+  if (slots_ != nullptr && size_ == kArrayLimit) {
     makeTree();
   }
-  if (tree_ != nullptr) {
-    tree_->slots.emplace_hint(tree_->slots.lower_bound(time), time, std::move(entry));
+  if (slots_ == nullptr) {
+    tree()->slots.emplace_hint(tree()->slots.lower_bound(time), time, std::move(entry));
     ++size_;
   } else {
     ::new (openAt(lowerIndex(time))) Slot(time, std::move(entry));
@@ -304,7 +311,8 @@ Range<RationalTime> KeyFrameStore::range() const {
 }
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrame(
-    const_iterator entry, std::weak_ptr<ThreadSafe const> const& project) const {
+    const_iterator entry, std::weak_ptr<ThreadSafe const> const& project,
+    PlainValueType const* plain) const {
   Entry const& stored = entry->second;
   if (std::shared_ptr<KeyFrameBase> keyFrame = stored.sharedObject()) {
     return keyFrame;
@@ -314,24 +322,26 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrame(
   if (std::shared_ptr<KeyFrameBase> keyFrame = stored.sharedObject()) {
     return keyFrame;
   }
-  std::shared_ptr<KeyFrameBase> keyFrame = keyFrameOf(entry, project);
+  std::shared_ptr<KeyFrameBase> keyFrame = keyFrameOf(entry, project, plain);
   stored.publishMade(keyFrame);
   return keyFrame;
 }
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrameOf(
-    const_iterator entry, std::weak_ptr<ThreadSafe const> const& project) const {
+    const_iterator entry, std::weak_ptr<ThreadSafe const> const& project,
+    PlainValueType const* plain) const {
   Entry const& stored = entry->second;
   if (std::shared_ptr<KeyFrameBase> keyFrame = stored.sharedObject()) {
     return keyFrame;
   }
-  return plain_->makeKeyFrame(project, entry->first, stored.plainValue(),
-                              stored.plainLeadInLength());
+  return plain->makeKeyFrame(project, entry->first, stored.plainValue(),
+                             stored.plainLeadInLength());
 }
 
-void KeyFrameStore::makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project) {
+void KeyFrameStore::makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project,
+                                  PlainValueType const* plain) {
   for (const_iterator entry = begin(); entry != end(); ++entry) {
-    keyFrame(entry, project);
+    keyFrame(entry, project, plain);
   }
 }
 
@@ -344,20 +354,22 @@ void KeyFrameStore::insert(RationalTime time, std::shared_ptr<KeyFrameBase> keyF
   place(time, Entry(std::move(keyFrame)));
 }
 
-std::shared_ptr<KeyFrameBase> KeyFrameStore::replace(
-    iterator entry, std::shared_ptr<KeyFrameBase> keyFrame,
-    std::weak_ptr<ThreadSafe const> const& project) {
-  std::shared_ptr<KeyFrameBase> replaced = keyFrameOf(entry, project);
+std::shared_ptr<KeyFrameBase> KeyFrameStore::replace(iterator entry,
+                                                     std::shared_ptr<KeyFrameBase> keyFrame,
+                                                     std::weak_ptr<ThreadSafe const> const& project,
+                                                     PlainValueType const* plain) {
+  std::shared_ptr<KeyFrameBase> replaced = keyFrameOf(entry, project, plain);
   keyFrame->setTime(entry->first);
   entry->second.setObject(std::move(keyFrame));
   return replaced;
 }
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::take(iterator entry,
-                                                  std::weak_ptr<ThreadSafe const> const& project) {
-  std::shared_ptr<KeyFrameBase> taken = keyFrameOf(entry, project);
-  if (tree_ != nullptr) {
-    tree_->slots.erase(entry.node_);
+                                                  std::weak_ptr<ThreadSafe const> const& project,
+                                                  PlainValueType const* plain) {
+  std::shared_ptr<KeyFrameBase> taken = keyFrameOf(entry, project, plain);
+  if (slots_ == nullptr) {
+    tree()->slots.erase(entry.node_);
     --size_;
   } else {
     closeAt(static_cast<std::size_t>(entry.slot_ - slots_));
@@ -402,10 +414,10 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
     keyFrame->setTime(to);
   }
   // Taken out and put back within the room the store has: nothing can fail from here on.
-  if (tree_ != nullptr) {
-    auto node = tree_->slots.extract(moving.node_);
+  if (slots_ == nullptr) {
+    auto node = tree()->slots.extract(moving.node_);
     node.value().first = to;
-    tree_->slots.insert(std::move(node));
+    tree()->slots.insert(std::move(node));
     return;
   }
   Entry moved(std::move(moving->second));
@@ -426,8 +438,8 @@ void KeyFrameStore::restore(Snapshot&& saved) noexcept {
   clear();
   // The store held these slots once and keeps its room: the array's slots, the tree's nodes.
   for (Slot& slot : saved) {
-    if (tree_ != nullptr) {
-      tree_->slots.emplace_hint(tree_->slots.end(), std::move(slot));
+    if (slots_ == nullptr) {
+      tree()->slots.emplace_hint(tree()->slots.end(), std::move(slot));
     } else {
       ::new (slots_ + size_) Slot(std::move(slot));
     }
@@ -436,8 +448,8 @@ void KeyFrameStore::restore(Snapshot&& saved) noexcept {
 }
 
 void KeyFrameStore::clear() noexcept {
-  if (tree_ != nullptr) {
-    tree_->slots.clear();
+  if (slots_ == nullptr) {
+    tree()->slots.clear();
   } else {
     for (std::size_t i = 0; i < size_; ++i) {
       slots_[i].~Slot();
@@ -448,7 +460,8 @@ void KeyFrameStore::clear() noexcept {
 
 // ---- Writing
 
-void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
+void KeyFrameStore::writeXML(XMLOptions& options, int indentation,
+                             PlainValueType const* plain) const {
   if (empty()) {
     return;
   }
@@ -468,7 +481,7 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation) const {
     appendXmlAttribute(line, " id", options.partIdent(&stored));
     line += ' ';
     appendXmlAttribute(line, " time", entry->first);
-    plain_->appendValueAttribute(line, stored.plainValue());
+    plain->appendValueAttribute(line, stored.plainValue());
     appendXmlAttribute(line, " leadInLength", stored.plainLeadInLength());
     line += " />\n";
     options.write(line);

@@ -72,9 +72,10 @@ class ORVANTA_EXPORT KeyFrameStore {
   // The slots as they were, sharing the keyframe objects (see `snapshot`).
   using Snapshot = std::vector<Slot>;
 
-  // An empty store. With `plain` its keyframes of values of at most 8 trivially copyable bytes
-  // are kept as plain data (see above); without, every keyframe is an object.
-  explicit KeyFrameStore(PlainValueType const* plain);
+  // An empty store. Whether its keyframes of values of at most 8 trivially copyable bytes are
+  // kept as plain data (see above) is the typed store's to say: it passes how (`plain`) to the
+  // operations that make objects or write, and null when every keyframe is an object.
+  KeyFrameStore();
   // A store holding copies of `other`'s keyframes: clones of its objects (which share their
   // own interpolaters), its plain data copied.
   KeyFrameStore(KeyFrameStore const& other);
@@ -120,12 +121,6 @@ class ORVANTA_EXPORT KeyFrameStore {
   static void const* plainValue(const_iterator entry);
   static RationalTime plainLeadInLength(const_iterator entry);
 
-  // The entry's keyframe as an object, made (bound to `project`) when it is plain data.
-  std::shared_ptr<KeyFrameBase> keyFrame(const_iterator entry,
-                                         std::weak_ptr<ThreadSafe const> const& project) const;
-  // Makes every keyframe kept as plain data an object bound to `project`.
-  void makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project);
-
   // ---- Changing (under the write lock)
 
   // Stores a keyframe of plain data at `time`, which holds none. Only for a store with plain
@@ -134,14 +129,6 @@ class ORVANTA_EXPORT KeyFrameStore {
                    RationalTime leadInLength);
   // Stores `keyFrame` itself at `time`, which holds none.
   void insert(RationalTime time, std::shared_ptr<KeyFrameBase> keyFrame);
-  // Stores `keyFrame` in the entry in place of its keyframe and sets its time to the entry's;
-  // returns the keyframe replaced (made an object bound to `project` when it was plain data).
-  std::shared_ptr<KeyFrameBase> replace(iterator entry, std::shared_ptr<KeyFrameBase> keyFrame,
-                                        std::weak_ptr<ThreadSafe const> const& project);
-  // Takes the entry out and returns its keyframe (made an object bound to `project` when it
-  // was plain data).
-  std::shared_ptr<KeyFrameBase> take(iterator entry,
-                                     std::weak_ptr<ThreadSafe const> const& project);
   void setLeadInLength(iterator entry, RationalTime leadInLength);
   // Sets the plain value of an entry without object.
   void setPlainValue(iterator entry, void const* value, std::size_t size);
@@ -161,19 +148,38 @@ class ORVANTA_EXPORT KeyFrameStore {
 
   // ---- Writing
 
-  // Nothing when empty. Otherwise "<Keyframes>" at `indentation`, each keyframe's element in
-  // time order at the same indentation, and "</Keyframes>". A keyframe kept as plain data is
-  // written as its object would be, numbered by its entry's address.
-  void writeXML(XMLOptions& options, int indentation) const;
-
   // One line per keyframe in time order: its time, ", ", the address of its object (of its
   // entry while it is plain data), "\n".
   void describe(std::ostream& out) const;
 
+ protected:
+  // `plain` says how the value type is kept as plain data (null when it is not).
+
+  // The entry's keyframe as an object, made (bound to `project`) when it is plain data.
+  std::shared_ptr<KeyFrameBase> keyFrame(const_iterator entry,
+                                         std::weak_ptr<ThreadSafe const> const& project,
+                                         PlainValueType const* plain) const;
+  // Makes every keyframe kept as plain data an object bound to `project`.
+  void makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project, PlainValueType const* plain);
+  // Stores `keyFrame` in the entry in place of its keyframe and sets its time to the entry's;
+  // returns the keyframe replaced (made an object bound to `project` when it was plain data).
+  std::shared_ptr<KeyFrameBase> replace(iterator entry, std::shared_ptr<KeyFrameBase> keyFrame,
+                                        std::weak_ptr<ThreadSafe const> const& project,
+                                        PlainValueType const* plain);
+  // Takes the entry out and returns its keyframe (made an object bound to `project` when it
+  // was plain data).
+  std::shared_ptr<KeyFrameBase> take(iterator entry, std::weak_ptr<ThreadSafe const> const& project,
+                                     PlainValueType const* plain);
+  // Nothing when empty. Otherwise "<Keyframes>" at `indentation`, each keyframe's element in
+  // time order at the same indentation, and "</Keyframes>". A keyframe kept as plain data is
+  // written as its object would be, numbered by its entry's address.
+  void writeXML(XMLOptions& options, int indentation, PlainValueType const* plain) const;
+
  private:
   // The entry's keyframe as an object, without publishing one made from plain data.
   std::shared_ptr<KeyFrameBase> keyFrameOf(const_iterator entry,
-                                           std::weak_ptr<ThreadSafe const> const& project) const;
+                                           std::weak_ptr<ThreadSafe const> const& project,
+                                           PlainValueType const* plain) const;
   struct SlotOrder;
   struct Tree;
   static constexpr std::size_t kArrayLimit = 16;
@@ -196,12 +202,16 @@ class ORVANTA_EXPORT KeyFrameStore {
   // Destroys the slot at `index` of the array; the later slots move one back.
   void closeAt(std::size_t index) noexcept;
 
-  Slot* slots_;                 // the inline slot or the array; null once there is a tree
-  std::unique_ptr<Tree> tree_;  // null while the slots are an array
+  // The tree's owner, kept in the storage of the inline slot once the slots are a tree.
+  std::unique_ptr<Tree>& treeOwner() {
+    return *std::launder(reinterpret_cast<std::unique_ptr<Tree>*>(inline_));
+  }
+  Tree* tree() const { return const_cast<KeyFrameStore*>(this)->treeOwner().get(); }
+
+  Slot* slots_;  // the inline slot or the array; null once the slots are a tree
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 1;  // of the array
-  PlainValueType const* plain_;
-  // Storage of the first slot while the array has room for one only.
+  // The first slot while the array has room for one only; the tree's owner once there is one.
   alignas(8) unsigned char inline_[48];
 };
 
@@ -348,7 +358,7 @@ class KeyFrameStore::const_iterator {
 };
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::begin() const {
-  return slots_ != nullptr ? const_iterator(slots_) : const_iterator(tree_->slots.begin());
+  return slots_ != nullptr ? const_iterator(slots_) : const_iterator(tree()->slots.begin());
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::lowerBound(
@@ -356,11 +366,11 @@ class KeyFrameStore::const_iterator {
   if (slots_ != nullptr) {
     return const_iterator(std::lower_bound(slots_, slots_ + size_, time, SlotOrder()));
   }
-  return const_iterator(tree_->slots.lower_bound(time));
+  return const_iterator(tree()->slots.lower_bound(time));
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {
-  return slots_ != nullptr ? const_iterator(slots_ + size_) : const_iterator(tree_->slots.end());
+  return slots_ != nullptr ? const_iterator(slots_ + size_) : const_iterator(tree()->slots.end());
 }
 
 // The accessors below are read several times by every value at a time; they are forced

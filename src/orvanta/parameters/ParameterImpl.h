@@ -20,11 +20,10 @@ namespace Orvanta {
 
 class Scalable;
 
-// The keyframe store of a parameter: keyframes by time in one sorted array (lookups and
-// neighbours in logarithmic time; an insertion moves the later keyframes, an append does not),
-// every query and edit of `Parameter<T>`,
-// observers on the parameter's own subject (`ObservableForwarding`), the name, and the optional
-// scalable owner whose time scalar the value at a time consults.
+// The keyframe store of a parameter: keyframes by time (a sorted array while they are few, an
+// ordered tree past that; lookups, neighbours and insertions in logarithmic time), every query
+// and edit of `Parameter<T>`, observers on the parameter's own subject (`ObservableForwarding`),
+// the name, and the optional scalable owner whose time scalar the value at a time consults.
 // Concrete parameters (the step parameter `LeftParameter<T>` and the interpolating ones)
 // derive from it and give the name, the dispatch, the interpolater, the clone and the XML
 // element.

@@ -1,7 +1,7 @@
 // A small host of the library: it writes two tiny media files of its own, registers a stats
 // loader that reads them, imports them into a project's source bin, edits a timeline through
-// commands, undoes and redoes, copies a media to the clipboard and pastes it, and writes the
-// project's document.
+// commands, undoes and redoes, copies a media to the clipboard and pastes it, saves two media as
+// a project asset and places that asset back as one group, and writes the project's document.
 //
 //   orvanta_example_host [project.xml]
 //
@@ -10,9 +10,12 @@
 
 #include <orvanta/clipboard/Clipping.h>
 #include <orvanta/commands/AddMediaCmd.h>
+#include <orvanta/commands/AddProjectAssetToTrackAsGroupCmd.h>
 #include <orvanta/commands/CopySelectClippingCmd.h>
 #include <orvanta/commands/LoadSourceCmd.h>
 #include <orvanta/commands/MoveCmd.h>
+#include <orvanta/commands/NewMixerCmd.h>
+#include <orvanta/commands/NewTrackCmd.h>
 #include <orvanta/commands/PutClippingCmd.h>
 #include <orvanta/commands/RemoveMediaCmd.h>
 #include <orvanta/commands/TrimEndCmd.h>
@@ -20,13 +23,16 @@
 #include <orvanta/foundation/OrvantaException.h>
 #include <orvanta/foundation/UnsignedRational.h>
 #include <orvanta/history/CommandHistory.h>
+#include <orvanta/media/Group.h>
 #include <orvanta/media/Media.h>
 #include <orvanta/model/sharedClone.h>
 #include <orvanta/project/InternalProject.h>
 #include <orvanta/project/MediaFileStats.h>
+#include <orvanta/project/ProjectAsset.h>
 #include <orvanta/project/Source.h>
 #include <orvanta/project/StatsLoader.h>
 #include <orvanta/timeline/AudioTrack.h>
+#include <orvanta/timeline/Mixer.h>
 #include <orvanta/timeline/Timeline.h>
 #include <orvanta/timeline/VisualMixer.h>
 #include <orvanta/timeline/VisualTrack.h>
@@ -194,6 +200,24 @@ int main(int argc, char** argv) {
       names.emplace(media.get(), "intro copy");
     }
     std::cout << "copy intro and paste it at 660:\n" << contents("video", *pictures) << "\n";
+
+    // An asset is a piece of the project kept apart from its timeline, with a timeline and a
+    // source bin of its own; its bin holds the project's very sources. The asset of intro and
+    // demo goes back as one group, onto the generic track of a named mixer (only generic tracks
+    // take groups), after the asset's sources are made sure of in the project's bin.
+    auto const asset = ProjectAsset::create(project, project,
+                                            std::vector<std::shared_ptr<Media const>>{intro, demo});
+    std::cout << "save intro and demo as an asset of " << asset->duration() << " frames\n";
+    project->execute(NewMixerCmd::create("assets"));
+    auto const newTrack =
+        NewTrackCmd<Mixer, Track>::create(project->timeline()->mixer("assets"), -1);
+    project->execute(newTrack);
+    auto const stack = newTrack->track();
+    auto const place =
+        AddProjectAssetToTrackAsGroupCmd::create(asset, stack, 900, project->sourceBin());
+    project->execute(place);
+    names.emplace(place->group().get(), "asset group");
+    std::cout << "place the asset as one group at 900:\n" << contents("assets", *stack) << "\n";
 
     std::ofstream file(output);
     project->toXML(file);

@@ -22,8 +22,6 @@ allowed=(
   "media/ScreenVMFile.cpp project"
   "media/StandardVMFile.cpp project"
   "media/VMFile.cpp project"
-  # A group owns a mixer of its own, which names the group as its parent.
-  "media/Group.cpp timeline"
 )
 
 declare -A ranks=()

@@ -2,7 +2,7 @@
 # The whole check, as CI runs it: installs what is missing, checks formatting, the include rule
 # between layers, the one way of reporting a change and the exports; builds and runs every test with clang's AddressSanitizer and
 # UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
-# the README's quick start; proves that an installed Orvanta serves a host built with CMake and
+# the README's quick start, each of which must print what the README shows; proves that an installed Orvanta serves a host built with CMake and
 # one built with pkg-config, and that a host can add the source tree; runs the locking suites
 # under ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
 # Exits non-zero on the first failure.
@@ -105,6 +105,9 @@ grep -q '<Project ' "$scratch/project.xml"
 cmake -DPROGRAM="$root/build/release/examples/orvanta_quick_start" \
   -DEXPECTED="$root/build/release/examples/quick_start.txt" -DFOLDER="$scratch/quick-start" \
   -P cmake/CheckQuickStart.cmake
+cmake -DPROGRAM="$root/build/release/examples/orvanta_example_host" \
+  -DEXPECTED="$root/build/release/examples/example_host.txt" -DFOLDER="$scratch/example-host" \
+  "-DWHAT=the example host" -P cmake/CheckQuickStart.cmake
 
 stage "installed package"
 prefix="$root/build/release-install"

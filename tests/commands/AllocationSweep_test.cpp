@@ -19,6 +19,7 @@
 #include "orvanta/commands/AddLeftEdgeModCmd.h"
 #include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AddProjectAssetToTrackAsGroupCmd.h"
 #include "orvanta/commands/AddRightEdgeModCmd.h"
 #include "orvanta/commands/AddSourceCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
@@ -32,6 +33,7 @@
 #include "orvanta/commands/CutRangeClippingCmd.h"
 #include "orvanta/commands/CutSelectClippingCmd.h"
 #include "orvanta/commands/EdgeModCloneCmd.h"
+#include "orvanta/commands/ExtendFrameCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertClippingCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
@@ -41,6 +43,7 @@
 #include "orvanta/commands/LoadScreenSourceCmd.h"
 #include "orvanta/commands/LoadSourceCmd.h"
 #include "orvanta/commands/LoadSourcesCmd.h"
+#include "orvanta/commands/MapProjectAssetToTracksCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/MoveLeftEdgeModCmd.h"
 #include "orvanta/commands/MoveRightEdgeModCmd.h"
@@ -71,6 +74,7 @@
 #include "orvanta/commands/StretchTrimStartCmd.h"
 #include "orvanta/commands/SwapEffectOrderCmd.h"
 #include "orvanta/commands/SwapTrackOrderCmd.h"
+#include "orvanta/commands/SyncProjectAssetSourceBinCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
@@ -95,9 +99,11 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/project/ProjectAsset.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
@@ -288,6 +294,27 @@ struct Stage {
       clips_ = scene.project->newTrack(scene.project->newMixer("clips"), -1);
     }
     return clips_;
+  }
+
+  // A project asset of two generic tracks of a timeline of its own, the loaded video's picture
+  // at 0 on the first, nothing on the second. The video's source is unloaded again: the
+  // project's bin lacks the source the asset's bin holds.
+  std::shared_ptr<ProjectAsset const> asset() const {
+    auto const& project = scene.project;
+    auto const source = project->loadSource("clip.avi");
+    auto const library = Timeline::create(project);
+    auto const mixer = GenericMixer::create(project);
+    library->addMixer("clips", mixer);
+    ProjectAsset::TrackSet tracks;
+    for (int i = 0; i < 2; ++i) {
+      auto const track = GenericTrack::create(project);
+      mixer->addTrack(track, -1);
+      tracks.insert(track);
+    }
+    mixer->trackAtIndex(0)->addMedia(sharedClone(source->mediaForTrackNumber(0)), 0);
+    auto made = ProjectAsset::create(project, project, library, Range<OrvTime>(0, 400), tracks, {});
+    project->unloadSource(source);
+    return made;
   }
 
   // A placed box holding `count` effects.
@@ -908,11 +935,36 @@ std::vector<SweepCase> const& sweepCases() {
                              s.scene.pictures);
          return insert;
        }},
+      {"SyncProjectAssetSourceBin",
+       [](Stage const& s) {
+         return SyncProjectAssetSourceBinCmd::create(s.asset(), s.scene.project->sourceBin());
+       }},
+      {"MapProjectAssetToTracks",
+       [](Stage const& s) {
+         auto const map =
+             MapProjectAssetToTracksCmd::create(s.asset(), 100, s.scene.project->sourceBin());
+         map->addTrackMapping({0, s.scene.overlays});
+         map->addTrackMapping({1, s.scene.pictures});
+         return map;
+       }},
+      {"AddProjectAssetToTrackAsGroup",
+       [](Stage const& s) {
+         return AddProjectAssetToTrackAsGroupCmd::create(s.asset(), s.genericTrack(), 100,
+                                                         s.scene.project->sourceBin());
+       }},
       {"LoadScreenSource",
        [](Stage const& s) {
          return LoadScreenSourceCmd::create(
              "rec.trec",
              std::shared_ptr<ScreenMetaData>(ScreenMetaData::create(s.scene.project, {}, {})));
+       }},
+      {"ExtendFrame",
+       [](Stage const& s) {
+         // A still of the first frame before a video that moves aside, with the video's effect.
+         auto const video = std::dynamic_pointer_cast<VisualMedia>(s.video());
+         s.scene.project->execute(AddMediaCmd::create(s.scene.overlays, video, 100));
+         video->addEffect(s.effect());
+         return ExtendFrameCmd::create(video, 100, 50);
        }},
   };
   return cases;

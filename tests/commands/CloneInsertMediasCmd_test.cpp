@@ -16,19 +16,8 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::trackSpans;
 using testing::writeXml;
-
-// A track's media as "start-end" in start order, separated by blanks.
-std::string insertedSpans(Track const& track) {
-  std::string text;
-  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
-    Range<OrvTime> const range = media->trackRange();
-    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
-            std::to_string(range.start + range.duration);
-  }
-  return text;
-}
 
 class CloneInsertMediasCmdTest : public ::testing::Test {
  protected:
@@ -44,7 +33,7 @@ TEST_F(CloneInsertMediasCmdTest, RipplesTheTracksThenPlacesTheCopiesInTheRoomMad
   EXPECT_EQ(writeXml(*command), "<CloneInsertMediasCmd id=\"1\"  />\n");
   scene.expectRoundTrip(command);
   // The room is 25 - 10; the copies are placed from the moved media, A at 25 the earliest.
-  EXPECT_EQ(insertedSpans(*scene.pictures), "10-20 20-25 25-35 35-40");
+  EXPECT_EQ(trackSpans(*scene.pictures), "10-20 20-25 25-35 35-40");
   EXPECT_EQ(command->cloneMap().at(a)->trackRange(), Range<OrvTime>(10, 10));
   EXPECT_EQ(command->cloneMap().at(b)->trackRange(), Range<OrvTime>(20, 5));
   // The ripple, then a copy and its addition per media.
@@ -56,8 +45,8 @@ TEST_F(CloneInsertMediasCmdTest, AfterEveryMappedMediaEachTrackIsStillRippledByN
   command->addMapping(scene.overlays, a);
   command->addMapping(scene.pictures, b);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(insertedSpans(*scene.pictures), "10-20 20-25 50-55");
-  EXPECT_EQ(insertedSpans(*scene.overlays), "40-50");
+  EXPECT_EQ(trackSpans(*scene.pictures), "10-20 20-25 50-55");
+  EXPECT_EQ(trackSpans(*scene.overlays), "40-50");
   EXPECT_EQ(command->numUndoCommands(), 6U);
 }
 
@@ -67,7 +56,7 @@ TEST_F(CloneInsertMediasCmdTest, ACopyThatCollidesUndoesTheRipplesToo) {
   // A ends before 50: no room is opened, the box across 50 is split and its piece stays.
   command->addMapping(scene.overlays, a);
   scene.expectRefusal<CollisionException>(command, "Collision exception.");
-  EXPECT_EQ(insertedSpans(*scene.overlays), "0-100");
+  EXPECT_EQ(trackSpans(*scene.overlays), "0-100");
 }
 
 TEST_F(CloneInsertMediasCmdTest, ACloneCarriesTheMappingsButNoSteps) {

@@ -17,19 +17,8 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::trackSpans;
 using testing::writeXml;
-
-// A track's media as "start-end" in start order, separated by blanks.
-std::string spacedSpans(Track const& track) {
-  std::string text;
-  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
-    Range<OrvTime> const range = media->trackRange();
-    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
-            std::to_string(range.start + range.duration);
-  }
-  return text;
-}
 
 class InsertSpaceCmdTest : public ::testing::Test {
  protected:
@@ -53,7 +42,7 @@ TEST_P(InsertSpaceCases, EverythingFromTheLocationMovesAndAMediaAcrossItMovesPas
   command->addTrack(scene.pictures);
   command->addTrack(scene.pictures);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(spacedSpans(*scene.pictures), GetParam().spans);
+  EXPECT_EQ(trackSpans(*scene.pictures), GetParam().spans);
   EXPECT_EQ(command->numUndoCommands(), GetParam().steps);
 }
 
@@ -71,8 +60,8 @@ TEST_F(InsertSpaceCmdTest, EveryTrackMovesByTheSameTotal) {
   command->addTrack(scene.pictures);
   command->addTrack(scene.overlays);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(spacedSpans(*scene.pictures), "0-10 35-45 55-65");
-  EXPECT_EQ(spacedSpans(*scene.overlays), "37-47");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 35-45 55-65");
+  EXPECT_EQ(trackSpans(*scene.overlays), "37-47");
   EXPECT_EQ(command->numUndoCommands(), 4U);
 }
 
@@ -82,7 +71,7 @@ TEST_F(InsertSpaceCmdTest, WithoutTracksNothingHappens) {
   EXPECT_EQ(command->description(), "");
   scene.expectRoundTrip(command);
   EXPECT_EQ(command->numUndoCommands(), 0U);
-  EXPECT_EQ(spacedSpans(*scene.pictures), "0-10 20-30 40-50");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-30 40-50");
 }
 
 TEST_F(InsertSpaceCmdTest, ALinkedMediaThatCollidesUndoesEveryMove) {

@@ -33,19 +33,8 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::trackSpans;
 using testing::writeXml;
-
-// A track's media as "start-end" in start order, separated by blanks.
-std::string cutSpans(Track const& track) {
-  std::string text;
-  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
-    Range<OrvTime> const range = media->trackRange();
-    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
-            std::to_string(range.start + range.duration);
-  }
-  return text;
-}
 
 class IntraMediaCutCmdTest : public ::testing::Test {
  protected:
@@ -84,7 +73,7 @@ TEST_P(IntraMediaCutCases, TheMediaKeepsThePartBeforeAndACloneThePartAfter) {
                 : IntraMediaCutCmd::create(scene.pictures, cut.range);
   EXPECT_TRUE(command->getCreatedMedias()->empty());
   scene.expectRoundTrip(command);
-  EXPECT_EQ(cutSpans(*scene.pictures), cut.spans);
+  EXPECT_EQ(trackSpans(*scene.pictures), cut.spans);
   ASSERT_EQ(command->getCreatedMedias()->size(), 1U);
   std::shared_ptr<Media const> const clone = command->getCreatedMedias()->front();
   EXPECT_EQ(clone->trackRange(), cut.clone);
@@ -92,7 +81,7 @@ TEST_P(IntraMediaCutCases, TheMediaKeepsThePartBeforeAndACloneThePartAfter) {
   EXPECT_EQ(box->trackRange(), Range<OrvTime>(100, cut.range.start - 100));
   // Undone, the clone stays listed.
   scene.project->undo();
-  EXPECT_EQ(cutSpans(*scene.pictures), "100-150");
+  EXPECT_EQ(trackSpans(*scene.pictures), "100-150");
   EXPECT_EQ(command->getCreatedMedias()->size(), 1U);
 }
 
@@ -127,8 +116,8 @@ TEST_F(IntraMediaCutCmdTest, LinkedMediaAreCutWithItAndTheirClonesLinked) {
   ASSERT_TRUE(scene.project->execute(LinkCmd::create(box, partner)));
   auto const command = IntraMediaCutCmd::create(scene.pictures, Range<OrvTime>(120, 10));
   scene.expectRoundTrip(command);
-  EXPECT_EQ(cutSpans(*scene.pictures), "100-120 130-150");
-  EXPECT_EQ(cutSpans(*scene.overlays), "100-120 130-150");
+  EXPECT_EQ(trackSpans(*scene.pictures), "100-120 130-150");
+  EXPECT_EQ(trackSpans(*scene.overlays), "100-120 130-150");
   auto const& created = *command->getCreatedMedias();
   ASSERT_EQ(created.size(), 2U);
   EXPECT_EQ(created[0]->parentTrack().lock(), scene.pictures);
@@ -186,7 +175,7 @@ TEST_F(IntraMediaCutCmdTest, ATransitionWithoutParametersIsSplit) {
               SafeRational(1));
   auto const command = SplitCmd::create(scene.sounds, 20);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(cutSpans(*scene.sounds), "0-20 20-60");
+  EXPECT_EQ(trackSpans(*scene.sounds), "0-20 20-60");
   std::shared_ptr<Media const> const clone = command->getCreatedMedias()->front();
   // A transition lists no parameter, and its time starts at its start whatever it was cut
   // from: the clone's effect begins with it and keeps its left length.
@@ -201,7 +190,7 @@ TEST_F(IntraMediaCutCmdTest, UnifiedMediaAndGroupsAreSplitAndJoinedAgainByUndo) 
                                                       scene.box(60), scene.project, true);
   ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, unified, 100)));
   scene.expectRoundTrip(SplitCmd::create(generic, 130));
-  EXPECT_EQ(cutSpans(*generic), "100-130 130-160");
+  EXPECT_EQ(trackSpans(*generic), "100-130 130-160");
   auto const group = Group::create(Range<OrvTime>(0, 60), scene.project);
   group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene.box(60), 0);
   // A copy of a group makes its source's captions parameter, which no undo takes away: the
@@ -209,7 +198,7 @@ TEST_F(IntraMediaCutCmdTest, UnifiedMediaAndGroupsAreSplitAndJoinedAgainByUndo) 
   std::as_const(*group).captions();
   ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, group, 200)));
   scene.expectRoundTrip(SplitCmd::create(generic, 230));
-  EXPECT_EQ(cutSpans(*generic), "100-130 130-160 200-230 230-260");
+  EXPECT_EQ(trackSpans(*generic), "100-130 130-160 200-230 230-260");
 }
 
 }  // namespace

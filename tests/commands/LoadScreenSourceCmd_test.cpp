@@ -15,7 +15,6 @@
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/project/Source.h"
-#include "support/ExactRefusal.h"
 #include "support/SourceCommandScene.h"
 #include "support/XmlWrite.h"
 
@@ -23,7 +22,6 @@ namespace Orvanta {
 namespace {
 
 using testing::audioTrackStats;
-using testing::exactRefusal;
 using testing::SourceCommandScene;
 using testing::stillTrackStats;
 using testing::videoTrackStats;
@@ -91,9 +89,10 @@ TEST_F(LoadScreenSourceCmdTest, RefusesARecordingWithAStillAndEmptyMetadata) {
   files.scene.expectRefusal<OrvantaException>(LoadScreenSourceCmd::create("shot.trec", recording()),
                                               "trying to LoadScreenSource with an invalid file");
   EXPECT_EQ(files.sources(), std::vector<std::shared_ptr<Source const>>{});
-  EXPECT_EQ(exactRefusal<OrvantaException>(
-                [] { LoadScreenSourceCmd::create("rec.trec", std::shared_ptr<ScreenMetaData>()); }),
-            "attempting to use a null screen metadata");
+  files.scene.expectRefusal<OrvantaException>(
+      LoadScreenSourceCmd::create("rec.trec", std::shared_ptr<ScreenMetaData>()),
+      "attempting to use a null screen metadata");
+  EXPECT_EQ(files.sources(), std::vector<std::shared_ptr<Source const>>{});
 }
 
 TEST_F(LoadScreenSourceCmdTest, WritesAnEmptyElementAndACloneSharesTheLoad) {

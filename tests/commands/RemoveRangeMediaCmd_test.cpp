@@ -17,19 +17,8 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::trackSpans;
 using testing::writeXml;
-
-// A track's media as "start-end" in start order, separated by blanks.
-std::string clearedSpans(Track const& track) {
-  std::string text;
-  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
-    Range<OrvTime> const range = media->trackRange();
-    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
-            std::to_string(range.start + range.duration);
-  }
-  return text;
-}
 
 class RemoveRangeMediaCmdTest : public ::testing::Test {
  protected:
@@ -56,7 +45,7 @@ TEST_P(RemoveRangeCases, OnlyWhatLiesInsideTheRangeGoes) {
     command->addTrack(scene.pictures);
   }
   scene.expectRoundTrip(command);
-  EXPECT_EQ(clearedSpans(*scene.pictures), GetParam().spans);
+  EXPECT_EQ(trackSpans(*scene.pictures), GetParam().spans);
   EXPECT_EQ(command->numUndoCommands(), GetParam().steps);
 }
 
@@ -82,8 +71,8 @@ TEST_F(RemoveRangeMediaCmdTest, LinkedMediaOnALaterTrackGoWithTheirPartners) {
   command->addTrack(scene.pictures);
   command->addTrack(scene.overlays);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(clearedSpans(*scene.pictures), "0-10 20-25 65-70");
-  EXPECT_EQ(clearedSpans(*scene.overlays), "20-25 65-75");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-25 65-70");
+  EXPECT_EQ(trackSpans(*scene.overlays), "20-25 65-75");
 }
 
 TEST_F(RemoveRangeMediaCmdTest, WritesTheTargetAndTheRange) {

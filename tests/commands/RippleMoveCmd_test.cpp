@@ -18,19 +18,8 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::trackSpans;
 using testing::writeXml;
-
-// A track's media as "start-end" in start order, separated by blanks.
-std::string rippleSpans(Track const& track) {
-  std::string text;
-  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
-    Range<OrvTime> const range = media->trackRange();
-    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
-            std::to_string(range.start + range.duration);
-  }
-  return text;
-}
 
 class RippleMoveCmdTest : public ::testing::Test {
  protected:
@@ -52,7 +41,7 @@ class RippleMoveCases : public RippleMoveCmdTest, public ::testing::WithParamInt
 TEST_P(RippleMoveCases, TheMediaAndEveryLaterOneMoveInAnOrderThatNeverCollides) {
   auto const command = RippleMoveCmd::create(scene.pictures, b, GetParam().offset);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(rippleSpans(*scene.pictures), GetParam().spans);
+  EXPECT_EQ(trackSpans(*scene.pictures), GetParam().spans);
   EXPECT_EQ(command->numUndoCommands(), 2U);
 }
 
@@ -87,7 +76,7 @@ TEST_F(RippleMoveCmdTest, ACollisionUndoesTheMovesMade) {
   // B reaches A after C has moved.
   scene.expectRefusal<CollisionException>(RippleMoveCmd::create(scene.pictures, b, -15),
                                           "Collision exception.");
-  EXPECT_EQ(rippleSpans(*scene.pictures), "0-10 20-30 30-40");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-30 30-40");
 }
 
 TEST_F(RippleMoveCmdTest, AMediaNotOnTheTrackMovesNothing) {
@@ -95,7 +84,7 @@ TEST_F(RippleMoveCmdTest, AMediaNotOnTheTrackMovesNothing) {
   auto const command = RippleMoveCmd::create(scene.pictures, elsewhere, 5);
   scene.expectRoundTrip(command);
   EXPECT_EQ(command->numUndoCommands(), 0U);
-  EXPECT_EQ(rippleSpans(*scene.pictures), "0-10 20-30 30-40");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-30 30-40");
   scene.expectRefusal<OrvantaException>(RippleMoveCmd::create(nullptr, b, 5),
                                         "attempting to use a null track");
 }
@@ -105,8 +94,8 @@ TEST_F(RippleMoveCmdTest, LinkedMediaOnOtherTracksMoveAlongWithoutRipplingTheirT
   scene.placedBox(scene.overlays, 60, 10);
   ASSERT_TRUE(scene.project->execute(LinkCmd::create(c, partner)));
   scene.expectRoundTrip(RippleMoveCmd::create(scene.pictures, b, 10));
-  EXPECT_EQ(rippleSpans(*scene.pictures), "0-10 30-40 40-50");
-  EXPECT_EQ(rippleSpans(*scene.overlays), "40-50 60-70");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 30-40 40-50");
+  EXPECT_EQ(trackSpans(*scene.overlays), "40-50 60-70");
 }
 
 TEST_F(RippleMoveCmdTest, WritesTrackMediaAndOffset) {

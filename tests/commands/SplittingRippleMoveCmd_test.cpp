@@ -18,19 +18,8 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::trackSpans;
 using testing::writeXml;
-
-// A track's media as "start-end" in start order, separated by blanks.
-std::string splittingSpans(Track const& track) {
-  std::string text;
-  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
-  for (std::shared_ptr<Media const> const& media : *medias) {
-    Range<OrvTime> const range = media->trackRange();
-    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
-            std::to_string(range.start + range.duration);
-  }
-  return text;
-}
 
 class SplittingRippleMoveCmdTest : public ::testing::Test {
  protected:
@@ -56,7 +45,7 @@ TEST_P(SplittingRippleCases, SplitsTheMediaAcrossTheLocationAndRipplesFromThere)
   command->addTrack(scene.pictures);
   EXPECT_EQ(command->tracks().size(), 1U);
   scene.expectRoundTrip(command);
-  EXPECT_EQ(splittingSpans(*scene.pictures), GetParam().spans);
+  EXPECT_EQ(trackSpans(*scene.pictures), GetParam().spans);
   EXPECT_EQ(command->numUndoCommands(), GetParam().steps);
 }
 
@@ -85,10 +74,9 @@ TEST_F(SplittingRippleMoveCmdTest, OfTwoTracksLinkedAtTheLocationOnlyOneRipples)
   // linked to the moved piece moves.
   std::set<std::shared_ptr<Track const>> const order{scene.pictures, scene.overlays};
   bool const picturesFirst = *order.begin() == scene.pictures;
-  EXPECT_EQ(splittingSpans(*scene.pictures),
+  EXPECT_EQ(trackSpans(*scene.pictures),
             picturesFirst ? "0-10 20-25 35-40 50-60" : "0-10 20-25 35-40 40-50");
-  EXPECT_EQ(splittingSpans(*scene.overlays),
-            picturesFirst ? "20-25 35-40 40-50" : "20-25 35-40 50-60");
+  EXPECT_EQ(trackSpans(*scene.overlays), picturesFirst ? "20-25 35-40 40-50" : "20-25 35-40 50-60");
 }
 
 TEST_F(SplittingRippleMoveCmdTest, WritesLocationAndOffsetButNoTracks) {

@@ -11,16 +11,15 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/ExactRefusal.h"
 #include "support/SourceCommandScene.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
-using testing::exactRefusal;
 using testing::SourceCommandScene;
 using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
@@ -60,9 +59,11 @@ TEST(UnloadSourceCmd, RefusesASourceWithPlacedMediaOrOneTheBinLacks) {
       UnloadSourceCmd::create(mute), "unable to remove clip");
 }
 
-TEST(UnloadSourceCmd, RefusesAnEmptySourceAtCreation) {
-  EXPECT_EQ(exactRefusal<OrvantaException>([] { UnloadSourceCmd::create(nullptr); }),
-            "attempting to use a null source");
+TEST(UnloadSourceCmd, RefusesAnEmptySourceWhenRun) {
+  SourceCommandScene files;
+  files.scene.project->loadSource("clip.avi");
+  files.scene.expectRefusal<OrvantaException>(UnloadSourceCmd::create(nullptr),
+                                              "attempting to use a null source");
 }
 
 TEST(UnloadSourceCmd, WritesTheEscapedFileNameAndTheSource) {

@@ -27,17 +27,23 @@
 #include "support/ExactRefusal.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/MediaAddresses.h"
 #include "support/MediaDispatchRecorder.h"
+#include "support/SourceAt.h"
+#include "support/SourcedClip.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::addressesOf;
 using testing::exactRefusal;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::MediaDispatchRecorder;
+using testing::sourceAt;
+using testing::SourcedClip;
 using testing::UpdateCounter;
 using testing::writeXml;
 
@@ -450,6 +456,36 @@ TEST_F(GroupTest, TakesItsMixersEffectsAsItsOwn) {
   EXPECT_THROW(bare->insertEffect(refused, 0), std::bad_weak_ptr);
   EXPECT_EQ(bare->numEffects(), 1);
   EXPECT_EQ(refused->effectTimeConverter(), nullptr);
+}
+
+TEST_F(GroupTest, AnswersForTheMediaAndEffectsOfItsMixer) {
+  auto const media = group(0, 100);
+  int const shownTag = 0;
+  int const otherTag = 0;
+  auto const onFirst = boxIn(*media, 40);
+  auto const onSecond = boxIn(*media, 0, 30);
+  auto const sourced = std::make_shared<SourcedClip>(project, sourceAt(shownTag).get());
+  media->mixer()->newTrack<GenericTrack>(-1)->addMedia(sourced, 0);
+
+  // Track by track, whatever their starts.
+  EXPECT_EQ(addressesOf(*media->allMedias()),
+            (std::vector<Media const*>{onFirst.get(), onSecond.get(), sourced.get()}));
+  EXPECT_TRUE(media->isInstanceOf(sourceAt(shownTag)));
+  EXPECT_FALSE(media->isInstanceOf(sourceAt(otherTag)));
+
+  auto const first = std::make_shared<FakeEffect>("first", project);
+  auto const second = std::make_shared<FakeEffect>("second", project);
+  media->addEffect(first);
+  media->addEffect(second);
+  Group const& reader = *media;
+  EXPECT_EQ(reader.allEffects(), (std::vector<std::shared_ptr<Effect const>>{first, second}));
+  EXPECT_EQ(reader.effectAtIndex(1), second);
+  std::vector<std::shared_ptr<Effect const>> walked(reader.effectBegin(), reader.effectEnd());
+  EXPECT_EQ(walked, reader.allEffects());
+
+  EXPECT_EQ(media->removeEffect(0), std::make_pair(std::shared_ptr<Effect>(first), 0));
+  EXPECT_EQ(first->effectTimeConverter(), nullptr);
+  EXPECT_EQ(reader.allEffects(), (std::vector<std::shared_ptr<Effect const>>{second}));
 }
 
 TEST_F(GroupTest, OnlyAGenericTrackTakesAGroup) {

@@ -1,12 +1,15 @@
 #include "support/CommandScene.h"
 
 #include <sstream>
+#include <string>
 
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/XmlWrite.h"
 
@@ -70,6 +73,17 @@ void CommandScene::expectRoundTrip(std::shared_ptr<Command> const& command,
     project->redo();
     EXPECT_EQ(document(), after);
   }
+}
+
+std::string trackSpans(Track const& track) {
+  std::string text;
+  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
+  for (std::shared_ptr<Media const> const& media : *medias) {
+    Range<OrvTime> const range = media->trackRange();
+    text += (text.empty() ? "" : " ") + std::to_string(range.start) + "-" +
+            std::to_string(range.start + range.duration);
+  }
+  return text;
 }
 
 }  // namespace Orvanta::testing

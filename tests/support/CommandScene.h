@@ -79,5 +79,8 @@ void CommandScene::expectRefusal(std::shared_ptr<Command> const& command,
   EXPECT_EQ(undoCount(), undone);
 }
 
+// A track's media as "start-end" in start order, separated by blanks: "0-10 20-30".
+std::string trackSpans(Track const& track);
+
 }  // namespace testing
 }  // namespace Orvanta

@@ -16,13 +16,6 @@
 namespace Orvanta {
 namespace {
 
-std::shared_ptr<ScreenMetaData> requiredScreenMetaData(std::shared_ptr<ScreenMetaData> metaData) {
-  if (metaData == nullptr) {
-    throw OrvantaException("attempting to use a null screen metadata");
-  }
-  return metaData;
-}
-
 // The video files of `source` that take a recording's metadata, in the source's order; throws
 // for any other visual media. The iterators (and their read locks) end before anything runs.
 std::vector<std::shared_ptr<VMFile const>> recordedVideoFiles(Source const& source) {
@@ -48,8 +41,7 @@ std::vector<std::shared_ptr<VMFile const>> recordedVideoFiles(Source const& sour
 
 LoadScreenSourceCmd::LoadScreenSourceCmd(std::string const& path,
                                          std::shared_ptr<ScreenMetaData> metaData)
-    : LoadScreenSourceCmd(LoadSourceCmd::create(path),
-                          requiredScreenMetaData(std::move(metaData))) {}
+    : LoadScreenSourceCmd(LoadSourceCmd::create(path), std::move(metaData)) {}
 
 LoadScreenSourceCmd::LoadScreenSourceCmd(std::shared_ptr<LoadSourceCmd> load,
                                          std::shared_ptr<ScreenMetaData> metaData)
@@ -70,6 +62,9 @@ LoadScreenSourceCmd* LoadScreenSourceCmd::clone() const {
 }
 
 void LoadScreenSourceCmd::executeCommands(CommandHandler const* /*handler*/) {
+  if (metaData_ == nullptr) {
+    throw OrvantaException("attempting to use a null screen metadata");
+  }
   MultiCommand::execute(load_);
   std::shared_ptr<Source const> const loaded = load_->source();
   std::shared_ptr<ScreenMetaData const> const value = metaData_;

@@ -23,8 +23,9 @@ class Source;
 // media as its owner (`ScreenMetaData::setOwners`), so it ends with the last one's. That is no
 // edit of the project: undo leaves it.
 //
-// Made by `create(path, metaData)`, which throws `OrvantaException` "attempting to use a null
-// screen metadata" for empty metadata. A source with a visual media that is not a video file
+// Made by `create(path, metaData)`, which checks nothing. Running it with empty metadata is
+// refused before the load, with `OrvantaException` "attempting to use a null screen metadata". A
+// source with a visual media that is not a video file
 // (a still, say) fails with `OrvantaException` "trying to LoadScreenSource with an invalid
 // file", and the project is left as it was (the owners already set excepted).
 //

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/MediaFileStats.h"
@@ -12,11 +11,7 @@
 namespace Orvanta {
 
 UnloadSourceCmd::UnloadSourceCmd(std::shared_ptr<Source const> source)
-    : source_(std::move(source)) {
-  if (source_ == nullptr) {
-    throw OrvantaException("attempting to use a null source");
-  }
-}
+    : source_(std::move(source)) {}
 
 UnloadSourceCmd::~UnloadSourceCmd() = default;
 

@@ -11,7 +11,8 @@ class Source;
 
 // Takes one source out of the project's source bin through the handler's `unloadSource`; undo
 // puts the same source back, at the end of the bin's order. Made by `create(source)`, which
-// throws `OrvantaException` "attempting to use a null source" for an empty source.
+// checks nothing: the handler refuses an empty source when the command runs, before any change
+// (`OrvantaException` "attempting to use a null source").
 //
 // Unloading fails, before any change, with `ValueException<std::shared_ptr<Source const>>`
 // "unable to remove a source that still has instances on the timeline." while media made from

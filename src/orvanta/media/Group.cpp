@@ -19,8 +19,6 @@
 #include "orvanta/media/render/VisualMediaUnionizer.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/sharedClone.h"
-#include "orvanta/timeline/GenericMixer.h"
 
 namespace Orvanta {
 
@@ -71,7 +69,7 @@ auto groupEffectAt(Owner& owner, long long position) {
 Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex)
     : MediaMarkers(projectMutex),
       EdgeModifiableForwarding(this, this),
-      mixer_(GenericMixer::create(projectMutex)),
+      mixer_(GroupMixer::create(projectMutex)),
       links_(std::make_unique<LinkCollection>()),
       mediaRange_(0.0, static_cast<double>(trackRange.duration)),
       transformer_(projectMutex, this),
@@ -95,7 +93,7 @@ Group::Group(Group const& other)
       MediaMarkers(other),
       EdgeModifiableForwarding(this, this),
       ObservableForwarding(other),
-      mixer_(sharedClone<Mixer>(*other.mixer_)),
+      mixer_(other.mixer_->sharedCopy()),
       links_(std::make_unique<LinkCollection>()),
       mediaRange_(other.mediaRange_),
       transformer_(other.transformer_),
@@ -692,7 +690,7 @@ TransformMatrix Group::transformAtTime(SafeRational time) const {
 
 Rect<double> Group::cropRect(SafeRational time, TransformMatrix const& matrix, bool centred) const {
   ProjectReadLock lock(projectMutex());
-  std::shared_ptr<Mixer::MediaVector const> const medias = mixer_->allMedias();
+  std::shared_ptr<GroupMixer::MediaVector const> const medias = mixer_->allMedias();
   // The bounding box takes a global time, which it carries into each media's own time.
   Rect<double> const box =
       VisualMediaUnionizer::unionize(matrix, fromParametricToGlobalTime(time), *medias);
@@ -820,7 +818,7 @@ void Group::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   parametersXML(options, indentation);
   transformer_.genXMLForTransformer(options, indentation);
-  mixer_->toXML(options, indentation, std::string());
+  mixer_->writeXML(options, indentation);
   if (links_->size() != 0) {
     links_->toXML(options, indentation);
   }

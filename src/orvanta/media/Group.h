@@ -14,6 +14,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
 #include "orvanta/media/GroupChildrensTimeConverter.h"
+#include "orvanta/media/GroupMixer.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/detail/LazyCaptions.h"
@@ -110,8 +111,8 @@ class ORVANTA_EXPORT Group
   void setupSharedClone(std::shared_ptr<Media> const& clone) const override;
 
   // The group's own mixer, a generic mixer made with it and never replaced. No lock.
-  std::shared_ptr<Mixer> mixer() { return mixer_; }
-  std::shared_ptr<Mixer const> mixer() const { return mixer_; }
+  std::shared_ptr<Mixer> mixer() { return mixer_->asMixer(); }
+  std::shared_ptr<Mixer const> mixer() const { return std::as_const(*mixer_).asMixer(); }
   // The media on the tracks of the group's mixer, track by track (`Mixer::allMedias`), holding
   // the project's read lock while the list lives.
   std::shared_ptr<MTVector<std::shared_ptr<Media const>>> allMedias() const;
@@ -398,8 +399,8 @@ class ORVANTA_EXPORT Group
   // centred or not.
   Rect<double> cropRect(SafeRational time, TransformMatrix const& matrix, bool centred) const;
 
-  // Declared first, so that it is released last.
-  std::shared_ptr<Mixer> mixer_;
+  // Declared first, so that it is released last. Known only as what a group asks of it.
+  std::shared_ptr<GroupMixer> mixer_;
   std::unique_ptr<LinkCollection> links_;
   std::weak_ptr<Track> parentTrack_;
   Range<double> mediaRange_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/foundation/TypeException.h"
+#include "orvanta/media/GroupMixer.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -12,6 +13,12 @@ namespace Orvanta {
 
 std::shared_ptr<GenericMixer> GenericMixer::create(std::weak_ptr<ThreadSafe const> projectMutex) {
   return std::make_shared<GenericMixer>(std::move(projectMutex));
+}
+
+// A group's own mixer is a generic mixer: the media layer declares its maker and this layer
+// defines it, so that a group needs nothing of the timeline layer.
+std::shared_ptr<GroupMixer> GroupMixer::create(std::weak_ptr<ThreadSafe const> projectMutex) {
+  return GenericMixer::create(std::move(projectMutex));
 }
 
 GenericMixer::GenericMixer(std::weak_ptr<ThreadSafe const> projectMutex)

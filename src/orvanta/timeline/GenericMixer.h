@@ -14,9 +14,10 @@ namespace Orvanta {
 
 class GenericTrack;
 
-// The mixer of generic tracks: the timeline's named mixers, a group's own mixer and the mixers
-// of project assets. It admits generic tracks only and adds nothing to `Mixer` but its kind's
-// answers: no parameters, no attributes, no transform, and the element name "GenericMixer":
+// The mixer of generic tracks: the timeline's named mixers, a group's own mixer (made by
+// `GroupMixer::create`) and the mixers of project assets. It admits generic tracks only and
+// adds nothing to `Mixer` but its kind's answers: no parameters, no attributes, no transform,
+// and the element name "GenericMixer":
 //
 //   <GenericMixer id="1"  >
 //    <Tracks>

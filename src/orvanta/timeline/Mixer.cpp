@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "orvanta/effects/Effect.h"
@@ -59,6 +60,7 @@ Mixer::Mixer(Mixer const& other)
       EffectTimeConverter(other),
       TrackAddObserver(other),
       ObservableForwarding(other),
+      GroupMixer(other),
       ident_(other.ident_->clone()),
       metaData_(cloneMetaData(other.currentMetaData())) {
   tracks_.reserve(other.tracks_.size());
@@ -80,6 +82,24 @@ void Mixer::setupSharedClone(std::shared_ptr<Mixer> const& clone) const {
     track->setTimeConverterParent(clone.get());
     track->attachAddObserver(clone.get());
   }
+}
+
+// ---- What only a group asks of its own mixer
+
+std::shared_ptr<Mixer> Mixer::asMixer() {
+  return shared_from_this();
+}
+
+std::shared_ptr<Mixer const> Mixer::asMixer() const {
+  return shared_from_this();
+}
+
+std::shared_ptr<GroupMixer> Mixer::sharedCopy() const {
+  return sharedClone<Mixer>(*this);
+}
+
+void Mixer::writeXML(XMLOptions& options, int indentation) const {
+  toXML(options, indentation, std::string());
 }
 
 // ---- Parents

@@ -13,6 +13,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/media/GroupMixer.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/MTVector.h"
@@ -63,6 +64,8 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Mixer, EffectableReads
 // or reports a change while an update collection is open: those hand out its own shared
 // pointer (`std::bad_weak_ptr` otherwise).
 //
+// A group knows its own mixer only as a `GroupMixer`, which every mixer is.
+//
 // Written as one element whose body always holds the tracks block:
 //
 //   <GenericMixer id="1"  >
@@ -85,7 +88,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
                              public std::enable_shared_from_this<Mixer>,
                              public EffectTimeConverter,
                              public TrackAddObserver,
-                             public ObservableForwarding {
+                             public ObservableForwarding,
+                             public GroupMixer {
  public:
   // Media copied to their copies.
   using CopyMap = std::map<std::shared_ptr<Media const>, std::shared_ptr<Media>>;
@@ -129,7 +133,7 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   virtual std::weak_ptr<Timeline> parentTimeline();
   // Stores `group` (empty to clear it). Throws `OrvantaException` "Cannot set parent group on a
   // mixer that has a parent timeline" while the parent timeline is alive; nothing changes then.
-  virtual void setParentGroup(std::weak_ptr<Group> group);
+  void setParentGroup(std::weak_ptr<Group> group) override;
   // Read-locked.
   virtual std::weak_ptr<Group const> parentGroup() const;
   virtual std::weak_ptr<Group> parentGroup();
@@ -206,8 +210,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
 
   ConstEffectIterator effectBegin() const;
   ConstEffectIterator effectEnd() const;
-  EffectIterator effectBegin();
-  EffectIterator effectEnd();
+  EffectIterator effectBegin() override;
+  EffectIterator effectEnd() override;
 
   // ---- Time: the mixer's own time is its parent's
 
@@ -243,10 +247,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
 
   // Every media of every track, tracks in list order, each track's media in start order; the
   // list keeps the project read-locked while it or a copy lives.
-  std::shared_ptr<MediaVector> allMedias() const;
+  std::shared_ptr<MediaVector> allMedias() const override;
   // Whether a track holds a media made from `source`, and every such media, tracks in list
   // order.
-  bool hasInstanceOf(std::shared_ptr<Source const> const& source) const;
+  bool hasInstanceOf(std::shared_ptr<Source const> const& source) const override;
   std::shared_ptr<MediaList> instancesOf(std::shared_ptr<Source const> const& source) const;
   // Whether a track of this mixer holds this very media.
   bool hasMedia(std::shared_ptr<Media const> const& media) const;
@@ -321,6 +325,16 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Track> const& storedTrack(unsigned int index) const;
 
  private:
+  // ---- What only a group asks of its own mixer (`GroupMixer`)
+
+  // This mixer, through `shared_from_this`.
+  std::shared_ptr<Mixer> asMixer() override;
+  std::shared_ptr<Mixer const> asMixer() const override;
+  // `sharedClone<Mixer>` of this mixer.
+  std::shared_ptr<GroupMixer> sharedCopy() const override;
+  // `toXML` with no extra text.
+  void writeXML(XMLOptions& options, int indentation) const override;
+
   // Tells each add observer, in order, of `track` and its `medias` (listed before the change):
   // added (outside in) or removed (inside out).
   void relayTrackAdded(std::shared_ptr<Track const> const& track,

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/history/MultiCommand.h"
+
+namespace Orvanta {
+
+class ProjectAsset;
+class SourceBin;
+
+// Puts into the project's source bin every source of a project asset's own bin that `sourceBin`
+// lacks: for each source of the asset's bin, in the bin's order, that `sourceBin` does not hold
+// as the very same object, a `LoadSourceCmd` of that source runs as a sub-command, which appends
+// that object to the project's bin. Sources held already are skipped; when all are, nothing is
+// recorded, and undo and redo do nothing. Undo takes out the appended sources, newest first;
+// redo appends them again. `sourceBin` is the bin searched, normally the project's own: the
+// project's bin itself is not asked.
+//
+// Made by `create(projectAsset, sourceBin)`, which refuses with `OrvantaException`
+// "attempting to use a null project asset" or "attempting to use a null source bin" for an
+// empty pointer, and "The sourceBin parameter cannot be ProjectAsset's sourceBin" when
+// `sourceBin` is the asset's own bin. The asset is only read.
+//
+// Written as `<SyncProjectAssetSourceBinCmd id="1"  />`: neither the asset nor the loads are
+// written. A clone shares the asset, the bin, the name and the history of sub-commands.
+class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
+    : public CommandBase<SyncProjectAssetSourceBinCmd, MultiCommand> {
+ public:
+  static constexpr char kXmlName[] = "SyncProjectAssetSourceBinCmd";
+
+  static std::shared_ptr<SyncProjectAssetSourceBinCmd> create(
+      std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin);
+  ~SyncProjectAssetSourceBinCmd() override;
+
+  std::shared_ptr<ProjectAsset const> const& projectAsset() const { return projectAsset_; }
+  std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
+
+  [[nodiscard]] SyncProjectAssetSourceBinCmd* clone() const override;
+
+ protected:
+  SyncProjectAssetSourceBinCmd(std::shared_ptr<ProjectAsset const> projectAsset,
+                               std::shared_ptr<SourceBin const> sourceBin);
+
+  void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  SyncProjectAssetSourceBinCmd(SyncProjectAssetSourceBinCmd const& other);
+
+  std::shared_ptr<ProjectAsset const> projectAsset_;
+  std::shared_ptr<SourceBin const> sourceBin_;
+};
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/project/AssetDispatcher.h"
+
+namespace Orvanta {
+
+AssetDispatcher::~AssetDispatcher() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/project/ConstAssetDispatcher.h"
+
+namespace Orvanta {
+
+ConstAssetDispatcher::~ConstAssetDispatcher() = default;
+
+}  // namespace Orvanta

@@ -99,16 +99,6 @@ void MediaIndex::endDirectChange() noexcept {
   stale_.store(true, std::memory_order_relaxed);
 }
 
-MediaIndex::Position MediaIndex::upperBound(OrvTime t) const {
-  return static_cast<Position>(std::upper_bound(starts_.begin(), starts_.end(), t) -
-                               starts_.begin());
-}
-
-MediaIndex::Position MediaIndex::lowerBound(OrvTime t) const {
-  return static_cast<Position>(std::lower_bound(starts_.begin(), starts_.end(), t) -
-                               starts_.begin());
-}
-
 MediaIndex::Position MediaIndex::find(Media const& media, OrvTime start) const noexcept {
   for (Position position = lowerBound(start); position < size() && starts_[position] == start;
        ++position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <map>
@@ -75,8 +76,14 @@ class MediaIndex final : public TrackRangeWatcher {
   std::shared_ptr<Media> const& media(Position position) const { return entries_[position].media; }
   // The first position whose start is later than `t` (`upperBound`), or not earlier than `t`
   // (`lowerBound`); `size()` when there is none.
-  Position upperBound(OrvTime t) const;
-  Position lowerBound(OrvTime t) const;
+  Position upperBound(OrvTime t) const {
+    return static_cast<Position>(std::upper_bound(starts_.begin(), starts_.end(), t) -
+                                 starts_.begin());
+  }
+  Position lowerBound(OrvTime t) const {
+    return static_cast<Position>(std::lower_bound(starts_.begin(), starts_.end(), t) -
+                                 starts_.begin());
+  }
 
  private:
   // The position of `media`, which starts at `start` when the index is in step.

@@ -138,6 +138,12 @@ TEST_F(KeyFrameMapTest, KeyFramesKeepWhatTheyHoldWhenOthersComeAndGo) {
   EXPECT_EQ(keyFrames.previousTime(90), RationalTime(50));
   EXPECT_EQ(keyFrames.nextTime(90), RationalTime(100));
 
+  KeyFrameMap<double> const copy(keyFrames);
+  EXPECT_EQ(copy.times(), keyFrames.times());
+  EXPECT_NE(copy.keyFrame(copy.find(100), project), stored);
+  EXPECT_EQ(KeyFrameMap<double>::value(copy.find(100)), 1.0);
+  EXPECT_EQ(KeyFrameMap<double>::value(copy.find(50)), 3.0);
+
   auto saved = keyFrames.snapshot();
   keyFrames.clear();
   keyFrames.emplace(7, 7.0, 0, project);

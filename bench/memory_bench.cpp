@@ -10,8 +10,10 @@
 // and its interpolater. Copies of media made by `sharedClone`, and of parameters by their
 // `sharedCopy` (as a media's copy makes them), are measured beside the originals.
 // The media are measured as nobody has touched them: their keyframed parameters (transform,
-// crops, opacity, volume) are made only when first asked for, so the figures hold none of
-// them; each parameter a host asks for adds about the untouched parameter's figure.
+// crops, opacity, volume), their ident, toc and quiz, and an audio media's sample rate, bit
+// depth and gain are made only when first asked for, so the figures hold none of them; each
+// parameter a host asks for adds about the untouched parameter's figure. An audio media with
+// all of them asked for is measured beside the untouched one.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed.
 
@@ -268,6 +270,24 @@ void BM_Memory_Audio(benchmark::State& state) {
       state, [](auto const& project, int) { return audio(project); }, audioTrack, Placing::Track);
 }
 
+// Audio media after a host asked each for its volume, attributes and markers.
+void BM_Memory_AudioAsked(benchmark::State& state) {
+  measureMedia(
+      state,
+      [](auto const& project, int) -> std::shared_ptr<Media> {
+        auto media = audio(project);
+        media->volume();
+        media->attributeSampleRate();
+        media->attributeBitDepth();
+        media->gain();
+        media->identAttribute();
+        media->toc();
+        media->quiz();
+        return media;
+      },
+      audioTrack, Placing::Track);
+}
+
 void BM_Memory_AudioCopies(benchmark::State& state) {
   std::shared_ptr<Orvanta::AMFile> original;
   measureMedia(
@@ -286,6 +306,7 @@ BENCHMARK(BM_Memory_ImageTransition)->Iterations(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Memory_Video)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_VideoCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_Audio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_AudioAsked)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- One keyframed double parameter as a media holds it: one keyframe at 0, and its copies.

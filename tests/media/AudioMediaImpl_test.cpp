@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -351,6 +353,59 @@ TEST_F(AudioMediaImplTest, TheVolumeMadeLateWritesWhatTheMediaWroteBefore) {
   EXPECT_EQ(writeXml(*copy), unmade);
 }
 
+// The volume, the three attributes and the markers are each made when first asked for. A copy
+// copies only the made ones, so that a media with any of them made, and its copy, write what a
+// new media writes, numbered alike.
+TEST_F(AudioMediaImplTest, ACopyWithSomePartsMadeWritesWhatTheOriginalWrites) {
+  using Ask = void (*)(FakeAudioClip&);
+  Ask const asks[] = {
+      [](FakeAudioClip& media) { media.volume(); },
+      [](FakeAudioClip& media) { media.attributeSampleRate(); },
+      [](FakeAudioClip& media) { media.attributeBitDepth(); },
+      [](FakeAudioClip& media) { media.gain(); },
+      [](FakeAudioClip& media) { media.identAttribute(); },
+      [](FakeAudioClip& media) { media.toc(); },
+      [](FakeAudioClip& media) { media.quiz(); },
+  };
+  std::string const expected =
+      "<FakeAudioClip id=\"1\" start=\"0\" duration=\"50\" scalar=\"1/1\" mediaStart=\"10/1\" "
+      "mediaDuration=\"50/1\" >\n"
+      " <Parameters>\n"
+      "  <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1\"  name=\"volume\"/>\n"
+      " </Parameters>\n"
+      " <Attributes>\n"
+      "  <Attribute id=\"3\" value=\"\" name=\"ident\"/>\n"
+      "  <Attribute id=\"4\" value=\"48000\" name=\"sampleRate\"/>\n"
+      "  <Attribute id=\"5\" value=\"24\" name=\"bitDepth\"/>\n"
+      "  <Attribute id=\"6\" value=\"1\" name=\"gain\"/>\n"
+      " </Attributes>\n"
+      "</FakeAudioClip>\n";
+  constexpr unsigned kSubsets = 1U << std::size(asks);
+  for (unsigned made = 0; made < kSubsets; ++made) {
+    SCOPED_TRACE(made);
+    auto const media = FakeAudioClip::create(project, {10, 50}, {48000, 24, 2});
+    for (std::size_t part = 0; part < std::size(asks); ++part) {
+      if ((made & (1U << part)) != 0) {
+        asks[part](*media);
+      }
+    }
+    auto const copy = sharedClone(*media);
+    EXPECT_EQ(writeXml(*media), expected);
+    EXPECT_EQ(writeXml(*copy), expected);
+  }
+
+  // Made and changed, a part is copied with its value; the copy's unmade parts still write
+  // their defaults.
+  auto const media = FakeAudioClip::create(project, {10, 50}, {48000, 24, 2});
+  media->gain()->setValue(0.5);
+  media->identAttribute()->setValue("voice");
+  auto const copy = sharedClone(*media);
+  EXPECT_EQ(writeXml(*copy), writeXml(*media));
+  EXPECT_EQ(copy->gain()->value(), 0.5);
+  EXPECT_EQ(copy->identAttribute()->value(), "voice");
+  EXPECT_EQ(copy->attributeSampleRate()->value(), 48000u);
+}
+
 TEST_F(AudioMediaImplTest, WritesKeyframesCaptionsEffectsLinksAndEdgeModificationsInOrder) {
   auto const media = FakeAudioClip::create(project, {10, 50}, {48000, 24, 2});
   auto const partner = FakeAudioClip::create(project, {10, 50});
@@ -467,6 +522,49 @@ TEST_F(AudioMediaImplTest, ConcurrentFirstReadsOfTheCaptionsMakeThemOnce) {
   EXPECT_EQ(counts->generated, 1);
   for (auto const* got : seen) {
     EXPECT_EQ(got, media->captions().get());
+  }
+}
+
+// Readers that ask a new media for a part it has not made yet, all at once, all get the one
+// object: the volume, each attribute and each marker.
+TEST_F(AudioMediaImplTest, ConcurrentFirstRequestsOfEachPartGetOneObject) {
+  constexpr int kThreads = 8;
+  constexpr int kParts = 7;
+  auto const media = clip();
+  std::shared_ptr<FakeAudioClip const> const reader = media;
+  auto const partsOf = [](FakeAudioClip const& readMedia) {
+    return std::vector<void const*>{readMedia.volume().get(),
+                                    readMedia.attributeSampleRate().get(),
+                                    readMedia.attributeBitDepth().get(),
+                                    readMedia.gain().get(),
+                                    readMedia.identAttribute().get(),
+                                    readMedia.toc().get(),
+                                    readMedia.quiz().get()};
+  };
+
+  std::vector<std::vector<void const*>> seen(kThreads);
+  std::atomic<int> arrived{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      arrived.fetch_add(1);
+      if (!testing::eventually([&] { return arrived.load() == kThreads; })) {
+        return;
+      }
+      seen[static_cast<std::size_t>(i)] = partsOf(*reader);
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+
+  std::vector<void const*> const parts = partsOf(*reader);
+  ASSERT_EQ(parts.size(), static_cast<std::size_t>(kParts));
+  for (void const* part : parts) {
+    EXPECT_NE(part, nullptr);
+  }
+  for (auto const& got : seen) {
+    EXPECT_EQ(got, parts);
   }
 }
 

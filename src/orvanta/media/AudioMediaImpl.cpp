@@ -9,12 +9,6 @@ namespace Orvanta {
 
 namespace {
 
-// A clone of `parameter` owned by a shared pointer that is also its reference to itself.
-template <typename P>
-std::shared_ptr<P> ownedClone(P const& parameter) {
-  return std::shared_ptr<P>(parameter.clone());
-}
-
 // What the volume holds until it is edited.
 constexpr detail::ParameterDefault kVolume{"volume", 0, 1.0};
 
@@ -24,19 +18,19 @@ AudioMediaImpl::AudioMediaImpl(Range<OrvTime> const& mediaRange, unsigned int sa
                                unsigned int bitDepth, double minMediaStart, double maxMediaEnd,
                                std::weak_ptr<ThreadSafe const> const& projectMutex)
     : ContentMediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex),
-      sampleRate_(std::make_shared<Attribute<unsigned int>>(sampleRate, projectMutex)),
-      bitDepth_(std::make_shared<Attribute<unsigned int>>(bitDepth, projectMutex)),
+      sampleRate_(sampleRate),
+      bitDepth_(bitDepth),
       volume_(kVolume),
-      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)) {}
+      gain_(1.0) {}
 
 AudioMediaImpl::AudioMediaImpl(AudioMediaImpl const& other)
     : Media(other),
       AudioMedia(other),
       ContentMediaImpl(other),
-      sampleRate_(ownedClone(*other.sampleRate_)),
-      bitDepth_(ownedClone(*other.bitDepth_)),
+      sampleRate_(other.sampleRate_),
+      bitDepth_(other.bitDepth_),
       volume_(other.volume_),
-      gain_(ownedClone(*other.gain_)),
+      gain_(other.gain_),
       captions_(other.captions_, this) {
   volume_.setScalable(this);
 }
@@ -56,12 +50,12 @@ std::string AudioMediaImpl::description() const {
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeSampleRate() const {
   ProjectReadLock lock(projectMutex());
-  return sampleRate_;
+  return sampleRate_.made(projectMutex());
 }
 
 std::shared_ptr<Attribute<unsigned int> const> AudioMediaImpl::attributeBitDepth() const {
   ProjectReadLock lock(projectMutex());
-  return bitDepth_;
+  return bitDepth_.made(projectMutex());
 }
 
 std::shared_ptr<InterpolatingParam<double> const> AudioMediaImpl::volume() const {
@@ -73,11 +67,11 @@ std::shared_ptr<InterpolatingParam<double>> AudioMediaImpl::volume() {
 }
 
 std::shared_ptr<Attribute<double> const> AudioMediaImpl::gain() const {
-  return gain_;
+  return gain_.made(projectMutex());
 }
 
 std::shared_ptr<Attribute<double>> AudioMediaImpl::gain() {
-  return gain_;
+  return gain_.made(projectMutex());
 }
 
 // ---- Captions
@@ -126,9 +120,9 @@ void AudioMediaImpl::xmlOfParameters(XMLOptions& options, int indentation) const
 
 void AudioMediaImpl::xmlOfAttributes(XMLOptions& options, int indentation) const {
   xmlOfIdent(options, indentation);
-  sampleRate_->toXML(options, indentation, "name=\"sampleRate\"");
-  bitDepth_->toXML(options, indentation, "name=\"bitDepth\"");
-  gain_->toXML(options, indentation, "name=\"gain\"");
+  sampleRate_.toXML(options, indentation, "name=\"sampleRate\"");
+  bitDepth_.toXML(options, indentation, "name=\"bitDepth\"");
+  gain_.toXML(options, indentation, "name=\"gain\"");
 }
 
 }  // namespace Orvanta

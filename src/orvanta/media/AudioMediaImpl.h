@@ -9,6 +9,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/ContentMediaImpl.h"
+#include "orvanta/media/detail/LazyAttribute.h"
 #include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -33,9 +34,10 @@ class CaptionsParameterGenerator;
 //
 // The volume and the captions consult the media's time scalar. A media lets go of them when it
 // dies, so that either can outlive it in other hands (a copy's captions consult the copy). The
-// volume is made when somebody first asks for it, once, the same object every time after;
-// until then the media holds nothing for it and writes its XML as the made volume would. A
-// copy copies it only when it is made.
+// volume and the three attributes are made when somebody first asks for each, once (also when
+// several threads ask at once), the same object every time after; until then the media holds
+// only the attribute's value and nothing for the volume, and writes their XML as the made ones
+// would. A copy copies only the made ones.
 //
 // A concrete kind supplies the editors, its channels, its parameter list, the conversions
 // between its parametric time and its parameters' times, its XML name and any attributes
@@ -102,18 +104,19 @@ class ORVANTA_EXPORT AudioMediaImpl : public AudioMedia, public ContentMediaImpl
                  double minMediaStart, double maxMediaEnd,
                  std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The `ContentMediaImpl` copy (no links, no observers, clones of the effects converting time
-  // through the copy, no edge modifications, clones of the ident, toc and quiz), with clones of
-  // the attributes, the volume and the generator, and of the captions when `other` has them;
-  // the volume and the captions consult the copy. The caller of `clone` completes the copy with
-  // `setupSharedClone`, which makes it the parent of its effects.
+  // through the copy, no edge modifications, clones of the made ones of the ident, toc and
+  // quiz), with clones of the made ones of the attributes and the volume, of the generator, and
+  // of the captions when `other` has them; the volume and the captions consult the copy. The caller
+  // of `clone` completes the copy with `setupSharedClone`, which makes it the parent of its
+  // effects.
   AudioMediaImpl(AudioMediaImpl const& other);
   AudioMediaImpl& operator=(AudioMediaImpl const&) = delete;
 
  private:
-  std::shared_ptr<Attribute<unsigned int>> sampleRate_;
-  std::shared_ptr<Attribute<unsigned int>> bitDepth_;
+  detail::LazyAttribute<unsigned int> sampleRate_;
+  detail::LazyAttribute<unsigned int> bitDepth_;
   detail::LazyParameter<InterpolatingParam<double>> volume_;
-  std::shared_ptr<Attribute<double>> gain_;
+  detail::LazyAttribute<double> gain_;
   detail::LazyCaptions captions_;
 };
 

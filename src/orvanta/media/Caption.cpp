@@ -35,7 +35,6 @@ Caption::Caption(std::string const& text, CaptionData::Position position, OrvTim
                  std::weak_ptr<ThreadSafe const> const& projectMutex, bool allowTrimOut)
     : MediaImpl(Range<OrvTime>(0, length), lowestMediaStart(allowTrimOut),
                 highestMediaEnd(length, allowTrimOut), projectMutex),
-      MediaMarkers(projectMutex),
       captionData_(
           std::make_shared<LeftParameter<CaptionData>>(projectMutex, "captionData", nullptr)),
       editor_(this),

@@ -8,7 +8,7 @@ namespace Orvanta {
 ContentMediaImpl::ContentMediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart,
                                    double maxMediaEnd,
                                    std::weak_ptr<ThreadSafe const> const& projectMutex)
-    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex), MediaMarkers(projectMutex) {}
+    : MediaImpl(mediaRange, minMediaStart, maxMediaEnd, projectMutex) {}
 
 ContentMediaImpl::ContentMediaImpl(ContentMediaImpl const& other)
     : Media(other), MediaImpl(other), MediaMarkers(other) {}

@@ -67,8 +67,7 @@ auto groupEffectAt(Owner& owner, long long position) {
 // ---- Life
 
 Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex)
-    : MediaMarkers(projectMutex),
-      EdgeModifiableForwarding(this, this),
+    : EdgeModifiableForwarding(this, this),
       mixer_(GroupMixer::create(projectMutex)),
       links_(std::make_unique<LinkCollection>()),
       mediaRange_(0.0, static_cast<double>(trackRange.duration)),

@@ -5,9 +5,11 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/LazyAttribute.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/detail/MadeOnce.h"
 
 namespace Orvanta {
 
@@ -35,6 +37,11 @@ inline constexpr MediaMarkerReads MediaMarkerReads::kTocAndQuiz{.tocAndQuiz = tr
 // copy has clones of the three, with their keyframes, on the same project (the media's binding,
 // which `Media` holds).
 //
+// Each of the three is made when somebody first asks for it, once, also when several threads ask
+// at once, and is the same object every time after; until then the media holds nothing for it.
+// An unmade toc or quiz has no keyframe, and an unmade ident writes its XML as the made one
+// would. A copy copies only the made ones.
+//
 // A media kind derives from it beside its timing implementation (`Media` is a virtual base of
 // both):
 //
@@ -57,23 +64,28 @@ class ORVANTA_EXPORT MediaMarkers : public virtual Media {
   std::shared_ptr<Parameter<std::string>> quiz() override;
 
  protected:
-  // A new ident, toc and quiz on `projectMutex`.
-  explicit MediaMarkers(std::weak_ptr<ThreadSafe const> const& projectMutex);
+  // None of the three made yet: each is made on the media's project (the binding `Media`
+  // holds) when first asked for.
+  MediaMarkers();
   // Clones of the other's ident, toc and quiz, on its project.
   MediaMarkers(MediaMarkers const& other);
 
-  // Appends the toc and then the quiz to `parameters`.
+  // Appends the toc and then the quiz to `parameters` (made if they were not).
   void addTocAndQuiz(ParameterVector* parameters) const;
   // Writes the toc and then the quiz, each with its name as extra text (name="toc",
-  // name="quiz"), only when it has a keyframe.
+  // name="quiz"), only when it has a keyframe (never when it is not made).
   void xmlOfTocAndQuiz(XMLOptions& options, int indentation) const;
   // Writes the ident with name="ident".
   void xmlOfIdent(XMLOptions& options, int indentation) const;
 
  private:
-  std::shared_ptr<Attribute<std::string>> ident_;
-  std::shared_ptr<LeftParameter<std::string>> toc_;
-  std::shared_ptr<LeftParameter<std::string>> quiz_;
+  // The toc and the quiz, made when first asked for.
+  std::shared_ptr<LeftParameter<std::string>> const& madeToc() const;
+  std::shared_ptr<LeftParameter<std::string>> const& madeQuiz() const;
+
+  detail::LazyAttribute<std::string> ident_;
+  detail::MadeOnce<LeftParameter<std::string>> toc_;
+  detail::MadeOnce<LeftParameter<std::string>> quiz_;
 };
 
 extern template class ORVANTA_EXPORT MediaMarkers<MediaMarkerReads::kNone>;

@@ -12,7 +12,6 @@ namespace Orvanta {
 
 MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex)
     : MediaImpl(Range<OrvTime>(0, 1), 0.0, 1.0, projectMutex),
-      MediaMarkers(projectMutex),
       trimStartSum_(0),
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_) {

@@ -1,5 +1,6 @@
 #include "orvanta/media/detail/LazyCaptions.h"
 
+#include <mutex>
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
@@ -8,17 +9,31 @@
 
 namespace Orvanta::detail {
 
-LazyCaptions::LazyCaptions() : generator_(std::make_shared<EmptyCaptionsParameterGenerator>()) {}
+namespace {
+
+// The empty generator every media starts with, never destroyed: media may outlive the
+// process's static objects.
+std::shared_ptr<CaptionsParameterGenerator> const& emptyGenerator() {
+  static auto const* const generator = new std::shared_ptr<CaptionsParameterGenerator>(
+      std::make_shared<EmptyCaptionsParameterGenerator>());
+  return *generator;
+}
+
+}  // namespace
+
+LazyCaptions::LazyCaptions() : generator_(emptyGenerator()) {}
 
 LazyCaptions::LazyCaptions(LazyCaptions const& other, Scalable const* owner) {
   std::shared_ptr<CaptionsParameterGenerator> otherGenerator;
   std::shared_ptr<LeftParameter<CaptionData>> otherCaptions;
   {
-    std::lock_guard<std::mutex> const guard(other.guard_);
+    std::lock_guard<SmallMutex> const guard(other.guard_);
     otherGenerator = other.generator_;
     otherCaptions = other.captions_;
   }
-  if (otherGenerator != nullptr) {
+  if (otherGenerator == emptyGenerator()) {
+    generator_ = std::move(otherGenerator);
+  } else if (otherGenerator != nullptr) {
     generator_.reset(otherGenerator->clone());
   }
   if (otherCaptions != nullptr) {
@@ -31,7 +46,7 @@ LazyCaptions::~LazyCaptions() = default;
 
 std::shared_ptr<LeftParameter<CaptionData>> LazyCaptions::madeOnce(
     Media const* owner, std::weak_ptr<ThreadSafe const> const& projectMutex) const {
-  std::lock_guard<std::mutex> const guard(guard_);
+  std::lock_guard<SmallMutex> const guard(guard_);
   if (captions_ == nullptr) {
     if (generator_ == nullptr) {
       throw OrvantaException("trying to make captions without a captions parameter generator");
@@ -42,13 +57,13 @@ std::shared_ptr<LeftParameter<CaptionData>> LazyCaptions::madeOnce(
 }
 
 std::shared_ptr<LeftParameter<CaptionData>> LazyCaptions::current() const {
-  std::lock_guard<std::mutex> const guard(guard_);
+  std::lock_guard<SmallMutex> const guard(guard_);
   return captions_;
 }
 
 void LazyCaptions::setGenerator(std::shared_ptr<CaptionsParameterGenerator> generator) const {
   {
-    std::lock_guard<std::mutex> const guard(guard_);
+    std::lock_guard<SmallMutex> const guard(guard_);
     generator_.swap(generator);
   }
   // The generator replaced dies here, outside the guard.

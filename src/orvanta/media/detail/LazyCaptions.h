@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 #include "orvanta/foundation/CaptionData.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/SmallMutex.h"
 #include "orvanta/parameters/LeftParameter.h"
 
 namespace Orvanta {
@@ -26,11 +26,14 @@ namespace Orvanta::detail {
 // Captions are made at most once, also when several readers ask for them at once: the caller
 // holds the project's lock (the read lock, for a read) before it asks, and the generator then
 // runs under a guard of this object's own, never the other way round.
+//
+// The empty generator holds no state, so every media that still has it shares one, made once
+// for the process and kept until it ends; a generator set by a host is the media's own.
 class LazyCaptions {
  public:
   LazyCaptions();
-  // Clones of `other`'s generator and of its captions when they were made, the captions
-  // consulting `owner`.
+  // Clones of `other`'s generator (the shared empty one stays shared) and of its captions when
+  // they were made, the captions consulting `owner`.
   LazyCaptions(LazyCaptions const& other, Scalable const* owner);
   LazyCaptions(LazyCaptions const&) = delete;
   LazyCaptions& operator=(LazyCaptions const&) = delete;
@@ -51,7 +54,7 @@ class LazyCaptions {
   void release() noexcept;
 
  private:
-  mutable std::mutex guard_;
+  mutable SmallMutex guard_;
   mutable std::shared_ptr<LeftParameter<CaptionData>> captions_;
   mutable std::shared_ptr<CaptionsParameterGenerator> generator_;
 };

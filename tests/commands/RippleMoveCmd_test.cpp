@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "orvanta/commands/LinkCmd.h"
 #include "orvanta/foundation/CollisionException.h"
@@ -49,6 +50,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, RippleMoveCases,
                                            Ripple{"Earlier", -5, "0-10 15-25 25-35"},
                                            Ripple{"None", 0, "0-10 20-30 30-40"}),
                          [](auto const& info) { return std::string(info.param.name); });
+
+// The media at a time follows the ripple, its undo and its redo.
+TEST_F(RippleMoveCmdTest, TheMediaAtATimeFollowsTheMovedMedia) {
+  Track const& track = *scene.pictures;
+  auto const at = [&track](OrvTime t) {
+    Pair<std::shared_ptr<Media const>> const pair = track.mediaAtTime(t);
+    return std::make_pair(pair.first.get(), pair.second.get());
+  };
+  using Found = std::pair<Media const*, Media const*>;
+  ASSERT_TRUE(scene.project->execute(RippleMoveCmd::create(scene.pictures, b, 5)));
+  EXPECT_EQ(at(22), Found(nullptr, nullptr));
+  EXPECT_EQ(at(35), Found(b.get(), c.get()));
+  EXPECT_EQ(at(44), Found(c.get(), c.get()));
+  scene.project->undo();
+  EXPECT_EQ(at(22), Found(b.get(), b.get()));
+  EXPECT_EQ(at(30), Found(b.get(), c.get()));
+  EXPECT_EQ(at(44), Found(nullptr, nullptr));
+  scene.project->redo();
+  EXPECT_EQ(at(35), Found(b.get(), c.get()));
+  EXPECT_EQ(at(45), Found(c.get(), nullptr));
+}
 
 TEST_F(RippleMoveCmdTest, ACollisionUndoesTheMovesMade) {
   // B reaches A after C has moved.

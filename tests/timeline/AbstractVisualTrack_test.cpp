@@ -129,6 +129,24 @@ TEST_F(AbstractVisualTrackTest, ConcurrentReadersSeeTheChangedTrack) {
   }
 }
 
+// Lookups made at the same moment after a direct change of the map rebuild the track's index
+// once between them and all find the media placed.
+TEST_F(AbstractVisualTrackTest, ConcurrentLookupsAfterADirectChangeFindTheMediaPlaced) {
+  constexpr int kReaders = 8;
+  track->addMedia(textBox(10), 0);
+  auto const direct = textBox(10);
+  direct->setTrackStart(20);
+  track->mediaMap()[20] = direct;
+  Media const* const expected = direct.get();
+
+  for (Media const* found : readTogether(*project->mutex(), kReaders, [&] {
+         return std::as_const(*track).mediaAtTime(25).first.get();
+       })) {
+    EXPECT_EQ(found, expected);
+  }
+  track->mediaMap().erase(20);
+}
+
 TEST_F(AbstractVisualTrackTest, CutsItsMediaToARangeAsVisualMedia) {
   auto const early = textBox(20);  // [0, 20)
   auto const late = textBox(10);   // [30, 40)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,11 @@
 #include "orvanta/foundation/LinkException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -32,6 +36,7 @@
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "support/ExactRefusal.h"
 #include "support/FailingAllocations.h"
+#include "support/FakeAudioClip.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
@@ -870,6 +875,171 @@ TEST_F(TrackTest, TellsTheMediaAtATimeAtCutsGapsAndEnds) {
     Pair<std::shared_ptr<Media>> const mutableAt = test.on->mediaAtTime(test.t);
     EXPECT_EQ(MediaPair(mutableAt.first.get(), mutableAt.second.get()), test.expected);
   }
+}
+
+// Each route by which the range of a media on the track changes, with what the track then
+// answers at a few times. The media M lies on [20, 30) between N on [0, 10) and P on [50, 60),
+// with media of duration 0 at 15 (Y) and at 25 (Z, inside M); some routes carry M past them.
+TEST_F(TrackTest, TheMediaAtATimeFollowsEveryRouteThatChangesARange) {
+  using Change = std::function<void(Track & on, std::shared_ptr<Media> const& media)>;
+  struct Probe {
+    OrvTime t;
+    char first;  // 'M', 'N', 'P', 'Y', 'Z', or '-' for none
+    char second;
+  };
+  struct Case {
+    char const* what;
+    std::function<std::shared_ptr<Media>()> make;  // M, on no track, on [0, 10)
+    Change change;
+    Range<OrvTime> range;  // M's range after the change
+    std::vector<Probe> probes;
+  };
+  auto const anyClip = [this] { return std::shared_ptr<Media>(clip(10)); };
+  auto const movedBy = [](OrvTime offset) {
+    return
+        [offset](Track& on, std::shared_ptr<Media> const& media) { on.move(media, offset, false); };
+  };
+  std::vector<Probe> const atThirtyToForty = {
+      {20, '-', '-'}, {25, '-', 'Z'}, {30, '-', 'M'}, {35, 'M', 'M'}, {40, 'M', '-'}};
+  std::vector<Case> const cases = {
+      {"a move past a media of duration 0", anyClip, movedBy(10), {30, 10}, atThirtyToForty},
+      {"a move back over a media of duration 0",
+       anyClip,
+       movedBy(-8),
+       {12, 10},
+       {{12, '-', 'M'}, {15, '-', 'Y'}, {18, 'M', 'M'}, {22, 'M', '-'}, {25, '-', 'Z'}}},
+      {"a trim of the start",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) { on.trimStart(media, 4, false); },
+       {24, 6},
+       {{22, '-', '-'}, {24, '-', 'M'}, {25, '-', 'Z'}, {27, 'M', 'M'}, {30, 'M', '-'}}},
+      {"a trim of the start that lengthens",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) { on.trimStart(media, -4, false); },
+       {16, 14},
+       {{15, '-', 'Y'}, {16, '-', 'M'}, {18, 'M', 'M'}, {30, 'M', '-'}}},
+      {"a trim of the end",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) { on.trimEnd(media, 4, false); },
+       {20, 6},
+       {{22, 'M', 'M'}, {26, 'M', '-'}, {28, '-', '-'}}},
+      {"a trim of the end that lengthens",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) { on.trimEnd(media, -10, false); },
+       {20, 20},
+       {{35, 'M', 'M'}, {40, 'M', '-'}}},
+      {"an exact stretch",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) {
+         on.stretch(media, SafeRational(2), false);
+       },
+       {20, 20},
+       {{38, 'M', 'M'}, {40, 'M', '-'}}},
+      {"a stretch to an end at a media of duration 0",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) { on.stretch(media, 0.5, false); },
+       {20, 5},
+       {{23, 'M', 'M'}, {25, 'M', 'Z'}, {27, '-', '-'}}},
+      {"a restored state",
+       anyClip,
+       [](Track& on, std::shared_ptr<Media> const& media) {
+         on.move(media, 10, false);
+         std::shared_ptr<MediaState> const later = media->state();
+         on.move(media, -10, false);
+         on.restoreMediaState(media, later);
+       },
+       {30, 10},
+       atThirtyToForty},
+      {"a move of a linked media on another track",
+       anyClip,
+       [this](Track& /*on*/, std::shared_ptr<Media> const& media) {
+         auto const other = newTrack();
+         auto const partner = placed(other, 20, 10);
+         media->joinLinkGroup(partner);
+         other->move(partner, 10, true);
+       },
+       {30, 10},
+       atThirtyToForty},
+      {"an edit of the halves of a unified media",
+       [this] {
+         return std::shared_ptr<Media>(std::make_shared<UnifiedMedia>(
+             FakeAudioClip::create(project, Range<OrvTime>(0, 10)),
+             std::make_shared<TextBox>("Box", 10, 200.0F, 100.0F, project), project, true));
+       },
+       [](Track& /*on*/, std::shared_ptr<Media> const& media) {
+         std::dynamic_pointer_cast<UnifiedMedia>(media)->accessInternals(
+             [](std::shared_ptr<AudioMedia>& audio, std::shared_ptr<VisualMedia>& visual) {
+               ParentlessMediaEditor(audio).trimEnd(4);
+               ParentlessMediaEditor(visual).trimEnd(4);
+             });
+       },
+       {20, 6},
+       {{22, 'M', 'M'}, {26, 'M', '-'}, {28, '-', '-'}}},
+      {"a move of a group",
+       [this] { return std::shared_ptr<Media>(Group::create(Range<OrvTime>(0, 10), project)); },
+       movedBy(10),
+       {30, 10},
+       atThirtyToForty},
+      {"a stretch of a group",
+       [this] { return std::shared_ptr<Media>(Group::create(Range<OrvTime>(0, 10), project)); },
+       [](Track& on, std::shared_ptr<Media> const& media) { on.stretch(media, 2.0, false); },
+       {20, 20},
+       {{38, 'M', 'M'}, {40, 'M', '-'}}},
+  };
+  for (Case const& test : cases) {
+    SCOPED_TRACE(test.what);
+    auto const on = newTrack();
+    std::map<char, Media const*> const named = {{'N', placed(on, 0, 10).get()},
+                                                {'Y', placed(on, 15, 0).get()},
+                                                {'Z', placed(on, 25, 0).get()},
+                                                {'P', placed(on, 50, 10).get()},
+                                                {'-', nullptr}};
+    std::shared_ptr<Media> const media = test.make();
+    on->addMedia(media, 20);
+    std::map<char, Media const*> names = named;
+    names['M'] = media.get();
+
+    test.change(*on, media);
+    EXPECT_EQ(media->trackRange(), test.range);
+    std::vector<Probe> probes = test.probes;
+    probes.push_back({5, 'N', 'N'});
+    probes.push_back({55, 'P', 'P'});
+    for (Probe const& probe : probes) {
+      SCOPED_TRACE(probe.t);
+      EXPECT_EQ(addressesOf(std::as_const(*on).mediaAtTime(probe.t)),
+                MediaPair(names.at(probe.first), names.at(probe.second)));
+    }
+    EXPECT_EQ(on->endTime(), 60);
+  }
+}
+
+// A change made to the map directly is seen by the next lookup, and the media placed that way
+// are then followed like the others; the media taken out that way are no longer followed, also
+// once the track is gone (the address sanitizer reports a change told to a freed track).
+TEST_F(TrackTest, TheMediaAtATimeSeesADirectChangeOfTheMap) {
+  auto const kept = placed(track, 0, 10);
+  auto const taken = placed(track, 20, 10);
+  auto const direct = clip(10);
+  ParentlessMediaEditor(direct).setTrackStart(40);
+  {
+    Track::DirectMediaMap medias = track->mediaMap();
+    medias.erase(20);
+    // Read while the map is open: the lookups see it as it is.
+    EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(25)), MediaPair(nullptr, nullptr));
+    medias[40] = direct;
+  }
+  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)),
+            MediaPair(direct.get(), direct.get()));
+  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(5)), MediaPair(kept.get(), kept.get()));
+
+  direct->trimEnd(5);
+  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)), MediaPair(direct.get(), nullptr));
+  taken->move(24);
+  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)), MediaPair(direct.get(), nullptr));
+
+  track.reset();
+  taken->move(1);
+  EXPECT_EQ(taken->trackRange(), Range<OrvTime>(45, 10));
 }
 
 TEST_F(TrackTest, ACopyOfTheTrackOrOfItsMapKeepsItsNodesApartFromTheTrack) {

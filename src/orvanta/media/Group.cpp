@@ -83,7 +83,7 @@ Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> c
       baseHeight_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
   bindProject(projectMutex);
-  trackRange_ = trackRange;
+  setStoredTrackRange(trackRange);
   mixer_->setTimeConverterParent(childrensConverter_.get());
 }
 
@@ -252,22 +252,22 @@ bool Group::canLink(std::shared_ptr<Media const> const& other) const {
 
 Range<OrvTime> Group::trackRangeWithMove(OrvTime offset) const {
   ProjectReadLock lock(projectMutex());
-  return MediaUtil::movedRange(trackRange_, offset);
+  return MediaUtil::movedRange(storedTrackRange(), offset);
 }
 
 Range<OrvTime> Group::trackRangeWithTrimStart(OrvTime offset) const {
   ProjectReadLock lock(projectMutex());
-  return MediaUtil::trimmedStartRange(trackRange_, offset);
+  return MediaUtil::trimmedStartRange(storedTrackRange(), offset);
 }
 
 Range<OrvTime> Group::trackRangeWithTrimEnd(OrvTime offset) const {
   ProjectReadLock lock(projectMutex());
-  return MediaUtil::trimmedEndRange(trackRange_, offset);
+  return MediaUtil::trimmedEndRange(storedTrackRange(), offset);
 }
 
 Range<OrvTime> Group::trackRangeWithStretch(double scalar) const {
   ProjectReadLock lock(projectMutex());
-  return Range<OrvTime>(trackRange_.start, stretchedDuration(scalar));
+  return Range<OrvTime>(storedTrackRange().start, stretchedDuration(scalar));
 }
 
 // ---- Timing
@@ -279,7 +279,7 @@ Range<double> Group::mediaRange() const {
 
 Range<OrvTime> Group::trackRange() const {
   ProjectReadLock lock(projectMutex());
-  return trackRange_;
+  return storedTrackRange();
 }
 
 double Group::scalar() const {
@@ -296,7 +296,7 @@ double Group::maxMediaEnd() const {
 }
 
 double Group::findScalar(double scalar) const {
-  auto const duration = static_cast<double>(trackRange_.duration);
+  auto const duration = static_cast<double>(storedTrackRange().duration);
   double const whole = roundHalfUpToWhole(duration / scalar_ * scalar);
   return whole * scalar_ / duration;
 }
@@ -310,12 +310,14 @@ OrvTime Group::trimStartLimit() const {
 }
 
 bool Group::validTrimStart(OrvTime offset) const {
-  std::optional<Range<OrvTime>> const range = detail::trimmedStartTrackRange(trackRange_, offset);
+  std::optional<Range<OrvTime>> const range =
+      detail::trimmedStartTrackRange(storedTrackRange(), offset);
   return range && range->duration > 0;
 }
 
 bool Group::validTrimEnd(OrvTime offset) const {
-  std::optional<Range<OrvTime>> const range = detail::trimmedEndTrackRange(trackRange_, offset);
+  std::optional<Range<OrvTime>> const range =
+      detail::trimmedEndTrackRange(storedTrackRange(), offset);
   return range && range->duration > 0;
 }
 
@@ -324,15 +326,15 @@ bool Group::isInstanceOf(std::shared_ptr<Source const> const& source) const {
 }
 
 OrvTime Group::startTime() const {
-  return trackRange_.start;
+  return storedTrackRange().start;
 }
 
 OrvTime Group::endTime() const {
-  return trackRange_.start + trackRange_.duration;
+  return storedTrackRange().start + storedTrackRange().duration;
 }
 
 OrvTime Group::duration() const {
-  return trackRange_.duration;
+  return storedTrackRange().duration;
 }
 
 Range<SafeRational> Group::rationalMediaRange() const {
@@ -382,14 +384,14 @@ void Group::restoreState(std::shared_ptr<MediaState> const& state) {
   }
   trimStartAmount_ = amount;
   mediaRange_ = groupState->doubleMediaRange();
-  trackRange_ = groupState->trackRange();
+  setStoredTrackRange(groupState->trackRange());
   reportChange();
 }
 
 // ---- Edits
 
 void Group::move(OrvTime offset) {
-  trackRange_ = MediaUtil::movedRange(trackRange_, offset);
+  setStoredTrackRange(MediaUtil::movedRange(storedTrackRange(), offset));
   reportChange();
 }
 
@@ -398,7 +400,7 @@ void Group::trimStart(OrvTime offset) {
     throw OrvantaException("invalid trimStart");
   }
   RationalTime const amount = trimStartAmount_ + RationalTime(offset);
-  trackRange_ = *detail::trimmedStartTrackRange(trackRange_, offset);
+  setStoredTrackRange(*detail::trimmedStartTrackRange(storedTrackRange(), offset));
   auto const shift = static_cast<double>(offset);
   mediaRange_ = Range<double>(mediaRange_.start + shift, mediaRange_.duration - shift);
   trimStartAmount_ = amount;
@@ -409,18 +411,18 @@ void Group::trimEnd(OrvTime offset) {
   if (!validTrimEnd(offset)) {
     throw OrvantaException("invalid trimEnd");
   }
-  trackRange_ = *detail::trimmedEndTrackRange(trackRange_, offset);
+  setStoredTrackRange(*detail::trimmedEndTrackRange(storedTrackRange(), offset));
   mediaRange_.duration -= static_cast<double>(offset);
   reportChange();
 }
 
 void Group::setTrackStart(OrvTime start) {
-  trackRange_.start = start;
+  setStoredTrackRange(Range<OrvTime>(start, storedTrackRange().duration));
   reportChange();
 }
 
 OrvTime Group::stretchedDuration(double scalar) const {
-  auto const unscaled = static_cast<double>(trackRange_.duration) / scalar_;
+  auto const unscaled = static_cast<double>(storedTrackRange().duration) / scalar_;
   double const duration = roundHalfUpToWhole(unscaled * findScalar(scalar));
   // A duration of 0 (or a track duration of 0, which leaves no number) or one beyond the
   // 64-bit range gives no track range.
@@ -434,7 +436,7 @@ OrvTime Group::stretchedDuration(double scalar) const {
 double Group::stretch(double scalar) {
   double const found = findScalar(scalar);
   OrvTime const duration = stretchedDuration(scalar);
-  trackRange_.duration = duration;
+  setStoredTrackRange(Range<OrvTime>(storedTrackRange().start, duration));
   scalar_ = scalar == 1.0 ? 1.0 : found;
   reportChange();
   return scalar_;
@@ -519,7 +521,7 @@ Media::ConstEffectIterator Group::effectEnd() const {
 
 SafeRational Group::parentTimeToThisTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
-  return t - SafeRational(trackRange_.start);
+  return t - SafeRational(storedTrackRange().start);
 }
 
 SafeRational Group::clippingParentTimeToThisTime(SafeRational t) const {
@@ -527,13 +529,13 @@ SafeRational Group::clippingParentTimeToThisTime(SafeRational t) const {
   if (time <= SafeRational(0)) {
     return SafeRational(0);
   }
-  SafeRational const duration(trackRange_.duration);
+  SafeRational const duration(storedTrackRange().duration);
   return time >= duration ? duration : time;
 }
 
 SafeRational Group::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
-  return t - SafeRational(trackRange_.start) +
+  return t - SafeRational(storedTrackRange().start) +
          SafeRational(detail::saturatedTime(mediaRange_.start));
 }
 
@@ -802,8 +804,8 @@ void Group::xmlName(XMLOptions& options) const {
 void Group::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   // The doubles and floats in the stream's own format, not the writer's full precision.
-  options.writeAttribute("start", trackRange_.start);
-  options.writeAttribute(" duration", trackRange_.duration);
+  options.writeAttribute("start", storedTrackRange().start);
+  options.writeAttribute(" duration", storedTrackRange().duration);
   options.writeAttribute(" scalar", scalar_, XmlNumber::stream);
   options.writeAttribute(" mediaStart", mediaRange_.start, XmlNumber::stream);
   options.writeAttribute(" mediaDuration", mediaRange_.duration, XmlNumber::stream);

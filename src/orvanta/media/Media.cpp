@@ -1,6 +1,7 @@
 #include "orvanta/media/Media.h"
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/media/detail/TrackRangeWatcher.h"
 
 namespace Orvanta {
 
@@ -14,6 +15,14 @@ Media::Media(Media const& other)
       trackRange_(other.trackRange_) {}
 
 Media::~Media() = default;
+
+void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
+  Range<OrvTime> const previous = trackRange_;
+  trackRange_ = range;
+  if (rangeWatcher_ != nullptr && previous != range) {
+    rangeWatcher_->trackRangeChanged(*this, previous);
+  }
+}
 
 std::optional<Range<OrvTime>> Media::effectParameterSpan(
     std::shared_ptr<ParameterInterface const> const& parameter, std::optional<RationalTime> start,

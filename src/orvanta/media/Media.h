@@ -30,6 +30,10 @@ class Track;
 template <typename T>
 class Parameter;
 
+namespace detail {
+class TrackRangeWatcher;
+}  // namespace detail
+
 // Everything that can be placed on a track: video files, screen recordings, stills, text
 // boxes, transitions, audio files, captions, callouts, groups and unified audio-and-video
 // media. The interface fixes how tracks, commands, the project and the host see a media:
@@ -127,9 +131,12 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual double maxMediaEnd() const = 0;
   // Start and duration on the track.
   virtual Range<OrvTime> trackRange() const = 0;
-  // The same without a lock, for a caller that holds the project's lock: the track that holds
-  // the media, through whose edits alone the range changes.
+  // The same without a lock, for a caller that holds the project's lock.
   Range<OrvTime> storedTrackRange() const { return trackRange_; }
+  // The watcher told of every change of the track range (`setStoredTrackRange`), or null: the
+  // track that holds the media sets it and clears it. Not copied with the media; no lock.
+  void setTrackRangeWatcher(detail::TrackRangeWatcher* watcher) { rangeWatcher_ = watcher; }
+  detail::TrackRangeWatcher* trackRangeWatcher() const { return rangeWatcher_; }
   // Track duration per media duration.
   virtual double scalar() const = 0;
   // The span of an effect parameter's times on this media's track range, from its start.
@@ -194,13 +201,19 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual SafeRational rationalStretch(SafeRational scalar) = 0;
 
  protected:
-  // Copies the track range with the rest.
+  // Copies the track range with the rest; the copy has no watcher.
   Media(Media const& other);
 
-  // Start and duration on the track, kept current by the implementation (`MediaImpl`, or a
-  // kind deriving from this interface directly). Kept here so that a track's lookups read it
-  // straight through the media pointer they hold, without a virtual call.
+  // Sets the start and duration on the track, then tells the watcher when the range changed.
+  // The one way an implementation (`MediaImpl`, or a kind deriving from this interface
+  // directly) changes the range, so that no change escapes the track that holds the media.
+  void setStoredTrackRange(Range<OrvTime> const& range) noexcept;
+
+ private:
+  // Kept here so that a track reads it straight through the media pointer it holds, without a
+  // virtual call.
   Range<OrvTime> trackRange_;
+  detail::TrackRangeWatcher* rangeWatcher_ = nullptr;
 };
 
 // The refusals that carry a media, which hosts catch.

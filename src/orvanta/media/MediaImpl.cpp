@@ -42,7 +42,7 @@ MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, dou
       scalar_(1),
       links_(std::make_unique<LinkCollection>()),
       effectConverter_(this) {
-  trackRange_ = Range<OrvTime>(0, mediaRange.duration);
+  setStoredTrackRange(Range<OrvTime>(0, mediaRange.duration));
   // The most-derived kind constructs the virtual base, without the project.
   bindProject(projectMutex);
 }
@@ -62,7 +62,7 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       effectConverter_(this) {
   // The most-derived kind constructs the virtual base; copy the range and the project binding
   // whatever it passed.
-  trackRange_ = other.trackRange_;
+  setStoredTrackRange(other.storedTrackRange());
   bindProject(other.projectMutex());
   for (int i = 0, count = effectList().numEffects(); i < count; ++i) {
     effectList().effectAtIndex(i)->setEffectTimeConverter(effectConverter_);
@@ -134,7 +134,7 @@ std::weak_ptr<Track> MediaImpl::parentTrack() {
 
 Range<OrvTime> MediaImpl::trackRange() const {
   ProjectReadLock lock(projectMutex());
-  return trackRange_;
+  return storedTrackRange();
 }
 
 Range<double> MediaImpl::mediaRange() const {
@@ -179,19 +179,19 @@ SafeRational MediaImpl::rationalScalar() const {
 }
 
 OrvTime MediaImpl::startTime() const {
-  return trackRange_.start;
+  return storedTrackRange().start;
 }
 
 OrvTime MediaImpl::endTime() const {
-  return trackRange_.end();
+  return storedTrackRange().end();
 }
 
 OrvTime MediaImpl::duration() const {
-  return trackRange_.duration;
+  return storedTrackRange().duration;
 }
 
 SafeRational MediaImpl::findRationalScalar(SafeRational scalar) const {
-  SafeRational const duration(trackRange_.duration);
+  SafeRational const duration(storedTrackRange().duration);
   SafeRational const wholeDuration = RationalUtil::Round(duration / scalar_ * scalar);
   return wholeDuration * scalar_ / duration;
 }
@@ -217,8 +217,8 @@ Range<OrvTime> MediaImpl::trackRangeWithTrimEnd(OrvTime offset) const {
 Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational scalar) const {
   ProjectReadLock lock(projectMutex());
   SafeRational const nearest = findRationalScalar(scalar);
-  SafeRational const duration(trackRange_.duration);
-  return Range<OrvTime>(trackRange_.start,
+  SafeRational const duration(storedTrackRange().duration);
+  return Range<OrvTime>(storedTrackRange().start,
                         RationalUtil::toOrvTime(RationalUtil::Round(duration / scalar_ * nearest)));
 }
 
@@ -230,47 +230,57 @@ Range<OrvTime> MediaImpl::trackRangeWithStretch(double scalar) const {
 
 OrvTime MediaImpl::trimEndLimit() const {
   ProjectReadLock lock(projectMutex());
-  return rationalMediaEditor()->trimEndLimit(trackRange_, mediaRange_, scalar_, maxMediaEnd_);
+  return rationalMediaEditor()->trimEndLimit(storedTrackRange(), mediaRange_, scalar_,
+                                             maxMediaEnd_);
 }
 
 OrvTime MediaImpl::trimStartLimit() const {
   ProjectReadLock lock(projectMutex());
-  return rationalMediaEditor()->trimStartLimit(trackRange_, mediaRange_, scalar_, minMediaStart_);
+  return rationalMediaEditor()->trimStartLimit(storedTrackRange(), mediaRange_, scalar_,
+                                               minMediaStart_);
 }
 
 bool MediaImpl::validTrimStart(OrvTime offset) const {
-  return rationalMediaEditor()->validTrimStart(offset, trackRange_, mediaRange_);
+  return rationalMediaEditor()->validTrimStart(offset, storedTrackRange(), mediaRange_);
 }
 
 bool MediaImpl::validTrimEnd(OrvTime offset) const {
-  return rationalMediaEditor()->validTrimEnd(offset, trackRange_, mediaRange_);
+  return rationalMediaEditor()->validTrimEnd(offset, storedTrackRange(), mediaRange_);
 }
 
 // ---- Edits
 
 void MediaImpl::move(OrvTime offset) {
-  rationalMediaEditor()->move(offset, &trackRange_, &mediaRange_);
+  Range<OrvTime> range = storedTrackRange();
+  rationalMediaEditor()->move(offset, &range, &mediaRange_);
+  setStoredTrackRange(range);
   reportChange();
 }
 
 void MediaImpl::trimStart(OrvTime offset) {
-  rationalMediaEditor()->trimStart(offset, &trackRange_, &mediaRange_);
+  Range<OrvTime> range = storedTrackRange();
+  rationalMediaEditor()->trimStart(offset, &range, &mediaRange_);
+  setStoredTrackRange(range);
   reportChange();
 }
 
 void MediaImpl::trimEnd(OrvTime offset) {
-  rationalMediaEditor()->trimEnd(offset, &trackRange_, &mediaRange_);
+  Range<OrvTime> range = storedTrackRange();
+  rationalMediaEditor()->trimEnd(offset, &range, &mediaRange_);
+  setStoredTrackRange(range);
   reportChange();
 }
 
 void MediaImpl::setTrackStart(OrvTime start) {
-  trackRange_.start = start;
+  setStoredTrackRange(Range<OrvTime>(start, storedTrackRange().duration));
   reportChange();
 }
 
 SafeRational MediaImpl::rationalStretch(SafeRational scalar) {
+  Range<OrvTime> range = storedTrackRange();
   SafeRational const stretched =
-      rationalMediaEditor()->stretch(scalar, &trackRange_, &mediaRange_, &scalar_);
+      rationalMediaEditor()->stretch(scalar, &range, &mediaRange_, &scalar_);
+  setStoredTrackRange(range);
   reportChange();
   return stretched;
 }
@@ -280,8 +290,10 @@ double MediaImpl::stretch(double scalar) {
 }
 
 void MediaImpl::restoreState(std::shared_ptr<MediaState> const& state) {
-  rationalMediaEditor()->restoreState(&trackRange_, &mediaRange_, &scalar_, &minMediaStart_,
+  Range<OrvTime> range = storedTrackRange();
+  rationalMediaEditor()->restoreState(&range, &mediaRange_, &scalar_, &minMediaStart_,
                                       &maxMediaEnd_, state);
+  setStoredTrackRange(range);
   reportChange();
 }
 
@@ -400,7 +412,7 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 
 SafeRational MediaImpl::parentTimeToThisTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
-  return t - SafeRational(trackRange_.start);
+  return t - SafeRational(storedTrackRange().start);
 }
 
 SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational t) const {
@@ -408,14 +420,14 @@ SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational t) const {
   if (time <= SafeRational(0)) {
     return SafeRational(0);
   }
-  SafeRational const duration(trackRange_.duration);
+  SafeRational const duration(storedTrackRange().duration);
   return time >= duration ? duration : time;
 }
 
 SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
-  return SafeRational(effectTime) - SafeRational(trackRange_.start);
+  return SafeRational(effectTime) - SafeRational(storedTrackRange().start);
 }
 
 EffectTimeConverter* MediaImpl::timeConverterParent() const {
@@ -466,8 +478,8 @@ SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  options.writeAttribute("start", trackRange_.start);
-  options.writeAttribute(" duration", trackRange_.duration);
+  options.writeAttribute("start", storedTrackRange().start);
+  options.writeAttribute(" duration", storedTrackRange().duration);
   options.writeAttribute(" scalar", scalar_);
   options.writeAttribute(" mediaStart", mediaRange_.start);
   options.writeAttribute(" mediaDuration", mediaRange_.duration);

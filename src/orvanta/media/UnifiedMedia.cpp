@@ -152,7 +152,7 @@ void UnifiedMedia::bindHalves() {
 }
 
 void UnifiedMedia::storeTrackRange() {
-  trackRange_ = audio_->storedTrackRange().intersection(visual_->storedTrackRange());
+  setStoredTrackRange(audio_->storedTrackRange().intersection(visual_->storedTrackRange()));
 }
 
 template <typename Edit, typename Undo>

@@ -28,11 +28,8 @@ namespace Orvanta {
 
 namespace {
 
-// The track reads the ranges of the media in its map with `Media::storedTrackRange`, without
-// taking the project's lock again for each media: it reads them only while it holds that lock
-// (its queries hold the read lock, its edits run under the write lock), and a media's range
-// changes only through the edits of the track that holds it, under the write lock. A read lock
-// per media would repeat the track's own guard, at a cost that outweighs the rest of a lookup.
+using detail::MediaIndex;
+using Position = MediaIndex::Position;
 
 // Calls `visit` with each media of `medias` that collides with `range` (their intersection is
 // longer than 0) and, with `atStart`, with the media stored at the range's start, in start
@@ -42,20 +39,20 @@ namespace {
 // the last one of positive duration can reach into it; media of duration 0 may lie inside
 // another media, so the walk steps back over them to that one.
 template <typename Visit>
-void visitColliding(Track::MediaMap const& medias, Range<OrvTime> const& range, bool atStart,
+void visitColliding(MediaIndex const& medias, Range<OrvTime> const& range, bool atStart,
                     Visit visit) {
   OrvTime const end = std::max(range.start, range.end());
-  auto candidate = medias.upper_bound(range.start);
-  if (candidate != medias.begin()) {
+  Position candidate = medias.upperBound(range.start);
+  if (candidate != 0) {
     --candidate;
-    while (candidate != medias.begin() && candidate->second->storedTrackRange().duration <= 0) {
+    while (candidate != 0 && medias.range(candidate).duration <= 0) {
       --candidate;
     }
   }
-  for (auto const last = medias.upper_bound(end); candidate != last; ++candidate) {
-    bool const collides = (atStart && candidate->first == range.start) ||
-                          candidate->second->storedTrackRange().intersects(range);
-    if (collides && !visit(candidate->second)) {
+  for (Position const last = medias.upperBound(end); candidate < last; ++candidate) {
+    bool const collides = (atStart && medias.start(candidate) == range.start) ||
+                          medias.range(candidate).intersects(range);
+    if (collides && !visit(medias.media(candidate))) {
       return;
     }
   }
@@ -64,11 +61,8 @@ void visitColliding(Track::MediaMap const& medias, Range<OrvTime> const& range, 
 // `position`, or, when the media there has no duration and starts before `t`, the nearest media
 // before it that is not such a media. A media of duration 0 may lie inside a longer one; it
 // neither holds nor ends at a later time, the longer one may.
-Track::MediaMap::const_iterator skipEmptyBefore(Track::MediaMap const& medias,
-                                                Track::MediaMap::const_iterator position,
-                                                OrvTime t) {
-  while (position != medias.begin() && position->first < t &&
-         position->second->storedTrackRange().duration <= 0) {
+Position skipEmptyBefore(MediaIndex const& medias, Position position, OrvTime t) {
+  while (position != 0 && medias.start(position) < t && medias.range(position).duration <= 0) {
     --position;
   }
   return position;
@@ -76,42 +70,39 @@ Track::MediaMap::const_iterator skipEmptyBefore(Track::MediaMap const& medias,
 
 // `position`, or, when the media there has no duration and starts before `t`, the nearest media
 // after it that is not such a media (or the end).
-Track::MediaMap::const_iterator skipEmptyAfter(Track::MediaMap const& medias,
-                                               Track::MediaMap::const_iterator position,
-                                               OrvTime t) {
-  while (position != medias.end() && position->first < t &&
-         position->second->storedTrackRange().duration <= 0) {
+Position skipEmptyAfter(MediaIndex const& medias, Position position, OrvTime t) {
+  while (position != medias.size() && medias.start(position) < t &&
+         medias.range(position).duration <= 0) {
     ++position;
   }
   return position;
 }
 
-// The entries of `medias` at `t` as `Track::mediaAtTime` answers them.
-std::pair<Track::MediaMap::const_iterator, Track::MediaMap::const_iterator> entriesAtTime(
-    Track::MediaMap const& medias, OrvTime t) {
-  auto const none = medias.end();
+// The positions in `medias` at `t` as `Track::mediaAtTime` answers them; `size()` for none.
+std::pair<Position, Position> entriesAtTime(MediaIndex const& medias, OrvTime t) {
+  Position const none = medias.size();
   if (medias.empty()) {
     return {none, none};
   }
-  auto media = medias.upper_bound(t);
-  if (media != medias.begin()) {
-    media = skipEmptyBefore(medias, std::prev(media), t);
+  Position media = medias.upperBound(t);
+  if (media != 0) {
+    media = skipEmptyBefore(medias, media - 1, t);
   }
-  Range<OrvTime> const range = media->second->storedTrackRange();
+  Range<OrvTime> const& range = medias.range(media);
   switch (range.positionOf(t)) {
     case RangePosition::Inside:
       return {media, media};
     case RangePosition::AtStart:
-      if (media != medias.begin()) {
-        auto const previous = skipEmptyBefore(medias, std::prev(media), t);
-        if (previous->second->storedTrackRange().end() == t) {
+      if (media != 0) {
+        Position const previous = skipEmptyBefore(medias, media - 1, t);
+        if (medias.range(previous).end() == t) {
           return {previous, media};
         }
       }
       return {none, media};
     case RangePosition::AtEnd: {
-      auto const next = std::next(media);
-      if (next != none && next->first == t) {
+      Position const next = media + 1;
+      if (next != none && medias.start(next) == t) {
         return {media, next};
       }
       return {media, none};
@@ -122,12 +113,13 @@ std::pair<Track::MediaMap::const_iterator, Track::MediaMap::const_iterator> entr
   return {none, none};
 }
 
-// `Track::mediaAtTime` as pointers of type P, each made once from the stored pointer.
+// `Track::mediaAtTime` as pointers of type P, each made once from the indexed pointer.
 template <typename P>
-Pair<P> mediaPairAt(Track::MediaMap const& medias, OrvTime t) {
+Pair<P> mediaPairAt(MediaIndex const& medias, OrvTime t) {
   auto const [first, second] = entriesAtTime(medias, t);
-  auto const none = medias.end();
-  return {first == none ? P() : P(first->second), second == none ? P() : P(second->second)};
+  Position const none = medias.size();
+  return {first == none ? P() : P(medias.media(first)),
+          second == none ? P() : P(medias.media(second))};
 }
 
 // An empty map with node storage of its own.
@@ -157,6 +149,7 @@ Track::~Track() {
   // Raw members only: a destructor never locks.
   for (auto const& entry : mediaMap_) {
     entry.second->setTimeConverterParent(nullptr);
+    entry.second->setTrackRangeWatcher(nullptr);
   }
 }
 
@@ -179,8 +172,11 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
                              startTime);
   }
   ParentlessMediaEditor editor(media);
+  index_.reserveOneMore();
   mediaMap_.emplace(startTime, media);
+  index_.insert(media, Range<OrvTime>(startTime, range.duration));
   editor.setTrackStart(startTime);
+  media->setTrackRangeWatcher(&index_);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
   addObservers_.forEach([&](TrackAddObserver& observer) { observer.onTrackAddMedia(self, media); });
@@ -200,6 +196,8 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
     throw OrvantaException("dead link when removing a media from a track");
   }
   mediaMap_.erase(entry);
+  index_.erase(*media);
+  media->setTrackRangeWatcher(nullptr);
   if (removeLinked) {
     for (std::weak_ptr<Media> const& link : links) {
       std::shared_ptr<Media> const linked = link.lock();
@@ -220,7 +218,7 @@ std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> 
                                                                  MediaSet const& ignored) const {
   ProjectReadLock lock(projectMutex());
   auto colliding = std::make_shared<MediaList>();
-  visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& media) {
+  visitColliding(index(), range, false, [&](std::shared_ptr<Media> const& media) {
     if (!ignored.contains(media)) {
       colliding->push_back(media);
     }
@@ -257,7 +255,7 @@ std::shared_ptr<Track::MutableMediaList> Track::mediasIntersectingRange(
 bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
   ProjectReadLock lock(projectMutex());
   bool found = false;
-  visitColliding(mediaMap_, range, false, [&](std::shared_ptr<Media> const& /*media*/) {
+  visitColliding(index(), range, false, [&](std::shared_ptr<Media> const& /*media*/) {
     found = true;
     return false;
   });
@@ -273,12 +271,12 @@ bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
 
 Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
   ProjectReadLock lock(projectMutex());
-  return mediaPairAt<std::shared_ptr<Media const>>(mediaMap_, t);
+  return mediaPairAt<std::shared_ptr<Media const>>(index(), t);
 }
 
 Pair<std::shared_ptr<Media>> Track::mediaAtTime(OrvTime t) {
   ProjectReadLock lock(projectMutex());
-  return mediaPairAt<std::shared_ptr<Media>>(mediaMap_, t);
+  return mediaPairAt<std::shared_ptr<Media>>(index(), t);
 }
 
 std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> const& media) {
@@ -287,14 +285,14 @@ std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> con
     return nullptr;
   }
   ProjectReadLock lock(track->projectMutex());
-  MediaMap const& medias = track->mediaMap_;
+  MediaIndex const& medias = track->index();
   OrvTime const start = media->trackRange().start;
-  auto const position = medias.lower_bound(start);
-  if (position == medias.begin()) {
+  Position const position = medias.lowerBound(start);
+  if (position == 0) {
     return nullptr;
   }
-  auto const previous = skipEmptyBefore(medias, std::prev(position), start);
-  return previous->second->storedTrackRange().end() == start ? previous->second : nullptr;
+  Position const previous = skipEmptyBefore(medias, position - 1, start);
+  return medias.range(previous).end() == start ? medias.media(previous) : nullptr;
 }
 
 std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> const& media) {
@@ -303,10 +301,10 @@ std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> co
     return nullptr;
   }
   ProjectReadLock lock(track->projectMutex());
-  MediaMap const& medias = track->mediaMap_;
+  MediaIndex const& medias = track->index();
   Range<OrvTime> const range = media->trackRange();
-  auto const next = skipEmptyAfter(medias, medias.upper_bound(range.start), range.end());
-  return next != medias.end() && next->first == range.end() ? next->second : nullptr;
+  Position const next = skipEmptyAfter(medias, medias.upperBound(range.start), range.end());
+  return next != medias.size() && medias.start(next) == range.end() ? medias.media(next) : nullptr;
 }
 
 std::shared_ptr<Transition const> Track::leftTransition(std::shared_ptr<Media const> const& media) {
@@ -318,20 +316,20 @@ std::shared_ptr<Transition const> Track::rightTransition(
   return std::dynamic_pointer_cast<Transition const>(rightOfMedia(media));
 }
 
-Track::MediaMap::iterator Track::mediaBegin() {
-  return mediaMap_.begin();
+Track::MediaMap::const_iterator Track::mediaBegin() {
+  return mediaMap_.cbegin();
 }
 
-Track::MediaMap::iterator Track::mediaEnd() {
-  return mediaMap_.end();
+Track::MediaMap::const_iterator Track::mediaEnd() {
+  return mediaMap_.cend();
 }
 
-Track::MediaMap::reverse_iterator Track::mediaRBegin() {
-  return mediaMap_.rbegin();
+Track::MediaMap::const_reverse_iterator Track::mediaRBegin() {
+  return mediaMap_.crbegin();
 }
 
-Track::MediaMap::reverse_iterator Track::mediaREnd() {
-  return mediaMap_.rend();
+Track::MediaMap::const_reverse_iterator Track::mediaREnd() {
+  return mediaMap_.crend();
 }
 
 Track::ConstMediaIterator Track::mediaBegin() const {
@@ -492,8 +490,31 @@ Track::MediaMap const& Track::mediaMap() const {
   return mediaMap_;
 }
 
-Track::MediaMap& Track::mediaMap() {
-  return mediaMap_;
+Track::DirectMediaMap Track::mediaMap() {
+  return DirectMediaMap(mediaMap_, index_);
+}
+
+Track::DirectMediaMap::DirectMediaMap(MediaMap& medias, detail::MediaIndex& index)
+    : medias_(medias), index_(index) {
+  held_.reserve(medias_.size());
+  for (auto const& entry : medias_) {
+    held_.push_back(entry.second);
+  }
+  index_.beginDirectChange();
+}
+
+Track::DirectMediaMap::~DirectMediaMap() {
+  for (std::shared_ptr<Media> const& media : held_) {
+    if (media != nullptr && media->trackRangeWatcher() == &index_) {
+      media->setTrackRangeWatcher(nullptr);
+    }
+  }
+  for (auto const& entry : medias_) {
+    if (entry.second != nullptr) {
+      entry.second->setTrackRangeWatcher(&index_);
+    }
+  }
+  index_.endDirectChange();
 }
 
 // ---- Editing
@@ -558,7 +579,7 @@ Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
   }
   ProjectReadLock lock(projectMutex());
   MediaList colliding;
-  visitColliding(mediaMap_, range, true, [&](std::shared_ptr<Media> const& media) {
+  visitColliding(index(), range, true, [&](std::shared_ptr<Media> const& media) {
     if (media.get() != ignored) {
       colliding.push_back(media);
     }
@@ -624,6 +645,11 @@ void Track::rekeyMedia(OrvTime oldStart, OrvTime newStart) {
   // is allocated between the two, so the media cannot be lost.
   mediaMap_.erase(entry);
   mediaMap_.emplace(newStart, std::move(media));
+}
+
+detail::MediaIndex const& Track::index() const {
+  index_.refresh(mediaMap_);
+  return index_;
 }
 
 Media::LinkList Track::linksToEdit(Media const& media, bool alsoLinked) {
@@ -798,12 +824,14 @@ int Track::numParameters() const {
 
 OrvTime Track::startTime() const {
   ProjectReadLock lock(projectMutex());
-  return mediaMap_.empty() ? 0 : mediaMap_.begin()->second->storedTrackRange().start;
+  MediaIndex const& medias = index();
+  return medias.empty() ? 0 : medias.range(0).start;
 }
 
 OrvTime Track::endTime() const {
   ProjectReadLock lock(projectMutex());
-  return mediaMap_.empty() ? 0 : std::prev(mediaMap_.end())->second->storedTrackRange().end();
+  MediaIndex const& medias = index();
+  return medias.empty() ? 0 : medias.range(medias.size() - 1).end();
 }
 
 OrvTime Track::duration() const {

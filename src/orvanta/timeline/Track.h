@@ -26,6 +26,7 @@
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/TrackSubSection.h"
+#include "orvanta/timeline/detail/MediaIndex.h"
 
 namespace Orvanta {
 
@@ -52,8 +53,10 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectRea
 
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
-// A track owns its media in a map keyed by each media's track start. Invariants, kept by the
-// insertion, the removal and the edits below:
+// A track owns its media in a map keyed by each media's track start, and keeps beside it a flat
+// index of their track ranges in start order, which answers the lookups. The track watches the
+// range of each media it holds, so the index follows every change of a media's range, whatever
+// route it takes. Invariants, kept by the insertion, the removal and the edits below:
 //   - each media is stored under its own track start, at most one media per start;
 //   - its parent track is this track and its time-converter parent is this track;
 //   - no two media collide: track ranges are half-open, and two media collide when the
@@ -205,12 +208,13 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   static std::shared_ptr<Transition const> rightTransition(
       std::shared_ptr<Media const> const& media);
 
-  // The media in start order. The mutable iterators take no lock; the const ones keep the
-  // project read-locked while they live.
-  MediaMap::iterator mediaBegin();
-  MediaMap::iterator mediaEnd();
-  MediaMap::reverse_iterator mediaRBegin();
-  MediaMap::reverse_iterator mediaREnd();
+  // The media in start order. The iterators of a mutable track take no lock and give the
+  // entries read-only (a media changes its place only through the track); the const ones keep
+  // the project read-locked while they live.
+  MediaMap::const_iterator mediaBegin();
+  MediaMap::const_iterator mediaEnd();
+  MediaMap::const_reverse_iterator mediaRBegin();
+  MediaMap::const_reverse_iterator mediaREnd();
   ConstMediaIterator mediaBegin() const;
   ConstMediaIterator mediaEnd() const;
   // From the last media to the first.
@@ -249,10 +253,43 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // emptied (length 0, no modifications) when the cut runs through it.
   std::shared_ptr<Track> copyPortion(Range<OrvTime> const& range, CopyMap* copies) const;
 
-  // The map itself, for the kinds and for code under the project's write lock: nothing guards
-  // a caller that changes it directly.
-  virtual MediaMap const& mediaMap() const;
-  virtual MediaMap& mediaMap();
+  // The map opened for direct change, for code under the project's write lock that places or
+  // takes media without the track's rules. While it lives, and at the next read after, the
+  // track rebuilds its index from the map, so its lookups never miss a change made through it;
+  // when it goes, the track watches the ranges of the media the map then holds, and no longer
+  // those of the media taken out. Nothing else is checked: the caller keeps the invariants.
+  class ORVANTA_EXPORT DirectMediaMap {
+   public:
+    DirectMediaMap(DirectMediaMap const&) = delete;
+    DirectMediaMap& operator=(DirectMediaMap const&) = delete;
+    ~DirectMediaMap();
+
+    MediaMap::mapped_type& operator[](OrvTime start) { return medias_[start]; }
+    MediaMap::mapped_type& at(OrvTime start) { return medias_.at(start); }
+    MediaMap::iterator find(OrvTime start) { return medias_.find(start); }
+    MediaMap::size_type erase(OrvTime start) { return medias_.erase(start); }
+    MediaMap::iterator erase(MediaMap::const_iterator position) { return medias_.erase(position); }
+    MediaMap::iterator begin() { return medias_.begin(); }
+    MediaMap::iterator end() { return medias_.end(); }
+    MediaMap::size_type size() const { return medias_.size(); }
+    bool empty() const { return medias_.empty(); }
+    MediaMap::allocator_type get_allocator() const { return medias_.get_allocator(); }
+    // The map as it is now.
+    operator MediaMap const&() const { return medias_; }  // NOLINT(google-explicit-constructor)
+
+   private:
+    friend class Track;
+    DirectMediaMap(MediaMap& medias, detail::MediaIndex& index);
+
+    MediaMap& medias_;
+    detail::MediaIndex& index_;
+    // The media the map held when opened.
+    MutableMediaList held_;
+  };
+
+  // The map itself, read-only: for the kinds and for code under the project's lock.
+  MediaMap const& mediaMap() const;
+  DirectMediaMap mediaMap();
 
   // ---- Editing a media of the track
   //
@@ -410,6 +447,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
 
   // Stores the media kept under `oldStart` under `newStart`, reusing its node.
   void rekeyMedia(OrvTime oldStart, OrvTime newStart);
+  // The index of the media's ranges, rebuilt first when the map was changed directly.
+  detail::MediaIndex const& index() const;
   // The links of `media` when `alsoLinked`, else none: taken before an edit changes anything.
   static std::vector<std::weak_ptr<Media>> linksToEdit(Media const& media, bool alsoLinked);
   // Runs `edit` on each media of `links`, with the track that holds it: the first library
@@ -426,6 +465,7 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
 
   MediaMap mediaMap_;
+  detail::MediaIndex index_;
   std::shared_ptr<Attribute<std::string>> ident_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;

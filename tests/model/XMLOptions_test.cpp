@@ -235,24 +235,22 @@ std::string streamedNumber(double value, SetUp const& setUp) {
 }
 
 TEST(XMLOptions, WriteNumberWritesWhatTheStreamWouldAtEverySetting) {
-  std::vector<double> const values = {0.0,
-                                      -0.0,
-                                      1.0,
-                                      200.0,
-                                      0.1,
-                                      -2.5e-7,
-                                      123456789.0,
-                                      1.0 / 3.0,
-                                      1e300,
-                                      -1e-300,
-                                      std::numeric_limits<double>::denorm_min(),
-                                      std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(),
-                                      std::numeric_limits<double>::quiet_NaN()};
+  std::vector<double> const values = {
+      0.0, -0.0, 1.0, 200.0, 0.1, -2.5e-7, 123456789.0,
+      // Whole numbers about the bounds of each precision.
+      9.0, 10.0, -99.0, 100.0, 999999.0, -1000000.0, 99999999999999999.0, 1e17, 1e18,
+      -123456789012345678.0, 1e19, 1.0 / 3.0, 1e300, -1e-300,
+      std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
   std::vector<std::function<void(std::ostream&)>> const settings = {
       [](std::ostream&) {},
       [](std::ostream& out) { out.precision(0); },
+      [](std::ostream& out) { out.precision(1); },
+      [](std::ostream& out) { out.precision(2); },
       [](std::ostream& out) { out.precision(17); },
+      [](std::ostream& out) { out.precision(18); },
+      [](std::ostream& out) { out.precision(19); },
+      [](std::ostream& out) { out.precision(64); },
       [](std::ostream& out) { out.precision(80); },
       [](std::ostream& out) { out << std::fixed; },
       [](std::ostream& out) { out << std::scientific << std::uppercase; },

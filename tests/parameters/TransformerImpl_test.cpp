@@ -282,9 +282,11 @@ TEST_F(TransformerImplTest, XmlOfAFreshTransformer) {
 }
 
 // A group nobody asked for is written as the made group: made now, one by one, the groups
-// change nothing in the text, identifiers included.
+// change nothing in the text, identifiers included, at any depth (deep lines are long).
 TEST_F(TransformerImplTest, GroupsMadeLateWriteWhatTheyWroteBefore) {
   std::string const unmade = transformerXml(transformer, 2);
+  std::string const unmadeDeep = transformerXml(transformer, 150);
+  std::string const unmadeDeeper = transformerXml(transformer, 600);
   transformer.scale();
   transformer.nonConstTranslation();
   EXPECT_EQ(transformerXml(transformer, 2), unmade);
@@ -292,6 +294,8 @@ TEST_F(TransformerImplTest, GroupsMadeLateWriteWhatTheyWroteBefore) {
   transformer.shear();
   transformer.anchor();
   EXPECT_EQ(transformerXml(transformer, 2), unmade);
+  EXPECT_EQ(transformerXml(transformer, 150), unmadeDeep);
+  EXPECT_EQ(transformerXml(transformer, 600), unmadeDeeper);
   EXPECT_EQ(transformer.calcTransformAtTime(&sameTime, 7), TransformMatrix());
 }
 

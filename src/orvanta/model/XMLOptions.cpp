@@ -1,6 +1,8 @@
 #include "orvanta/model/XMLOptions.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <locale>
 #include <system_error>
 #include <utility>
@@ -33,6 +35,21 @@ class DefaultModifier final : public StringModifier {
   std::string const* base_;
 };
 
+// For each precision of the general format, the bound below which whole numbers have no more
+// digits than it writes (precision 0 writes one digit), capped where a long long still holds
+// the number.
+constexpr auto kWholeLimits = [] {
+  std::array<double, 65> limits{};
+  double limit = 10;
+  for (std::size_t precision = 0; precision < limits.size(); ++precision) {
+    limits[precision] = limit;
+    if (precision >= 1 && precision < 18) {
+      limit *= 10;
+    }
+  }
+  return limits;
+}();
+
 }  // namespace
 
 XMLOptions::XMLOptions(std::ostream& out)
@@ -61,7 +78,20 @@ void XMLOptions::writeNumber(double value) {
   if ((stream_.flags() & kFormatFlags) == 0 && stream_.width() == 0 && precision >= 0 &&
       precision <= kMaxPlainPrecision && stream_.getloc() == std::locale::classic()) {
     // The stream writes such a number as printf's "%.*g" does, and so does this conversion.
+    // A whole number with no more digits than the precision (at least one) is written as an
+    // integer is, by the much cheaper integer conversion; -0 keeps its sign the general way.
+    static_assert(kMaxPlainPrecision < static_cast<std::streamsize>(kWholeLimits.size()));
     char digits[kMaxPlainPrecision + 32];
+    if (value > -kWholeLimits[precision] && value < kWholeLimits[precision] &&
+        !(value == 0 && std::signbit(value))) {
+      auto const whole = static_cast<long long>(value);
+      if (static_cast<double>(whole) == value) {
+        writeText(std::string_view(
+            digits, static_cast<std::size_t>(
+                        std::to_chars(digits, digits + sizeof(digits), whole).ptr - digits)));
+        return;
+      }
+    }
     auto const result = std::to_chars(digits, digits + sizeof(digits), value,
                                       std::chars_format::general, static_cast<int>(precision));
     if (result.ec == std::errc()) {

@@ -78,6 +78,24 @@ class ORVANTA_EXPORT XMLOptions {
     writeScratch();
   }
 
+  // Runs `writeText`, which writes whole elements itself with `write` and the typed writer
+  // instead of through XMLable (elements written in place of objects that are not made yet),
+  // framed as XMLable::toXML frames an element: what it writes is collected until the outermost
+  // element ends, and a failure to write is then reported on the stream given at construction.
+  // Whatever `writeText` throws passes to the caller.
+  template <typename WriteText>
+  void writeWholeElements(WriteText&& writeText) {
+    openElement();
+    try {
+      writeText();
+    } catch (...) {
+      closeElement();
+      throw;
+    }
+    closeElement();
+    reportStreamState();
+  }
+
   // Writes `value` as `outStream() << value` would, in the stream's format of the moment; at
   // the usual settings (no float field, point or sign flags, no width, the classic locale)
   // through a cheaper conversion that gives the same text.

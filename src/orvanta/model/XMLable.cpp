@@ -30,7 +30,7 @@ void writeIdent(XMLOptions& options, unsigned int ident) {
 
 }  // namespace
 
-void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) const {
+void XMLable::toXML(XMLOptions& options, int indentation, std::string_view extra) const {
   options.openElement();
   try {
     writeElement(options, indentation, extra);
@@ -45,7 +45,7 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string extra) con
   options.reportStreamState();
 }
 
-void XMLable::writeElement(XMLOptions& options, int indentation, std::string const& extra) const {
+void XMLable::writeElement(XMLOptions& options, int indentation, std::string_view extra) const {
   writeIndented(options, indentation, "<");
   xmlName(options);
   writeIdent(options, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
@@ -77,7 +77,7 @@ unsigned int XMLable::xmlIdent(XMLOptions& options) const {
 
 void XMLable::toXML(std::ostream& out) const {
   XMLOptions options(out);
-  toXML(options, 0, std::string());
+  toXML(options, 0, std::string_view());
 }
 
 std::string XMLable::genIndent(int levels) {

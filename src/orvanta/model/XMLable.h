@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/XMLIdentified.h"
@@ -31,7 +32,7 @@ class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
   // are numbered in document order (an element before its children) unless an earlier
   // reference numbered them. Whatever the element's functions throw passes to the caller;
   // what was written before stays written.
-  virtual void toXML(XMLOptions& options, int indentation, std::string extra) const;
+  virtual void toXML(XMLOptions& options, int indentation, std::string_view extra) const;
 
   // Writes the element name.
   virtual void xmlName(XMLOptions& options) const = 0;
@@ -58,7 +59,7 @@ class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
   friend class XMLOptions;
 
   // The element inside the frame that toXML keeps around it.
-  void writeElement(XMLOptions& options, int indentation, std::string const& extra) const;
+  void writeElement(XMLOptions& options, int indentation, std::string_view extra) const;
 
   // Where a writing run keeps this object's identifier.
   detail::IdentMark identMark_;

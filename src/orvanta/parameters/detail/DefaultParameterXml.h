@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/Interpolater.h"
@@ -20,7 +21,7 @@ class DefaultParameterXml {
   // an "InterpolatingParam" in the simple form, a vector as a "VectorParam" around its
   // dimensions.
   static void toXML(ParameterDefault const& parameter, XMLOptions& options, int indentation,
-                    std::string const& extra);
+                    std::string_view extra);
 
   // The attributes of an interpolating parameter in the simple form (one keyframe at 0, one
   // interpolater keyframe at 0): interp="ident" value="value" and the blank after them.

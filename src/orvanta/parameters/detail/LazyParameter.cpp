@@ -62,7 +62,7 @@ double LazyParameter<P>::valueAt(Parametric const& parametric, int dimension,
 }
 
 template <typename P>
-void LazyParameter<P>::toXML(XMLOptions& options, int indentation, std::string const& extra) const {
+void LazyParameter<P>::toXML(XMLOptions& options, int indentation, std::string_view extra) const {
   if (P const* const parameter = made_.get()) {
     parameter->toXML(options, indentation, extra);
   } else {

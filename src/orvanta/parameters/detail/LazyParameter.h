@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -57,7 +58,7 @@ class LazyParameter {
 
   // Writes the parameter as its `toXML` does, or its default's element while it is not made
   // (`DefaultParameterXml`).
-  void toXML(XMLOptions& options, int indentation, std::string const& extra) const;
+  void toXML(XMLOptions& options, int indentation, std::string_view extra) const;
 
  private:
   ParameterDefault const* initial_;

@@ -48,6 +48,7 @@
 #include "support/ExactRefusal.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
+#include "support/NewTimelineXml.h"
 #include "support/ReaderThread.h"
 #include "support/ScriptedCommand.h"
 #include "support/StatsSource.h"
@@ -62,6 +63,7 @@ using testing::CommandObserverLog;
 using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeEffect;
+using testing::kNewTimelineElement;
 using testing::ReaderThread;
 using testing::ScriptedCommand;
 using testing::ScriptedUpdate;
@@ -1176,56 +1178,13 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
 }
 
 TEST(ProjectXml, WritesANewProjectWhole) {
-  EXPECT_EQ(
-      writeXml(*Project::create(60, 2)),
-      "<Project id=\"1\" editRate=\"30/1\" version=\"2.0\" >\n"
-      " <Author></Author>\n"
-      " <Comment></Comment>\n"
-      " <System></System>\n"
-      " <SourceBin id=\"2\"  />\n"
-      " <Timeline id=\"3\"  >\n"
-      "  <Attributes>\n"
-      "   <Attribute id=\"4\" value=\"0\" name=\"width\"/>\n"
-      "   <Attribute id=\"5\" value=\"0\" name=\"height\"/>\n"
-      "   <Attribute id=\"6\" value=\"(0,0,0,255)\" name=\"backgroundColor\"/>\n"
-      "  </Attributes>\n"
-      "  <CaptionAttributes id=\"7\"  >\n"
-      "   <Attribute id=\"8\" value=\"1\" name=\"captionsEnabled\"/>\n"
-      "   <Attribute id=\"9\" value=\"Arial\" name=\"captionsFontName\"/>\n"
-      "   <Attribute id=\"10\" value=\"32\" name=\"captionsFontSize\"/>\n"
-      "   <Attribute id=\"11\" value=\"(0,0,0,255)\" name=\"captionsBackgroundColor\"/>\n"
-      "   <Attribute id=\"12\" value=\"(255,255,255,255)\" name=\"captionsForegroundColor\"/>\n"
-      "   <Attribute id=\"13\" value=\"en\" name=\"lang\"/>\n"
-      "   <Attribute id=\"14\" value=\"0\" name=\"captionsAlignment\"/>\n"
-      "   <Attribute id=\"15\" value=\"1\" name=\"captionsDefaultFontSize\"/>\n"
-      "   <Attribute id=\"16\" value=\"0.5\" name=\"captionsOpacity\"/>\n"
-      "   <Attribute id=\"17\" value=\"1\" name=\"captionsBackgroundEnabled\"/>\n"
-      "   <Attribute id=\"18\" value=\"1\" name=\"captionsBackgroundOnlyAroundText\"/>\n"
-      "  </CaptionAttributes>\n"
-      "  <Parameters>\n"
-      "   <VectorParam id=\"19\"  name=\"eyePosition\">\n"
-      "    <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"22\" interp=\"linr\" value=\"3000\"  />\n"
-      "   </VectorParam>\n"
-      "   <VectorParam id=\"23\"  name=\"eyeLookAtPosition\">\n"
-      "    <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-      "   </VectorParam>\n"
-      "   <VectorParam id=\"27\"  name=\"eyeUpVector\">\n"
-      "    <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"29\" interp=\"linr\" value=\"1\"  />\n"
-      "    <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-      "   </VectorParam>\n"
-      "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  name=\"fov\"/>\n"
-      "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1.5\"  "
-      "name=\"nearClipDistance\"/>\n"
-      "   <InterpolatingParam id=\"33\" interp=\"linr\" value=\"6000\"  "
-      "name=\"farClipDistance\"/>\n"
-      "  </Parameters>\n"
-      " </Timeline>\n"
-      "</Project>\n");
+  EXPECT_EQ(writeXml(*Project::create(60, 2)),
+            "<Project id=\"1\" editRate=\"30/1\" version=\"2.0\" >\n"
+            " <Author></Author>\n"
+            " <Comment></Comment>\n"
+            " <System></System>\n"
+            " <SourceBin id=\"2\"  />\n" +
+                kNewTimelineElement + "</Project>\n");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/ExactRefusal.h"
+#include "support/NewTimelineXml.h"
 #include "support/SourceCommandScene.h"
 #include "support/XmlWrite.h"
 
@@ -38,6 +39,7 @@ namespace {
 
 using testing::CommandScene;
 using testing::exactRefusal;
+using testing::kNewTimelineElement;
 using testing::SourceCommandScene;
 using testing::trackSpans;
 using testing::writeXml;
@@ -77,53 +79,10 @@ TEST(ProjectAsset, AnEmptyAssetHasAnEmptyNameAnEmptyBinAndANewTimeline) {
   EXPECT_EQ(asset->durationAttr()->value(), 0);
   EXPECT_EQ(asset->displayName()->value(), "");
   EXPECT_EQ(asset->timeline()->mixerNames(), std::vector<std::string>{});
-  EXPECT_EQ(
-      writeXml(*asset),
-      "<ProjectAsset id=\"1\" version=\"1.0\" displayName=\"\" duration=\"0\" >\n"
-      " <SourceBin id=\"2\"  />\n"
-      " <Timeline id=\"3\"  >\n"
-      "  <Attributes>\n"
-      "   <Attribute id=\"4\" value=\"0\" name=\"width\"/>\n"
-      "   <Attribute id=\"5\" value=\"0\" name=\"height\"/>\n"
-      "   <Attribute id=\"6\" value=\"(0,0,0,255)\" name=\"backgroundColor\"/>\n"
-      "  </Attributes>\n"
-      "  <CaptionAttributes id=\"7\"  >\n"
-      "   <Attribute id=\"8\" value=\"1\" name=\"captionsEnabled\"/>\n"
-      "   <Attribute id=\"9\" value=\"Arial\" name=\"captionsFontName\"/>\n"
-      "   <Attribute id=\"10\" value=\"32\" name=\"captionsFontSize\"/>\n"
-      "   <Attribute id=\"11\" value=\"(0,0,0,255)\" name=\"captionsBackgroundColor\"/>\n"
-      "   <Attribute id=\"12\" value=\"(255,255,255,255)\" name=\"captionsForegroundColor\"/>\n"
-      "   <Attribute id=\"13\" value=\"en\" name=\"lang\"/>\n"
-      "   <Attribute id=\"14\" value=\"0\" name=\"captionsAlignment\"/>\n"
-      "   <Attribute id=\"15\" value=\"1\" name=\"captionsDefaultFontSize\"/>\n"
-      "   <Attribute id=\"16\" value=\"0.5\" name=\"captionsOpacity\"/>\n"
-      "   <Attribute id=\"17\" value=\"1\" name=\"captionsBackgroundEnabled\"/>\n"
-      "   <Attribute id=\"18\" value=\"1\" name=\"captionsBackgroundOnlyAroundText\"/>\n"
-      "  </CaptionAttributes>\n"
-      "  <Parameters>\n"
-      "   <VectorParam id=\"19\"  name=\"eyePosition\">\n"
-      "    <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"22\" interp=\"linr\" value=\"3000\"  />\n"
-      "   </VectorParam>\n"
-      "   <VectorParam id=\"23\"  name=\"eyeLookAtPosition\">\n"
-      "    <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-      "   </VectorParam>\n"
-      "   <VectorParam id=\"27\"  name=\"eyeUpVector\">\n"
-      "    <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-      "    <InterpolatingParam id=\"29\" interp=\"linr\" value=\"1\"  />\n"
-      "    <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-      "   </VectorParam>\n"
-      "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  name=\"fov\"/>\n"
-      "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1.5\"  "
-      "name=\"nearClipDistance\"/>\n"
-      "   <InterpolatingParam id=\"33\" interp=\"linr\" value=\"6000\"  "
-      "name=\"farClipDistance\"/>\n"
-      "  </Parameters>\n"
-      " </Timeline>\n"
-      "</ProjectAsset>\n");
+  EXPECT_EQ(writeXml(*asset),
+            "<ProjectAsset id=\"1\" version=\"1.0\" displayName=\"\" duration=\"0\" >\n"
+            " <SourceBin id=\"2\"  />\n" +
+                kNewTimelineElement + "</ProjectAsset>\n");
 }
 
 TEST(ProjectAsset, ARangeCreateRefusesAnEmptyRangeAndEmptyReferences) {

@@ -10,7 +10,7 @@
 namespace Orvanta::detail {
 
 // Storage for the nodes of one node-based container (an ordered map). The first node is kept in
-// the pool itself when it fits (a map of one entry, as most keyframe maps are, then needs no
+// the pool itself when it fits (a map of one entry, as many a track's is, then needs no
 // allocation and its node lies beside the map's owner); later nodes are carved from chunks of
 // growing size (1 node, then twice as many each time, up to 256), so a container's nodes lie
 // together in memory instead of among the objects they refer to, and a walk down the map
@@ -68,7 +68,7 @@ class NodePool {
   };
 
   static constexpr std::size_t kAlignment = alignof(std::max_align_t);
-  // Room for the first node: a keyframe map's node fits.
+  // Room for the first node: the node of a track's map fits.
   static constexpr std::size_t kFirstBytes = 80;
   static constexpr std::size_t kFirstChunk = 1;
   static constexpr std::size_t kLargestChunk = 256;

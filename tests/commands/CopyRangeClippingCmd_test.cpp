@@ -51,11 +51,16 @@ TEST(CopyRangeClippingCmd, ARangeWithoutMediaGivesAnEmptyClipping) {
   EXPECT_EQ(copy->clipping()->timeline()->duration(), 0);
 }
 
-TEST(CopyRangeClippingCmd, RefusesToCopyWithoutTracks) {
+TEST(CopyRangeClippingCmd, RefusesToCopyWithoutTracksOrWithAnEmptyTrack) {
   ClippingScene stage;
   stage.scene.expectRefusal<OrvantaException>(
       CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "a"),
       "can't perform a copy range clipping without tracks");
+  auto const emptyTrack =
+      CopyRangeClippingCmd::create(stage.scene.project->timeline(), Range<OrvTime>(0, 400), "a");
+  emptyTrack->addTrack(stage.scene.pictures);
+  emptyTrack->addTrack(nullptr);
+  stage.scene.expectRefusal<OrvantaException>(emptyTrack, "attempting to use a null track");
   EXPECT_EQ(stage.clipboardSize(), 0u);
 }
 

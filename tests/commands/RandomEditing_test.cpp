@@ -1,9 +1,10 @@
 // Random sequences of the editing commands on the tracks of one project (two visual tracks, an
 // audio track and two generic tracks, which alone take groups, unified media and captions), of
 // grouping and ungrouping, of the commands that make, remove and reorder its tracks and mixers,
-// and of those that edit the media's effects, edge modifications and links: whatever the
-// sequence, a refused command changes nothing, and undoing everything gives the first document
-// byte for byte, redoing everything the last.
+// of those that edit the media's effects, edge modifications and links, and of the clipboard,
+// project-asset and frame-extension commands: whatever the sequence, a refused command changes
+// nothing, and undoing everything gives the first document byte for byte, redoing everything the
+// last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
@@ -22,15 +23,22 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/commands/AddEffectCmd.h"
 #include "orvanta/commands/AddLeftEdgeModCmd.h"
 #include "orvanta/commands/AddLinkCmd.h"
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/AddProjectAssetToTrackAsGroupCmd.h"
 #include "orvanta/commands/AddRightEdgeModCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/CloneInsertMediasCmd.h"
+#include "orvanta/commands/CopyRangeClippingCmd.h"
+#include "orvanta/commands/CopySelectClippingCmd.h"
+#include "orvanta/commands/CutSelectClippingCmd.h"
+#include "orvanta/commands/ExtendFrameCmd.h"
 #include "orvanta/commands/GroupCmd.h"
+#include "orvanta/commands/InsertClippingCmd.h"
 #include "orvanta/commands/InsertEffectCmd.h"
 #include "orvanta/commands/InsertSpaceCmd.h"
 #include "orvanta/commands/IntraMediaCutCmd.h"
@@ -43,6 +51,7 @@
 #include "orvanta/commands/NewTrackCmd.h"
 #include "orvanta/commands/NewVisualMixerCmd.h"
 #include "orvanta/commands/NewVisualTrackCmd.h"
+#include "orvanta/commands/PutClippingCmd.h"
 #include "orvanta/commands/RemoveEffectCmd.h"
 #include "orvanta/commands/RemoveLeftEdgeModCmd.h"
 #include "orvanta/commands/RemoveLinkCmd.h"
@@ -80,6 +89,7 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/project/ProjectAsset.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -119,6 +129,7 @@ class RandomEditor {
       : scene_(scene),
         random_(seed),
         decorating_(seed + 1),
+        placing_(seed + 2),
         known_{scene.pictures, scene.overlays, scene.sounds} {}
 
   std::shared_ptr<Command> next() {
@@ -163,6 +174,13 @@ class RandomEditor {
       std::shared_ptr<Command> decorating = decoration();
       std::swap(random_, decorating_);
       return decorating;
+    }
+    // The clipboard, asset and frame-extension commands draw from a third stream.
+    if (std::uniform_int_distribution<int>(0, 11)(placing_) == 0) {
+      std::swap(random_, placing_);
+      std::shared_ptr<Command> placed = placing();
+      std::swap(random_, placing_);
+      return placed;
     }
     if (below(6) == 0) {
       return structure();
@@ -256,6 +274,70 @@ class RandomEditor {
           clones->addMapping(track, media);
         }
         return clones;
+      }
+    }
+  }
+
+  // A copy or cut of a range or a selection to the clipboard, a clipping put or inserted at a
+  // time, an asset of one or two media placed back as a group on a generic track, or a frame
+  // extension of a media (refused for any media without a source).
+  std::shared_ptr<Command> placing() {
+    std::shared_ptr<Timeline> const timeline = scene_.project->timeline();
+    std::shared_ptr<Media const> const media = anyMedia();
+    OrvTime const near =
+        media != nullptr ? media->trackRange().start + between(-10, 60) : between(0, 1500);
+    std::vector<std::shared_ptr<Media const>> const selection{media, anyMedia()};
+    switch (below(7)) {
+      case 0: {
+        auto copy =
+            CopyRangeClippingCmd::create(timeline, Range<OrvTime>(near, between(1, 120)), "range");
+        copy->addTrack(anyTrack());
+        copied_ = [copy] { return copy->clipping(); };
+        return copy;
+      }
+      case 1: {
+        auto copy = CopySelectClippingCmd::create(timeline, selection, "selection");
+        copied_ = [copy] { return copy->clipping(); };
+        return copy;
+      }
+      case 2: {
+        auto cut = CutSelectClippingCmd::create(timeline, selection, "cut");
+        copied_ = [cut] { return cut->clipping(); };
+        return cut;
+      }
+      case 3:
+      case 4: {
+        std::shared_ptr<Clipping> const clipping = copied_ ? copied_() : nullptr;
+        if (clipping == nullptr) {
+          return CopySelectClippingCmd::create(timeline, selection, "selection");
+        }
+        if (below(2) == 0) {
+          return PutClippingCmd::create(clipping, between(0, 1600));
+        }
+        return InsertClippingCmd::create(clipping, between(0, 1600));
+      }
+      case 5: {
+        std::shared_ptr<Mixer> const generic = timeline->mixer("generic");
+        std::shared_ptr<Track const> const track =
+            generic != nullptr && generic->numTracks() > 0
+                ? generic->trackAtIndex(static_cast<unsigned int>(below(generic->numTracks())))
+                : anyTrack();
+        try {
+          auto const asset = ProjectAsset::create(
+              scene_.project, scene_.project,
+              below(2) == 0 ? std::vector<std::shared_ptr<Media const>>{media} : selection);
+          return AddProjectAssetToTrackAsGroupCmd::create(asset, track, between(0, 1600),
+                                                          scene_.project->sourceBin());
+        } catch (std::exception const&) {
+          // No media, media on no track or on two mixers, or copies that collide: no asset; a
+          // copy in its place.
+          return CopySelectClippingCmd::create(timeline, selection, "selection");
+        }
+      }
+      default: {
+        auto const visual = std::dynamic_pointer_cast<VisualMedia const>(media);
+        OrvTime const edge = media != nullptr ? media->trackRange().start : 0;
+        return ExtendFrameCmd::create(visual, edge, between(-30, 30));
       }
     }
   }
@@ -661,6 +743,9 @@ class RandomEditor {
   CommandScene const& scene_;
   std::mt19937_64 random_;
   std::mt19937_64 decorating_;
+  std::mt19937_64 placing_;
+  // The clipping of the latest copy or cut drawn, once it ran.
+  std::function<std::shared_ptr<Clipping>()> copied_;
   // Every track and mixer seen so far, on the timeline or not.
   std::vector<std::shared_ptr<Track const>> known_;
   std::vector<std::shared_ptr<Mixer>> knownMixers_;
@@ -725,6 +810,8 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::size_t grouped = 0;
   std::size_t ungrouped = 0;
   std::size_t treeEdits = 0;
+  std::size_t pasted = 0;
+  std::size_t assetsPlaced = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
     auto const command = editor.next();
@@ -754,6 +841,12 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                      ? 1
                      : 0;
     ungrouped += dynamic_cast<UnGroupCmd const*>(command.get()) != nullptr ? 1 : 0;
+    pasted += dynamic_cast<PutClippingCmd const*>(command.get()) != nullptr ||
+                      dynamic_cast<InsertClippingCmd const*>(command.get()) != nullptr
+                  ? 1
+                  : 0;
+    assetsPlaced +=
+        dynamic_cast<AddProjectAssetToTrackAsGroupCmd const*>(command.get()) != nullptr ? 1 : 0;
     if (editor.drewDecoration()) {
       ++decorated;
     }
@@ -787,6 +880,8 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(grouped, 0u) << "media must have been grouped";
   ASSERT_GT(ungrouped, 0u) << "groups must have been dissolved";
   ASSERT_GT(treeEdits, 0u) << "callout trees must have been edited";
+  ASSERT_GT(pasted, 0u) << "clippings must have been pasted";
+  ASSERT_GT(assetsPlaced, 0u) << "assets must have been placed";
   ASSERT_GT(digests.size(), count / 10);
   ASSERT_TRUE(testing::parsesAsXml(current));
 

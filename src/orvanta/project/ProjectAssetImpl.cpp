@@ -173,9 +173,6 @@ ProjectAssetImpl::ProjectAssetImpl(std::weak_ptr<ThreadSafe> lock,
   if (range.duration <= 0) {
     throw OrvantaException("Cannot create ProjectAsset, TimeRange is invalid");
   }
-  if (tracks.contains(nullptr)) {
-    throw OrvantaException("attempting to use a null track");
-  }
   timeline_ = Clipping(timeline, range, tracks, std::string(), true).timeline();
   if (filter) {
     removeFilteredMedia(*timeline_, filter);

@@ -232,6 +232,9 @@ void Timeline::replaceNamedMixers(Timeline& result, MakePortion const& portion) 
 
 std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                                 CopyMap* copies) const {
+  if (tracks.contains(nullptr)) {
+    throw OrvantaException("attempting to use a null track");
+  }
   ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;

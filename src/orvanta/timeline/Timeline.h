@@ -157,7 +157,8 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   // timeline whose every mixer is replaced by that mixer's portion, or left out when the
   // portion has no track. The copies are linked as their originals are. `copies`, when given,
   // receives each media copied with its copy. Holds the read lock; this timeline does not
-  // change.
+  // change. An empty track among `tracks` is refused first, with `OrvantaException`
+  // "attempting to use a null track".
   std::shared_ptr<Timeline> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                         CopyMap* copies) const;
   // The same holding copies of exactly `medias`, each on the copy of its own track, the tracks

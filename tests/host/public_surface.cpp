@@ -52,6 +52,11 @@ ORVANTA_CHECK_VALUE_TEXT(SafeRational)
 ORVANTA_CHECK_VALUE_TEXT(RationalTime)
 #undef ORVANTA_CHECK_VALUE_TEXT
 
+// The member template a host's own element writer instantiates for itself.
+void writeWholeElements(XMLOptions& options) {
+  options.writeWholeElements([&options] { options.write("<Element/>\n"); });
+}
+
 }  // namespace Orvanta
 
 // Each function template instance the library exports, named once (but the track's protected

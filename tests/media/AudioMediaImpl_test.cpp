@@ -321,22 +321,24 @@ TEST_F(AudioMediaImplTest, ReportsEachChangeOnce) {
   media->detach(&counter);
 }
 
+// What a new clip of 50 at media time 10, at 48000 Hz and 24 bits, writes.
+constexpr char const* kNewClipXml =
+    "<FakeAudioClip id=\"1\" start=\"0\" duration=\"50\" scalar=\"1/1\" mediaStart=\"10/1\" "
+    "mediaDuration=\"50/1\" >\n"
+    " <Parameters>\n"
+    "  <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1\"  name=\"volume\"/>\n"
+    " </Parameters>\n"
+    " <Attributes>\n"
+    "  <Attribute id=\"3\" value=\"\" name=\"ident\"/>\n"
+    "  <Attribute id=\"4\" value=\"48000\" name=\"sampleRate\"/>\n"
+    "  <Attribute id=\"5\" value=\"24\" name=\"bitDepth\"/>\n"
+    "  <Attribute id=\"6\" value=\"1\" name=\"gain\"/>\n"
+    " </Attributes>\n"
+    "</FakeAudioClip>\n";
+
 TEST_F(AudioMediaImplTest, WritesANewMediaWithItsVolumeAndFourAttributes) {
   auto const media = FakeAudioClip::create(project, {10, 50}, {48000, 24, 2});
-  EXPECT_EQ(
-      writeXml(*media),
-      "<FakeAudioClip id=\"1\" start=\"0\" duration=\"50\" scalar=\"1/1\" mediaStart=\"10/1\" "
-      "mediaDuration=\"50/1\" >\n"
-      " <Parameters>\n"
-      "  <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1\"  name=\"volume\"/>\n"
-      " </Parameters>\n"
-      " <Attributes>\n"
-      "  <Attribute id=\"3\" value=\"\" name=\"ident\"/>\n"
-      "  <Attribute id=\"4\" value=\"48000\" name=\"sampleRate\"/>\n"
-      "  <Attribute id=\"5\" value=\"24\" name=\"bitDepth\"/>\n"
-      "  <Attribute id=\"6\" value=\"1\" name=\"gain\"/>\n"
-      " </Attributes>\n"
-      "</FakeAudioClip>\n");
+  EXPECT_EQ(writeXml(*media), kNewClipXml);
   EXPECT_FALSE(media->hasCaptions());
 }
 
@@ -367,19 +369,6 @@ TEST_F(AudioMediaImplTest, ACopyWithSomePartsMadeWritesWhatTheOriginalWrites) {
       [](FakeAudioClip& media) { media.toc(); },
       [](FakeAudioClip& media) { media.quiz(); },
   };
-  std::string const expected =
-      "<FakeAudioClip id=\"1\" start=\"0\" duration=\"50\" scalar=\"1/1\" mediaStart=\"10/1\" "
-      "mediaDuration=\"50/1\" >\n"
-      " <Parameters>\n"
-      "  <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1\"  name=\"volume\"/>\n"
-      " </Parameters>\n"
-      " <Attributes>\n"
-      "  <Attribute id=\"3\" value=\"\" name=\"ident\"/>\n"
-      "  <Attribute id=\"4\" value=\"48000\" name=\"sampleRate\"/>\n"
-      "  <Attribute id=\"5\" value=\"24\" name=\"bitDepth\"/>\n"
-      "  <Attribute id=\"6\" value=\"1\" name=\"gain\"/>\n"
-      " </Attributes>\n"
-      "</FakeAudioClip>\n";
   constexpr unsigned kSubsets = 1U << std::size(asks);
   for (unsigned made = 0; made < kSubsets; ++made) {
     SCOPED_TRACE(made);
@@ -390,8 +379,8 @@ TEST_F(AudioMediaImplTest, ACopyWithSomePartsMadeWritesWhatTheOriginalWrites) {
       }
     }
     auto const copy = sharedClone(*media);
-    EXPECT_EQ(writeXml(*media), expected);
-    EXPECT_EQ(writeXml(*copy), expected);
+    EXPECT_EQ(writeXml(*media), kNewClipXml);
+    EXPECT_EQ(writeXml(*copy), kNewClipXml);
   }
 
   // Made and changed, a part is copied with its value; the copy's unmade parts still write

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
@@ -21,7 +22,7 @@ class Holder : public ObservableForwarding, public std::enable_shared_from_this<
       : Observable(other), ObservableForwarding(other), std::enable_shared_from_this<Holder>() {}
 
   void change() const { reportChange(weak_from_this()); }
-  Subject::NotifyDisabler mute() { return subject().disableNotifies(); }
+  Subject::NotifyDisabler mute() { return disableNotifies(); }
 };
 
 // A holder that passes its news on elsewhere, as an implementation another object owns does.
@@ -93,6 +94,41 @@ TEST(ObservableForwarding, TheReportEndsWithTheHoldersOwnNotify) {
   }
   EXPECT_EQ(holder->told, 2);
   EXPECT_EQ(counter.count(), 0);
+  holder->detach(&counter);
+}
+
+// The subject is made with the first observer; a mute taken before that must hold after it,
+// and one taken after it must drop what the subject had queued in a delay.
+TEST(ObservableForwarding, AMuteHoldsWhetherTheSubjectIsMadeBeforeOrAfterIt) {
+  auto const redirected = std::make_shared<Redirected>();
+  {
+    auto const quiet = redirected->mute();
+    UpdateCollector::Collection batch;
+    redirected->change();
+  }
+  EXPECT_EQ(redirected->told, 0);
+
+  auto const holder = std::make_shared<Holder>();
+  UpdateCounter counter;
+  {
+    auto const quiet = holder->mute();
+    holder->attach(&counter);
+    holder->change();
+    holder->notify();
+  }
+  EXPECT_EQ(counter.count(), 0);
+  {
+    std::optional<Subject::NotifyDisabler> quiet;
+    {
+      NotifyDelay delay;
+      holder->notify();
+      quiet.emplace(holder->mute());
+      Subject::NotifyDisabler const copied = *quiet;  // counts as the mute itself
+    }
+  }
+  EXPECT_EQ(counter.count(), 0);
+  holder->change();
+  EXPECT_EQ(counter.count(), 1);
   holder->detach(&counter);
 }
 

@@ -43,7 +43,7 @@ FakeClip::~FakeClip() {
 FakeClip* FakeClip::clone() const {
   ProjectReadLock lock(projectMutex());
   std::unique_ptr<FakeClip> clone(copy());
-  auto const quiet = clone->subject().disableNotifies();
+  auto const quiet = clone->disableNotifies();
   EdgeModifiableUtil::cloneLeftEdgeModifications(clone.get(), clone.get(), this);
   EdgeModifiableUtil::cloneRightEdgeModifications(clone.get(), clone.get(), this);
   return clone.release();

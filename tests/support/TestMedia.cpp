@@ -37,7 +37,7 @@ TestMedia::TestMedia(Kind kind, TestTiming const& timing, std::shared_ptr<FakePr
   std::unique_ptr<RationalMediaEditor> own =
       std::exchange(editors().rationalEditor, std::make_unique<TimingPlacer>(this, timing));
   {
-    auto const quiet = subject().disableNotifies();
+    auto const quiet = disableNotifies();
     restoreState(std::make_shared<MediaState>());
   }
   editors().rationalEditor = std::move(own);

@@ -83,7 +83,7 @@ bool AbstractFileMedia::overlaps(Media const& media, Range<OrvTime> const& range
 }
 
 bool AbstractFileMedia::fitToTrack(MediaImpl& copy, Range<OrvTime> const& range) {
-  auto const quiet = copy.subject().disableNotifies();
+  auto const quiet = copy.disableNotifies();
   Range<SafeRational> const media = copy.rationalMediaRange();
   SafeRational const scalar = copy.rationalScalar();
   SafeRational const mediaEnd = media.start + media.duration;

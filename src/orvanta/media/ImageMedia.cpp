@@ -12,7 +12,7 @@ ImageMedia::ImageMedia(OrvTime mediaStart, OrvTime duration, double minMediaStar
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_) {
   // From the track range (0, 1) of a one-unit media range to (0, duration).
-  auto const quiet = subject().disableNotifies();
+  auto const quiet = disableNotifies();
   trimEnd(detail::wrappingSubtract(1, duration));
 }
 

@@ -96,7 +96,7 @@ void MediaImpl::setEffectsTimeConverter(EffectTimeConverter* converter) {
 }
 
 void MediaImpl::carryEdgeModificationsTo(MediaImpl& copy) const {
-  auto const quiet = copy.subject().disableNotifies();
+  auto const quiet = copy.disableNotifies();
   EdgeModifiableUtil::cloneLeftEdgeModifications(&copy, &copy, this);
   EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
 }

@@ -16,7 +16,7 @@ MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> proje
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_) {
   // From the unit span to the asked duration, silently: nobody can watch a media being built.
-  auto const quiet = subject().disableNotifies();
+  auto const quiet = disableNotifies();
   MediaImpl::trimEnd(1 - duration);
 }
 
@@ -34,7 +34,7 @@ MixerEffect* MixerEffect::clone() const {
   ProjectReadLock lock(projectMutex());
   std::unique_ptr<MixerEffect> copy(new MixerEffect(*this));
   // The copy is owned by no shared pointer yet: it must not report while it is completed.
-  auto const quiet = copy->subject().disableNotifies();
+  auto const quiet = copy->disableNotifies();
   EdgeModifiableUtil::cloneLeftEdgeModifications(copy.get(), copy.get(), this);
   EdgeModifiableUtil::cloneRightEdgeModifications(copy.get(), copy.get(), this);
   return copy.release();

@@ -4,37 +4,59 @@ namespace Orvanta {
 
 ObservableForwarding::ObservableForwarding() = default;
 
-ObservableForwarding::ObservableForwarding(ObservableForwarding const& other)
-    : Observable(other), subject_(other.subject_) {}
+ObservableForwarding::ObservableForwarding(ObservableForwarding const& other) : Observable(other) {}
 
 ObservableForwarding::~ObservableForwarding() = default;
 
 void ObservableForwarding::attach(Observer* observer) const {
-  subject_.attach(observer);
+  madeSubject().attach(observer);
 }
 
 void ObservableForwarding::attachWithoutNotifyDelay(Observer* observer) const {
-  subject_.attachWithoutNotifyDelay(observer);
+  madeSubject().attachWithoutNotifyDelay(observer);
 }
 
 void ObservableForwarding::detach(Observer* observer) const {
-  subject_.detach(observer);
+  if (subject_) {
+    subject_->detach(observer);
+  }
 }
 
 void ObservableForwarding::notify() const {
-  subject_.notify();
+  if (subject_ && disableCount_ == 0) {
+    subject_->notify();
+  }
 }
 
 void ObservableForwarding::reportChange(std::weak_ptr<Observable const> const& self) const {
-  if (!subject_.defersReport(self)) {
+  if (notifiesEnabled() && !Subject::collects(self)) {
     notify();
   }
 }
 
 void ObservableForwarding::reportChange() const {
-  if (subject_.notifiesEnabled()) {
+  if (notifiesEnabled()) {
     notify();
   }
+}
+
+Subject::NotifyDisabler ObservableForwarding::disableNotifies() {
+  if (subject_) {
+    return subject_->disableNotifies();
+  }
+  ++disableCount_;
+  return Subject::NotifyDisabler(&disableCount_);
+}
+
+Subject& ObservableForwarding::madeSubject() const {
+  if (!subject_) {
+    subject_ = std::make_unique<Subject>();
+  }
+  return *subject_;
+}
+
+bool ObservableForwarding::notifiesEnabled() const {
+  return disableCount_ == 0 && (!subject_ || subject_->notifiesEnabled());
 }
 
 }  // namespace Orvanta

@@ -20,8 +20,10 @@ class Observer;
 //   class Track : public SubTimeline, ..., public ObservableForwarding { ... };
 //   void Track::reportChange() const { ObservableForwarding::reportChange(weak_from_this()); }
 //
-// A copy starts with no observers and with notifications enabled: observers belong to the
-// object, not to its value. No lock, as `Subject` says.
+// The subject is made with the first observer, so that a holder nobody watches keeps a pointer
+// and a count instead (attaching may throw `std::bad_alloc`, changing nothing). A copy starts
+// with no observers and with notifications enabled: observers belong to the object, not to its
+// value. No lock, as `Subject` says.
 class ORVANTA_EXPORT ObservableForwarding : public virtual Observable {
  public:
   ObservableForwarding& operator=(ObservableForwarding const&) = delete;
@@ -48,12 +50,21 @@ class ORVANTA_EXPORT ObservableForwarding : public virtual Observable {
   // keep the holder alive.
   void reportChange() const;
 
-  // The holder's subject, for a holder that mutes itself while it completes a copy nobody
-  // watches yet (`Subject::disableNotifies`).
-  Subject& subject() { return subject_; }
+  // Mutes the holder while the result (or a copy of it) lives, as `Subject::disableNotifies`
+  // does: its changes are neither told nor remembered. For a holder that completes a copy
+  // nobody watches yet, or that makes a change of many steps reported as one.
+  [[nodiscard]] Subject::NotifyDisabler disableNotifies();
 
  private:
-  Subject subject_;
+  // The subject, made when absent.
+  Subject& madeSubject() const;
+  bool notifiesEnabled() const;
+
+  // Made with the first observer.
+  mutable std::unique_ptr<Subject> subject_;
+  // The disable count of the holder while it has no subject; once it has one, new counts are
+  // the subject's, so that a delayed notification the subject queued is dropped as well.
+  int disableCount_ = 0;
 };
 
 }  // namespace Orvanta

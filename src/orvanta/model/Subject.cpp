@@ -36,14 +36,15 @@ void abandon(std::unique_ptr<detail::ObserverList>& list) {
 
 }  // namespace
 
-Subject::NotifyDisabler::NotifyDisabler(Subject* subject) : subject_(subject) {}
+Subject::NotifyDisabler::NotifyDisabler(int* disableCount) : disableCount_(disableCount) {}
 
-Subject::NotifyDisabler::NotifyDisabler(NotifyDisabler const& other) : subject_(other.subject_) {
-  ++subject_->disableCount_;
+Subject::NotifyDisabler::NotifyDisabler(NotifyDisabler const& other)
+    : disableCount_(other.disableCount_) {
+  ++*disableCount_;
 }
 
 Subject::NotifyDisabler::~NotifyDisabler() {
-  --subject_->disableCount_;
+  --*disableCount_;
 }
 
 Subject::Subject() = default;
@@ -100,7 +101,7 @@ void Subject::notify() const {
 
 Subject::NotifyDisabler Subject::disableNotifies() {
   ++disableCount_;
-  return NotifyDisabler(this);
+  return NotifyDisabler(&disableCount_);
 }
 
 bool Subject::notifiesEnabled() const {
@@ -120,9 +121,10 @@ void Subject::reportChange() const {
 }
 
 bool Subject::defersReport(std::weak_ptr<Observable const> const& self) const {
-  if (!notifiesEnabled()) {
-    return true;
-  }
+  return !notifiesEnabled() || collects(self);
+}
+
+bool Subject::collects(std::weak_ptr<Observable const> const& self) {
   UpdateCollector* const collector = UpdateCollector::instance();
   if (collector->isCollecting()) {
     std::shared_ptr<Observable const> observable(self);

@@ -48,9 +48,11 @@ class ORVANTA_EXPORT Subject : public Observable {
 
    private:
     friend class Subject;
-    explicit NotifyDisabler(Subject* subject);
+    friend class ObservableForwarding;  // mutes a holder that has no subject yet
+    // Holds one count of `disableCount`, already taken.
+    explicit NotifyDisabler(int* disableCount);
 
-    Subject* subject_;
+    int* disableCount_;
   };
 
   Subject();
@@ -102,6 +104,9 @@ class ORVANTA_EXPORT Subject : public Observable {
   // notifications are disabled or `self` went to the open update collection; false when the
   // object must notify.
   bool defersReport(std::weak_ptr<Observable const> const& self) const;
+  // The collector's part of it: true when an update collection is open on this thread and
+  // took `self`.
+  static bool collects(std::weak_ptr<Observable const> const& self);
 
   // Adds `observer` to `list` (made when absent) and makes room for one more observer in
   // a notification; nothing changes when that fails.

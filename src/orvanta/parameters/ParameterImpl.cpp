@@ -225,7 +225,7 @@ void ParameterImpl<T>::moveKeyFrame(RationalTime from, RationalTime to) {
 template <typename T>
 void ParameterImpl<T>::shiftKeyFrames(RationalTime offset) {
   {
-    Subject::NotifyDisabler const disabler = this->subject().disableNotifies();
+    Subject::NotifyDisabler const disabler = this->disableNotifies();
     // The keyframes are read under the project's read lock (nested in the caller's write
     // lock), which also refuses a parameter whose project is gone before anything changes.
     ProjectReadLock lock(this->projectMutex());

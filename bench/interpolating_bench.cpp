@@ -92,7 +92,15 @@ void BM_InterpolatingValueAtTime(benchmark::State& state) {
   bench::reportAgainst(state, "value at a time", watch);
 }
 
-BENCHMARK(BM_PlainMapValueAtTime)->ThreadRange(1, 8)->UseRealTime();
-BENCHMARK(BM_InterpolatingValueAtTime)->ThreadRange(1, 8)->UseRealTime();
+// Each thread count runs beside its own baseline, so that a ratio compares two runs made under
+// the same conditions (a run at eight threads slows the single-threaded run that follows it).
+BENCHMARK(BM_PlainMapValueAtTime)->Threads(1)->UseRealTime();
+BENCHMARK(BM_InterpolatingValueAtTime)->Threads(1)->UseRealTime();
+BENCHMARK(BM_PlainMapValueAtTime)->Threads(2)->UseRealTime();
+BENCHMARK(BM_InterpolatingValueAtTime)->Threads(2)->UseRealTime();
+BENCHMARK(BM_PlainMapValueAtTime)->Threads(4)->UseRealTime();
+BENCHMARK(BM_InterpolatingValueAtTime)->Threads(4)->UseRealTime();
+BENCHMARK(BM_PlainMapValueAtTime)->Threads(8)->UseRealTime();
+BENCHMARK(BM_InterpolatingValueAtTime)->Threads(8)->UseRealTime();
 
 }  // namespace

@@ -6,8 +6,12 @@
 // hands out (`malloc_usable_size`), the allocations those still live at the end.
 //
 // Goals: a visual media (text box, image, video) at most 5 KB and 30 allocations, an audio
-// media at most 1.5 KB; an untouched keyframed double parameter at most 128 B with its name
-// and its interpolater. Copies of media made by `sharedClone`, and of parameters by their
+// media at most 1.5 KB; an untouched keyframed double parameter as small as its bases allow.
+// Those bases put a floor under the parameter: seven vtable pointers (its object, XML,
+// copy, name, observer, parametric and scalable sides), its weak reference to itself and to
+// its project, its name and one keyframe (time, lead-in and value) come to 136 bytes, 152
+// with the shared pointer's control block, before observers, metadata, the owner's scalar or
+// the interpolater. Copies of media made by `sharedClone`, and of parameters by their
 // `sharedCopy` (as a media's copy makes them), are measured beside the originals.
 // The media are measured as nobody has touched them: their keyframed parameters (transform,
 // crops, opacity, volume), their ident, toc and quiz, and an audio media's sample rate, bit

@@ -42,7 +42,7 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 //
 // `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
 // lock), and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
-// virtual base here and in the interfaces that name it (`Media`), so the piece supplies it
+// virtual base here and in the interfaces that name it (`Media`), so this class supplies it
 // beside them:
 //
 //   class Effect : ..., public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>

@@ -40,7 +40,7 @@ inline constexpr EffectableReads EffectableReads::kAll{
 //
 // `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
 // lock), and reports its own changes through a public `reportChange() const`. `Effectable` is a
-// virtual base here and in the interfaces that name it (`SubTimeline`), so the piece supplies
+// virtual base here and in the interfaces that name it (`SubTimeline`), so this class supplies
 // it beside them:
 //
 //   class MediaImpl : ..., public EffectableForwarding<MediaImpl, EffectableReads::kAll>

@@ -50,7 +50,7 @@ class TrackRangeWatcher;
 // rules live in the media's editors (`MediaEditor`, `RationalMediaEditor`). `Media` is a
 // virtual base of every media interface and of `MediaImpl`, so a media that is both visual and
 // audio has one `Media` part. `EdgeModifiable` (like `SubTimeline`'s `Effectable`) is a
-// virtual base, so that an implementation supplies it through a forwarding piece
+// virtual base, so that an implementation supplies it through a forwarding class
 // (`EdgeModifiableForwarding`).
 //
 // A media hands out shared pointers to itself (dispatch, links), so it must be owned by a

@@ -14,7 +14,7 @@ class Observer;
 // (a media, a track, a mixer, a parameter), written once: attaching and detaching go to that
 // subject, `notify` tells its observers now, and the holder's changes report through
 // `reportChange`. `Observable` is a virtual base here and in the interfaces that name it
-// (`SubTimeline`, `ParameterInterface`), so the piece supplies it beside them; the holder binds
+// (`SubTimeline`, `ParameterInterface`), so this class supplies it beside them; the holder binds
 // the report to itself once, in the `reportChange()` that ends each of its changes:
 //
 //   class Track : public SubTimeline, ..., public ObservableForwarding { ... };
@@ -41,8 +41,9 @@ class ORVANTA_EXPORT ObservableForwarding : public virtual Observable {
   ObservableForwarding();
   ObservableForwarding(ObservableForwarding const& other);
 
-  // The report of one change of the holder, `self` being its weak pointer to itself:
-  // `Subject::reportChange` on the holder's subject, ending with the holder's own `notify`.
+  // The report of one change of the holder, `self` being its weak pointer to itself, as
+  // `Subject::reportChange` makes it: nothing while muted, `self` handed to an open update
+  // collection, or else the holder's own `notify`.
   void reportChange(std::weak_ptr<Observable const> const& self) const;
   // The report of one change of a holder that no shared pointer owns as itself (an
   // intrusively counted vector node): nothing while notifications are disabled, otherwise the

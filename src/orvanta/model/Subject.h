@@ -82,7 +82,7 @@ class ORVANTA_EXPORT Subject : public Observable {
   // is never left unreported.
   // The one way a model object reports a change: each class binds it to itself once, in a
   // `reportChange()` of its own that ends every change it makes (and that the forwarding
-  // pieces call). `notify` is only ever the telling: the collector calls it when a collection
+  // classes call). `notify` is only ever the telling: the collector calls it when a collection
   // ends, and observers that pass news on call it. scripts/check_reporting.sh holds the tree
   // to this.
   void reportChange(std::weak_ptr<Observable const> const& self) const;

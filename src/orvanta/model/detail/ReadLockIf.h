@@ -8,7 +8,7 @@ namespace Orvanta::detail {
 // The read lock that an operation a holder forwards takes when the holder's lock rule says
 // so: with `kLocked`, a `ProjectReadLock` on the holder's project for the object's lifetime
 // (throwing `DanglingWeakPtrException<ThreadSafe const>` when the project is gone); without,
-// nothing. The forwarding pieces lock only through it.
+// nothing. The forwarding classes lock only through it.
 template <bool kLocked>
 class ReadLockIf;
 

@@ -27,6 +27,7 @@
 #include "support/FakeAudioClip.h"
 #include "support/FakeProject.h"
 #include "support/MemoProvider.h"
+#include "support/ReadTogether.h"
 #include "support/Signal.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -531,21 +532,8 @@ TEST_F(AudioMediaImplTest, ConcurrentFirstRequestsOfEachPartGetOneObject) {
                                     readMedia.quiz().get()};
   };
 
-  std::vector<std::vector<void const*>> seen(kThreads);
-  std::atomic<int> arrived{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&, i] {
-      arrived.fetch_add(1);
-      if (!testing::eventually([&] { return arrived.load() == kThreads; })) {
-        return;
-      }
-      seen[static_cast<std::size_t>(i)] = partsOf(*reader);
-    });
-  }
-  for (std::thread& thread : threads) {
-    thread.join();
-  }
+  auto const seen =
+      testing::readTogether(*project->mutex(), kThreads, [&] { return partsOf(*reader); });
 
   std::vector<void const*> const parts = partsOf(*reader);
   ASSERT_EQ(parts.size(), static_cast<std::size_t>(kParts));

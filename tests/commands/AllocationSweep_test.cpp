@@ -103,7 +103,6 @@
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
-#include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
@@ -111,6 +110,7 @@
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"
+#include "support/AssetScene.h"
 #include "support/CommandScene.h"
 #include "support/FailingAllocations.h"
 #include "support/FakeEffect.h"
@@ -302,17 +302,7 @@ struct Stage {
   std::shared_ptr<ProjectAsset const> asset() const {
     auto const& project = scene.project;
     auto const source = project->loadSource("clip.avi");
-    auto const library = Timeline::create(project);
-    auto const mixer = GenericMixer::create(project);
-    library->addMixer("clips", mixer);
-    ProjectAsset::TrackSet tracks;
-    for (int i = 0; i < 2; ++i) {
-      auto const track = GenericTrack::create(project);
-      mixer->addTrack(track, -1);
-      tracks.insert(track);
-    }
-    mixer->trackAtIndex(0)->addMedia(sharedClone(source->mediaForTrackNumber(0)), 0);
-    auto made = ProjectAsset::create(project, project, library, Range<OrvTime>(0, 400), tracks, {});
+    auto made = testing::rangeAsset(project, 2, {{source, 0, 0}}, Range<OrvTime>(0, 400));
     project->unloadSource(source);
     return made;
   }

@@ -9,10 +9,25 @@
 
 namespace Orvanta {
 
+class InternalProject;
 class Timeline;
 class Track;
 
 namespace testing {
+
+// A source's picture placed at `at` on track `track` of an asset's timeline (`rangeAsset`).
+struct AssetPicture {
+  std::shared_ptr<Source const> source;
+  int track;
+  OrvTime at;
+};
+
+// A project asset of `project`, made from `range` of a timeline of its own (not the project's)
+// whose named mixer "clips" holds `tracks` generic tracks with `pictures` on them.
+std::shared_ptr<ProjectAsset const> rangeAsset(std::shared_ptr<InternalProject> const& project,
+                                               int tracks,
+                                               std::vector<AssetPicture> const& pictures,
+                                               Range<OrvTime> range);
 
 // The stage of the project-asset commands: the source command scene with a project asset of
 // its project, made from the range (0, 1000) of a timeline of its own (not the project's)

@@ -899,6 +899,16 @@ TEST_F(TrackTest, TheMediaAtATimeFollowsEveryRouteThatChangesARange) {
     return
         [offset](Track& on, std::shared_ptr<Media> const& media) { on.move(media, offset, false); };
   };
+  auto const startTrimmedBy = [](OrvTime offset) {
+    return [offset](Track& on, std::shared_ptr<Media> const& media) {
+      on.trimStart(media, offset, false);
+    };
+  };
+  auto const endTrimmedBy = [](OrvTime offset) {
+    return [offset](Track& on, std::shared_ptr<Media> const& media) {
+      on.trimEnd(media, offset, false);
+    };
+  };
   std::vector<Probe> const atThirtyToForty = {
       {20, '-', '-'}, {25, '-', 'Z'}, {30, '-', 'M'}, {35, 'M', 'M'}, {40, 'M', '-'}};
   std::vector<Case> const cases = {
@@ -910,22 +920,22 @@ TEST_F(TrackTest, TheMediaAtATimeFollowsEveryRouteThatChangesARange) {
        {{12, '-', 'M'}, {15, '-', 'Y'}, {18, 'M', 'M'}, {22, 'M', '-'}, {25, '-', 'Z'}}},
       {"a trim of the start",
        anyClip,
-       [](Track& on, std::shared_ptr<Media> const& media) { on.trimStart(media, 4, false); },
+       startTrimmedBy(4),
        {24, 6},
        {{22, '-', '-'}, {24, '-', 'M'}, {25, '-', 'Z'}, {27, 'M', 'M'}, {30, 'M', '-'}}},
       {"a trim of the start that lengthens",
        anyClip,
-       [](Track& on, std::shared_ptr<Media> const& media) { on.trimStart(media, -4, false); },
+       startTrimmedBy(-4),
        {16, 14},
        {{15, '-', 'Y'}, {16, '-', 'M'}, {18, 'M', 'M'}, {30, 'M', '-'}}},
       {"a trim of the end",
        anyClip,
-       [](Track& on, std::shared_ptr<Media> const& media) { on.trimEnd(media, 4, false); },
+       endTrimmedBy(4),
        {20, 6},
        {{22, 'M', 'M'}, {26, 'M', '-'}, {28, '-', '-'}}},
       {"a trim of the end that lengthens",
        anyClip,
-       [](Track& on, std::shared_ptr<Media> const& media) { on.trimEnd(media, -10, false); },
+       endTrimmedBy(-10),
        {20, 20},
        {{35, 'M', 'M'}, {40, 'M', '-'}}},
       {"an exact stretch",

@@ -61,8 +61,10 @@ void AddProjectAssetToTrackAsGroupCmd::executeCommands(CommandHandler const* /*h
     auto const appending = NewTrackCmd<Mixer, Track>::create(groupMixer, -1);
     MultiCommand::execute(appending);
     std::shared_ptr<Track const> const made = appending->track();
-    for (auto const& [start, media] : detail::placedMedia(*assetTrack)) {
-      MultiCommand::execute(AddMediaCmd::create(made, sharedClone(media), start));
+    auto const medias = assetTrack->allMedias();
+    for (auto const& media : *medias) {
+      MultiCommand::execute(
+          AddMediaCmd::create(made, sharedClone(media), media->trackRange().start));
     }
   }
   MultiCommand::execute(AddMediaCmd::create(track_, group_, time_));

@@ -1,15 +1,13 @@
 #include "orvanta/commands/AddTimelinesTracksCmd.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/detail/OffsetStart.h"
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/foundation/ValueException.h"
-#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/XMLOptions.h"
@@ -34,15 +32,6 @@ std::vector<std::pair<OrvTime, std::shared_ptr<Kind const>>> mediaOfKind(TrackKi
     }
   }
   return listed;
-}
-
-// `start` + `time`; refused when the sum is no 64-bit time.
-OrvTime placedStart(OrvTime start, OrvTime time) {
-  std::optional<OrvTime> const placed = detail::checkedAdd(start, time);
-  if (!placed) {
-    throw ValueException<OrvTime>("media start plus time offset is out of range", start);
-  }
-  return *placed;
 }
 
 }  // namespace
@@ -82,7 +71,7 @@ void AddTimelinesTracksCmd<T>::executeCommands(CommandHandler const* /*handler*/
   createdMedia_.clear();
   for (auto const& [clipTrack, destTrack] : trackMaps_) {
     for (auto const& [start, media] : mediaOfKind<MediaKind>(*clipTrack)) {
-      OrvTime const placed = placedStart(start, time_);
+      OrvTime const placed = detail::offsetStart(start, time_);
       std::shared_ptr<MediaKind> copy = sharedClone(media);
       createdMedia_.push_back(copy);
       MultiCommand::execute(AddMediaCmd::create(destTrack, std::move(copy), placed));

@@ -5,6 +5,7 @@
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/SyncProjectAssetSourceBinCmd.h"
 #include "orvanta/commands/detail/AssetPlacement.h"
+#include "orvanta/commands/detail/OffsetStart.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/Media.h"
@@ -54,8 +55,9 @@ void MapProjectAssetToTracksCmd::executeCommands(CommandHandler const* /*handler
     }
     std::shared_ptr<Track const> const assetTrack =
         mixer->trackAtIndex(static_cast<unsigned int>(index));
-    for (auto const& [start, media] : detail::placedMedia(*assetTrack)) {
-      OrvTime const placed = detail::offsetStart(start, time_);
+    auto const medias = assetTrack->allMedias();
+    for (auto const& media : *medias) {
+      OrvTime const placed = detail::offsetStart(media->trackRange().start, time_);
       MultiCommand::execute(AddMediaCmd::create(destination, sharedClone(media), placed));
     }
   }

@@ -281,9 +281,7 @@ RationalTime KeyFrameStore::previousTime(RationalTime time) const {
 }
 
 RationalTime KeyFrameStore::nextTime(RationalTime time) const {
-  const_iterator const next = std::upper_bound(
-      begin(), end(), time,
-      [](RationalTime key, Slot const& slot) { return TimeOrder()(key, slot.first); });
+  const_iterator const next = upperBound(time);
   return next == end() ? afterEveryKeyFrame() : next->first;
 }
 

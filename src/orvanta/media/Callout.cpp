@@ -147,7 +147,7 @@ float Callout::width(SafeRational time) const {
   if (root == nullptr) {
     return 0;
   }
-  RationalTime const at = toParameterTime(toc(), time);
+  RationalTime const at = toParameterTime(time);
   if (auto const fixed = root->parameter<double>("width")) {
     return static_cast<float>(fixed->valueAtTime(RationalTime(0)));
   }
@@ -160,7 +160,7 @@ float Callout::height(SafeRational time) const {
   if (root == nullptr) {
     return 0;
   }
-  RationalTime const at = toParameterTime(toc(), time);
+  RationalTime const at = toParameterTime(time);
   if (auto const fixed = root->parameter<double>("height")) {
     return static_cast<float>(fixed->valueAtTime(RationalTime(0)));
   }

@@ -114,7 +114,7 @@ ORVANTA_SCREEN_STREAMS(ORVANTA_SCREEN_STILL_STREAM)
 #undef ORVANTA_SCREEN_STILL_STREAM
 
 SafeRational ScreenIMFile::effectiveParametricTime(SafeRational) const {
-  return fromParameterTime(opacity(), RationalTime(0));
+  return fromParameterTime(RationalTime(0));
 }
 
 std::unique_ptr<Parametric::ParameterVector> ScreenIMFile::parameterVector() const {

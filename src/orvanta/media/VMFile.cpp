@@ -70,7 +70,7 @@ SafeRational VMFile::fromParameterTime(ParameterPointer const& /*parameter*/,
 std::shared_ptr<ImageMedia> VMFile::grabFrame(double time) const {
   std::shared_ptr<Source const> const source = requiredSource();
   SafeRational const local(static_cast<long long>(std::trunc(time)));
-  RationalTime const fileTime = toParameterTime(opacity(), local);
+  RationalTime const fileTime = toParameterTime(local);
   auto const frame = static_cast<OrvTime>(std::trunc(fileTime.asDouble()));
   return std::make_shared<IMFile>(frame, 1, projectMutex(), source, trackNumber());
 }

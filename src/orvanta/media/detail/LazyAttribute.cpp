@@ -50,7 +50,7 @@ std::shared_ptr<Attribute<T>> const& LazyAttribute<T>::made(
 }
 
 template <typename T>
-void LazyAttribute<T>::toXML(XMLOptions& options, int indentation, std::string const& extra) const {
+void LazyAttribute<T>::toXML(XMLOptions& options, int indentation, std::string_view extra) const {
   if (Attribute<T> const* const attribute = made_.get()) {
     attribute->toXML(options, indentation, extra);
   } else {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -43,7 +44,7 @@ class LazyAttribute {
 
   // Writes the attribute as its `toXML` does, or the element the made attribute would write
   // while it is not made.
-  void toXML(XMLOptions& options, int indentation, std::string const& extra) const;
+  void toXML(XMLOptions& options, int indentation, std::string_view extra) const;
 
  private:
   T initial_;

@@ -96,13 +96,13 @@ TEST_F(AbstractVisualTrackTest, TheTypedViewFollowsRemovalAndReplacementAtTheSam
 
     // The map changed directly: an entry replaced and another taken out.
     auto const direct = textBox(5);
-    on->mediaMap()[10] = direct;
-    on->mediaMap().erase(30);
+    on->directMediaMap()[10] = direct;
+    on->directMediaMap().erase(30);
     EXPECT_EQ(listingOf(*on), (Listing{{10, direct.get()}}));
     EXPECT_EQ(on->visualMediaMap().size(), 1u);
 
     // A media of no visual kind put in directly stands as an empty pointer.
-    on->mediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
+    on->directMediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
     EXPECT_EQ(listingOf(*on), (Listing{{10, direct.get()}, {60, nullptr}}));
   }
 }
@@ -136,7 +136,7 @@ TEST_F(AbstractVisualTrackTest, ConcurrentLookupsAfterADirectChangeFindTheMediaP
   track->addMedia(textBox(10), 0);
   auto const direct = textBox(10);
   direct->setTrackStart(20);
-  track->mediaMap()[20] = direct;
+  track->directMediaMap()[20] = direct;
   Media const* const expected = direct.get();
 
   for (Media const* found : readTogether(*project->mutex(), kReaders, [&] {
@@ -144,7 +144,7 @@ TEST_F(AbstractVisualTrackTest, ConcurrentLookupsAfterADirectChangeFindTheMediaP
        })) {
     EXPECT_EQ(found, expected);
   }
-  track->mediaMap().erase(20);
+  track->directMediaMap().erase(20);
 }
 
 TEST_F(AbstractVisualTrackTest, CutsItsMediaToARangeAsVisualMedia) {

@@ -220,11 +220,11 @@ TEST_F(AudioTrackTest, TheTypedViewFollowsRemovalAndReinsertionAtTheSameStart) {
   // The map changed directly: an entry replaced, another taken out, and a media of no audio
   // kind put in, which stands as an empty pointer.
   auto const direct = clip(5);
-  track->mediaMap()[10] = direct;
-  track->mediaMap().erase(30);
-  track->mediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
+  track->directMediaMap()[10] = direct;
+  track->directMediaMap().erase(30);
+  track->directMediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
   EXPECT_EQ(audioListingOf(*track), (AudioListing{{10, direct.get()}, {60, nullptr}}));
-  track->mediaMap().erase(60);
+  track->directMediaMap().erase(60);
 }
 
 TEST_F(AudioTrackTest, TheConstIteratorsKeepTheProjectReadable) {
@@ -278,12 +278,12 @@ TEST_F(AudioTrackTest, CutsItsMediaToARangeAsAudioMedia) {
   // A media of no audio kind put in the map directly stands as an empty pointer.
   auto const other = FakeClip::create(project, Range<OrvTime>(0, 10));
   other->setTrackStart(50);
-  track->mediaMap()[50] = other;
+  track->directMediaMap()[50] = other;
   auto const withOther = track->subSection(Range<OrvTime>(45, 10));
   ASSERT_EQ(withOther->size(), 1u);
   EXPECT_EQ(withOther->at(0).first, nullptr);
   EXPECT_EQ(withOther->at(0).second, Range<OrvTime>(50, 5));
-  track->mediaMap().erase(50);
+  track->directMediaMap().erase(50);
 }
 
 TEST_F(AudioTrackTest, WritesItsPositionItsIdentAndItsMedia) {

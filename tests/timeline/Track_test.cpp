@@ -1032,7 +1032,7 @@ TEST_F(TrackTest, TheMediaAtATimeSeesADirectChangeOfTheMap) {
   auto const direct = clip(10);
   ParentlessMediaEditor(direct).setTrackStart(40);
   {
-    Track::DirectMediaMap medias = track->mediaMap();
+    Track::DirectMediaMap medias = track->directMediaMap();
     medias.erase(20);
     // Read while the map is open: the lookups see it as it is.
     EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(25)), MediaPair(nullptr, nullptr));

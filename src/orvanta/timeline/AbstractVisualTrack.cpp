@@ -21,7 +21,7 @@ AbstractVisualTrack::VisualMediaMap const& AbstractVisualTrack::visualMediaMap()
 }
 
 AbstractVisualTrack::VisualMediaMap& AbstractVisualTrack::visualMediaMap() {
-  return visualMedia_.view(std::as_const(*this).mediaMap());
+  return visualMedia_.view(mediaMap());
 }
 
 AbstractVisualTrack::VisualMediaMap::iterator AbstractVisualTrack::visualMediaBegin() {

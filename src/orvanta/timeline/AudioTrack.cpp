@@ -88,11 +88,11 @@ void AudioTrack::addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime) 
 }
 
 AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaBegin() {
-  return audioMedia_.view(std::as_const(*this).mediaMap()).begin();
+  return audioMedia_.view(mediaMap()).begin();
 }
 
 AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaEnd() {
-  return audioMedia_.view(std::as_const(*this).mediaMap()).end();
+  return audioMedia_.view(mediaMap()).end();
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaBegin() const {

@@ -490,7 +490,7 @@ Track::MediaMap const& Track::mediaMap() const {
   return mediaMap_;
 }
 
-Track::DirectMediaMap Track::mediaMap() {
+Track::DirectMediaMap Track::directMediaMap() {
   return DirectMediaMap(mediaMap_, index_);
 }
 

@@ -289,7 +289,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
 
   // The map itself, read-only: for the kinds and for code under the project's lock.
   MediaMap const& mediaMap() const;
-  DirectMediaMap mediaMap();
+  // The map opened for direct change (above); reading needs only `mediaMap()`.
+  DirectMediaMap directMediaMap();
 
   // ---- Editing a media of the track
   //

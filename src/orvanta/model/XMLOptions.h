@@ -78,17 +78,21 @@ class ORVANTA_EXPORT XMLOptions {
     writeScratch();
   }
 
-  // Runs `writeText`, which writes whole elements itself with `write` and the typed writer
-  // instead of through XMLable (elements written in place of objects that are not made yet),
-  // framed as XMLable::toXML frames an element: what it writes is collected until the outermost
-  // element ends, and a failure to write is then reported on the stream given at construction.
-  // Whatever `writeText` throws passes to the caller.
+  // Runs `writeText`, which writes whole elements, in the frame of an element: what it writes
+  // is collected until the outermost element ends, and a failure to write is then reported on
+  // the stream given at construction. XMLable::toXML writes every element through it; code
+  // that writes elements itself with `write` and the typed writer (elements written in place
+  // of objects that are not made yet) calls it likewise. Whatever `writeText` throws passes to
+  // the caller.
   template <typename WriteText>
   void writeWholeElements(WriteText&& writeText) {
     openElement();
     try {
       writeText();
     } catch (...) {
+      releaseBodyOpening();
+      // A failure to write what was collected is left for the next element's end to report on
+      // the given stream: reported now, it could replace the exception on its way out.
       closeElement();
       throw;
     }

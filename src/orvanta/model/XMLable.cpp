@@ -31,18 +31,7 @@ void writeIdent(XMLOptions& options, unsigned int ident) {
 }  // namespace
 
 void XMLable::toXML(XMLOptions& options, int indentation, std::string_view extra) const {
-  options.openElement();
-  try {
-    writeElement(options, indentation, extra);
-  } catch (...) {
-    options.releaseBodyOpening();
-    // A failure to write what was collected is left for the next element's end to report on
-    // the given stream: reported now, it could replace the exception on its way out.
-    options.closeElement();
-    throw;
-  }
-  options.closeElement();
-  options.reportStreamState();
+  options.writeWholeElements([&] { writeElement(options, indentation, extra); });
 }
 
 void XMLable::writeElement(XMLOptions& options, int indentation, std::string_view extra) const {

@@ -1,43 +1,19 @@
 #include "orvanta/model/XMLable.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string_view>
 
+#include "orvanta/model/detail/ElementText.h"
+
 namespace Orvanta {
-
-namespace {
-
-// Writes `levels` blanks followed by `tag` ("<" or "</").
-void writeIndented(XMLOptions& options, int levels, std::string_view tag) {
-  static constexpr std::string_view kBlanks =
-      "                                                                ";
-  auto remaining = static_cast<std::size_t>(std::max(levels, 0));
-  for (; remaining > kBlanks.size(); remaining -= kBlanks.size()) {
-    options.write(kBlanks);
-  }
-  options.write(kBlanks.substr(0, remaining), tag);
-}
-
-// Writes " id=\"", the identifier in decimal and "\" ".
-void writeIdent(XMLOptions& options, unsigned int ident) {
-  char text[32] = " id=\"";
-  char* end = std::to_chars(text + 5, text + sizeof(text) - 2, ident).ptr;
-  *end++ = '"';
-  *end++ = ' ';
-  options.write(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
-}  // namespace
 
 void XMLable::toXML(XMLOptions& options, int indentation, std::string_view extra) const {
   options.writeWholeElements([&] { writeElement(options, indentation, extra); });
 }
 
 void XMLable::writeElement(XMLOptions& options, int indentation, std::string_view extra) const {
-  writeIndented(options, indentation, "<");
+  detail::writeIndented(options, indentation, "<");
   xmlName(options);
-  writeIdent(options, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
+  detail::writeIdent(options, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
   xmlAttributes(options);
 
   // The ">" and line feed that open the body are held back until the body writes something;
@@ -53,7 +29,7 @@ void XMLable::writeElement(XMLOptions& options, int indentation, std::string_vie
   if (options.dropBodyOpening()) {
     options.write(extra.empty() ? " />\n" : "/>\n");
   } else {
-    writeIndented(options, indentation, "</");
+    detail::writeIndented(options, indentation, "</");
     xmlName(options);
     options.write(">\n");
   }

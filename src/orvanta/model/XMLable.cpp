@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "orvanta/model/detail/ElementText.h"
+#include "orvanta/model/detail/IdentText.h"
 
 namespace Orvanta {
 
@@ -13,7 +14,7 @@ void XMLable::toXML(XMLOptions& options, int indentation, std::string_view extra
 void XMLable::writeElement(XMLOptions& options, int indentation, std::string_view extra) const {
   detail::writeIndented(options, indentation, "<");
   xmlName(options);
-  detail::writeIdent(options, static_cast<XMLIdentified const&>(*this).xmlIdent(options));
+  options.write(detail::IdentText(static_cast<XMLIdentified const&>(*this).xmlIdent(options)));
   xmlAttributes(options);
 
   // The ">" and line feed that open the body are held back until the body writes something;

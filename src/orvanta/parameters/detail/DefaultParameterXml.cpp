@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "orvanta/model/detail/ElementText.h"
+#include "orvanta/model/detail/IdentText.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 
 namespace Orvanta::detail {
@@ -28,8 +29,7 @@ std::string_view linearInterpAttribute() {
 void writeSingle(XMLOptions& options, int indentation, std::string_view value,
                  std::string_view extra) {
   writeIndented(options, indentation, "<InterpolatingParam");
-  writeIdent(options, options.newIdent());
-  options.write(linearInterpAttribute(), " value=\"", value);
+  options.write(IdentText(options.newIdent()), linearInterpAttribute(), " value=\"", value);
   if (extra.empty()) {
     options.write("\"  />\n");
   } else {
@@ -54,11 +54,11 @@ void DefaultParameterXml::toXML(ParameterDefault const& parameter, XMLOptions& o
     }
     // The vector, numbered before its dimensions: <VectorParam id="11"  name="scale">
     writeIndented(options, indentation, "<VectorParam");
-    writeIdent(options, options.newIdent());
+    IdentText const ident(options.newIdent());
     if (extra.empty()) {
-      options.write(" >\n");
+      options.write(ident, " >\n");
     } else {
-      options.write(" ", extra, ">\n");
+      options.write(ident, " ", extra, ">\n");
     }
     for (int i = 0; i < parameter.numDimensions; ++i) {
       writeSingle(options, indentation + 1, value, std::string_view());

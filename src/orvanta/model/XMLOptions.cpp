@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <locale>
 #include <system_error>
 #include <utility>
@@ -77,20 +76,13 @@ void XMLOptions::writeNumber(double value) {
   std::streamsize const precision = stream_.precision();
   if ((stream_.flags() & kFormatFlags) == 0 && stream_.width() == 0 && precision >= 0 &&
       precision <= kMaxPlainPrecision && stream_.getloc() == std::locale::classic()) {
-    // The stream writes such a number as printf's "%.*g" does, and so does this conversion.
-    // A whole number with no more digits than the precision (at least one) is written as an
-    // integer is, by the much cheaper integer conversion; -0 keeps its sign the general way.
+    // The stream writes such a number as printf's "%.*g" does, and so does this conversion;
+    // a whole number with no more digits than the precision (at least one) as an integer is.
     static_assert(kMaxPlainPrecision < static_cast<std::streamsize>(kWholeLimits.size()));
     char digits[kMaxPlainPrecision + 32];
-    if (value > -kWholeLimits[precision] && value < kWholeLimits[precision] &&
-        !(value == 0 && std::signbit(value))) {
-      auto const whole = static_cast<long long>(value);
-      if (static_cast<double>(whole) == value) {
-        writeText(std::string_view(
-            digits, static_cast<std::size_t>(
-                        std::to_chars(digits, digits + sizeof(digits), whole).ptr - digits)));
-        return;
-      }
+    if (char const* const end = detail::formatIfWhole(digits, value, kWholeLimits[precision])) {
+      writeText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      return;
     }
     auto const result = std::to_chars(digits, digits + sizeof(digits), value,
                                       std::chars_format::general, static_cast<int>(precision));

@@ -103,20 +103,29 @@ constexpr T wholeNumberTextLimit() {
 // The most characters formatNumber writes: a double's 17 digits with sign, point and exponent.
 inline constexpr std::size_t kNumberTextSize = 32;
 
+// Writes `value` at `out` as an integer is written and returns the text's end, when it is a
+// whole number strictly between -`limit` and `limit` (at most 1e18); null otherwise, and for
+// -0, whose sign only the general format keeps. Below a limit of ten to the number of
+// significant digits a general format writes, that format writes such a number the same way,
+// and the integer conversion is much the cheaper one.
+template <typename T>
+char* formatIfWhole(char* out, T value, T limit) {
+  if (value > -limit && value < limit && !(value == 0 && std::signbit(value))) {
+    auto const whole = static_cast<long long>(value);
+    if (static_cast<T>(whole) == value) {
+      return std::to_chars(out, out + kNumberTextSize, whole).ptr;
+    }
+  }
+  return nullptr;
+}
+
 // Writes the text of a number at `out` and returns its end: decimal for integers, the general
 // format with 17 (double) or 9 (float) significant digits for floating point, never localised.
 template <typename T>
 char* formatNumber(char* out, T value) {
   if constexpr (std::is_floating_point_v<T>) {
-    // A whole number below the limit has no more digits than the general format writes, which
-    // then writes it as an integer would: the integer conversion is much the cheaper one. -0
-    // keeps its sign through the general format.
-    constexpr T kWholeLimit = wholeNumberTextLimit<T>();
-    if (value > -kWholeLimit && value < kWholeLimit && !(value == 0 && std::signbit(value))) {
-      auto const whole = static_cast<long long>(value);
-      if (static_cast<T>(whole) == value) {
-        return std::to_chars(out, out + kNumberTextSize, whole).ptr;
-      }
+    if (char* const end = formatIfWhole(out, value, wholeNumberTextLimit<T>())) {
+      return end;
     }
     return std::to_chars(out, out + kNumberTextSize, value, std::chars_format::general,
                          std::numeric_limits<T>::max_digits10)

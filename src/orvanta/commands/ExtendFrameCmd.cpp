@@ -264,28 +264,22 @@ void ExtendFrameCmd::executeCommands(CommandHandler const* /*handler*/) {
   }
 
   Range<OrvTime> const trackRange = media_->trackRange();
-  std::optional<OrvTime> const fromStart = detail::checkedSubtract(location_, trackRange.start);
-  if (!fromStart) {
-    // So far from the media that it is neither of its edges.
-    throw OrvantaException(kNotAnEdge);
-  }
-  OrvTime const offset = location_ == trackRange.end() ? *fromStart - 1 : *fromStart;
+  OrvTime const offset = edgeOffset(trackRange, location_);
   RationalTime const frameTime = frameTimeAt(*media_, offset);
   createdStill_ = makeStill(*media_, frameTime, duration_, source,
                             static_cast<unsigned int>(sourceFinder.trackNumber()));
   copyVisualProperties(frameTime, *media_, *createdStill_);
-  copyEffects();
-  placeStill(track);
+  copyEffects(offset, frameTime);
+  placeStill(track, trackRange);
 }
 
-void ExtendFrameCmd::copyEffects() {
+void ExtendFrameCmd::copyEffects(OrvTime offset, RationalTime frameTime) {
   for (int i = 0; i < media_->numEffects(); ++i) {
     std::shared_ptr<Effect const> const effect = media_->effectAtIndex(i);
     if (EffectLibrary::instance()->isAudioEffectName(effect->name())) {
       continue;
     }
-    OrvTime const offset = edgeOffset(media_->trackRange(), location_);
-    if (!effect->containsParameterTime(frameTimeAt(*media_, offset))) {
+    if (!effect->containsParameterTime(frameTime)) {
       continue;
     }
     std::shared_ptr<Effect> const copy(effect->clone());
@@ -297,13 +291,10 @@ void ExtendFrameCmd::copyEffects() {
   }
 }
 
-void ExtendFrameCmd::placeStill(std::shared_ptr<Track const> const& track) {
-  Range<OrvTime> const trackRange = media_->trackRange();
+void ExtendFrameCmd::placeStill(std::shared_ptr<Track const> const& track,
+                                Range<OrvTime> const& trackRange) {
   OrvTime const start = trackRange.start;
   OrvTime const end = trackRange.end();
-  if (location_ != start && location_ != end) {
-    throw OrvantaException(kNotAnEdge);
-  }
   if (duration_ >= 0) {
     if (location_ == start) {
       MultiCommand::execute(MoveCmd::create(track, media_, duration_));

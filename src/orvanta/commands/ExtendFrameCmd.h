@@ -4,6 +4,8 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/history/MultiCommand.h"
 
@@ -39,8 +41,7 @@ class VisualMedia;
 // or a group ("attempting to extend the frame of a media that has no source"), a media on no
 // track ("attempting to extend the frame of a media that is on no track"), and a location that
 // is neither edge ("ExtendFrameCmd::parametricLocation must be at the beginning or the end of
-// m_vmedia"), found only once the still is made (at once for a location so far from the media
-// that its distance is no 64-bit time). A duration whose length or place is no 64-bit time is
+// m_vmedia"), before the still is made. A duration whose length or place is no 64-bit time is
 // refused with `ValueException<OrvTime>` ("the still's duration is out of range", "the still's
 // place on the track is out of range"). A collision of the moved media or of the still passes
 // as the track throws it.
@@ -66,10 +67,12 @@ class ORVANTA_EXPORT ExtendFrameCmd : public CommandBase<ExtendFrameCmd, MultiCo
  private:
   ExtendFrameCmd();
 
-  // Adds a copy of each of the media's visual effects active at the frame to the still.
-  void copyEffects();
-  // Moves the media on `track`, its track, when needed and adds the still next to it.
-  void placeStill(std::shared_ptr<Track const> const& track);
+  // Adds a copy of each of the media's visual effects active at the frame (`offset` units
+  // after the media's start, `frameTime` on its parameter axis) to the still.
+  void copyEffects(OrvTime offset, RationalTime frameTime);
+  // Moves the media on `track`, its track, where it lies at `trackRange`, when needed and adds
+  // the still next to it at the edge `location_` names.
+  void placeStill(std::shared_ptr<Track const> const& track, Range<OrvTime> const& trackRange);
 
   std::shared_ptr<AbstractIMFile> createdStill_;
   std::shared_ptr<VisualMedia const> media_;

@@ -134,6 +134,7 @@ TEST_F(TimelineTest, ANewTimelineHasNoMixersAndAnEmptyBlackFrame) {
   EXPECT_EQ(reader.visualMixerOfTimeline(), nullptr);
   EXPECT_EQ(reader.audioMixerOfTimeline(), nullptr);
   EXPECT_TRUE(reader.mixerNames().empty());
+  EXPECT_EQ(reader.greatestNamedMixer(), nullptr);
   EXPECT_EQ(reader.mixer("a"), nullptr);
   EXPECT_EQ(reader.attributeWidth()->value(), 0.0F);
   EXPECT_EQ(reader.attributeHeight()->value(), 0.0F);
@@ -259,6 +260,8 @@ TEST_F(TimelineTest, ListsItsMixerNamesFromTheGreatestToTheSmallest) {
   EXPECT_NE(timeline->mixer("ab"), nullptr);
   EXPECT_EQ(timeline->mixer("A"), nullptr);
   EXPECT_EQ(std::as_const(*timeline).mixer("ab"), timeline->mixer("ab"));
+  EXPECT_EQ(timeline->greatestNamedMixer(), timeline->mixer("c"));
+  EXPECT_EQ(std::as_const(*timeline).greatestNamedMixer(), timeline->mixer("c"));
 }
 
 TEST_F(TimelineTest, AReplacedNamedMixerKeepsTheTimelineAsParentAndObserver) {

@@ -129,11 +129,7 @@ void addTimelineSources(SourceBin& bin, Timeline const& timeline) {
 // Takes off their tracks the media of the named mixer with the greatest name for which `filter`
 // answers true, leaving their linked media where they are.
 void removeFilteredMedia(Timeline& timeline, ProjectAsset::MediaFilter const& filter) {
-  std::vector<std::string> const names = timeline.mixerNames();
-  if (names.empty()) {
-    return;
-  }
-  std::shared_ptr<Mixer> const mixer = timeline.mixer(names.front());
+  std::shared_ptr<Mixer> const mixer = timeline.greatestNamedMixer();
   if (mixer == nullptr) {
     return;
   }

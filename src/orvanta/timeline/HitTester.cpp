@@ -165,11 +165,8 @@ Point eyeAt(Timeline const& timeline, OrvTime time) {
 // The mixer searched when the caller names none: the first named by `mixerNames`, else the
 // visual mixer.
 std::shared_ptr<Mixer const> defaultMixer(Timeline const& timeline) {
-  std::vector<std::string> const names = timeline.mixerNames();
-  if (!names.empty()) {
-    if (std::shared_ptr<Mixer const> named = timeline.mixer(names.front())) {
-      return named;
-    }
+  if (std::shared_ptr<Mixer const> named = timeline.greatestNamedMixer()) {
+    return named;
   }
   return timeline.visualMixer();
 }

@@ -467,6 +467,15 @@ std::vector<std::string> Timeline::mixerNames() const {
   return names;
 }
 
+std::shared_ptr<Mixer> Timeline::greatestNamedMixer() {
+  return mixers_.empty() ? nullptr : mixers_.rbegin()->second;
+}
+
+std::shared_ptr<Mixer const> Timeline::greatestNamedMixer() const {
+  ProjectReadLock lock(projectMutex());
+  return mixers_.empty() ? nullptr : mixers_.rbegin()->second;
+}
+
 void Timeline::adoptMixer(Mixer& mixer) {
   // The parent first: a mixer of a group refuses it, and nothing has changed then; when
   // watching fails, the mixer gets its former parent back.

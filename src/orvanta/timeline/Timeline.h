@@ -214,6 +214,10 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Mixer const> mixer(std::string const& name) const;
   // The names of the named mixers from the greatest to the smallest in byte order. No lock.
   std::vector<std::string> mixerNames() const;
+  // The mixer registered under the greatest name (the first of `mixerNames`), or empty when
+  // there is none. The const form is read-locked.
+  std::shared_ptr<Mixer> greatestNamedMixer();
+  std::shared_ptr<Mixer const> greatestNamedMixer() const;
 
   // ---- Tracks
 

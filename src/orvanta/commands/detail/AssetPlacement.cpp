@@ -1,9 +1,6 @@
 #include "orvanta/commands/detail/AssetPlacement.h"
 
-#include <string>
-
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/project/ProjectAsset.h"
 #include "orvanta/project/SourceBin.h"
 #include "orvanta/timeline/Mixer.h"
@@ -27,13 +24,7 @@ void requireAssetAndBin(ProjectAsset const* asset, SourceBin const* sourceBin) {
 }
 
 std::shared_ptr<Mixer const> assetMixer(ProjectAsset const& asset) {
-  std::shared_ptr<Timeline const> const timeline = asset.timeline();
-  ProjectReadLock lock(timeline->projectMutex());
-  std::vector<std::string> const names = timeline->mixerNames();
-  if (names.empty()) {
-    return nullptr;
-  }
-  return timeline->mixer(names.front());
+  return asset.timeline()->greatestNamedMixer();
 }
 
 }  // namespace Orvanta::detail

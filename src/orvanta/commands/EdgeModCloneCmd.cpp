@@ -12,19 +12,6 @@
 
 namespace Orvanta {
 
-namespace {
-
-// One group's right edge of the media: its length and modifications, as a step lists them
-// before its first change.
-struct EdgeChange {
-  std::string group;
-  SafeRational length;
-  // The group's right modifications.
-  std::vector<EdgeModification> modifications;
-};
-
-}  // namespace
-
 EdgeModCloneCmd::EdgeModCloneCmd(std::shared_ptr<Media const> media) : media_(std::move(media)) {}
 
 EdgeModCloneCmd::~EdgeModCloneCmd() = default;
@@ -37,14 +24,9 @@ bool EdgeModCloneCmd::execute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
-  std::map<std::string, SafeRational> saved;
-  for (std::string const& group : *groups) {
-    saved[group] = media_->rightEdgeModificationLength(group);
-  }
   std::shared_ptr<Media> copy = sharedClone(media_);
   prepareClone(*copy, *groups);
-  auto stripped = stripRightEdges(edges, *groups);
-  savedRightLengths_.swap(saved);
+  EdgeChanges stripped = stripRightEdges(edges, *groups);
   strippedRight_.swap(stripped);
   mediaClone_.swap(copy);
   return true;
@@ -56,7 +38,12 @@ bool EdgeModCloneCmd::reexecute(CommandHandler* handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   prepareClone(*mediaClone_, *groups);
-  auto stripped = stripRightEdges(edges, *groups);
+  EdgeChanges stripped = stripRightEdges(edges, *groups);
+  // The lengths stay those the first execute kept.
+  for (EdgeChange& change : stripped) {
+    EdgeChange const* const kept = findGroup(strippedRight_, change.group);
+    change.length = kept != nullptr ? kept->length : SafeRational(0);
+  }
   strippedRight_.swap(stripped);
   return true;
 }
@@ -68,22 +55,15 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   // Everything is listed and made before the first change: the lengths to give back, the
   // modifications taken off, and the lengths as they are.
-  std::vector<EdgeChange> changes;
+  EdgeChanges changes;
   changes.reserve(groups->size());
   std::vector<SafeRational> current;
   current.reserve(groups->size());
   std::size_t total = 0;
   for (std::string const& group : *groups) {
-    auto const saved = savedRightLengths_.find(group);
-    auto const stripped = strippedRight_.find(group);
-    std::vector<EdgeModification> taken;
-    if (stripped != strippedRight_.end()) {
-      taken = stripped->second;
-    }
-    total += taken.size();
-    changes.push_back(
-        EdgeChange{group, saved != savedRightLengths_.end() ? saved->second : SafeRational(0),
-                   std::move(taken)});
+    EdgeChange const* const stripped = findGroup(strippedRight_, group);
+    changes.push_back(stripped != nullptr ? *stripped : EdgeChange{group, SafeRational(0), {}});
+    total += changes.back().modifications.size();
     current.push_back(media_->rightEdgeModificationLength(group));
   }
   std::vector<std::pair<std::size_t, std::size_t>> added;
@@ -129,18 +109,25 @@ void EdgeModCloneCmd::prepareClone(Media& copy, Groups const& groups) const {
   }
 }
 
-std::map<std::string, std::vector<EdgeModification>> EdgeModCloneCmd::stripRightEdges(
-    EdgeModCommandHandler& handler, Groups const& groups) const {
-  // Listed before the first change: each group's right length and modifications, and the
-  // answer.
-  std::vector<EdgeChange> changes;
+EdgeModCloneCmd::EdgeChange const* EdgeModCloneCmd::findGroup(EdgeChanges const& changes,
+                                                              std::string const& group) {
+  for (EdgeChange const& change : changes) {
+    if (change.group == group) {
+      return &change;
+    }
+  }
+  return nullptr;
+}
+
+EdgeModCloneCmd::EdgeChanges EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler,
+                                                              Groups const& groups) const {
+  // Listed before the first change: each group's right length and modifications.
+  EdgeChanges changes;
   changes.reserve(groups.size());
-  std::map<std::string, std::vector<EdgeModification>> taken;
   std::size_t total = 0;
   for (std::string const& group : groups) {
     changes.push_back(EdgeChange{group, media_->rightEdgeModificationLength(group),
                                  media_->rightEdgeModifications(group)});
-    taken.emplace(group, changes.back().modifications);
     total += changes.back().modifications.size();
   }
   std::vector<std::pair<std::size_t, std::size_t>> removed;
@@ -170,7 +157,7 @@ std::map<std::string, std::vector<EdgeModification>> EdgeModCloneCmd::stripRight
     }
     throw;
   }
-  return taken;
+  return changes;
 }
 
 }  // namespace Orvanta

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,18 +56,28 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
  private:
   using Groups = std::vector<std::string>;
 
+  // One group's right edge of the media: its length and modifications, as a step lists them
+  // before its first change.
+  struct EdgeChange {
+    std::string group;
+    SafeRational length;
+    std::vector<EdgeModification> modifications;
+  };
+  using EdgeChanges = std::vector<EdgeChange>;
+
+  // The entry of `group` in `changes`, or null.
+  static EdgeChange const* findGroup(EdgeChanges const& changes, std::string const& group);
   // The copy's edges made as described above.
   void prepareClone(Media& copy, Groups const& groups) const;
   // The media's right edges taken off through `handler`, or, when that fails, left as they
-  // were. Answers the modifications taken off, by group, in their order.
-  std::map<std::string, std::vector<EdgeModification>> stripRightEdges(
-      EdgeModCommandHandler& handler, Groups const& groups) const;
+  // were. Answers each group's right edge as it was, in the order of `groups`.
+  EdgeChanges stripRightEdges(EdgeModCommandHandler& handler, Groups const& groups) const;
 
   std::shared_ptr<Media const> media_;
   std::shared_ptr<Media> mediaClone_;
-  std::map<std::string, SafeRational> savedRightLengths_;
-  // The right modifications the latest execute or redo took off the media, by group.
-  std::map<std::string, std::vector<EdgeModification>> strippedRight_;
+  // The right edges taken off the media: the lengths as the first execute kept them, the
+  // modifications as the latest execute or redo took them off.
+  EdgeChanges strippedRight_;
 };
 
 }  // namespace Orvanta

@@ -15,6 +15,7 @@
 #include "orvanta/foundation/ParserException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "support/FailingAllocations.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {
@@ -34,6 +35,21 @@ TEST(Exceptions, MessagesAreExact) {
   EXPECT_STREQ(ValueException<double>("bad speed", 2.5).what(), "bad speed");
   EXPECT_EQ(ValueException<double>("bad speed", 2.5).value(), 2.5);
   EXPECT_STREQ(DanglingWeakPtrException<int const>(std::weak_ptr<int const>()).what(), "");
+}
+
+// A copy shares the message, so an exception can be thrown again by copy with no memory left.
+TEST(Exceptions, ACopyNeedsNoMemory) {
+  OrvantaFatalException const made("a message longer than any small-string buffer holds");
+  int refused = 0;
+  bool shared = false;
+  {
+    testing::FailingAllocations failing(0);
+    OrvantaFatalException const copy(made);
+    shared = copy.what() == made.what();
+    refused = failing.refused();
+  }
+  EXPECT_EQ(refused, 0);
+  EXPECT_TRUE(shared);
 }
 
 TEST(Exceptions, KeyFrameExceptionNamesTheTime) {

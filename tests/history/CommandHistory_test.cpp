@@ -20,6 +20,7 @@
 #include "orvanta/model/UpdateCollector.h"
 #include "support/FailingAllocations.h"
 #include "support/RecordingCommandHandler.h"
+#include "support/ScriptedCommand.h"
 #include "support/StepCommand.h"
 #include "support/StreamCapture.h"
 #include "support/UpdateCounter.h"
@@ -29,6 +30,7 @@ namespace Orvanta {
 namespace {
 
 using testing::RecordingCommandHandler;
+using testing::ScriptedCommand;
 using testing::StepCommand;
 using testing::StreamCapture;
 using testing::UpdateCounter;
@@ -179,6 +181,52 @@ TEST_F(CommandHistoryTest, AStepThatRunsOutOfMemoryLosesNoEntry) {
       break;
     }
   }
+}
+
+// Each list keeps room for every entry of both, so moving entries between them (undo, redo,
+// their `All` forms, a restore) needs no memory: a rollback runs however little is left.
+TEST_F(CommandHistoryTest, MovingEntriesBetweenTheListsNeedsNoMemory) {
+  int position = 0;
+  auto const step = [&position] {
+    return ScriptedCommand::create(
+        [&position](CommandHandler*) {
+          ++position;
+          return true;
+        },
+        [&position](CommandHandler*) {
+          --position;
+          return true;
+        });
+  };
+  auto const steps = CommandHistory::create(nullptr);
+  for (int i = 0; i < 12; ++i) {
+    steps->execute(step());
+  }
+  steps->undo();
+  CommandHistoryState const saved = steps->state();
+  steps->execute(step());
+  ASSERT_EQ(position, 12);
+
+  std::vector<int> positions;
+  positions.reserve(5);
+  int refused = 0;
+  {
+    testing::FailingAllocations failing(0);
+    steps->restoreState(saved);
+    positions.push_back(position);
+    positions.push_back(static_cast<int>(steps->numRedoCommands()));
+    steps->undoAll();
+    positions.push_back(position);
+    steps->redoAll();
+    positions.push_back(position);
+    steps->undo();
+    steps->redo();
+    positions.push_back(position);
+    refused = failing.refused();
+  }
+  EXPECT_EQ(refused, 0);
+  // The restore gave back the one undone entry, which the redo of everything performed again.
+  EXPECT_EQ(positions, (std::vector<int>{11, 1, 0, 12, 12}));
 }
 
 TEST_F(CommandHistoryTest, UndoAllAndRedoAllGoOneEntryAtATime) {

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/NullCmd.h"
+#include "support/ExactRefusal.h"
 #include "support/RecordingCommandHandler.h"
 #include "support/StepCommand.h"
 #include "support/XmlWrite.h"
@@ -19,6 +22,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::exactRefusal;
 using testing::RecordingCommandHandler;
 using testing::StepCommand;
 using testing::writeXml;
@@ -87,6 +91,34 @@ TEST_F(CommandPairTest, AFailingHalfReversesTheOtherWhateverItThrows) {
       EXPECT_EQ(refusing.calls(), c.calls);
       EXPECT_EQ(refusing.position(), 0);
     }
+  }
+}
+
+// When taking back the half already done fails too, the pair is left half done and says so
+// with the fatal error, whatever either failure was.
+TEST_F(CommandPairTest, AReversalThatFailsTooIsFatal) {
+  struct Case {
+    char const* what;
+    std::function<bool(CommandPair&, CommandHandler*)> run;
+    char const* failing;
+    char const* reversal;
+    Calls calls;
+    OrvTime position;
+  };
+  for (Case const& c : {
+           Case{"execute", &CommandPair::execute, "move 2", "move -1", {"move 1"}, 1},
+           Case{"reexecute", &CommandPair::reexecute, "move 2", "move -1", {"move 1"}, 1},
+           Case{"unexecute", &CommandPair::unexecute, "move -1", "move 2", {"move -2"}, -2},
+       }) {
+    SCOPED_TRACE(c.what);
+    RecordingCommandHandler refusing;
+    refusing.refuse(c.failing, std::bad_alloc());
+    refusing.refuse(c.reversal, TypeException("refused"));
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { c.run(*pair, &refusing); }),
+              "OrvantaFatalException: Error occurred restoring command state after exception "
+              "thrown during project execution");
+    EXPECT_EQ(refusing.calls(), c.calls);
+    EXPECT_EQ(refusing.position(), c.position);
   }
 }
 

@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/CommandHistory.h"
+#include "support/ExactRefusal.h"
 #include "support/RecordingCommandHandler.h"
 #include "support/StepCommand.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::exactRefusal;
 using testing::RecordingCommandHandler;
 using testing::StepCommand;
 using Calls = std::vector<std::string>;
@@ -126,6 +129,46 @@ TEST_F(MultiCommandTest, UndoAndRedoAreAllOrNothing) {
   EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2", "move -1"}));
   EXPECT_EQ(refusing.position(), 0);
   EXPECT_EQ(composite.numUndoCommands(), 0u);
+}
+
+// When taking back what ran fails too, the composite is left part done and says so with the
+// fatal error.
+TEST_F(MultiCommandTest, ARollbackThatFailsTooIsFatal) {
+  std::string const fatal =
+      "OrvantaFatalException: Error occurred restoring command state after exception thrown "
+      "during project execution";
+  {
+    SCOPED_TRACE("execute");
+    RecordingCommandHandler refusing;
+    refusing.refuse("move 3", std::bad_alloc());
+    refusing.refuse("move -1", TypeException("refused"));
+    ScriptedComposite composite(steps({1, 2, 3}));
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { composite.execute(&refusing); }), fatal);
+    EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2"}));
+  }
+  {
+    SCOPED_TRACE("unexecute");
+    RecordingCommandHandler refusing;
+    ScriptedComposite composite(steps({1, 2, 3}));
+    composite.execute(&refusing);
+    refusing.clearCalls();
+    refusing.refuse("move -1", std::bad_alloc());
+    refusing.refuse("move 2", TypeException("refused"));
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { composite.unexecute(&refusing); }), fatal);
+    EXPECT_EQ(refusing.calls(), (Calls{"move -3", "move -2"}));
+  }
+  {
+    SCOPED_TRACE("reexecute");
+    RecordingCommandHandler refusing;
+    ScriptedComposite composite(steps({1, 2, 3}));
+    composite.execute(&refusing);
+    composite.unexecute(&refusing);
+    refusing.clearCalls();
+    refusing.refuse("move 3", std::bad_alloc());
+    refusing.refuse("move -1", TypeException("refused"));
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { composite.reexecute(&refusing); }), fatal);
+    EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2"}));
+  }
 }
 
 TEST_F(MultiCommandTest, UndoAndRedoReplayTheRecordedMembersWithoutChoosingAgain) {

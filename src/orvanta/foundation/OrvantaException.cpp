@@ -7,7 +7,7 @@ OrvantaException::OrvantaException(std::string const& message) : message_(messag
 OrvantaException::~OrvantaException() = default;
 
 char const* OrvantaException::what() const noexcept {
-  return message_.c_str();
+  return message_.what();
 }
 
 }  // namespace Orvanta

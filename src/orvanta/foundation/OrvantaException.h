@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "orvanta/foundation/Export.h"
@@ -8,6 +9,7 @@
 namespace Orvanta {
 
 // Base of every error the library throws: a standard exception carrying an English message.
+// Copies share the message, so copying one never allocates (nor throws).
 class ORVANTA_EXPORT OrvantaException : public std::exception {
  public:
   explicit OrvantaException(std::string const& message);
@@ -17,7 +19,7 @@ class ORVANTA_EXPORT OrvantaException : public std::exception {
   char const* what() const noexcept override;
 
  private:
-  std::string message_;
+  std::runtime_error message_;
 };
 
 }  // namespace Orvanta

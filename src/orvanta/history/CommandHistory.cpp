@@ -1,19 +1,23 @@
 #include "orvanta/history/CommandHistory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iostream>
 #include <sstream>
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/history/Command.h"
+#include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/history/detail/RequireCommand.h"
 
 namespace Orvanta {
 
-CommandHistory::CommandHistory(CommandHandler* handler) : handler_(handler) {}
+CommandHistory::CommandHistory(CommandHandler* handler) : handler_(handler) {
+  // Made now, while there is memory, for the rollback that may fail later.
+  detail::prepareFailedRollback();
+}
 
 std::shared_ptr<CommandHistory> CommandHistory::create(CommandHandler* handler) {
   return std::make_shared<CommandHistory>(handler);
@@ -37,13 +41,16 @@ CommandHistory* CommandHistory::clone() const {
   copy->transactionNumber_ = transactionNumber_;
   copy->undo_ = cloneEntries(undo_);
   copy->redo_ = cloneEntries(redo_);
+  std::size_t const entries = undo_.size() + redo_.size();
+  copy->undo_.reserve(entries);
+  copy->redo_.reserve(entries);
   return copy.release();
 }
 
 bool CommandHistory::execute(std::shared_ptr<Command> command) {
   detail::requireCommand(command.get());
   // Room for the entry is made first: once the command has run, recording it cannot fail.
-  detail::roomForOneMore(undo_);
+  makeRoomForOneMore();
   bool const performed = command->execute(handler_);
   if (performed) {
     undo_.push_back(std::move(command));
@@ -120,8 +127,10 @@ void CommandHistory::restoreState(CommandHistoryState const& state) {
     keep = static_cast<std::size_t>(undo_.rend() - top);
   }
 
-  // The restored redo list is copied before anything changes.
-  Entries redo = state.redoList();
+  // Room for the restored redo list is made before anything changes. A state this history
+  // gave has it already: its redo list was this history's then, and a list never shrinks its
+  // room.
+  redo_.reserve(state.redoList().size());
   if (onUndoList) {
     while (undo_.size() > keep) {
       detail::requireCommand(undo_.back().get());
@@ -138,7 +147,6 @@ void CommandHistory::restoreState(CommandHistoryState const& state) {
     // The top and every entry undone after it are performed again, in the order of their
     // first performance.
     std::size_t const topIndex = static_cast<std::size_t>(redo_.rend() - top) - 1;
-    undo_.reserve(undo_.size() + (redo_.size() - topIndex));
     while (redo_.size() > topIndex) {
       detail::requireCommand(redo_.back().get());
       redo_.back()->reexecute(handler_);
@@ -147,7 +155,7 @@ void CommandHistory::restoreState(CommandHistoryState const& state) {
     }
   }
 
-  redo_ = std::move(redo);
+  redo_.assign(state.redoList().begin(), state.redoList().end());
   ++transactionNumber_;
   reportChange();
 }
@@ -195,14 +203,23 @@ void CommandHistory::moveNewest(Entries& from, Entries& to,
                                 bool (Command::*step)(CommandHandler*)) {
   detail::requireCommand(from.back().get());
   Command& newest = *from.back();
-  // The entry stays where it is until its step has succeeded, and the room it moves into is
-  // made before the step runs: a failing step, or a failing move, loses no entry.
-  detail::roomForOneMore(to);
+  // The entry stays where it is until its step has succeeded, and the room it moves into was
+  // made when it was recorded: a failing step loses no entry, and the move cannot fail.
   (newest.*step)(handler_);
   to.push_back(std::move(from.back()));
   from.pop_back();
   ++transactionNumber_;
   reportChange();
+}
+
+void CommandHistory::makeRoomForOneMore() {
+  std::size_t const entries = undo_.size() + redo_.size() + 1;
+  for (Entries* const list : {&undo_, &redo_}) {
+    if (list->capacity() < entries) {
+      // Geometric growth, so that n entries cost O(n) moves.
+      list->reserve(std::max<std::size_t>({8, entries, list->capacity() * 2}));
+    }
+  }
 }
 
 void CommandHistory::applyUndoLimit() {

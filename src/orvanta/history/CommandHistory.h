@@ -24,10 +24,11 @@ class CommandHandler;
 // same command may stand in a list more than once.
 //
 // Every command runs with the history's handler. A command that throws passes its exception
-// on, and its entry stays where it was: `execute` makes room for the new entry before the
-// command runs, and `undo`, `redo` and their `All` forms move an entry to the other list only
-// once its `unexecute` or `reexecute` has succeeded (into room made before it ran), so a
-// failed step never loses an entry.
+// on, and its entry stays where it was: `undo`, `redo` and their `All` forms move an entry to
+// the other list only once its `unexecute` or `reexecute` has succeeded, so a failed step
+// never loses an entry. Each list keeps room for every entry of both (`execute` makes it for
+// the new entry before the command runs), so that moving entries between the lists, and a
+// rollback that does so (a composite's, `restoreState`), never needs memory.
 //
 // Each change of the lists reports once at its end (`undoAll` and `redoAll` once per entry,
 // `setUndoLimit` even when nothing changed): nothing while notifications are disabled, the
@@ -131,6 +132,8 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   void redoNewest();
   // Runs `step` of the newest entry of `from`, then moves the entry onto `to`.
   void moveNewest(Entries& from, Entries& to, bool (Command::*step)(CommandHandler*));
+  // Makes room on each list for every entry of both and one more.
+  void makeRoomForOneMore();
   // Drops the oldest undo entries beyond a non-negative limit.
   void applyUndoLimit();
   // Reports one change of the history (`Subject::reportChange`).

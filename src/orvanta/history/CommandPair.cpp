@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/history/detail/RequireCommand.h"
 
 namespace Orvanta {
@@ -40,7 +41,7 @@ void CommandPair::runOrUndo(Command& next, Step step, Command& done, Step revers
     (next.*step)(handler);
   } catch (...) {
     // Whatever the failure, the half already done is reversed: the pair changes all or nothing.
-    (done.*reverse)(handler);
+    detail::reverseOrFail([&] { (done.*reverse)(handler); });
     throw;
   }
 }

@@ -15,6 +15,10 @@ namespace Orvanta {
 // A pair missing either command refuses to run or merge: `execute`, `unexecute`, `reexecute`
 // and `combine` throw `OrvantaException` "attempting to use a null command" before any change.
 //
+// When taking back the half already done throws in turn, the pair may be left half done: it
+// throws `OrvantaFatalException` "Error occurred restoring command state after exception thrown
+// during project execution" instead of the first failure.
+//
 // Made by `create(first, second)`; empty description.
 class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
  public:
@@ -56,7 +60,8 @@ class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
 
   // Throws unless both commands are set.
   void requireBoth() const;
-  // Runs `step` of `next`; when it throws, runs `reverse` of `done` and rethrows.
+  // Runs `step` of `next`; when it throws, runs `reverse` of `done` and rethrows (or throws
+  // the fatal error when `reverse` throws too).
   static void runOrUndo(Command& next, Step step, Command& done, Step reverse,
                         CommandHandler* handler);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/history/detail/FailedRollback.h"
 
 namespace Orvanta {
 
@@ -18,7 +19,7 @@ bool MultiCommand::execute(CommandHandler* handler) {
   try {
     executeCommands(handler);
   } catch (...) {
-    history_->undoAll();
+    detail::reverseOrFail([this] { history_->undoAll(); });
     throw;
   }
   return true;
@@ -31,9 +32,11 @@ bool MultiCommand::unexecute(CommandHandler* handler) {
     history_->undoAll();
   } catch (...) {
     // The sub-commands undone so far are performed again: the composite changes all or nothing.
-    while (history_->numRedoCommands() > undone) {
-      history_->redo();
-    }
+    detail::reverseOrFail([this, undone] {
+      while (history_->numRedoCommands() > undone) {
+        history_->redo();
+      }
+    });
     throw;
   }
   return true;
@@ -45,9 +48,11 @@ bool MultiCommand::reexecute(CommandHandler* handler) {
   try {
     history_->redoAll();
   } catch (...) {
-    while (history_->numUndoCommands() > done) {
-      history_->undo();
-    }
+    detail::reverseOrFail([this, done] {
+      while (history_->numUndoCommands() > done) {
+        history_->undo();
+      }
+    });
     throw;
   }
   return true;

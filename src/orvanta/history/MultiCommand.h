@@ -18,7 +18,11 @@ class CommandHistory;
 // When `executeCommands` throws, whatever it throws, the sub-commands recorded so far are
 // reversed (newest first, onto the private redo list) before the exception passes on. Undo and
 // redo are all or nothing too: when one sub-command fails, those already undone (redone) are
-// redone (undone) again before the exception passes on.
+// redone (undone) again before the exception passes on. The private history keeps room for
+// every sub-command on both of its lists, so none of these reversals needs memory for the
+// history itself. When a reversal throws in turn, the composite may be left part done: it
+// throws `OrvantaFatalException` "Error occurred restoring command state after exception thrown
+// during project execution" instead of the first failure.
 //
 // Copies share the private history: undoing a copy reverses what the original ran.
 class ORVANTA_EXPORT MultiCommand : public Command {

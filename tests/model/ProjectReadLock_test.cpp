@@ -11,6 +11,7 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeProject.h"
 #include "support/Signal.h"
 #include "support/WriterThread.h"
@@ -123,6 +124,34 @@ TEST(ProjectReadLock, ASharedLockKeepsTheProjectAliveAndMayBeReleasedOnAnotherTh
     std::jthread([&] { lock.reset(); }).join();
     EXPECT_TRUE(handle.expired());
   }
+}
+
+// Inside a share scope, the shared locks of its project are the scope's own, handed out
+// without memory; another project's are made as usual, and so are the project's again once the
+// scope has ended. A lock handed out keeps the read lock after the scope, until it goes.
+TEST(ProjectReadLock, AShareScopeHandsOutItsOwnLockWithoutMemory) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const other = std::make_shared<FakeProject>();
+  std::shared_ptr<ProjectReadLock const> kept;
+  {
+    ProjectReadLock::ShareScope const scope(project);
+    auto const outer = ProjectReadLock::share(project);
+    int refused = 0;
+    {
+      testing::FailingAllocations failing(0);
+      kept = ProjectReadLock::share(project);
+      refused = failing.refused();
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(kept, outer);
+    EXPECT_NE(ProjectReadLock::share(other), ProjectReadLock::share(other));
+  }
+  EXPECT_NE(ProjectReadLock::share(project), kept);
+  WriterThread writer(*project->mutex());
+  writer.start();
+  EXPECT_TRUE(writer.isWaiting());
+  kept.reset();
+  EXPECT_TRUE(writer.hasWritten());
 }
 
 TEST(ProjectReadLock, AReadRacingTheReleaseOfTheLastOwnerFinishesOnALiveLock) {

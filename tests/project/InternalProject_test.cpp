@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -30,6 +31,7 @@
 #include "orvanta/media/Callout.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBin.h"
@@ -46,6 +48,7 @@
 #include "orvanta/vector/VectorNode.h"
 #include "support/CommandObserverLog.h"
 #include "support/ExactRefusal.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/NewTimelineXml.h"
@@ -341,6 +344,72 @@ TEST_F(ProjectRoad, ARestoreThatFailsToo) {
   WriterThread writer(*project->mutex());
   writer.start();
   EXPECT_TRUE(writer.hasWritten()) << "the lock was released";
+}
+
+// A command that runs out of memory for good (every later allocation fails too) is still
+// rolled back: the recorded entry that a merge failed to replace is undone and the history put
+// back, the observers hear of it, and the command's own exception passes on. When the rollback
+// fails after all, the fatal error is thrown without memory too.
+TEST_F(ProjectRoad, ARollbackNeedsNoMemory) {
+  // Told without memory: only counts.
+  class CountingObserver : public CommandObserver {
+   public:
+    void beginCommand(std::shared_ptr<Command>) override {}
+    void endCommand() override {}
+    void commandStateRestored() override { ++restored; }
+    void commandFailed() override { ++failed; }
+    int restored = 0;
+    int failed = 0;
+  };
+  project->detachCommandObserver(&observer);
+  for (bool const undoFails : {false, true}) {
+    SCOPED_TRACE(undoFails ? "the undo fails too" : "the undo succeeds");
+    CountingObserver counting;
+    project->attachCommandObserver(&counting);
+    auto const first = logged("first");
+    project->execute(first);
+    std::optional<testing::FailingAllocations> exhausted;
+    int undone = 0;
+    // Recorded as memory runs out; merging it with the first then fails.
+    auto const second = ScriptedCommand::create(
+        [&exhausted](CommandHandler*) {
+          exhausted.emplace(0);
+          return true;
+        },
+        [&undone, undoFails](CommandHandler*) -> bool {
+          if (undoFails) {
+            throw std::runtime_error("refused");
+          }
+          ++undone;
+          return true;
+        });
+    project->combineNextCommand();
+    if (undoFails) {
+      bool fatal = false;
+      try {
+        project->execute(second);
+      } catch (OrvantaFatalException const&) {
+        fatal = true;
+      }
+      exhausted.reset();
+      EXPECT_TRUE(fatal);
+      EXPECT_EQ(counting.restored, 0);
+    } else {
+      bool outOfMemory = false;
+      try {
+        project->execute(second);
+      } catch (std::bad_alloc const&) {
+        outOfMemory = true;
+      }
+      exhausted.reset();
+      EXPECT_TRUE(outOfMemory);
+      EXPECT_EQ(undone, 1);
+      EXPECT_EQ(counting.restored, 1);
+      EXPECT_EQ(undoList(), std::vector<std::shared_ptr<Command const>>{first});
+    }
+    EXPECT_EQ(counting.failed, 1);
+    project->detachCommandObserver(&counting);
+  }
 }
 
 TEST_F(ProjectRoad, AFailureOutsideTheStandardHierarchyPassesWithoutARollback) {

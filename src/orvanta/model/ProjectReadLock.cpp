@@ -37,6 +37,9 @@ ReadWriteMutex& lockOf(std::shared_ptr<ThreadSafe const> const& owner,
   return *mutex;
 }
 
+// The innermost share scope alive on the thread.
+constinit thread_local ProjectReadLock::ShareScope* tShareScope = nullptr;
+
 }  // namespace
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project) {
@@ -87,7 +90,25 @@ ProjectReadLock::~ProjectReadLock() {
 
 std::shared_ptr<ProjectReadLock const> ProjectReadLock::share(
     std::weak_ptr<ThreadSafe const> const& project) {
+  if (tShareScope != nullptr) {
+    std::shared_ptr<ThreadSafe const> const owner = project.lock();
+    ReadWriteMutex const* const mutex = owner != nullptr ? owner->mutex() : nullptr;
+    for (ShareScope const* scope = tShareScope; scope != nullptr; scope = scope->enclosing_) {
+      if (mutex != nullptr && scope->lock_->mutex_ == mutex) {
+        return scope->lock_;
+      }
+    }
+  }
   return std::shared_ptr<ProjectReadLock const>(new ProjectReadLock(project, Shared{}));
+}
+
+ProjectReadLock::ShareScope::ShareScope(std::weak_ptr<ThreadSafe const> const& project)
+    : lock_(share(project)), enclosing_(tShareScope) {
+  tShareScope = this;
+}
+
+ProjectReadLock::ShareScope::~ShareScope() {
+  tShareScope = enclosing_;
 }
 
 void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,

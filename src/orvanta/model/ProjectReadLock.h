@@ -43,9 +43,31 @@ class ORVANTA_EXPORT ProjectReadLock {
 
   // A read lock held by a shared pointer, as the copies of a list or an iterator share it: it
   // is released when the last copy goes, on whichever thread that happens, and keeps the
-  // project alive until then. Throws as the constructor.
+  // project alive until then. Throws as the constructor. Inside a `ShareScope` of the same
+  // project lock on the calling thread, it is that scope's lock, and nothing is allocated.
   static std::shared_ptr<ProjectReadLock const> share(
       std::weak_ptr<ThreadSafe const> const& project);
+
+  // Makes one shared read lock of a project and, while it lives, hands it out to every `share`
+  // of the same project lock on this thread, so that the lists and iterators made meanwhile
+  // need no memory for their lock. The project holds one under its write lock around each
+  // command, undo and redo: a rollback then reads however little memory is left. Scopes nest
+  // and end in the reverse order of their making.
+  class ORVANTA_EXPORT ShareScope {
+   public:
+    // Throws as `share`.
+    explicit ShareScope(std::weak_ptr<ThreadSafe const> const& project);
+    ~ShareScope();
+
+    ShareScope(ShareScope const&) = delete;
+    ShareScope& operator=(ShareScope const&) = delete;
+
+   private:
+    friend class ProjectReadLock;
+
+    std::shared_ptr<ProjectReadLock const> lock_;
+    ShareScope* enclosing_;
+  };
 
  private:
   struct Shared {};

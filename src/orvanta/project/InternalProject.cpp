@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "orvanta/clipboard/ClipBoard.h"
-#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/CommandObserver.h"
@@ -92,6 +92,10 @@ ReadWriteMutex* InternalProject::mutex() const {
   return mutex_.get();
 }
 
+std::weak_ptr<ThreadSafe const> InternalProject::weakSelf() const {
+  return std::static_pointer_cast<ThreadSafe const>(shared_from_this());
+}
+
 UnsignedRational InternalProject::editRate() const {
   ReadLock lock(*mutex());
   return editRate_;
@@ -108,6 +112,8 @@ bool InternalProject::execute(std::shared_ptr<Command> command) {
   tellObservers([&command](CommandObserver& observer) { observer.beginCommand(command); });
   WriteLock lock(*mutex());
   CommandHistoryState const saved = commandState();
+  // Made before the command runs, so that neither it nor its rollback needs memory to read.
+  ProjectReadLock::ShareScope const reads(weakSelf());
   bool result = false;
   std::exception_ptr failure;
   {
@@ -136,9 +142,7 @@ void InternalProject::rollBack(CommandHistoryState const& saved, std::exception_
     restoreCommandState(saved);
   } catch (std::exception const&) {
     tellObservers([](CommandObserver& observer) { observer.commandFailed(); });
-    throw OrvantaFatalException(
-        "Error occurred restoring command state after exception thrown during project "
-        "execution");
+    detail::throwFailedRollback();
   }
   tellObservers([](CommandObserver& observer) { observer.commandFailed(); });
   std::rethrow_exception(failure);
@@ -160,6 +164,7 @@ void InternalProject::redo() {
 void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
   tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
   WriteLock lock(*mutex());
+  ProjectReadLock::ShareScope const reads(weakSelf());
   {
     detail::CommandScope scope(*updateQueue_);
     ((*commandHistory_).*step)();
@@ -184,6 +189,8 @@ CommandHistoryState InternalProject::commandState() const {
 
 void InternalProject::restoreCommandState(CommandHistoryState const& state) {
   WriteLock lock(*mutex());
+  // Within `execute`, the command's own: nothing is allocated.
+  ProjectReadLock::ShareScope const reads(weakSelf());
   detail::CommandScope scope(*updateQueue_);
   commandHistory_->restoreState(state);
   scope.endDelay();

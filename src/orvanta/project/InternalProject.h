@@ -41,6 +41,9 @@ class EdgeModCommandHandler;
 // observers hear `commandFailed()` and `OrvantaFatalException` "Error occurred restoring command
 // state after exception thrown during project execution" is thrown. Other exceptions, and those of
 // `beginCommand`, of taking the lock and of `endCommand`, pass through without a rollback.
+// Whatever the rollback needs is made before the command runs (the room on the history's lists,
+// the shared read lock of step 2 onwards, the fatal exception itself), so that a command that
+// failed for want of memory is still rolled back with none left.
 //
 // `undo` and `redo` take the same road with an empty command and without a snapshot; a
 // failure passes through with no observer told. Observers are told without allocating; one
@@ -233,6 +236,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   void runHistoryStep(void (CommandHistory::*step)());
   // Puts the history back after a failed command and rethrows `failure` (see the road).
   [[noreturn]] void rollBack(CommandHistoryState const& saved, std::exception_ptr failure);
+  // The project as its model objects name it, for the shared read lock of a step.
+  std::weak_ptr<ThreadSafe const> weakSelf() const;
 
   // The body of the element; the caller holds the read lock.
   void writeBody(XMLOptions& options, int indentation) const;

@@ -1,15 +1,26 @@
 #include "orvanta/project/detail/CommandScope.h"
 
 #include <exception>
+#include <new>
+#include <utility>
 
 namespace Orvanta::detail {
 
-CommandScope::CommandScope(UpdateQueue& queue)
-    : scope_(queue.startUpdateScope()), delay_(std::make_unique<NotifyDelay>()) {}
+CommandScope::CommandScope(UpdateQueue& queue) : scope_(queue.startUpdateScope()) {
+  new (delay_) NotifyDelay();
+  delayOpen_ = true;
+}
+
+CommandScope::~CommandScope() {
+  // Ending during unwinding, the delay drops what its flush throws (see `NotifyDelay`).
+  endDelay();
+}
 
 void CommandScope::endDelay() {
-  // A delay whose end throws has ended all the same, and its memory is freed.
-  delete delay_.release();
+  // A delay whose end throws has ended all the same.
+  if (std::exchange(delayOpen_, false)) {
+    std::launder(reinterpret_cast<NotifyDelay*>(delay_))->~NotifyDelay();
+  }
 }
 
 void CommandScope::endScope() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/project/UpdateQueue.h"
 
@@ -11,14 +9,15 @@ namespace Orvanta::detail {
 // its queue, then a notification delay. They end in the other order: the delay (held-back
 // notifications go out), then the scope (queued update commands run, when it is the
 // outermost). Each end is explicit, so that what observers or update commands throw reaches
-// the caller instead of leaving a destructor during unwinding.
+// the caller instead of leaving a destructor during unwinding. Opening one allocates nothing,
+// so that a rollback can open one however little memory is left.
 class CommandScope {
  public:
   explicit CommandScope(UpdateQueue& queue);
   // Used while an exception unwinds, when a failure that is not a standard exception left the
   // command: what is still open ends, and what its end throws is dropped (see `NotifyDelay` and
   // `UpdateQueue::UpdateScope`).
-  ~CommandScope() = default;
+  ~CommandScope();
 
   CommandScope(CommandScope const&) = delete;
   CommandScope& operator=(CommandScope const&) = delete;
@@ -37,7 +36,9 @@ class CommandScope {
 
  private:
   UpdateQueue::UpdateScope scope_;
-  std::unique_ptr<NotifyDelay> delay_;
+  // The delay, made in place; `delayOpen_` while it has not ended.
+  alignas(NotifyDelay) unsigned char delay_[sizeof(NotifyDelay)];
+  bool delayOpen_ = false;
 };
 
 }  // namespace Orvanta::detail

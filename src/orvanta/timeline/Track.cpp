@@ -189,18 +189,17 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
   if (entry == mediaMap_.end() || entry->second != media) {
     throw ValueException<std::shared_ptr<Media>>("can't find media to remove", media);
   }
-  Media::LinkList const links = linksToEdit(*media, removeLinked);
-  if (removeLinked && std::any_of(links.begin(), links.end(), [](std::weak_ptr<Media> const& link) {
-        return link.expired();
-      })) {
+  if (removeLinked &&
+      std::any_of(media->linkBegin(), media->linkEnd(),
+                  [](std::weak_ptr<Media> const& link) { return link.expired(); })) {
     throw OrvantaException("dead link when removing a media from a track");
   }
   mediaMap_.erase(entry);
   index_.erase(*media);
   media->setTrackRangeWatcher(nullptr);
   if (removeLinked) {
-    for (std::weak_ptr<Media> const& link : links) {
-      std::shared_ptr<Media> const linked = link.lock();
+    for (std::size_t i = 0; std::weak_ptr<Media> const* const link = linkAt(*media, i); ++i) {
+      std::shared_ptr<Media> const linked = link->lock();
       // A linked media on no track has nothing to leave.
       if (std::shared_ptr<Track> const track = linked->parentTrack().lock()) {
         track->removeMedia(linked, false);
@@ -652,14 +651,18 @@ detail::MediaIndex const& Track::index() const {
   return index_;
 }
 
-Media::LinkList Track::linksToEdit(Media const& media, bool alsoLinked) {
-  return alsoLinked ? Media::LinkList(media.linkBegin(), media.linkEnd()) : Media::LinkList();
+std::weak_ptr<Media> const* Track::linkAt(Media& media, std::size_t position) {
+  auto const begin = media.linkBegin();
+  return position < static_cast<std::size_t>(media.linkEnd() - begin) ? &begin[position] : nullptr;
 }
 
-void Track::editLinked(Media::LinkList const& links, bool skipRefused, LinkedEdit const& edit) {
-  for (std::weak_ptr<Media> const& link : links) {
+void Track::editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEdit const& edit) {
+  if (!alsoLinked) {
+    return;
+  }
+  for (std::size_t i = 0; std::weak_ptr<Media> const* const link = linkAt(media, i); ++i) {
     try {
-      auto const [linked, track] = linkedMediaAndTrack(link);
+      auto const [linked, track] = linkedMediaAndTrack(*link);
       edit(*track, linked);
     } catch (OrvantaException const&) {
       // The media itself is edited; a linked media that refuses is left as it is.
@@ -671,49 +674,49 @@ void Track::editLinked(Media::LinkList const& links, bool skipRefused, LinkedEdi
 }
 
 void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).move(offset);
   rekeyMedia(oldStart, media->trackRange().start);
-  editLinked(links, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
-    track.applyMove(linked, offset, false);
-  });
+  editLinked(*media, alsoLinked, false,
+             [offset](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyMove(linked, offset, false);
+             });
 }
 
 void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).trimStart(offset);
   rekeyMedia(oldStart, media->trackRange().start);
-  editLinked(links, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
-    track.applyTrimStart(linked, offset, false);
-  });
+  editLinked(*media, alsoLinked, false,
+             [offset](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyTrimStart(linked, offset, false);
+             });
 }
 
 void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   ParentedMediaEditor(media).trimEnd(offset);
-  editLinked(links, false, [offset](Track& track, std::shared_ptr<Media> const& linked) {
-    track.applyTrimEnd(linked, offset, false);
-  });
+  editLinked(*media, alsoLinked, false,
+             [offset](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyTrimEnd(linked, offset, false);
+             });
 }
 
 SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational factor,
                                          bool alsoLinked) {
-  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   SafeRational const scalar = ParentedMediaEditor(media).rationalStretch(factor);
-  editLinked(links, true, [&factor](Track& track, std::shared_ptr<Media> const& linked) {
-    track.applyRationalStretch(linked, factor, false);
-  });
+  editLinked(*media, alsoLinked, true,
+             [&factor](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyRationalStretch(linked, factor, false);
+             });
   return scalar;
 }
 
 double Track::applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked) {
-  Media::LinkList const links = linksToEdit(*media, alsoLinked);
   double const scalar = ParentedMediaEditor(media).stretch(factor);
-  editLinked(links, true, [factor](Track& track, std::shared_ptr<Media> const& linked) {
-    track.applyStretch(linked, factor, false);
-  });
+  editLinked(*media, alsoLinked, true,
+             [factor](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyStretch(linked, factor, false);
+             });
   return scalar;
 }
 

@@ -450,13 +450,14 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   void rekeyMedia(OrvTime oldStart, OrvTime newStart);
   // The index of the media's ranges, rebuilt first when the map was changed directly.
   detail::MediaIndex const& index() const;
-  // The links of `media` when `alsoLinked`, else none: taken before an edit changes anything.
-  static std::vector<std::weak_ptr<Media>> linksToEdit(Media const& media, bool alsoLinked);
-  // Runs `edit` on each media of `links`, with the track that holds it: the first library
-  // refusal ends the pass, or (`skipRefused`) skips that media only. Either way the refusal is
-  // swallowed.
-  static void editLinked(std::vector<std::weak_ptr<Media>> const& links, bool skipRefused,
-                         LinkedEdit const& edit);
+  // The link at `position` of `media`'s own list, or null past its end. Links are read by
+  // position from the live list, which edits of the linked media leave alone: nothing is
+  // copied, so that an edit, and the undo of one, needs no memory.
+  static std::weak_ptr<Media> const* linkAt(Media& media, std::size_t position);
+  // When `alsoLinked`, runs `edit` on each media linked to `media`, with the track that holds
+  // it: the first library refusal ends the pass, or (`skipRefused`) skips that media only.
+  // Either way the refusal is swallowed.
+  static void editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEdit const& edit);
 
   void applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
   void applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);

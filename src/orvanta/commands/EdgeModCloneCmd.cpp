@@ -1,6 +1,8 @@
 #include "orvanta/commands/EdgeModCloneCmd.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
@@ -26,7 +28,8 @@ bool EdgeModCloneCmd::execute(CommandHandler* handler) {
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   std::shared_ptr<Media> copy = sharedClone(media_);
   prepareClone(*copy, *groups);
-  EdgeChanges stripped = stripRightEdges(edges, *groups);
+  EdgeChanges stripped = listRightEdges(*groups);
+  stripRightEdges(edges, stripped);
   strippedRight_.swap(stripped);
   mediaClone_.swap(copy);
   return true;
@@ -38,12 +41,13 @@ bool EdgeModCloneCmd::reexecute(CommandHandler* handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
   std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   prepareClone(*mediaClone_, *groups);
-  EdgeChanges stripped = stripRightEdges(edges, *groups);
+  EdgeChanges stripped = listRightEdges(*groups);
   // The lengths stay those the first execute kept.
   for (EdgeChange& change : stripped) {
     EdgeChange const* const kept = findGroup(strippedRight_, change.group);
     change.length = kept != nullptr ? kept->length : SafeRational(0);
   }
+  stripRightEdges(edges, stripped);
   strippedRight_.swap(stripped);
   return true;
 }
@@ -52,43 +56,29 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
   detail::requireMedia(mediaClone_.get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
-  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
-  // Everything is listed and made before the first change: the lengths to give back, the
-  // modifications taken off, and the lengths as they are.
-  EdgeChanges changes;
-  changes.reserve(groups->size());
-  std::vector<SafeRational> current;
-  current.reserve(groups->size());
-  std::size_t total = 0;
-  for (std::string const& group : *groups) {
-    EdgeChange const* const stripped = findGroup(strippedRight_, group);
-    changes.push_back(stripped != nullptr ? *stripped : EdgeChange{group, SafeRational(0), {}});
-    total += changes.back().modifications.size();
-    current.push_back(media_->rightEdgeModificationLength(group));
+  // Everything it needs was made when the edges were taken off: nothing is allocated here.
+  for (EdgeChange& change : strippedRight_) {
+    change.lengthBefore = media_->rightEdgeModificationLength(change.group);
   }
-  std::vector<std::pair<std::size_t, std::size_t>> added;
-  added.reserve(total);
   std::size_t lengthsSet = 0;
+  std::size_t groupsDone = 0;
   try {
-    for (EdgeChange const& change : changes) {
+    for (EdgeChange const& change : strippedRight_) {
       edges.setRightEdgeModificationLength(change.group, media_, change.length);
       ++lengthsSet;
     }
-    for (std::size_t g = 0; g < changes.size(); ++g) {
-      for (std::size_t m = 0; m < changes[g].modifications.size(); ++m) {
-        edges.addRightEdgeModification(changes[g].group, media_, changes[g].modifications[m]);
-        added.emplace_back(g, m);
-      }
+    for (EdgeChange& change : strippedRight_) {
+      putBack(edges, change);
+      ++groupsDone;
     }
   } catch (...) {
-    // What was added goes again, newest first, then the lengths go back.
-    for (auto done = added.rbegin(); done != added.rend(); ++done) {
-      EdgeChange const& change = changes[done->first];
-      edges.removeRightEdgeModification(change.group, media_,
-                                        change.modifications[done->second].parameter());
+    // What was put back comes off again, newest first, then the lengths go back.
+    for (std::size_t g = std::min(groupsDone + 1, strippedRight_.size()); g-- > 0;) {
+      takeOff(edges, strippedRight_[g]);
     }
     for (std::size_t g = lengthsSet; g-- > 0;) {
-      edges.setRightEdgeModificationLength(changes[g].group, media_, current[g]);
+      edges.setRightEdgeModificationLength(strippedRight_[g].group, media_,
+                                           strippedRight_[g].lengthBefore);
     }
     throw;
   }
@@ -119,45 +109,61 @@ EdgeModCloneCmd::EdgeChange const* EdgeModCloneCmd::findGroup(EdgeChanges const&
   return nullptr;
 }
 
-EdgeModCloneCmd::EdgeChanges EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler,
-                                                              Groups const& groups) const {
-  // Listed before the first change: each group's right length and modifications.
+EdgeModCloneCmd::EdgeChanges EdgeModCloneCmd::listRightEdges(Groups const& groups) const {
   EdgeChanges changes;
   changes.reserve(groups.size());
-  std::size_t total = 0;
   for (std::string const& group : groups) {
-    changes.push_back(EdgeChange{group, media_->rightEdgeModificationLength(group),
-                                 media_->rightEdgeModifications(group)});
-    total += changes.back().modifications.size();
+    std::span<EdgeModification const> const modifications =
+        media_->storedRightEdgeModifications(group);
+    EdgeChange change{group, media_->rightEdgeModificationLength(group), SafeRational(0), {}, {}};
+    change.modifications.reserve(modifications.size());
+    change.parameters.reserve(modifications.size());
+    for (EdgeModification const& modification : modifications) {
+      change.parameters.push_back(modification.parameter());
+    }
+    changes.push_back(std::move(change));
   }
-  std::vector<std::pair<std::size_t, std::size_t>> removed;
-  removed.reserve(total);
+  return changes;
+}
+
+void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes) const {
   std::size_t lengthsSet = 0;
+  std::size_t groupsDone = 0;
   try {
     for (EdgeChange const& change : changes) {
       handler.setRightEdgeModificationLength(change.group, media_, SafeRational(0));
       ++lengthsSet;
     }
-    // Each group's modifications come off from the last, so that putting back the ones taken
-    // off, newest first, restores each list in its order.
-    for (std::size_t g = 0; g < changes.size(); ++g) {
-      for (std::size_t m = changes[g].modifications.size(); m-- > 0;) {
-        handler.removeRightEdgeModification(changes[g].group, media_,
-                                            changes[g].modifications[m].parameter());
-        removed.emplace_back(g, m);
-      }
+    for (EdgeChange& change : changes) {
+      takeOff(handler, change);
+      ++groupsDone;
     }
   } catch (...) {
-    for (auto done = removed.rbegin(); done != removed.rend(); ++done) {
-      EdgeChange const& change = changes[done->first];
-      handler.addRightEdgeModification(change.group, media_, change.modifications[done->second]);
+    for (std::size_t g = std::min(groupsDone + 1, changes.size()); g-- > 0;) {
+      putBack(handler, changes[g]);
     }
     for (std::size_t g = lengthsSet; g-- > 0;) {
       handler.setRightEdgeModificationLength(changes[g].group, media_, changes[g].length);
     }
     throw;
   }
-  return changes;
+}
+
+void EdgeModCloneCmd::takeOff(EdgeModCommandHandler& handler, EdgeChange& change) const {
+  // From the last, each into the room made for it, so that putting them back from the newest
+  // taken off restores the list in its order.
+  for (std::size_t m = change.parameters.size() - change.modifications.size(); m-- > 0;) {
+    change.modifications.push_back(
+        handler.removeRightEdgeModification(change.group, media_, change.parameters[m]));
+  }
+}
+
+void EdgeModCloneCmd::putBack(EdgeModCommandHandler& handler, EdgeChange& change) const {
+  while (!change.modifications.empty()) {
+    handler.restoreRightEdgeModification(change.group, media_,
+                                         std::move(change.modifications.back()));
+    change.modifications.pop_back();
+  }
 }
 
 }  // namespace Orvanta

@@ -13,6 +13,8 @@ namespace Orvanta {
 
 class EdgeModCommandHandler;
 class Media;
+template <typename T>
+class Parameter;
 
 // Makes a copy of a media for a cut and divides the media's edge modifications between the
 // two: the media keeps its left edges and gives up its right edges, the copy gets the right
@@ -56,12 +58,19 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
  private:
   using Groups = std::vector<std::string>;
 
-  // One group's right edge of the media: its length and modifications, as a step lists them
-  // before its first change.
+  // One group's right edge of the media, listed with room for everything a step and its undo
+  // move, before the first change: so that an undo (and the putting back of a step that
+  // failed) needs no memory.
   struct EdgeChange {
     std::string group;
+    // The length the media's edge gives back, and the one an undo found (put back when it
+    // fails).
     SafeRational length;
+    SafeRational lengthBefore;
+    // The modifications taken off, newest taken last, with room for all of them.
     std::vector<EdgeModification> modifications;
+    // The parameters of the edge's modifications, in the edge's order.
+    std::vector<std::shared_ptr<Parameter<double> const>> parameters;
   };
   using EdgeChanges = std::vector<EdgeChange>;
 
@@ -69,9 +78,15 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   static EdgeChange const* findGroup(EdgeChanges const& changes, std::string const& group);
   // The copy's edges made as described above.
   void prepareClone(Media& copy, Groups const& groups) const;
-  // The media's right edges taken off through `handler`, or, when that fails, left as they
-  // were. Answers each group's right edge as it was, in the order of `groups`.
-  EdgeChanges stripRightEdges(EdgeModCommandHandler& handler, Groups const& groups) const;
+  // Each group's right edge of the media, in the order of `groups`, nothing taken off yet.
+  EdgeChanges listRightEdges(Groups const& groups) const;
+  // The media's right edges taken off through `handler` into `changes`, or, when that fails,
+  // left as they were.
+  void stripRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes) const;
+  // Takes off the modifications of `change` still on the media, from the last; puts back
+  // those taken off, from the newest taken off.
+  void takeOff(EdgeModCommandHandler& handler, EdgeChange& change) const;
+  void putBack(EdgeModCommandHandler& handler, EdgeChange& change) const;
 
   std::shared_ptr<Media const> media_;
   std::shared_ptr<Media> mediaClone_;

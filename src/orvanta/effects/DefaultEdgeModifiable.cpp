@@ -66,12 +66,18 @@ std::span<EdgeModification const> DefaultEdgeModifiable::storedRightEdgeModifica
 
 void DefaultEdgeModifiable::addLeftEdgeModification(std::string const& group,
                                                     EdgeModification const& modification) {
-  add(leftEdgeMods_, group, modification);
+  listToAddTo(leftEdgeMods_, group, modification).push_back(modification);
 }
 
 void DefaultEdgeModifiable::addRightEdgeModification(std::string const& group,
                                                      EdgeModification const& modification) {
-  add(rightEdgeMods_, group, modification);
+  listToAddTo(rightEdgeMods_, group, modification).push_back(modification);
+}
+
+void DefaultEdgeModifiable::restoreRightEdgeModification(std::string const& group,
+                                                         EdgeModification&& modification) {
+  // Left as it was when there is no room for it.
+  listToAddTo(rightEdgeMods_, group, modification).push_back(std::move(modification));
 }
 
 EdgeModification DefaultEdgeModifiable::removeLeftEdgeModification(
@@ -138,8 +144,8 @@ std::span<EdgeModification const> DefaultEdgeModifiable::modifications(Edge cons
   return found->second.modifications;
 }
 
-void DefaultEdgeModifiable::add(Edge& edge, std::string const& group,
-                                EdgeModification const& modification) {
+std::vector<EdgeModification>& DefaultEdgeModifiable::listToAddTo(
+    Edge& edge, std::string const& group, EdgeModification const& modification) {
   std::vector<EdgeModification>& list = edge[group].modifications;
   Parameter<double> const* const parameter = modification.parameter().get();
   if (parameter == nullptr) {
@@ -151,7 +157,7 @@ void DefaultEdgeModifiable::add(Edge& edge, std::string const& group,
   if (taken) {
     throw OrvantaException("trying to add an edge mod for a parameter already with a mod");
   }
-  list.push_back(modification);
+  return list;
 }
 
 EdgeModification DefaultEdgeModifiable::remove(Edge& edge, std::string const& group,
@@ -164,7 +170,7 @@ EdgeModification DefaultEdgeModifiable::remove(Edge& edge, std::string const& gr
   if (found == list.end()) {
     throw OrvantaException(message);
   }
-  EdgeModification removed = *found;
+  EdgeModification removed = std::move(*found);
   list.erase(found);
   return removed;
 }

@@ -63,8 +63,12 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
                                EdgeModification const& modification) override;
   void addRightEdgeModification(std::string const& group,
                                 EdgeModification const& modification) override;
+  // Takes `modification` over; allocates nothing when the group's list has room.
+  void restoreRightEdgeModification(std::string const& group,
+                                    EdgeModification&& modification) override;
 
-  // Removes the first modification of that parameter object; throws OrvantaException
+  // Removes the first modification of that parameter object and hands it over (nothing is
+  // copied); throws OrvantaException
   // "trying to remove non existant left edge mod" (or "right") when there is none.
   EdgeModification removeLeftEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
@@ -88,7 +92,10 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
   SafeRational storedLength(Edge const& edge, std::string const& group) const;
   static std::span<EdgeModification const> modifications(Edge const& edge,
                                                          std::string const& group);
-  static void add(Edge& edge, std::string const& group, EdgeModification const& modification);
+  // The list of `group` on `edge` (made when absent), once `modification` passed the checks
+  // of an addition.
+  static std::vector<EdgeModification>& listToAddTo(Edge& edge, std::string const& group,
+                                                    EdgeModification const& modification);
   static EdgeModification remove(Edge& edge, std::string const& group,
                                  Parameter<double> const* parameter, char const* message);
 

@@ -4,4 +4,9 @@ namespace Orvanta {
 
 EdgeModifiable::~EdgeModifiable() = default;
 
+void EdgeModifiable::restoreRightEdgeModification(std::string const& group,
+                                                  EdgeModification&& modification) {
+  addRightEdgeModification(group, modification);
+}
+
 }  // namespace Orvanta

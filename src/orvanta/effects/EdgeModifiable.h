@@ -51,6 +51,13 @@ class ORVANTA_EXPORT EdgeModifiable {
   virtual void addRightEdgeModification(std::string const& group,
                                         EdgeModification const& modification) = 0;
 
+  // Puts back on a group's right edge a modification that `removeRightEdgeModification` took
+  // out, taking it over rather than copying it: with the room its list kept, the undo of a
+  // removal needs no memory. The checks are those of `addRightEdgeModification`; by default
+  // it is `addRightEdgeModification`, a copy.
+  virtual void restoreRightEdgeModification(std::string const& group,
+                                            EdgeModification&& modification);
+
   // Takes the modification of `parameter` out of a group's edge and returns it.
   virtual EdgeModification removeLeftEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;

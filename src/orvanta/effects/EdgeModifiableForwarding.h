@@ -73,6 +73,8 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
                                EdgeModification const& modification) override;
   void addRightEdgeModification(std::string const& group,
                                 EdgeModification const& modification) override;
+  void restoreRightEdgeModification(std::string const& group,
+                                    EdgeModification&& modification) override;
   EdgeModification removeLeftEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
   EdgeModification removeRightEdgeModification(

@@ -87,6 +87,13 @@ void EdgeModifiableForwarding<Holder, kReads>::addRightEdgeModification(
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
+void EdgeModifiableForwarding<Holder, kReads>::restoreRightEdgeModification(
+    std::string const& group, EdgeModification&& modification) {
+  edgeModifications_->restoreRightEdgeModification(group, std::move(modification));
+  holder().reportChange();
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
 EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeLeftEdgeModification(
     std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
   EdgeModification removed =

@@ -46,6 +46,12 @@ void DefaultEdgeModCommandHandler::addRightEdgeModification(
   mutableTarget(target).addRightEdgeModification(groupName, modification);
 }
 
+void DefaultEdgeModCommandHandler::restoreRightEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification&& modification) {
+  mutableTarget(target).restoreRightEdgeModification(groupName, std::move(modification));
+}
+
 EdgeModification DefaultEdgeModCommandHandler::removeLeftEdgeModification(
     std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {

@@ -29,6 +29,9 @@ class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler
   void addRightEdgeModification(std::string const& groupName,
                                 std::shared_ptr<EdgeModifiable const> target,
                                 EdgeModification const& modification) override;
+  void restoreRightEdgeModification(std::string const& groupName,
+                                    std::shared_ptr<EdgeModifiable const> target,
+                                    EdgeModification&& modification) override;
   EdgeModification removeLeftEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) override;

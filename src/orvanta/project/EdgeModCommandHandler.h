@@ -33,6 +33,11 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
   virtual void addRightEdgeModification(std::string const& groupName,
                                         std::shared_ptr<EdgeModifiable const> target,
                                         EdgeModification const& modification) = 0;
+  // Puts back a modification that `removeRightEdgeModification` took off, taking it over:
+  // the undo of a removal then needs no memory. By default `addRightEdgeModification`, a copy.
+  virtual void restoreRightEdgeModification(std::string const& groupName,
+                                            std::shared_ptr<EdgeModifiable const> target,
+                                            EdgeModification&& modification);
   // The removed modification, for the undo.
   virtual EdgeModification removeLeftEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,

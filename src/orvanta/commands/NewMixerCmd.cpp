@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/timeline/AudioMixer.h"
+#include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
@@ -41,7 +43,7 @@ std::shared_ptr<Mixer> replacing(CommandHandler& handler, std::string const& nam
   try {
     return step();
   } catch (...) {
-    handler.newMixer(name, displaced);
+    detail::reverseOrFail([&] { handler.newMixer(name, displaced); });
     throw;
   }
 }
@@ -61,9 +63,18 @@ std::string NewMixerCmd::description() const {
 }
 
 bool NewMixerCmd::execute(CommandHandler* handler) {
-  std::shared_ptr<Mixer> displaced = displaceable(*handler->timeline(), name_);
-  createdMixer_ =
-      replacing(*handler, name_, displaced, [handler, this] { return handler->newMixer(name_); });
+  std::shared_ptr<Timeline> const timeline = handler->timeline();
+  std::shared_ptr<Mixer> displaced = displaceable(*timeline, name_);
+  if (displaced == nullptr) {
+    createdMixer_ = handler->newMixer(name_);
+  } else {
+    // Made before the displaced mixer leaves, so that taking its place needs no memory.
+    std::shared_ptr<Mixer> const made = GenericMixer::create(timeline->projectMutex());
+    createdMixer_ = replacing(*handler, name_, displaced, [handler, &made, this] {
+      handler->newMixer(name_, made);
+      return made;
+    });
+  }
   displacedMixer_ = std::move(displaced);
   return true;
 }
@@ -74,7 +85,7 @@ bool NewMixerCmd::unexecute(CommandHandler* handler) {
     try {
       handler->newMixer(name_, displacedMixer_);
     } catch (...) {
-      handler->newMixer(name_, createdMixer_);
+      detail::reverseOrFail([&] { handler->newMixer(name_, createdMixer_); });
       throw;
     }
   }

@@ -8,6 +8,7 @@
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/project/SourceBin.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Track.h"
 
 namespace Orvanta {
 namespace {
@@ -38,10 +39,15 @@ void checkMedia(SourceBin const* sourceBin, Media const& media) {
       return;
     case detail::GuardCheck::MixerMedia:
       // Each media of the group's own mixer in the mixer's order, depth first.
+      // Read in place, without a list: putting a removed group back needs no memory.
       if (auto const* const group = dynamic_cast<Group const*>(&media)) {
-        std::shared_ptr<Mixer::MediaVector const> const inside = group->mixer()->allMedias();
-        for (std::shared_ptr<Media const> const& part : *inside) {
-          checkMedia(sourceBin, *part);
+        std::shared_ptr<Mixer const> const inside = group->mixer();
+        for (auto track = inside->trackBegin(), tracks = inside->trackEnd(); track != tracks;
+             ++track) {
+          Track const& reader = **track;
+          for (auto part = reader.mediaBegin(), end = reader.mediaEnd(); part != end; ++part) {
+            checkMedia(sourceBin, *part->second);
+          }
         }
         return;
       }

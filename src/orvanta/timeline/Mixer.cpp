@@ -50,7 +50,10 @@ void setSoleParent(std::weak_ptr<Parent>& slot, std::weak_ptr<Parent> parent,
 
 Mixer::Mixer(std::weak_ptr<ThreadSafe const> projectMutex)
     : SubTimeline(projectMutex),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {}
+      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {
+  // Room for the one that adopts the mixer, a timeline or a group: adopting needs no memory.
+  addObservers_.reserve(1);
+}
 
 Mixer::Mixer(Mixer const& other)
     : SubTimeline(other),
@@ -63,6 +66,7 @@ Mixer::Mixer(Mixer const& other)
       GroupMixer(other),
       ident_(other.ident_->clone()),
       metaData_(cloneMetaData(other.currentMetaData())) {
+  addObservers_.reserve(1);
   tracks_.reserve(other.tracks_.size());
   for (std::shared_ptr<Track> const& track : other.tracks_) {
     tracks_.push_back(sharedClone<Track>(*track));
@@ -147,8 +151,7 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   // Everything that may fail comes first: room for the track, the media to relay, and the
   // track's add observer, the last of the changes that can fail.
   detail::roomForOneMore(tracks_);
-  std::shared_ptr<Track::MediaList const> const medias =
-      addObservers_.empty() ? nullptr : track->allMedias();
+  std::shared_ptr<Track::MediaList const> const medias = mediaToRelay(*track);
   track->attachAddObserver(this);
   auto const position = index == -1 ? tracks_.end() : tracks_.begin() + index;
   tracks_.insert(position, track);
@@ -168,8 +171,7 @@ RemoveTrackInfo Mixer::removeTrackImpl(std::shared_ptr<Track const> const& track
                                                        track);
   }
   RemoveTrackInfo removed(*entry, static_cast<int>(entry - tracks_.begin()));
-  std::shared_ptr<Track::MediaList const> const medias =
-      addObservers_.empty() ? nullptr : track->allMedias();
+  std::shared_ptr<Track::MediaList const> const medias = mediaToRelay(*track);
   unwire(**entry);
   tracks_.erase(entry);
   if (medias != nullptr) {
@@ -304,6 +306,19 @@ void Mixer::onTrackRemoveMedia(std::shared_ptr<Track const> track,
   std::shared_ptr<Mixer const> const self = shared_from_this();
   addObservers_.forEach(
       [&](MixerAddObserver& observer) { observer.onMixerRemoveMedia(self, track, media); });
+}
+
+std::shared_ptr<Track::MediaList const> Mixer::mediaToRelay(Track const& track) const {
+  if (addObservers_.empty()) {
+    return nullptr;
+  }
+  if (track.numMedias() == 0) {
+    // One empty list for every empty track, owned by nobody: taking back a track's creation
+    // needs no memory.
+    static Track::MediaList const none;
+    return std::shared_ptr<Track::MediaList const>(std::shared_ptr<void>(), &none);
+  }
+  return track.allMedias();
 }
 
 void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track,

@@ -335,6 +335,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // `toXML` with no extra text.
   void writeXML(XMLOptions& options, int indentation) const override;
 
+  // The media of `track` to relay with its arrival or departure, listed before the change;
+  // null when no add observer listens.
+  std::shared_ptr<std::vector<std::shared_ptr<Media const>> const> mediaToRelay(
+      Track const& track) const;
   // Tells each add observer, in order, of `track` and its `medias` (listed before the change):
   // added (outside in) or removed (inside out).
   void relayTrackAdded(std::shared_ptr<Track const> const& track,

@@ -396,7 +396,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   // What may fail comes first: the entry (made empty for a new name and dropped again when a
   // later step fails), room to remember a replaced mixer, the contents to relay, and the
   // adoption, the last of them.
-  auto const [entry, made] = mixers_.try_emplace(name);
+  auto const [entry, made] = emplaceEntry(name);
   TrackContents contents;
   try {
     if (entry->second != nullptr) {
@@ -409,7 +409,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
     adoptMixer(*mixer);
   } catch (...) {
     if (made) {
-      mixers_.erase(entry);
+      spareEntry_ = mixers_.extract(entry);
     }
     throw;
   }
@@ -421,6 +421,17 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
     relayMixerAdded(addObservers_, shared_from_this(), mixer, contents);
   }
   reportChange();
+}
+
+std::pair<Timeline::MixerMap::iterator, bool> Timeline::emplaceEntry(std::string const& name) {
+  auto const entry = mixers_.find(name);
+  if (entry != mixers_.end()) {
+    return {entry, false};
+  }
+  if (!spareEntry_.empty() && spareEntry_.key() == name) {
+    return {mixers_.insert(std::move(spareEntry_)).position, true};
+  }
+  return mixers_.try_emplace(name);
 }
 
 void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
@@ -438,7 +449,9 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
     std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
     TrackContents const contents = self != nullptr ? contentsOf(*entry->second) : TrackContents();
     std::shared_ptr<Mixer> const removed = entry->second;
-    mixers_.erase(entry);
+    // The entry is kept: putting a mixer back under its name needs no memory.
+    spareEntry_ = mixers_.extract(entry);
+    spareEntry_.mapped().reset();
     releaseMixer(*removed);
     if (self != nullptr) {
       relayMixerRemoved(addObservers_, self, removed, contents);
@@ -666,9 +679,13 @@ int Timeline::numTracks() const {
 
 bool Timeline::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
   ProjectReadLock lock(projectMutex());
-  std::vector<Mixer const*> const mixers = mixersInOrder();
-  return std::any_of(mixers.begin(), mixers.end(),
-                     [&source](Mixer const* mixer) { return mixer->hasInstanceOf(source); });
+  // Without a list of the mixers: unloading a source, the undo of its loading, needs no memory.
+  auto const holds = [&source](Mixer const* mixer) {
+    return mixer != nullptr && mixer->hasInstanceOf(source);
+  };
+  return holds(visualMixer_.get()) || holds(audioMixer_.get()) ||
+         std::any_of(mixers_.begin(), mixers_.end(),
+                     [&holds](auto const& entry) { return holds(entry.second.get()); });
 }
 
 std::shared_ptr<Timeline::MediaVector> Timeline::allMedias() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/effects/CompositionFrame.h"
@@ -407,6 +408,9 @@ class ORVANTA_EXPORT Timeline : public SubProject,
  private:
   // Watches `mixer` and becomes its parent.
   void adoptMixer(Mixer& mixer);
+  // The entry of `name`, and whether it is new (empty then): the spare entry when it has that
+  // name, else a new one.
+  std::pair<MixerMap::iterator, bool> emplaceEntry(std::string const& name);
   // Lets `mixer` go: no parent, not watched.
   void releaseMixer(Mixer& mixer);
   // The mixers in query order: visual, audio, then named in name order; absent ones left out.
@@ -420,6 +424,8 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<AudioMixer> audioMixer_;
   std::shared_ptr<LeftParameter<std::string>> marker_;
   MixerMap mixers_;
+  // The entry of the named mixer removed last, kept empty for a mixer put back under its name.
+  MixerMap::node_type spareEntry_;
   std::shared_ptr<Attribute<float>> width_;
   std::shared_ptr<Attribute<float>> height_;
   std::shared_ptr<Attribute<Color>> backgroundColor_;

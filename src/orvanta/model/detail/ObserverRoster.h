@@ -28,6 +28,8 @@ class ObserverRoster {
   ObserverRoster& operator=(ObserverRoster const&) = delete;
 
   void attach(Observer* observer) { observers_.push_back(observer); }
+  // Makes room for `count` observers, so that attaching that many needs no memory.
+  void reserve(std::size_t count) { observers_.reserve(count); }
 
   // Removes every entry of `observer`.
   void detach(Observer* observer) {

@@ -568,9 +568,14 @@ TEST_F(GroupTest, ACloneIsIndependentOfItsSource) {
   EXPECT_TRUE(copy->parentTrack().expired());
   EXPECT_TRUE(copy->leftEdgeModifications("fade").empty());
   EXPECT_EQ(copy->trackRange(), source->trackRange());
-  // Copying made the source's captions, so that the copy has a clone of them.
-  EXPECT_TRUE(source->hasCaptions());
-  EXPECT_TRUE(copy->hasCaptions());
+  // Copying changed nothing of the source: neither has captions until they are asked for, and
+  // then each makes its own; a copy made once they exist has a clone of them.
+  EXPECT_FALSE(source->hasCaptions());
+  EXPECT_FALSE(copy->hasCaptions());
+  EXPECT_NE(copy->captions(), source->captions());
+  auto const later = std::dynamic_pointer_cast<Group>(sharedClone<Media>(*source));
+  ASSERT_TRUE(later->hasCaptions());
+  EXPECT_NE(later->captions(), source->captions());
 
   // Editing either leaves the other's document as it was.
   std::string const copyXml = writeXml(*copy);

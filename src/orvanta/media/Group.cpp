@@ -155,8 +155,6 @@ std::shared_ptr<MTVector<std::shared_ptr<Media const>>> Group::allMedias() const
 
 Group* Group::clone() const {
   ProjectReadLock lock(projectMutex());
-  // The copy owns a clone of the captions, which this group makes now if it had none.
-  captions();
   return new Group(*this);
 }
 

@@ -103,8 +103,9 @@ class ORVANTA_EXPORT Group
   ~Group() override;
 
   // A copy as described above, made under the project's read lock and owned by the caller, who
-  // completes it with `setupSharedClone`. Makes this group's captions when it has none yet, so
-  // that the copy has its own clone of them.
+  // completes it with `setupSharedClone`. The copy has a clone of this group's captions when
+  // they were made, and none otherwise (copying changes nothing of this group, so a command
+  // that copies and then fails leaves nothing behind).
   [[nodiscard]] Group* clone() const override;
   // Completes `clone` (a group): the clone decorator is told, the clone becomes its mixer's
   // parent group and the parent of each of its effects.

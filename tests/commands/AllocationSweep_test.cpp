@@ -1,7 +1,9 @@
 // Every command, run through the project, with each allocation of its execute, its undo and its
-// redo refused in turn: a step that fails for want of memory leaves the project's document and
-// both of its history lists exactly as they were, and the same step then succeeds when tried
-// again. A new command joins the table of cases below.
+// redo refused in turn, in two ways: that one allocation alone, with memory again for whatever
+// clean-up follows, and that one with every allocation after it, the clean-up's included. A
+// step that fails for want of memory leaves the project's document and both of its history
+// lists exactly as they were, and the same step then succeeds when tried again. A new command
+// joins the table of cases below.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,6 +87,7 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/RotateFunc.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
@@ -651,6 +655,39 @@ std::vector<SweepCase> const& sweepCases() {
          s.scene.placedBox(mixer->trackAtIndex(1u), 250, 20);
          return UnGroupCmd::create(mixer, group, [](std::shared_ptr<Track const>) { return true; });
        }},
+      {"GroupNested",
+       [](Stage const& s) {
+         // A placed group and a box beside it, grouped into a group of the two.
+         auto const mixer = s.groupingMixer();
+         auto const first = mixer->trackAtIndex(0u);
+         auto const inner = s.group(30);
+         s.scene.project->execute(AddMediaCmd::create(first, inner, 0));
+         auto const grouping = GroupCmd::create(mixer);
+         grouping->addMedia(inner);
+         grouping->addMedia(s.scene.placedBox(mixer->trackAtIndex(1u), 10, 30));
+         return grouping;
+       }},
+      {"UngroupNested",
+       [](Stage const& s) {
+         // A group holding a group and a box, ungrouped onto its mixer.
+         auto const mixer = s.groupingMixer();
+         auto const outer = Group::create(Range<OrvTime>(0, 100), s.scene.project);
+         auto const inside = outer->mixer()->newTrack<GenericTrack>(-1);
+         inside->addMedia(s.group(40), 0);
+         inside->addMedia(s.scene.box(30), 60);
+         s.scene.project->execute(AddMediaCmd::create(mixer->trackAtIndex(0u), outer, 200));
+         return UnGroupCmd::create(mixer, outer, UnGroupCmd::TrackFilter());
+       }},
+      {"CopyNestedGroup",
+       [](Stage const& s) {
+         // A placed group holding a group, copied to the clipboard.
+         auto const outer = Group::create(Range<OrvTime>(0, 60), s.scene.project);
+         outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(s.group(40), 10);
+         s.scene.project->execute(AddMediaCmd::create(s.genericTrack(), outer, 100));
+         return CopySelectClippingCmd::create(s.scene.project->timeline(),
+                                              std::vector<std::shared_ptr<Media const>>{outer},
+                                              "groups");
+       }},
       {"UngroupSplitting",
        [](Stage const& s) {
          // A group showing its time 20..120 of a box across each edge of that window.
@@ -975,10 +1012,11 @@ char const* nameOf(Step step) {
 }
 
 // What a failed step must leave as it was.
-struct Snapshot {
-  std::string document;
-  std::vector<std::shared_ptr<Command const>> undoList;
-  std::vector<std::shared_ptr<Command const>> redoList;
+// What a failed step must leave as it was, besides the document: the history's two lists,
+// entry by entry.
+struct Lists {
+  std::vector<std::shared_ptr<Command const>> undo;
+  std::vector<std::shared_ptr<Command const>> redo;
 };
 
 // Where two documents part, for a short failure message.
@@ -1000,9 +1038,9 @@ std::string firstDifference(std::string const& expected, std::string const& actu
   }
 }
 
-Snapshot snapshotOf(CommandScene const& scene) {
+Lists listsOf(CommandScene const& scene) {
   auto const history = scene.project->commandHistory();
-  return {scene.document(), history->undoCommands(), history->redoCommands()};
+  return {history->undoCommands(), history->redoCommands()};
 }
 
 // One run of a case: the command made, a spare command done and undone so that the redo list
@@ -1036,50 +1074,65 @@ class SweepRun {
     }
   }
 
-  Snapshot snapshot() const { return snapshotOf(stage_.scene); }
+  std::string document() const { return stage_.scene.document(); }
+  Lists lists() const { return listsOf(stage_.scene); }
 
  private:
   Stage stage_;
   std::shared_ptr<Command> command_;
 };
 
-class AllocationSweepTest : public ::testing::TestWithParam<SweepCase> {};
+using Refuse = FailingAllocations::Refuse;
+
+char const* nameOf(Refuse refuse) {
+  return refuse == Refuse::one ? "one" : "everyLater";
+}
+
+class AllocationSweepTest : public ::testing::TestWithParam<std::tuple<SweepCase, Refuse>> {};
 
 TEST_P(AllocationSweepTest, AFailedStepLeavesDocumentAndHistoryAsTheyWere) {
+  auto const& [sweep, refuse] = GetParam();
   for (Step const step : {Step::execute, Step::undo, Step::redo}) {
     SCOPED_TRACE(nameOf(step));
-    // What the step gives when nothing fails.
+    // The document before the step, which every run builds alike (so it is written once), and
+    // what the step gives when nothing fails.
+    std::string before;
     std::string expected;
     {
-      SweepRun run(GetParam(), step);
+      SweepRun run(sweep, step);
+      before = run.document();
       run.take(step);
-      expected = run.snapshot().document;
+      expected = run.document();
     }
     for (int allowed = 0;; ++allowed) {
       SCOPED_TRACE("allocation " + std::to_string(allowed));
-      SweepRun run(GetParam(), step);
-      Snapshot const before = run.snapshot();
+      SweepRun run(sweep, step);
+      Lists const lists = run.lists();
       int refused = 0;
       bool failed = false;
+      bool fatal = false;
       {
-        FailingAllocations failing(allowed, FailingAllocations::Refuse::one);
+        FailingAllocations failing(allowed, refuse);
         try {
           run.take(step);
         } catch (std::bad_alloc const&) {
           failed = true;
+        } catch (OrvantaFatalException const&) {
+          fatal = true;
         }
         refused = failing.refused();
       }
+      ASSERT_FALSE(fatal) << "the project could not roll the failed step back";
       if (failed) {
-        Snapshot const after = run.snapshot();
-        ASSERT_TRUE(after.document == before.document)
-            << "the failed step changed the project at "
-            << firstDifference(before.document, after.document);
-        ASSERT_TRUE(after.undoList == before.undoList) << "the failed step changed the undo list";
-        ASSERT_TRUE(after.redoList == before.redoList) << "the failed step changed the redo list";
+        std::string const after = run.document();
+        ASSERT_TRUE(after == before)
+            << "the failed step changed the project at " << firstDifference(before, after);
+        Lists const afterLists = run.lists();
+        ASSERT_TRUE(afterLists.undo == lists.undo) << "the failed step changed the undo list";
+        ASSERT_TRUE(afterLists.redo == lists.redo) << "the failed step changed the redo list";
         run.take(step);
       }
-      std::string const done = run.snapshot().document;
+      std::string const done = run.document();
       ASSERT_TRUE(done == expected)
           << "the step gave another document at " << firstDifference(expected, done);
       if (refused == 0) {
@@ -1089,9 +1142,12 @@ TEST_P(AllocationSweepTest, AFailedStepLeavesDocumentAndHistoryAsTheyWere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCommand, AllocationSweepTest, ::testing::ValuesIn(sweepCases()),
-                         [](::testing::TestParamInfo<SweepCase> const& info) {
-                           return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(EveryCommand, AllocationSweepTest,
+                         ::testing::Combine(::testing::ValuesIn(sweepCases()),
+                                            ::testing::Values(Refuse::one, Refuse::everyLater)),
+                         [](::testing::TestParamInfo<std::tuple<SweepCase, Refuse>> const& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  nameOf(std::get<1>(info.param));
                          });
 
 }  // namespace

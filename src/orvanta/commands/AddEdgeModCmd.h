@@ -45,9 +45,11 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
   virtual void addEdgeMod(EdgeModCommandHandler* handler,
                           std::shared_ptr<EdgeModifiable const> edgeModifiable,
                           std::string groupName, EdgeModification modification) = 0;
+  // The removal takes its arguments by reference: an undo copies nothing, so needs no memory.
   virtual void removeEdgeMod(EdgeModCommandHandler* handler,
                              std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                             std::string groupName, EdgeModification modification) = 0;
+                             std::string const& groupName,
+                             EdgeModification const& modification) = 0;
 
  protected:
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }

@@ -18,7 +18,8 @@ void AddLeftEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
 
 void AddLeftEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
                                       std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                                      std::string groupName, EdgeModification modification) {
+                                      std::string const& groupName,
+                                      EdgeModification const& modification) {
   handler->removeLeftEdgeModification(groupName, std::move(edgeModifiable),
                                       modification.parameter());
 }

@@ -25,8 +25,8 @@ class ORVANTA_EXPORT AddLeftEdgeModCmd : public CommandBase<AddLeftEdgeModCmd, A
                   std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                   EdgeModification modification) override;
   void removeEdgeMod(EdgeModCommandHandler* handler,
-                     std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
-                     EdgeModification modification) override;
+                     std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                     std::string const& groupName, EdgeModification const& modification) override;
 };
 
 }  // namespace Orvanta

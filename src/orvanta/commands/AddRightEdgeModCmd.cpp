@@ -18,7 +18,8 @@ void AddRightEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
 
 void AddRightEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
                                        std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                                       std::string groupName, EdgeModification modification) {
+                                       std::string const& groupName,
+                                       EdgeModification const& modification) {
   handler->removeRightEdgeModification(groupName, std::move(edgeModifiable),
                                        modification.parameter());
 }

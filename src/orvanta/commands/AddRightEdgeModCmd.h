@@ -25,8 +25,8 @@ class ORVANTA_EXPORT AddRightEdgeModCmd : public CommandBase<AddRightEdgeModCmd,
                   std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                   EdgeModification modification) override;
   void removeEdgeMod(EdgeModCommandHandler* handler,
-                     std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
-                     EdgeModification modification) override;
+                     std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                     std::string const& groupName, EdgeModification const& modification) override;
 };
 
 }  // namespace Orvanta

@@ -8,6 +8,7 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
@@ -73,13 +74,15 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
     }
   } catch (...) {
     // What was put back comes off again, newest first, then the lengths go back.
-    for (std::size_t g = std::min(groupsDone + 1, strippedRight_.size()); g-- > 0;) {
-      takeOff(edges, strippedRight_[g]);
-    }
-    for (std::size_t g = lengthsSet; g-- > 0;) {
-      edges.setRightEdgeModificationLength(strippedRight_[g].group, media_,
-                                           strippedRight_[g].lengthBefore);
-    }
+    detail::reverseOrFail([&] {
+      for (std::size_t g = std::min(groupsDone + 1, strippedRight_.size()); g-- > 0;) {
+        takeOff(edges, strippedRight_[g]);
+      }
+      for (std::size_t g = lengthsSet; g-- > 0;) {
+        edges.setRightEdgeModificationLength(strippedRight_[g].group, media_,
+                                             strippedRight_[g].lengthBefore);
+      }
+    });
     throw;
   }
   return true;
@@ -139,12 +142,14 @@ void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, EdgeChange
       ++groupsDone;
     }
   } catch (...) {
-    for (std::size_t g = std::min(groupsDone + 1, changes.size()); g-- > 0;) {
-      putBack(handler, changes[g]);
-    }
-    for (std::size_t g = lengthsSet; g-- > 0;) {
-      handler.setRightEdgeModificationLength(changes[g].group, media_, changes[g].length);
-    }
+    detail::reverseOrFail([&] {
+      for (std::size_t g = std::min(groupsDone + 1, changes.size()); g-- > 0;) {
+        putBack(handler, changes[g]);
+      }
+      for (std::size_t g = lengthsSet; g-- > 0;) {
+        handler.setRightEdgeModificationLength(changes[g].group, media_, changes[g].length);
+      }
+    });
     throw;
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/timeline/Track.h"
 
@@ -44,10 +45,12 @@ void RemoveMediaCmd<T>::reverse(CommandHandler& handler) {
     }
   } catch (...) {
     // The media put back so far go again, newest first: an undo that fails changes nothing.
-    while (putBack > 0) {
-      auto const& [media, track] = (*removedMedia_)[--putBack];
-      handler.removeMedia(track, media, media->trackRange().start);
-    }
+    detail::reverseOrFail([&] {
+      while (putBack > 0) {
+        auto const& [media, track] = (*removedMedia_)[--putBack];
+        handler.removeMedia(track, media, media->trackRange().start);
+      }
+    });
     throw;
   }
 }

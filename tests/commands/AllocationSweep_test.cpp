@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -100,6 +101,8 @@
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
+#include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
@@ -1075,6 +1078,7 @@ class SweepRun {
   }
 
   std::string document() const { return stage_.scene.document(); }
+  std::shared_ptr<InternalProject> const& project() const { return stage_.scene.project; }
   Lists lists() const { return listsOf(stage_.scene); }
 
  private:
@@ -1148,6 +1152,48 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, AllocationSweepTest,
                          [](::testing::TestParamInfo<std::tuple<SweepCase, Refuse>> const& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   nameOf(std::get<1>(info.param));
+                         });
+
+// The undo of a command that has run needs no memory, so that a pair or a composite that fails
+// for want of it can take back what it did: each command makes what its undo needs when it
+// runs. Undone as in a project's step (under the write lock, with a read lock shared for the
+// step and notifications delayed, all made beforehand), with every allocation refused. The
+// undos that still need memory are listed: they are all or nothing themselves, and a rollback
+// that reaches one with no memory left throws the fatal error.
+class UndoNeedsNoMemory : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
+  static std::set<std::string> const needing{
+      // Taking a vector node's child out again.
+      "AddVectorNodeChild",
+      // A unified media keeps one half's timing while it gives both theirs back.
+      "TrimStartUnified", "TrimEndUnified", "StretchUnified",
+      // The host hears of a mixer or a track coming back with its media, listed then.
+      "NewMixerDisplacing", "RemoveTrack", "RemoveVisualTrack", "RemoveAudioTrack",
+      "RemoveGenericTrack",
+      // The edge modification put back is a copy of the one kept.
+      "RemoveLeftEdgeMod", "RemoveRightEdgeModOfAnEffect"};
+  SweepRun run(GetParam(), Step::undo);
+  std::shared_ptr<InternalProject> const& project = run.project();
+  std::shared_ptr<CommandHistory> const history = project->commandHistory();
+  int refused = 0;
+  {
+    ReadWriteMutex::ScopedWriteLock const lock(*project->mutex());
+    ProjectReadLock::ShareScope const reads{std::weak_ptr<ThreadSafe const>(project)};
+    NotifyDelay const delay;
+    FailingAllocations failing(0);
+    try {
+      history->undo();
+    } catch (std::bad_alloc const&) {
+    }
+    refused = failing.refused();
+  }
+  EXPECT_EQ(refused > 0, needing.contains(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, UndoNeedsNoMemory, ::testing::ValuesIn(sweepCases()),
+                         [](::testing::TestParamInfo<SweepCase> const& info) {
+                           return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -32,7 +32,10 @@ class Parameter;
 // is left as it is. Redo prepares the same copy and strips the media again, without a new copy
 // and without reading the lengths again.
 //
-// A step that fails puts back what it changed of the media before the failure passes on. A
+// A step that fails puts back what it changed of the media before the failure passes on (when
+// that fails too, `OrvantaFatalException` "Error occurred restoring command state after exception
+// thrown during project execution" is thrown instead). An undo needs no memory: what it moves
+// back, and the room for what it would take off again, were made when the edges came off. A
 // command without a media refuses to run, before any change: `OrvantaException` "attempting to
 // use a null media"; a redo without a copy likewise.
 //

@@ -26,8 +26,12 @@ class Mixer;
 // one after `unexecute`, and no mixer stands in the timeline twice. A displaced mixer that is
 // also the timeline's visual or audio mixer, or that a smaller name holds as well, cannot be
 // taken off by itself: the new mixer then simply replaces the entry, and undo leaves it empty.
-// When a step fails after the displaced mixer left, it is registered again before the failure
-// passes, so a refused step changes nothing.
+// The new mixer is made before the displaced one leaves, and the timeline keeps the entry a
+// mixer leaves for its return, so that neither taking the displaced mixer's place nor giving it
+// back needs memory. When a step fails after the displaced mixer left, it is registered again
+// before the failure passes, so a refused step changes nothing; when even that fails,
+// `OrvantaFatalException` "Error occurred restoring command state after exception thrown during
+// project execution" is thrown instead.
 //
 // The description is "NewMixerCmd". Written as `<NewMixerCmd id="1"  />`: neither the name
 // nor a mixer is written.

@@ -24,7 +24,9 @@ class Track;
 // ("attempting to remove a media with a null track") and a media or linked media on no track
 // ("attempting to remove with null parent"). Undo passes the handler's refusals of a put-back
 // (a collision with a media that took the place) once the media put back before it are taken
-// off again: a refused undo changes nothing.
+// off again: a refused undo changes nothing (when taking them off fails too,
+// `OrvantaFatalException` "Error occurred restoring command state after exception thrown during
+// project execution" is thrown instead).
 //
 // Made by `create(track, mediaToRemove)`. Written as
 // `<RemoveMediaCmd id="1" track="…" mediaToRemove="…" />` with the track given at creation.

@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/history/Command.h"
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/history/detail/RequireCommand.h"
@@ -203,8 +204,11 @@ void CommandHistory::moveNewest(Entries& from, Entries& to,
                                 bool (Command::*step)(CommandHandler*)) {
   detail::requireCommand(from.back().get());
   Command& newest = *from.back();
-  // The entry stays where it is until its step has succeeded, and the room it moves into was
-  // made when it was recorded: a failing step loses no entry, and the move cannot fail.
+  // The entry stays where it is until its step has succeeded, and the room it moves into is
+  // there before the step runs (made when the entry was recorded, so this allocates nothing but
+  // after a restore that brought back more entries): a failing step loses no entry, and the
+  // move cannot fail.
+  detail::roomForOneMore(to);
   (newest.*step)(handler_);
   to.push_back(std::move(from.back()));
   from.pop_back();

@@ -492,6 +492,8 @@ std::vector<SweepCase> const& sweepCases() {
          auto const [track, group] = s.placedGroup(10, 40);
          return TrimEndCmd::create(track, group, -10);
        }},
+      {"StretchGroup",
+       [](Stage const& s) { return StretchCmd::create(s.placedGroup(10, 40).second, 1.5); }},
       {"RemoveGroup",
        [](Stage const& s) {
          auto const [track, group] = s.placedGroup(10, 40);

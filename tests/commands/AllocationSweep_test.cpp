@@ -205,6 +205,18 @@ struct Stage {
     return made;
   }
 
+  // The root of the tree of a callout placed by an executed command, a group holding a
+  // rectangle and an ellipse, with the rectangle.
+  std::pair<refcount_ptr<VectorNode>, refcount_ptr<VectorNode>> placedTree() const {
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    refcount_ptr<VectorNode> const first(VectorNode::create(scene.project, "rect", root.get()));
+    first->addValue<double>(scene.project, "x", 3);
+    VectorNode::create(scene.project, "ellipse", root.get());
+    placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return {root, first};
+  }
+
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
@@ -433,6 +445,16 @@ std::vector<SweepCase> const& sweepCases() {
          root->addChild(child.get());
          s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
          return RemoveVectorNodeChildCmd::create(root, child);
+       }},
+      {"AddVectorNodeChildListedBefore",
+       [](Stage const& s) {
+         auto const [root, first] = s.placedTree();
+         return AddVectorNodeChildCmd::create(root, first);
+       }},
+      {"RemoveVectorNodeChildBeforeAnother",
+       [](Stage const& s) {
+         auto const [root, first] = s.placedTree();
+         return RemoveVectorNodeChildCmd::create(root, first);
        }},
       {"RemoveLinked",
        [](Stage const& s) {

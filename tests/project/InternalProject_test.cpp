@@ -915,6 +915,16 @@ TEST_F(ProjectHandler, EditsTheChildrenOfVectorNodesThroughUndoableCommands) {
             "VectorNode::addChild: a node cannot be its own descendant");
   EXPECT_EQ(writeXml(*project), before);
   EXPECT_EQ(project->commandHistory()->undoCommands().size(), undoable);
+
+  // The undo primitives: a child put back at its place, which is then where it stands, and the
+  // entry an addition appended taken out, the earlier one kept.
+  project->restoreVectorNodeChild(root, added, 0);
+  EXPECT_EQ(project->vectorNodeChildIndex(root, added), 0U);
+  EXPECT_EQ(project->vectorNodeChildIndex(root, root->children()[1]), 1U);
+  project->addVectorNodeChild(root, added);
+  project->withdrawVectorNodeChild(root, added);
+  ASSERT_EQ(root->children().size(), 2U);
+  EXPECT_EQ(root->children()[0], added);
 }
 
 // What `call` throws as an `OrvantaException` (or a kind of it), with a failure when it throws
@@ -1031,6 +1041,19 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
        "attempting to use a null vector node"},
       {"removeVectorNodeChild, child", [&] { project->removeVectorNodeChild(node, nullptr); },
        "attempting to use a null vector node child"},
+      {"vectorNodeChildIndex, parent", [&] { project->vectorNodeChildIndex(nullptr, child); },
+       "attempting to use a null vector node"},
+      {"vectorNodeChildIndex, child", [&] { project->vectorNodeChildIndex(node, nullptr); },
+       "attempting to use a null vector node child"},
+      {"restoreVectorNodeChild, parent",
+       [&] { project->restoreVectorNodeChild(nullptr, child, 0); },
+       "attempting to use a null vector node"},
+      {"restoreVectorNodeChild, child", [&] { project->restoreVectorNodeChild(node, nullptr, 0); },
+       "attempting to use a null vector node child"},
+      {"withdrawVectorNodeChild, parent", [&] { project->withdrawVectorNodeChild(nullptr, child); },
+       "attempting to use a null vector node"},
+      {"withdrawVectorNodeChild, child", [&] { project->withdrawVectorNodeChild(node, nullptr); },
+       "attempting to use a null vector node child"},
       {"loadSource", [&] { project->loadSource(std::shared_ptr<Source const>()); },
        "attempting to use a null source"},
       {"unloadSource", [&] { project->unloadSource(nullptr); }, "attempting to use a null source"},
@@ -1146,6 +1169,18 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
       {"their node's child taken off",
        [&] { project->removeVectorNodeChild(theirNode, theirNode->children()[0]); },
        "vector node doesn't belong to project"},
+      {"where their node's child stands",
+       [&] { project->vectorNodeChildIndex(theirNode, theirNode->children()[0]); },
+       "vector node doesn't belong to project"},
+      {"their node's child put back",
+       [&] { project->restoreVectorNodeChild(theirNode, theirNode->children()[0], 0); },
+       "vector node doesn't belong to project"},
+      {"their node's child withdrawn",
+       [&] { project->withdrawVectorNodeChild(theirNode, theirNode->children()[0]); },
+       "vector node doesn't belong to project"},
+      {"their node put back under ours",
+       [&] { project->restoreVectorNodeChild(ourNode, theirNode, 0); },
+       "vector node child doesn't belong to project"},
       {"their effect's range",
        [&] {
          project->changeEffectParameterRange(theirEffect, {RationalTime(1), RationalTime(2)});

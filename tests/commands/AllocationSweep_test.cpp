@@ -881,6 +881,16 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          return UnloadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
        }},
+      {"UnloadSourceListedTwice",
+       [](Stage const& s) {
+         auto const source = s.scene.project->loadSource("clip.avi");
+         s.scene.project->loadSource(source);
+         return UnloadSourceCmd::create(source);
+       }},
+      {"LoadSourceListedBefore",
+       [](Stage const& s) {
+         return LoadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
+       }},
       {"LoadSources",
        [](Stage const&) {
          return LoadSourcesCmd::create(

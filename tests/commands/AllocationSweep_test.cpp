@@ -330,6 +330,19 @@ struct Stage {
   std::shared_ptr<Effect> effect() const {
     return std::make_shared<testing::FakeEffect>("Glow", scene.project);
   }
+  std::shared_ptr<Effect> audioEffect() const {
+    return std::make_shared<testing::FakeEffect>("Captions", scene.project);
+  }
+
+  // A placed unified media holding a picture effect, an audio effect and a picture effect in
+  // that order, the last inserted ahead of the others (so the picture half lists it last).
+  std::shared_ptr<UnifiedMedia> unifiedWithEffects() const {
+    auto const media = placedUnified();
+    media->addEffect(effect());
+    media->addEffect(audioEffect());
+    media->insertEffect(effect(), 0);
+    return media;
+  }
 
   // An effect of a placed box with two double parameters.
   struct EffectWithParameters {
@@ -781,6 +794,19 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          auto const box = s.boxWithEffects(3);
          return RemoveEffectCmd::create(box, std::as_const(*box).effectAtIndex(1));
+       }},
+      {"AddEffectToUnified",
+       [](Stage const& s) {
+         return AddEffectCmd::create(s.unifiedWithEffects(), s.audioEffect());
+       }},
+      {"InsertEffectIntoUnified",
+       [](Stage const& s) {
+         return InsertEffectCmd::create(s.unifiedWithEffects(), s.audioEffect(), 1);
+       }},
+      {"RemoveEffectOfUnified",
+       [](Stage const& s) {
+         auto const media = s.unifiedWithEffects();
+         return RemoveEffectCmd::create(media, std::as_const(*media).effectAtIndex(0));
        }},
       {"SwapEffectOrder",
        [](Stage const& s) { return SwapEffectOrderCmd::create(s.boxWithEffects(3), 0, 2); }},

@@ -415,6 +415,55 @@ TEST_F(UnifiedMediaEffectsTest, RefusesBeforeAnyChange) {
   EXPECT_EQ(placeOf(unplaced), "");
 }
 
+TEST_F(UnifiedMediaEffectsTest, UndoesARemovalAndAnInsertionExactly) {
+  // d, a, b in the unified order, while the picture half lists b before d.
+  auto const a = audioEffect();
+  auto const b = pictureEffect();
+  auto const d = pictureEffect();
+  media->addEffect(a);
+  media->addEffect(b);
+  media->insertEffect(d, 0);
+  ASSERT_EQ(visual->allEffects(), order({b, d}));
+  std::string const before = writeXml(*media);
+
+  // A slot is the place in the half's own list.
+  EXPECT_EQ(media->effectSlot(a), 0);
+  EXPECT_EQ(media->effectSlot(b), 0);
+  EXPECT_EQ(media->effectSlot(d), 1);
+  EXPECT_EQ(media->effectSlot(pictureEffect()), -1);
+  EXPECT_EQ(media->effectSlot(nullptr), -1);
+
+  // A removed effect goes back to its slot with its place, the unified media its parent again.
+  for (auto const& removed : {a, b, d}) {
+    int const slot = media->effectSlot(removed);
+    media->removeEffect(removed);
+    media->restoreEffect(removed, slot);
+    EXPECT_EQ(writeXml(*media), before);
+    EXPECT_EQ(removed->parentEffectable().lock(), std::shared_ptr<Effectable>(media));
+  }
+
+  // An inserted effect is withdrawn with the places its insertion raised, wherever it went.
+  for (int position : {0, 1, 2, 3}) {
+    SCOPED_TRACE(position);
+    auto const e = position % 2 == 0 ? audioEffect() : pictureEffect();
+    media->insertEffect(e, position);
+    EXPECT_EQ(media->withdrawEffect(e), std::make_pair(e, position));
+    EXPECT_EQ(writeXml(*media), before);
+  }
+
+  // Refused before any change.
+  using EffectRefusal = ValueException<std::shared_ptr<Effect const>>;
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->restoreEffect(nullptr, 0); }),
+            "trying to insert a null effect");
+  EXPECT_EQ(messageOf<IndexException>([&] { media->restoreEffect(pictureEffect(), 3); }),
+            "Invalid index:3");
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->withdrawEffect(nullptr); }),
+            "trying to remove a null effect");
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->withdrawEffect(audioEffect()); }),
+            "effect to remove isn't found");
+  EXPECT_EQ(writeXml(*media), before);
+}
+
 TEST_F(UnifiedMediaEffectsTest, PlacesEffectsThatCameWithoutAPlaceLast) {
   auto const a = audioEffect();
   auto const b = pictureEffect();

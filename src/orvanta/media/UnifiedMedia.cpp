@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <boost/lexical_cast.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
@@ -660,6 +663,56 @@ std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(
 
 std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(int position) {
   return removeEffect(std::shared_ptr<Effect const>(placedAt(unifiedEffects(), position).effect));
+}
+
+int UnifiedMedia::effectSlot(std::shared_ptr<Effect const> const& effect) const {
+  ProjectReadLock lock(projectMutex());
+  if (effect == nullptr) {
+    return -1;
+  }
+  Media const& half = *owningHalf(*effect);
+  for (int slot = 0, count = half.numEffects(); slot < count; ++slot) {
+    if (half.effectAtIndex(slot) == effect) {
+      return slot;
+    }
+  }
+  return -1;
+}
+
+void UnifiedMedia::restoreEffect(std::shared_ptr<Effect> effect, int slot) {
+  std::shared_ptr<Media> const self = shared_from_this();
+  if (effect == nullptr) {
+    throw EffectValueException("trying to insert a null effect", effect);
+  }
+  owningHalf(*effect)->insertEffect(effect, slot);
+  effect->setParentEffectable(std::weak_ptr<Effectable>(self));
+}
+
+std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::withdrawEffect(
+    std::shared_ptr<Effect const> effect) {
+  if (effect == nullptr) {
+    throw EffectValueException("trying to remove a null effect", effect);
+  }
+  std::vector<PlacedEffect> const effects = unifiedEffects();
+  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
+    return placed.effect == effect;
+  });
+  // The places the insertion raised are those above the effect's own: each goes down by one.
+  // Their texts are made before anything changes.
+  std::vector<std::pair<std::shared_ptr<Attribute<std::string>>, std::string>> lowered;
+  if (found != effects.end() && found->place) {
+    for (PlacedEffect const& placed : effects) {
+      if (placed.place && *placed.place > *found->place) {
+        lowered.emplace_back(placed.effect->metaDataAttribute(effectIndexKeyName()),
+                             std::to_string(*placed.place - 1));
+      }
+    }
+  }
+  std::shared_ptr<Effect> removed = owningHalf(*effect)->removeEffect(effect).first;
+  for (auto const& [place, text] : lowered) {
+    place->setValue(text);
+  }
+  return {std::move(removed), static_cast<int>(found - effects.begin())};
 }
 
 std::shared_ptr<Effect const> UnifiedMedia::effectAtIndex(int position) const {

@@ -230,6 +230,18 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   std::pair<std::shared_ptr<Effect>, int> removeEffect(
       std::shared_ptr<Effect const> effect) override;
   std::pair<std::shared_ptr<Effect>, int> removeEffect(int position) override;
+  // The effect's index in its half's own list; -1 when that half does not hold it. Read-locked.
+  int effectSlot(std::shared_ptr<Effect const> const& effect) const override;
+  // The undo of `removeEffect`: puts the effect back at `slot` of its half's own list, keeping
+  // its place, and makes the unified media its parent effectable again. Refuses as
+  // `insertEffect` does (a null effect: "trying to insert a null effect"; a slot outside the
+  // half's list: `IndexException`), before any change.
+  void restoreEffect(std::shared_ptr<Effect> effect, int slot) override;
+  // The undo of `addEffect` and `insertEffect`: takes the effect out of its half and moves every
+  // place above its own down by one, as they were before the insertion raised them; answers as
+  // `removeEffect` and refuses what it refuses, before any change.
+  std::pair<std::shared_ptr<Effect>, int> withdrawEffect(
+      std::shared_ptr<Effect const> effect) override;
   // Read-locked.
   std::shared_ptr<Effect const> effectAtIndex(int position) const override;
   std::shared_ptr<Effect> effectAtIndex(int position) override;

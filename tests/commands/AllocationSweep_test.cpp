@@ -851,6 +851,22 @@ std::vector<SweepCase> const& sweepCases() {
                                                  EdgeModification(placed.second, FadeInFunc()));
          return RemoveRightEdgeModCmd::create(placed.effect, "fade", placed.first);
        }},
+      {"RemoveLeftEdgeModOfUnified",
+       [](Stage const& s) {
+         // The modifications of the picture's opacity, then of the sound's volume.
+         auto const media = s.placedUnified();
+         std::shared_ptr<Parameter<double> const> opacity;
+         std::shared_ptr<Parameter<double> const> volume;
+         std::as_const(*media).accessInternals(
+             [&](std::shared_ptr<AudioMedia const> const& audio,
+                 std::shared_ptr<VisualMedia const> const& visual) {
+               opacity = visual->opacity();
+               volume = audio->volume();
+             });
+         media->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+         media->addLeftEdgeModification("fade", EdgeModification(volume, FadeInFunc()));
+         return RemoveLeftEdgeModCmd::create(media, "fade", opacity);
+       }},
       {"EdgeModClone", [](Stage const& s) { return EdgeModCloneCmd::create(s.fadedBox()); }},
       {"AddLink",
        [](Stage const& s) {

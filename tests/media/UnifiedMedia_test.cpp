@@ -4,12 +4,16 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Rect.h"
@@ -23,6 +27,8 @@
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/VectorParam.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -483,6 +489,37 @@ TEST_F(UnifiedMediaEffectsTest, PlacesEffectsThatCameWithoutAPlaceLast) {
   // A place that is no number cannot be ordered.
   b->metaDataAttribute(UnifiedMedia::effectIndexKeyName())->setValue("first");
   EXPECT_THROW(media->allEffects(), boost::bad_lexical_cast);
+}
+
+TEST_F(UnifiedMediaTest, PutsARemovedEdgeModificationBackAtItsPlaceInItsHalf) {
+  auto const audio = sound();
+  auto const visual = picture();
+  auto const media = unified(audio, visual);
+  // The picture's two modifications read first, then the sound's.
+  std::vector<std::shared_ptr<Parameter<double> const>> const parameters{
+      std::as_const(*visual).opacity(), std::as_const(*visual).translation()->at(0),
+      std::as_const(*audio).volume()};
+  for (auto const& parameter : parameters) {
+    media->addLeftEdgeModification("fade", EdgeModification(parameter, FadeInFunc()));
+    media->addRightEdgeModification("fade", EdgeModification(parameter, FadeOutFunc()));
+  }
+  std::string const before = writeXml(*media);
+  for (std::size_t index = 0; index < parameters.size(); ++index) {
+    SCOPED_TRACE(index);
+    media->restoreLeftEdgeModification(
+        "fade", media->removeLeftEdgeModification("fade", parameters[index]), index);
+    media->restoreRightEdgeModification(
+        "fade", media->removeRightEdgeModification("fade", parameters[index]), index);
+    EXPECT_EQ(writeXml(*media), before);
+  }
+
+  // The sound's modification cannot go back into the picture's part of the list.
+  EdgeModification const removed = media->removeLeftEdgeModification("fade", parameters[2]);
+  EXPECT_EQ(
+      messageOf<IndexException>([&] { media->restoreLeftEdgeModification("fade", removed, 1); }),
+      "Invalid index:1");
+  media->restoreLeftEdgeModification("fade", removed, 2);
+  EXPECT_EQ(writeXml(*media), before);
 }
 
 TEST_F(UnifiedMediaTest, CopiesAreIndependentOfTheOriginal) {

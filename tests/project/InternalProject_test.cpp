@@ -855,6 +855,11 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
             media->opacity());
   EXPECT_TRUE(media->leftEdgeModifications("fade").empty());
   EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
+
+  edges->restoreLeftEdgeModification("fade", media, fade, 0);
+  edges->restoreRightEdgeModification("fade", media, fade, 0);
+  EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
+  EXPECT_EQ(media->rightEdgeModifications("fade").size(), 1U);
 }
 
 TEST_F(ProjectHandler, EditsTheChildrenOfVectorNodesThroughUndoableCommands) {
@@ -1100,6 +1105,12 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
        "attempting to use a null target"},
       {"removeRightEdgeModification",
        [&] { edges->removeRightEdgeModification("fade", nullptr, media->opacity()); },
+       "attempting to use a null target"},
+      {"restoreLeftEdgeModification",
+       [&] { edges->restoreLeftEdgeModification("fade", nullptr, fade, 0); },
+       "attempting to use a null target"},
+      {"restoreRightEdgeModification",
+       [&] { edges->restoreRightEdgeModification("fade", nullptr, fade, 0); },
        "attempting to use a null target"},
   };
   std::string const before = writeXml(*project);

@@ -1,8 +1,12 @@
 #include "orvanta/effects/DefaultEdgeModifiable.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <optional>
 #include <utility>
 
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/parameters/Parameter.h"
@@ -66,12 +70,24 @@ std::span<EdgeModification const> DefaultEdgeModifiable::storedRightEdgeModifica
 
 void DefaultEdgeModifiable::addLeftEdgeModification(std::string const& group,
                                                     EdgeModification const& modification) {
-  add(leftEdgeMods_, group, modification);
+  add(leftEdgeMods_, group, modification, std::nullopt);
 }
 
 void DefaultEdgeModifiable::addRightEdgeModification(std::string const& group,
                                                      EdgeModification const& modification) {
-  add(rightEdgeMods_, group, modification);
+  add(rightEdgeMods_, group, modification, std::nullopt);
+}
+
+void DefaultEdgeModifiable::restoreLeftEdgeModification(std::string const& group,
+                                                        EdgeModification const& modification,
+                                                        std::size_t index) {
+  add(leftEdgeMods_, group, modification, index);
+}
+
+void DefaultEdgeModifiable::restoreRightEdgeModification(std::string const& group,
+                                                         EdgeModification const& modification,
+                                                         std::size_t index) {
+  add(rightEdgeMods_, group, modification, index);
 }
 
 EdgeModification DefaultEdgeModifiable::removeLeftEdgeModification(
@@ -139,7 +155,8 @@ std::span<EdgeModification const> DefaultEdgeModifiable::modifications(Edge cons
 }
 
 void DefaultEdgeModifiable::add(Edge& edge, std::string const& group,
-                                EdgeModification const& modification) {
+                                EdgeModification const& modification,
+                                std::optional<std::size_t> index) {
   std::vector<EdgeModification>& list = edge[group].modifications;
   Parameter<double> const* const parameter = modification.parameter().get();
   if (parameter == nullptr) {
@@ -151,7 +168,15 @@ void DefaultEdgeModifiable::add(Edge& edge, std::string const& group,
   if (taken) {
     throw OrvantaException("trying to add an edge mod for a parameter already with a mod");
   }
-  list.push_back(modification);
+  if (!index) {
+    list.push_back(modification);
+    return;
+  }
+  if (*index > list.size()) {
+    throw IndexException(
+        static_cast<int>(std::min<std::size_t>(*index, std::numeric_limits<int>::max())));
+  }
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(*index), modification);
 }
 
 EdgeModification DefaultEdgeModifiable::remove(Edge& edge, std::string const& group,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,14 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
   void addRightEdgeModification(std::string const& group,
                                 EdgeModification const& modification) override;
 
+  // Inserts a copy of `modification` at `index` of the group's edge, refused as an addition is
+  // and, past the end of the list, with `IndexException`, before any change (the group comes
+  // into being all the same).
+  void restoreLeftEdgeModification(std::string const& group, EdgeModification const& modification,
+                                   std::size_t index) override;
+  void restoreRightEdgeModification(std::string const& group, EdgeModification const& modification,
+                                    std::size_t index) override;
+
   // Removes the first modification of that parameter object; throws OrvantaException
   // "trying to remove non existant left edge mod" (or "right") when there is none.
   EdgeModification removeLeftEdgeModification(
@@ -88,7 +98,9 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
   SafeRational storedLength(Edge const& edge, std::string const& group) const;
   static std::span<EdgeModification const> modifications(Edge const& edge,
                                                          std::string const& group);
-  static void add(Edge& edge, std::string const& group, EdgeModification const& modification);
+  // Appends `modification` to the group's list, or inserts it at `index`.
+  static void add(Edge& edge, std::string const& group, EdgeModification const& modification,
+                  std::optional<std::size_t> index);
   static EdgeModification remove(Edge& edge, std::string const& group,
                                  Parameter<double> const* parameter, char const* message);
 

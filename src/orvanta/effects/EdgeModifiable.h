@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,7 +16,7 @@ namespace Orvanta {
 // a left list applied over the first part of the holder's time range and a right list over
 // its last part, and a length for each edge. `DefaultEdgeModifiable` is the implementation;
 // holders own one, forward every operation to it and notify their observers after each of
-// the six changes.
+// the eight changes.
 class ORVANTA_EXPORT EdgeModifiable {
  public:
   virtual ~EdgeModifiable();
@@ -56,6 +57,16 @@ class ORVANTA_EXPORT EdgeModifiable {
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;
   virtual EdgeModification removeRightEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;
+
+  // The undo of a removal: puts `modification` back at `index` of a group's edge, the index it
+  // had in `leftEdgeModifications` (`rightEdgeModifications`) before it was removed, refused as
+  // an addition is and, past the end of the list, with `IndexException`.
+  virtual void restoreLeftEdgeModification(std::string const& group,
+                                           EdgeModification const& modification,
+                                           std::size_t index) = 0;
+  virtual void restoreRightEdgeModification(std::string const& group,
+                                            EdgeModification const& modification,
+                                            std::size_t index) = 0;
 
   // Every group name: those of the left edge in name order, then those only on the right edge
   // in name order.

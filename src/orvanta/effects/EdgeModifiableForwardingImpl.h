@@ -105,6 +105,20 @@ EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeRightEdgeModifi
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
+void EdgeModifiableForwarding<Holder, kReads>::restoreLeftEdgeModification(
+    std::string const& group, EdgeModification const& modification, std::size_t index) {
+  edgeModifications_->restoreLeftEdgeModification(group, modification, index);
+  holder().reportChange();
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
+void EdgeModifiableForwarding<Holder, kReads>::restoreRightEdgeModification(
+    std::string const& group, EdgeModification const& modification, std::size_t index) {
+  edgeModifications_->restoreRightEdgeModification(group, modification, index);
+  holder().reportChange();
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
 std::shared_ptr<std::vector<std::string>>
 EdgeModifiableForwarding<Holder, kReads>::edgeModGroupNames() const {
   detail::ReadLockIf<kReads.groupNames> const lock(holder());

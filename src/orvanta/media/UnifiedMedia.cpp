@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <boost/lexical_cast.hpp>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -780,6 +782,17 @@ EdgeModifiable& halfOf(std::shared_ptr<Parameter<double> const> const& parameter
   return audio;
 }
 
+// The index in the audio half's list of `index` in the visual half's list followed by the audio
+// half's, which holds `visualCount` entries of the visual half; `IndexException` when it falls
+// in the visual half's part.
+std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
+  if (index < visualCount) {
+    throw IndexException(
+        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
+  }
+  return index - visualCount;
+}
+
 }  // namespace
 
 void UnifiedMedia::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
@@ -842,6 +855,28 @@ void UnifiedMedia::addLeftEdgeModification(std::string const& group,
 void UnifiedMedia::addRightEdgeModification(std::string const& group,
                                             EdgeModification const& modification) {
   halfOf(modification.parameter(), *audio_, *visual_).addRightEdgeModification(group, modification);
+}
+
+void UnifiedMedia::restoreLeftEdgeModification(std::string const& group,
+                                               EdgeModification const& modification,
+                                               std::size_t index) {
+  if (visual_->hasParameter(modification.parameter())) {
+    visual_->restoreLeftEdgeModification(group, modification, index);
+    return;
+  }
+  std::size_t const visualCount = visual_->leftEdgeModifications(group).size();
+  audio_->restoreLeftEdgeModification(group, modification, audioIndex(index, visualCount));
+}
+
+void UnifiedMedia::restoreRightEdgeModification(std::string const& group,
+                                                EdgeModification const& modification,
+                                                std::size_t index) {
+  if (visual_->hasParameter(modification.parameter())) {
+    visual_->restoreRightEdgeModification(group, modification, index);
+    return;
+  }
+  std::size_t const visualCount = visual_->rightEdgeModifications(group).size();
+  audio_->restoreRightEdgeModification(group, modification, audioIndex(index, visualCount));
 }
 
 EdgeModification UnifiedMedia::removeLeftEdgeModification(

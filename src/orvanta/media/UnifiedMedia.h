@@ -277,6 +277,13 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
   EdgeModification removeRightEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  // `index` counts in the visual half's list followed by the audio half's, as the lists read;
+  // the half puts the modification back at its own index. An index that does not fall in the
+  // half's part throws `IndexException`, before any change.
+  void restoreLeftEdgeModification(std::string const& group, EdgeModification const& modification,
+                                   std::size_t index) override;
+  void restoreRightEdgeModification(std::string const& group, EdgeModification const& modification,
+                                    std::size_t index) override;
   // The visual half's names in their order, then those only the audio half has.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 

@@ -1,5 +1,6 @@
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiable.h"
@@ -56,6 +57,18 @@ EdgeModification DefaultEdgeModCommandHandler::removeRightEdgeModification(
     std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {
   return mutableTarget(target).removeRightEdgeModification(groupName, std::move(parameter));
+}
+
+void DefaultEdgeModCommandHandler::restoreLeftEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification const& modification, std::size_t index) {
+  mutableTarget(target).restoreLeftEdgeModification(groupName, modification, index);
+}
+
+void DefaultEdgeModCommandHandler::restoreRightEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification const& modification, std::size_t index) {
+  mutableTarget(target).restoreRightEdgeModification(groupName, modification, index);
 }
 
 }  // namespace Orvanta

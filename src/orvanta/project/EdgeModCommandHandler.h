@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,16 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
   virtual EdgeModification removeRightEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) = 0;
+  // The undo of a removal: the modification back at `index` of the group's edge, the index it
+  // had in the target's list (`EdgeModifiable::restoreLeftEdgeModification`).
+  virtual void restoreLeftEdgeModification(std::string const& groupName,
+                                           std::shared_ptr<EdgeModifiable const> target,
+                                           EdgeModification const& modification,
+                                           std::size_t index) = 0;
+  virtual void restoreRightEdgeModification(std::string const& groupName,
+                                            std::shared_ptr<EdgeModifiable const> target,
+                                            EdgeModification const& modification,
+                                            std::size_t index) = 0;
 
  protected:
   EdgeModCommandHandler() = default;

@@ -13,6 +13,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/EffectedBoxTest.h"
+#include "support/EffectedUnifiedTest.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -67,6 +68,18 @@ TEST_F(AddEffectCmdTest, ACloneIsBlank) {
             "effectToAdd=\"0000000000000000\" removedEffect=\"0000000000000000\" "
             "removedEffectIndex=\"0\" />\n");
   scene.expectRefusal<OrvantaException>(copy, "attempting to use a null effectable");
+}
+
+// On a unified media an addition takes the place after the last; undo and redo give back each
+// document, whichever half holds the effect.
+class AddEffectCmdOnUnifiedTest : public testing::EffectedUnifiedTest {};
+
+TEST_F(AddEffectCmdOnUnifiedTest, UndoAndRedoGiveBackEachDocument) {
+  for (bool const audio : {true, false}) {
+    SCOPED_TRACE(audio ? "audio" : "picture");
+    scene.expectRoundTrip(AddEffectCmd::create(media, audio ? audioEffect() : pictureEffect()));
+    scene.project->undo();
+  }
 }
 
 }  // namespace

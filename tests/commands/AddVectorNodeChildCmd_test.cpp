@@ -78,6 +78,16 @@ TEST_F(AddVectorNodeChildCmdTest, AppendsTheChildAndTakesItOutOnUndo) {
   EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse"}));
 }
 
+TEST_F(AddVectorNodeChildCmdTest, UndoTakesOutTheEntryItAddedOfAChildListedBefore) {
+  refcount_ptr<VectorNode> const rect = root->children()[0];
+  scene.expectRoundTrip(AddVectorNodeChildCmd::create(root, rect), [&] {
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "rect"}));
+  });
+  scene.project->undo();
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse"}));
+  EXPECT_EQ(root->children()[0], rect);
+}
+
 TEST_F(AddVectorNodeChildCmdTest, NamesNoNodeAndACloneAddsTheSameChild) {
   auto const command = AddVectorNodeChildCmd::create(root, path);
   command->setName("add");

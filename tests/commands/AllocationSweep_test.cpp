@@ -212,6 +212,18 @@ struct Stage {
     return made;
   }
 
+  // The root of the tree of a callout placed by an executed command, a group holding a
+  // rectangle and an ellipse, with the rectangle.
+  std::pair<refcount_ptr<VectorNode>, refcount_ptr<VectorNode>> placedTree() const {
+    refcount_ptr<VectorNode> const root(
+        VectorNode::create(scene.project, "g", std::string("shape")));
+    refcount_ptr<VectorNode> const first(VectorNode::create(scene.project, "rect", root.get()));
+    first->addValue<double>(scene.project, "x", 3);
+    VectorNode::create(scene.project, "ellipse", root.get());
+    placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return {root, first};
+  }
+
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
@@ -324,6 +336,19 @@ struct Stage {
   }
   std::shared_ptr<Effect> effect() const {
     return std::make_shared<testing::FakeEffect>("Glow", scene.project);
+  }
+  std::shared_ptr<Effect> audioEffect() const {
+    return std::make_shared<testing::FakeEffect>("Captions", scene.project);
+  }
+
+  // A placed unified media holding a picture effect, an audio effect and a picture effect in
+  // that order, the last inserted ahead of the others (so the picture half lists it last).
+  std::shared_ptr<UnifiedMedia> unifiedWithEffects() const {
+    auto const media = placedUnified();
+    media->addEffect(effect());
+    media->addEffect(audioEffect());
+    media->insertEffect(effect(), 0);
+    return media;
   }
 
   // An effect of a placed box with two double parameters.
@@ -441,6 +466,16 @@ std::vector<SweepCase> const& sweepCases() {
          s.placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
          return RemoveVectorNodeChildCmd::create(root, child);
        }},
+      {"AddVectorNodeChildListedBefore",
+       [](Stage const& s) {
+         auto const [root, first] = s.placedTree();
+         return AddVectorNodeChildCmd::create(root, first);
+       }},
+      {"RemoveVectorNodeChildBeforeAnother",
+       [](Stage const& s) {
+         auto const [root, first] = s.placedTree();
+         return RemoveVectorNodeChildCmd::create(root, first);
+       }},
       {"RemoveLinked",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);
@@ -499,6 +534,8 @@ std::vector<SweepCase> const& sweepCases() {
          auto const [track, group] = s.placedGroup(10, 40);
          return TrimEndCmd::create(track, group, -10);
        }},
+      {"StretchGroup",
+       [](Stage const& s) { return StretchCmd::create(s.placedGroup(10, 40).second, 1.5); }},
       {"RemoveGroup",
        [](Stage const& s) {
          auto const [track, group] = s.placedGroup(10, 40);
@@ -798,6 +835,19 @@ std::vector<SweepCase> const& sweepCases() {
          auto const box = s.boxWithEffects(3);
          return RemoveEffectCmd::create(box, std::as_const(*box).effectAtIndex(1));
        }},
+      {"AddEffectToUnified",
+       [](Stage const& s) {
+         return AddEffectCmd::create(s.unifiedWithEffects(), s.audioEffect());
+       }},
+      {"InsertEffectIntoUnified",
+       [](Stage const& s) {
+         return InsertEffectCmd::create(s.unifiedWithEffects(), s.audioEffect(), 1);
+       }},
+      {"RemoveEffectOfUnified",
+       [](Stage const& s) {
+         auto const media = s.unifiedWithEffects();
+         return RemoveEffectCmd::create(media, std::as_const(*media).effectAtIndex(0));
+       }},
       {"SwapEffectOrder",
        [](Stage const& s) { return SwapEffectOrderCmd::create(s.boxWithEffects(3), 0, 2); }},
       {"ChangeEffectParameterRange",
@@ -840,6 +890,22 @@ std::vector<SweepCase> const& sweepCases() {
          placed.effect->addRightEdgeModification("fade",
                                                  EdgeModification(placed.second, FadeInFunc()));
          return RemoveRightEdgeModCmd::create(placed.effect, "fade", placed.first);
+       }},
+      {"RemoveLeftEdgeModOfUnified",
+       [](Stage const& s) {
+         // The modifications of the picture's opacity, then of the sound's volume.
+         auto const media = s.placedUnified();
+         std::shared_ptr<Parameter<double> const> opacity;
+         std::shared_ptr<Parameter<double> const> volume;
+         std::as_const(*media).accessInternals(
+             [&](std::shared_ptr<AudioMedia const> const& audio,
+                 std::shared_ptr<VisualMedia const> const& visual) {
+               opacity = visual->opacity();
+               volume = audio->volume();
+             });
+         media->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+         media->addLeftEdgeModification("fade", EdgeModification(volume, FadeInFunc()));
+         return RemoveLeftEdgeModCmd::create(media, "fade", opacity);
        }},
       {"EdgeModClone", [](Stage const& s) { return EdgeModCloneCmd::create(s.fadedBox()); }},
       {"AddLink",
@@ -896,6 +962,16 @@ std::vector<SweepCase> const& sweepCases() {
       {"UnloadSource",
        [](Stage const& s) {
          return UnloadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
+       }},
+      {"UnloadSourceListedTwice",
+       [](Stage const& s) {
+         auto const source = s.scene.project->loadSource("clip.avi");
+         s.scene.project->loadSource(source);
+         return UnloadSourceCmd::create(source);
+       }},
+      {"LoadSourceListedBefore",
+       [](Stage const& s) {
+         return LoadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
        }},
       {"LoadSources",
        [](Stage const&) {
@@ -1171,8 +1247,10 @@ TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
       // The host hears of a mixer or a track coming back with its media, listed then.
       "NewMixerDisplacing", "RemoveTrack", "RemoveVisualTrack", "RemoveAudioTrack",
       "RemoveGenericTrack",
+      // A unified media lists its effects in their order before one leaves it.
+      "AddEffectToUnified", "InsertEffectIntoUnified",
       // The edge modification put back is a copy of the one kept.
-      "RemoveLeftEdgeMod", "RemoveRightEdgeModOfAnEffect"};
+      "RemoveLeftEdgeMod", "RemoveRightEdgeModOfAnEffect", "RemoveLeftEdgeModOfUnified"};
   SweepRun run(GetParam(), Step::undo);
   std::shared_ptr<InternalProject> const& project = run.project();
   std::shared_ptr<CommandHistory> const history = project->commandHistory();

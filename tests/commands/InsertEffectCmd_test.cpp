@@ -13,6 +13,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/EffectedBoxTest.h"
+#include "support/EffectedUnifiedTest.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -62,6 +63,22 @@ TEST_F(InsertEffectCmdTest, ACloneIsBlank) {
             "effectToInsert=\"0000000000000000\" atIndex=\"0\" "
             "removedEffect=\"0000000000000000\" removedEffectIndex=\"0\" />\n");
   scene.expectRefusal<OrvantaException>(copy, "attempting to use a null effectable");
+}
+
+// On a unified media an insertion raises the places ("effectIndex") of the effects from its
+// index on; undo gives them back and redo raises them again, wherever the effect goes and
+// whichever half holds it.
+class InsertEffectCmdOnUnifiedTest : public testing::EffectedUnifiedTest {};
+
+TEST_F(InsertEffectCmdOnUnifiedTest, UndoGivesBackThePlacesTheInsertionRaised) {
+  for (int at = 0; at <= 4; ++at) {
+    for (bool const audio : {true, false}) {
+      SCOPED_TRACE(std::to_string(at) + (audio ? " audio" : " picture"));
+      scene.expectRoundTrip(
+          InsertEffectCmd::create(media, audio ? audioEffect() : pictureEffect(), at));
+      scene.project->undo();
+    }
+  }
 }
 
 }  // namespace

@@ -112,6 +112,19 @@ TEST(LoadSourceCmd, ASourceIsAppendedAndTakenOutAgain) {
   EXPECT_EQ(files.sources(), Sources{clip});
 }
 
+// A source the bin holds already is appended a second time; undo takes out that entry, so the
+// first keeps its place and the document is the one before.
+TEST(LoadSourceCmd, UndoTakesOutTheEntryItAppendedOfASourceHeldBefore) {
+  SourceCommandScene files;
+  auto const clip = files.scene.project->loadSource("clip.avi");
+  auto const mute = files.scene.project->loadSource("mute.avi");
+  files.scene.expectRoundTrip(LoadSourceCmd::create(clip), [&] {
+    EXPECT_EQ(files.sources(), (Sources{clip, mute, clip}));
+  });
+  files.scene.project->undo();
+  EXPECT_EQ(files.sources(), (Sources{clip, mute}));
+}
+
 TEST(LoadSourceCmd, ACloneIsBlank) {
   SourceCommandScene files;
   auto const load = LoadSourceCmd::create("clip.avi");

@@ -2,20 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/RemoveLeftEdgeModCmd.h"
 #include "orvanta/commands/RemoveRightEdgeModCmd.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
-#include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/VectorParam.h"
+#include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
-#include "support/FakeEffect.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -31,29 +37,57 @@ class RemoveEdgeModCmdTest : public ::testing::Test {
   std::shared_ptr<Parameter<double> const> opacity = std::as_const(*box).opacity();
 };
 
-TEST_F(RemoveEdgeModCmdTest, TakesTheModificationOffAndAppendsItAgainOnUndo) {
-  // An effect with two modified parameters on its right edge.
-  auto const first = std::make_shared<LeftParameter<double>>(scene.project, "first", nullptr);
-  auto const second = std::make_shared<LeftParameter<double>>(scene.project, "second", nullptr);
-  auto const effect = std::make_shared<testing::FakeEffect>(
-      "Glow", scene.project, std::vector<std::shared_ptr<ParameterInterface const>>{first, second});
-  box->addEffect(effect);
-  effect->addRightEdgeModification("fade", EdgeModification(first, FadeOutFunc()));
-  effect->addRightEdgeModification("fade", EdgeModification(second, FadeInFunc()));
+// The box's opacity and its first translation dimension, modified on both edges of "fade" in
+// that order: whichever is taken off, undo puts it back at its place in the list.
+TEST_F(RemoveEdgeModCmdTest, UndoPutsTheModificationBackAtItsPlace) {
+  std::shared_ptr<Parameter<double> const> const shift = std::as_const(*box).translation()->at(0);
+  for (auto const& parameter : {opacity, shift}) {
+    box->addLeftEdgeModification("fade", EdgeModification(parameter, FadeInFunc()));
+    box->addRightEdgeModification("fade", EdgeModification(parameter, FadeOutFunc()));
+  }
+  for (bool const left : {true, false}) {
+    for (auto const& parameter : {opacity, shift}) {
+      SCOPED_TRACE(std::string(left ? "left " : "right ") + parameter->name());
+      std::shared_ptr<Command> const removal =
+          left ? std::shared_ptr<Command>(RemoveLeftEdgeModCmd::create(box, "fade", parameter))
+               : RemoveRightEdgeModCmd::create(box, "fade", parameter);
+      scene.expectRoundTrip(removal);
+      scene.project->undo();
+      auto const mods =
+          left ? box->leftEdgeModifications("fade") : box->rightEdgeModifications("fade");
+      ASSERT_EQ(mods.size(), 2U);
+      EXPECT_EQ(mods[0].parameter(), opacity);
+      EXPECT_EQ(mods[1].parameter(), shift);
+    }
+  }
+}
 
-  auto const command = RemoveRightEdgeModCmd::create(effect, "fade", first);
-  ASSERT_TRUE(scene.project->execute(command));
-  auto mods = effect->rightEdgeModifications("fade");
-  ASSERT_EQ(mods.size(), 1U);
-  EXPECT_EQ(mods[0].parameter(), second);
-  scene.project->undo();
-  mods = effect->rightEdgeModifications("fade");
-  ASSERT_EQ(mods.size(), 2U);
-  EXPECT_EQ(mods[0].parameter(), second);
-  EXPECT_EQ(mods[1].parameter(), first);
-  EXPECT_EQ(mods[1].func().ident(), "FadeOutFunc");
-  scene.project->redo();
-  EXPECT_EQ(effect->rightEdgeModifications("fade").size(), 1U);
+// On a unified media the modifications of its picture's opacity and first translation
+// dimension and of its sound's volume read as one list, the picture's first: each goes back
+// to its place in its own half.
+TEST(RemoveEdgeModCmdOnUnified, UndoPutsTheModificationBackAtItsPlaceInItsHalf) {
+  CommandScene scene;
+  auto const box = scene.box(40);
+  auto const sound = AudioTransition::create(40, scene.project);
+  auto const media = std::make_shared<UnifiedMedia>(sound, box, scene.project, true);
+  ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(
+      scene.project->newTrack(scene.project->newMixer("clips"), -1), media, 0)));
+  std::vector<std::shared_ptr<Parameter<double> const>> const parameters{
+      std::as_const(*box).opacity(), std::as_const(*box).translation()->at(0),
+      std::as_const(*sound).volume()};
+  for (auto const& parameter : parameters) {
+    media->addLeftEdgeModification("fade", EdgeModification(parameter, FadeInFunc()));
+  }
+  for (auto const& parameter : parameters) {
+    SCOPED_TRACE(parameter->name());
+    scene.expectRoundTrip(RemoveLeftEdgeModCmd::create(media, "fade", parameter));
+    scene.project->undo();
+    auto const mods = media->leftEdgeModifications("fade");
+    ASSERT_EQ(mods.size(), 3U);
+    for (std::size_t i = 0; i < mods.size(); ++i) {
+      EXPECT_EQ(mods[i].parameter(), parameters[i]);
+    }
+  }
 }
 
 TEST_F(RemoveEdgeModCmdTest, RoundTripsOnAMediaAndRefusesWhatTheGroupLacks) {

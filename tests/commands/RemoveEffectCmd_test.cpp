@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/EffectedBoxTest.h"
+#include "support/EffectedUnifiedTest.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -65,6 +67,18 @@ TEST_F(RemoveEffectCmdTest, RefusalsChangeNothing) {
             "effectToRemove=\"0000000000000000\" removedEffect=\"0000000000000000\" "
             "removedEffectIndex=\"0\" />\n");
   scene.expectRefusal<OrvantaException>(copy, "attempting to use a null effectable");
+}
+
+// On a unified media a removal takes the effect out of its half; undo puts it back at its place in
+// that half's own list, with its place ("effectIndex") in the unified order as it was.
+class RemoveEffectCmdOnUnifiedTest : public testing::EffectedUnifiedTest {};
+
+TEST_F(RemoveEffectCmdOnUnifiedTest, UndoPutsTheEffectBackInItsHalfWithItsPlace) {
+  for (std::size_t index = 0; index < held.size(); ++index) {
+    SCOPED_TRACE(index);
+    scene.expectRoundTrip(RemoveEffectCmd::create(media, held[index]));
+    scene.project->undo();
+  }
 }
 
 }  // namespace

@@ -49,18 +49,25 @@ class RemoveVectorNodeChildCmdTest : public ::testing::Test {
   refcount_ptr<VectorNode> const root{VectorNode::create(scene.project, "g", std::string("shape"))};
 };
 
-TEST_F(RemoveVectorNodeChildCmdTest, TakesTheChildOutAndAppendsItOnUndo) {
-  ASSERT_TRUE(scene.project->execute(RemoveVectorNodeChildCmd::create(root, child(0))));
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"ellipse", "path"}));
-  // The position is not recorded: the child comes back last.
-  scene.project->undo();
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"ellipse", "path", "rect"}));
-  scene.project->redo();
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"ellipse", "path"}));
+TEST_F(RemoveVectorNodeChildCmdTest, TakesTheChildOutAndPutsItBackWhereItWasOnUndo) {
+  // Each child, the first, one in the middle and the last, comes back at its own place, so the
+  // document is the one before the removal.
+  for (int index : {0, 1, 2}) {
+    SCOPED_TRACE(index);
+    scene.expectRoundTrip(RemoveVectorNodeChildCmd::create(root, child(index)));
+    scene.project->undo();
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "path"}));
+  }
+}
 
-  // The last child comes back where it was, so the document too.
-  scene.expectRoundTrip(RemoveVectorNodeChildCmd::create(root, child(1)),
-                        [&] { EXPECT_EQ(kinds(), (std::vector<std::string>{"ellipse"})); });
+TEST_F(RemoveVectorNodeChildCmdTest, AChildListedTwiceLosesItsFirstEntryAndGetsItBack) {
+  root->addChild(child(0).get());
+  ASSERT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "path", "rect"}));
+  scene.expectRoundTrip(RemoveVectorNodeChildCmd::create(root, child(0)), [&] {
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"ellipse", "path", "rect"}));
+  });
+  scene.project->undo();
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "path", "rect"}));
 }
 
 TEST_F(RemoveVectorNodeChildCmdTest, KeepsTheRemovedChildAliveForItsUndo) {

@@ -3,19 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
+#include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
+#include "support/ScriptedCommand.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
@@ -128,6 +134,36 @@ TEST_F(StretchRoadTest, RefusesAMediaOnNoTrackOrNoMedia) {
                                         "attempting to edit a media with a null track");
   scene.expectRefusal<OrvantaException>(StretchCmd::create(nullptr, 2.0),
                                         "attempting to use a null media");
+}
+
+// A group of a box, 40 long at 10 on a generic track of a mixer of its own.
+class StretchGroupTest : public ::testing::Test {
+ protected:
+  StretchGroupTest() {
+    group->mixer()->newTrack<GenericTrack>(-1)->addMedia(scene.box(40), 0);
+    EXPECT_TRUE(scene.project->execute(AddMediaCmd::create(track, group, 10)));
+  }
+
+  CommandScene scene;
+  std::shared_ptr<Track> track = scene.project->newTrack(scene.project->newMixer("groups"), -1);
+  std::shared_ptr<Group> group = Group::create(Range<OrvTime>(0, 40), scene.project);
+};
+
+TEST_F(StretchGroupTest, UndoingAStretchGivesTheGroupItsScalarBack) {
+  scene.expectRoundTrip(StretchCmd::create(group, 1.5), [&] {
+    EXPECT_EQ(group->scalar(), 1.5);
+    EXPECT_EQ(group->trackRange(), Range<OrvTime>(10, 60));
+  });
+}
+
+TEST_F(StretchGroupTest, ARefusedPairThatStretchedAGroupLeavesItAsItWas) {
+  scene.expectRefusal<std::runtime_error>(
+      CommandPair::create(StretchCmd::create(group, 1.5),
+                          testing::ScriptedCommand::create([](CommandHandler*) -> bool {
+                            throw std::runtime_error("the host refused");
+                          })),
+      "the host refused");
+  EXPECT_EQ(group->scalar(), 1.0);
 }
 
 }  // namespace

@@ -31,17 +31,23 @@ TEST(UnloadSourceCmd, TakesTheSourceOutAndUndoPutsItBack) {
                               [&] { EXPECT_EQ(files.sources(), Sources{}); });
 }
 
-// Undo appends: the source does not go back to its old place in the bin's order.
-TEST(UnloadSourceCmd, UndoPutsTheSourceAtTheEndOfTheBin) {
+// Undo puts the source back at its place in the bin's order, so the document is the one before;
+// a source listed twice loses its first entry and gets it back.
+TEST(UnloadSourceCmd, UndoPutsTheSourceBackWhereItWasInTheBin) {
   SourceCommandScene files;
   auto const clip = files.scene.project->loadSource("clip.avi");
   auto const mute = files.scene.project->loadSource("mute.avi");
-  ASSERT_TRUE(files.scene.project->execute(UnloadSourceCmd::create(clip)));
-  EXPECT_EQ(files.sources(), Sources{mute});
+  files.scene.expectRoundTrip(UnloadSourceCmd::create(clip),
+                              [&] { EXPECT_EQ(files.sources(), Sources{mute}); });
   files.scene.project->undo();
-  EXPECT_EQ(files.sources(), (Sources{mute, clip}));
-  files.scene.project->redo();
-  EXPECT_EQ(files.sources(), Sources{mute});
+  EXPECT_EQ(files.sources(), (Sources{clip, mute}));
+
+  files.scene.project->loadSource(clip);
+  files.scene.expectRoundTrip(UnloadSourceCmd::create(clip), [&] {
+    EXPECT_EQ(files.sources(), (Sources{mute, clip}));
+  });
+  files.scene.project->undo();
+  EXPECT_EQ(files.sources(), (Sources{clip, mute, clip}));
 }
 
 TEST(UnloadSourceCmd, RefusesASourceWithPlacedMediaOrOneTheBinLacks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,10 @@
 
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/ExactRefusal.h"
 #include "support/FakeProject.h"
 #include "support/FakeTimedParametric.h"
 
@@ -117,6 +120,52 @@ TEST_F(DefaultEdgeModifiableTest, ListsKeepOrderAndHandOutCopies) {
   EXPECT_EQ(removed.func().ident(), "FadeInFunc");
   ASSERT_EQ(edges->leftEdgeModifications("fade").size(), 1U);
   EXPECT_EQ(edges->leftEdgeModifications("fade")[0].parameter(), scale);
+}
+
+TEST_F(DefaultEdgeModifiableTest, ARestoredModificationTakesItsIndexBack) {
+  auto const opacity = parameter("opacity");
+  auto const scale = parameter("scale");
+  auto const volume = parameter("volume");
+  std::vector<std::shared_ptr<Parameter<double>>> const parameters{opacity, scale, volume};
+  for (auto const& each : parameters) {
+    edges->addLeftEdgeModification("fade", EdgeModification(each, FadeInFunc()));
+    edges->addRightEdgeModification("fade", EdgeModification(each, FadeOutFunc()));
+  }
+  auto const parametersOf = [](std::vector<EdgeModification> const& list) {
+    std::vector<Parameter<double> const*> parameters;
+    for (EdgeModification const& each : list) {
+      parameters.push_back(each.parameter().get());
+    }
+    return parameters;
+  };
+  std::vector<Parameter<double> const*> const all{opacity.get(), scale.get(), volume.get()};
+  for (std::size_t index = 0; index < parameters.size(); ++index) {
+    SCOPED_TRACE(index);
+    auto const& each = parameters[index];
+    edges->restoreLeftEdgeModification("fade", edges->removeLeftEdgeModification("fade", each),
+                                       index);
+    edges->restoreRightEdgeModification("fade", edges->removeRightEdgeModification("fade", each),
+                                        index);
+    EXPECT_EQ(parametersOf(edges->leftEdgeModifications("fade")), all);
+    EXPECT_EQ(parametersOf(edges->rightEdgeModifications("fade")), all);
+  }
+  EXPECT_EQ(edges->leftEdgeModifications("fade")[0].func().ident(), "FadeInFunc");
+
+  // Refused as an addition is, and past the end of the list, changing no list.
+  EdgeModification const removed = edges->removeLeftEdgeModification("fade", scale);
+  EXPECT_EQ(testing::exactRefusal<IndexException>(
+                [&] { edges->restoreLeftEdgeModification("fade", removed, 3); }),
+            "Invalid index:3");
+  EXPECT_EQ(messageOf([&] {
+              edges->restoreLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()),
+                                                 0);
+            }),
+            "trying to add an edge mod for a parameter already with a mod");
+  EXPECT_EQ(messageOf([&] { edges->restoreRightEdgeModification("fade", EdgeModification(), 0); }),
+            "trying to add an edge mod with a null parameter ");
+  EXPECT_EQ(parametersOf(edges->leftEdgeModifications("fade")),
+            (std::vector<Parameter<double> const*>{opacity.get(), volume.get()}));
+  EXPECT_EQ(parametersOf(edges->rightEdgeModifications("fade")), all);
 }
 
 TEST_F(DefaultEdgeModifiableTest, RefusedChangesLeaveTheListsAndKeepTheGroup) {

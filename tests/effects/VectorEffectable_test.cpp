@@ -99,6 +99,22 @@ TEST_F(VectorEffectableTest, RemovesByIndexAndByIdentity) {
   EXPECT_EQ(twice.allEffects(), listOf({a, b}));
 }
 
+TEST_F(VectorEffectableTest, UndoesByItsInverseEditsWherePlainListsNeedNoMore) {
+  list.addEffect(a);
+  list.addEffect(b);
+  list.addEffect(b);
+  // A slot is the index `removeEffect` takes the effect from: its first entry.
+  EXPECT_EQ(list.effectSlot(b), 1);
+  EXPECT_EQ(list.effectSlot(c), -1);
+  EXPECT_EQ(list.effectSlot(nullptr), -1);
+  list.removeEffect(std::shared_ptr<Effect const>(a));
+  list.restoreEffect(a, 0);
+  EXPECT_EQ(list.allEffects(), listOf({a, b, b}));
+  EXPECT_EQ(list.withdrawEffect(b), std::make_pair(b, 1));
+  EXPECT_EQ(list.allEffects(), listOf({a, b}));
+  EXPECT_EQ(indexThrownBy([&] { list.restoreEffect(c, 3); }), 3);
+}
+
 TEST_F(VectorEffectableTest, NullAndUnknownEffectsAreRefusedWithTheEffect) {
   list.addEffect(a);
   struct Refusal {

@@ -335,9 +335,10 @@ TEST_F(GroupTest, RestoresOnlyAConsistentStateOfItsOwnKind) {
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1000, 100));
   EXPECT_EQ(media->mediaRange(), Range<double>(0.0, 100.0));
   EXPECT_EQ(media->toParameterTime(nullptr, SafeRational(0)), RationalTime(0));
-  EXPECT_EQ(media->scalar(), 2.0) << "the scalar is no part of the state";
+  EXPECT_EQ(media->scalar(), 1.0) << "the scalar is part of the state";
   media->restoreState(trimmed);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 180));
+  EXPECT_EQ(media->scalar(), 2.0);
   EXPECT_EQ(notified.count(), 2);
 
   // A state whose media start is not its trim-start amount, an empty one, and one of another
@@ -357,6 +358,7 @@ TEST_F(GroupTest, RestoresOnlyAConsistentStateOfItsOwnKind) {
   }
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 180));
   EXPECT_EQ(media->mediaRange(), Range<double>(10.0, 90.0));
+  EXPECT_EQ(media->scalar(), 2.0);
   EXPECT_EQ(notified.count(), 2);
   media->detach(&notified);
 }

@@ -49,6 +49,7 @@ TEST(MediaState, EmptyOrTakenFromAMedia) {
   expectTiming(group, someTiming());
   EXPECT_EQ(group.trimStartAmount(), RationalTime(10));
   EXPECT_EQ(group.doubleMediaRange(), Range<double>(10.0, 30.0));
+  EXPECT_EQ(group.doubleScalar(), 1.5);
 }
 
 TEST(MediaState, KindsAreToldApartThroughTheirSharedPointer) {

@@ -4,12 +4,16 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Rect.h"
@@ -23,6 +27,8 @@
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/VectorParam.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -415,6 +421,55 @@ TEST_F(UnifiedMediaEffectsTest, RefusesBeforeAnyChange) {
   EXPECT_EQ(placeOf(unplaced), "");
 }
 
+TEST_F(UnifiedMediaEffectsTest, UndoesARemovalAndAnInsertionExactly) {
+  // d, a, b in the unified order, while the picture half lists b before d.
+  auto const a = audioEffect();
+  auto const b = pictureEffect();
+  auto const d = pictureEffect();
+  media->addEffect(a);
+  media->addEffect(b);
+  media->insertEffect(d, 0);
+  ASSERT_EQ(visual->allEffects(), order({b, d}));
+  std::string const before = writeXml(*media);
+
+  // A slot is the place in the half's own list.
+  EXPECT_EQ(media->effectSlot(a), 0);
+  EXPECT_EQ(media->effectSlot(b), 0);
+  EXPECT_EQ(media->effectSlot(d), 1);
+  EXPECT_EQ(media->effectSlot(pictureEffect()), -1);
+  EXPECT_EQ(media->effectSlot(nullptr), -1);
+
+  // A removed effect goes back to its slot with its place, the unified media its parent again.
+  for (auto const& removed : {a, b, d}) {
+    int const slot = media->effectSlot(removed);
+    media->removeEffect(removed);
+    media->restoreEffect(removed, slot);
+    EXPECT_EQ(writeXml(*media), before);
+    EXPECT_EQ(removed->parentEffectable().lock(), std::shared_ptr<Effectable>(media));
+  }
+
+  // An inserted effect is withdrawn with the places its insertion raised, wherever it went.
+  for (int position : {0, 1, 2, 3}) {
+    SCOPED_TRACE(position);
+    auto const e = position % 2 == 0 ? audioEffect() : pictureEffect();
+    media->insertEffect(e, position);
+    EXPECT_EQ(media->withdrawEffect(e), std::make_pair(e, position));
+    EXPECT_EQ(writeXml(*media), before);
+  }
+
+  // Refused before any change.
+  using EffectRefusal = ValueException<std::shared_ptr<Effect const>>;
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->restoreEffect(nullptr, 0); }),
+            "trying to insert a null effect");
+  EXPECT_EQ(messageOf<IndexException>([&] { media->restoreEffect(pictureEffect(), 3); }),
+            "Invalid index:3");
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->withdrawEffect(nullptr); }),
+            "trying to remove a null effect");
+  EXPECT_EQ(messageOf<EffectRefusal>([&] { media->withdrawEffect(audioEffect()); }),
+            "effect to remove isn't found");
+  EXPECT_EQ(writeXml(*media), before);
+}
+
 TEST_F(UnifiedMediaEffectsTest, PlacesEffectsThatCameWithoutAPlaceLast) {
   auto const a = audioEffect();
   auto const b = pictureEffect();
@@ -434,6 +489,37 @@ TEST_F(UnifiedMediaEffectsTest, PlacesEffectsThatCameWithoutAPlaceLast) {
   // A place that is no number cannot be ordered.
   b->metaDataAttribute(UnifiedMedia::effectIndexKeyName())->setValue("first");
   EXPECT_THROW(media->allEffects(), boost::bad_lexical_cast);
+}
+
+TEST_F(UnifiedMediaTest, PutsARemovedEdgeModificationBackAtItsPlaceInItsHalf) {
+  auto const audio = sound();
+  auto const visual = picture();
+  auto const media = unified(audio, visual);
+  // The picture's two modifications read first, then the sound's.
+  std::vector<std::shared_ptr<Parameter<double> const>> const parameters{
+      std::as_const(*visual).opacity(), std::as_const(*visual).translation()->at(0),
+      std::as_const(*audio).volume()};
+  for (auto const& parameter : parameters) {
+    media->addLeftEdgeModification("fade", EdgeModification(parameter, FadeInFunc()));
+    media->addRightEdgeModification("fade", EdgeModification(parameter, FadeOutFunc()));
+  }
+  std::string const before = writeXml(*media);
+  for (std::size_t index = 0; index < parameters.size(); ++index) {
+    SCOPED_TRACE(index);
+    media->restoreLeftEdgeModification(
+        "fade", media->removeLeftEdgeModification("fade", parameters[index]), index);
+    media->restoreRightEdgeModification(
+        "fade", media->removeRightEdgeModification("fade", parameters[index]), index);
+    EXPECT_EQ(writeXml(*media), before);
+  }
+
+  // The sound's modification cannot go back into the picture's part of the list.
+  EdgeModification const removed = media->removeLeftEdgeModification("fade", parameters[2]);
+  EXPECT_EQ(
+      messageOf<IndexException>([&] { media->restoreLeftEdgeModification("fade", removed, 1); }),
+      "Invalid index:1");
+  media->restoreLeftEdgeModification("fade", removed, 2);
+  EXPECT_EQ(writeXml(*media), before);
 }
 
 TEST_F(UnifiedMediaTest, CopiesAreIndependentOfTheOriginal) {

@@ -924,6 +924,11 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
             media->opacity());
   EXPECT_TRUE(media->leftEdgeModifications("fade").empty());
   EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
+
+  edges->restoreLeftEdgeModification("fade", media, fade, 0);
+  edges->restoreRightEdgeModification("fade", media, fade, 0);
+  EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
+  EXPECT_EQ(media->rightEdgeModifications("fade").size(), 1U);
 }
 
 TEST_F(ProjectHandler, EditsTheChildrenOfVectorNodesThroughUndoableCommands) {
@@ -984,6 +989,16 @@ TEST_F(ProjectHandler, EditsTheChildrenOfVectorNodesThroughUndoableCommands) {
             "VectorNode::addChild: a node cannot be its own descendant");
   EXPECT_EQ(writeXml(*project), before);
   EXPECT_EQ(project->commandHistory()->undoCommands().size(), undoable);
+
+  // The undo primitives: a child put back at its place, which is then where it stands, and the
+  // entry an addition appended taken out, the earlier one kept.
+  project->restoreVectorNodeChild(root, added, 0);
+  EXPECT_EQ(project->vectorNodeChildIndex(root, added), 0U);
+  EXPECT_EQ(project->vectorNodeChildIndex(root, root->children()[1]), 1U);
+  project->addVectorNodeChild(root, added);
+  project->withdrawVectorNodeChild(root, added);
+  ASSERT_EQ(root->children().size(), 2U);
+  EXPECT_EQ(root->children()[0], added);
 }
 
 // What `call` throws as an `OrvantaException` (or a kind of it), with a failure when it throws
@@ -1081,6 +1096,16 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
        "attempting to use a null effectable"},
       {"removeEffect, effect", [&] { project->removeEffect(media, nullptr); },
        "trying to remove a null effect"},
+      {"effectSlot", [&] { project->effectSlot(nullptr, effect); },
+       "attempting to use a null effectable"},
+      {"restoreEffect, effectable", [&] { project->restoreEffect(nullptr, effect, 0); },
+       "attempting to use a null effectable"},
+      {"restoreEffect, effect", [&] { project->restoreEffect(media, nullptr, 0); },
+       "trying to insert a null effect"},
+      {"withdrawEffect, effectable", [&] { project->withdrawEffect(nullptr, effect); },
+       "attempting to use a null effectable"},
+      {"withdrawEffect, effect", [&] { project->withdrawEffect(media, nullptr); },
+       "trying to remove a null effect"},
       {"changeEffectParameterRange", [&] { project->changeEffectParameterRange(nullptr, {}); },
        "attempting to use a null effect"},
       {"moveParameterKeyFrame, parametric",
@@ -1100,9 +1125,27 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
        "attempting to use a null vector node"},
       {"removeVectorNodeChild, child", [&] { project->removeVectorNodeChild(node, nullptr); },
        "attempting to use a null vector node child"},
+      {"vectorNodeChildIndex, parent", [&] { project->vectorNodeChildIndex(nullptr, child); },
+       "attempting to use a null vector node"},
+      {"vectorNodeChildIndex, child", [&] { project->vectorNodeChildIndex(node, nullptr); },
+       "attempting to use a null vector node child"},
+      {"restoreVectorNodeChild, parent",
+       [&] { project->restoreVectorNodeChild(nullptr, child, 0); },
+       "attempting to use a null vector node"},
+      {"restoreVectorNodeChild, child", [&] { project->restoreVectorNodeChild(node, nullptr, 0); },
+       "attempting to use a null vector node child"},
+      {"withdrawVectorNodeChild, parent", [&] { project->withdrawVectorNodeChild(nullptr, child); },
+       "attempting to use a null vector node"},
+      {"withdrawVectorNodeChild, child", [&] { project->withdrawVectorNodeChild(node, nullptr); },
+       "attempting to use a null vector node child"},
       {"loadSource", [&] { project->loadSource(std::shared_ptr<Source const>()); },
        "attempting to use a null source"},
       {"unloadSource", [&] { project->unloadSource(nullptr); }, "attempting to use a null source"},
+      {"sourceIndex", [&] { project->sourceIndex(nullptr); }, "attempting to use a null source"},
+      {"restoreSource", [&] { project->restoreSource(nullptr, 0); },
+       "attempting to use a null source"},
+      {"withdrawSource", [&] { project->withdrawSource(nullptr); },
+       "attempting to use a null source"},
       {"changeSourcesFile", [&] { project->changeSourcesFile(nullptr, "other.avi"); },
        "attempting to use a null source"},
       {"renameSourcesFile", [&] { project->renameSourcesFile(nullptr, "other.avi"); },
@@ -1131,6 +1174,12 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
        "attempting to use a null target"},
       {"removeRightEdgeModification",
        [&] { edges->removeRightEdgeModification("fade", nullptr, media->opacity()); },
+       "attempting to use a null target"},
+      {"restoreLeftEdgeModification",
+       [&] { edges->restoreLeftEdgeModification("fade", nullptr, fade, 0); },
+       "attempting to use a null target"},
+      {"restoreRightEdgeModification",
+       [&] { edges->restoreRightEdgeModification("fade", nullptr, fade, 0); },
        "attempting to use a null target"},
   };
   std::string const before = writeXml(*project);
@@ -1208,6 +1257,13 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
        "effect doesn't belong to project"},
       {"our effect on their media", [&] { project->addEffect(theirLoose, ourEffect); },
        "effectable doesn't belong to project"},
+      {"their effect put back on our media", [&] { project->restoreEffect(ours, theirEffect, 0); },
+       "effect doesn't belong to project"},
+      {"where an effect stands on their media", [&] { project->effectSlot(theirLoose, ourEffect); },
+       "effectable doesn't belong to project"},
+      {"an effect withdrawn from their media",
+       [&] { project->withdrawEffect(theirLoose, ourEffect); },
+       "effectable doesn't belong to project"},
       {"their node under ours", [&] { project->addVectorNodeChild(ourNode, theirNode); },
        "vector node child doesn't belong to project"},
       {"our node under theirs", [&] { project->addVectorNodeChild(theirNode, ourNode); },
@@ -1215,6 +1271,18 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
       {"their node's child taken off",
        [&] { project->removeVectorNodeChild(theirNode, theirNode->children()[0]); },
        "vector node doesn't belong to project"},
+      {"where their node's child stands",
+       [&] { project->vectorNodeChildIndex(theirNode, theirNode->children()[0]); },
+       "vector node doesn't belong to project"},
+      {"their node's child put back",
+       [&] { project->restoreVectorNodeChild(theirNode, theirNode->children()[0], 0); },
+       "vector node doesn't belong to project"},
+      {"their node's child withdrawn",
+       [&] { project->withdrawVectorNodeChild(theirNode, theirNode->children()[0]); },
+       "vector node doesn't belong to project"},
+      {"their node put back under ours",
+       [&] { project->restoreVectorNodeChild(ourNode, theirNode, 0); },
+       "vector node child doesn't belong to project"},
       {"their effect's range",
        [&] {
          project->changeEffectParameterRange(theirEffect, {RationalTime(1), RationalTime(2)});
@@ -1227,6 +1295,12 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
        },
        "parametric doesn't belong to project"},
       {"their source into our bin", [&] { project->loadSource(theirSource); },
+       "source doesn't belong to project"},
+      {"their source put back into our bin", [&] { project->restoreSource(theirSource, 0); },
+       "source doesn't belong to project"},
+      {"where their source stands", [&] { project->sourceIndex(theirSource); },
+       "source doesn't belong to project"},
+      {"their source withdrawn", [&] { project->withdrawSource(theirSource); },
        "source doesn't belong to project"},
       {"their clipping on our clipboard", [&] { project->addClipping(theirClipping); },
        "clipping doesn't belong to project"},

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/IOException.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBinSentry.h"
 #include "support/CoutCapture.h"
+#include "support/ExactRefusal.h"
 #include "support/SourceScene.h"
 #include "support/UpdateCounter.h"
 #include "support/XmlWrite.h"
@@ -20,6 +23,7 @@ namespace Orvanta {
 namespace {
 
 using testing::CoutCapture;
+using testing::exactRefusal;
 using testing::ScriptedStatsLoader;
 using testing::SourceScene;
 using testing::videoTrackStats;
@@ -164,6 +168,39 @@ TEST(SourceBin, AddsAndRemovesSourcesByIdentity) {
   // The plain iterators reach the sources themselves.
   EXPECT_EQ(*scene.bin->begin(), b);
   EXPECT_EQ(scene.bin->end() - scene.bin->begin(), 1);
+}
+
+TEST(SourceBin, PutsASourceAtAnIndexAndTakesOutItsLastEntry) {
+  BinScene scene;
+  auto const a = scene.load(scene.addFile("a.avi", kClip));
+  auto const b = scene.load(scene.addFile("b.avi", kClip));
+  using Sources = std::vector<std::shared_ptr<Source const>>;
+  scene.bin->insertSource(a, 0);
+  scene.bin->insertSource(b, 0);
+  scene.bin->insertSource(a, 1);
+  scene.bin->insertSource(b, 3);
+  EXPECT_EQ(scene.listed(), (Sources{b, a, a, b}));
+  EXPECT_EQ(scene.counter.count(), 4);
+  SourceBin const& reader = *scene.bin;
+  EXPECT_EQ(reader.sourceIndex(a), 1U);
+  EXPECT_EQ(reader.sourceIndex(b), 0U);
+
+  // The last entry goes, the earlier ones keep their places.
+  scene.bin->removeLastSource(b);
+  scene.bin->removeLastSource(a);
+  EXPECT_EQ(scene.listed(), (Sources{b, a}));
+  EXPECT_EQ(scene.counter.count(), 6);
+  scene.bin->removeLastSource(a);
+  EXPECT_EQ(reader.sourceIndex(a), 1U) << "not listed: the number of sources";
+
+  // Refused, changing nothing: past the end, a source the bin lacks.
+  EXPECT_EQ(exactRefusal<IndexException>([&] { scene.bin->insertSource(a, 2); }),
+            "Invalid index:2");
+  EXPECT_EQ(exactRefusal<ValueException<std::shared_ptr<Source const>>>(
+                [&] { scene.bin->removeLastSource(a); }),
+            "unable to remove clip");
+  EXPECT_EQ(scene.listed(), Sources{b});
+  EXPECT_EQ(scene.counter.count(), 7);
 }
 
 TEST(SourceBin, RefusesToPointASourceAtAFileItHoldsAlready) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/Observer.h"
@@ -148,6 +149,59 @@ TEST_F(VectorNodeTest, ChildrenAreAddedRemovedAndReorderedWithTheirReports) {
   EXPECT_EQ(exactRefusal<std::runtime_error>([&] { parent->removeChild(a.get()); }),
             "VectorNode::removeChild: child doesn't exist");
   EXPECT_EQ(kinds(parent), (std::vector<std::string>{"c", "b"}));
+  EXPECT_TRUE(log.empty());
+  parent->detachTreeObserver(&watcher);
+  parent->detach(&observer);
+}
+
+TEST_F(VectorNodeTest, AChildIsPutAtAnIndexAndItsLastEntryTakenOut) {
+  Node const parent = node("g");
+  Node const a = node("a");
+  Node const b = node("b");
+  Log log;
+  LoggingObserver observer(log, "observer");
+  LoggingTreeObserver watcher(log, "watcher");
+  parent->attachWithoutNotifyDelay(&observer);
+  parent->attachTreeObserver(&watcher);
+
+  // Put in front, between and at the end, each reported as an addition is.
+  parent->insertChild(a.get(), 0);
+  parent->insertChild(b.get(), 0);
+  parent->insertChild(a.get(), 1);
+  parent->insertChild(b.get(), 3);
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"b", "a", "a", "b"}));
+  EXPECT_EQ(a->parent(), parent.get());
+  EXPECT_EQ(a->refCount(), 3);
+  EXPECT_EQ(log, (Log{"observer notified", "watcher childAdded g a", "observer notified",
+                      "watcher childAdded g b", "observer notified", "watcher childAdded g a",
+                      "observer notified", "watcher childAdded g b"}));
+  VectorNode const& reader = *parent;
+  EXPECT_EQ(reader.childIndex(a.get()), 1U);
+  EXPECT_EQ(reader.childIndex(b.get()), 0U);
+  EXPECT_EQ(reader.childIndex(parent.get()), 4U) << "not listed: the number of children";
+
+  // The last entry goes, the earlier ones keep their places; the child is reported removed only
+  // with its last entry, and keeps naming the parent.
+  log.clear();
+  EXPECT_EQ(parent->removeLastChild(b.get()), b.get());
+  EXPECT_EQ(parent->removeLastChild(a.get()), a.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"b", "a"}));
+  parent->removeLastChild(a.get());
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(a->parent(), parent.get());
+  EXPECT_EQ(log, (Log{"watcher childRemoved g a"}));
+
+  // Refused, changing nothing: past the end, under itself, none, a node that is no child.
+  log.clear();
+  EXPECT_EQ(exactRefusal<IndexException>([&] { parent->insertChild(a.get(), 2); }),
+            "Invalid index:2");
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { parent->insertChild(parent.get(), 0); }),
+            "VectorNode::addChild: a node cannot be its own descendant");
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { parent->insertChild(nullptr, 0); }),
+            "VectorNode::addChild: null child");
+  EXPECT_EQ(exactRefusal<std::runtime_error>([&] { parent->removeLastChild(a.get()); }),
+            "VectorNode::removeChild: child doesn't exist");
+  EXPECT_EQ(kinds(parent), (std::vector<std::string>{"b"}));
   EXPECT_TRUE(log.empty());
   parent->detachTreeObserver(&watcher);
   parent->detach(&observer);

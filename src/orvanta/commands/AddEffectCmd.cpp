@@ -27,7 +27,7 @@ void AddEffectCmd::perform(CommandHandler& handler) {
 }
 
 void AddEffectCmd::reverse(CommandHandler& handler) {
-  removedEffect_ = handler.removeEffect(effectable_, effectToAdd_);
+  removedEffect_ = handler.withdrawEffect(effectable_, effectToAdd_);
 }
 
 void AddEffectCmd::xmlAttributes(XMLOptions& options) const {

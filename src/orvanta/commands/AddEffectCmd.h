@@ -14,11 +14,12 @@ class Effectable;
 // Appends an effect to the effect list of a media, track or mixer, and takes it out again when
 // undone. Made by `create(effectable, effect)`.
 //
-// The first `execute` appends the effect through the handler's `addEffect`. Undo removes it by
-// identity and keeps what the removal returned (the effect and the index it had); every later
-// `execute` (a redo) inserts that very effect at that index, so it returns ahead of an effect
-// appended meanwhile. The handler's and the list's refusals pass, before any change: an empty
-// effectable (`OrvantaException` "attempting to use a null effectable"), an empty effect
+// The first `execute` appends the effect through the handler's `addEffect`. Undo takes it out
+// by identity through the handler's `withdrawEffect` and keeps what the removal returned (the
+// effect and the index it had); every later `execute` (a redo) inserts that very effect at that
+// index, so it returns ahead of an effect appended meanwhile. The handler's and the list's refusals
+// pass, before any change: an empty effectable (`OrvantaException` "attempting to use a null
+// effectable"), an empty effect
 // (`ValueException` "trying to add a null effect"), an effect the list does not hold on undo
 // ("effect to remove isn't found"), an index that no longer fits on redo (`IndexException`).
 //

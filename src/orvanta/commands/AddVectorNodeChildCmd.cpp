@@ -22,7 +22,7 @@ void AddVectorNodeChildCmd::perform(CommandHandler& handler) {
 }
 
 void AddVectorNodeChildCmd::reverse(CommandHandler& handler) {
-  handler.removeVectorNodeChild(parent_, child_);
+  handler.withdrawVectorNodeChild(parent_, child_);
 }
 
 }  // namespace Orvanta

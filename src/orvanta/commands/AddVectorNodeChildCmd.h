@@ -9,13 +9,15 @@ namespace Orvanta {
 class VectorNode;
 
 // Attaches a node at the end of another node's children through the handler's
-// `addVectorNodeChild`, and detaches it again when undone (`removeVectorNodeChild` takes it out
-// of wherever it stands then). Redo appends it at the end once more. Made by
-// `create(parent, child)`, which checks nothing. The command holds a reference to both nodes,
-// so a detached child lives as long as a command that names it.
+// `addVectorNodeChild`, and takes that entry out again when undone (`withdrawVectorNodeChild`
+// takes the child's last entry, so a child listed before keeps its earlier place). Redo appends
+// it at the end once more. Made by `create(parent, child)`, which checks nothing. The command
+// holds a reference to both nodes, so a detached child lives as long as a command that names
+// it.
 //
-// Adding cannot fail; undoing after the child was taken out meanwhile throws the node's
-// `std::runtime_error` "VectorNode::removeChild: child doesn't exist", changing nothing.
+// Adding refuses what the parent refuses (a null child, a node under itself); undoing after the
+// child was taken out meanwhile throws the node's `std::runtime_error` "VectorNode::removeChild:
+// child doesn't exist", changing nothing.
 //
 // Written as `<AddVectorNodeChildCmd id="1"  />`: no node is named.
 class ORVANTA_EXPORT AddVectorNodeChildCmd : public CommandBase<AddVectorNodeChildCmd> {

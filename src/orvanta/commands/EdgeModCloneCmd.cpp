@@ -164,9 +164,11 @@ void EdgeModCloneCmd::takeOff(EdgeModCommandHandler& handler, EdgeChange& change
 }
 
 void EdgeModCloneCmd::putBack(EdgeModCommandHandler& handler, EdgeChange& change) const {
+  // The newest taken off was the first of the list; each goes back after those restored.
   while (!change.modifications.empty()) {
+    std::size_t const index = change.parameters.size() - change.modifications.size();
     handler.restoreRightEdgeModification(change.group, media_,
-                                         std::move(change.modifications.back()));
+                                         std::move(change.modifications.back()), index);
     change.modifications.pop_back();
   }
 }

@@ -27,7 +27,7 @@ void InsertEffectCmd::perform(CommandHandler& handler) {
 }
 
 void InsertEffectCmd::reverse(CommandHandler& handler) {
-  removedEffect_ = handler.removeEffect(effectable_, effectToInsert_);
+  removedEffect_ = handler.withdrawEffect(effectable_, effectToInsert_);
 }
 
 void InsertEffectCmd::xmlAttributes(XMLOptions& options) const {

@@ -15,9 +15,11 @@ class Effectable;
 // out again when undone. Made by `create(effectable, effect, atIndex)`.
 //
 // The first `execute` inserts the effect at `atIndex` through the handler's `insertEffect`.
-// Undo removes it by identity and keeps what the removal returned (the effect and the index it
-// had); every later `execute` (a redo) inserts that very effect at that index, which differs
-// from `atIndex` when the list changed in between. The handler's and the list's refusals pass,
+// Undo takes it out by identity through the handler's `withdrawEffect`, which gives back what
+// the insertion changed besides (a unified media's raised "effectIndex" entries), and keeps what
+// the removal returned (the effect and the index it had); every later `execute` (a redo)
+// inserts that very effect at that index, which differs from `atIndex` when the list changed in
+// between. The handler's and the list's refusals pass,
 // before any change: an empty effectable (`OrvantaException` "attempting to use a null
 // effectable"), an empty effect (`ValueException` "trying to insert a null effect"), an index
 // below 0 or past the end (`IndexException` carrying it), an effect the list does not hold on

@@ -28,7 +28,7 @@ bool LoadSourceCmd::execute(CommandHandler* handler) {
 
 bool LoadSourceCmd::unexecute(CommandHandler* handler) {
   if (added_) {
-    handler->unloadSource(source_);
+    handler->withdrawSource(source_);
   }
   return true;
 }

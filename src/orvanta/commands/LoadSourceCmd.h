@@ -23,7 +23,9 @@ class Source;
 // A path the bin already holds under exactly that file name gives back the held source and adds
 // nothing: the command then remembers that source but leaves the bin alone on undo and redo, so
 // undoing it never removes a source it did not add (nor is blocked by that source's media on the
-// timeline). A command created from a source always appends it, even when the bin holds it.
+// timeline). A command created from a source always appends it, even when the bin holds it;
+// undo takes out the entry it appended (`withdrawSource`), so an earlier entry of the same
+// source keeps its place.
 //
 // Failures pass through from the handler: loading by path (no stats loader for the file, a
 // sentry's refusal), unloading (`ValueException<std::shared_ptr<Source const>>` when the

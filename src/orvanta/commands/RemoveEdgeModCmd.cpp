@@ -1,6 +1,9 @@
 #include "orvanta/commands/RemoveEdgeModCmd.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
@@ -19,13 +22,24 @@ RemoveEdgeModCmd::RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeMod
 RemoveEdgeModCmd::~RemoveEdgeModCmd() = default;
 
 void RemoveEdgeModCmd::perform(CommandHandler& handler) {
-  EdgeModification removed =
-      removeEdgeMod(detail::edgeModHandler(handler), edgeModifiable_, groupName_, parameter_);
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  // Where the modification stands before it goes; the handler refuses an empty target.
+  std::size_t index = 0;
+  if (edgeModifiable_ != nullptr) {
+    std::vector<EdgeModification> const list = edgeMods(*edgeModifiable_, groupName_);
+    index = static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(),
+                     [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -
+        list.begin());
+  }
+  EdgeModification removed = removeEdgeMod(edges, edgeModifiable_, groupName_, parameter_);
   removedEdgeMod_ = std::move(removed);
+  removedIndex_ = index;
 }
 
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
-  addEdgeMod(detail::edgeModHandler(handler), edgeModifiable_, groupName_, removedEdgeMod_);
+  restoreEdgeMod(detail::edgeModHandler(handler), edgeModifiable_, groupName_, removedEdgeMod_,
+                 removedIndex_);
 }
 
 }  // namespace Orvanta

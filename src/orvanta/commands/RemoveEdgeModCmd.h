@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
@@ -18,9 +20,9 @@ class Parameter;
 // group of a media or an effect (`RemoveLeftEdgeModCmd`, `RemoveRightEdgeModCmd`, each a
 // `CommandBase<Kind, RemoveEdgeModCmd>`), through the project's edge-modification handler.
 //
-// `execute` removes the modification and keeps what the removal returned (a refused removal
-// keeps what was kept before); undo appends the kept modification to the group's edge again,
-// at the end of its list. Redo repeats `execute`.
+// `execute` removes the modification and keeps what the removal returned and the index it had
+// in the edge's list (a refused removal keeps what was kept before); undo puts the kept
+// modification back at that index, so the list is as it was. Redo repeats `execute`.
 //
 // The handler's refusals pass, before any change: an empty edge-modifiable (`OrvantaException`
 // "attempting to use a null target"), a parameter the group's edge does not modify ("trying to
@@ -43,18 +45,25 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   std::string const& groupName() const { return groupName_; }
   std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }
   EdgeModification const& removedEdgeMod() const { return removedEdgeMod_; }
+  std::size_t removedIndex() const { return removedIndex_; }
   // For the kinds' clones.
-  void setRemovedEdgeMod(EdgeModification const& removed) { removedEdgeMod_ = removed; }
+  void setRemovedEdgeMod(EdgeModification const& removed, std::size_t index) {
+    removedEdgeMod_ = removed;
+    removedIndex_ = index;
+  }
 
-  // The kind's edge: the handler's removal and addition of a modification there.
+  // The kind's edge: the group's list there as the target reads it, and the handler's removal
+  // of a modification there and its undo.
+  virtual std::vector<EdgeModification> edgeMods(EdgeModifiable const& edgeModifiable,
+                                                 std::string const& groupName) const = 0;
   virtual EdgeModification removeEdgeMod(
       EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
       std::string const& groupName,
       std::shared_ptr<Parameter<double> const> const& parameter) const = 0;
-  virtual void addEdgeMod(EdgeModCommandHandler& handler,
-                          std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                          std::string const& groupName,
-                          EdgeModification const& modification) const = 0;
+  virtual void restoreEdgeMod(EdgeModCommandHandler& handler,
+                              std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                              std::string const& groupName, EdgeModification const& modification,
+                              std::size_t index) const = 0;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
@@ -63,8 +72,10 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   std::shared_ptr<EdgeModifiable const> edgeModifiable_;
   std::string groupName_;
   std::shared_ptr<Parameter<double> const> parameter_;
-  // What the latest `execute` removed; until then one without a parameter.
+  // What the latest `execute` removed, and the index it had; until then one without a
+  // parameter, at 0.
   EdgeModification removedEdgeMod_;
+  std::size_t removedIndex_ = 0;
 };
 
 }  // namespace Orvanta

@@ -20,12 +20,14 @@ RemoveEffectCmd* RemoveEffectCmd::clone() const {
 }
 
 void RemoveEffectCmd::perform(CommandHandler& handler) {
+  int const slot = handler.effectSlot(effectable_, effectToRemove_);
   removedEffect_ = handler.removeEffect(effectable_, effectToRemove_);
+  slot_ = slot;
 }
 
 void RemoveEffectCmd::reverse(CommandHandler& handler) {
   try {
-    handler.insertEffect(effectable_, removedEffect_.first, removedEffect_.second);
+    handler.restoreEffect(effectable_, removedEffect_.first, slot_);
   } catch (IndexException const&) {
     // The list shrank since the removal: the effect stays out, as the undo of a removal whose
     // place is gone.

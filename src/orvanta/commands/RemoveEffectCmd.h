@@ -15,10 +15,13 @@ class Effectable;
 // back at the index it had when undone. Made by `create(effectable, effect)`.
 //
 // `execute` removes the effect by identity through the handler's `removeEffect` and keeps what
-// the removal returned (the effect and its index); a removal that is refused leaves what was
-// kept as it was. Undo inserts the kept effect at the kept index; when that index no longer
-// fits the list (it shrank meanwhile), the `IndexException` of the insertion is dropped, the
-// effect stays out and the undo still succeeds. Redo repeats `execute`.
+// the removal returned (the effect and its index) and where the store that held it had it
+// (`effectSlot`: the index in the list, or in a unified media's half); a removal that is
+// refused leaves what was kept as it was. Undo puts the kept effect back there
+// (`restoreEffect`), so that the list, and a unified media's halves and "effectIndex" entries,
+// are as they were; when that place no longer fits (the list shrank meanwhile), the
+// `IndexException` of the insertion is dropped, the effect stays out and the undo still
+// succeeds. Redo repeats `execute`.
 //
 // The handler's and the list's refusals pass, before any change: an empty effectable
 // (`OrvantaException` "attempting to use a null effectable"), an empty effect or one the list
@@ -50,8 +53,10 @@ class ORVANTA_EXPORT RemoveEffectCmd : public CommandBase<RemoveEffectCmd> {
 
   std::shared_ptr<Effectable const> effectable_;
   std::shared_ptr<Effect const> effectToRemove_;
-  // What the latest `execute` took out of the list: the effect and the index it had.
+  // What the latest `execute` took out of the list: the effect and the index it had, and its
+  // index in the store that held it.
   CommandHandler::RemovedEffect removedEffect_{nullptr, 0};
+  int slot_ = 0;
 };
 
 }  // namespace Orvanta

@@ -1,14 +1,18 @@
 #include "orvanta/commands/RemoveLeftEdgeModCmd.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 
 namespace Orvanta {
 
 RemoveLeftEdgeModCmd* RemoveLeftEdgeModCmd::clone() const {
   auto owned = std::make_unique<RemoveLeftEdgeModCmd>(edgeModifiable(), groupName(), parameter());
-  owned->setRemovedEdgeMod(removedEdgeMod());
+  owned->setRemovedEdgeMod(removedEdgeMod(), removedIndex());
   return owned.release();
 }
 
@@ -18,11 +22,15 @@ EdgeModification RemoveLeftEdgeModCmd::removeEdgeMod(
   return handler.removeLeftEdgeModification(groupName, edgeModifiable, parameter);
 }
 
-void RemoveLeftEdgeModCmd::addEdgeMod(EdgeModCommandHandler& handler,
-                                      std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                                      std::string const& groupName,
-                                      EdgeModification const& modification) const {
-  handler.addLeftEdgeModification(groupName, edgeModifiable, modification);
+std::vector<EdgeModification> RemoveLeftEdgeModCmd::edgeMods(EdgeModifiable const& edgeModifiable,
+                                                             std::string const& groupName) const {
+  return edgeModifiable.leftEdgeModifications(groupName);
+}
+
+void RemoveLeftEdgeModCmd::restoreEdgeMod(
+    EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+    std::string const& groupName, EdgeModification const& modification, std::size_t index) const {
+  handler.restoreLeftEdgeModification(groupName, edgeModifiable, modification, index);
 }
 
 }  // namespace Orvanta

@@ -1,14 +1,18 @@
 #include "orvanta/commands/RemoveRightEdgeModCmd.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 
 namespace Orvanta {
 
 RemoveRightEdgeModCmd* RemoveRightEdgeModCmd::clone() const {
   auto owned = std::make_unique<RemoveRightEdgeModCmd>(edgeModifiable(), groupName(), parameter());
-  owned->setRemovedEdgeMod(removedEdgeMod());
+  owned->setRemovedEdgeMod(removedEdgeMod(), removedIndex());
   return owned.release();
 }
 
@@ -18,11 +22,15 @@ EdgeModification RemoveRightEdgeModCmd::removeEdgeMod(
   return handler.removeRightEdgeModification(groupName, edgeModifiable, parameter);
 }
 
-void RemoveRightEdgeModCmd::addEdgeMod(EdgeModCommandHandler& handler,
-                                       std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                                       std::string const& groupName,
-                                       EdgeModification const& modification) const {
-  handler.addRightEdgeModification(groupName, edgeModifiable, modification);
+std::vector<EdgeModification> RemoveRightEdgeModCmd::edgeMods(EdgeModifiable const& edgeModifiable,
+                                                              std::string const& groupName) const {
+  return edgeModifiable.rightEdgeModifications(groupName);
+}
+
+void RemoveRightEdgeModCmd::restoreEdgeMod(
+    EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+    std::string const& groupName, EdgeModification const& modification, std::size_t index) const {
+  handler.restoreRightEdgeModification(groupName, edgeModifiable, modification, index);
 }
 
 }  // namespace Orvanta

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvanta/commands/RemoveEdgeModCmd.h"
 #include "orvanta/foundation/Export.h"
@@ -22,15 +24,18 @@ class ORVANTA_EXPORT RemoveRightEdgeModCmd
   [[nodiscard]] RemoveRightEdgeModCmd* clone() const override;
 
  protected:
-  // The handler's `removeRightEdgeModification` and `addRightEdgeModification`.
+  // The target's `rightEdgeModifications`, the handler's `removeRightEdgeModification` and
+  // `restoreRightEdgeModification`.
+  std::vector<EdgeModification> edgeMods(EdgeModifiable const& edgeModifiable,
+                                         std::string const& groupName) const override;
   EdgeModification removeEdgeMod(
       EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
       std::string const& groupName,
       std::shared_ptr<Parameter<double> const> const& parameter) const override;
-  void addEdgeMod(EdgeModCommandHandler& handler,
-                  std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                  std::string const& groupName,
-                  EdgeModification const& modification) const override;
+  void restoreEdgeMod(EdgeModCommandHandler& handler,
+                      std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                      std::string const& groupName, EdgeModification const& modification,
+                      std::size_t index) const override;
 };
 
 }  // namespace Orvanta

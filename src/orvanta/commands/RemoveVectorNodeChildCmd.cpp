@@ -1,5 +1,6 @@
 #include "orvanta/commands/RemoveVectorNodeChildCmd.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "orvanta/history/CommandHandler.h"
@@ -18,11 +19,13 @@ RemoveVectorNodeChildCmd* RemoveVectorNodeChildCmd::clone() const {
 }
 
 void RemoveVectorNodeChildCmd::perform(CommandHandler& handler) {
+  std::size_t const index = handler.vectorNodeChildIndex(parent_, child_);
   handler.removeVectorNodeChild(parent_, child_);
+  index_ = index;
 }
 
 void RemoveVectorNodeChildCmd::reverse(CommandHandler& handler) {
-  handler.addVectorNodeChild(parent_, child_);
+  handler.restoreVectorNodeChild(parent_, child_, index_);
 }
 
 }  // namespace Orvanta

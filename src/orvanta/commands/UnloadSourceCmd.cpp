@@ -1,5 +1,6 @@
 #include "orvanta/commands/UnloadSourceCmd.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -20,11 +21,13 @@ UnloadSourceCmd* UnloadSourceCmd::clone() const {
 }
 
 void UnloadSourceCmd::perform(CommandHandler& handler) {
+  std::size_t const index = handler.sourceIndex(source_);
   handler.unloadSource(source_);
+  index_ = index;
 }
 
 void UnloadSourceCmd::reverse(CommandHandler& handler) {
-  handler.loadSource(source_);
+  handler.restoreSource(source_, index_);
 }
 
 void UnloadSourceCmd::xmlBody(XMLOptions& options, int indentation) const {

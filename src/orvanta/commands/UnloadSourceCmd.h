@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
@@ -9,8 +10,9 @@ namespace Orvanta {
 
 class Source;
 
-// Takes one source out of the project's source bin through the handler's `unloadSource`; undo
-// puts the same source back, at the end of the bin's order. Made by `create(source)`, which
+// Takes one source out of the project's source bin through the handler's `unloadSource`, which
+// takes its first entry; undo puts the same source back at the place that entry had
+// (`restoreSource`), so that the bin's order is as it was. Made by `create(source)`, which
 // checks nothing: the handler refuses an empty source when the command runs, before any change
 // (`OrvantaException` "attempting to use a null source").
 //
@@ -50,6 +52,8 @@ class ORVANTA_EXPORT UnloadSourceCmd : public CommandBase<UnloadSourceCmd> {
   UnloadSourceCmd() = default;
 
   std::shared_ptr<Source const> source_;
+  // Where the latest `execute` took the source from.
+  std::size_t index_ = 0;
 };
 
 }  // namespace Orvanta

@@ -1,8 +1,11 @@
 #include "orvanta/effects/DefaultEdgeModifiable.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <utility>
 
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/parameters/Parameter.h"
@@ -74,10 +77,16 @@ void DefaultEdgeModifiable::addRightEdgeModification(std::string const& group,
   listToAddTo(rightEdgeMods_, group, modification).push_back(modification);
 }
 
+void DefaultEdgeModifiable::restoreLeftEdgeModification(std::string const& group,
+                                                        EdgeModification modification,
+                                                        std::size_t index) {
+  restore(leftEdgeMods_, group, std::move(modification), index);
+}
+
 void DefaultEdgeModifiable::restoreRightEdgeModification(std::string const& group,
-                                                         EdgeModification&& modification) {
-  // Left as it was when there is no room for it.
-  listToAddTo(rightEdgeMods_, group, modification).push_back(std::move(modification));
+                                                         EdgeModification modification,
+                                                         std::size_t index) {
+  restore(rightEdgeMods_, group, std::move(modification), index);
 }
 
 EdgeModification DefaultEdgeModifiable::removeLeftEdgeModification(
@@ -158,6 +167,16 @@ std::vector<EdgeModification>& DefaultEdgeModifiable::listToAddTo(
     throw OrvantaException("trying to add an edge mod for a parameter already with a mod");
   }
   return list;
+}
+
+void DefaultEdgeModifiable::restore(Edge& edge, std::string const& group,
+                                    EdgeModification modification, std::size_t index) {
+  std::vector<EdgeModification>& list = listToAddTo(edge, group, modification);
+  if (index > list.size()) {
+    throw IndexException(
+        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
+  }
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(modification));
 }
 
 EdgeModification DefaultEdgeModifiable::remove(Edge& edge, std::string const& group,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,13 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
                                EdgeModification const& modification) override;
   void addRightEdgeModification(std::string const& group,
                                 EdgeModification const& modification) override;
-  // Takes `modification` over; allocates nothing when the group's list has room.
-  void restoreRightEdgeModification(std::string const& group,
-                                    EdgeModification&& modification) override;
+  // Takes `modification` over and puts it at `index` of the group's edge, refused as an
+  // addition is and, past the end of the list, with `IndexException`, before any change (the
+  // group comes into being all the same). Allocates nothing when the group's list has room.
+  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
+                                   std::size_t index) override;
+  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
+                                    std::size_t index) override;
 
   // Removes the first modification of that parameter object and hands it over (nothing is
   // copied); throws OrvantaException
@@ -96,6 +102,9 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
   // of an addition.
   static std::vector<EdgeModification>& listToAddTo(Edge& edge, std::string const& group,
                                                     EdgeModification const& modification);
+  // Puts `modification` at `index` of the group's list, checked as an addition is.
+  static void restore(Edge& edge, std::string const& group, EdgeModification modification,
+                      std::size_t index);
   static EdgeModification remove(Edge& edge, std::string const& group,
                                  Parameter<double> const* parameter, char const* message);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,7 +16,7 @@ namespace Orvanta {
 // a left list applied over the first part of the holder's time range and a right list over
 // its last part, and a length for each edge. `DefaultEdgeModifiable` is the implementation;
 // holders own one, forward every operation to it and notify their observers after each of
-// the six changes.
+// the eight changes.
 class ORVANTA_EXPORT EdgeModifiable {
  public:
   virtual ~EdgeModifiable();
@@ -51,18 +52,21 @@ class ORVANTA_EXPORT EdgeModifiable {
   virtual void addRightEdgeModification(std::string const& group,
                                         EdgeModification const& modification) = 0;
 
-  // Puts back on a group's right edge a modification that `removeRightEdgeModification` took
-  // out, taking it over rather than copying it: with the room its list kept, the undo of a
-  // removal needs no memory. The checks are those of `addRightEdgeModification`; by default
-  // it is `addRightEdgeModification`, a copy.
-  virtual void restoreRightEdgeModification(std::string const& group,
-                                            EdgeModification&& modification);
-
   // Takes the modification of `parameter` out of a group's edge and returns it.
   virtual EdgeModification removeLeftEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;
   virtual EdgeModification removeRightEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) = 0;
+
+  // The undo of a removal: puts `modification` back at `index` of a group's edge, the index it
+  // had in `leftEdgeModifications` (`rightEdgeModifications`) before it was removed, refused as
+  // an addition is and, past the end of the list, with `IndexException`. The modification is
+  // taken over, not copied: with the room its list kept, putting back one that was moved in
+  // needs no memory.
+  virtual void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
+                                           std::size_t index) = 0;
+  virtual void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
+                                            std::size_t index) = 0;
 
   // Every group name: those of the left edge in name order, then those only on the right edge
   // in name order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,7 +38,7 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 // The `EdgeModifiable` side of a holder of edge modifications (a media, an effect, a group),
 // written once: every operation goes to the holder's own `DefaultEdgeModifiable` with the same
 // arguments and returns its answer; the reads take the project's read lock as `kReads` says;
-// each of the six changes is followed by one report of the holder's change
+// each of the eight changes is followed by one report of the holder's change
 // (`Holder::reportChange`), and a change that throws reports nothing.
 //
 // `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
@@ -73,12 +74,14 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
                                EdgeModification const& modification) override;
   void addRightEdgeModification(std::string const& group,
                                 EdgeModification const& modification) override;
-  void restoreRightEdgeModification(std::string const& group,
-                                    EdgeModification&& modification) override;
   EdgeModification removeLeftEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
   EdgeModification removeRightEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
+                                   std::size_t index) override;
+  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
+                                    std::size_t index) override;
   // Locked when `kReads.groupNames`.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 

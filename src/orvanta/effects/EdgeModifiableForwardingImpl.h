@@ -87,13 +87,6 @@ void EdgeModifiableForwarding<Holder, kReads>::addRightEdgeModification(
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::restoreRightEdgeModification(
-    std::string const& group, EdgeModification&& modification) {
-  edgeModifications_->restoreRightEdgeModification(group, std::move(modification));
-  holder().reportChange();
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
 EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeLeftEdgeModification(
     std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
   EdgeModification removed =
@@ -109,6 +102,20 @@ EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeRightEdgeModifi
       edgeModifications_->removeRightEdgeModification(group, std::move(parameter));
   holder().reportChange();
   return removed;
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
+void EdgeModifiableForwarding<Holder, kReads>::restoreLeftEdgeModification(
+    std::string const& group, EdgeModification modification, std::size_t index) {
+  edgeModifications_->restoreLeftEdgeModification(group, std::move(modification), index);
+  holder().reportChange();
+}
+
+template <typename Holder, EdgeModifiableReads kReads>
+void EdgeModifiableForwarding<Holder, kReads>::restoreRightEdgeModification(
+    std::string const& group, EdgeModification modification, std::size_t index) {
+  edgeModifications_->restoreRightEdgeModification(group, std::move(modification), index);
+  holder().reportChange();
 }
 
 template <typename Holder, EdgeModifiableReads kReads>

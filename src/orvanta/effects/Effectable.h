@@ -40,6 +40,22 @@ class ORVANTA_EXPORT Effectable {
   // Every entry in list order.
   virtual std::vector<std::shared_ptr<Effect const>> allEffects() const = 0;
 
+  // ---- Undoing an edit exactly. A plain list is given back by its inverse edits; a holder
+  //      that keeps its effects in parts, or orders them by something of theirs (a unified
+  //      media: its two halves and the effects' "effectIndex" entries), overrides these so
+  //      that an undo puts back everything its step changed.
+
+  // Where `removeEffect(effect)` would take the effect from in the store that holds it (the
+  // list itself, by default): its index there; -1 when `effect` is not held (or empty).
+  virtual int effectSlot(std::shared_ptr<Effect const> const& effect) const;
+  // The undo of `removeEffect`: puts `effect` back at `slot`, what `effectSlot` answered before
+  // the removal. By default `insertEffect(effect, slot)`.
+  virtual void restoreEffect(std::shared_ptr<Effect> effect, int slot);
+  // The undo of `addEffect` and `insertEffect`: takes `effect` out and gives back what placing
+  // it changed; answers as `removeEffect`. By default `removeEffect(effect)`.
+  virtual std::pair<std::shared_ptr<Effect>, int> withdrawEffect(
+      std::shared_ptr<Effect const> effect);
+
   // Where the parameter times [`start`, `end`) of `parameter`, a parameter of one of this
   // holder's effects, fall in the holder's own whole time units: an absent start is the
   // holder's beginning, an absent end its end. Holders not placed in time (the default) answer

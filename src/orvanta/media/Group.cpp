@@ -382,6 +382,7 @@ void Group::restoreState(std::shared_ptr<MediaState> const& state) {
   trimStartAmount_ = amount;
   mediaRange_ = groupState->doubleMediaRange();
   setStoredTrackRange(groupState->trackRange());
+  scalar_ = groupState->doubleScalar();
   reportChange();
 }
 

@@ -196,15 +196,16 @@ class ORVANTA_EXPORT Group
 
   // ---- Snapshots
 
-  // A `GroupMediaState` of the group (its scalar is not part of it).
+  // A `GroupMediaState` of the group, its scalar included.
   std::shared_ptr<MediaState> state() const override;
   // Empty.
   std::shared_ptr<MediaState> defaultState() const override;
-  // Puts back the trim-start amount, the media range and the track range of a `GroupMediaState`
-  // (the scalar stays). Throws, before any change, `OrvantaException` "Cannot restore state
-  // with non-GroupMediaState MediaState" for an empty state or one of another kind, and
-  // `ValueException<RationalTime const>` "restored trimStartAmount is inconsistent with
-  // restored ranges" carrying the amount when the state's media start is not that amount.
+  // Puts back the trim-start amount, the media range, the track range and the scalar of a
+  // `GroupMediaState`, so that undoing a stretch gives the group back as it was. Throws, before
+  // any change, `OrvantaException` "Cannot restore state with non-GroupMediaState MediaState"
+  // for an empty state or one of another kind, and `ValueException<RationalTime const>`
+  // "restored trimStartAmount is inconsistent with restored ranges" carrying the amount when
+  // the state's media start is not that amount.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
 
   // ---- Edits; each reports once, and a refused edit throws before anything changes

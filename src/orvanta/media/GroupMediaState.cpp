@@ -7,7 +7,8 @@ namespace Orvanta {
 GroupMediaState::GroupMediaState(Media const* media, RationalTime trimStartAmount)
     : MediaState(media),
       trimStartAmount_(trimStartAmount),
-      doubleMediaRange_(media->mediaRange()) {}
+      doubleMediaRange_(media->mediaRange()),
+      doubleScalar_(media->scalar()) {}
 
 GroupMediaState::~GroupMediaState() = default;
 

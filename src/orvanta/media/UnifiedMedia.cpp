@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <boost/lexical_cast.hpp>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
@@ -662,6 +667,56 @@ std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(int position)
   return removeEffect(std::shared_ptr<Effect const>(placedAt(unifiedEffects(), position).effect));
 }
 
+int UnifiedMedia::effectSlot(std::shared_ptr<Effect const> const& effect) const {
+  ProjectReadLock lock(projectMutex());
+  if (effect == nullptr) {
+    return -1;
+  }
+  Media const& half = *owningHalf(*effect);
+  for (int slot = 0, count = half.numEffects(); slot < count; ++slot) {
+    if (half.effectAtIndex(slot) == effect) {
+      return slot;
+    }
+  }
+  return -1;
+}
+
+void UnifiedMedia::restoreEffect(std::shared_ptr<Effect> effect, int slot) {
+  std::shared_ptr<Media> const self = shared_from_this();
+  if (effect == nullptr) {
+    throw EffectValueException("trying to insert a null effect", effect);
+  }
+  owningHalf(*effect)->insertEffect(effect, slot);
+  effect->setParentEffectable(std::weak_ptr<Effectable>(self));
+}
+
+std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::withdrawEffect(
+    std::shared_ptr<Effect const> effect) {
+  if (effect == nullptr) {
+    throw EffectValueException("trying to remove a null effect", effect);
+  }
+  std::vector<PlacedEffect> const effects = unifiedEffects();
+  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
+    return placed.effect == effect;
+  });
+  // The places the insertion raised are those above the effect's own: each goes down by one.
+  // Their texts are made before anything changes.
+  std::vector<std::pair<std::shared_ptr<Attribute<std::string>>, std::string>> lowered;
+  if (found != effects.end() && found->place) {
+    for (PlacedEffect const& placed : effects) {
+      if (placed.place && *placed.place > *found->place) {
+        lowered.emplace_back(placed.effect->metaDataAttribute(effectIndexKeyName()),
+                             std::to_string(*placed.place - 1));
+      }
+    }
+  }
+  std::shared_ptr<Effect> removed = owningHalf(*effect)->removeEffect(effect).first;
+  for (auto const& [place, text] : lowered) {
+    place->setValue(text);
+  }
+  return {std::move(removed), static_cast<int>(found - effects.begin())};
+}
+
 std::shared_ptr<Effect const> UnifiedMedia::effectAtIndex(int position) const {
   ProjectReadLock lock(projectMutex());
   return placedAt(unifiedEffects(), position).effect;
@@ -727,6 +782,17 @@ EdgeModifiable& halfOf(std::shared_ptr<Parameter<double> const> const& parameter
   return audio;
 }
 
+// The index in the audio half's list of `index` in the visual half's list followed by the audio
+// half's, which holds `visualCount` entries of the visual half; `IndexException` when it falls
+// in the visual half's part.
+std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
+  if (index < visualCount) {
+    throw IndexException(
+        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
+  }
+  return index - visualCount;
+}
+
 }  // namespace
 
 void UnifiedMedia::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
@@ -789,6 +855,26 @@ void UnifiedMedia::addLeftEdgeModification(std::string const& group,
 void UnifiedMedia::addRightEdgeModification(std::string const& group,
                                             EdgeModification const& modification) {
   halfOf(modification.parameter(), *audio_, *visual_).addRightEdgeModification(group, modification);
+}
+
+void UnifiedMedia::restoreLeftEdgeModification(std::string const& group,
+                                               EdgeModification modification, std::size_t index) {
+  if (visual_->hasParameter(modification.parameter())) {
+    visual_->restoreLeftEdgeModification(group, std::move(modification), index);
+    return;
+  }
+  std::size_t const audioAt = audioIndex(index, visual_->leftEdgeModifications(group).size());
+  audio_->restoreLeftEdgeModification(group, std::move(modification), audioAt);
+}
+
+void UnifiedMedia::restoreRightEdgeModification(std::string const& group,
+                                                EdgeModification modification, std::size_t index) {
+  if (visual_->hasParameter(modification.parameter())) {
+    visual_->restoreRightEdgeModification(group, std::move(modification), index);
+    return;
+  }
+  std::size_t const audioAt = audioIndex(index, visual_->rightEdgeModifications(group).size());
+  audio_->restoreRightEdgeModification(group, std::move(modification), audioAt);
 }
 
 EdgeModification UnifiedMedia::removeLeftEdgeModification(

@@ -230,6 +230,18 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   std::pair<std::shared_ptr<Effect>, int> removeEffect(
       std::shared_ptr<Effect const> effect) override;
   std::pair<std::shared_ptr<Effect>, int> removeEffect(int position) override;
+  // The effect's index in its half's own list; -1 when that half does not hold it. Read-locked.
+  int effectSlot(std::shared_ptr<Effect const> const& effect) const override;
+  // The undo of `removeEffect`: puts the effect back at `slot` of its half's own list, keeping
+  // its place, and makes the unified media its parent effectable again. Refuses as
+  // `insertEffect` does (a null effect: "trying to insert a null effect"; a slot outside the
+  // half's list: `IndexException`), before any change.
+  void restoreEffect(std::shared_ptr<Effect> effect, int slot) override;
+  // The undo of `addEffect` and `insertEffect`: takes the effect out of its half and moves every
+  // place above its own down by one, as they were before the insertion raised them; answers as
+  // `removeEffect` and refuses what it refuses, before any change.
+  std::pair<std::shared_ptr<Effect>, int> withdrawEffect(
+      std::shared_ptr<Effect const> effect) override;
   // Read-locked.
   std::shared_ptr<Effect const> effectAtIndex(int position) const override;
   std::shared_ptr<Effect> effectAtIndex(int position) override;
@@ -265,6 +277,13 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
   EdgeModification removeRightEdgeModification(
       std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
+  // `index` counts in the visual half's list followed by the audio half's, as the lists read;
+  // the half puts the modification back at its own index. An index that does not fall in the
+  // half's part throws `IndexException`, before any change.
+  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
+                                   std::size_t index) override;
+  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
+                                    std::size_t index) override;
   // The visual half's names in their order, then those only the audio half has.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 

@@ -1,5 +1,6 @@
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiable.h"
@@ -46,12 +47,6 @@ void DefaultEdgeModCommandHandler::addRightEdgeModification(
   mutableTarget(target).addRightEdgeModification(groupName, modification);
 }
 
-void DefaultEdgeModCommandHandler::restoreRightEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    EdgeModification&& modification) {
-  mutableTarget(target).restoreRightEdgeModification(groupName, std::move(modification));
-}
-
 EdgeModification DefaultEdgeModCommandHandler::removeLeftEdgeModification(
     std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {
@@ -62,6 +57,18 @@ EdgeModification DefaultEdgeModCommandHandler::removeRightEdgeModification(
     std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {
   return mutableTarget(target).removeRightEdgeModification(groupName, std::move(parameter));
+}
+
+void DefaultEdgeModCommandHandler::restoreLeftEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification modification, std::size_t index) {
+  mutableTarget(target).restoreLeftEdgeModification(groupName, std::move(modification), index);
+}
+
+void DefaultEdgeModCommandHandler::restoreRightEdgeModification(
+    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+    EdgeModification modification, std::size_t index) {
+  mutableTarget(target).restoreRightEdgeModification(groupName, std::move(modification), index);
 }
 
 }  // namespace Orvanta

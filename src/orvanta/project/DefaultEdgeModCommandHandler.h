@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,15 +30,18 @@ class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler
   void addRightEdgeModification(std::string const& groupName,
                                 std::shared_ptr<EdgeModifiable const> target,
                                 EdgeModification const& modification) override;
-  void restoreRightEdgeModification(std::string const& groupName,
-                                    std::shared_ptr<EdgeModifiable const> target,
-                                    EdgeModification&& modification) override;
   EdgeModification removeLeftEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) override;
   EdgeModification removeRightEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) override;
+  void restoreLeftEdgeModification(std::string const& groupName,
+                                   std::shared_ptr<EdgeModifiable const> target,
+                                   EdgeModification modification, std::size_t index) override;
+  void restoreRightEdgeModification(std::string const& groupName,
+                                    std::shared_ptr<EdgeModifiable const> target,
+                                    EdgeModification modification, std::size_t index) override;
 };
 
 }  // namespace Orvanta

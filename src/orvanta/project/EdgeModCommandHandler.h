@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -33,11 +34,6 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
   virtual void addRightEdgeModification(std::string const& groupName,
                                         std::shared_ptr<EdgeModifiable const> target,
                                         EdgeModification const& modification) = 0;
-  // Puts back a modification that `removeRightEdgeModification` took off, taking it over:
-  // the undo of a removal then needs no memory. By default `addRightEdgeModification`, a copy.
-  virtual void restoreRightEdgeModification(std::string const& groupName,
-                                            std::shared_ptr<EdgeModifiable const> target,
-                                            EdgeModification&& modification);
   // The removed modification, for the undo.
   virtual EdgeModification removeLeftEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
@@ -45,6 +41,15 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
   virtual EdgeModification removeRightEdgeModification(
       std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) = 0;
+  // The undo of a removal: the modification back at `index` of the group's edge, the index it
+  // had in the target's list (`EdgeModifiable::restoreLeftEdgeModification`), taken over rather
+  // than copied, so that putting back one moved in needs no memory.
+  virtual void restoreLeftEdgeModification(std::string const& groupName,
+                                           std::shared_ptr<EdgeModifiable const> target,
+                                           EdgeModification modification, std::size_t index) = 0;
+  virtual void restoreRightEdgeModification(std::string const& groupName,
+                                            std::shared_ptr<EdgeModifiable const> target,
+                                            EdgeModification modification, std::size_t index) = 0;
 
  protected:
   EdgeModCommandHandler() = default;

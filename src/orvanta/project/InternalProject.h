@@ -244,6 +244,9 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
 
   SourceBin& requireSourceBin() const;
   ClipBoard& requireClipBoard() const;
+  // Refuses to take `source` out of the bin: empty, of another project, or shown on the
+  // timeline.
+  void refuseUnloading(std::shared_ptr<Source const> const& source) const;
 
   std::shared_ptr<Timeline> timeline_;
   std::shared_ptr<SourceBin> sourceBin_;

@@ -43,6 +43,25 @@ std::pair<std::shared_ptr<Effect>, int> InternalProject::removeEffect(
   return holder->removeEffect(std::move(effect));
 }
 
+int InternalProject::effectSlot(std::shared_ptr<Effectable const> effectable,
+                                std::shared_ptr<Effect const> effect) const {
+  std::shared_ptr<Effectable> const holder = owned(effectable, "effectable", mutex());
+  return std::as_const(*holder).effectSlot(effect);
+}
+
+void InternalProject::restoreEffect(std::shared_ptr<Effectable const> effectable,
+                                    std::shared_ptr<Effect const> effect, int slot) {
+  std::shared_ptr<Effectable> const holder = owned(effectable, "effectable", mutex());
+  requireBound(effect.get(), "effect", mutex());
+  holder->restoreEffect(mutableOf(effect), slot);
+}
+
+std::pair<std::shared_ptr<Effect>, int> InternalProject::withdrawEffect(
+    std::shared_ptr<Effectable const> effectable, std::shared_ptr<Effect const> effect) {
+  std::shared_ptr<Effectable> const holder = owned(effectable, "effectable", mutex());
+  return holder->withdrawEffect(std::move(effect));
+}
+
 void InternalProject::changeEffectParameterRange(std::shared_ptr<Effect const> effect,
                                                  Range<RationalTime> range) {
   owned(effect, "effect", mutex())->setParameterRange(range);

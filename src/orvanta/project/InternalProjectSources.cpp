@@ -3,6 +3,7 @@
 
 #include "orvanta/project/InternalProject.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "orvanta/clipboard/ClipBoard.h"
@@ -75,12 +76,33 @@ std::shared_ptr<Source const> InternalProject::loadSource(std::string const& pat
 
 void InternalProject::unloadSource(std::shared_ptr<Source const> source) {
   SourceBin& bin = requireSourceBin();
+  refuseUnloading(source);
+  bin.removeSource(source);
+}
+
+std::size_t InternalProject::sourceIndex(std::shared_ptr<Source const> source) const {
+  SourceBin const& bin = requireSourceBin();
+  owned(source, "source", mutex());
+  return bin.sourceIndex(source);
+}
+
+void InternalProject::restoreSource(std::shared_ptr<Source const> source, std::size_t index) {
+  SourceBin& bin = requireSourceBin();
+  bin.insertSource(owned(source, "source", mutex()), index);
+}
+
+void InternalProject::withdrawSource(std::shared_ptr<Source const> source) {
+  SourceBin& bin = requireSourceBin();
+  refuseUnloading(source);
+  bin.removeLastSource(source);
+}
+
+void InternalProject::refuseUnloading(std::shared_ptr<Source const> const& source) const {
   owned(source, "source", mutex());
   if (std::as_const(*timeline_).hasInstanceOf(source)) {
     throw ValueException<std::shared_ptr<Source const>>(
         "unable to remove a source that still has instances on the timeline.", source);
   }
-  bin.removeSource(source);
 }
 
 std::shared_ptr<Source const> InternalProject::heldSource(std::string const& path) const {

@@ -1,13 +1,18 @@
 #include "orvanta/project/SourceBin.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBinSentry.h"
@@ -78,12 +83,29 @@ void SourceBin::addSource(std::shared_ptr<Source> source) {
   reportChange();
 }
 
+void SourceBin::insertSource(std::shared_ptr<Source> source, std::size_t index) {
+  if (index > sources_.size()) {
+    throw IndexException(
+        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
+  }
+  sources_.insert(sources_.begin() + static_cast<std::ptrdiff_t>(index), std::move(source));
+  reportChange();
+}
+
 void SourceBin::removeSource(std::shared_ptr<Source const> const& source) {
-  auto const found = std::find(sources_.begin(), sources_.end(), source);
-  if (found == sources_.end()) {
+  removeEntry(std::find(sources_.begin(), sources_.end(), source), source);
+}
+
+void SourceBin::removeLastSource(std::shared_ptr<Source const> const& source) {
+  auto const last = std::find(sources_.rbegin(), sources_.rend(), source);
+  removeEntry(last == sources_.rend() ? sources_.end() : std::prev(last.base()), source);
+}
+
+void SourceBin::removeEntry(Sources::iterator entry, std::shared_ptr<Source const> const& source) {
+  if (entry == sources_.end()) {
     throw ValueException<std::shared_ptr<Source const>>("unable to remove clip", source);
   }
-  sources_.erase(found);
+  sources_.erase(entry);
   reportChange();
 }
 
@@ -124,6 +146,12 @@ bool SourceBin::hasSource(std::shared_ptr<Source const> const& source) const {
     }
   }
   return false;
+}
+
+std::size_t SourceBin::sourceIndex(std::shared_ptr<Source const> const& source) const {
+  ProjectReadLock lock(projectMutex());
+  return static_cast<std::size_t>(std::find(sources_.begin(), sources_.end(), source) -
+                                  sources_.begin());
 }
 
 SourceBin::ConstSourceIterator SourceBin::begin() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,10 +55,17 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   std::shared_ptr<Source const> loadFile(std::string const& filename);
   // Appends `source` (even one already listed) and notifies.
   void addSource(std::shared_ptr<Source> source);
+  // Puts `source` at `index` of the list (0 to the number of sources) and notifies: the undo of
+  // a removal gives a source back the place it had. Throws `IndexException` past the end,
+  // changing nothing.
+  void insertSource(std::shared_ptr<Source> source, std::size_t index);
   // Removes the first entry holding `source` and notifies. Throws
   // `ValueException<std::shared_ptr<Source const>>` "unable to remove clip" when there is
   // none.
   void removeSource(std::shared_ptr<Source const> const& source);
+  // The same for the last entry holding `source`, the one `addSource` appended: the undo of an
+  // addition takes out what it added, also when the source is listed before it.
+  void removeLastSource(std::shared_ptr<Source const> const& source);
   // Appends `sentry`; no notification.
   void addSentry(std::shared_ptr<SourceBinSentry> sentry);
 
@@ -71,6 +79,9 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   std::shared_ptr<Source const> heldSource(std::string const& filename) const;
   // Whether the bin lists this very source.
   bool hasSource(std::shared_ptr<Source const> const& source) const;
+  // The index of the first entry holding this very source, the one `removeSource` takes out;
+  // the number of sources when there is none. Read-locked.
+  std::size_t sourceIndex(std::shared_ptr<Source const> const& source) const;
 
   // The sources in order, without a lock.
   Sources::iterator begin() { return sources_.begin(); }
@@ -102,6 +113,8 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   static std::shared_ptr<Source const> sourceAt(SourceBin const& bin, long long position);
   // Throws when the bin holds `filename` already.
   void refuseLoadedFile(std::string const& filename) const;
+  // Takes `entry` out of the list and notifies; "unable to remove clip" for the end.
+  void removeEntry(Sources::iterator entry, std::shared_ptr<Source const> const& source);
   void reportChange() const { Subject::reportChange(weak_from_this()); }
 
   Sources sources_;

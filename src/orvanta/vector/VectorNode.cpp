@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "orvanta/foundation/DocumentVersion.h"
+#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -112,14 +115,22 @@ VectorNode* VectorNode::clone() const {
 }
 
 void VectorNode::addChild(VectorNode* child) {
+  insertChild(child, children_.size());
+}
+
+void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   if (child == nullptr) {
     throw OrvantaException("VectorNode::addChild: null child");
   }
   if (child->holds(this)) {
     throw OrvantaException("VectorNode::addChild: a node cannot be its own descendant");
   }
+  if (index > children_.size()) {
+    throw IndexException(
+        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
+  }
   reserveOneMore(children_);
-  children_.emplace_back(child);
+  children_.emplace(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   if (child->parent_ != nullptr) {
     child->parent_->forgetRemovedChild(child);
   }
@@ -132,12 +143,31 @@ void VectorNode::addChild(VectorNode* child) {
 }
 
 VectorNode* VectorNode::removeChild(VectorNode const* child) {
+  return removeEntry(
+      std::find_if(children_.begin(), children_.end(),
+                   [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; }));
+}
+
+VectorNode* VectorNode::removeLastChild(VectorNode const* child) {
+  auto const last =
+      std::find_if(children_.rbegin(), children_.rend(),
+                   [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; });
+  return removeEntry(last == children_.rend() ? children_.end() : std::prev(last.base()));
+}
+
+std::size_t VectorNode::childIndex(VectorNode const* child) const {
+  ProjectReadLock lock(projectMutex());
   auto const entry =
       std::find_if(children_.begin(), children_.end(),
                    [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; });
+  return static_cast<std::size_t>(entry - children_.begin());
+}
+
+VectorNode* VectorNode::removeEntry(Children::iterator entry) {
   if (entry == children_.end()) {
     throw std::runtime_error("VectorNode::removeChild: child doesn't exist");
   }
+  VectorNode const* const child = entry->get();
   bool const stillListed =
       std::count_if(children_.begin(), children_.end(),
                     [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; }) > 1;

@@ -101,6 +101,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // null child" for a null child and "VectorNode::addChild: a node cannot be its own
   // descendant" when `child` is this node or holds it below, changing nothing.
   void addChild(VectorNode* child);
+  // Puts `child` at `index` of the list (0 to the number of children), as `addChild` puts it at
+  // the end: the undo of a removal gives a child back the place it had. Refuses what
+  // `addChild` refuses, and an index past the end with `IndexException`, changing nothing.
+  void insertChild(VectorNode* child, std::size_t index);
   // Takes the first entry of `child` out of the list and returns `child`; the pointer stays
   // valid only while somebody else holds a reference. The child keeps naming this node as its
   // parent. No change is reported; once the child is no longer listed here, the tree
@@ -108,6 +112,12 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // `std::runtime_error` "VectorNode::removeChild: child doesn't exist" when it is not listed,
   // changing nothing.
   VectorNode* removeChild(VectorNode const* child);
+  // The same for the last entry of `child`, the one `addChild` appended: the undo of an
+  // addition takes out what it added, also when the child is listed before it.
+  VectorNode* removeLastChild(VectorNode const* child);
+  // The index of the first entry of `child`, the one `removeChild` takes out; the number of
+  // children when it is not listed. Read-locked.
+  std::size_t childIndex(VectorNode const* child) const;
   // The parent link: the node whose list last took this one; null for a root or when that
   // node died. The const form is read-locked.
   VectorNode* parent();
@@ -221,6 +231,8 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   bool holds(VectorNode const* node) const;
   // Forgets `child` as a node removed from this one's list.
   void forgetRemovedChild(VectorNode const* child);
+  // Takes `entry` out of the list (see `removeChild`) and returns its node.
+  VectorNode* removeEntry(Children::iterator entry);
 
   template <typename T>
   ParameterMap<T>& mapOf();

@@ -202,6 +202,21 @@ std::vector<ExtremeSubject> const& extremeSubjects() {
          s.scene.project->execute(StretchCmd::create(unified, SafeRational(7, 3)));
          return ExtremePlaced{s.generic, unified};
        }},
+      {"UnifiedStills",
+       [](ExtremeStage const& s) {
+         auto const unified = std::make_shared<UnifiedMedia>(
+             AudioTransition::create(30, s.scene.project), s.scene.box(30), s.scene.project, true);
+         s.place(s.generic, unified, 100);
+         return ExtremePlaced{s.generic, unified};
+       }},
+      {"Unified",
+       [](ExtremeStage const& s) {
+         auto const unified = std::make_shared<UnifiedMedia>(
+             std::dynamic_pointer_cast<AudioMedia>(s.fileMedia(1)),
+             std::dynamic_pointer_cast<VisualMedia>(s.fileMedia(0)), s.scene.project, true);
+         s.place(s.generic, unified, 100);
+         return ExtremePlaced{s.generic, unified};
+       }},
       {"Callout",
        [](ExtremeStage const& s) {
          std::shared_ptr<Callout> const callout(

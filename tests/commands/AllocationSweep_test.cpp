@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -421,6 +422,8 @@ struct SweepCase {
   char const* name;
   // Places what the command needs and makes it, ready to execute.
   std::function<std::shared_ptr<Command>(Stage const&)> make;
+  // Whether the project combines the command with the newest one it recorded.
+  bool combined = false;
 
   friend void PrintTo(SweepCase const& sweep, std::ostream* out) { *out << sweep.name; }
 };
@@ -823,9 +826,19 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);
          s.scene.project->execute(MoveCmd::create(s.scene.pictures, box, 30));
-         s.scene.project->combineNextCommand();
          return MoveCmd::create(s.scene.pictures, box, 20);
-       }},
+       },
+       true},
+      {"MovesWhoseSumDoesNotFit",
+       [](Stage const& s) {
+         // From near the start of the time line to near its end: the two stay a pair.
+         constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+         auto const box =
+             s.scene.placedBox(s.scene.pictures, std::numeric_limits<OrvTime>::min() + 10, 10);
+         s.scene.project->execute(MoveCmd::create(s.scene.pictures, box, kLargest));
+         return MoveCmd::create(s.scene.pictures, box, kLargest - 100);
+       },
+       true},
       {"AddEffect",
        [](Stage const& s) { return AddEffectCmd::create(s.boxWithEffects(1), s.effect()); }},
       {"InsertEffect",
@@ -1123,13 +1136,17 @@ Lists listsOf(CommandScene const& scene) {
 }
 
 // One run of a case: the command made, a spare command done and undone so that the redo list
-// has an entry for `execute` to keep, and the steps before `step` taken.
+// has an entry for `execute` to keep, the combining asked for when the case combines, and the
+// steps before `step` taken.
 class SweepRun {
  public:
   SweepRun(SweepCase const& sweep, Step step) : command_(sweep.make(stage_)) {
     auto const& scene = stage_.scene;
     scene.project->execute(AddMediaCmd::create(scene.overlays, scene.box(10), 5000));
     scene.project->undo();
+    if (sweep.combined) {
+      scene.project->combineNextCommand();
+    }
     if (step != Step::execute) {
       take(Step::execute);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/TrimEndCmd.h"
@@ -112,12 +113,25 @@ TEST_F(AtomicEditCmdTest, MergesALaterEditOfTheSameKindTrackAndMediaIntoOneWithT
   }
 }
 
-TEST_F(AtomicEditCmdTest, OffsetsSumWithWrapping) {
-  std::shared_ptr<Command> const merged =
-      MoveCmd::create(track, media, std::numeric_limits<OrvTime>::max())
-          ->combine(MoveCmd::create(track, media, 1));
-  EXPECT_EQ(writeXml(*merged),
-            element("MoveCmd", track.get(), media.get(), std::numeric_limits<OrvTime>::min()));
+// A merged edit by a sum that is no 64-bit time, or by the smallest one (which no move takes
+// back), would not redo and undo what the two did: they stay two, as a pair.
+TEST_F(AtomicEditCmdTest, OffsetsWhoseSumNoEditCanTakeStayApart) {
+  constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+  constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
+  for (Kind const& kind : kKinds) {
+    for (auto const& [first, second] :
+         {std::pair{kLargest, OrvTime{1}}, std::pair{kSmallest, OrvTime{-1}},
+          std::pair{kSmallest / 2, kSmallest / 2}}) {
+      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(first) + " " +
+                   std::to_string(second));
+      std::shared_ptr<AtomicEditCmd> const older = kind.make(track, media, first);
+      std::shared_ptr<AtomicEditCmd> const newer = kind.make(track, media, second);
+      auto const pair = std::dynamic_pointer_cast<CommandPair>(older->combine(newer));
+      ASSERT_NE(pair, nullptr);
+      EXPECT_EQ(pair->first(), older);
+      EXPECT_EQ(pair->second(), newer);
+    }
+  }
 }
 
 TEST_F(AtomicEditCmdTest, AnyOtherLaterCommandMakesAPair) {
@@ -214,6 +228,26 @@ TEST_F(AtomicEditRoadTest, MergedEditsAreUndoneAsOne) {
   }
 }
 
+// Two moves across nearly the whole time line, from near its start to near its end: their sum is
+// no 64-bit time, so they are kept as two steps, and one undo takes both back.
+TEST_F(AtomicEditRoadTest, MovesWhoseSumDoesNotFitAreUndoneAsTwoSteps) {
+  constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+  auto const far = scene.placedBox(scene.overlays, std::numeric_limits<OrvTime>::min() + 10, 10);
+  std::string const before = scene.document();
+  std::size_t const entries = scene.undoCount();
+  scene.project->execute(MoveCmd::create(scene.overlays, far, kLargest));
+  scene.project->combineNextCommand();
+  scene.project->execute(MoveCmd::create(scene.overlays, far, kLargest - 100));
+  std::string const after = scene.document();
+  EXPECT_EQ(far->trackRange(), Range<OrvTime>(kLargest - 91, 10));
+  ASSERT_EQ(scene.undoCount(), entries + 1);
+
+  scene.project->undo();
+  EXPECT_EQ(scene.document(), before);
+  scene.project->redo();
+  EXPECT_EQ(scene.document(), after);
+}
+
 TEST_F(AtomicEditRoadTest, ATrimOfAMediaOnNoTrackEditsTheMediaAlone) {
   auto const loose = scene.box(30);
   auto const edit = TrimEndCmd::create(nullptr, loose, 10);
@@ -248,6 +282,10 @@ TEST_F(AtomicEditRoadTest, RefusalsLeaveTheProjectAsItWas) {
                                                "invalid media trim end offset");
   scene.expectRefusal<ValueException<OrvTime>>(
       MoveCmd::create(scene.pictures, next, std::numeric_limits<OrvTime>::max()),
+      "invalid media move offset");
+  // The box could go there, but no move brings it back: the opposite offset is no 64-bit time.
+  scene.expectRefusal<ValueException<OrvTime>>(
+      MoveCmd::create(scene.pictures, next, std::numeric_limits<OrvTime>::min()),
       "invalid media move offset");
   // An undo that finds no snapshot to restore (a clone that never ran) refuses too.
   std::shared_ptr<Command> const neverRun(TrimEndCmd::create(scene.pictures, title, 5)->clone());

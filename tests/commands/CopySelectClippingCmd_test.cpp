@@ -58,6 +58,16 @@ TEST(CopySelectClippingCmd, RefusesASelectionThatCopiesNothing) {
   EXPECT_EQ(stage.clipboardSize(), 0u);
 }
 
+TEST(CopySelectClippingCmd, RefusesASelectionHoldingAnEmptyMedia) {
+  ClippingScene stage;
+  for (Selection const& selection : {Selection{nullptr}, Selection{stage.second, nullptr}}) {
+    stage.scene.expectRefusal<OrvantaException>(
+        CopySelectClippingCmd::create(stage.scene.project->timeline(), selection, "empty"),
+        "attempting to use a null media");
+  }
+  EXPECT_EQ(stage.clipboardSize(), 0u);
+}
+
 TEST(CopySelectClippingCmd, WritesNoAttributesAndACloneSharesTheClipping) {
   ClippingScene stage;
   auto const copy =

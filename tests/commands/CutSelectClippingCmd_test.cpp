@@ -38,6 +38,11 @@ TEST(CutSelectClippingCmd, RefusesASelectionThatCopiesNothing) {
   stage.scene.expectRefusal<OrvantaException>(
       CutSelectClippingCmd::create(stage.scene.project->timeline(), Selection{}, "none"),
       "trying to make a clipping with no medias");
+  // Nothing is copied, and nothing removed, of a selection holding an empty media.
+  stage.scene.expectRefusal<OrvantaException>(
+      CutSelectClippingCmd::create(stage.scene.project->timeline(),
+                                   Selection{stage.second, nullptr}, "empty"),
+      "attempting to use a null media");
   EXPECT_EQ(stage.clipboardSize(), 0u);
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/commands/CopyRangeClippingCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -51,6 +53,21 @@ TEST_F(InsertClippingCmdTest, WithoutMapsOnlyMakesRoom) {
     EXPECT_EQ(startsOn(*stage.scene.pictures), (Starts{300, 450}));
     EXPECT_EQ(startsOn(*stage.scene.overlays), Starts{600});
   });
+}
+
+// A clipping taken in another project is refused before any track of this one moves, whether a
+// map sends its copies onto a track or none does.
+TEST_F(InsertClippingCmdTest, RefusesAClippingOfAnotherProjectBeforeMakingRoom) {
+  ClippingScene const elsewhere;
+  auto const theirs =
+      Clipping::create(elsewhere.scene.project->timeline(), Range<OrvTime>(0, 400),
+                       Clipping::TrackSet{elsewhere.scene.pictures}, "theirs", true);
+  auto const unmapped = std::make_shared<InsertClippingCmd>(theirs, 100);
+  auto const mapped = std::make_shared<InsertClippingCmd>(theirs, 100);
+  mapped->addTrackMap(theirs->timeline()->visualMixer()->trackAtIndex(0), stage.scene.pictures);
+  for (auto const& insert : {unmapped, mapped}) {
+    stage.scene.expectRefusal<OrvantaException>(insert, "clipping doesn't belong to project");
+  }
 }
 
 TEST_F(InsertClippingCmdTest, WritesClippingAndTimeAndACloneStartsAfresh) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/clipboard/Clipping.h"
 #include "orvanta/commands/CopyRangeClippingCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -61,6 +63,21 @@ TEST_F(PutClippingCmdTest, WritesClippingAndTimeAndACloneSharesItsHistory) {
   EXPECT_EQ(twin->clipping(), clipping);
   EXPECT_EQ(twin->numUndoCommands(), 2u);
   EXPECT_TRUE(twin->hasMapping(clipTrack()));
+}
+
+// Nothing of a clipping taken in another project is placed here, whether a map sends its copies
+// onto a track or none does.
+TEST_F(PutClippingCmdTest, RefusesAClippingOfAnotherProjectBeforePlacingAnything) {
+  ClippingScene const elsewhere;
+  auto const theirs =
+      Clipping::create(elsewhere.scene.project->timeline(), Range<OrvTime>(0, 400),
+                       Clipping::TrackSet{elsewhere.scene.pictures}, "theirs", true);
+  auto const unmapped = std::make_shared<PutClippingCmd>(theirs, 1000);
+  auto const mapped = std::make_shared<PutClippingCmd>(theirs, 1000);
+  mapped->addTrackMap(theirs->timeline()->visualMixer()->trackAtIndex(0), stage.scene.overlays);
+  for (auto const& put : {unmapped, mapped}) {
+    stage.scene.expectRefusal<OrvantaException>(put, "clipping doesn't belong to project");
+  }
 }
 
 TEST(PutClippingCmd, RefusesAnEmptyClipping) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <boost/rational.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "support/CommandScene.h"
@@ -60,6 +62,17 @@ TEST_F(StretchTrimEndCmdTest, RefusesAMediaOfNoDurationOrNoMedia) {
                                            "bad rational: zero denominator");
   scene.expectRefusal<OrvantaException>(StretchTrimEndCmd::create(nullptr, 5),
                                         "attempting to use a null media");
+}
+
+// Dragging the end out by nearly the whole time line leaves a duration of more than 64 bits.
+TEST_F(StretchTrimEndCmdTest, RefusesAnOffsetThatLeavesADurationBeyondSixtyFourBits) {
+  for (OrvTime const offset :
+       {std::numeric_limits<OrvTime>::min(), std::numeric_limits<OrvTime>::min() + 1,
+        -(std::numeric_limits<OrvTime>::max() - 39)}) {
+    SCOPED_TRACE(offset);
+    scene.expectRefusal<ValueException<OrvTime>>(StretchTrimEndCmd::create(voice, offset),
+                                                 "invalid media stretch trim offset");
+  }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <boost/rational.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -58,9 +61,9 @@ TEST_F(StretchTrimStartCmdTest, ACloneIsAWorkingCopyWrittenWithoutAttributes) {
   scene.expectRoundTrip(copy, [&] { EXPECT_EQ(voice->trackRange(), Range<OrvTime>(0, 50)); });
 }
 
-TEST_F(StretchTrimStartCmdTest, AFailedStretchAfterTheMoveTakesTheMoveBack) {
+TEST_F(StretchTrimStartCmdTest, AMediaOfNoDurationOrOnNoTrackOrNoneIsRefused) {
   auto const instant = scene.placedSound(scene.sounds, 100, 0);
-  // The move runs first for an offset of 0 or less; the stretch then divides by 0.
+  // The stretch would divide by 0, which is found before the move runs.
   scene.expectRefusal<boost::bad_rational>(StretchTrimStartCmd::create(instant, -5),
                                            "bad rational: zero denominator");
   EXPECT_EQ(instant->trackRange(), Range<OrvTime>(100, 0));
@@ -68,6 +71,30 @@ TEST_F(StretchTrimStartCmdTest, AFailedStretchAfterTheMoveTakesTheMoveBack) {
                                         "attempting to edit a media with a null track");
   scene.expectRefusal<OrvantaException>(StretchTrimStartCmd::create(nullptr, 5),
                                         "attempting to use a null media");
+}
+
+// The move and the stretch are both checked for the offset before either runs: a drag past
+// either end of the time line, or by the smallest offset (which no move takes back), changes
+// nothing, alone or inside a pair whose first step ran.
+TEST_F(StretchTrimStartCmdTest, AnOffsetEitherStepRefusesIsRefusedBeforeEitherRuns) {
+  constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
+  auto const early = scene.placedSound(scene.sounds, kSmallest + 100, 40);
+  struct Case {
+    std::shared_ptr<AudioTransition> media;
+    OrvTime offset;
+    char const* message;
+  };
+  for (Case const& c : {Case{voice, kSmallest, "invalid media stretch trim offset"},
+                        Case{voice, kSmallest + 1, "invalid media stretch trim offset"},
+                        Case{early, -101, "invalid media move offset"}}) {
+    SCOPED_TRACE(c.offset);
+    scene.expectRefusal<ValueException<OrvTime>>(StretchTrimStartCmd::create(c.media, c.offset),
+                                                 c.message);
+    scene.expectRefusal<ValueException<OrvTime>>(
+        CommandPair::create(StretchTrimStartCmd::create(next, 5),
+                            StretchTrimStartCmd::create(c.media, c.offset)),
+        c.message);
+  }
 }
 
 }  // namespace

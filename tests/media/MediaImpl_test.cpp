@@ -15,9 +15,19 @@
 #include "orvanta/effects/GenericEffect.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/Callout.h"
+#include "orvanta/media/Caption.h"
+#include "orvanta/media/Group.h"
+#include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/MixerEffect.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/VMFile.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
+#include "support/ExactRefusal.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
@@ -91,6 +101,69 @@ TEST_F(MediaImplTest, HoldsLimitsToWholeSixtyFourBitTimes) {
   EXPECT_EQ(fractional->maxRationalMediaEnd(), SafeRational(99));
 
   EXPECT_THROW(clip(Range<OrvTime>(0, 10), std::nan(""), 10), ValueException<double>);
+}
+
+// Every kind, made with a length it cannot have, refuses before anything is made: a negative
+// duration (the smallest one too), and a range whose end is no 64-bit time. A length of 0 is
+// accepted.
+TEST_F(MediaImplTest, EveryKindRefusesALengthItCannotHaveWhenMade) {
+  struct Kind {
+    char const* name;
+    std::function<void(Range<OrvTime> const&)> make;
+    // Whether the kind is made from a whole range, whose end is checked too.
+    bool fromRange;
+  };
+  std::vector<Kind> const kinds{
+      {"FakeClip", [&](Range<OrvTime> const& r) { clip(r, -kHuge, kHuge); }, true},
+      {"TextBox", [&](Range<OrvTime> const& r) { TextBox("Title", r.duration, 20, 10, project); },
+       false},
+      {"ImageTransition",
+       [&](Range<OrvTime> const& r) { ImageTransition::create(r.duration, project); }, false},
+      {"AudioTransition",
+       [&](Range<OrvTime> const& r) { AudioTransition::create(r.duration, project); }, false},
+      {"MixerEffect", [&](Range<OrvTime> const& r) { MixerEffect(r.duration, project); }, false},
+      {"Caption",
+       [&](Range<OrvTime> const& r) {
+         Caption::create("Line", CaptionData::Position{1}, r.duration, project, false);
+       },
+       false},
+      {"CaptionTrimmedOut",
+       [&](Range<OrvTime> const& r) {
+         Caption::create("Line", CaptionData::Position{1}, r.duration, project, true);
+       },
+       false},
+      {"Callout",
+       [&](Range<OrvTime> const& r) {
+         std::unique_ptr<Callout> const made(Callout::create(r, project));
+       },
+       true},
+      {"VMFile",
+       [&](Range<OrvTime> const& r) {
+         std::unique_ptr<VMFile> const made(
+             VMFile::create(r, Rect<float>(0, 0, 640, 480), project, "clip.avi", kHuge, -kHuge, 0));
+       },
+       true},
+      {"AMFile",
+       [&](Range<OrvTime> const& r) {
+         AMFile(r, 48000, 16, project, "clip.wav", kHuge, -kHuge, 0, 0u);
+       },
+       true},
+      {"Group", [&](Range<OrvTime> const& r) { Group::create(r, project); }, true},
+  };
+  for (Kind const& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    for (OrvTime const duration : {OrvTime{-5}, kSmallest}) {
+      EXPECT_EQ(testing::exactRefusal<ValueException<OrvTime>>(
+                    [&] { kind.make(Range<OrvTime>(0, duration)); }),
+                "invalid media duration");
+    }
+    EXPECT_NO_THROW(kind.make(Range<OrvTime>(0, 0)));
+    if (kind.fromRange) {
+      EXPECT_EQ(testing::exactRefusal<ValueException<Range<OrvTime>>>(
+                    [&] { kind.make(Range<OrvTime>(kLargest - 5, 10)); }),
+                "invalid media range");
+    }
+  }
 }
 
 TEST_F(MediaImplTest, FindsTheNearestScalarOfAWholeDuration) {

@@ -43,6 +43,7 @@
 #include "orvanta/timeline/ThreeDimensionalParameters.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "support/ExactRefusal.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
@@ -1114,6 +1115,20 @@ TEST_F(TimelinePortionTest, AMediaCopyPutsEachMediaOnTheCopyOfItsTrackInTrackOrd
   EXPECT_EQ(alone->numTracks(), 1);
   EXPECT_EQ(alone->audioMixer(), nullptr);
   EXPECT_TRUE(alone->mixerNames().empty());
+}
+
+TEST_F(TimelinePortionTest, AMediaCopyRefusesAnEmptyMediaBeforeCopyingAnything) {
+  std::vector<std::shared_ptr<Media const>> const withEmpty{title, nullptr};
+  Timeline::CopyMap copies;
+  std::vector<std::function<void()>> const copying{
+      [&] { timeline->copyPortion(withEmpty, &copies); },
+      [&] { visual->copyMixerPortion(withEmpty, &copies); },
+      [&] { pictures->copyPortion(withEmpty, &copies); }};
+  for (auto const& copy : copying) {
+    EXPECT_EQ(testing::exactRefusal<OrvantaException>(copy), "attempting to use a null media");
+  }
+  EXPECT_TRUE(copies.empty());
+  EXPECT_FALSE(pictures->hasMedia(nullptr));
 }
 
 // ---- Queries

@@ -61,8 +61,8 @@ class ORVANTA_EXPORT Clipping : public SubProject {
   // shifted so that the earliest copy starts at 0; bound to the source timeline's project.
   // Throws `OrvantaException` "trying to make a clipping with no medias" when none was copied
   // (an empty list, or media on none of the timeline's tracks), `OrvantaException`
-  // "attempting to use a null timeline" for an empty `timeline`; the copy's and the shift's
-  // refusals pass.
+  // "attempting to use a null timeline" for an empty `timeline` and "attempting to use a null
+  // media" for an empty media among `medias`; the copy's and the shift's refusals pass.
   Clipping(std::shared_ptr<Timeline const> const& timeline, MediaList const& medias,
            std::string const& name);
   // Copies of the media of `tracks` (and of the tracks linked to them) that collide with

@@ -1,11 +1,13 @@
 #include "orvanta/commands/AtomicEditCmd.h"
 
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <typeinfo>
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/foundation/detail/WrappingInt64.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/timeline/Track.h"
@@ -20,12 +22,15 @@ AtomicEditCmd::~AtomicEditCmd() = default;
 
 std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) {
   auto const* later = dynamic_cast<AtomicEditCmd const*>(other.get());
+  // A sum that is no 64-bit time, or that no move can take back, keeps the two apart.
+  std::optional<OrvTime> const sum =
+      later == nullptr ? std::nullopt : detail::checkedAdd(offset_, later->offset_);
   if (later == nullptr || typeid(*later) != typeid(*this) || later->track_ != track_ ||
-      later->media_ != media_) {
+      later->media_ != media_ || !sum || *sum == std::numeric_limits<OrvTime>::min()) {
     return groupCommands(shared_from_this(), std::move(other));
   }
   std::shared_ptr<AtomicEditCmd> merged(clone());
-  merged->offset_ = detail::wrappingAdd(offset_, later->offset_);
+  merged->offset_ = *sum;
   merged->savedState_ = savedState_;
   merged->setName(name());
   return merged;

@@ -20,10 +20,11 @@ class Track;
 //   <MoveCmd id="1" track="…" media="…" offset="-30" />
 //
 // Merging: `combine` with a later command of exactly the same kind on the same track and the
-// same media (compared by identity) gives one new command of that kind whose offset is the sum
-// (64-bit, wrapping), carrying this command's saved state and name, so that a drag becomes one
-// undo step and undoing a merged trim restores the timing from before the first trim. Any
-// other command gives a `CommandPair`.
+// same media (compared by identity) gives one new command of that kind whose offset is the sum,
+// carrying this command's saved state and name, so that a drag becomes one undo step and
+// undoing a merged trim restores the timing from before the first trim. Any other command, and
+// one whose offset summed with this one's is no 64-bit time or the smallest (which no move can
+// take back), gives a `CommandPair`.
 //
 // A command made with an empty media refuses to run, before any change: `OrvantaException`
 // "attempting to use a null media". An empty track is the handler's matter (a trim edits a

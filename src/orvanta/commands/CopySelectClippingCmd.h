@@ -22,7 +22,8 @@ class Timeline;
 // holds from then on.
 //
 // Throws, before any change, `OrvantaException` "trying to make a clipping with no medias"
-// when no selected media lies on the timeline's tracks (an empty selection among them).
+// when no selected media lies on the timeline's tracks (an empty selection among them), and
+// "attempting to use a null media" when the selection holds an empty media.
 //
 // Written as `<CopySelectClippingCmd id="1"  />`. A clone holds the same media, timeline and
 // name, and shares the current clipping.

@@ -21,7 +21,8 @@ class Timeline;
 // clipboard; redo copies anew and removes again. Made by `create(timeline, media, name)`.
 //
 // A selection that copies nothing fails with `OrvantaException` "trying to make a clipping with
-// no medias", leaving the project as it was.
+// no medias", one holding an empty media with "attempting to use a null media", leaving the
+// project as it was.
 //
 // Written as `<CutSelectClippingCmd id="1" target="…" />`, the timeline as its pointer text. A
 // clone has a clone of the copy command and a history of its own.

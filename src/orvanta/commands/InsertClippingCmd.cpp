@@ -52,6 +52,7 @@ InsertClippingCmd* InsertClippingCmd::clone() const {
 }
 
 void InsertClippingCmd::executeCommands(CommandHandler const* handler) {
+  handler->checkClipping(clipping_);
   OrvTime const length = clipping_->timeline()->duration();
   auto tracks = tracksToMakeRoomIn(handler->visualMixer());
   auto const audio = tracksToMakeRoomIn(handler->audioMixer());

@@ -19,7 +19,9 @@ class Clipping;
 // the copies off and moves the tracks back; redo does it all again with the same copies.
 //
 // Made by its constructor (or `create`) from the clipping and the time; an empty clipping is
-// refused with `OrvantaException` "attempting to use a null clipping".
+// refused with `OrvantaException` "attempting to use a null clipping". A clipping taken in
+// another project is refused when the command runs, before any track moves, through the
+// handler's `checkClipping` ("clipping doesn't belong to project").
 //
 // Written as `<InsertClippingCmd id="1" clipping="…" time="…" />`. A clone has the clipping and
 // the time, no maps and a history of its own.

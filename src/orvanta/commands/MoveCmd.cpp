@@ -1,5 +1,9 @@
 #include "orvanta/commands/MoveCmd.h"
 
+#include <limits>
+#include <memory>
+
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/history/CommandHandler.h"
 
@@ -10,7 +14,12 @@ MoveCmd* MoveCmd::clone() const {
 }
 
 void MoveCmd::perform(CommandHandler& handler) {
-  handler.move(track(), requiredMedia(), offset());
+  std::shared_ptr<Media const> const& media = requiredMedia();
+  // The undo moves back by the opposite offset, which the smallest one has not.
+  if (offset() == std::numeric_limits<OrvTime>::min()) {
+    throw ValueException<OrvTime>("invalid media move offset", offset());
+  }
+  handler.move(track(), media, offset());
 }
 
 void MoveCmd::reverse(CommandHandler& handler) {

@@ -8,7 +8,9 @@ namespace Orvanta {
 
 // Moves a media on its track by an offset through the handler's `move`, which carries the
 // linked media along and refuses an overlap (`CollisionException`) or a media on no track;
-// undone by the opposite move. Made by `create(track, media, offset)`. Merges with a later
+// undone by the opposite move. The smallest `OrvTime`, whose opposite is none, is refused
+// before any change with `ValueException<OrvTime>` "invalid media move offset", as a move the
+// track range cannot take is. Made by `create(track, media, offset)`. Merges with a later
 // `MoveCmd` of the same track and media (see `AtomicEditCmd`). Written as
 // `<MoveCmd id="1" track="…" media="…" offset="100" />`.
 class ORVANTA_EXPORT MoveCmd : public CommandBase<MoveCmd, AtomicEditCmd> {

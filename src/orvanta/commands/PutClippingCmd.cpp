@@ -4,6 +4,7 @@
 
 #include "orvanta/clipboard/Clipping.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Timeline.h"
 
@@ -28,7 +29,8 @@ PutClippingCmd* PutClippingCmd::clone() const {
   return new PutClippingCmd(*this);
 }
 
-void PutClippingCmd::executeCommands(CommandHandler const* /*handler*/) {
+void PutClippingCmd::executeCommands(CommandHandler const* handler) {
+  handler->checkClipping(clipping_);
   runTrackMaps();
 }
 

@@ -20,7 +20,9 @@ class Clipping;
 // the same copies.
 //
 // Made by its constructor (or `create`) from the clipping and the time; an empty clipping is
-// refused with `OrvantaException` "attempting to use a null clipping".
+// refused with `OrvantaException` "attempting to use a null clipping". A clipping taken in
+// another project is refused when the command runs, before any change, through the handler's
+// `checkClipping` ("clipping doesn't belong to project").
 //
 // Written as `<PutClippingCmd id="1" clipping="…" time="…" />`: the track maps are not
 // written. A clone shares the history, the sub-commands (with their maps), the time and the

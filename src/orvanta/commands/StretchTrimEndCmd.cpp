@@ -4,9 +4,7 @@
 
 #include "orvanta/commands/StretchCmd.h"
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/foundation/SafeRational.h"
-#include "orvanta/foundation/detail/WrappingInt64.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/commands/detail/StretchTrimScalar.h"
 
 namespace Orvanta {
 
@@ -15,11 +13,7 @@ StretchTrimEndCmd::StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime
 
 void StretchTrimEndCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
-  OrvTime const duration = media_->trackRange().duration;
-  SafeRational const scalar = media_->rationalScalar() *
-                              SafeRational(detail::wrappingSubtract(duration, offset_)) /
-                              SafeRational(duration);
-  execute(StretchCmd::create(media_, scalar));
+  execute(StretchCmd::create(media_, detail::stretchTrimScalar(*media_, offset_)));
 }
 
 StretchTrimEndCmd* StretchTrimEndCmd::clone() const {

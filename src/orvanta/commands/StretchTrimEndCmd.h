@@ -17,8 +17,10 @@ class Media;
 // sub-command. Undo and redo are those of `MultiCommand`; a merge gives a `CommandPair`.
 //
 // A media of track duration 0 makes the division throw `boost::bad_rational` before anything
-// changes. A command made with an empty media refuses to run with `OrvantaException`
-// "attempting to use a null media". Made by `create(media, offset)`; written as
+// changes, and an offset that leaves a duration d − offset beyond the 64-bit range is refused
+// then with `ValueException<OrvTime>` "invalid media stretch trim offset". A command made with
+// an empty media refuses to run with `OrvantaException` "attempting to use a null media". Made by
+// `create(media, offset)`; written as
 // `<StretchTrimEndCmd id="1"  />`.
 class ORVANTA_EXPORT StretchTrimEndCmd : public CommandBase<StretchTrimEndCmd, MultiCommand> {
  public:

@@ -1,10 +1,14 @@
 #include "orvanta/commands/StretchTrimStartCmd.h"
 
+#include <limits>
 #include <utility>
 
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/StretchTrimEndCmd.h"
 #include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/commands/detail/StretchTrimScalar.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/timeline/Track.h"
 
@@ -15,6 +19,12 @@ StretchTrimStartCmd::StretchTrimStartCmd(std::shared_ptr<Media const> media, Orv
 
 void StretchTrimStartCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
+  // Whatever either step refuses for the offset alone is refused before the first one runs.
+  detail::stretchTrimScalar(*media_, offset_);
+  if (offset_ == std::numeric_limits<OrvTime>::min() ||
+      !detail::checkedAdd(media_->trackRange().start, offset_)) {
+    throw ValueException<OrvTime>("invalid media move offset", offset_);
+  }
   std::shared_ptr<Command> const stretch = StretchTrimEndCmd::create(media_, offset_);
   std::shared_ptr<Command> const shift =
       MoveCmd::create(media_->parentTrack().lock(), media_, offset_);

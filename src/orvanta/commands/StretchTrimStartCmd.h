@@ -17,9 +17,12 @@ class Media;
 // that the media always shrinks before it moves right and moves left before it grows. Undo
 // reverses them newest first. A merge gives a `CommandPair`.
 //
-// The move's refusal of a media on no track passes, and a failure of the second sub-command
-// reverses the first before it passes on. A command made with an empty media refuses to run
-// with `OrvantaException` "attempting to use a null media". Made by `create(media, offset)`;
+// Refused before either step runs: an offset the end stretch refuses for the media's length
+// (see `StretchTrimEndCmd`), and one that moves the start to no 64-bit time or that no move can
+// take back (the smallest `OrvTime`), with `ValueException<OrvTime>` "invalid media move
+// offset". The move's refusal of a media on no track passes, and a failure of the second
+// sub-command reverses the first before it passes on. A command made with an empty media refuses to
+// run with `OrvantaException` "attempting to use a null media". Made by `create(media, offset)`;
 // written as `<StretchTrimStartCmd id="1"  />`.
 class ORVANTA_EXPORT StretchTrimStartCmd : public CommandBase<StretchTrimStartCmd, MultiCommand> {
  public:

@@ -32,6 +32,7 @@ namespace Orvanta {
 class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl, public Transition {
  public:
   // A transition on the track range (0, duration), media range (0, duration), without effect.
+  // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
   static std::shared_ptr<AudioTransition> create(OrvTime duration,
                                                  std::weak_ptr<ThreadSafe const> projectMutex);
   // The same, holding `effect` (added with `addEffect`) when it is not empty.

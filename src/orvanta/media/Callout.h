@@ -54,7 +54,8 @@ namespace Orvanta {
 class ORVANTA_EXPORT Callout : public VideoMedia, public VectorNodeTreeHolder {
  public:
   // A callout showing `range` (its track range (0, duration)), without a tree, bound to
-  // `projectMutex`, owned by the caller.
+  // `projectMutex`, owned by the caller. Refuses a negative duration and a range whose end is
+  // no 64-bit time as `MediaImpl` does.
   [[nodiscard]] static Callout* create(Range<OrvTime> const& range,
                                        std::weak_ptr<ThreadSafe const> const& projectMutex);
   ~Callout() override;

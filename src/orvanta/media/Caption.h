@@ -56,7 +56,8 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
  public:
   // A caption of `text` at `position` on the track range (0, `length`) showing the media range
   // (0, `length`) at scalar 1, with the bounds `allowTrimOut` chooses, bound to
-  // `projectMutex`. No change is reported.
+  // `projectMutex`. No change is reported. A negative length is refused with
+  // `ValueException<OrvTime>` "invalid media duration".
   static std::shared_ptr<Caption> create(std::string const& text, CaptionData::Position position,
                                          OrvTime length,
                                          std::weak_ptr<ThreadSafe const> const& projectMutex,

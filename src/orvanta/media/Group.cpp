@@ -15,6 +15,7 @@
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/media/render/VisualMediaUnionizer.h"
 #include "orvanta/model/MTVector.h"
@@ -118,6 +119,7 @@ Group::Group(Group const& other)
 
 std::shared_ptr<Group> Group::create(Range<OrvTime> const& trackRange,
                                      std::weak_ptr<ThreadSafe const> const& projectMutex) {
+  detail::requireMediaRange(trackRange);
   std::shared_ptr<Group> group(new Group(trackRange, projectMutex));
   group->mixer_->setParentGroup(group);
   return group;

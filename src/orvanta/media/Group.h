@@ -94,6 +94,9 @@ class ORVANTA_EXPORT Group
       public ObservableForwarding {
  public:
   // A group on `trackRange`, its mixer empty and its parent group, bound to `projectMutex`.
+  // Refuses, before anything is made, a negative duration (`ValueException<OrvTime>` "invalid
+  // media duration") and a range whose end is no 64-bit time (`ValueException<Range<OrvTime>>`
+  // "invalid media range").
   static std::shared_ptr<Group> create(Range<OrvTime> const& trackRange,
                                        std::weak_ptr<ThreadSafe const> const& projectMutex);
 

@@ -2,6 +2,7 @@
 
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
@@ -11,6 +12,7 @@ ImageMedia::ImageMedia(OrvTime mediaStart, OrvTime duration, double minMediaStar
     : VisualMediaImpl(Range<OrvTime>(mediaStart, 1), minMediaStart, maxMediaEnd, projectMutex),
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_) {
+  detail::requireMediaDuration(duration);
   // From the track range (0, 1) of a one-unit media range to (0, duration).
   auto const quiet = disableNotifies();
   trimEnd(detail::wrappingSubtract(1, duration));

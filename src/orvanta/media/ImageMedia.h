@@ -54,8 +54,9 @@ class ORVANTA_EXPORT ImageMedia : public VisualMediaImpl {
 
  protected:
   // A still showing the frame at `mediaStart` (media range (mediaStart, 1)) within the two
-  // limits (see `MediaImpl`), on the track range (0, duration), with `trimStartSum` 0. The
-  // duration is not checked. Notifies nobody.
+  // limits (see `MediaImpl`), on the track range (0, duration), with `trimStartSum` 0. A
+  // negative duration is refused with `ValueException<OrvTime>` "invalid media duration", as
+  // `MediaImpl` refuses one. Notifies nobody.
   ImageMedia(OrvTime mediaStart, OrvTime duration, double minMediaStart, double maxMediaEnd,
              std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The visual copy with the same `trimStartSum` and editors of its own.

@@ -25,6 +25,7 @@ namespace Orvanta {
 class ORVANTA_EXPORT ImageTransition : public ImageMedia, public Transition {
  public:
   // A transition on the track range (0, duration), media range (0, 1), without effect.
+  // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
   static std::shared_ptr<ImageTransition> create(OrvTime duration,
                                                  std::weak_ptr<ThreadSafe const> projectMutex);
   // The same, holding `effect` when it is not empty.

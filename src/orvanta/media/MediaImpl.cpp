@@ -13,6 +13,7 @@
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/ProjectReadLock.h"
 
@@ -42,6 +43,7 @@ MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, dou
       scalar_(1),
       links_(std::make_unique<LinkCollection>()),
       effectConverter_(this) {
+  detail::requireMediaRange(mediaRange);
   setStoredTrackRange(Range<OrvTime>(0, mediaRange.duration));
   // The most-derived kind constructs the virtual base, without the project.
   bindProject(projectMutex);

@@ -240,8 +240,11 @@ class ORVANTA_EXPORT MediaImpl
   // (0, its duration), at scalar 1. The limits are `minMediaStart` and `maxMediaEnd`
   // truncated toward zero; a limit beyond the 64-bit range (callers pass minus and plus the
   // largest double for an unlimited source) is held at the smallest or largest `OrvTime`.
-  // Throws `ValueException<double>` "invalid media limit" for a NaN limit. The media is bound
-  // to `projectMutex` (`SubProject`'s binding, which the virtual base `Media` holds).
+  // Throws `ValueException<double>` "invalid media limit" for a NaN limit,
+  // `ValueException<OrvTime>` "invalid media duration" for a negative duration and
+  // `ValueException<Range<OrvTime>>` "invalid media range" for a range whose end is no 64-bit
+  // time. The media is bound to `projectMutex` (`SubProject`'s binding, which the virtual base
+  // `Media` holds).
   MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
             std::weak_ptr<ThreadSafe const> const& projectMutex);
   // Copies the limits, the track range, the media range and the scalar, and owns clones of

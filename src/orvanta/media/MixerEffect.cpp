@@ -5,6 +5,7 @@
 
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
@@ -15,6 +16,7 @@ MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> proje
       trimStartSum_(0),
       editor_(this, nullptr),
       rationalEditor_(this, &trimStartSum_) {
+  detail::requireMediaDuration(duration);
   // From the unit span to the asked duration, silently: nobody can watch a media being built.
   auto const quiet = disableNotifies();
   MediaImpl::trimEnd(1 - duration);

@@ -41,7 +41,8 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
                                    public MediaMarkers<MediaMarkerReads::kTocAndQuiz> {
  public:
   // A media at track range (0, `duration`), media range (0, 1), scalar 1 and sum 0, made
-  // without sending a notification. The duration is not checked (0 is accepted).
+  // without sending a notification. A duration of 0 is accepted, a negative one refused with
+  // `ValueException<OrvTime>` "invalid media duration".
   MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex);
   ~MixerEffect() override;
 

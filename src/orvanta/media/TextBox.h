@@ -35,7 +35,8 @@ namespace Orvanta {
 class ORVANTA_EXPORT TextBox : public ImageMedia {
  public:
   // A box of `width` by `height` showing `text` from time 0 (the text parameter's one
-  // keyframe), on the track range (0, duration), media range (0, 1).
+  // keyframe), on the track range (0, duration), media range (0, 1). A negative duration is
+  // refused with `ValueException<OrvTime>` "invalid media duration".
   TextBox(std::string const& text, OrvTime duration, float width, float height,
           std::weak_ptr<ThreadSafe const> projectMutex);
   ~TextBox() override;

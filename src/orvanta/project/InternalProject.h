@@ -197,12 +197,17 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // it.
   //
   // Nodes. `moveParameterKeyFrame` converts both times to the parameter's time through the
-  // parametric (`from` first), then calls the parameter's `moveKeyFrame`. The library has no
-  // vector-node tree yet: both vector-node primitives throw `OrvantaException` "vector nodes
-  // are not available".
+  // parametric (`from` first), then calls the parameter's `moveKeyFrame`. The two vector-node
+  // primitives first refuse an empty node or one bound to another project (`OrvantaException`
+  // "attempting to use a null vector node" / "vector node doesn't belong to project", and the
+  // same for the "vector node child"), then call the parent's `addChild` or `removeChild`,
+  // whose refusals pass through; `removeVectorNodeChild` returns the child it took out, held.
   //
   // Sources. A copy, without source bin or clipboard, throws `OrvantaException` "the project
-  // has no source bin" / "the project has no clipboard". `unloadSource` throws
+  // has no source bin" / "the project has no clipboard". `addClipping`, `removeClipping` and
+  // `checkClipping` refuse an empty clipping ("attempting to use a null clipping") and one
+  // bound to another project ("clipping doesn't belong to project"); `checkClipping` refuses
+  // a clipping whose timeline is bound to another project alike. `unloadSource` throws
   // `ValueException<std::shared_ptr<Source const>>` "unable to remove a source that still has
   // instances on the timeline." while a media of the timeline shows the source.
 #define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers) \

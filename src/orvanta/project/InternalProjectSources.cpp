@@ -114,6 +114,11 @@ void InternalProject::addClipping(std::shared_ptr<Clipping> clipping) {
   board.addClipping(owned(clipping, "clipping", mutex()));
 }
 
+void InternalProject::checkClipping(std::shared_ptr<Clipping const> clipping) const {
+  owned(clipping, "clipping", mutex());
+  requireBound(clipping->timeline().get(), "clipping", mutex());
+}
+
 void InternalProject::removeClipping(std::shared_ptr<Clipping> clipping) {
   ClipBoard& board = requireClipBoard();
   board.removeClipping(owned(clipping, "clipping", mutex()));

@@ -22,6 +22,7 @@
 #include "orvanta/timeline/MixerAddObserver.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/timeline/detail/RequireSelection.h"
 
 namespace Orvanta {
 
@@ -544,6 +545,7 @@ std::shared_ptr<Mixer> Mixer::copyMixerPortion(Range<OrvTime> const& range, Trac
 
 std::shared_ptr<Mixer> Mixer::copyMixerPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
+  detail::requireSelection(medias);
   std::shared_ptr<Mixer> const clone = emptyClone();
   CopyMap local;
   CopyMap* const map = copies != nullptr ? copies : &local;

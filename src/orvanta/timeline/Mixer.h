@@ -274,7 +274,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Mixer> copyMixerPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                           CopyMap* copies) const;
   // With media: `medias` grouped by their track (`mediasByTrack`), the tracks in list order
-  // (`sortTracksByIndex`), each holding copies of its media in the given order.
+  // (`sortTracksByIndex`), each holding copies of its media in the given order. An empty media
+  // among `medias` is refused first, with `OrvantaException` "attempting to use a null media".
   std::shared_ptr<Mixer> copyMixerPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                           CopyMap* copies) const;
 

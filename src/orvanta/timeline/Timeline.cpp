@@ -29,6 +29,7 @@
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/timeline/detail/RequireSelection.h"
 
 namespace Orvanta {
 
@@ -262,6 +263,7 @@ std::shared_ptr<Timeline> Timeline::copyPortion(Range<OrvTime> const& range, Tra
 
 std::shared_ptr<Timeline> Timeline::copyPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
+  detail::requireSelection(medias);
   ProjectReadLock lock(projectMutex());
   std::shared_ptr<Timeline> const result = sharedClone(*this);
   CopyMap local;

@@ -163,7 +163,8 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Timeline> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
                                         CopyMap* copies) const;
   // The same holding copies of exactly `medias`, each on the copy of its own track, the tracks
-  // of each mixer in their order.
+  // of each mixer in their order. An empty media among `medias` is refused first, with
+  // `OrvantaException` "attempting to use a null media".
   std::shared_ptr<Timeline> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                         CopyMap* copies) const;
 

@@ -23,6 +23,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/TrackAddObserver.h"
+#include "orvanta/timeline/detail/RequireSelection.h"
 
 namespace Orvanta {
 
@@ -423,6 +424,7 @@ template std::shared_ptr<TrackSubSection<VisualMedia>> Track::sectionOf<VisualMe
 
 std::shared_ptr<Track> Track::copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                           CopyMap* copies) const {
+  detail::requireSelection(medias);
   ProjectReadLock lock(projectMutex());
   std::shared_ptr<Track> const portion(clone());
   for (std::shared_ptr<Media const> const& media : medias) {
@@ -564,6 +566,9 @@ void Track::restoreMediaState(std::shared_ptr<Media> const& media,
 }
 
 std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& media) const {
+  if (media == nullptr) {
+    return nullptr;
+  }
   auto const entry = mediaMap_.find(media->trackRange().start);
   if (entry == mediaMap_.end() || entry->second != media) {
     return nullptr;

@@ -183,7 +183,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // Whether any media of the track collides with `range`. Read-locked.
   bool intersectionAtRange(Range<OrvTime> const& range) const;
 
-  // Whether this very media is stored at its current track start. Read-locked.
+  // Whether this very media is stored at its current track start (false for an empty media).
+  // Read-locked.
   bool hasMedia(std::shared_ptr<Media const> const& media) const;
 
   // ---- Queries, read-locked; none throws for a track without media or a time between media
@@ -244,7 +245,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // media) holding a shared clone of each of `medias`, in that order, at its track start; the
   // kind's admission and the collision rule apply. Each media copied is entered in `copies`
   // (when given) with its copy, replacing an earlier entry. A refused copy throws, and the new
-  // track is dropped; `copies` keeps what was entered before.
+  // track is dropped; `copies` keeps what was entered before. An empty media among `medias` is
+  // refused first, with `OrvantaException` "attempting to use a null media".
   std::shared_ptr<Track> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                      CopyMap* copies) const;
   // The same with the media that collide with `range`, each copy cut to the part inside

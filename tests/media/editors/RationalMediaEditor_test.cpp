@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/rational.hpp>
+#include <limits>
 #include <memory>
 
 #include "orvanta/foundation/ValueException.h"
@@ -53,6 +54,57 @@ TEST(RationalMediaEditor, StretchToNothingIsRefused) {
   }
   EXPECT_EQ(track, Range<OrvTime>(20, 3));
   EXPECT_EQ(scalar, SafeRational(1));
+}
+
+// A still near the end of the time line, stretched tenfold, would end past it.
+TEST(RationalMediaEditor, StretchPastTheLargestTimeIsRefused) {
+  TestTiming late = threeUnits();
+  late.track.start = std::numeric_limits<OrvTime>::max() - 20;
+  TestMedia still(TestMedia::Kind::Still, late);
+  RationalStaticEditor editor(&still, nullptr);
+  Range<OrvTime> track = late.track;
+  Range<SafeRational> range = late.media;
+  SafeRational scalar(1);
+
+  try {
+    editor.stretch(SafeRational(10), &track, &range, &scalar);
+    FAIL() << "a stretch past the largest time was accepted";
+  } catch (ValueException<double> const& e) {
+    EXPECT_STREQ(e.what(), "invalid media stretch scalar");
+    EXPECT_EQ(e.value(), 10.0);
+  }
+  EXPECT_EQ(track, late.track);
+  EXPECT_EQ(scalar, SafeRational(1));
+  // Up to the largest time itself it is taken.
+  EXPECT_EQ(editor.stretch(SafeRational(20, 3), &track, &range, &scalar), SafeRational(20, 3));
+  EXPECT_EQ(track.end(), std::numeric_limits<OrvTime>::max());
+}
+
+// A media duration a little off its track duration over the scalar (as a snap to a bound
+// leaves one) still restores, but stretched by 3/2 it would round to 16 units against a track
+// of 15, which no undo could put back.
+TEST(RationalMediaEditor, ATimeBasedStretchThatNoUndoCouldRestoreIsRefused) {
+  TestTiming off;
+  off.track = Range<OrvTime>(0, 10);
+  off.media = Range<SafeRational>(SafeRational(0), SafeRational(31, 3));
+  TestMedia media(TestMedia::Kind::TimeBased, off);
+  RationalTemporalEditor editor(&media);
+  Range<OrvTime> track = off.track;
+  Range<SafeRational> range = off.media;
+  SafeRational scalar(1);
+
+  try {
+    editor.stretch(SafeRational(3, 2), &track, &range, &scalar);
+    FAIL() << "an unrestorable stretch was accepted";
+  } catch (ValueException<double> const& e) {
+    EXPECT_STREQ(e.what(), "invalid media stretch scalar");
+    EXPECT_EQ(e.value(), 1.5);
+  }
+  EXPECT_EQ(track, off.track);
+  EXPECT_EQ(scalar, SafeRational(1));
+  // A stretch whose media duration still rounds to the new track duration is taken.
+  EXPECT_EQ(editor.stretch(SafeRational(6, 5), &track, &range, &scalar), SafeRational(6, 5));
+  EXPECT_EQ(track, Range<OrvTime>(0, 12));
 }
 
 TEST(RationalMediaEditor, StretchOfAnEmptyMediaDividesByZero) {

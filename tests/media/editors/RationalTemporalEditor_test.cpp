@@ -156,6 +156,43 @@ TEST(RationalTemporalEditor, AnOffsetBeyondSixtyFourBitsIsRefused) {
   }
 }
 
+// An unlimited source at 7/3: trimmed by -2^62 at either edge, its new media duration is no
+// exact 64-bit rational, and the approximation would not round back to the new track duration:
+// a timing no undo could put back. A trim of a thousand units is exact and taken.
+TEST(RationalTemporalEditor, ATrimThatNoUndoCouldRestoreIsRefused) {
+  TestTiming timing;
+  timing.track = Range<OrvTime>(0, 70);
+  timing.media = Range<SafeRational>(rational(0), rational(30));
+  timing.scalar = rational(7, 3);
+  timing.minMediaStart = rational(kSmallest);
+  timing.maxMediaEnd = rational(kLargest);
+  TemporalSetup t(timing);
+  OrvTime const huge = kSmallest / 2;
+
+  EXPECT_FALSE(t.editor.validTrimStart(huge, t.track, t.range));
+  EXPECT_FALSE(t.editor.validTrimEnd(huge, t.track, t.range));
+  for (bool const atStart : {true, false}) {
+    try {
+      if (atStart) {
+        t.editor.trimStart(huge, &t.track, &t.range);
+      } else {
+        t.editor.trimEnd(huge, &t.track, &t.range);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (ValueException<OrvTime> const& refusal) {
+      EXPECT_STREQ(refusal.what(),
+                   atStart ? "invalid media trim start offset" : "invalid media trim end offset");
+      EXPECT_EQ(refusal.value(), huge);
+    }
+    EXPECT_EQ(t.track, timing.track);
+    EXPECT_EQ(t.range, timing.media);
+  }
+
+  t.editor.trimStart(-1000, &t.track, &t.range);
+  EXPECT_EQ(t.track, Range<OrvTime>(-1000, 1070));
+  EXPECT_EQ(t.range, Range<SafeRational>(rational(-3000, 7), rational(3210, 7)));
+}
+
 TEST(RationalTemporalEditor, ValuesNearABoundAreStoredAsTheBound) {
   // A media start 1/1000000000 above the minimum snaps to the minimum.
   TestTiming nearStart;

@@ -3,6 +3,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 
@@ -20,6 +21,9 @@ SafeRational RationalMediaEditor::stretch(SafeRational scalar, Range<OrvTime>* t
   if (stretched.duration <= 0) {
     throw ValueException<double>("invalid duration after media stretch (<=0)",
                                  RationalUtil::toDouble(scalar));
+  }
+  if (!detail::endFits(stretched)) {
+    throw ValueException<double>("invalid media stretch scalar", RationalUtil::toDouble(scalar));
   }
   *currentScalar = found;
   *track = stretched;

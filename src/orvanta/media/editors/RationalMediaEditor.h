@@ -44,8 +44,9 @@ class ORVANTA_EXPORT RationalMediaEditor : public OrvObject {
   // `trackRangeWithRationalStretch(scalar)`, `*currentScalar` that speed, which is returned.
   // The media range stays, so the media shows the same part of its source at the new speed.
   // Throws `ValueException<double>` "invalid duration after media stretch (<=0)" carrying
-  // `scalar` as a double when the new duration is not above 0. A media of track duration 0
-  // throws the zero-denominator error of `SafeRational`.
+  // `scalar` as a double when the new duration is not above 0, and "invalid media stretch
+  // scalar" when the end of the new track range is no 64-bit time. A media of track duration
+  // 0 throws the zero-denominator error of `SafeRational`.
   virtual SafeRational stretch(SafeRational scalar, Range<OrvTime>* track,
                                Range<SafeRational>* mediaRange, SafeRational* currentScalar);
 

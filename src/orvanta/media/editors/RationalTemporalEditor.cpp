@@ -55,60 +55,98 @@ bool RationalTemporalEditor::startCheck(SafeRational newStart) const {
   return RationalUtil::toOrvTime(maxEnd) == kLatestEdit || snap(newStart, maxEnd) < maxEnd;
 }
 
-bool RationalTemporalEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
-                                            Range<SafeRational> const& mediaRange) const {
+std::optional<RationalTemporalEditor::Timing> RationalTemporalEditor::startTrimmed(
+    OrvTime offset, Range<OrvTime> const& track, Range<SafeRational> const& mediaRange) const {
   std::optional<Range<OrvTime>> const trimmed = detail::trimmedStartTrackRange(track, offset);
   if (!trimmed) {
-    return false;
+    return std::nullopt;
   }
-  SafeRational const newDuration =
-      mediaDurationFor(trimmed->duration, mediaRange.duration, media().rationalScalar());
-  return startCheck(mediaRange.start + (mediaRange.duration - newDuration)) &&
-         trimmed->duration >= 0 && durationCheck(newDuration);
+  SafeRational const scalar = media().rationalScalar();
+  SafeRational const checked = mediaDurationFor(trimmed->duration, mediaRange.duration, scalar);
+  if (!startCheck(mediaRange.start + (mediaRange.duration - checked)) || trimmed->duration < 0 ||
+      !durationCheck(checked)) {
+    return std::nullopt;
+  }
+  SafeRational const minStart = media().minRationalMediaStart();
+  SafeRational const span = media().maxRationalMediaEnd() - minStart;
+  SafeRational const newDuration = snap(SafeRational(trimmed->duration) / scalar, span);
+  Timing const result{
+      *trimmed,
+      Range<SafeRational>(snap(mediaRange.start + (mediaRange.duration - newDuration), minStart),
+                          newDuration)};
+  return restorable(result, scalar) ? std::optional<Timing>(result) : std::nullopt;
+}
+
+std::optional<RationalTemporalEditor::Timing> RationalTemporalEditor::endTrimmed(
+    OrvTime offset, Range<OrvTime> const& track, Range<SafeRational> const& mediaRange) const {
+  std::optional<Range<OrvTime>> const trimmed = detail::trimmedEndTrackRange(track, offset);
+  if (!trimmed || trimmed->duration < 0) {
+    return std::nullopt;
+  }
+  SafeRational const scalar = media().rationalScalar();
+  SafeRational const maxEnd = media().maxRationalMediaEnd();
+  if (!durationCheck(mediaDurationFor(trimmed->duration, mediaRange.duration, scalar)) ||
+      offset < trimEndLimit(track, mediaRange, scalar, maxEnd)) {
+    return std::nullopt;
+  }
+  SafeRational const span = maxEnd - media().minRationalMediaStart();
+  Timing const result{
+      *trimmed,
+      Range<SafeRational>(mediaRange.start, snap(SafeRational(trimmed->duration) / scalar, span))};
+  return restorable(result, scalar) ? std::optional<Timing>(result) : std::nullopt;
+}
+
+bool RationalTemporalEditor::restorable(Timing const& timing, SafeRational scalar) const {
+  Range<SafeRational> const& range = timing.media;
+  return range.start >= media().minRationalMediaStart() &&
+         range.start + range.duration <= media().maxRationalMediaEnd() &&
+         RationalUtil::toOrvTime(RationalUtil::Round(range.duration * scalar)) ==
+             timing.track.duration;
+}
+
+bool RationalTemporalEditor::validTrimStart(OrvTime offset, Range<OrvTime> const& track,
+                                            Range<SafeRational> const& mediaRange) const {
+  return startTrimmed(offset, track, mediaRange).has_value();
 }
 
 bool RationalTemporalEditor::validTrimEnd(OrvTime offset, Range<OrvTime> const& track,
                                           Range<SafeRational> const& mediaRange) const {
-  std::optional<Range<OrvTime>> const trimmed = detail::trimmedEndTrackRange(track, offset);
-  if (!trimmed || trimmed->duration < 0) {
-    return false;
-  }
-  return durationCheck(
-             mediaDurationFor(trimmed->duration, mediaRange.duration, media().rationalScalar())) &&
-         offset >= trimEndLimit(track, mediaRange, media().rationalScalar(),
-                                media().maxRationalMediaEnd());
+  return endTrimmed(offset, track, mediaRange).has_value();
 }
 
 void RationalTemporalEditor::trimStart(OrvTime offset, Range<OrvTime>* track,
                                        Range<SafeRational>* mediaRange) {
-  if (!validTrimStart(offset, *track, *mediaRange)) {
+  std::optional<Timing> const trimmed = startTrimmed(offset, *track, *mediaRange);
+  if (!trimmed) {
     throw ValueException<OrvTime>("invalid media trim start offset", offset);
   }
-  // Valid offsets leave a range of 64-bit times and a duration of at least 0.
-  Range<OrvTime> const trimmed = *detail::trimmedStartTrackRange(*track, offset);
-  OrvTime const newTrackDuration = trimmed.duration;
-  SafeRational const minStart = media().minRationalMediaStart();
-  SafeRational const span = media().maxRationalMediaEnd() - minStart;
-  SafeRational const newDuration =
-      snap(SafeRational(newTrackDuration) / media().rationalScalar(), span);
-  SafeRational const newStart =
-      snap(mediaRange->start + (mediaRange->duration - newDuration), minStart);
-  *track = trimmed;
-  mediaRange->start = newStart;
-  mediaRange->duration = newDuration;
+  *track = trimmed->track;
+  *mediaRange = trimmed->media;
 }
 
 void RationalTemporalEditor::trimEnd(OrvTime offset, Range<OrvTime>* track,
                                      Range<SafeRational>* mediaRange) {
-  if (!validTrimEnd(offset, *track, *mediaRange)) {
+  std::optional<Timing> const trimmed = endTrimmed(offset, *track, *mediaRange);
+  if (!trimmed) {
     throw ValueException<OrvTime>("invalid media trim end offset", offset);
   }
-  OrvTime const newTrackDuration = track->duration - offset;
-  SafeRational const span = media().maxRationalMediaEnd() - media().minRationalMediaStart();
-  SafeRational const newDuration =
-      snap(SafeRational(newTrackDuration) / media().rationalScalar(), span);
-  track->duration = newTrackDuration;
-  mediaRange->duration = newDuration;
+  *track = trimmed->track;
+  *mediaRange = trimmed->media;
+}
+
+SafeRational RationalTemporalEditor::stretch(SafeRational scalar, Range<OrvTime>* track,
+                                             Range<SafeRational>* mediaRange,
+                                             SafeRational* currentScalar) {
+  Timing stretched{*track, *mediaRange};
+  SafeRational newScalar = *currentScalar;
+  SafeRational const found =
+      RationalMediaEditor::stretch(scalar, &stretched.track, &stretched.media, &newScalar);
+  if (!restorable(stretched, newScalar)) {
+    throw ValueException<double>("invalid media stretch scalar", RationalUtil::toDouble(scalar));
+  }
+  *track = stretched.track;
+  *currentScalar = newScalar;
+  return found;
 }
 
 OrvTime RationalTemporalEditor::trimEndLimit(Range<OrvTime> const& /*track*/,

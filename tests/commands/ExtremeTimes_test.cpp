@@ -148,8 +148,6 @@ struct ExtremePlaced {
 struct ExtremeSubject {
   char const* name;
   std::function<ExtremePlaced(ExtremeStage const&)> place;
-  // A group's double stretch is left out: undoing it does not yet give back the scalar it took.
-  bool stretchesByDouble = true;
 
   friend void PrintTo(ExtremeSubject const& subject, std::ostream* out) { *out << subject.name; }
 };
@@ -231,13 +229,9 @@ std::vector<ExtremeSubject> const& extremeSubjects() {
        [](ExtremeStage const& s) {
          auto const group = Group::create(Range<OrvTime>(0, 40), s.scene.project);
          group->mixer()->newTrack<GenericTrack>(-1)->addMedia(s.scene.box(40), 0);
-         // Its captions made first: a copy of a group makes them when it has none, and the
-         // group's document then shows them.
-         group->captions();
          s.place(s.generic, group, 100);
          return ExtremePlaced{s.generic, group};
-       },
-       false},
+       }},
   };
   return subjects;
 }
@@ -246,7 +240,6 @@ std::vector<ExtremeSubject> const& extremeSubjects() {
 struct ExtremeEdit {
   char const* name;
   std::function<std::shared_ptr<Command>(ExtremeStage const&, ExtremePlaced const&, OrvTime)> make;
-  bool byDouble = false;
 };
 
 // A clipping of the placed media, its copies mapped onto the project's first visual and audio
@@ -283,8 +276,7 @@ std::vector<ExtremeEdit> const& extremeEdits() {
          return StretchCmd::create(p.media, SafeRational(v == 0 ? 1 : v, 7));
        }},
       {"StretchByDouble",
-       [](S, P p, OrvTime v) { return StretchCmd::create(p.media, static_cast<double>(v) / 7); },
-       true},
+       [](S, P p, OrvTime v) { return StretchCmd::create(p.media, static_cast<double>(v) / 7); }},
       {"RippleMove", [](S, P p, OrvTime v) { return RippleMoveCmd::create(p.track, p.media, v); }},
       {"SplittingRippleBy",
        [](S, P p, OrvTime v) {
@@ -351,9 +343,6 @@ class ExtremeTimesTest : public ::testing::TestWithParam<ExtremeSubject> {};
 
 TEST_P(ExtremeTimesTest, EachCommandRefusesOrUndoesAndRedoesExactly) {
   for (ExtremeEdit const& edit : extremeEdits()) {
-    if (edit.byDouble && !GetParam().stretchesByDouble) {
-      continue;
-    }
     for (OrvTime const value : kExtremeValues) {
       SCOPED_TRACE(std::string(edit.name) + " " + std::to_string(value));
       ExtremeStage const stage;

@@ -130,8 +130,6 @@ class ORVANTA_EXPORT Group
 
   // ---- Track
 
-  // Stores `track` without reporting.
-  void setParentTrack(std::weak_ptr<Track> track) override;
   // Read-locked.
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
@@ -195,38 +193,11 @@ class ORVANTA_EXPORT Group
 
   // ---- Snapshots
 
-  // A `GroupMediaState` of the group (its scalar is not part of it).
+  // A `GroupMediaState` of the group (its scalar is not part of it); `restoreState` puts one
+  // back.
   std::shared_ptr<MediaState> state() const override;
   // Empty.
   std::shared_ptr<MediaState> defaultState() const override;
-  // Puts back the trim-start amount, the media range and the track range of a `GroupMediaState`
-  // (the scalar stays). Throws, before any change, `OrvantaException` "Cannot restore state
-  // with non-GroupMediaState MediaState" for an empty state or one of another kind, and
-  // `ValueException<RationalTime const>` "restored trimStartAmount is inconsistent with
-  // restored ranges" carrying the amount when the state's media start is not that amount.
-  void restoreState(std::shared_ptr<MediaState> const& state) override;
-
-  // ---- Edits; each reports once, and a refused edit throws before anything changes
-
-  // The track start moves by `offset`; throws as `MediaUtil::movedRange`.
-  void move(OrvTime offset) override;
-  // Track range (start + offset, duration − offset), media range (start + offset, duration −
-  // offset), trim-start amount + offset. Throws `OrvantaException` "invalid trimStart" unless
-  // `validTrimStart(offset)`.
-  void trimStart(OrvTime offset) override;
-  // Track and media duration − offset. Throws `OrvantaException` "invalid trimEnd" unless
-  // `validTrimEnd(offset)`.
-  void trimEnd(OrvTime offset) override;
-  // Sets the track start; checks nothing.
-  void setTrackStart(OrvTime start) override;
-  // The track duration becomes R(D / s × findScalar(scalar)) (the track start and the media
-  // range stay) and the scalar findScalar(scalar), exactly 1 when `scalar` is exactly 1;
-  // returns the new scalar. Throws `ValueException<double>` "invalid duration after media
-  // stretch (<=0)" carrying `scalar` unless that duration is a number in (0, largest
-  // `OrvTime`].
-  double stretch(double scalar) override;
-  // Changes nothing; returns 1.
-  SafeRational rationalStretch(SafeRational scalar) override;
 
   // ---- Effects: the mixer's. Adding or inserting an effect needs the group owned by a shared
   //      pointer (`std::bad_weak_ptr` otherwise, before anything changes); once the mixer holds
@@ -386,6 +357,38 @@ class ORVANTA_EXPORT Group
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
   // Nothing.
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  // ---- Changes of place and timing (see `Media`: the track and the editors make them); each
+  //      reports once, and a refused edit throws before anything changes
+
+  // Stores `track` without reporting.
+  void setParentTrack(std::weak_ptr<Track> track) override;
+  // Puts back the trim-start amount, the media range and the track range of a `GroupMediaState`
+  // (the scalar stays). Throws, before any change, `OrvantaException` "Cannot restore state
+  // with non-GroupMediaState MediaState" for an empty state or one of another kind, and
+  // `ValueException<RationalTime const>` "restored trimStartAmount is inconsistent with
+  // restored ranges" carrying the amount when the state's media start is not that amount.
+  void restoreState(std::shared_ptr<MediaState> const& state) override;
+  // The track start moves by `offset`; throws as `MediaUtil::movedRange`.
+  void move(OrvTime offset) override;
+  // Track range (start + offset, duration − offset), media range (start + offset, duration −
+  // offset), trim-start amount + offset. Throws `OrvantaException` "invalid trimStart" unless
+  // `validTrimStart(offset)`.
+  void trimStart(OrvTime offset) override;
+  // Track and media duration − offset. Throws `OrvantaException` "invalid trimEnd" unless
+  // `validTrimEnd(offset)`.
+  void trimEnd(OrvTime offset) override;
+  // Sets the track start; checks nothing.
+  void setTrackStart(OrvTime start) override;
+  // The track duration becomes R(D / s × findScalar(scalar)) (the track start and the media
+  // range stay) and the scalar findScalar(scalar), exactly 1 when `scalar` is exactly 1;
+  // returns the new scalar. Throws `ValueException<double>` "invalid duration after media
+  // stretch (<=0)" carrying `scalar` unless that duration is a number in (0, largest
+  // `OrvTime`].
+  double stretch(double scalar) override;
+  // Changes nothing; returns 1.
+  SafeRational rationalStretch(SafeRational scalar) override;
 
  private:
   Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex);

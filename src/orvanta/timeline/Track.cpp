@@ -171,6 +171,9 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
                              startTime);
   }
+  if (media->enclosingMedia() != nullptr) {
+    throw OrvantaException("a half of a unified media cannot lie on a track");
+  }
   ParentlessMediaEditor editor(media);
   index_.reserveOneMore();
   mediaMap_.emplace(startTime, media);
@@ -560,7 +563,7 @@ void Track::restoreMediaState(std::shared_ptr<Media> const& media,
                              state->trackRange().start);
   }
   OrvTime const oldStart = media->trackRange().start;
-  media->restoreState(state);
+  ParentedMediaEditor(media).restoreState(state);
   rekeyMedia(oldStart, media->trackRange().start);
 }
 

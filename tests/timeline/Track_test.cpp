@@ -55,6 +55,7 @@
 #include "support/SourceAt.h"
 #include "support/SourcedClip.h"
 #include "support/UpdateCounter.h"
+#include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
@@ -69,6 +70,7 @@ using testing::messageOf;
 using testing::sourceAt;
 using testing::SourcedClip;
 using testing::UpdateCounter;
+using testing::writeXml;
 
 constexpr double kHuge = std::numeric_limits<double>::max();
 
@@ -1273,6 +1275,49 @@ TEST_F(PortionTest, AListCopyHoldsUncutCopiesAndStopsAtTheFirstRefusal) {
   EXPECT_THROW(track->copyPortion({faded, overlapping}, &partial), CollisionException);
   EXPECT_EQ(partial.size(), 1u);
   EXPECT_TRUE(partial.contains(faded));
+}
+
+// A group lies inside the mixer of every group that holds it, at any depth, and inside a unified
+// media whose half it is: no track there takes it, and the group is left as it was, written as
+// before.
+TEST_F(TrackTest, RefusesAGroupAnywhereInsideItself) {
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  auto const own = outer->mixer()->newTrack<GenericTrack>(-1);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  own->addMedia(inner, 0);
+  auto const innermost = inner->mixer()->newTrack<GenericTrack>(-1);
+  // A unified media whose sound is a group.
+  auto const sound = Group::create(Range<OrvTime>(0, 100), project);
+  auto const soundTrack = sound->mixer()->newTrack<GenericTrack>(-1);
+  auto const unified = std::make_shared<UnifiedMedia>(
+      sound, std::make_shared<TextBox>("Box", 100, 200.0F, 100.0F, project), project, true);
+
+  struct Case {
+    char const* what;
+    std::shared_ptr<Media> media;
+    std::shared_ptr<Track> track;
+  };
+  std::vector<Case> const cases = {
+      {"a track of its own mixer", outer, own},
+      {"a track of a group it holds", outer, innermost},
+      {"a track of its half's own mixer", unified, soundTrack},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string const before = writeXml(*c.media);
+    int const held = c.track->numMedias();
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.track->addMedia(c.media, 500); }),
+              "a group cannot contain itself");
+    EXPECT_EQ(c.track->numMedias(), held);
+    EXPECT_TRUE(c.media->parentTrack().expired());
+    EXPECT_EQ(writeXml(*c.media), before);
+  }
+
+  // A copy is another group: it may go inside the one it was copied from.
+  auto const copy = sharedClone<Media>(*outer);
+  innermost->addMedia(copy, 0);
+  EXPECT_EQ(copy->parentTrack().lock(), innermost);
+  EXPECT_FALSE(writeXml(*outer).empty());
 }
 
 // ---- No route changes a placed media's range around its track

@@ -60,9 +60,11 @@ extern template class ORVANTA_EXPORT
 // parametric time plus that amount, whatever the parameter. The group's effects see its own
 // time shifted by its media start, as its children do.
 //
-// Only generic tracks take a group. A group is made by `create`, which makes it the parent group
-// of its mixer; a copy (`clone`, completed by `setupSharedClone`) has a mixer of its own (a
-// clone of this one, with clones of its tracks and media), no links, no parent track, no
+// Only generic tracks take a group, and never one inside it: no track of its own mixer, nor of
+// the mixer of a group it holds at any depth, takes it, and no such mixer takes a track holding it
+// (`OrvantaException` "a group cannot contain itself"). A group is made by `create`, which makes it
+// the parent group of its mixer; a copy (`clone`, completed by `setupSharedClone`) has a mixer of
+// its own (a clone of this one, with clones of its tracks and media), no links, no parent track, no
 // observers and no edge modifications. Its parameters consult the copy as their scalable owner;
 // a group that dies lets go of them and of its mixer, which no longer converts time through it.
 //

@@ -11,7 +11,9 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/RoomForOneMore.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
@@ -144,6 +146,7 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   if (index > count || index < -1) {
     throw ValueException<int>("invalid index", index);
   }
+  refuseHolderOfSelf(*track);
   // Everything that may fail comes first: room for the track, the media to relay, and the
   // track's add observer, the last of the changes that can fail.
   detail::roomForOneMore(tracks_);
@@ -158,6 +161,19 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
     relayTrackAdded(track, *medias);
   }
   reportChange();
+}
+
+void Mixer::refuseHolderOfSelf(Track const& track) const {
+  Mixer const* const self = this;
+  std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
+  for (std::shared_ptr<Media const> const& media : *medias) {
+    if (detail::anyWithin(*media, [self](Media const& inside) {
+          auto const* const group = dynamic_cast<Group const*>(&inside);
+          return group != nullptr && group->mixer().get() == self;
+        })) {
+      throw OrvantaException("a group cannot contain itself");
+    }
+  }
 }
 
 RemoveTrackInfo Mixer::removeTrackImpl(std::shared_ptr<Track const> const& track) {

@@ -13,15 +13,18 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/Transition.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/editors/ParentedMediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 
 namespace Orvanta {
@@ -175,6 +178,12 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     throw OrvantaException("a half of a unified media cannot lie on a track");
   }
   ParentlessMediaEditor editor(media);
+  if (detail::anyWithin(*media, [&self](Media const& inside) {
+        auto const* const group = dynamic_cast<Group const*>(&inside);
+        return group != nullptr && group->mixer()->hasTrack(self);
+      })) {
+    throw OrvantaException("a group cannot contain itself");
+  }
   index_.reserveOneMore();
   mediaMap_.emplace(startTime, media);
   index_.insert(media, Range<OrvTime>(startTime, range.duration));

@@ -158,7 +158,9 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   //   - `OrvantaException` "a half of a unified media cannot lie on a track" for a half of a
   //     unified media (only the unified media is placed);
   //   - `ValueException<std::shared_ptr<Media>>` "trying to edit parented media like a
-  //     parentless media" when the media's parent track is alive (it lies on a track).
+  //     parentless media" when the media's parent track is alive (it lies on a track);
+  //   - `OrvantaException` "a group cannot contain itself" when this track lies in the mixer of
+  //     the media (a group) or of a group inside it, at any depth.
   virtual void addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime);
 
   // Takes `media` off the track: with `removeLinked`, every media linked to it leaves its own

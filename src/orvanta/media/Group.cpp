@@ -180,6 +180,10 @@ std::shared_ptr<Attribute<float> const> Group::baseHeightAttr() const {
   return baseHeight_;
 }
 
+bool Group::holdsMedia() const {
+  return true;
+}
+
 // ---- Dispatch
 
 void Group::receiveDispatcher(MediaDispatcher* dispatcher) {

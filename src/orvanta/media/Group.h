@@ -119,6 +119,9 @@ class ORVANTA_EXPORT Group
   // the project's read lock while the list lives.
   std::shared_ptr<MTVector<std::shared_ptr<Media const>>> allMedias() const;
 
+  // True: the media on the tracks of its mixer lie inside it.
+  bool holdsMedia() const override;
+
   // The base width and height, stored and written only. The const forms are read-locked.
   std::shared_ptr<Attribute<float>> baseWidthAttr() { return baseWidth_; }
   std::shared_ptr<Attribute<float>> baseHeightAttr() { return baseHeight_; }

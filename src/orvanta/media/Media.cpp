@@ -16,6 +16,10 @@ Media::Media(Media const& other)
 
 Media::~Media() = default;
 
+bool Media::holdsMedia() const {
+  return false;
+}
+
 void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
   Range<OrvTime> const previous = trackRange_;
   trackRange_ = range;

@@ -94,6 +94,9 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // The unified media this media is a half of, or null: set by that media while it holds this
   // one, so that the half is never edited or placed behind it. Not copied; no lock.
   Media const* enclosingMedia() const { return enclosing_; }
+  // Whether other media may lie inside this one: the media on the tracks of a group's own mixer,
+  // a unified media's halves. False here; those kinds answer true. No lock.
+  virtual bool holdsMedia() const;
 
   // ---- Links
 

@@ -137,6 +137,10 @@ UnifiedMedia::~UnifiedMedia() {
   }
 }
 
+bool UnifiedMedia::holdsMedia() const {
+  return true;
+}
+
 std::string UnifiedMedia::effectIndexKeyName() {
   return "effectIndex";
 }

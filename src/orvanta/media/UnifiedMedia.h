@@ -97,6 +97,9 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // "effectIndex": the metadata key of an effect's place in the unified order.
   static std::string effectIndexKeyName();
 
+  // True: its halves lie inside it.
+  bool holdsMedia() const override;
+
   // ---- The halves
 
   // Calls `f` once with the unified media's own two members, which it may read or replace. A

@@ -167,10 +167,8 @@ void Mixer::refuseHolderOfSelf(Track const& track) const {
   Mixer const* const self = this;
   std::shared_ptr<Track::MediaList const> const medias = track.allMedias();
   for (std::shared_ptr<Media const> const& media : *medias) {
-    if (detail::anyWithin(*media, [self](Media const& inside) {
-          auto const* const group = dynamic_cast<Group const*>(&inside);
-          return group != nullptr && group->mixer().get() == self;
-        })) {
+    if (detail::anyGroupWithin(
+            *media, [self](Group const& inside) { return inside.mixer().get() == self; })) {
       throw OrvantaException("a group cannot contain itself");
     }
   }

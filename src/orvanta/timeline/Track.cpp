@@ -178,10 +178,8 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     throw OrvantaException("a half of a unified media cannot lie on a track");
   }
   ParentlessMediaEditor editor(media);
-  if (detail::anyWithin(*media, [&self](Media const& inside) {
-        auto const* const group = dynamic_cast<Group const*>(&inside);
-        return group != nullptr && group->mixer()->hasTrack(self);
-      })) {
+  if (detail::anyGroupWithin(
+          *media, [&self](Group const& inside) { return inside.mixer()->hasTrack(self); })) {
     throw OrvantaException("a group cannot contain itself");
   }
   index_.reserveOneMore();

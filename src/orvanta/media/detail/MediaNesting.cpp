@@ -1,5 +1,6 @@
 #include "orvanta/media/detail/MediaNesting.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "orvanta/media/Group.h"
@@ -17,28 +18,45 @@ bool liesOnTrack(Media const& media) {
   return false;
 }
 
+namespace {
+
+// Whether `visit` answers true for a media one level inside `media`, which holds media.
+template <typename Visit>
+bool anyInside(Media const& media, Visit const& visit) {
+  if (auto const* const group = dynamic_cast<Group const*>(&media)) {
+    auto const inside = group->allMedias();
+    return std::any_of(inside->begin(), inside->end(),
+                       [&](std::shared_ptr<Media const> const& part) { return visit(*part); });
+  }
+  bool found = false;
+  if (auto const* const unified = dynamic_cast<UnifiedMedia const*>(&media)) {
+    unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                                 std::shared_ptr<VisualMedia const> const& visual) {
+      found = visit(*audio) || visit(*visual);
+    });
+  }
+  return found;
+}
+
+}  // namespace
+
 bool anyWithin(Media const& media, std::function<bool(Media const&)> const& test) {
   if (test(media)) {
     return true;
   }
-  if (auto const* const group = dynamic_cast<Group const*>(&media)) {
-    auto const inside = group->allMedias();
-    for (std::shared_ptr<Media const> const& part : *inside) {
-      if (anyWithin(*part, test)) {
-        return true;
-      }
-    }
+  return media.holdsMedia() &&
+         anyInside(media, [&](Media const& part) { return anyWithin(part, test); });
+}
+
+bool anyGroupWithin(Media const& media, std::function<bool(Group const&)> const& test) {
+  if (!media.holdsMedia()) {
     return false;
   }
-  if (auto const* const unified = dynamic_cast<UnifiedMedia const*>(&media)) {
-    bool found = false;
-    unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
-                                 std::shared_ptr<VisualMedia const> const& visual) {
-      found = anyWithin(*audio, test) || anyWithin(*visual, test);
-    });
-    return found;
+  auto const* const group = dynamic_cast<Group const*>(&media);
+  if (group != nullptr && test(*group)) {
+    return true;
   }
-  return false;
+  return anyInside(media, [&](Media const& part) { return anyGroupWithin(part, test); });
 }
 
 }  // namespace Orvanta::detail

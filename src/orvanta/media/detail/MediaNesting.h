@@ -4,6 +4,7 @@
 
 namespace Orvanta {
 
+class Group;
 class Media;
 
 }  // namespace Orvanta
@@ -22,5 +23,7 @@ bool liesOnTrack(Media const& media);
 // the tracks of a group's own mixer and a unified media's halves, depth first. Stops at the first
 // true answer. Holds the project's read lock while it walks a group.
 bool anyWithin(Media const& media, std::function<bool(Media const&)> const& test);
+// The same, asking only of the groups: `media` itself when it is one, and each group inside it.
+bool anyGroupWithin(Media const& media, std::function<bool(Group const&)> const& test);
 
 }  // namespace Orvanta::detail

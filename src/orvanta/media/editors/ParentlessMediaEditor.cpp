@@ -18,7 +18,8 @@ void ParentlessMediaEditor::checkParentless() const {
     throw ValueException<std::shared_ptr<Media>>(
         "trying to edit parented media like a parentless media", media_);
   }
-  if (detail::liesOnTrack(*media_)) {
+  Media const* const whole = media_->enclosingMedia();
+  if (whole != nullptr && detail::liesOnTrack(*whole)) {
     throw ValueException<std::shared_ptr<Media>>(
         "trying to edit a part of a placed media like a parentless media", media_);
   }

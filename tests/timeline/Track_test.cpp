@@ -15,6 +15,7 @@
 
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/FadeInFunc.h"
@@ -1500,6 +1501,12 @@ TEST(PlacedMediaRoutes, NoRouteChangesAPlacedMediaAroundItsTrack) {
       {"a half the host kept, shared by a new unified media",
        [](PlacedScene& s) { UnifiedMedia(s.audio, s.scene.box(10), s.scene.project, true); },
        "a half of a unified media cannot be a half of another", unifiedTarget},
+      {"a half the host kept, trimmed by a command as a media on no track",
+       [](PlacedScene& s) { s.scene.project->execute(TrimStartCmd::create(nullptr, s.audio, 10)); },
+       kPartOfPlaced, unifiedTarget},
+      {"a half the host kept, its timing restored by the project",
+       [](PlacedScene& s) { s.scene.project->restoreMediaState(s.audio, s.audio->defaultState()); },
+       kPartOfPlaced, unifiedTarget},
       {"a half the host kept, placed on a track by a command",
        [](PlacedScene& s) {
          s.scene.project->execute(AddMediaCmd::create(s.scene.sounds, s.audio, 900));

@@ -29,6 +29,7 @@
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/ImageTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/ExceptionMessage.h"
 #include "support/FakeEffect.h"

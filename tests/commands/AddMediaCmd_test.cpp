@@ -14,11 +14,13 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Caption.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/FakeClip.h"
@@ -100,6 +102,23 @@ TEST(AddMediaCmdRoad, RefusesBeforeAnythingChanges) {
   scene.expectRefusal<OrvantaException>(AddMediaCmd::create(scene.pictures, nullptr, 0),
                                         "attempting to use a null media");
   EXPECT_TRUE(other->parentTrack().expired());
+}
+
+TEST(AddMediaCmdRoad, RefusesAGroupOntoATrackInsideIt) {
+  CommandScene scene;
+  auto const outer = Group::create(Range<OrvTime>(0, 100), scene.project);
+  auto const own = outer->mixer()->newTrack<GenericTrack>(-1);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), scene.project);
+  scene.project->execute(AddMediaCmd::create(own, inner, 0));
+  auto const innermost = inner->mixer()->newTrack<GenericTrack>(-1);
+  std::string const group = writeXml(*outer);
+
+  for (std::shared_ptr<GenericTrack> const& onto : {own, innermost}) {
+    scene.expectRefusal<OrvantaException>(AddMediaCmd::create(onto, outer, 500),
+                                          "a group cannot contain itself");
+  }
+  EXPECT_EQ(writeXml(*outer), group);
+  EXPECT_TRUE(outer->parentTrack().expired());
 }
 
 TEST(AddMediaCmdRoad, PlacesMovesAndRemovesACaptionOnAGenericTrackOnly) {

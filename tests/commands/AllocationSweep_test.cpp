@@ -242,6 +242,14 @@ struct Stage {
     return made;
   }
 
+  // A group of `duration` holding, on a track of its own, a group as long holding a box, on no
+  // track: placing it looks through both for a track it would be placed on.
+  std::shared_ptr<Group> nestedGroup(OrvTime duration) const {
+    auto const made = Group::create(Range<OrvTime>(0, duration), scene.project);
+    made->mixer()->newTrack<GenericTrack>(-1)->addMedia(group(duration), 0);
+    return made;
+  }
+
   // A group of `duration` placed at `start` on a new generic track by an executed command,
   // with that track.
   std::pair<std::shared_ptr<Track>, std::shared_ptr<Group>> placedGroup(OrvTime start,
@@ -522,6 +530,10 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddGroup",
        [](Stage const& s) { return AddMediaCmd::create(s.genericTrack(), s.group(40), 200); }},
+      {"AddNestedGroup",
+       [](Stage const& s) {
+         return AddMediaCmd::create(s.genericTrack(), s.nestedGroup(40), 200);
+       }},
       {"MoveGroup",
        [](Stage const& s) {
          auto const [track, group] = s.placedGroup(10, 40);
@@ -646,6 +658,13 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          return RemoveTrackCmd<Track>::create(s.namedMixer()->trackAtIndex(0));
        }},
+      {"RemoveTrackOfANestedGroup",
+       [](Stage const& s) {
+         // Its undo puts the track back into its mixer, which looks through the groups first.
+         auto const track = s.genericTrack();
+         s.scene.project->execute(AddMediaCmd::create(track, s.nestedGroup(40), 10));
+         return RemoveTrackCmd<Track>::create(track);
+       }},
       {"SwapTracks",
        [](Stage const& s) {
          s.linkedPair(10, 40);
@@ -684,6 +703,17 @@ std::vector<SweepCase> const& sweepCases() {
          auto const grouping = GroupCmd::create(mixer);
          grouping->addMedia(s.scene.placedBox(first, 30, 20));
          grouping->addMedia(linked);
+         return grouping;
+       }},
+      {"GroupAGroup",
+       [](Stage const& s) {
+         // The new group holds the nested one: placing it looks through both.
+         auto const mixer = s.groupingMixer();
+         auto const held = s.nestedGroup(40);
+         s.scene.project->execute(AddMediaCmd::create(mixer->trackAtIndex(0u), held, 10));
+         auto const grouping = GroupCmd::create(mixer);
+         grouping->addMedia(held);
+         grouping->addMedia(s.scene.placedBox(mixer->trackAtIndex(1u), 30, 40));
          return grouping;
        }},
       {"Ungroup",
@@ -1263,7 +1293,7 @@ TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
       "TrimStartUnified", "TrimEndUnified", "StretchUnified",
       // The host hears of a mixer or a track coming back with its media, listed then.
       "NewMixerDisplacing", "RemoveTrack", "RemoveVisualTrack", "RemoveAudioTrack",
-      "RemoveGenericTrack",
+      "RemoveGenericTrack", "RemoveTrackOfANestedGroup",
       // A unified media lists its effects in their order before one leaves it.
       "AddEffectToUnified", "InsertEffectIntoUnified",
       // The edge modification put back is a copy of the one kept.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -16,6 +17,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"
@@ -167,6 +169,25 @@ TEST_F(GroupCmdTest, TwoMediaOfTheListLinkedToEachOtherAreRefused) {
   // The group made stays the command's, on no track.
   ASSERT_NE(command->group(), nullptr);
   EXPECT_TRUE(command->group()->parentTrack().expired());
+}
+
+// Grouping a group with a media inside it, when its own track is taken over the span: the first
+// free track below is the one inside the group, where the new group, which holds that group,
+// cannot go.
+TEST_F(GroupCmdTest, RefusesToPlaceTheNewGroupInsideAGroupItHolds) {
+  auto const held = Group::create(Range<OrvTime>(0, 100), scene.project);
+  auto const inside = held->mixer()->newTrack<GenericTrack>(-1);
+  auto const box = scene.box(100);
+  inside->addMedia(box, 200);
+  scene.project->execute(AddMediaCmd::create(tracks[0], held, 0));
+  placed("x", 0, 150, 250);
+
+  auto const command = GroupCmd::create(held->mixer());
+  command->addMedia(held);
+  command->addMedia(box);
+  scene.expectRefusal<OrvantaException>(command, "a group cannot contain itself");
+  EXPECT_EQ(held->parentTrack().lock(), tracks[0]);
+  EXPECT_EQ(box->parentTrack().lock(), inside);
 }
 
 TEST_F(GroupCmdTest, RefusalsLeaveTheProjectAsItWas) {

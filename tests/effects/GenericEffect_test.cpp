@@ -19,6 +19,7 @@
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/TransformMatrix.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -351,7 +352,7 @@ TEST_F(GenericEffectTest, HeldByAMediaAppliesOverItsParameterRangeInTheMedia) {
   effect->setParameterRange(Range<RationalTime>(RationalTime(21, 2), RationalTime(20)));
   EXPECT_EQ(GenericEffect::edgeModificationRange(*effect, opacity), Range<OrvTime>(10, 20));
 
-  clip->rationalStretch(2);
+  ParentlessMediaEditor(clip).rationalStretch(2);
   EXPECT_EQ(effect->rationalScalar(), SafeRational(2));
 }
 

@@ -10,6 +10,7 @@
 
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
@@ -67,7 +68,7 @@ TEST_F(AMFileTest, PlaysChannelsOfItsSourceTrack) {
   EXPECT_EQ(clip({1, 0})->channels(), (Channels{0, 1}));
 
   // Time-based editing: a start trim moves the media start, within the track's range.
-  left->trimStart(-100);
+  ParentlessMediaEditor(left).trimStart(-100);
   EXPECT_EQ(left->rationalMediaRange(), Range<SafeRational>(0, 150));
   EXPECT_FALSE(left->validTrimStart(-1));
 }
@@ -177,7 +178,7 @@ TEST_F(AMFileTest, MergesClipsOfOneTrackAndRange) {
   EXPECT_EQ(merged->rationalMediaRange(), Range<SafeRational>(0, 480));
   EXPECT_NE(merged->volume(), model.volume());
   // Its own editors and binding.
-  merged->trimEnd(80);
+  ParentlessMediaEditor(merged).trimEnd(80);
   EXPECT_EQ(left->trackRange(), Range<OrvTime>(0, 480));
   EXPECT_EQ(right->trackRange(), Range<OrvTime>(0, 480));
   EXPECT_EQ(merged->trackRange(), Range<OrvTime>(0, 400));
@@ -235,8 +236,8 @@ TEST_F(AMFileTest, SplitsIntoOneClipPerChannel) {
   EXPECT_EQ(channels, (std::vector<Channels>{{0}, {1}}));
 
   // Each part is edited on its own.
-  (*parts)[0]->trimStart(40);
-  (*parts)[1]->move(7);
+  ParentlessMediaEditor((*parts)[0]).trimStart(40);
+  ParentlessMediaEditor((*parts)[1]).move(7);
   EXPECT_EQ((*parts)[0]->trackRange(), Range<OrvTime>(40, 440));
   EXPECT_EQ((*parts)[1]->trackRange(), Range<OrvTime>(7, 480));
   EXPECT_EQ(stereo->trackRange(), Range<OrvTime>(0, 480));
@@ -255,7 +256,7 @@ TEST_F(AMFileTest, CopiesOnlyAChannelItPlays) {
 // Parameters are timed in file time: S + t / k.
 TEST_F(AMFileTest, ConvertsBetweenParametricAndFileTime) {
   auto const sound = clip({0}, Range<OrvTime>(10, 50));
-  sound->rationalStretch(2);
+  ParentlessMediaEditor(sound).rationalStretch(2);
   EXPECT_EQ(sound->fromParameterTime(sound->volume(), RationalTime(14)), SafeRational(8));
   EXPECT_EQ(sound->toParameterTime(sound->volume(), 8), RationalTime(14));
   EXPECT_EQ(sound->toParameterTime(nullptr, SafeRational(1, 3)), RationalTime(61, 6));
@@ -288,7 +289,7 @@ TEST_F(AMFileTest, CloneIsIndependent) {
   EXPECT_EQ(fades[0].parameter(), copy->volume());
   EXPECT_EQ(copy->leftEdgeModificationLength("fade"), SafeRational(30));
 
-  copy->trimStart(80);
+  ParentlessMediaEditor(copy).trimStart(80);
   EXPECT_EQ(original->trackRange(), Range<OrvTime>(0, 480));
   original.reset();
   EXPECT_EQ(copy->rationalMediaRange(), Range<SafeRational>(80, 400));

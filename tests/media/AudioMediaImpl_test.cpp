@@ -19,6 +19,7 @@
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ExtraDataProvider.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
@@ -172,7 +173,7 @@ TEST_F(AudioMediaImplTest, VolumeAndCaptionsFollowTheMediaTimeScalar) {
   EXPECT_EQ(media->volume()->valueAtTime(RationalTime(19, 2)), 0.0);
   EXPECT_EQ(media->captions()->valueAtTime(RationalTime(19, 2)), caption("B"));
   // Played four times slower, half a unit scales to two.
-  media->stretch(4.0);
+  ParentlessMediaEditor(media).stretch(4.0);
   EXPECT_NEAR(media->volume()->valueAtTime(RationalTime(19, 2)), 0.05, 1e-12);
   EXPECT_EQ(media->captions()->valueAtTime(RationalTime(19, 2)), caption("A"));
 }
@@ -225,7 +226,7 @@ TEST_F(AudioMediaImplTest, ACopyHasItsOwnStateAndNeitherObserversNorLinks) {
   EXPECT_EQ(fades[0].parameter(), copy->volume());
 
   EXPECT_EQ(copy->linkBegin(), copy->linkEnd());
-  copy->move(1);
+  ParentlessMediaEditor(copy).move(1);
   EXPECT_EQ(counter.count(), 0);
   media->detach(&counter);
 
@@ -248,7 +249,7 @@ TEST_F(AudioMediaImplTest, ACopyOutlivesItsOriginalAndItsPartsOutliveBoth) {
   auto const captions = original->captions();
 
   // The copy's parameters consult the copy: slowed down, half a unit before a keyframe is two.
-  copy->stretch(4.0);
+  ParentlessMediaEditor(copy).stretch(4.0);
   original.reset();
   EXPECT_NEAR(copy->volume()->valueAtTime(RationalTime(19, 2)), 0.05, 1e-12);
   EXPECT_EQ(copy->captions()->valueAtTime(RationalTime(19, 2)), caption("A"));
@@ -300,14 +301,14 @@ TEST_F(AudioMediaImplTest, ReportsEachChangeOnce) {
   UpdateCounter counter;
   media->attach(&counter);
 
-  media->move(5);
-  media->trimStart(10);
-  media->stretch(2.0);
+  ParentlessMediaEditor(media).move(5);
+  ParentlessMediaEditor(media).trimStart(10);
+  ParentlessMediaEditor(media).stretch(2.0);
   EXPECT_EQ(counter.count(), 3);
   {
     UpdateCollector::Collection collection;
     media->joinLinkGroup(partner);
-    media->trimEnd(10);
+    ParentlessMediaEditor(media).trimEnd(10);
     media->addEffect(effect());
     EXPECT_EQ(counter.count(), 3);
   }

@@ -11,6 +11,7 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/GenericEffect.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
 #include "support/FakeProject.h"
@@ -59,9 +60,9 @@ TEST_F(AudioTransitionTest, IsALengthWithNothingToPlay) {
 
 TEST_F(AudioTransitionTest, IsEditedAsAStill) {
   auto const transition = AudioTransition::create(100, project);
-  transition->trimStart(30);
-  transition->trimEnd(-50);
-  transition->move(5);
+  ParentlessMediaEditor(transition).trimStart(30);
+  ParentlessMediaEditor(transition).trimEnd(-50);
+  ParentlessMediaEditor(transition).move(5);
 
   EXPECT_EQ(transition->trackRange(), Range<OrvTime>(35, 120));
   EXPECT_EQ(transition->rationalMediaRange(), Range<SafeRational>(0, 100));
@@ -89,7 +90,7 @@ TEST_F(AudioTransitionTest, ItsTransitionEffectIsItsFirstEffect) {
 
 TEST_F(AudioTransitionTest, WritesOnlyItsTrackRangeAndTheAudioBody) {
   auto const transition = AudioTransition::create(100, effect("Captions"), project);
-  transition->move(15);
+  ParentlessMediaEditor(transition).move(15);
 
   EXPECT_EQ(writeXml(*transition),
             "<AudioTransition id=\"1\" start=\"15\" duration=\"100\" >\n"

@@ -15,6 +15,7 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/VisualMediaHitTester.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/render/AudioMediaRenderProxy.h"
 #include "orvanta/media/render/VisualMediaRenderProxy.h"
 #include "orvanta/media/render/VisualMediaUnionizer.h"
@@ -190,7 +191,7 @@ TEST_F(CalloutTest, WritesItsTreeAndItsKeyframedMarkers) {
 TEST_F(CalloutTest, TakesItsSizeFromTheTree) {
   // Media start 10 at speed 2: parametric time t is parameter time 10 + t / 2.
   auto const media = callout(10, 50);
-  media->rationalStretch(SafeRational(2));
+  ParentlessMediaEditor(media).rationalStretch(SafeRational(2));
   Node const root = bubble(50, 20);
   auto const radius = root->children()[0]->parameter<double>("radius-x");
   radius->setKeyFrame(RationalTime(40), 150.0, RationalTime(0));
@@ -216,7 +217,7 @@ TEST_F(CalloutTest, TakesItsSizeFromTheTree) {
 
 TEST_F(CalloutTest, ConvertsTheTimeOfItsParametersAndOfItsTreeAlike) {
   auto const media = callout(10, 50);
-  media->rationalStretch(SafeRational(2));
+  ParentlessMediaEditor(media).rationalStretch(SafeRational(2));
   Node const root = bubble();
   media->vectorNode()->setValue(Tree(root));
   auto const inTree = root->children()[0]->parameter<double>("radius-x");

@@ -12,6 +12,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -84,25 +85,29 @@ TEST_F(CaptionTest, WithoutTrimOutItsMediaStaysWithinTheLengthItWasMadeWith) {
   EXPECT_EQ(media->trimStartLimit(), 0);
   EXPECT_EQ(media->trimEndLimit(), 0);
 
-  EXPECT_EQ(exactRefusal<ValueException<OrvTime>>([&] { media->trimStart(-1); }),
-            "invalid media trim start offset");
-  EXPECT_EQ(exactRefusal<ValueException<OrvTime>>([&] { media->trimEnd(-1); }),
-            "invalid media trim end offset");
+  EXPECT_EQ(
+      exactRefusal<ValueException<OrvTime>>([&] { ParentlessMediaEditor(media).trimStart(-1); }),
+      "invalid media trim start offset");
+  EXPECT_EQ(
+      exactRefusal<ValueException<OrvTime>>([&] { ParentlessMediaEditor(media).trimEnd(-1); }),
+      "invalid media trim end offset");
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 50));
 
   // Shortened at both ends, it grows back to its length and no further.
-  media->trimStart(10);
-  media->trimEnd(15);
+  ParentlessMediaEditor(media).trimStart(10);
+  ParentlessMediaEditor(media).trimEnd(15);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 25));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(10, 25));
   EXPECT_EQ(media->trimStartLimit(), -10);
   EXPECT_EQ(media->trimEndLimit(), -15);
-  EXPECT_EQ(exactRefusal<ValueException<OrvTime>>([&] { media->trimEnd(-16); }),
-            "invalid media trim end offset");
-  EXPECT_EQ(exactRefusal<ValueException<OrvTime>>([&] { media->trimStart(-11); }),
-            "invalid media trim start offset");
-  media->trimEnd(-15);
-  media->trimStart(-10);
+  EXPECT_EQ(
+      exactRefusal<ValueException<OrvTime>>([&] { ParentlessMediaEditor(media).trimEnd(-16); }),
+      "invalid media trim end offset");
+  EXPECT_EQ(
+      exactRefusal<ValueException<OrvTime>>([&] { ParentlessMediaEditor(media).trimStart(-11); }),
+      "invalid media trim start offset");
+  ParentlessMediaEditor(media).trimEnd(-15);
+  ParentlessMediaEditor(media).trimStart(-10);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 50));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(0, 50));
 }
@@ -114,8 +119,8 @@ TEST_F(CaptionTest, WithTrimOutNoBoundStopsATrim) {
   EXPECT_EQ(media->trimStartLimit(), kEarliest);
   EXPECT_EQ(media->trimEndLimit(), kEarliest);
 
-  media->trimStart(-100);
-  media->trimEnd(-1000);
+  ParentlessMediaEditor(media).trimStart(-100);
+  ParentlessMediaEditor(media).trimEnd(-1000);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(-100, 1150));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(-100, 1150));
   EXPECT_EQ(media->trimStartLimit(), kEarliest);
@@ -146,8 +151,8 @@ TEST_F(CaptionTest, ListsThreeParametersOnItsMediaTime) {
   }
 
   // Media start 10 at scalar 2.
-  media->trimStart(10);
-  media->rationalStretch(SafeRational(2));
+  ParentlessMediaEditor(media).trimStart(10);
+  ParentlessMediaEditor(media).rationalStretch(SafeRational(2));
   ASSERT_EQ(media->rationalMediaRange().start, SafeRational(10));
   EXPECT_EQ(media->toParameterTime(media->captions(), SafeRational(4)), RationalTime(12));
   EXPECT_EQ(media->fromParameterTime(media->toc(), RationalTime(12)), SafeRational(4));
@@ -181,7 +186,7 @@ TEST_F(CaptionTest, IsVisitedAsACaptionAndShowsCaptionsOnly) {
 
 TEST_F(CaptionTest, ACloneIsIndependentOfItsOriginal) {
   auto const media = hello(false, 100);
-  media->trimStart(10);
+  ParentlessMediaEditor(media).trimStart(10);
   media->addEffect(std::make_shared<FakeEffect>("Glow", project));
   media->setLeftEdgeModificationLength("fade", SafeRational(3));
   media->setRightEdgeModificationLength("fade", SafeRational(2));
@@ -215,7 +220,7 @@ TEST_F(CaptionTest, ACloneIsIndependentOfItsOriginal) {
 
   // Edits of the clone reach neither the original nor its observers.
   clone->captions()->setKeyFrameValue(RationalTime(0), caption("Other"));
-  clone->trimEnd(20);
+  ParentlessMediaEditor(clone).trimEnd(20);
   EXPECT_EQ(media->captions()->valueAtTime(RationalTime(0)), caption("Hello", 2));
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 90));
   EXPECT_EQ(counter.count(), 0);

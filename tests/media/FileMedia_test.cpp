@@ -12,6 +12,7 @@
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
@@ -99,9 +100,9 @@ TEST_F(FileMediaTest, CopiesAStillOntoAnotherSourceUnchanged) {
   auto const picture = statsSource(project, {stillTrack()}, "a.png");
   auto const other = statsSource(project, {stillTrack()}, "b.png");
   auto const still = std::make_shared<IMFile>(0, 1, project, picture, 0);
-  still->trimEnd(-99);
-  still->move(20);
-  still->trimStart(5);
+  ParentlessMediaEditor(still).trimEnd(-99);
+  ParentlessMediaEditor(still).move(20);
+  ParentlessMediaEditor(still).trimStart(5);
 
   std::shared_ptr<IMFile> const copy(still->cloneWithSource(other));
   ASSERT_NE(copy, nullptr);
@@ -141,7 +142,7 @@ TEST_F(FileMediaTest, FitsATimeBasedCopyToTheNewTrack) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     auto const original = video(c.media, source);
-    original->rationalStretch(c.scalar);
+    ParentlessMediaEditor(original).rationalStretch(c.scalar);
     auto const other = statsSource(project, {videoTrack(c.track)});
 
     std::shared_ptr<StandardVMFile> const copy(original->cloneWithSource(other));
@@ -163,7 +164,7 @@ TEST_F(FileMediaTest, MakesNoCopyWhereTheNewSourceCannotShowTheMedia) {
   auto const sound = std::make_shared<AMFile>(Range<OrvTime>(100, 500), project, source, 2, 1);
   // At a third of normal speed a unit of track time is three of media time.
   auto const slow = video(Range<OrvTime>(0, 30), source);
-  slow->rationalStretch(SafeRational(1, 3));
+  ParentlessMediaEditor(slow).rationalStretch(SafeRational(1, 3));
   struct Case {
     char const* what;
     Sourceable const* media;

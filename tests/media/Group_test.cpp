@@ -17,6 +17,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -101,7 +102,7 @@ TEST_F(GroupTest, ANewGroupIsAnEmptyClipOfItsOwnMixer) {
   // The exact views are fixed, and the exact stretch does nothing.
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(1, 1));
   EXPECT_EQ(media->trackRangeWithRationalStretch(SafeRational(3)), Range<OrvTime>(1, 1));
-  EXPECT_EQ(media->rationalStretch(SafeRational(3)), SafeRational(1));
+  EXPECT_EQ(ParentlessMediaEditor(media).rationalStretch(SafeRational(3)), SafeRational(1));
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1000, 100));
   EXPECT_EQ(media->minMediaStart(), std::numeric_limits<double>::min());
   EXPECT_EQ(media->minRationalMediaStart(), SafeRational(std::numeric_limits<OrvTime>::min()));
@@ -185,7 +186,7 @@ TEST_F(GroupTest, WritesItsTimingParametersTransformerAndMixer) {
 
 TEST_F(GroupTest, WritesItsEffectsInItsMixerThenItsLinksAndMetadata) {
   auto const media = group(1000, 100);
-  media->trimStart(10);
+  ParentlessMediaEditor(media).trimStart(10);
   media->addEffect(std::make_shared<FakeEffect>("blur", project));
   auto const partner = group(1010, 90);
   media->joinLinkGroup(partner);
@@ -251,34 +252,36 @@ TEST_F(GroupTest, TrimsMovesAndPlacesItsTrackRangeReportingEachEditOnce) {
   UpdateCounter notified;
   media->attach(&notified);
 
-  media->trimStart(10);
+  ParentlessMediaEditor(media).trimStart(10);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 90));
   EXPECT_EQ(media->mediaRange(), Range<double>(10.0, 90.0));
   EXPECT_EQ(media->toParameterTime(nullptr, SafeRational(0)), RationalTime(10));
-  media->trimEnd(20);
+  ParentlessMediaEditor(media).trimEnd(20);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 70));
   EXPECT_EQ(media->mediaRange(), Range<double>(10.0, 70.0));
   EXPECT_EQ(notified.count(), 2);
 
   // A trim by the whole duration is refused before anything changes.
   EXPECT_FALSE(media->validTrimStart(70));
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { media->trimStart(70); }), "invalid trimStart");
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { media->trimEnd(70); }), "invalid trimEnd");
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { ParentlessMediaEditor(media).trimStart(70); }),
+            "invalid trimStart");
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { ParentlessMediaEditor(media).trimEnd(70); }),
+            "invalid trimEnd");
   EXPECT_FALSE(media->validTrimEnd(std::numeric_limits<OrvTime>::min()));
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 70));
   EXPECT_EQ(media->mediaRange(), Range<double>(10.0, 70.0));
   EXPECT_EQ(notified.count(), 2);
 
   // A negative trim extends the group, and its start back into the children's timeline.
-  media->trimStart(-5);
+  ParentlessMediaEditor(media).trimStart(-5);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1005, 75));
   EXPECT_EQ(media->mediaRange(), Range<double>(5.0, 75.0));
   EXPECT_EQ(media->toParameterTime(nullptr, SafeRational(0)), RationalTime(5));
 
   EXPECT_EQ(media->trackRangeWithMove(-5), Range<OrvTime>(1000, 75));
-  media->move(-5);
+  ParentlessMediaEditor(media).move(-5);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1000, 75));
-  media->setTrackStart(0);
+  ParentlessMediaEditor(media).setTrackStart(0);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 75));
   EXPECT_EQ(notified.count(), 5);
   media->detach(&notified);
@@ -287,18 +290,18 @@ TEST_F(GroupTest, TrimsMovesAndPlacesItsTrackRangeReportingEachEditOnce) {
 TEST_F(GroupTest, StretchesRelativeToItsUnscaledDuration) {
   auto const media = group(40, 100);
   EXPECT_EQ(media->trackRangeWithStretch(1.5), Range<OrvTime>(40, 150));
-  EXPECT_EQ(media->stretch(1.5), 1.5);
+  EXPECT_EQ(ParentlessMediaEditor(media).stretch(1.5), 1.5);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(40, 150));
   EXPECT_EQ(media->scalar(), 1.5);
   EXPECT_EQ(media->mediaRange(), Range<double>(0.0, 100.0));
   EXPECT_EQ(media->trackRangeWithStretch(1.0), Range<OrvTime>(40, 100));
-  EXPECT_EQ(media->stretch(1.0), 1.0);
+  EXPECT_EQ(ParentlessMediaEditor(media).stretch(1.0), 1.0);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(40, 100));
 
   // A factor that leaves no whole unit, or no duration a track can hold, changes nothing.
-  auto const refusedFactor = [&](Group& stretched, double factor) {
+  auto const refusedFactor = [&](std::shared_ptr<Group> const& stretched, double factor) {
     try {
-      stretched.stretch(factor);
+      ParentlessMediaEditor(stretched).stretch(factor);
       ADD_FAILURE() << "nothing thrown for " << factor;
     } catch (ValueException<double> const& refusal) {
       EXPECT_STREQ(refusal.what(), "invalid duration after media stretch (<=0)");
@@ -306,37 +309,37 @@ TEST_F(GroupTest, StretchesRelativeToItsUnscaledDuration) {
     }
     return 0.0;
   };
-  EXPECT_EQ(refusedFactor(*media, 0.004), 0.004);
-  EXPECT_TRUE(std::isnan(refusedFactor(*media, std::nan(""))));
-  EXPECT_EQ(refusedFactor(*media, 1e300), 1e300);
-  EXPECT_EQ(refusedFactor(*media, -2.0), -2.0);
+  EXPECT_EQ(refusedFactor(media, 0.004), 0.004);
+  EXPECT_TRUE(std::isnan(refusedFactor(media, std::nan(""))));
+  EXPECT_EQ(refusedFactor(media, 1e300), 1e300);
+  EXPECT_EQ(refusedFactor(media, -2.0), -2.0);
   EXPECT_THROW(media->trackRangeWithStretch(1e300), ValueException<double>);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(40, 100));
   EXPECT_EQ(media->scalar(), 1.0);
 
   // A group of no duration has nothing to stretch.
   auto const empty = group(0, 0);
-  EXPECT_EQ(refusedFactor(*empty, 2.0), 2.0);
+  EXPECT_EQ(refusedFactor(empty, 2.0), 2.0);
   EXPECT_EQ(empty->trackRange(), Range<OrvTime>(0, 0));
 }
 
 TEST_F(GroupTest, RestoresOnlyAConsistentStateOfItsOwnKind) {
   auto const media = group(1000, 100);
   std::shared_ptr<MediaState> const before = media->state();
-  media->trimStart(10);
-  media->stretch(2.0);
+  ParentlessMediaEditor(media).trimStart(10);
+  ParentlessMediaEditor(media).stretch(2.0);
   std::shared_ptr<MediaState> const trimmed = media->state();
   EXPECT_EQ(std::dynamic_pointer_cast<GroupMediaState>(trimmed)->trimStartAmount(),
             RationalTime(10));
 
   UpdateCounter notified;
   media->attach(&notified);
-  media->restoreState(before);
+  ParentlessMediaEditor(media).restoreState(before);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1000, 100));
   EXPECT_EQ(media->mediaRange(), Range<double>(0.0, 100.0));
   EXPECT_EQ(media->toParameterTime(nullptr, SafeRational(0)), RationalTime(0));
   EXPECT_EQ(media->scalar(), 1.0) << "the scalar is part of the state";
-  media->restoreState(trimmed);
+  ParentlessMediaEditor(media).restoreState(trimmed);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 180));
   EXPECT_EQ(media->scalar(), 2.0);
   EXPECT_EQ(notified.count(), 2);
@@ -345,7 +348,7 @@ TEST_F(GroupTest, RestoresOnlyAConsistentStateOfItsOwnKind) {
   // kind of media are refused before anything changes.
   auto const inconsistent = std::make_shared<GroupMediaState>(media.get(), RationalTime(21, 2));
   try {
-    media->restoreState(inconsistent);
+    ParentlessMediaEditor(media).restoreState(inconsistent);
     ADD_FAILURE() << "nothing thrown";
   } catch (ValueException<RationalTime const> const& refusal) {
     EXPECT_STREQ(refusal.what(), "restored trimStartAmount is inconsistent with restored ranges");
@@ -353,8 +356,9 @@ TEST_F(GroupTest, RestoresOnlyAConsistentStateOfItsOwnKind) {
   }
   auto const box = std::make_shared<TextBox>("Title", 5, 10.0F, 10.0F, project);
   for (std::shared_ptr<MediaState> const& state : {std::shared_ptr<MediaState>(), box->state()}) {
-    EXPECT_EQ(exactRefusal<OrvantaException>([&] { media->restoreState(state); }),
-              "Cannot restore state with non-GroupMediaState MediaState");
+    EXPECT_EQ(
+        exactRefusal<OrvantaException>([&] { ParentlessMediaEditor(media).restoreState(state); }),
+        "Cannot restore state with non-GroupMediaState MediaState");
   }
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(1010, 180));
   EXPECT_EQ(media->mediaRange(), Range<double>(10.0, 90.0));
@@ -365,8 +369,8 @@ TEST_F(GroupTest, RestoresOnlyAConsistentStateOfItsOwnKind) {
 
 TEST_F(GroupTest, ConvertsTimeForItselfItsEffectsAndItsChildren) {
   auto const media = group(1000, 100);
-  media->trimStart(10);
-  media->setTrackStart(1000);
+  ParentlessMediaEditor(media).trimStart(10);
+  ParentlessMediaEditor(media).setTrackStart(1000);
 
   // The group's own level, at track start 1000 and duration 90.
   EXPECT_EQ(media->parentTimeToThisTime(SafeRational(1050)), SafeRational(50));
@@ -402,11 +406,11 @@ TEST_F(GroupTest, ConvertsGlobalTimeThroughTwoNestedGroups) {
   // A box at 50 in a group trimmed by 5 to start at 200, in a group trimmed by 10 to start at
   // 1010 on a track.
   auto const outer = group(0, 500);
-  outer->trimStart(10);
+  ParentlessMediaEditor(outer).trimStart(10);
   std::shared_ptr<GenericTrack> const track = GenericTrack::create(project);
   track->addMedia(outer, 1010);
   auto const inner = group(0, 300);
-  inner->trimStart(5);
+  ParentlessMediaEditor(inner).trimStart(5);
   outer->mixer()->newTrack<GenericTrack>(-1)->addMedia(inner, 200);
   auto const box = boxIn(*inner, 50);
 
@@ -581,7 +585,7 @@ TEST_F(GroupTest, ACloneIsIndependentOfItsSource) {
 
   // Editing either leaves the other's document as it was.
   std::string const copyXml = writeXml(*copy);
-  source->move(5);
+  track->move(source, 5, false);
   source->opacity()->setKeyFrame(RationalTime(20), 0.5, RationalTime(0));
   box->text()->setKeyFrame(RationalTime(5), "Edited", RationalTime(0));
   source->mixer()->trackAtIndex(0)->addMedia(
@@ -591,7 +595,7 @@ TEST_F(GroupTest, ACloneIsIndependentOfItsSource) {
   EXPECT_EQ(writeXml(*copy), copyXml);
 
   std::string const sourceXml = writeXml(*source);
-  copy->trimStart(10);
+  ParentlessMediaEditor(copy).trimStart(10);
   copy->volume()->setKeyFrame(RationalTime(30), 0.25, RationalTime(0));
   std::dynamic_pointer_cast<TextBox>(copy->mixer()->trackAtIndex(0)->mediaAtTime(20).second)
       ->text()

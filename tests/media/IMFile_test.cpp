@@ -9,6 +9,7 @@
 
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
@@ -109,8 +110,8 @@ TEST_F(IMFileTest, OutlivesItsSource) {
 
 TEST_F(IMFileTest, WritesItsTrackItsSourceAndTheVisualBody) {
   auto const media = std::make_shared<IMFile>(0, 100, project, source, 0);
-  media->rationalStretch(2);
-  media->trimStart(30);
+  ParentlessMediaEditor(media).rationalStretch(2);
+  ParentlessMediaEditor(media).trimStart(30);
 
   EXPECT_EQ(writeXml(*media),
             "<IMFile id=\"1\" start=\"30\" duration=\"170\" scalar=\"2/1\" mediaStart=\"0/1\" "
@@ -181,7 +182,7 @@ TEST_F(IMFileTest, CloneIsIndependentButForTheScreenMetaData) {
   ASSERT_EQ(fades.size(), 1u);
   EXPECT_EQ(fades[0].parameter(), copy->opacity());
 
-  copy->trimEnd(40);
+  ParentlessMediaEditor(copy).trimEnd(40);
   EXPECT_EQ(original->trackRange(), Range<OrvTime>(0, 100));
   original.reset();
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
@@ -63,9 +64,9 @@ TEST_F(ImageMediaTest, ShowsOneFrameForItsWholeDuration) {
   EXPECT_EQ(media->rationalScalar(), SafeRational(1));
   EXPECT_EQ(media->trimStartSum(), RationalTime(0));
 
-  media->trimEnd(-50);
-  media->trimStart(20);
-  media->move(-5);
+  ParentlessMediaEditor(media).trimEnd(-50);
+  ParentlessMediaEditor(media).trimStart(20);
+  ParentlessMediaEditor(media).move(-5);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(15, 180));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(10, 1));
   // Neither edge has a limit; a trim is refused only where it would leave a length below 0.
@@ -84,10 +85,10 @@ TEST_F(ImageMediaTest, MakingOneNotifiesNobodyEvenWhileACollectionIsOpen) {
 
 TEST_F(ImageMediaTest, TimesItsParametersThroughTheSumOfStartTrims) {
   auto const media = still(0, 75);
-  media->rationalStretch(2);
+  ParentlessMediaEditor(media).rationalStretch(2);
   ASSERT_EQ(media->trackRange(), Range<OrvTime>(0, 150));
 
-  media->trimStart(30);
+  ParentlessMediaEditor(media).trimStart(30);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(30, 120));
   EXPECT_EQ(media->trimStartSum(), RationalTime(15));
   auto const opacity = media->opacity();
@@ -113,16 +114,16 @@ TEST_F(ImageMediaTest, TimesItsParametersThroughTheSumOfStartTrims) {
 TEST_F(ImageMediaTest, SnapshotsCarryTheSumOfStartTrims) {
   auto const media = still(10, 150);
   auto const before = media->state();
-  media->trimStart(30);
+  ParentlessMediaEditor(media).trimStart(30);
   ASSERT_EQ(media->trimStartSum(), RationalTime(30));
 
-  media->restoreState(before);
+  ParentlessMediaEditor(media).restoreState(before);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 150));
   EXPECT_EQ(media->trimStartSum(), RationalTime(0));
   EXPECT_EQ(std::dynamic_pointer_cast<StaticMediaState>(before)->trimStartSum(), RationalTime(0));
 
-  media->trimStart(30);
-  media->rationalStretch(2);
+  ParentlessMediaEditor(media).trimStart(30);
+  ParentlessMediaEditor(media).rationalStretch(2);
   auto const fresh = std::dynamic_pointer_cast<StaticMediaState>(media->defaultState());
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->trackRange(), Range<OrvTime>(0, 1));
@@ -135,11 +136,11 @@ TEST_F(ImageMediaTest, SnapshotsCarryTheSumOfStartTrims) {
 
 TEST_F(ImageMediaTest, CopyHasTheSumAndEditorsOfItsOwn) {
   auto const media = still(10, 150);
-  media->trimStart(30);
+  ParentlessMediaEditor(media).trimStart(30);
   auto const copy = sharedClone(*media);
   EXPECT_EQ(copy->trimStartSum(), RationalTime(30));
 
-  copy->trimStart(5);
+  ParentlessMediaEditor(copy).trimStart(5);
   EXPECT_EQ(copy->trimStartSum(), RationalTime(35));
   EXPECT_EQ(copy->trackRange(), Range<OrvTime>(35, 115));
   EXPECT_EQ(media->trimStartSum(), RationalTime(30));

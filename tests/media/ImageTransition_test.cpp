@@ -11,6 +11,7 @@
 #include "orvanta/effects/GenericEffect.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
 #include "support/FakeProject.h"
@@ -69,7 +70,7 @@ TEST_F(ImageTransitionTest, IsAPictureLessStillWithoutEffect) {
   EXPECT_EQ(transition->screenMetaData(), nullptr);
   EXPECT_FALSE(transition->isInstanceOf(nullptr));
   // A still: trims change only the track range, down to nothing and without limit outward.
-  transition->trimEnd(90);
+  ParentlessMediaEditor(transition).trimEnd(90);
   EXPECT_EQ(transition->trackRange(), Range<OrvTime>(0, 0));
   EXPECT_FALSE(transition->validTrimEnd(1));
   EXPECT_EQ(transition->trimStartLimit(), std::numeric_limits<OrvTime>::min());
@@ -77,7 +78,7 @@ TEST_F(ImageTransitionTest, IsAPictureLessStillWithoutEffect) {
 
 TEST_F(ImageTransitionTest, WritesOnlyItsTrackRangeAndTheVisualBody) {
   auto const transition = ImageTransition::create(90, effect("Captions"), project);
-  transition->move(15);
+  ParentlessMediaEditor(transition).move(15);
 
   EXPECT_EQ(writeXml(*transition),
             "<ImageTransition id=\"1\" start=\"15\" duration=\"90\" >\n"

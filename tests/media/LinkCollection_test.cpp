@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
@@ -103,13 +104,13 @@ TEST_F(LinkCollectionTest, RemovesOnlyALinkBetweenMediaInPlace) {
 
   EXPECT_EQ(refusal([&] { a->removeLink(a); }, a), "unable to remove media link with itself");
   EXPECT_EQ(refusal([&] { a->removeLink(c); }, c), "unable to remove media link where none exists");
-  b->move(5);
+  ParentlessMediaEditor(b).move(5);
   EXPECT_EQ(refusal([&] { a->removeLink(b); }, b),
             "unable to remove media link, somehow the track ranges aren't equal");
   EXPECT_TRUE(a->isLinked(b));
   EXPECT_EQ(counter.count(), 0);
 
-  b->move(-5);
+  ParentlessMediaEditor(b).move(-5);
   a->removeLink(b);
   EXPECT_FALSE(a->isLinked(b));
   EXPECT_EQ(counter.count(), 1);
@@ -121,7 +122,7 @@ TEST_F(LinkCollectionTest, RestoresALinkAtItsPlaceWithoutTheChecksOfAdding) {
   auto const b = clip();
   auto const c = clip();
   auto const moved = clip();
-  moved->move(5);
+  ParentlessMediaEditor(moved).move(5);
   a->addLink(b);
   a->addLink(c);
   UpdateCounter counter;

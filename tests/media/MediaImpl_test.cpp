@@ -25,6 +25,7 @@
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/VMFile.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
 #include "support/ExactRefusal.h"
@@ -181,7 +182,7 @@ TEST_F(MediaImplTest, FindsTheNearestScalarOfAWholeDuration) {
 
 TEST_F(MediaImplTest, PreviewsChangeNothing) {
   auto const media = clip(Range<OrvTime>(0, 50), 0, 100);
-  media->setTrackStart(100);
+  ParentlessMediaEditor(media).setTrackStart(100);
 
   EXPECT_EQ(media->trackRangeWithMove(-30), Range<OrvTime>(70, 50));
   EXPECT_EQ(media->trackRangeWithTrimStart(10), Range<OrvTime>(110, 40));
@@ -194,7 +195,7 @@ TEST_F(MediaImplTest, EditsGoThroughTheEditorAndNotifyOnce) {
   UpdateCounter counter;
   media->attach(&counter);
 
-  media->trimStart(10);
+  ParentlessMediaEditor(media).trimStart(10);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 90));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(10, 90));
   EXPECT_EQ(counter.count(), 1);
@@ -203,12 +204,12 @@ TEST_F(MediaImplTest, EditsGoThroughTheEditorAndNotifyOnce) {
   EXPECT_TRUE(media->validTrimStart(-10));
   EXPECT_FALSE(media->validTrimEnd(-1));
 
-  EXPECT_THROW(media->trimEnd(-1), ValueException<OrvTime>);
+  EXPECT_THROW(ParentlessMediaEditor(media).trimEnd(-1), ValueException<OrvTime>);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 90));
   EXPECT_EQ(counter.count(), 1);
 
-  media->move(5);
-  media->trimEnd(40);
+  ParentlessMediaEditor(media).move(5);
+  ParentlessMediaEditor(media).trimEnd(40);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(15, 50));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(10, 50));
   EXPECT_EQ(counter.count(), 3);
@@ -220,13 +221,13 @@ TEST_F(MediaImplTest, StretchToTheSameSpeedChangesNothingAndNotifiesOnce) {
   UpdateCounter counter;
   media->attach(&counter);
 
-  EXPECT_EQ(media->stretch(1.0), 1.0);
+  EXPECT_EQ(ParentlessMediaEditor(media).stretch(1.0), 1.0);
   EXPECT_EQ(counter.count(), 1);
-  EXPECT_EQ(media->rationalStretch(SafeRational(1)), SafeRational(1));
+  EXPECT_EQ(ParentlessMediaEditor(media).rationalStretch(SafeRational(1)), SafeRational(1));
   EXPECT_EQ(counter.count(), 2);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 30));
 
-  EXPECT_EQ(media->rationalStretch(SafeRational(3, 2)), SafeRational(3, 2));
+  EXPECT_EQ(ParentlessMediaEditor(media).rationalStretch(SafeRational(3, 2)), SafeRational(3, 2));
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 45));
   EXPECT_EQ(media->scalar(), 1.5);
   EXPECT_EQ(counter.count(), 3);
@@ -237,10 +238,10 @@ TEST_F(MediaImplTest, RestoresASnapshotExactly) {
   auto const media = clip(Range<OrvTime>(0, 100), 0, 100);
   auto const before = media->state();
 
-  media->trimStart(10);
-  media->rationalStretch(SafeRational(3));
-  media->move(7);
-  media->restoreState(before);
+  ParentlessMediaEditor(media).trimStart(10);
+  ParentlessMediaEditor(media).rationalStretch(SafeRational(3));
+  ParentlessMediaEditor(media).move(7);
+  ParentlessMediaEditor(media).restoreState(before);
 
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 100));
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(0, 100));
@@ -250,13 +251,13 @@ TEST_F(MediaImplTest, RestoresASnapshotExactly) {
 // The default state spans the whole source from its minimum, also when the minimum is not 0.
 TEST_F(MediaImplTest, DefaultStateShowsTheWholeSourceAtNormalSpeed) {
   auto const media = clip(Range<OrvTime>(30, 20), 10, 100);
-  media->rationalStretch(2);
+  ParentlessMediaEditor(media).rationalStretch(2);
   auto const state = media->defaultState();
 
   EXPECT_EQ(state->scalar(), SafeRational(1));
   EXPECT_EQ(state->mediaRange(), Range<SafeRational>(10, 90));
   EXPECT_EQ(state->trackRange(), Range<OrvTime>(0, 90));
-  media->restoreState(state);
+  ParentlessMediaEditor(media).restoreState(state);
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 90));
 
   auto const unlimited = clip(Range<OrvTime>(0, 10), -kHuge, kHuge);
@@ -320,8 +321,8 @@ TEST_F(MediaImplTest, CopyHasItsOwnEffectsAndNothingOfItsPlace) {
   media->addLink(other);
   media->addLeftEdgeModification("fade", EdgeModification(media->opacity(), FadeInFunc()));
   media->setLeftEdgeModificationLength("fade", 10);
-  media->setTrackStart(40);
-  other->setTrackStart(40);
+  ParentlessMediaEditor(media).setTrackStart(40);
+  ParentlessMediaEditor(other).setTrackStart(40);
   Offset track(40);
   media->setTimeConverterParent(&track);
   UpdateCounter counter;
@@ -345,14 +346,14 @@ TEST_F(MediaImplTest, CopyHasItsOwnEffectsAndNothingOfItsPlace) {
   auto const fades = copy->leftEdgeModifications("fade");
   ASSERT_EQ(fades.size(), 1u);
   EXPECT_EQ(fades[0].parameter(), copy->opacity());
-  copy->move(1);
+  ParentlessMediaEditor(copy).move(1);
   EXPECT_EQ(counter.count(), 0);
   media->detach(&counter);
 }
 
 TEST_F(MediaImplTest, ConvertsTimeLevelByLevel) {
   auto const media = clip(Range<OrvTime>(20, 50), 0, 100);
-  media->setTrackStart(100);
+  ParentlessMediaEditor(media).setTrackStart(100);
   Offset track(30);
   media->setTimeConverterParent(&track);
 
@@ -363,7 +364,7 @@ TEST_F(MediaImplTest, ConvertsTimeLevelByLevel) {
   EXPECT_EQ(media->clippingFromGlobalToParametricTime(500), SafeRational(50));
   EXPECT_EQ(media->timeConverterParent(), &track);
 
-  media->rationalStretch(2);
+  ParentlessMediaEditor(media).rationalStretch(2);
   // Media start 20 + t / 2, truncated, minus the track start.
   EXPECT_EQ(media->parentTimeToEffectTime(SafeRational(181)), SafeRational(20 + 90 - 100));
 }
@@ -416,8 +417,8 @@ TEST_F(MediaImplTest, ReportsToAnOpenCollectionOnce) {
   media->attach(&counter);
   {
     UpdateCollector::Collection collection;
-    media->move(1);
-    media->move(1);
+    ParentlessMediaEditor(media).move(1);
+    ParentlessMediaEditor(media).move(1);
     EXPECT_EQ(counter.count(), 0);
   }
   EXPECT_EQ(counter.count(), 1);
@@ -430,11 +431,19 @@ struct LockCase {
   bool locked;
 };
 
+// A clip whose track start a test sets itself, as the track and the editors do.
+class StartSetClip : public FakeClip {
+ public:
+  using FakeClip::FakeClip;
+  using FakeClip::setTrackStart;
+};
+
 // An operation that takes the project's read lock fails once the project is gone; one that
 // takes none still works. The forwarded effect and edge-modification operations follow the
 // same rule as the media's own.
 TEST_F(MediaImplTest, ReadsLockAsAMediaDoes) {
-  auto const media = clip(Range<OrvTime>(0, 100), 0, 100);
+  auto const media = std::make_shared<StartSetClip>(project, Range<OrvTime>(0, 100), 0, 100,
+                                                    FakeClip::Kind::TimeBased);
   auto const opacity = media->opacity();
   media->addEffect(std::make_shared<testing::FakeEffect>("Glow", project));
   media->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
@@ -467,7 +476,7 @@ TEST_F(MediaImplTest, ReadsLockAsAMediaDoes) {
       {"parentTrack", [&](FakeClip& on) { on.parentTrack(); }, false},
       {"effectAtIndex", [&](FakeClip& on) { on.effectAtIndex(0); }, false},
       {"edgeModGroupNames", [&](FakeClip& on) { constOf(on).edgeModGroupNames(); }, false},
-      {"setTrackStart", [&](FakeClip& on) { on.setTrackStart(3); }, false},
+      {"setTrackStart", [&](FakeClip&) { media->setTrackStart(3); }, false},
       {"swapEffectOrder", [&](FakeClip& on) { on.swapEffectOrder(0, 0); }, false},
       {"removeLeftEdgeModification",
        [&](FakeClip& on) { on.removeLeftEdgeModification("fade", opacity); }, false},
@@ -497,8 +506,8 @@ TEST_F(MediaImplTest, EveryChangeIsReportedThroughNotify) {
   UpdateCounter counter;
   media->attach(&counter);
   std::vector<std::pair<char const*, std::function<void()>>> const changes = {
-      {"move", [&] { media->move(1); }},
-      {"setTrackStart", [&] { media->setTrackStart(0); }},
+      {"move", [&] { ParentlessMediaEditor(media).move(1); }},
+      {"setTrackStart", [&] { ParentlessMediaEditor(media).setTrackStart(0); }},
       {"addEffect", [&] { media->addEffect(std::make_shared<testing::FakeEffect>("A", project)); }},
       {"swapEffectOrder", [&] { media->swapEffectOrder(0, 0); }},
       {"removeEffect", [&] { media->removeEffect(0); }},

@@ -6,6 +6,7 @@
 
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "support/TestMedia.h"
 
 namespace Orvanta {
@@ -67,14 +68,14 @@ TEST(MediaState, RestoringASnapshotUndoesEveryEditExactly) {
     auto const media = std::make_shared<TestMedia>(kind, someTiming());
     std::shared_ptr<MediaState> const before = media->state();
 
-    media->move(-7);
-    media->trimStart(9);
-    media->trimEnd(-20);
-    media->rationalStretch(SafeRational(7, 3));
-    media->stretch(0.9);
+    ParentlessMediaEditor(media).move(-7);
+    ParentlessMediaEditor(media).trimStart(9);
+    ParentlessMediaEditor(media).trimEnd(-20);
+    ParentlessMediaEditor(media).rationalStretch(SafeRational(7, 3));
+    ParentlessMediaEditor(media).stretch(0.9);
     ASSERT_NE(media->trackRange(), someTiming().track);
 
-    media->restoreState(before);
+    ParentlessMediaEditor(media).restoreState(before);
     EXPECT_EQ(media->trackRange(), someTiming().track);
     EXPECT_EQ(media->rationalMediaRange(), someTiming().media);
     EXPECT_EQ(media->rationalScalar(), someTiming().scalar);

@@ -13,6 +13,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "support/FakeClip.h"
@@ -42,7 +43,7 @@ TEST_F(MediaUtilTest, LinksOnlyDifferentUnlinkedMediaShowingTheSameSpanInTheSame
   auto const same = clip(Range<OrvTime>(10, 50));
   auto const otherSpan = clip(Range<OrvTime>(20, 50));
   auto const elsewhere = clip(Range<OrvTime>(10, 50));
-  elsewhere->setTrackStart(5);
+  ParentlessMediaEditor(elsewhere).setTrackStart(5);
 
   EXPECT_TRUE(MediaUtil::canLink(a, same));
   EXPECT_FALSE(MediaUtil::canLink(a, a));
@@ -125,7 +126,7 @@ TEST_F(MediaUtilTest, RefusesAnEditWhoseStartLengthOrEndIsNoSixtyFourBitTime) {
 
 TEST_F(MediaUtilTest, AppliesTheMediasEdgeModificationsOverItsTrackDuration) {
   auto const media = clip(Range<OrvTime>(0, 100));
-  media->setTrackStart(500);
+  ParentlessMediaEditor(media).setTrackStart(500);
   media->addLeftEdgeModification("fade", EdgeModification(media->opacity(), FadeInFunc()));
   media->setLeftEdgeModificationLength("fade", 20);
 

@@ -84,7 +84,7 @@ TEST_F(MixerEffectTest, RestoringASnapshotBringsTheSumBack) {
   auto const saved = effect->state();
   ParentlessMediaEditor(effect).trimStart(4);
 
-  effect->restoreState(saved);
+  ParentlessMediaEditor(effect).restoreState(saved);
   EXPECT_EQ(effect->trackRange(), Range<OrvTime>(0, 10));
   EXPECT_EQ(effect->trimStartSum(), RationalTime(0));
 }

@@ -8,6 +8,7 @@
 
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
@@ -62,7 +63,7 @@ TEST_F(StandardVMFileTest, TakesItsLimitsFromItsSourceTrack) {
   EXPECT_EQ(std::as_const(*media).screenMetaData()->value(), nullptr);
 
   // Trimming follows the source: the start moves the media start, within the track.
-  media->trimStart(-100);
+  ParentlessMediaEditor(media).trimStart(-100);
   EXPECT_EQ(media->rationalMediaRange(), Range<SafeRational>(0, 150));
   EXPECT_FALSE(media->validTrimStart(-1));
 }
@@ -156,7 +157,7 @@ TEST_F(StandardVMFileTest, CloneSharesOnlyTheScreenMetaData) {
   ASSERT_EQ(outs.size(), 1u);
   EXPECT_EQ(outs[0].parameter(), copy->opacity());
 
-  copy->trimStart(10);
+  ParentlessMediaEditor(copy).trimStart(10);
   EXPECT_EQ(original->rationalMediaRange(), Range<SafeRational>(100, 50));
   original.reset();
   EXPECT_EQ(copy->rationalMediaRange(), Range<SafeRational>(110, 40));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "support/FakeProject.h"
 #include "support/MediaDispatchRecorder.h"
@@ -198,8 +199,8 @@ TEST_F(TextBoxTest, StartTagCarriesSizeAndSumInTheStreamsOwnFormat) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     auto const media = box("x", 60, c.width, c.height);
-    media->rationalStretch(c.scalar);
-    media->trimStart(c.trim);
+    ParentlessMediaEditor(media).rationalStretch(c.scalar);
+    ParentlessMediaEditor(media).trimStart(c.trim);
     std::string const xml = writeXml(*media);
     EXPECT_EQ(xml.substr(0, xml.find('\n')), c.startTag);
   }

@@ -1,4 +1,5 @@
 #include "orvanta/media/UMediaState.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(UMediaState, HoldsThreeIndependentSnapshots) {
   EXPECT_EQ(state.audioState()->trackRange(), Range<OrvTime>(10, 40));
   EXPECT_EQ(state.visualState()->trackRange(), Range<OrvTime>(20, 30));
 
-  audio->move(5);
+  ParentlessMediaEditor(audio).move(5);
   EXPECT_EQ(state.audioState()->trackRange(), Range<OrvTime>(10, 40));
 }
 

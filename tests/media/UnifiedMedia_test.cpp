@@ -20,11 +20,13 @@
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AMFile.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UMediaState.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -33,6 +35,7 @@
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/ImageTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/ExceptionMessage.h"
 #include "support/FakeEffect.h"
@@ -145,17 +148,17 @@ TEST_F(UnifiedMediaTest, BindsItsHalvesToOneDuration) {
 
   // Halves of equal durations at different starts are not aligned: the range is their overlap.
   auto const late = sound(1000);
-  late->setTrackStart(400);
+  ParentlessMediaEditor(late).setTrackStart(400);
   EXPECT_EQ(unified(late, picture(1000))->trackRange(), Range<OrvTime>(400, 600));
   auto const later = sound(100);
-  later->setTrackStart(400);
+  ParentlessMediaEditor(later).setTrackStart(400);
   EXPECT_EQ(unified(later, picture(100))->trackRange(), Range<OrvTime>(0, 0));
 
   // Destroyed, it leaves no converter behind in a half that lives on, and nothing watching it.
   auto const kept = sound();
   unified(kept, picture()).reset();
   EXPECT_EQ(kept->timeConverterParent(), nullptr);
-  kept->trimEnd(10);
+  ParentlessMediaEditor(kept).trimEnd(10);
   EXPECT_EQ(kept->trackRange(), Range<OrvTime>(0, 990));
 }
 
@@ -189,23 +192,26 @@ TEST_F(UnifiedMediaTest, RefusesMissingHalvesAndHalvesOnATrack) {
 TEST_F(UnifiedMediaTest, EditsBothHalvesAlike) {
   struct Case {
     char const* name;
-    std::function<void(UnifiedMedia&)> edit;
+    std::function<void(ParentlessMediaEditor&)> edit;
     Range<OrvTime> range;
   };
   std::vector<Case> const cases = {
-      {"move", [](UnifiedMedia& m) { m.move(50); }, {50, 1000}},
-      {"setTrackStart", [](UnifiedMedia& m) { m.setTrackStart(300); }, {300, 1000}},
-      {"trimStart", [](UnifiedMedia& m) { m.trimStart(100); }, {100, 900}},
-      {"trimEnd", [](UnifiedMedia& m) { m.trimEnd(-100); }, {0, 1100}},
+      {"move", [](ParentlessMediaEditor& m) { m.move(50); }, {50, 1000}},
+      {"setTrackStart", [](ParentlessMediaEditor& m) { m.setTrackStart(300); }, {300, 1000}},
+      {"trimStart", [](ParentlessMediaEditor& m) { m.trimStart(100); }, {100, 900}},
+      {"trimEnd", [](ParentlessMediaEditor& m) { m.trimEnd(-100); }, {0, 1100}},
       {"rationalStretch",
-       [](UnifiedMedia& m) { EXPECT_EQ(m.rationalStretch(SafeRational(2)), SafeRational(2)); },
+       [](ParentlessMediaEditor& m) {
+         EXPECT_EQ(m.rationalStretch(SafeRational(2)), SafeRational(2));
+       },
        {0, 2000}},
-      {"stretch", [](UnifiedMedia& m) { EXPECT_EQ(m.stretch(0.5), 0.5); }, {0, 500}},
+      {"stretch", [](ParentlessMediaEditor& m) { EXPECT_EQ(m.stretch(0.5), 0.5); }, {0, 500}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
     auto const media = unified(sound(), picture());
-    c.edit(*media);
+    ParentlessMediaEditor editor(media);
+    c.edit(editor);
     EXPECT_EQ(media->trackRange(), c.range);
     EXPECT_EQ(media->storedTrackRange(), c.range);
     auto const [audio, visual] = halvesOf(*media);
@@ -217,17 +223,18 @@ TEST_F(UnifiedMediaTest, EditsBothHalvesAlike) {
 TEST_F(UnifiedMediaTest, AnEditOneHalfRefusesChangesNeither) {
   struct Case {
     char const* name;
-    std::function<void(UnifiedMedia&)> edit;
+    std::function<void(ParentlessMediaEditor&)> edit;
     // Which half is edited second, and refuses.
     bool soundLast;
   };
   std::vector<Case> const cases = {
-      {"move", [](UnifiedMedia& m) { m.move(50); }, false},
-      {"setTrackStart", [](UnifiedMedia& m) { m.setTrackStart(300); }, false},
-      {"trimStart", [](UnifiedMedia& m) { m.trimStart(100); }, false},
-      {"trimEnd", [](UnifiedMedia& m) { m.trimEnd(100); }, false},
-      {"rationalStretch", [](UnifiedMedia& m) { m.rationalStretch(SafeRational(2)); }, true},
-      {"stretch", [](UnifiedMedia& m) { m.stretch(0.5); }, true},
+      {"move", [](ParentlessMediaEditor& m) { m.move(50); }, false},
+      {"setTrackStart", [](ParentlessMediaEditor& m) { m.setTrackStart(300); }, false},
+      {"trimStart", [](ParentlessMediaEditor& m) { m.trimStart(100); }, false},
+      {"trimEnd", [](ParentlessMediaEditor& m) { m.trimEnd(100); }, false},
+      {"rationalStretch", [](ParentlessMediaEditor& m) { m.rationalStretch(SafeRational(2)); },
+       true},
+      {"stretch", [](ParentlessMediaEditor& m) { m.stretch(0.5); }, true},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,7 +244,8 @@ TEST_F(UnifiedMediaTest, AnEditOneHalfRefusesChangesNeither) {
     auto const media = unified(audio, visual);
     (c.soundLast ? audio->balks : visual->balks) = true;
     std::string const before = writeXml(*media);
-    EXPECT_EQ(messageOf([&] { c.edit(*media); }), "balked");
+    ParentlessMediaEditor editor(media);
+    EXPECT_EQ(messageOf([&] { c.edit(editor); }), "balked");
     EXPECT_EQ(writeXml(*media), before);
     EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(0, 1000));
   }
@@ -246,19 +254,19 @@ TEST_F(UnifiedMediaTest, AnEditOneHalfRefusesChangesNeither) {
   auto const media = unified(sound(1000, 100), picture());
   std::string const before = writeXml(*media);
   EXPECT_FALSE(media->validTrimStart(-50));
-  EXPECT_EQ(messageOf([&] { media->trimStart(-50); }), "invalid trim of unified media");
-  EXPECT_EQ(messageOf([&] { media->trimEnd(-5000); }), "invalid trim of unified media");
+  EXPECT_EQ(messageOf([&] { ParentlessMediaEditor(media).trimStart(-50); }),
+            "invalid trim of unified media");
+  EXPECT_EQ(messageOf([&] { ParentlessMediaEditor(media).trimEnd(-5000); }),
+            "invalid trim of unified media");
   EXPECT_EQ(writeXml(*media), before);
 
-  // A half that was put on a track is not edited, nor is the other.
+  // A half never lies on a track of its own, so the halves are always edited together.
   auto const track = GenericTrack::create(project);
-  auto const [audio, visual] = halvesOf(*media);
-  media->accessInternals([&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) {
-    track->addMedia(a, 0);
-  });
-  EXPECT_EQ(messageOf<ValueException<std::shared_ptr<Media>>>([&] { media->move(10); }),
-            "trying to edit parented media like a parentless media");
-  EXPECT_EQ(visual->trackRange(), Range<OrvTime>(0, 1000));
+  auto const audio = std::const_pointer_cast<AudioMedia>(halvesOf(*media).first);
+  EXPECT_EQ(messageOf([&] { track->addMedia(audio, 0); }),
+            "a half of a unified media cannot lie on a track");
+  EXPECT_TRUE(audio->parentTrack().expired());
+  EXPECT_EQ(track->numMedias(), 0);
 }
 
 TEST_F(UnifiedMediaTest, ReadsItsTimingFromBothHalves) {
@@ -272,7 +280,8 @@ TEST_F(UnifiedMediaTest, ReadsItsTimingFromBothHalves) {
 
   // The picture at twice the time: 2000 of the track, of which the sound covers 1000.
   auto const [audio, visual] = halvesOf(*media);
-  std::const_pointer_cast<VisualMedia>(visual)->rationalStretch(SafeRational(2));
+  ParentlessMediaEditor(std::const_pointer_cast<VisualMedia>(visual))
+      .rationalStretch(SafeRational(2));
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 1000));
   EXPECT_EQ(media->trackRangeWithMove(20), Range<OrvTime>(20, 1000));
   EXPECT_EQ(media->trackRangeWithTrimEnd(100), Range<OrvTime>(0, 900));
@@ -280,7 +289,7 @@ TEST_F(UnifiedMediaTest, ReadsItsTimingFromBothHalves) {
   EXPECT_EQ(media->clippingParentTimeToThisTime(SafeRational(5000)), SafeRational(1000));
   EXPECT_EQ(media->clippingParentTimeToThisTime(SafeRational(-5)), SafeRational(0));
   // Scalars 1 and 2: the mean. Media durations of 1000 and 500 find other whole scalars.
-  std::const_pointer_cast<VisualMedia>(visual)->trimEnd(1000);
+  ParentlessMediaEditor(std::const_pointer_cast<VisualMedia>(visual)).trimEnd(1000);
   EXPECT_EQ(media->rationalScalar(), SafeRational(3, 2));
   EXPECT_EQ(media->findRationalScalar(SafeRational(2)), SafeRational(2));
   EXPECT_EQ(media->findRationalScalar(SafeRational(1, 3)), SafeRational(0));
@@ -297,19 +306,20 @@ TEST_F(UnifiedMediaTest, RestoresItsSnapshots) {
   auto const media = unified(sound(), picture());
   std::string const before = writeXml(*media);
   std::shared_ptr<MediaState> const state = media->state();
-  media->move(70);
-  media->trimEnd(200);
-  media->restoreState(state);
+  ParentlessMediaEditor(media).move(70);
+  ParentlessMediaEditor(media).trimEnd(200);
+  ParentlessMediaEditor(media).restoreState(state);
   EXPECT_EQ(writeXml(*media), before);
   EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(0, 1000));
 
-  media->restoreState(nullptr);
+  ParentlessMediaEditor(media).restoreState(nullptr);
   EXPECT_EQ(writeXml(*media), before);
   // A snapshot of another kind is refused before any change.
-  media->move(70);
+  ParentlessMediaEditor(media).move(70);
   std::string const moved = writeXml(*media);
-  EXPECT_EQ(messageOf([&] { media->restoreState(std::make_shared<MediaState>()); }),
-            "Cannot restore state with non-UMediaState MediaState");
+  EXPECT_EQ(
+      messageOf([&] { ParentlessMediaEditor(media).restoreState(std::make_shared<MediaState>()); }),
+      "Cannot restore state with non-UMediaState MediaState");
   EXPECT_EQ(writeXml(*media), moved);
 
   // A still half is put back whole, its sum of start trims included.
@@ -317,8 +327,8 @@ TEST_F(UnifiedMediaTest, RestoresItsSnapshots) {
       unified(sound(), std::make_shared<TextBox>("Title", 1000, 200.0F, 100.0F, project));
   std::string const untrimmed = writeXml(*titled);
   std::shared_ptr<MediaState> const beforeTrim = titled->state();
-  titled->trimStart(40);
-  titled->restoreState(beforeTrim);
+  ParentlessMediaEditor(titled).trimStart(40);
+  ParentlessMediaEditor(titled).restoreState(beforeTrim);
   EXPECT_EQ(writeXml(*titled), untrimmed);
 
   // The default: an empty snapshot of its own and the halves' defaults.
@@ -541,8 +551,8 @@ TEST_F(UnifiedMediaTest, CopiesAreIndependentOfTheOriginal) {
 
   // Editing either leaves the other's document as it was.
   std::string const original = writeXml(*media);
-  copy->move(300);
-  copy->trimEnd(100);
+  ParentlessMediaEditor(copy).move(300);
+  ParentlessMediaEditor(copy).trimEnd(100);
   copy->addEffect(std::make_shared<FakeEffect>("Captions", project));
   EXPECT_EQ(writeXml(*media), original);
   std::string const copied = writeXml(*copy);
@@ -573,7 +583,7 @@ TEST_F(UnifiedMediaTest, IsRebuiltOnAnotherSource) {
             second);
   EXPECT_EQ(copy->trackRange(), Range<OrvTime>(0, 300));
   EXPECT_EQ(copy->effectAtIndex(0)->parentEffectable().lock(), std::shared_ptr<Effectable>(copy));
-  copy->move(25);
+  ParentlessMediaEditor(copy).move(25);
   EXPECT_EQ(writeXml(*media), original);
 
   // The worker keeps the rebuilt unified media as both its results.
@@ -717,24 +727,28 @@ TEST_F(UnifiedMediaTest, OnlyGenericTracksTakeIt) {
 
 TEST_F(UnifiedMediaTest, ItsObserversHearItAndEachOfItsHalves) {
   auto const media = unified(sound(), picture());
+  auto const track = GenericTrack::create(project);
+  track->addMedia(media, 0);
   testing::UpdateCounter counter;
   media->attachWithoutNotifyDelay(&counter);
-  media->setParentTrack(std::weak_ptr<Track>());
+  // Taken off its track, it reports its parent track cleared.
+  track->removeMedia(media, false);
   EXPECT_EQ(counter.count(), 1);
   // Each half reports its edit: once for the sound, once for the picture.
-  media->move(10);
+  ParentlessMediaEditor(media).move(10);
   EXPECT_EQ(counter.count(), 3);
   auto const [audio, visual] = halvesOf(*media);
-  std::const_pointer_cast<AudioMedia>(audio)->trimEnd(5);
+  ParentlessMediaEditor(std::const_pointer_cast<AudioMedia>(audio)).trimEnd(5);
   EXPECT_EQ(counter.count(), 4);
 
-  // A half put out of its place reports to it no more; the one put in its place does.
-  auto const replacement = sound(995);
+  // A half put out of its place reports to it no more; the one put in its place does (as long
+  // as the picture, so that binding it trims neither).
+  auto const replacement = sound(1000);
   media->accessInternals(
       [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = replacement; });
-  std::const_pointer_cast<AudioMedia>(audio)->trimEnd(5);
+  ParentlessMediaEditor(std::const_pointer_cast<AudioMedia>(audio)).trimEnd(5);
   EXPECT_EQ(counter.count(), 4);
-  replacement->trimEnd(5);
+  ParentlessMediaEditor(replacement).trimEnd(5);
   EXPECT_EQ(counter.count(), 5);
   media->detach(&counter);
 }
@@ -749,13 +763,17 @@ TEST_F(UnifiedMediaTest, HandsItsHalvesOutAndTakesNewOnes) {
   // A half put in the place of another: the old one no longer converts time through it.
   auto const [oldAudio, oldVisual] = halvesOf(*media);
   auto const replacement = sound(1000);
-  replacement->setTrackStart(10);
+  ParentlessMediaEditor(replacement).setTrackStart(10);
   media->accessInternals([&](std::shared_ptr<AudioMedia>& audio, std::shared_ptr<VisualMedia>&) {
     audio = replacement;
   });
   EXPECT_EQ(halvesOf(*media).first, replacement);
   EXPECT_EQ(oldAudio->timeConverterParent(), nullptr);
+  EXPECT_EQ(oldAudio->enclosingMedia(), nullptr);
   EXPECT_EQ(media->storedTrackRange(), Range<OrvTime>(10, 990));
+  // The new one is bound as the halves made with it are.
+  EXPECT_EQ(replacement->timeConverterParent(), static_cast<EffectTimeConverter*>(media.get()));
+  EXPECT_EQ(replacement->enclosingMedia(), media.get());
 
   // Left without a half, it keeps the halves it had.
   EXPECT_EQ(messageOf([&] {
@@ -764,6 +782,69 @@ TEST_F(UnifiedMediaTest, HandsItsHalvesOutAndTakesNewOnes) {
             }),
             "a unified media needs an audio half and a visual half");
   EXPECT_EQ(halvesOf(*media).second, oldVisual);
+}
+
+// A half put in while the unified media lies on a track keeps its range there; anything else `f`
+// does that a placement would refuse puts both halves back as they were, unbound to nothing new.
+TEST_F(UnifiedMediaTest, ChecksAHalfPutInAndPutsBothBackOnARefusal) {
+  // Placed inside a group, so that the group holds it.
+  auto const holder = Group::create(Range<OrvTime>(0, 5000), project);
+  auto const track = holder->mixer()->newTrack<GenericTrack>(-1);
+  auto const media = unified(sound(), picture());
+  track->addMedia(media, 100);
+  auto const [audio, visual] = halvesOf(*media);
+  auto const both = Group::create(Range<OrvTime>(100, 1000), project);
+  auto const other = sound();
+  ParentlessMediaEditor(other).setTrackStart(100);
+
+  struct Case {
+    char const* name;
+    UnifiedMedia::HalvesAccess f;
+    char const* refusal;
+  };
+  std::vector<Case> const cases = {
+      {"a throwing function",
+       [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) {
+         a = other;
+         throw OrvantaException("the host gave up");
+       },
+       "the host gave up"},
+      {"one media in both places",
+       [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>& v) {
+         a = both;
+         v = both;
+       },
+       "the halves of a unified media must be two media"},
+      {"the group that holds it",
+       [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = holder; },
+       "a unified media cannot contain itself"},
+      {"a half at another start",
+       [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = sound(); },
+       "a half swapped into a placed unified media must keep its track range"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string const before = writeXml(*media);
+    EXPECT_EQ(messageOf([&] { media->accessInternals(c.f); }), c.refusal);
+    EXPECT_EQ(halvesOf(*media), std::make_pair(audio, visual));
+    EXPECT_EQ(writeXml(*media), before);
+    EXPECT_EQ(other->enclosingMedia(), nullptr);
+    EXPECT_EQ(both->enclosingMedia(), nullptr);
+    EXPECT_EQ(holder->enclosingMedia(), nullptr);
+    EXPECT_TRUE(track->hasMedia(media));
+  }
+
+  // A half of the same range is taken in; the one it replaced may be edited on its own again, the
+  // new one no longer.
+  media->accessInternals(
+      [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = other; });
+  EXPECT_EQ(halvesOf(*media).first, other);
+  EXPECT_EQ(other->enclosingMedia(), media.get());
+  EXPECT_EQ(media->trackRange(), Range<OrvTime>(100, 1000));
+  EXPECT_TRUE(track->hasMedia(media));
+  ParentlessMediaEditor(std::const_pointer_cast<AudioMedia>(audio)).move(5);
+  EXPECT_EQ(messageOf([&] { ParentlessMediaEditor(other).move(5); }),
+            "trying to edit a part of a placed media like a parentless media");
 }
 
 }  // namespace

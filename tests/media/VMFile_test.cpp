@@ -8,6 +8,7 @@
 
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/project/Source.h"
@@ -55,7 +56,7 @@ TEST_F(VMFileTest, ConvertsBetweenParametricAndFileTime) {
   // The form without a parameter is the same conversion.
   EXPECT_EQ(media->toParameterTime(SafeRational(5)), RationalTime(105));
 
-  media->rationalStretch(2);
+  ParentlessMediaEditor(media).rationalStretch(2);
   EXPECT_EQ(media->toParameterTime(media->opacity(), 10), RationalTime(105));
   EXPECT_EQ(media->fromParameterTime(media->opacity(), RationalTime(105)), SafeRational(10));
 }
@@ -90,7 +91,7 @@ TEST_F(VMFileTest, GrabsTheFrameShownAtAWholeTime) {
     EXPECT_EQ(still->shared_from_this(), still);
   }
   // At half speed, local time 10 shows file time 105.
-  media->rationalStretch(2);
+  ParentlessMediaEditor(media).rationalStretch(2);
   EXPECT_EQ(media->grabFrame(10.5)->rationalMediaRange(), Range<SafeRational>(105, 1));
 }
 

@@ -19,6 +19,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ExtraDataProvider.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
@@ -106,7 +107,7 @@ TEST_F(VisualMediaImplTest, ReadsItsTransformAndOpacityAtItsOwnTime) {
   EXPECT_DOUBLE_EQ(box->transformedDoubleParameterValueAtTime(box->opacity(), 10), 0.5);
 
   // A trim of the start keeps the parameters where they were in the picture.
-  box->trimStart(20);
+  ParentlessMediaEditor(box).trimStart(20);
   EXPECT_EQ(box->transformAtTime(30), TransformMatrix::translate(50, 0, 0));
 }
 
@@ -186,8 +187,8 @@ TEST_F(VisualMediaImplTest, ReportsEachChangeOnceAndJoiningALinkGroupToo) {
   EXPECT_EQ(counter.count(), 1);
   {
     UpdateCollector::Collection collection;
-    box->move(5);
-    box->trimEnd(10);
+    ParentlessMediaEditor(box).move(5);
+    ParentlessMediaEditor(box).trimEnd(10);
     box->addEffect(effect());
     EXPECT_EQ(counter.count(), 1);
   }
@@ -259,7 +260,7 @@ TEST_F(VisualMediaImplTest, CloneHasIndependentParametersEffectsAndEdgeModificat
 
   // No links, no observers.
   EXPECT_EQ(copy->linkBegin(), copy->linkEnd());
-  copy->move(1);
+  ParentlessMediaEditor(copy).move(1);
   EXPECT_EQ(counter.count(), 0);
   box->detach(&counter);
 }
@@ -423,7 +424,7 @@ TEST_F(VisualMediaImplTest, AParameterMadeLateBelongsToTheCopyThatMadeIt) {
   // Less than one scaled unit before a keyframe, a parameter with an owner takes the
   // keyframe's value; played four times slower, half a unit scales to two.
   EXPECT_EQ(opacity->valueAtTime(RationalTime(19, 2)), 0.0);
-  copy->stretch(4.0);
+  ParentlessMediaEditor(copy).stretch(4.0);
   EXPECT_NEAR(opacity->valueAtTime(RationalTime(19, 2)), 0.05, 1e-12);
 }
 

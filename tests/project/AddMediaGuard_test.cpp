@@ -150,18 +150,19 @@ TEST_F(AddMediaGuardTest, LooksInsideBothHalvesOfAUnifiedMedia) {
 
   // The sound is asked first: a sound of no source is refused before the picture is looked at.
   int pictureAsked = 0;
-  auto const picture =
-      std::make_shared<KindedTextBox>(project, [&](ConstMediaDispatcher& dispatcher) {
-        ++pictureAsked;
-        dispatcher.dispatchMedia(std::shared_ptr<TextBox const>());
-      });
+  auto const picture = [&] {
+    return std::make_shared<KindedTextBox>(project, [&](ConstMediaDispatcher& dispatcher) {
+      ++pictureAsked;
+      dispatcher.dispatchMedia(std::shared_ptr<TextBox const>());
+    });
+  };
   auto const unsourced = std::make_shared<AMFile>(Range<OrvTime>(0, 100), 48000, 16, project,
                                                   "sound.wav", 100, 0, 1, 0);
-  auto const media = unified(unsourced, picture);
+  auto const media = unified(unsourced, picture());
   EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(project->sourceBin(), media); }),
             kRefusal);
   EXPECT_EQ(pictureAsked, 0);
-  EXPECT_NO_THROW(guard.check(project->sourceBin(), unified(silence(), picture)));
+  EXPECT_NO_THROW(guard.check(project->sourceBin(), unified(silence(), picture())));
   EXPECT_EQ(pictureAsked, 1);
 
   // The project adds nothing the guard refuses.

@@ -29,6 +29,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/media/Callout.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/CommandObserver.h"
@@ -743,6 +744,32 @@ TEST_F(ProjectHandler, RefusesATrackThatIsAlreadyInAMixer) {
     EXPECT_EQ(writeXml(*project), before);
   }
   EXPECT_EQ(first->parentMixer().lock(), main);
+}
+
+// A group goes into no mixer inside it, at any depth, whether the handler places the group on
+// one of its tracks or a track holding the group in one of its mixers.
+TEST_F(ProjectHandler, RefusesAGroupInsideItself) {
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  auto const own = outer->mixer()->newTrack<GenericTrack>(-1);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  project->addMedia(own, inner, 0);
+  auto const innermost = inner->mixer()->newTrack<GenericTrack>(-1);
+  std::string const before = writeXml(*outer);
+
+  for (std::shared_ptr<GenericTrack> const& onto : {own, innermost}) {
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(onto, outer, 500); }),
+              "a group cannot contain itself");
+  }
+  project->addMedia(first, outer, 0);
+  std::shared_ptr<Track> const holding = project->removeTrack(main, first).track();
+  for (std::shared_ptr<Mixer> const& into : {outer->mixer(), inner->mixer()}) {
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addTrack(into, holding, -1); }),
+              "a group cannot contain itself");
+  }
+  EXPECT_EQ(writeXml(*outer), before);
+  EXPECT_EQ(own->numMedias(), 1);
+  EXPECT_EQ(innermost->numMedias(), 0);
+  EXPECT_TRUE(holding->parentMixer().expired());
 }
 
 TEST_F(ProjectHandler, AddsAMediaAndTakesItOffAgainToItsFormerStart) {

@@ -10,6 +10,7 @@
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/ImageTrack.h"
@@ -135,7 +136,7 @@ TEST_F(AbstractVisualTrackTest, ConcurrentLookupsAfterADirectChangeFindTheMediaP
   constexpr int kReaders = 8;
   track->addMedia(textBox(10), 0);
   auto const direct = textBox(10);
-  direct->setTrackStart(20);
+  ParentlessMediaEditor(direct).setTrackStart(20);
   track->directMediaMap()[20] = direct;
   Media const* const expected = direct.get();
 

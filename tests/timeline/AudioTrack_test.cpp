@@ -16,6 +16,7 @@
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -277,7 +278,7 @@ TEST_F(AudioTrackTest, CutsItsMediaToARangeAsAudioMedia) {
 
   // A media of no audio kind put in the map directly stands as an empty pointer.
   auto const other = FakeClip::create(project, Range<OrvTime>(0, 10));
-  other->setTrackStart(50);
+  ParentlessMediaEditor(other).setTrackStart(50);
   track->directMediaMap()[50] = other;
   auto const withOther = track->subSection(Range<OrvTime>(45, 10));
   ASSERT_EQ(withOther->size(), 1u);

@@ -13,6 +13,7 @@
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Timeline.h"
@@ -172,7 +173,7 @@ TEST(HitTester, SearchesInsideGroupsAtTheirInnerTimeAndNamesThemInnermostFirst) 
   auto const track = GenericTrack::create(project);
   mixer->addTrack(track, -1);
   auto const outer = Group::create(Range<OrvTime>(0, 210), project);
-  outer->trimStart(10);
+  ParentlessMediaEditor(outer).trimStart(10);
   track->addMedia(outer, 100);
   setAtZero(outer->nonConstTranslation(), 0, 100);
   auto const inner = Group::create(Range<OrvTime>(0, 100), project);

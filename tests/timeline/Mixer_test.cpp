@@ -373,6 +373,34 @@ TEST_F(MixerTest, RefusesATrackThatIsAlreadyInAMixer) {
   expectWired(*a, *other);
 }
 
+// A track that holds a group, or a media holding one at any depth, does not go into that group's
+// own mixer nor into the mixer of a group inside it.
+TEST_F(MixerTest, RefusesATrackThatWouldPutAGroupInsideItself) {
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  auto const own = outer->mixer()->newTrack<GenericTrack>(-1);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  own->addMedia(inner, 0);
+  auto const holding = newTrack();
+  holding->addMedia(outer, 0);
+
+  for (auto const& into : {outer->mixer(), inner->mixer()}) {
+    std::vector<Track const*> const held = tracksOf(*into);
+    for (int index : {-1, 0}) {
+      try {
+        into->addTrack(holding, index);
+        ADD_FAILURE() << "no refusal";
+      } catch (OrvantaException const& refusal) {
+        EXPECT_STREQ(refusal.what(), "a group cannot contain itself");
+      }
+      EXPECT_EQ(tracksOf(*into), held);
+      expectUnwired(*holding);
+    }
+  }
+  // Any other mixer takes it.
+  mixer->addTrack(holding, -1);
+  expectWired(*holding, *mixer);
+}
+
 TEST_F(MixerTest, RemovingAllTracksTellsNoObserverAndReportsOnce) {
   auto const a = newTrack();
   auto const b = newTrack();

@@ -343,7 +343,7 @@ TEST_F(TimelineTest, EveryModelObjectTellsAtOnceOnNotifyAndReportsChangesThrough
       {"timeline", *timeline, [&] { timeline->newAudioMixer(44100, 16, 2); }},
       {"mixer", *mixer, [&] { mixer->addEffect(std::make_shared<FakeEffect>("Glow", project)); }},
       {"track", *track, [&] { track->addEffect(std::make_shared<FakeEffect>("Glow", project)); }},
-      {"media", *clip, [&] { clip->move(20); }},
+      {"media", *clip, [&] { track->move(clip, 20, false); }},
       {"parameter", *parameter,
        [&] { parameter->setKeyFrame(RationalTime(0), 1, RationalTime(0)); }},
   };

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/RemoveMediaCmd.h"
+#include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/FadeInFunc.h"
@@ -21,41 +24,57 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/LinkException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/project/Source.h"
+#include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/TrackAddObserver.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/CommandScene.h"
 #include "support/ExactRefusal.h"
+#include "support/ExceptionMessage.h"
 #include "support/FailingAllocations.h"
 #include "support/FakeAudioClip.h"
 #include "support/FakeClip.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
 #include "support/MediaAddresses.h"
+#include "support/ScriptedStatsLoader.h"
 #include "support/SourceAt.h"
 #include "support/SourcedClip.h"
 #include "support/UpdateCounter.h"
+#include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::addressesOf;
+using testing::CommandScene;
 using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
+using testing::messageOf;
 using testing::sourceAt;
 using testing::SourcedClip;
 using testing::UpdateCounter;
+using testing::writeXml;
 
 constexpr double kHuge = std::numeric_limits<double>::max();
 
@@ -970,19 +989,13 @@ TEST_F(TrackTest, TheMediaAtATimeFollowsEveryRouteThatChangesARange) {
        },
        {30, 10},
        atThirtyToForty},
-      {"an edit of the halves of a unified media",
+      {"a trim of the end of a unified media, which trims both halves",
        [this] {
          return std::shared_ptr<Media>(std::make_shared<UnifiedMedia>(
              FakeAudioClip::create(project, Range<OrvTime>(0, 10)),
              std::make_shared<TextBox>("Box", 10, 200.0F, 100.0F, project), project, true));
        },
-       [](Track& /*on*/, std::shared_ptr<Media> const& media) {
-         std::dynamic_pointer_cast<UnifiedMedia>(media)->accessInternals(
-             [](std::shared_ptr<AudioMedia>& audio, std::shared_ptr<VisualMedia>& visual) {
-               ParentlessMediaEditor(audio).trimEnd(4);
-               ParentlessMediaEditor(visual).trimEnd(4);
-             });
-       },
+       endTrimmedBy(4),
        {20, 6},
        {{22, 'M', 'M'}, {26, 'M', '-'}, {28, '-', '-'}}},
       {"a move of a group",
@@ -1028,7 +1041,10 @@ TEST_F(TrackTest, TheMediaAtATimeFollowsEveryRouteThatChangesARange) {
 // once the track is gone (the address sanitizer reports a change told to a freed track).
 TEST_F(TrackTest, TheMediaAtATimeSeesADirectChangeOfTheMap) {
   auto const kept = placed(track, 0, 10);
-  auto const taken = placed(track, 20, 10);
+  // Put in directly too, so that it has no parent track and may be edited once taken out.
+  auto const taken = clip(10);
+  ParentlessMediaEditor(taken).setTrackStart(20);
+  track->directMediaMap()[20] = taken;
   auto const direct = clip(10);
   ParentlessMediaEditor(direct).setTrackStart(40);
   {
@@ -1042,13 +1058,13 @@ TEST_F(TrackTest, TheMediaAtATimeSeesADirectChangeOfTheMap) {
             MediaPair(direct.get(), direct.get()));
   EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(5)), MediaPair(kept.get(), kept.get()));
 
-  direct->trimEnd(5);
+  ParentlessMediaEditor(direct).trimEnd(5);
   EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)), MediaPair(direct.get(), nullptr));
-  taken->move(24);
+  ParentlessMediaEditor(taken).move(24);
   EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)), MediaPair(direct.get(), nullptr));
 
   track.reset();
-  taken->move(1);
+  ParentlessMediaEditor(taken).move(1);
   EXPECT_EQ(taken->trackRange(), Range<OrvTime>(45, 10));
 }
 
@@ -1263,6 +1279,283 @@ TEST_F(PortionTest, AListCopyHoldsUncutCopiesAndStopsAtTheFirstRefusal) {
   EXPECT_THROW(track->copyPortion({faded, overlapping}, &partial), CollisionException);
   EXPECT_EQ(partial.size(), 1u);
   EXPECT_TRUE(partial.contains(faded));
+}
+
+// A group lies inside the mixer of every group that holds it, at any depth, and inside a unified
+// media whose half it is: no track there takes it, and the group is left as it was, written as
+// before.
+TEST_F(TrackTest, RefusesAGroupAnywhereInsideItself) {
+  auto const outer = Group::create(Range<OrvTime>(0, 100), project);
+  auto const own = outer->mixer()->newTrack<GenericTrack>(-1);
+  auto const inner = Group::create(Range<OrvTime>(0, 100), project);
+  own->addMedia(inner, 0);
+  auto const innermost = inner->mixer()->newTrack<GenericTrack>(-1);
+  // A unified media whose sound is a group.
+  auto const sound = Group::create(Range<OrvTime>(0, 100), project);
+  auto const soundTrack = sound->mixer()->newTrack<GenericTrack>(-1);
+  auto const unified = std::make_shared<UnifiedMedia>(
+      sound, std::make_shared<TextBox>("Box", 100, 200.0F, 100.0F, project), project, true);
+
+  struct Case {
+    char const* what;
+    std::shared_ptr<Media> media;
+    std::shared_ptr<Track> track;
+  };
+  std::vector<Case> const cases = {
+      {"a track of its own mixer", outer, own},
+      {"a track of a group it holds", outer, innermost},
+      {"a track of its half's own mixer", unified, soundTrack},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string const before = writeXml(*c.media);
+    int const held = c.track->numMedias();
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.track->addMedia(c.media, 500); }),
+              "a group cannot contain itself");
+    EXPECT_EQ(c.track->numMedias(), held);
+    EXPECT_TRUE(c.media->parentTrack().expired());
+    EXPECT_EQ(writeXml(*c.media), before);
+  }
+
+  // A copy is another group: it may go inside the one it was copied from.
+  auto const copy = sharedClone<Media>(*outer);
+  innermost->addMedia(copy, 0);
+  EXPECT_EQ(copy->parentTrack().lock(), innermost);
+  EXPECT_FALSE(writeXml(*outer).empty());
+}
+
+// ---- No route changes a placed media's range around its track
+
+// Whether a caller may make any change of place or timing on a `T` directly.
+template <typename T>
+constexpr bool editableDirectly() {
+  using State = std::shared_ptr<MediaState>;
+  bool const moves = requires(T & m) {
+    m.move(OrvTime());
+  };
+  bool const trimsStart = requires(T & m) {
+    m.trimStart(OrvTime());
+  };
+  bool const trimsEnd = requires(T & m) {
+    m.trimEnd(OrvTime());
+  };
+  bool const setsStart = requires(T & m) {
+    m.setTrackStart(OrvTime());
+  };
+  bool const stretches = requires(T & m) {
+    m.stretch(2.0);
+  };
+  bool const stretchesExactly = requires(T & m) {
+    m.rationalStretch(SafeRational(2));
+  };
+  bool const restores = requires(T & m, State const& state) {
+    m.restoreState(state);
+  };
+  bool const setsTrack = requires(T & m) {
+    m.setParentTrack(std::weak_ptr<Track>());
+  };
+  return moves || trimsStart || trimsEnd || setsStart || stretches || stretchesExactly ||
+         restores || setsTrack;
+}
+
+static_assert(!editableDirectly<Media>());
+static_assert(!editableDirectly<TextBox>());
+static_assert(!editableDirectly<AudioMedia>());
+static_assert(!editableDirectly<VisualMedia>());
+static_assert(!editableDirectly<UnifiedMedia>());
+static_assert(!editableDirectly<Group>());
+static_assert(!editableDirectly<FakeClip>());
+
+// A project holding placed media of every kind a route could reach around its track, each placed
+// by an executed command: two boxes on the pictures track, a unified media of a loaded file's
+// sound and picture on a generic track (the halves shared, so the host keeps them), a group
+// holding a box on another generic track, and a box and a sound linked to each other on the
+// overlays and sounds tracks.
+struct PlacedScene {
+  PlacedScene() {
+    loader.setFile("clip.avi", {Rect<int>(0, 0, 640, 480),
+                                {testing::videoTrackStats(Range<long long>(0, 300), 30),
+                                 testing::audioTrackStats(Range<long long>(0, 480000), 48000)}});
+    auto const& project = scene.project;
+    clips = project->newTrack(project->newMixer("clips"), -1);
+    groups = project->newTrack(project->newMixer("groups"), -1);
+    std::shared_ptr<Source const> const source = project->loadSource("clip.avi");
+    audio = std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1)));
+    visual = std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0)));
+    unified = std::make_shared<UnifiedMedia>(audio, visual, project, true);
+    group = Group::create(Range<OrvTime>(0, 100), project);
+    inner = scene.box(50);
+    group->mixer()->newTrack<GenericTrack>(-1)->addMedia(inner, 10);
+    blank = scene.document();
+
+    first = scene.placedBox(scene.pictures, 0, 100);
+    second = scene.placedBox(scene.pictures, 200, 100);
+    project->execute(AddMediaCmd::create(clips, unified, 0));
+    project->execute(AddMediaCmd::create(groups, group, 0));
+    linkedBox = scene.placedBox(scene.overlays, 400, 100);
+    linkedSound = scene.placedSound(scene.sounds, 400, 100);
+    linkedSound->joinLinkGroup(linkedBox);
+  }
+
+  // Each placed media with the track it lies on.
+  std::vector<std::pair<std::shared_ptr<Media const>, std::shared_ptr<Track const>>> placed()
+      const {
+    return {{first, scene.pictures},
+            {second, scene.pictures},
+            {unified, clips},
+            {group, groups},
+            {inner, inner->parentTrack().lock()},
+            {linkedBox, scene.overlays},
+            {linkedSound, scene.sounds}};
+  }
+
+  testing::ScriptedStatsLoader loader;
+  testing::ScopedStatsLoaders loaders{&loader};
+  CommandScene scene;
+  std::shared_ptr<Track> clips;
+  std::shared_ptr<Track> groups;
+  std::shared_ptr<AudioMedia> audio;
+  std::shared_ptr<VisualMedia> visual;
+  std::shared_ptr<UnifiedMedia> unified;
+  std::shared_ptr<Group> group;
+  std::shared_ptr<TextBox> inner;
+  std::shared_ptr<TextBox> first;
+  std::shared_ptr<TextBox> second;
+  std::shared_ptr<TextBox> linkedBox;
+  std::shared_ptr<AudioTransition> linkedSound;
+  // The document before anything was placed.
+  std::string blank;
+};
+
+// A half put in the place of the unified media's sound by `accessInternals`.
+void swapSound(UnifiedMedia& unified, std::shared_ptr<AudioMedia> const& sound) {
+  unified.accessInternals(
+      [&](std::shared_ptr<AudioMedia>& audio, std::shared_ptr<VisualMedia>&) { audio = sound; });
+}
+
+// Every route that could change a placed media's range without its track is refused before
+// anything changes: the track still finds each media at its start, the document is as it was, and
+// the media can still be taken off by a command and every placement undone and redone.
+TEST(PlacedMediaRoutes, NoRouteChangesAPlacedMediaAroundItsTrack) {
+  constexpr char const* kParented = "trying to edit parented media like a parentless media";
+  constexpr char const* kPartOfPlaced =
+      "trying to edit a part of a placed media like a parentless media";
+  constexpr char const* kHalfOnTrack = "a half of a unified media cannot lie on a track";
+  struct Route {
+    char const* name;
+    std::function<void(PlacedScene&)> attempt;
+    char const* refusal;
+    // The placed media the route aimed at, which a command then takes off.
+    std::function<std::shared_ptr<Media const>(PlacedScene const&)> target;
+  };
+  auto const unifiedTarget = [](PlacedScene const& s) -> std::shared_ptr<Media const> {
+    return s.unified;
+  };
+  std::vector<Route> const routes = {
+      {"a placed box edited as a media on no track",
+       [](PlacedScene& s) { ParentlessMediaEditor(s.second).move(-150); }, kParented,
+       [](PlacedScene const& s) -> std::shared_ptr<Media const> { return s.second; }},
+      {"a half the host kept, moved on its own",
+       [](PlacedScene& s) { ParentlessMediaEditor(s.audio).move(-150); }, kPartOfPlaced,
+       unifiedTarget},
+      {"a half the host kept, restored on its own",
+       [](PlacedScene& s) {
+         ParentlessMediaEditor(s.visual).restoreState(s.visual->defaultState());
+       },
+       kPartOfPlaced, unifiedTarget},
+      {"a half moved while the unified media hands it out",
+       [](PlacedScene& s) {
+         s.unified->accessInternals(
+             [](std::shared_ptr<AudioMedia>& audio, std::shared_ptr<VisualMedia>&) {
+               ParentlessMediaEditor(audio).trimEnd(10);
+             });
+       },
+       kPartOfPlaced, unifiedTarget},
+      {"a shorter half swapped in",
+       [](PlacedScene& s) { swapSound(*s.unified, AudioTransition::create(100, s.scene.project)); },
+       "a half swapped into a placed unified media must keep its track range", unifiedTarget},
+      {"a half of another project swapped in",
+       [](PlacedScene& s) {
+         auto const elsewhere = std::make_shared<FakeProject>();
+         swapSound(*s.unified, AudioTransition::create(100, elsewhere));
+       },
+       "media doesn't belong to project", unifiedTarget},
+      {"a half of a file the project has not loaded swapped in",
+       [](PlacedScene& s) {
+         swapSound(*s.unified,
+                   std::make_shared<AMFile>(Range<OrvTime>(0, 100), 48000, 16, s.scene.project,
+                                            "elsewhere.wav", 1000, 0, 1, 0));
+       },
+       "attempting to add a media whose source doesn't belong to the project", unifiedTarget},
+      {"a placed sound swapped in", [](PlacedScene& s) { swapSound(*s.unified, s.linkedSound); },
+       kHalfOnTrack, unifiedTarget},
+      {"the unified media swapped in as its own half",
+       [](PlacedScene& s) { swapSound(*s.unified, s.unified); }, kHalfOnTrack, unifiedTarget},
+      {"a half of another unified media swapped in",
+       [](PlacedScene& s) {
+         auto const other = std::make_shared<UnifiedMedia>(
+             AudioTransition::create(10, s.scene.project), s.scene.box(10), s.scene.project, true);
+         std::shared_ptr<AudioMedia> otherSound;
+         other->accessInternals([&](std::shared_ptr<AudioMedia>& audio,
+                                    std::shared_ptr<VisualMedia>&) { otherSound = audio; });
+         swapSound(*s.unified, otherSound);
+       },
+       "a half of a unified media cannot be a half of another", unifiedTarget},
+      {"a half the host kept, shared by a new unified media",
+       [](PlacedScene& s) { UnifiedMedia(s.audio, s.scene.box(10), s.scene.project, true); },
+       "a half of a unified media cannot be a half of another", unifiedTarget},
+      {"a half the host kept, trimmed by a command as a media on no track",
+       [](PlacedScene& s) { s.scene.project->execute(TrimStartCmd::create(nullptr, s.audio, 10)); },
+       kPartOfPlaced, unifiedTarget},
+      {"a half the host kept, its timing restored by the project",
+       [](PlacedScene& s) { s.scene.project->restoreMediaState(s.audio, s.audio->defaultState()); },
+       kPartOfPlaced, unifiedTarget},
+      {"a half the host kept, placed on a track by a command",
+       [](PlacedScene& s) {
+         s.scene.project->execute(AddMediaCmd::create(s.scene.sounds, s.audio, 900));
+       },
+       kHalfOnTrack, unifiedTarget},
+      {"a media inside a group edited as a media on no track",
+       [](PlacedScene& s) { ParentlessMediaEditor(s.inner).move(30); }, kParented,
+       [](PlacedScene const& s) -> std::shared_ptr<Media const> { return s.group; }},
+      {"a placed group stretched as a media on no track",
+       [](PlacedScene& s) { ParentlessMediaEditor(s.group).stretch(3.0); }, kParented,
+       [](PlacedScene const& s) -> std::shared_ptr<Media const> { return s.group; }},
+      {"one half of a linked pair edited as a media on no track",
+       [](PlacedScene& s) { ParentlessMediaEditor(s.linkedSound).setTrackStart(0); }, kParented,
+       [](PlacedScene const& s) -> std::shared_ptr<Media const> { return s.linkedBox; }},
+  };
+  for (Route const& route : routes) {
+    SCOPED_TRACE(route.name);
+    PlacedScene s;
+    std::string const before = s.scene.document();
+    EXPECT_EQ(messageOf([&] { route.attempt(s); }), route.refusal);
+
+    EXPECT_EQ(s.scene.document(), before);
+    for (auto const& [media, track] : s.placed()) {
+      EXPECT_TRUE(track->hasMedia(media));
+      EXPECT_EQ(track->mediaAtTime(media->trackRange().start).second, media);
+    }
+    auto const [audio, visual] = [&] {
+      std::pair<std::shared_ptr<AudioMedia const>, std::shared_ptr<VisualMedia const>> halves;
+      s.unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& a,
+                                     std::shared_ptr<VisualMedia const> const& v) {
+        halves = {a, v};
+      });
+      return halves;
+    }();
+    EXPECT_EQ(audio, s.audio);
+    EXPECT_EQ(visual, s.visual);
+    EXPECT_EQ(s.audio->enclosingMedia(), s.unified.get());
+    EXPECT_EQ(s.audio->timeConverterParent(), static_cast<EffectTimeConverter*>(s.unified.get()));
+
+    std::shared_ptr<Media const> const target = route.target(s);
+    s.scene.expectRoundTrip(RemoveMediaCmd<Media>::create(target->parentTrack().lock(), target));
+    while (s.scene.undoCount() != 0) {
+      s.scene.project->undo();
+    }
+    EXPECT_EQ(s.scene.document(), s.blank);
+  }
 }
 
 }  // namespace

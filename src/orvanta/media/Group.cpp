@@ -180,6 +180,14 @@ std::shared_ptr<Attribute<float> const> Group::baseHeightAttr() const {
   return baseHeight_;
 }
 
+bool Group::holdsMedia() const {
+  return true;
+}
+
+bool Group::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
+  return mixer_->anyMedia(visit);
+}
+
 // ---- Dispatch
 
 void Group::receiveDispatcher(MediaDispatcher* dispatcher) {

@@ -60,9 +60,11 @@ extern template class ORVANTA_EXPORT
 // parametric time plus that amount, whatever the parameter. The group's effects see its own
 // time shifted by its media start, as its children do.
 //
-// Only generic tracks take a group. A group is made by `create`, which makes it the parent group
-// of its mixer; a copy (`clone`, completed by `setupSharedClone`) has a mixer of its own (a
-// clone of this one, with clones of its tracks and media), no links, no parent track, no
+// Only generic tracks take a group, and never one inside it: no track of its own mixer, nor of
+// the mixer of a group it holds at any depth, takes it, and no such mixer takes a track holding it
+// (`OrvantaException` "a group cannot contain itself"). A group is made by `create`, which makes it
+// the parent group of its mixer; a copy (`clone`, completed by `setupSharedClone`) has a mixer of
+// its own (a clone of this one, with clones of its tracks and media), no links, no parent track, no
 // observers and no edge modifications. Its parameters consult the copy as their scalable owner;
 // a group that dies lets go of them and of its mixer, which no longer converts time through it.
 //
@@ -121,6 +123,10 @@ class ORVANTA_EXPORT Group
   // the project's read lock while the list lives.
   std::shared_ptr<MTVector<std::shared_ptr<Media const>>> allMedias() const;
 
+  // True: the media on the tracks of its mixer lie inside it.
+  bool holdsMedia() const override;
+  bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const override;
+
   // The base width and height, stored and written only. The const forms are read-locked.
   std::shared_ptr<Attribute<float>> baseWidthAttr() { return baseWidth_; }
   std::shared_ptr<Attribute<float>> baseHeightAttr() { return baseHeight_; }
@@ -134,8 +140,6 @@ class ORVANTA_EXPORT Group
 
   // ---- Track
 
-  // Stores `track` without reporting.
-  void setParentTrack(std::weak_ptr<Track> track) override;
   // Read-locked.
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
@@ -199,39 +203,10 @@ class ORVANTA_EXPORT Group
 
   // ---- Snapshots
 
-  // A `GroupMediaState` of the group, its scalar included.
+  // A `GroupMediaState` of the group, its scalar included; `restoreState` puts one back.
   std::shared_ptr<MediaState> state() const override;
   // Empty.
   std::shared_ptr<MediaState> defaultState() const override;
-  // Puts back the trim-start amount, the media range, the track range and the scalar of a
-  // `GroupMediaState`, so that undoing a stretch gives the group back as it was. Throws, before
-  // any change, `OrvantaException` "Cannot restore state with non-GroupMediaState MediaState"
-  // for an empty state or one of another kind, and `ValueException<RationalTime const>`
-  // "restored trimStartAmount is inconsistent with restored ranges" carrying the amount when
-  // the state's media start is not that amount.
-  void restoreState(std::shared_ptr<MediaState> const& state) override;
-
-  // ---- Edits; each reports once, and a refused edit throws before anything changes
-
-  // The track start moves by `offset`; throws as `MediaUtil::movedRange`.
-  void move(OrvTime offset) override;
-  // Track range (start + offset, duration − offset), media range (start + offset, duration −
-  // offset), trim-start amount + offset. Throws `OrvantaException` "invalid trimStart" unless
-  // `validTrimStart(offset)`.
-  void trimStart(OrvTime offset) override;
-  // Track and media duration − offset. Throws `OrvantaException` "invalid trimEnd" unless
-  // `validTrimEnd(offset)`.
-  void trimEnd(OrvTime offset) override;
-  // Sets the track start; checks nothing.
-  void setTrackStart(OrvTime start) override;
-  // The track duration becomes R(D / s × findScalar(scalar)) (the track start and the media
-  // range stay) and the scalar findScalar(scalar), exactly 1 when `scalar` is exactly 1;
-  // returns the new scalar. Throws `ValueException<double>` "invalid duration after media
-  // stretch (<=0)" carrying `scalar` unless that duration is a number in (0, largest
-  // `OrvTime`].
-  double stretch(double scalar) override;
-  // Changes nothing; returns 1.
-  SafeRational rationalStretch(SafeRational scalar) override;
 
   // ---- Effects: the mixer's. Adding or inserting an effect needs the group owned by a shared
   //      pointer (`std::bad_weak_ptr` otherwise, before anything changes); once the mixer holds
@@ -391,6 +366,39 @@ class ORVANTA_EXPORT Group
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
   // Nothing.
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
+
+ protected:
+  // ---- Changes of place and timing (see `Media`: the track and the editors make them); each
+  //      reports once, and a refused edit throws before anything changes
+
+  // Stores `track` without reporting.
+  void setParentTrack(std::weak_ptr<Track> track) override;
+  // Puts back the trim-start amount, the media range, the track range and the scalar of a
+  // `GroupMediaState`, so that undoing a stretch gives the group back as it was. Throws, before
+  // any change, `OrvantaException` "Cannot restore state with non-GroupMediaState MediaState"
+  // for an empty state or one of another kind, and `ValueException<RationalTime const>`
+  // "restored trimStartAmount is inconsistent with restored ranges" carrying the amount when
+  // the state's media start is not that amount.
+  void restoreState(std::shared_ptr<MediaState> const& state) override;
+  // The track start moves by `offset`; throws as `MediaUtil::movedRange`.
+  void move(OrvTime offset) override;
+  // Track range (start + offset, duration − offset), media range (start + offset, duration −
+  // offset), trim-start amount + offset. Throws `OrvantaException` "invalid trimStart" unless
+  // `validTrimStart(offset)`.
+  void trimStart(OrvTime offset) override;
+  // Track and media duration − offset. Throws `OrvantaException` "invalid trimEnd" unless
+  // `validTrimEnd(offset)`.
+  void trimEnd(OrvTime offset) override;
+  // Sets the track start; checks nothing.
+  void setTrackStart(OrvTime start) override;
+  // The track duration becomes R(D / s × findScalar(scalar)) (the track start and the media
+  // range stay) and the scalar findScalar(scalar), exactly 1 when `scalar` is exactly 1;
+  // returns the new scalar. Throws `ValueException<double>` "invalid duration after media
+  // stretch (<=0)" carrying `scalar` unless that duration is a number in (0, largest
+  // `OrvTime`].
+  double stretch(double scalar) override;
+  // Changes nothing; returns 1.
+  SafeRational rationalStretch(SafeRational scalar) override;
 
  private:
   Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex);

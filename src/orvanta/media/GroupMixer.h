@@ -4,6 +4,7 @@
 
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/FunctionRef.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -63,6 +64,10 @@ class ORVANTA_EXPORT GroupMixer : public virtual Effectable {
   // Every media of every track, tracks in list order (`Mixer::allMedias`); the list keeps the
   // project read-locked while it lives.
   virtual std::shared_ptr<MediaVector> allMedias() const = 0;
+  // Calls `visit` on each media of each track, tracks in list order and each in start order,
+  // until one answers true, and answers whether one did; read in place, allocating nothing. The
+  // caller holds the project's lock.
+  virtual bool anyMedia(FunctionRef<bool(Media const&)> visit) const = 0;
   // Whether a track holds a media made from `source`.
   virtual bool hasInstanceOf(std::shared_ptr<Source const> const& source) const = 0;
 

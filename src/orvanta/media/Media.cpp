@@ -16,6 +16,14 @@ Media::Media(Media const& other)
 
 Media::~Media() = default;
 
+bool Media::anyMediaInside(FunctionRef<bool(Media const&)> /*visit*/) const {
+  return false;
+}
+
+bool Media::holdsMedia() const {
+  return false;
+}
+
 void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
   Range<OrvTime> const previous = trackRange_;
   trackRange_ = range;

@@ -10,6 +10,7 @@
 #include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/SubTimeline.h"
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/FunctionRef.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -56,7 +57,8 @@ class TrackRangeWatcher;
 // A media hands out shared pointers to itself (dispatch, links), so it must be owned by a
 // shared pointer for those operations. Reads take the project's read lock where the
 // implementation says so; edits take none: the project holds the write lock around every
-// command, and tracks call the edits only after their collision checks.
+// command. The edits are protected: a media on a track is edited through its track, which checks
+// the new range first, and a media on no track through a `ParentlessMediaEditor`.
 class ORVANTA_EXPORT Media : public SubTimeline,
                              public DecoratedCloneable<Media>,
                              public std::enable_shared_from_this<Media>,
@@ -87,10 +89,21 @@ class ORVANTA_EXPORT Media : public SubTimeline,
 
   // ---- Track
 
-  // Records the track that holds the media; the track calls it when it adds or removes it.
-  virtual void setParentTrack(std::weak_ptr<Track> track) = 0;
+  // The track that holds the media; expired when it lies on no track.
   virtual std::weak_ptr<Track const> parentTrack() const = 0;
   virtual std::weak_ptr<Track> parentTrack() = 0;
+  // The unified media this media is a half of, or null: set by that media while it holds this
+  // one, so that the half is never edited or placed behind it. Not copied; no lock.
+  Media const* enclosingMedia() const { return enclosing_; }
+  // Whether other media may lie inside this one: the media on the tracks of a group's own mixer,
+  // a unified media's halves. False here; those kinds answer true. No lock.
+  virtual bool holdsMedia() const;
+  // Calls `visit` on each media lying directly inside this one (the media on the tracks of a
+  // group's own mixer, tracks in list order and each in start order; a unified media's halves,
+  // the audio half first) until one answers true, and answers whether one did. Allocates
+  // nothing, so that a rollback's checks can walk it with no memory left. False here. The caller
+  // holds the project's lock.
+  virtual bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const;
 
   // ---- Links
 
@@ -133,10 +146,6 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<OrvTime> trackRange() const = 0;
   // The same without a lock, for a caller that holds the project's lock.
   Range<OrvTime> storedTrackRange() const { return trackRange_; }
-  // The watcher told of every change of the track range (`setStoredTrackRange`), or null: the
-  // track that holds the media sets it and clears it. Not copied with the media; no lock.
-  void setTrackRangeWatcher(detail::TrackRangeWatcher* watcher) { rangeWatcher_ = watcher; }
-  detail::TrackRangeWatcher* trackRangeWatcher() const { return rangeWatcher_; }
   // Track duration per media duration.
   virtual double scalar() const = 0;
   // The span of an effect parameter's times on this media's track range, from its start.
@@ -180,18 +189,28 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const = 0;
   virtual SafeRational findRationalScalar(SafeRational scalar) const = 0;
 
-  // ---- Undo snapshots
+  // ---- Undo snapshots (`restoreState` puts one back)
 
   // A new snapshot of the media's timing.
   virtual std::shared_ptr<MediaState> state() const = 0;
   // A new snapshot of the media's untrimmed, normal-speed timing.
   virtual std::shared_ptr<MediaState> defaultState() const = 0;
+
+ protected:
+  // Copies the track range with the rest; the copy has no watcher and is a half of no media.
+  Media(Media const& other);
+
+  // ---- Changes of the media's place and timing. Only the track that holds the media makes
+  //      them (after its checks, through a `ParentedMediaEditor`), a `ParentlessMediaEditor`
+  //      for a media that no track holds, and a unified media for its halves: so no change of a
+  //      placed media's range goes around its track. An implementation keeps its overrides
+  //      protected too. Each edit notifies the media's observers once, and a refused edit
+  //      throws before anything changes.
+
+  // Records the track that holds the media; the track calls it when it adds or removes it.
+  virtual void setParentTrack(std::weak_ptr<Track> track) = 0;
   // Puts the timing of `state` back, after the media's editor has checked it.
   virtual void restoreState(std::shared_ptr<MediaState> const& state) = 0;
-
-  // ---- Edits; each notifies the media's observers once, and a refused edit throws before
-  //      anything changes
-
   virtual void move(OrvTime offset) = 0;
   virtual void trimStart(OrvTime offset) = 0;
   virtual void trimEnd(OrvTime offset) = 0;
@@ -200,20 +219,30 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual double stretch(double scalar) = 0;
   virtual SafeRational rationalStretch(SafeRational scalar) = 0;
 
- protected:
-  // Copies the track range with the rest; the copy has no watcher.
-  Media(Media const& other);
-
   // Sets the start and duration on the track, then tells the watcher when the range changed.
   // The one way an implementation (`MediaImpl`, or a kind deriving from this interface
-  // directly) changes the range, so that no change escapes the track that holds the media.
+  // directly) changes the range.
   void setStoredTrackRange(Range<OrvTime> const& range) noexcept;
 
  private:
+  friend class ParentedMediaEditor;
+  friend class ParentlessMediaEditor;
+  friend class Track;
+  friend class UnifiedMedia;
+
+  // The watcher told of every change of the track range (`setStoredTrackRange`), or null: the
+  // track that holds the media sets it and clears it. Not copied with the media.
+  void setTrackRangeWatcher(detail::TrackRangeWatcher* watcher) { rangeWatcher_ = watcher; }
+  detail::TrackRangeWatcher* trackRangeWatcher() const { return rangeWatcher_; }
+  // The unified media that holds this media as a half sets itself, and clears it when it lets
+  // the half go.
+  void setEnclosingMedia(Media const* enclosing) { enclosing_ = enclosing; }
+
   // Kept here so that a track reads it straight through the media pointer it holds, without a
   // virtual call.
   Range<OrvTime> trackRange_;
   detail::TrackRangeWatcher* rangeWatcher_ = nullptr;
+  Media const* enclosing_ = nullptr;
 };
 
 // The refusals that carry a media, which hosts catch.

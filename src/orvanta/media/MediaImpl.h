@@ -81,7 +81,6 @@ class ORVANTA_EXPORT MediaImpl
 
   // ---- Track
 
-  void setParentTrack(std::weak_ptr<Track> track) override;
   // Read-locked.
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
@@ -129,18 +128,6 @@ class ORVANTA_EXPORT MediaImpl
   // Not locked.
   bool validTrimStart(OrvTime offset) const override;
   bool validTrimEnd(OrvTime offset) const override;
-
-  // ---- Edits, through the rational editor; each reports once after it succeeded
-
-  void move(OrvTime offset) override;
-  void trimStart(OrvTime offset) override;
-  void trimEnd(OrvTime offset) override;
-  // Sets the track start; checks nothing.
-  void setTrackStart(OrvTime start) override;
-  SafeRational rationalStretch(SafeRational scalar) override;
-  // `rationalStretch` of `scalar` read as a rational, returned as a double.
-  double stretch(double scalar) override;
-  void restoreState(std::shared_ptr<MediaState> const& state) override;
 
   // ---- Snapshots
 
@@ -236,6 +223,21 @@ class ORVANTA_EXPORT MediaImpl
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  protected:
+  // ---- Changes of place and timing (see `Media`: the track, the two editors and a unified
+  //      media make them). The edits go through the rational editor and each reports once after
+  //      it succeeded.
+
+  void setParentTrack(std::weak_ptr<Track> track) override;
+  void move(OrvTime offset) override;
+  void trimStart(OrvTime offset) override;
+  void trimEnd(OrvTime offset) override;
+  // Sets the track start; checks nothing.
+  void setTrackStart(OrvTime start) override;
+  SafeRational rationalStretch(SafeRational scalar) override;
+  // `rationalStretch` of `scalar` read as a rational, returned as a double.
+  double stretch(double scalar) override;
+  void restoreState(std::shared_ptr<MediaState> const& state) override;
+
   // A media showing `mediaRange` of its source (as exact rationals), placed at track range
   // (0, its duration), at scalar 1. The limits are `minMediaStart` and `maxMediaEnd`
   // truncated toward zero; a limit beyond the 64-bit range (callers pass minus and plus the

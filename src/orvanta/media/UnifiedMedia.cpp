@@ -22,7 +22,8 @@
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
-#include "orvanta/media/editors/ParentlessMediaEditor.h"
+#include "orvanta/media/detail/MediaNesting.h"
+#include "orvanta/media/detail/ProjectMediaCheck.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -43,6 +44,11 @@ Range<OrvTime> intersectionOf(AudioMedia const& audio, VisualMedia const& visual
   Range<OrvTime> const visualRange = question(static_cast<Media const&>(visual));
   Range<OrvTime> const audioRange = question(static_cast<Media const&>(audio));
   return audioRange.intersection(visualRange);
+}
+
+// Whether `half` is one of `halves`.
+bool isOneOf(Media const* half, std::array<Media*, 2> const& halves) {
+  return half == halves[0] || half == halves[1];
 }
 
 // The place of `effect` in the unified order, empty when it has none.
@@ -97,13 +103,17 @@ UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<Vi
     throw OrvantaException("unable to create unified media with video media having a parent track");
   }
   if (shareHalves) {
+    if (audio->enclosingMedia() != nullptr || visual->enclosingMedia() != nullptr) {
+      throw OrvantaException("a half of a unified media cannot be a half of another");
+    }
     audio_ = std::move(audio);
     visual_ = std::move(visual);
   } else {
     audio_ = sharedClone<AudioMedia>(*audio);
     visual_ = sharedClone<VisualMedia>(*visual);
   }
-  bindHalves();
+  Media* const fresh[] = {audio_.get(), visual_.get()};
+  bindHalves(fresh);
 }
 
 UnifiedMedia::UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia> audio,
@@ -114,7 +124,8 @@ UnifiedMedia::UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia
       visual_(std::move(visual)),
       links_(std::make_unique<LinkCollection>()),
       metaData_(cloneMetaData(other.currentMetaData())) {
-  bindHalves();
+  Media* const fresh[] = {audio_.get(), visual_.get()};
+  bindHalves(fresh);
 }
 
 UnifiedMedia::~UnifiedMedia() {
@@ -125,34 +136,51 @@ UnifiedMedia::~UnifiedMedia() {
        {static_cast<Media*>(audio_.get()), static_cast<Media*>(visual_.get())}) {
     if (half != nullptr) {
       half->setTimeConverterParent(nullptr);
+      half->setEnclosingMedia(nullptr);
       half->detach(&halfWatcher_);
     }
   }
+}
+
+bool UnifiedMedia::holdsMedia() const {
+  return true;
+}
+
+bool UnifiedMedia::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
+  return visit(*audio_) || visit(*visual_);
 }
 
 std::string UnifiedMedia::effectIndexKeyName() {
   return "effectIndex";
 }
 
-void UnifiedMedia::bindHalves() {
+void UnifiedMedia::bindHalves(std::span<Media* const> fresh) {
   // Watching first, so that a half that refuses to be watched or trimmed is left as it was.
-  audio_->attachWithoutNotifyDelay(&halfWatcher_);
+  std::size_t watched = 0;
   try {
-    visual_->attachWithoutNotifyDelay(&halfWatcher_);
-    OrvTime const audioDuration = audio_->trackRange().duration;
-    OrvTime const visualDuration = visual_->trackRange().duration;
+    for (; watched < fresh.size(); ++watched) {
+      fresh[watched]->attachWithoutNotifyDelay(&halfWatcher_);
+    }
+    Media& audio = *audio_;
+    Media& visual = *visual_;
+    OrvTime const audioDuration = audio.trackRange().duration;
+    OrvTime const visualDuration = visual.trackRange().duration;
     if (audioDuration > visualDuration) {
-      ParentlessMediaEditor(audio_).trimEnd(audioDuration - visualDuration);
+      audio.trimEnd(audioDuration - visualDuration);
     } else if (visualDuration > audioDuration) {
-      ParentlessMediaEditor(visual_).trimEnd(visualDuration - audioDuration);
+      visual.trimEnd(visualDuration - audioDuration);
     }
   } catch (...) {
-    audio_->detach(&halfWatcher_);
-    visual_->detach(&halfWatcher_);
+    for (std::size_t i = 0; i < watched; ++i) {
+      fresh[i]->detach(&halfWatcher_);
+    }
     throw;
   }
-  audio_->setTimeConverterParent(this);
-  visual_->setTimeConverterParent(this);
+  for (Media* const half :
+       {static_cast<Media*>(audio_.get()), static_cast<Media*>(visual_.get())}) {
+    half->setTimeConverterParent(this);
+    half->setEnclosingMedia(this);
+  }
   storeTrackRange();
 }
 
@@ -161,16 +189,12 @@ void UnifiedMedia::storeTrackRange() {
 }
 
 template <typename Edit, typename Undo>
-void UnifiedMedia::editBoth(std::shared_ptr<Media> const& first,
-                            std::shared_ptr<Media> const& second, Edit const& edit,
-                            Undo const& undo) {
-  ParentlessMediaEditor firstEditor(first);
-  ParentlessMediaEditor secondEditor(second);
-  edit(firstEditor);
+void UnifiedMedia::editBoth(Media& first, Media& second, Edit const& edit, Undo const& undo) {
+  edit(first);
   try {
-    edit(secondEditor);
+    edit(second);
   } catch (...) {
-    undo(*first);
+    undo(first);
     storeTrackRange();
     throw;
   }
@@ -178,16 +202,14 @@ void UnifiedMedia::editBoth(std::shared_ptr<Media> const& first,
 }
 
 template <typename Edit>
-void UnifiedMedia::editBothFromStart(std::shared_ptr<Media> const& first,
-                                     std::shared_ptr<Media> const& second, Edit const& edit) {
-  OrvTime const start = first->storedTrackRange().start;
+void UnifiedMedia::editBothFromStart(Media& first, Media& second, Edit const& edit) {
+  OrvTime const start = first.storedTrackRange().start;
   editBoth(first, second, edit, [start](Media& half) { half.setTrackStart(start); });
 }
 
 template <typename Edit>
-void UnifiedMedia::editBothFromState(std::shared_ptr<Media> const& first,
-                                     std::shared_ptr<Media> const& second, Edit const& edit) {
-  std::shared_ptr<MediaState> const before = first->state();
+void UnifiedMedia::editBothFromState(Media& first, Media& second, Edit const& edit) {
+  std::shared_ptr<MediaState> const before = first.state();
   editBoth(first, second, edit, [&before](Media& half) { half.restoreState(before); });
 }
 
@@ -199,35 +221,95 @@ void UnifiedMedia::accessInternals(HalvesAccess const& f) {
   }
   std::shared_ptr<AudioMedia> const audio = audio_;
   std::shared_ptr<VisualMedia> const visual = visual_;
+  std::array<Media*, 2> const before{audio.get(), visual.get()};
   try {
     f(audio_, visual_);
-  } catch (...) {
-    if (audio_ == nullptr || visual_ == nullptr) {
-      audio_ = audio;
-      visual_ = visual;
+    checkSwappedHalves(before);
+    std::array<Media*, 2> const present{audio_.get(), visual_.get()};
+    std::array<Media*, 2> fresh{};
+    std::size_t freshCount = 0;
+    for (Media* const half : present) {
+      if (!isOneOf(half, before)) {
+        fresh.at(freshCount++) = half;
+      }
     }
-    throw;
-  }
-  if (audio_ == nullptr || visual_ == nullptr) {
+    if (freshCount != 0) {
+      bindHalves(std::span<Media* const>(fresh.data(), freshCount));
+    }
+  } catch (...) {
     audio_ = audio;
     visual_ = visual;
-    throw OrvantaException("a unified media needs an audio half and a visual half");
+    throw;
   }
-  letGoOf(audio, audio_);
-  letGoOf(visual, visual_);
+  std::array<Media*, 2> const after{audio_.get(), visual_.get()};
+  for (Media* const half : before) {
+    if (!isOneOf(half, after)) {
+      letGoOf(*half);
+    }
+  }
   storeTrackRange();
 }
 
-void UnifiedMedia::letGoOf(std::shared_ptr<Media> const& old,
-                           std::shared_ptr<Media> const& present) {
-  if (present == old) {
-    return;
+void UnifiedMedia::checkSwappedHalves(std::array<Media*, 2> const& before) const {
+  if (audio_ == nullptr || visual_ == nullptr) {
+    throw OrvantaException("a unified media needs an audio half and a visual half");
   }
-  present->attachWithoutNotifyDelay(&halfWatcher_);
-  old->detach(&halfWatcher_);
+  Media const* const audio = audio_.get();
+  Media const* const visual = visual_.get();
+  if (audio == visual) {
+    throw OrvantaException("the halves of a unified media must be two media");
+  }
+  bool swapped = false;
+  for (std::shared_ptr<Media const> const& half :
+       {std::shared_ptr<Media const>(audio_), std::shared_ptr<Media const>(visual_)}) {
+    if (!isOneOf(half.get(), before)) {
+      checkSwappedHalf(half);
+      swapped = true;
+    }
+  }
+  if (swapped && detail::liesOnTrack(*this) && boundRange() != storedTrackRange()) {
+    throw OrvantaException("a half swapped into a placed unified media must keep its track range");
+  }
+}
+
+void UnifiedMedia::checkSwappedHalf(std::shared_ptr<Media const> const& half) const {
+  if (!half->parentTrack().expired()) {
+    throw OrvantaException("a half of a unified media cannot lie on a track");
+  }
+  if (half->enclosingMedia() != nullptr) {
+    throw OrvantaException("a half of a unified media cannot be a half of another");
+  }
+  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
+  std::shared_ptr<ThreadSafe const> const halfProject = half->projectMutex().lock();
+  if (project == nullptr || halfProject == nullptr || halfProject->mutex() != project->mutex()) {
+    throw OrvantaException("media doesn't belong to project");
+  }
+  Media const* const self = this;
+  if (detail::anyWithin(*half, [self](Media const& inside) { return &inside == self; })) {
+    throw OrvantaException("a unified media cannot contain itself");
+  }
+  if (auto const* const check = dynamic_cast<detail::ProjectMediaCheck const*>(project.get())) {
+    check->checkJoining(half);
+  }
+}
+
+Range<OrvTime> UnifiedMedia::boundRange() const {
+  Range<OrvTime> audio = audio_->trackRange();
+  Range<OrvTime> visual = visual_->trackRange();
+  OrvTime const duration = std::min(audio.duration, visual.duration);
+  audio.duration = duration;
+  visual.duration = duration;
+  return audio.intersection(visual);
+}
+
+void UnifiedMedia::letGoOf(Media& old) {
+  old.detach(&halfWatcher_);
   EffectTimeConverter const* const self = this;
-  if (old->timeConverterParent() == self) {
-    old->setTimeConverterParent(nullptr);
+  if (old.timeConverterParent() == self) {
+    old.setTimeConverterParent(nullptr);
+  }
+  if (old.enclosingMedia() == this) {
+    old.setEnclosingMedia(nullptr);
   }
 }
 
@@ -284,12 +366,14 @@ void UnifiedMedia::restoreState(std::shared_ptr<MediaState> const& state) {
   if (unified == nullptr) {
     throw OrvantaException("Cannot restore state with non-UMediaState MediaState");
   }
-  std::shared_ptr<MediaState> const audioBefore = audio_->state();
-  audio_->restoreState(unified->audioState());
+  Media& audio = *audio_;
+  Media& visual = *visual_;
+  std::shared_ptr<MediaState> const audioBefore = audio.state();
+  audio.restoreState(unified->audioState());
   try {
-    visual_->restoreState(unified->visualState());
+    visual.restoreState(unified->visualState());
   } catch (...) {
-    audio_->restoreState(audioBefore);
+    audio.restoreState(audioBefore);
     storeTrackRange();
     throw;
   }
@@ -485,34 +569,31 @@ bool UnifiedMedia::isInstanceOf(std::shared_ptr<Source const> const& source) con
 // ---- Edits
 
 void UnifiedMedia::move(OrvTime offset) {
-  editBothFromStart(audio_, visual_, [offset](ParentlessMediaEditor& half) { half.move(offset); });
+  editBothFromStart(*audio_, *visual_, [offset](Media& half) { half.move(offset); });
 }
 
 void UnifiedMedia::setTrackStart(OrvTime start) {
-  editBothFromStart(audio_, visual_,
-                    [start](ParentlessMediaEditor& half) { half.setTrackStart(start); });
+  editBothFromStart(*audio_, *visual_, [start](Media& half) { half.setTrackStart(start); });
 }
 
 void UnifiedMedia::trimStart(OrvTime offset) {
   if (!validTrimStart(offset)) {
     throw OrvantaException("invalid trim of unified media");
   }
-  editBothFromState(audio_, visual_,
-                    [offset](ParentlessMediaEditor& half) { half.trimStart(offset); });
+  editBothFromState(*audio_, *visual_, [offset](Media& half) { half.trimStart(offset); });
 }
 
 void UnifiedMedia::trimEnd(OrvTime offset) {
   if (!validTrimEnd(offset)) {
     throw OrvantaException("invalid trim of unified media");
   }
-  editBothFromState(audio_, visual_,
-                    [offset](ParentlessMediaEditor& half) { half.trimEnd(offset); });
+  editBothFromState(*audio_, *visual_, [offset](Media& half) { half.trimEnd(offset); });
 }
 
 SafeRational UnifiedMedia::rationalStretch(SafeRational scalar) {
   std::array<SafeRational, 2> scalars;
   std::size_t stretched = 0;
-  editBothFromState(visual_, audio_, [&](ParentlessMediaEditor& half) {
+  editBothFromState(*visual_, *audio_, [&](Media& half) {
     scalars.at(stretched) = half.rationalStretch(scalar);
     ++stretched;
   });

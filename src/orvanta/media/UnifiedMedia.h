@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,18 +41,20 @@ class Source;
 // quiz and ident) is the visual half's; the sound (captions, sample rate, bit depth, channels,
 // volume, gain) the audio half's.
 //
-// Invariants: neither half lies on a track (only the unified media does); each half has the
-// unified media as its time-converter parent; after binding the halves' track durations are
-// equal. The halves are shared objects, reached by other code only through `accessInternals`.
+// Invariants: neither half lies on a track (only the unified media does; a track refuses a
+// half); each half has the unified media as its time-converter parent and its enclosing media
+// (`Media::enclosingMedia`), and is a half of no other; after binding the halves' track
+// durations are equal. The halves are shared objects, reached by other code only through
+// `accessInternals`; while the unified media lies on a track, a half cannot be edited on its own
+// (`ParentlessMediaEditor` refuses it), so the unified media's range changes only through its
+// track.
 //
-// Edits (`move`, `setTrackStart`, the trims and the stretches) check first that neither half
-// lies on a track (`ParentlessMediaEditor`: `ValueException<std::shared_ptr<Media>>` "trying to
-// edit parented media like a parentless media"), then edit both halves in a fixed order; when
-// the second half refuses, the first is put back as it was, so both halves change or neither.
-// The edits report nothing of their own: each half reports its change, and the unified media,
-// which watches both halves, tells its own observers of each (so an edit outside a
-// notification delay tells them once per half). Its own changes (its track, its links) it
-// reports itself.
+// Edits (`move`, `setTrackStart`, the trims, the stretches and `restoreState`; the track or a
+// `ParentlessMediaEditor` makes them) edit both halves in a fixed order; when the second half
+// refuses, the first is put back as it was, so both halves change or neither. The edits report
+// nothing of their own: each half reports its change, and the unified media, which watches both
+// halves, tells its own observers of each (so an edit outside a notification delay tells them
+// once per half). Its own changes (its track, its links) it reports itself.
 //
 // Effects live in the halves' own lists (an audio effect in the audio half, any other in the
 // visual half); their order as effects of the unified media is the value of each effect's
@@ -80,9 +83,10 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // difference of their track durations (only durations are compared, not starts). Throws
   // `OrvantaException`, checked in this order, "created a unified media without an audiomedia",
   // "created a unified media without an visualmedia", "unable to create unified media with
-  // audio media having a parent track" and "unable to create unified media with video media
-  // having a parent track"; the trim's refusal passes through. Built unplaced: no parent track,
-  // no time-converter parent, no links, no metadata.
+  // audio media having a parent track", "unable to create unified media with video media having
+  // a parent track" and, for a half shared that is a half of another unified media already, "a
+  // half of a unified media cannot be a half of another"; the trim's refusal passes through.
+  // Built unplaced: no parent track, no time-converter parent, no links, no metadata.
   UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<VisualMedia> visual,
                std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves);
   UnifiedMedia& operator=(UnifiedMedia const&) = delete;
@@ -93,14 +97,30 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // "effectIndex": the metadata key of an effect's place in the unified order.
   static std::string effectIndexKeyName();
 
+  // True: its halves lie inside it.
+  bool holdsMedia() const override;
+  bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const override;
+
   // ---- The halves
 
-  // Calls `f` once with the unified media's own two members, which it may read or replace.
-  // The unified media binds no new half to itself, but it watches the halves it has now, a
-  // half `f` replaced no longer has it as time-converter parent, and its track range is taken
-  // from its present halves. When `f` leaves a half empty, both halves are put back and
-  // `OrvantaException` "a unified media needs an audio half and a visual half" is thrown. An
-  // empty `f` throws `EmptyFunctionCall` before anything is called.
+  // Calls `f` once with the unified media's own two members, which it may read or replace. A
+  // half put in is checked as a placement checks a media, then bound as the halves made with
+  // the unified media are (watched, the longer half's end trimmed to the other's duration, the
+  // unified media its time-converter parent and enclosing media); a half put out is let go (no
+  // longer watched, converting time through nor enclosed by the unified media). When `f` throws
+  // or a check refuses, both halves are put back as they were and nothing is bound. The checks,
+  // each `OrvantaException`, in this order:
+  //   - "a unified media needs an audio half and a visual half": `f` left a half empty;
+  //   - "the halves of a unified media must be two media": `f` put one media in both places;
+  //   - for each half put in, the audio half first: "a half of a unified media cannot lie on a
+  //     track", "a half of a unified media cannot be a half of another", "media doesn't belong to
+  //     project" (bound to another project's lock, or to a project that is gone), "a unified
+  //     media cannot contain itself" (the unified media is the half or lies inside it), and the
+  //     add-media guard's refusal when the unified media's project has a guard;
+  //   - "a half swapped into a placed unified media must keep its track range": the unified
+  //     media lies on a track (or is a half of one that does) and the new halves, bound, would
+  //     give it another track range.
+  // An empty `f` throws `EmptyFunctionCall` before anything is called.
   void accessInternals(HalvesAccess const& f);
   // Calls `f` once with the two halves, the audio half first, to read. An empty `f` throws
   // `EmptyFunctionCall` before anything is called.
@@ -128,11 +148,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // A `UMediaState` of the empty snapshot and the halves' default states (the visual half's
   // made first).
   std::shared_ptr<MediaState> defaultState() const override;
-  // Restores the audio half from the state's audio part, then the visual half from its visual
-  // part; when the visual half refuses, the audio half is put back. Nothing for an empty
-  // state; `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state
-  // of another kind, before any change.
-  void restoreState(std::shared_ptr<MediaState> const& state) override;
 
   // ---- Dispatch
 
@@ -142,8 +157,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
 
   // ---- Track
 
-  // Records the track and reports (to the halves' observers).
-  void setParentTrack(std::weak_ptr<Track> track) override;
   // Read-locked.
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
@@ -196,18 +209,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   bool validTrimEnd(OrvTime offset) const override;
   // Whether either half shows `source` (the audio half is asked first).
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // ---- Edits (see above): the audio half first, except for the stretches.
-
-  void move(OrvTime offset) override;
-  void setTrackStart(OrvTime start) override;
-  // `OrvantaException` "invalid trim of unified media" when either half would refuse the
-  // offset, before any change.
-  void trimStart(OrvTime offset) override;
-  void trimEnd(OrvTime offset) override;
-  // The visual half first; answers the mean of the halves' new scalars.
-  SafeRational rationalStretch(SafeRational scalar) override;
-  double stretch(double scalar) override;
 
   // ---- Effects, in the unified order (see above). Positions outside the order throw
   //      `IndexException` carrying them, before any change.
@@ -404,6 +405,27 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
+ protected:
+  // ---- Changes of place and timing (see above and `Media`): the audio half first, except for
+  //      the stretches.
+
+  // Records the track and reports (to the halves' observers).
+  void setParentTrack(std::weak_ptr<Track> track) override;
+  void move(OrvTime offset) override;
+  void setTrackStart(OrvTime start) override;
+  // `OrvantaException` "invalid trim of unified media" when either half would refuse the
+  // offset, before any change.
+  void trimStart(OrvTime offset) override;
+  void trimEnd(OrvTime offset) override;
+  // The visual half first; answers the mean of the halves' new scalars.
+  SafeRational rationalStretch(SafeRational scalar) override;
+  double stretch(double scalar) override;
+  // Restores the audio half from the state's audio part, then the visual half from its visual
+  // part; when the visual half refuses, the audio half is put back. Nothing for an empty
+  // state; `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state
+  // of another kind, before any change.
+  void restoreState(std::shared_ptr<MediaState> const& state) override;
+
  private:
   // Tells the unified media's observers of each change a half reports: attached to both
   // halves, to be told at once.
@@ -420,31 +442,36 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia> audio,
                std::shared_ptr<VisualMedia> visual);
 
-  // Watches both halves, trims the longer half's end by the difference of the durations, then
-  // makes the unified media the time-converter parent of both. Whatever throws leaves the
-  // halves unwatched and untrimmed.
-  void bindHalves();
-  // After `accessInternals` put `present` in the place of `old`: `old` no longer has the unified
-  // media as time-converter parent nor reports to it; `present` does report to it.
-  void letGoOf(std::shared_ptr<Media> const& old, std::shared_ptr<Media> const& present);
+  // Watches each of `fresh` (the halves it does not watch yet), trims the longer half's end by
+  // the difference of the durations, then makes the unified media the time-converter parent and
+  // the enclosing media of both halves. Whatever throws leaves `fresh` unwatched and the halves
+  // untrimmed.
+  void bindHalves(std::span<Media* const> fresh);
+  // The checks `accessInternals` makes of the halves `f` left, `before` being those it had
+  // before; changes nothing.
+  void checkSwappedHalves(std::array<Media*, 2> const& before) const;
+  // The checks of one half put in (see `accessInternals`).
+  void checkSwappedHalf(std::shared_ptr<Media const> const& half) const;
+  // The track range the halves would give once bound: their intersection after the longer is
+  // trimmed to the shorter's duration.
+  Range<OrvTime> boundRange() const;
+  // After `accessInternals` put another half in the place of `old`: `old` is no longer watched,
+  // converts time through nor is enclosed by the unified media.
+  void letGoOf(Media& old);
   // Keeps the track range that tracks read without a call (`Media::storedTrackRange`) equal to
   // the halves' intersection.
   void storeTrackRange();
-  // Runs `edit` on `first`, then on `second`, both checked first to lie on no track; when the
-  // second refuses, `undo` puts `first` back.
+  // Runs `edit` on `first`, then on `second`; when the second refuses, `undo` puts `first` back.
   template <typename Edit, typename Undo>
-  void editBoth(std::shared_ptr<Media> const& first, std::shared_ptr<Media> const& second,
-                Edit const& edit, Undo const& undo);
+  void editBoth(Media& first, Media& second, Edit const& edit, Undo const& undo);
   // `editBoth` of an edit that changes only the start (a move): `first` is put back at its
   // start, so that nothing is allocated (a track places a media through `setTrackStart` after
   // entering it in its map).
   template <typename Edit>
-  void editBothFromStart(std::shared_ptr<Media> const& first, std::shared_ptr<Media> const& second,
-                         Edit const& edit);
+  void editBothFromStart(Media& first, Media& second, Edit const& edit);
   // `editBoth` of any other edit: `first` is put back from its snapshot, taken before.
   template <typename Edit>
-  void editBothFromState(std::shared_ptr<Media> const& first, std::shared_ptr<Media> const& second,
-                         Edit const& edit);
+  void editBothFromState(Media& first, Media& second, Edit const& edit);
 
   // The unified order of the effects: the audio half's, then the visual half's, each with its
   // place (empty without one), ordered by place, those without one last in this order.

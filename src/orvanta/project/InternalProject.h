@@ -11,6 +11,7 @@
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/media/detail/ProjectMediaCheck.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/detail/ObserverRoster.h"
@@ -71,6 +72,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
                                        public Cloneable,
                                        public Project,
                                        public CommandHandler,
+                                       public detail::ProjectMediaCheck,
                                        public std::enable_shared_from_this<InternalProject> {
  public:
   // A new project: its history (run with this project as handler), lock, edge-modification
@@ -190,7 +192,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // "attempting to edit a media with a null track" for an empty `track`; the trims do the same
   // on a track and edit a media on no track through its `ParentlessMediaEditor`.
   // `restoreMediaState` goes through the media's living parent track (which checks for
-  // collisions), otherwise through the media's own `restoreState`; an empty state throws
+  // collisions), otherwise through its `ParentlessMediaEditor`; an empty state throws
   // `OrvantaException` "attempting to restore a null media state".
   //
   // Effects. `edgeModCommandHandler` is the project's `DefaultEdgeModCommandHandler`, owned by
@@ -234,6 +236,10 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   void init();
 
  private:
+  // A half swapped into a unified media of this project passes the add-media guard's check
+  // against the project's source bin, as a media the project places does.
+  void checkJoining(std::shared_ptr<Media const> const& media) const override;
+
   // Each command observer of a copy of the list, in attach order, told `tell`.
   template <typename Tell>
   void tellObservers(Tell const& tell) const;

@@ -46,6 +46,10 @@ void InternalProject::addMedia(std::shared_ptr<Track const> track,
   onto->addMedia(added, time);
 }
 
+void InternalProject::checkJoining(std::shared_ptr<Media const> const& media) const {
+  AddMediaGuard::instance()->check(sourceBin_, media);
+}
+
 void InternalProject::removeMedia(std::shared_ptr<Track const> /*track*/,
                                   std::shared_ptr<Media const> media, OrvTime time) {
   std::shared_ptr<Media> const removed = owned(media, "media", mutex());
@@ -150,7 +154,7 @@ void InternalProject::restoreMediaState(std::shared_ptr<Media const> media,
     parent->restoreMediaState(restored, state);
     return;
   }
-  restored->restoreState(state);
+  ParentlessMediaEditor(restored).restoreState(state);
 }
 
 }  // namespace Orvanta

@@ -11,7 +11,9 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/RoomForOneMore.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
@@ -149,6 +151,7 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   if (index > count || index < -1) {
     throw ValueException<int>("invalid index", index);
   }
+  refuseHolderOfSelf(*track);
   // Everything that may fail comes first: room for the track, the media to relay, and the
   // track's add observer, the last of the changes that can fail.
   detail::roomForOneMore(tracks_);
@@ -162,6 +165,16 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
     relayTrackAdded(track, *medias);
   }
   reportChange();
+}
+
+void Mixer::refuseHolderOfSelf(Track const& track) const {
+  Mixer const* const self = this;
+  for (auto const& [start, media] : track.mediaMap()) {
+    if (detail::anyGroupWithin(
+            *media, [self](Group const& inside) { return inside.mixer().get() == self; })) {
+      throw OrvantaException("a group cannot contain itself");
+    }
+  }
 }
 
 RemoveTrackInfo Mixer::removeTrackImpl(std::shared_ptr<Track const> const& track) {
@@ -491,6 +504,17 @@ bool Mixer::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
                      [&source](std::shared_ptr<Track> const& track) {
                        return std::as_const(*track).hasInstanceOf(source);
                      });
+}
+
+bool Mixer::anyMedia(FunctionRef<bool(Media const&)> visit) const {
+  for (std::shared_ptr<Track> const& track : tracks_) {
+    for (auto const& [start, media] : std::as_const(*track).mediaMap()) {
+      if (visit(*media)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::shared_ptr<Mixer::MediaList> Mixer::instancesOf(

@@ -251,6 +251,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // Whether a track holds a media made from `source`, and every such media, tracks in list
   // order.
   bool hasInstanceOf(std::shared_ptr<Source const> const& source) const override;
+  // Each media of each track, read in place (see `GroupMixer`); no lock of its own.
+  bool anyMedia(FunctionRef<bool(Media const&)> visit) const override;
   std::shared_ptr<MediaList> instancesOf(std::shared_ptr<Source const> const& source) const;
   // Whether a track of this mixer holds this very media.
   bool hasMedia(std::shared_ptr<Media const> const& media) const;
@@ -313,8 +315,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // `onMixerAddTrack` and `onMixerAddMedia` for each media of the track in start order, and
   // the change is reported once. Throws, before any change,
   // `ValueException<std::shared_ptr<Track const>>` "trying to add a track already on a mixer"
-  // carrying `track` when its parent mixer is alive, and `ValueException<int>` "invalid index"
-  // carrying `index` when it is above the track count or below -1.
+  // carrying `track` when its parent mixer is alive, `ValueException<int>` "invalid index"
+  // carrying `index` when it is above the track count or below -1, and `OrvantaException` "a
+  // group cannot contain itself" when a media of the track holds this mixer's group (it is that
+  // group or holds it, at any depth).
   void addTrackSansTypeCheck(std::shared_ptr<Track> track, int index);
 
   // `indexForTrack(a) < indexForTrack(b)`: a track of another mixer sorts first.
@@ -346,6 +350,10 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
                        std::vector<std::shared_ptr<Media const>> const& medias) const;
   void relayTrackRemoved(std::shared_ptr<Track const> const& track,
                          std::vector<std::shared_ptr<Media const>> const& medias) const;
+  // Throws `OrvantaException` "a group cannot contain itself" when a media of `track` is a group
+  // whose own mixer is this one, or holds one at any depth: the track would put the group inside
+  // itself.
+  void refuseHolderOfSelf(Track const& track) const;
   // Clears what this mixer set on `track` when it took it in.
   void unwire(Track& track);
   // Clears only what still points at this mixer: for the destructor.

@@ -13,15 +13,18 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/Transition.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/editors/ParentedMediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 #include "orvanta/timeline/detail/RequireSelection.h"
 
@@ -172,7 +175,14 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
                              startTime);
   }
+  if (media->enclosingMedia() != nullptr) {
+    throw OrvantaException("a half of a unified media cannot lie on a track");
+  }
   ParentlessMediaEditor editor(media);
+  if (detail::anyGroupWithin(
+          *media, [&self](Group const& inside) { return inside.mixer()->hasTrack(self); })) {
+    throw OrvantaException("a group cannot contain itself");
+  }
   index_.reserveOneMore();
   mediaMap_.emplace(startTime, media);
   index_.insert(media, Range<OrvTime>(startTime, range.duration));
@@ -561,7 +571,7 @@ void Track::restoreMediaState(std::shared_ptr<Media> const& media,
                              state->trackRange().start);
   }
   OrvTime const oldStart = media->trackRange().start;
-  media->restoreState(state);
+  ParentedMediaEditor(media).restoreState(state);
   rekeyMedia(oldStart, media->trackRange().start);
 }
 

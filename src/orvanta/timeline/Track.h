@@ -54,9 +54,11 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectRea
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
 // A track owns its media in a map keyed by each media's track start, and keeps beside it a flat
-// index of their track ranges in start order, which answers the lookups. The track watches the
-// range of each media it holds, so the index follows every change of a media's range, whatever
-// route it takes. Invariants, kept by the insertion, the removal and the edits below:
+// index of their track ranges in start order, which answers the lookups. A media it holds
+// changes its range only through the track (its timing edits are reached only through the
+// track's edits below and, for a media on no track, `ParentlessMediaEditor`); the track watches
+// the range of each media it holds, so the index follows each of those changes as the media
+// makes it. Invariants, kept by the insertion, the removal and the edits below:
 //   - each media is stored under its own track start, at most one media per start;
 //   - its parent track is this track and its time-converter parent is this track;
 //   - no two media collide: track ranges are half-open, and two media collide when the
@@ -153,8 +155,12 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   //   - `CollisionException` "Collision exception." carrying the colliding media in start
   //     order, `media` and `startTime`, when the media's range at `startTime` collides with
   //     media of the track, or another media is stored at `startTime`;
+  //   - `OrvantaException` "a half of a unified media cannot lie on a track" for a half of a
+  //     unified media (only the unified media is placed);
   //   - `ValueException<std::shared_ptr<Media>>` "trying to edit parented media like a
-  //     parentless media" when the media's parent track is alive (it lies on a track).
+  //     parentless media" when the media's parent track is alive (it lies on a track);
+  //   - `OrvantaException` "a group cannot contain itself" when this track lies in the mixer of
+  //     the media (a group) or of a group inside it, at any depth.
   virtual void addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime);
 
   // Takes `media` off the track: with `removeLinked`, every media linked to it leaves its own

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
@@ -15,48 +19,45 @@ namespace {
 using testing::FakeClip;
 using testing::FakeProject;
 
-constexpr char const* kParentless = "trying to edit a parentless media like a parented media";
+// Only a track makes one, after its checks: a host holding a placed media cannot edit it around
+// its track.
+static_assert(!std::is_constructible_v<ParentedMediaEditor, std::shared_ptr<Media>>);
+static_assert(!std::is_constructible_v<ParentedMediaEditor, std::shared_ptr<FakeClip>>);
 
-class ParentedMediaEditorTest : public ::testing::Test {
- protected:
-  std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
-  std::shared_ptr<GenericTrack> track = GenericTrack::create(project);
-  std::shared_ptr<FakeClip> media = FakeClip::create(project, Range<OrvTime>(0, 50), 0, 100);
-};
+// A media put into a track's map directly has no parent track: the track finds it at its start,
+// but its editor refuses it before the media changes.
+TEST(ParentedMediaEditorTest, RefusesForTheTrackAMediaThatHasNoParentTrack) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const track = GenericTrack::create(project);
+  auto const media = FakeClip::create(project, Range<OrvTime>(0, 50), 0, 100);
+  ParentlessMediaEditor(media).setTrackStart(10);
+  track->directMediaMap()[10] = media;
 
-TEST_F(ParentedMediaEditorTest, EditsAMediaOnALivingTrackAndAnswersTheNewScalar) {
-  track->addMedia(media, 10);
-  ParentedMediaEditor editor(media);
-
-  editor.move(10);
-  editor.trimStart(5);
-  editor.trimEnd(5);
-  EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 40));
-  EXPECT_EQ(editor.rationalStretch(SafeRational(1, 2)), SafeRational(1, 2));
-  EXPECT_DOUBLE_EQ(editor.stretch(1.0), 1.0);
-  EXPECT_EQ(media->trackRange(), Range<OrvTime>(25, 40));
-  EXPECT_THROW(editor.trimStart(-1000), ValueException<OrvTime>);
-}
-
-TEST_F(ParentedMediaEditorTest, RefusesAMediaOnNoTrackAtOnceAndAtEachEdit) {
-  try {
-    ParentedMediaEditor refused(media);
-    ADD_FAILURE() << "made an editor for a media on no track";
-  } catch (ValueException<std::shared_ptr<Media>> const& refusal) {
-    EXPECT_STREQ(refusal.what(), kParentless);
-    EXPECT_EQ(refusal.value(), media);
+  struct Case {
+    char const* edit;
+    std::function<void()> run;
+  };
+  std::vector<Case> const cases = {
+      {"move", [&] { track->move(media, 5, false); }},
+      {"trimStart", [&] { track->trimStart(media, 5, false); }},
+      {"trimEnd", [&] { track->trimEnd(media, 5, false); }},
+      {"stretch", [&] { track->stretch(media, 2.0, false); }},
+      {"rationalStretch", [&] { track->stretch(media, SafeRational(2), false); }},
+      {"restoreMediaState", [&] { track->restoreMediaState(media, media->state()); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.edit);
+    try {
+      c.run();
+      ADD_FAILURE() << "edited a media with no parent track";
+    } catch (ValueException<std::shared_ptr<Media>> const& refusal) {
+      EXPECT_STREQ(refusal.what(), "trying to edit a parentless media like a parented media");
+      EXPECT_EQ(refusal.value(), media);
+    }
+    EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 50));
+    EXPECT_TRUE(track->hasMedia(media));
   }
-
-  track->addMedia(media, 10);
-  ParentedMediaEditor editor(media);
-  track->removeMedia(media, false);
-  EXPECT_THROW(editor.move(1), ValueException<std::shared_ptr<Media>>);
-  EXPECT_THROW(editor.stretch(2.0), ValueException<std::shared_ptr<Media>>);
-  EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 50));
-
-  // A media whose track is gone lies on no track.
-  GenericTrack::create(project)->addMedia(media, 0);
-  EXPECT_THROW(ParentedMediaEditor{media}, ValueException<std::shared_ptr<Media>>);
+  track->directMediaMap().erase(10);
 }
 
 }  // namespace

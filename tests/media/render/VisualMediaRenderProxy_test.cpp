@@ -22,6 +22,7 @@
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/render/AudioMediaRenderProxy.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -265,7 +266,7 @@ TEST(VisualMediaRenderProxy, ServesTheKindsThatDrawAPicture) {
 TEST(VisualMediaRenderProxy, AGroupGivesBothProxiesOverItsOwnRangeAndParameters) {
   auto const project = std::make_shared<FakeProject>();
   auto const group = Group::create(Range<OrvTime>(0, 100), project);
-  group->trimStart(10);
+  ParentlessMediaEditor(group).trimStart(10);
   auto const visual = proxyFor(group);
   std::unique_ptr<AudioMediaRenderProxy> const audio(AudioMediaRenderProxy::create(group));
   for (MediaRenderProxy const* proxy : {static_cast<MediaRenderProxy const*>(visual.get()),

@@ -43,4 +43,9 @@ SafeRational ParentedMediaEditor::rationalStretch(SafeRational factor) {
   return media_->rationalStretch(factor);
 }
 
+void ParentedMediaEditor::restoreState(std::shared_ptr<MediaState> const& state) {
+  checkParented();
+  media_->restoreState(state);
+}
+
 }  // namespace Orvanta

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaNesting.h"
 
 namespace Orvanta {
 
@@ -16,6 +17,11 @@ void ParentlessMediaEditor::checkParentless() const {
   if (!std::as_const(*media_).parentTrack().expired()) {
     throw ValueException<std::shared_ptr<Media>>(
         "trying to edit parented media like a parentless media", media_);
+  }
+  Media const* const whole = media_->enclosingMedia();
+  if (whole != nullptr && detail::liesOnTrack(*whole)) {
+    throw ValueException<std::shared_ptr<Media>>(
+        "trying to edit a part of a placed media like a parentless media", media_);
   }
 }
 
@@ -39,9 +45,19 @@ void ParentlessMediaEditor::setTrackStart(OrvTime start) {
   media_->setTrackStart(start);
 }
 
+double ParentlessMediaEditor::stretch(double factor) {
+  checkParentless();
+  return media_->stretch(factor);
+}
+
 SafeRational ParentlessMediaEditor::rationalStretch(SafeRational factor) {
   checkParentless();
   return media_->rationalStretch(factor);
+}
+
+void ParentlessMediaEditor::restoreState(std::shared_ptr<MediaState> const& state) {
+  checkParentless();
+  media_->restoreState(state);
 }
 
 }  // namespace Orvanta

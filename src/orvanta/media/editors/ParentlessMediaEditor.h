@@ -9,15 +9,18 @@
 namespace Orvanta {
 
 class Media;
+class MediaState;
 
 // How a media that lies on no track has its timing changed: a media being built, one just
-// taken off its track, a clone before a track takes it, the halves of a unified media. It
-// refuses a media whose parent track is still alive, because such a media is edited through
-// its track, which keeps its map by start time and its collision rule (`ParentedMediaEditor`).
-// A media whose track has been destroyed counts as parentless.
+// taken off its track, a clone before a track takes it, a half of a unified media that lies on
+// no track. It refuses a media whose parent track is still alive, because such a media is edited
+// through its track, which keeps its map by start time and its collision rule
+// (`ParentedMediaEditor`), and a half of a unified media that lies on a living track (or is a
+// half of one that does), whose edit would change that media's range behind its track. A media
+// whose track has been destroyed counts as parentless.
 //
-// Made on the stack for one use. It takes no lock of its own; the check reads the media's
-// parent track under the project's read lock.
+// Made on the stack for one use. It takes no lock of its own; the checks read the parent tracks
+// under the project's read lock.
 //
 //   ParentlessMediaEditor(copy).trimStart(10);
 class ORVANTA_EXPORT ParentlessMediaEditor {
@@ -25,17 +28,21 @@ class ORVANTA_EXPORT ParentlessMediaEditor {
   // Keeps `media` and checks it at once (see `checkParentless`).
   explicit ParentlessMediaEditor(std::shared_ptr<Media> media);
 
-  // Throws `ValueException<std::shared_ptr<Media>>` "trying to edit parented media like a
-  // parentless media", carrying the media, when its parent track refers to a living track.
+  // Throws `ValueException<std::shared_ptr<Media>>`, carrying the media, "trying to edit parented
+  // media like a parentless media" when its parent track refers to a living track, and "trying
+  // to edit a part of a placed media like a parentless media" when it is a half of a unified
+  // media that lies on one.
   void checkParentless() const;
 
-  // Each checks again, then runs the media's edit of the same name and returns what it returns;
-  // the media's own refusals pass through.
+  // Each checks again, then runs the media's edit of the same name and returns what it returns
+  // (the stretches: the new scalar); the media's own refusals pass through.
   void move(OrvTime offset);
   void trimStart(OrvTime offset);
   void trimEnd(OrvTime offset);
   void setTrackStart(OrvTime start);
+  double stretch(double factor);
   SafeRational rationalStretch(SafeRational factor);
+  void restoreState(std::shared_ptr<MediaState> const& state);
 
  private:
   std::shared_ptr<Media> media_;

@@ -50,6 +50,7 @@ namespace {
 
 using testing::addressesOf;
 using testing::exactRefusal;
+using testing::FakeAudioClip;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole check, as CI runs it: installs what is missing, checks formatting, the include rule
-# between layers, the one way of reporting a change and the exports; builds and runs every test with clang's AddressSanitizer and
+# between layers, the one way of reporting a change and the exports; checks that every source
+# compiles on its own; builds and runs every test with clang's AddressSanitizer and
 # UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
 # the README's quick start, each of which must print what the README shows; proves that an installed Orvanta serves a host built with CMake and
 # one built with pkg-config, and that a host can add the source tree; runs the locking suites
@@ -80,6 +81,40 @@ fi
 
 stage "exports"
 scripts/check_exports.sh
+
+stage "each source alone (clang, syntax only)"
+cmake --preset alone >/dev/null
+cmake --build --preset alone -j "$jobs"
+# The check must catch a source that compiles only after a neighbour of its batch. In a copy of
+# the tree, a planted library source and a planted test file each use a function that only the
+# planted file before them defines, as a batch would put them together: checked alone, each
+# second file must fail (in every target that compiles it), and no first file.
+copy="$scratch/alone"
+mkdir -p "$copy"
+tar -c --exclude=./build --exclude=./.git . | tar -x -C "$copy"
+echo 'namespace Orvanta { int plantedAnswer() { return 42; } }' \
+  >"$copy/src/orvanta/foundation/PlantedFirst.cpp"
+echo 'namespace Orvanta { int plantedTwice() { return 2 * plantedAnswer(); } }' \
+  >"$copy/src/orvanta/foundation/PlantedSecond.cpp"
+printf '%s\n' '#include <gtest/gtest.h>' 'namespace { int plantedAnswer() { return 42; } }' \
+  'TEST(PlantedFirst, Answers) { EXPECT_EQ(plantedAnswer(), 42); }' \
+  >"$copy/tests/foundation/PlantedFirst_test.cpp"
+printf '%s\n' '#include <gtest/gtest.h>' \
+  'TEST(PlantedSecond, UsesTheAnswer) { EXPECT_EQ(plantedAnswer(), 42); }' \
+  >"$copy/tests/foundation/PlantedSecond_test.cpp"
+(cd "$copy" && cmake --preset alone >/dev/null)
+mapfile -t planted < <(ninja -C "$copy/build/alone" -t targets all |
+  sed -nE 's/^([^:]*Planted(First|Second)(_test)?\.cpp\.o):.*/\1/p')
+ninja -C "$copy/build/alone" -k 0 "${planted[@]}" >"$copy/planted.log" 2>&1 || true
+expected=$(printf '%s\n' "${planted[@]}" | grep PlantedSecond | sort)
+failed=$(sed -nE 's/^FAILED: ([^ ]*) *$/\1/p' "$copy/planted.log" | sort)
+if [ "$failed" != "$expected" ] || ! grep -q 'OrvantaObjects.*PlantedSecond\.cpp' <<<"$failed" ||
+  ! grep -q 'PlantedSecond_test\.cpp' <<<"$failed"; then
+  cat "$copy/planted.log"
+  echo "alone check: missed a planted source that compiles only after its neighbour"
+  exit 1
+fi
+rm -rf "$copy"
 
 stage "build and test (clang, address, undefined)"
 cmake --preset ci -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \

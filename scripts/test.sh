@@ -3,9 +3,11 @@
 # between layers, the one way of reporting a change and the exports; checks that every source
 # compiles on its own; builds and runs every test with clang's AddressSanitizer and
 # UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
-# the README's quick start, each of which must print what the README shows; proves that an installed Orvanta serves a host built with CMake and
-# one built with pkg-config, and that a host can add the source tree; runs the locking suites
-# under ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
+# the README's quick start, each of which must print what the README shows, and checks that
+# each test command the README shows runs a test; proves that an installed Orvanta serves a
+# host built with CMake and one built with pkg-config, and that a host can add the source tree;
+# runs the locking suites under ThreadSanitizer; and runs the fuzz targets of the text readers
+# for a few seconds each.
 # Exits non-zero on the first failure.
 #
 # Every stage configures its build with the options it relies on, so a build folder that was
@@ -134,7 +136,7 @@ stage "exports of the built libraries"
 scripts/check_exports.sh --library build/ci/libOrvanta.so
 scripts/check_exports.sh --library build/release/libOrvanta.so
 
-stage "example host and quick start"
+stage "the README's examples: quick start, example host, test commands"
 (cd "$scratch" && "$root/build/release/examples/orvanta_example_host" project.xml)
 grep -q '<Project ' "$scratch/project.xml"
 cmake -DPROGRAM="$root/build/release/examples/orvanta_quick_start" \
@@ -143,6 +145,16 @@ cmake -DPROGRAM="$root/build/release/examples/orvanta_quick_start" \
 cmake -DPROGRAM="$root/build/release/examples/orvanta_example_host" \
   -DEXPECTED="$root/build/release/examples/example_host.txt" -DFOLDER="$scratch/example-host" \
   "-DWHAT=the example host" -P cmake/CheckQuickStart.cmake
+# Every test command the README shows runs a test; the check must catch a planted one that
+# selects none.
+scripts/check_readme_tests.sh
+cp README.md "$scratch/README.md"
+printf '```sh\n%s\n```\n' "build/release/tests/orvanta_commands_tests --gtest_filter='Planted*'" \
+  >>"$scratch/README.md"
+if scripts/check_readme_tests.sh "$scratch/README.md" >/dev/null; then
+  echo "README test commands: missed a planted command that runs no test"
+  exit 1
+fi
 
 stage "installed package"
 prefix="$root/build/release-install"

@@ -172,6 +172,12 @@ cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build build/consumer
 build/consumer/orvanta_consumer
 pkg_flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvanta)
+# Both name the installed folders once each, as they are.
+if [[ "$pkg_flags" == *"/../"* ]] ||
+  grep 'INTERFACE_INCLUDE_DIRECTORIES' "$prefix/lib/cmake/Orvanta/OrvantaTargets.cmake" | grep -q ';'; then
+  echo "the installed package names a folder twice or through another: $pkg_flags"
+  exit 1
+fi
 # shellcheck disable=SC2086
 g++ -Wall -Wextra -Wpedantic -Werror tests/consumer/main.cpp $pkg_flags \
   -o build/consumer/orvanta_pkgconfig_consumer

@@ -18,6 +18,15 @@ if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   lock_wait=(-o DPkg::Lock::Timeout=600)
-  $sudo apt-get "${lock_wait[@]}" update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" install -y -qq "${missing[@]}"
+  # dpkg tells of every package it unpacks and sets up whatever apt's -qq says: its lines are
+  # kept in a log, shown only when the installation fails.
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  if ! { $sudo apt-get "${lock_wait[@]}" update -qq &&
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" install -y -qq \
+      "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "== installing failed"
+    exit 1
+  fi
 fi

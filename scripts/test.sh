@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The whole check, as CI runs it: installs what is missing, checks formatting, the include rule
-# between layers, the one way of reporting a change and the exports; builds and runs every test with clang's AddressSanitizer and
+# between layers, the one way of reporting a change and the exports; checks that every source
+# compiles on its own; builds and runs every test with clang's AddressSanitizer and
 # UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
-# the README's quick start, each of which must print what the README shows; proves that an installed Orvanta serves a host built with CMake and
-# one built with pkg-config, and that a host can add the source tree; runs the locking suites
-# under ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
+# the README's quick start, each of which must print what the README shows, and checks that
+# each test command the README shows runs a test; proves that an installed Orvanta serves a
+# host built with CMake and one built with pkg-config, and that a host can add the source tree;
+# runs the locking suites under ThreadSanitizer; and runs the fuzz targets of the text readers
+# for a few seconds each.
 # Exits non-zero on the first failure.
 #
 # Every stage configures its build with the options it relies on, so a build folder that was
@@ -81,6 +84,40 @@ fi
 stage "exports"
 scripts/check_exports.sh
 
+stage "each source alone (clang, syntax only)"
+cmake --preset alone >/dev/null
+cmake --build --preset alone -j "$jobs"
+# The check must catch a source that compiles only after a neighbour of its batch. In a copy of
+# the tree, a planted library source and a planted test file each use a function that only the
+# planted file before them defines, as a batch would put them together: checked alone, each
+# second file must fail (in every target that compiles it), and no first file.
+copy="$scratch/alone"
+mkdir -p "$copy"
+tar -c --exclude=./build --exclude=./.git . | tar -x -C "$copy"
+echo 'namespace Orvanta { int plantedAnswer() { return 42; } }' \
+  >"$copy/src/orvanta/foundation/PlantedFirst.cpp"
+echo 'namespace Orvanta { int plantedTwice() { return 2 * plantedAnswer(); } }' \
+  >"$copy/src/orvanta/foundation/PlantedSecond.cpp"
+printf '%s\n' '#include <gtest/gtest.h>' 'namespace { int plantedAnswer() { return 42; } }' \
+  'TEST(PlantedFirst, Answers) { EXPECT_EQ(plantedAnswer(), 42); }' \
+  >"$copy/tests/foundation/PlantedFirst_test.cpp"
+printf '%s\n' '#include <gtest/gtest.h>' \
+  'TEST(PlantedSecond, UsesTheAnswer) { EXPECT_EQ(plantedAnswer(), 42); }' \
+  >"$copy/tests/foundation/PlantedSecond_test.cpp"
+(cd "$copy" && cmake --preset alone >/dev/null)
+mapfile -t planted < <(ninja -C "$copy/build/alone" -t targets all |
+  sed -nE 's/^([^:]*Planted(First|Second)(_test)?\.cpp\.o):.*/\1/p')
+ninja -C "$copy/build/alone" -k 0 "${planted[@]}" >"$copy/planted.log" 2>&1 || true
+expected=$(printf '%s\n' "${planted[@]}" | grep PlantedSecond | sort)
+failed=$(sed -nE 's/^FAILED: ([^ ]*) *$/\1/p' "$copy/planted.log" | sort)
+if [ "$failed" != "$expected" ] || ! grep -q 'OrvantaObjects.*PlantedSecond\.cpp' <<<"$failed" ||
+  ! grep -q 'PlantedSecond_test\.cpp' <<<"$failed"; then
+  cat "$copy/planted.log"
+  echo "alone check: missed a planted source that compiles only after its neighbour"
+  exit 1
+fi
+rm -rf "$copy"
+
 stage "build and test (clang, address, undefined)"
 cmake --preset ci -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
   -DORVANTA_BUILD_FUZZ=OFF >/dev/null
@@ -99,7 +136,7 @@ stage "exports of the built libraries"
 scripts/check_exports.sh --library build/ci/libOrvanta.so
 scripts/check_exports.sh --library build/release/libOrvanta.so
 
-stage "example host and quick start"
+stage "the README's examples: quick start, example host, test commands"
 (cd "$scratch" && "$root/build/release/examples/orvanta_example_host" project.xml)
 grep -q '<Project ' "$scratch/project.xml"
 cmake -DPROGRAM="$root/build/release/examples/orvanta_quick_start" \
@@ -108,6 +145,16 @@ cmake -DPROGRAM="$root/build/release/examples/orvanta_quick_start" \
 cmake -DPROGRAM="$root/build/release/examples/orvanta_example_host" \
   -DEXPECTED="$root/build/release/examples/example_host.txt" -DFOLDER="$scratch/example-host" \
   "-DWHAT=the example host" -P cmake/CheckQuickStart.cmake
+# Every test command the README shows runs a test; the check must catch a planted one that
+# selects none.
+scripts/check_readme_tests.sh
+cp README.md "$scratch/README.md"
+printf '```sh\n%s\n```\n' "build/release/tests/orvanta_commands_tests --gtest_filter='Planted*'" \
+  >>"$scratch/README.md"
+if scripts/check_readme_tests.sh "$scratch/README.md" >/dev/null; then
+  echo "README test commands: missed a planted command that runs no test"
+  exit 1
+fi
 
 stage "installed package"
 prefix="$root/build/release-install"
@@ -125,6 +172,12 @@ cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build build/consumer
 build/consumer/orvanta_consumer
 pkg_flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orvanta)
+# Both name the installed folders once each, as they are.
+if [[ "$pkg_flags" == *"/../"* ]] ||
+  grep 'INTERFACE_INCLUDE_DIRECTORIES' "$prefix/lib/cmake/Orvanta/OrvantaTargets.cmake" | grep -q ';'; then
+  echo "the installed package names a folder twice or through another: $pkg_flags"
+  exit 1
+fi
 # shellcheck disable=SC2086
 g++ -Wall -Wextra -Wpedantic -Werror tests/consumer/main.cpp $pkg_flags \
   -o build/consumer/orvanta_pkgconfig_consumer

@@ -36,6 +36,7 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CoutCapture.h"
 #include "support/FakeScreenMetaDataLoader.h"
+#include "support/ScriptedStatsLoader.h"
 #include "support/SourceCommandScene.h"
 #include "support/StreamCapture.h"
 #include "support/Times.h"
@@ -86,7 +87,7 @@ class ExtendFrameCmdTest : public ::testing::Test {
     auto const recording = [](std::vector<std::string> metaData) {
       auto picture = testing::videoTrackStats(Range<long long>(0, 1000), UnsignedRational(30));
       picture.metaData = std::move(metaData);
-      return ScriptedStatsLoader::File{
+      return testing::ScriptedStatsLoader::File{
           Rect<int>(0, 0, 640, 480),
           {picture,
            testing::audioTrackStats(Range<long long>(0, 1600000), UnsignedRational(48000))}};

@@ -13,6 +13,7 @@
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/SourceCommandScene.h"

@@ -7,7 +7,8 @@
 // last.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
-// ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step.
+// ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step. The project is kept
+// small (see `RandomEditor::lightening`), so a step costs about the same however long the run.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -130,11 +132,15 @@ class RandomEditor {
         random_(seed),
         decorating_(seed + 1),
         placing_(seed + 2),
-        known_{scene.pictures, scene.overlays, scene.sounds} {}
+        known_{scene.pictures, scene.overlays, scene.sounds},
+        knownTrackSet_{scene.pictures.get(), scene.overlays.get(), scene.sounds.get()} {}
 
   std::shared_ptr<Command> next() {
     drewStructure_ = false;
     drewDecoration_ = false;
+    if (std::shared_ptr<Command> lighter = lightening()) {
+      return lighter;
+    }
     switch (below(14)) {
       case 12:
         return CommandPair::create(edit(), edit());
@@ -588,7 +594,7 @@ class RandomEditor {
   std::shared_ptr<Mixer> anyMixer() {
     std::vector<std::shared_ptr<Mixer>> const mixers = currentMixers();
     for (auto const& mixer : mixers) {
-      if (std::find(knownMixers_.begin(), knownMixers_.end(), mixer) == knownMixers_.end()) {
+      if (knownMixerSet_.insert(mixer.get()).second) {
         knownMixers_.push_back(mixer);
       }
     }
@@ -628,11 +634,60 @@ class RandomEditor {
       }
     }
     for (auto const& track : tracks) {
-      if (std::find(known_.begin(), known_.end(), track) == known_.end()) {
+      if (knownTrackSet_.insert(track.get()).second) {
         known_.push_back(track);
       }
     }
     return tracks;
+  }
+
+  // How much a track or a media weighs: one, and what it holds (a group's tracks and their
+  // media, at any depth).
+  static std::size_t weightOf(Track const& track) {
+    std::size_t weight = 1;
+    auto const medias = track.allMedias();
+    for (auto const& media : *medias) {
+      weight += weightOf(*media);
+    }
+    return weight;
+  }
+  static std::size_t weightOf(Media const& media) {
+    std::size_t weight = 1;
+    if (auto const* const group = dynamic_cast<Group const*>(&media)) {
+      Mixer const& mixer = *group->mixer();
+      for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+        weight += weightOf(**track);
+      }
+    }
+    return weight;
+  }
+
+  // Ungrouping inserts tracks and grouping gathers media from many, so a long run would grow
+  // the project without bound, and each step's document with it. Past `kMaxWeight` (tracks and
+  // media, inside groups too), the heaviest track of the timeline is removed instead; one of the
+  // generic mixer's last two gets a third beside it first. Otherwise none.
+  std::shared_ptr<Command> lightening() {
+    static constexpr std::size_t kMaxWeight = 120;
+    std::shared_ptr<Track const> heaviest;
+    std::size_t heaviestWeight = 0;
+    std::size_t total = 0;
+    for (auto const& track : currentTracks()) {
+      std::size_t const weight = weightOf(*track);
+      total += weight;
+      if (weight > heaviestWeight) {
+        heaviest = track;
+        heaviestWeight = weight;
+      }
+    }
+    if (total <= kMaxWeight) {
+      return nullptr;
+    }
+    drewStructure_ = true;
+    std::shared_ptr<Mixer> const generic = scene_.project->timeline()->mixer("generic");
+    if (heaviest->parentMixer().lock() == generic && generic->numTracks() <= 2) {
+      return NewTrackCmd<Mixer, Track>::create(generic, -1);
+    }
+    return RemoveTrackCmd<Track>::create(heaviest);
   }
 
   // A command the host refuses with an exception that is not the library's.
@@ -746,9 +801,12 @@ class RandomEditor {
   std::mt19937_64 placing_;
   // The clipping of the latest copy or cut drawn, once it ran.
   std::function<std::shared_ptr<Clipping>()> copied_;
-  // Every track and mixer seen so far, on the timeline or not.
+  // Every track and mixer seen so far, on the timeline or not, in the order seen, and the same
+  // as a set to look them up in.
   std::vector<std::shared_ptr<Track const>> known_;
+  std::unordered_set<Track const*> knownTrackSet_;
   std::vector<std::shared_ptr<Mixer>> knownMixers_;
+  std::unordered_set<Mixer const*> knownMixerSet_;
   std::vector<std::shared_ptr<Media const>> made_;
   std::vector<refcount_ptr<VectorNode>> trees_;
   bool drewStructure_ = false;

@@ -67,6 +67,7 @@ namespace {
 using testing::addressesOf;
 using testing::CommandScene;
 using testing::exactRefusal;
+using testing::FakeAudioClip;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;

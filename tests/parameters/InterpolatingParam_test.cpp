@@ -354,6 +354,93 @@ TEST(InterpolatingParam, HandsItselfAndItsInterpolaterParameterToTheirDispatcher
                std::bad_weak_ptr);
 }
 
+// ---- The interpolater a value at a time blends with
+
+// The linear rule, recording how many owners it had while it blended.
+class OwnersCounting : public LinearInterpolater<double> {
+ public:
+  double doInterpolate(double fromValue, double toValue, RationalTime fromTime, RationalTime toTime,
+                       double time, RationalTime leadIn) const override {
+    owners.push_back(self.use_count());
+    return LinearInterpolater<double>::doInterpolate(fromValue, toValue, fromTime, toTime, time,
+                                                     leadIn);
+  }
+
+  std::weak_ptr<Interpolater<double>> self;
+  mutable std::vector<long> owners;
+};
+
+std::shared_ptr<OwnersCounting> ownersCounting() {
+  auto made = std::make_shared<OwnersCounting>();
+  made->self = made;
+  return made;
+}
+
+// Readers on many threads read values at once: a value shares no ownership of the interpolater
+// it blends with, whether the keyframe or the interpolater parameter holds it, so that no
+// reader writes a reference count the others write too.
+TEST(InterpolatingParam, BlendsWithoutSharingTheOwnershipOfItsInterpolater) {
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(10), 100.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(20), 0.0, RationalTime(0));
+  auto const chosen = ownersCounting();
+  interpolatersOf(parameter)->setKeyFrameValue(RationalTime(0), chosen);
+  auto const own = ownersCounting();
+  parameter.setKeyFrameInterpolater(RationalTime(20), own);
+  long const chosenOwners = chosen.use_count();
+  long const ownOwners = own.use_count();
+
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(5)), 50.0);
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(15)), 50.0);
+  EXPECT_EQ(chosen->owners, std::vector<long>{chosenOwners});
+  EXPECT_EQ(own->owners, std::vector<long>{ownOwners});
+}
+
+// The step parameter of interpolaters gives, between two of its keyframes, the earlier one's
+// interpolater; when its later keyframe was given an interpolater of its own, that one decides.
+TEST(InterpolatingParam, AnInterpolaterKeyframeWithAnInterpolaterOfItsOwnDecidesItsSpan) {
+  using Choice = InterpolaterPointer<double>;
+  struct TakesTheLater : Interpolater<Choice> {
+    TakesTheLater() : Interpolater<Choice>("late") {}
+    Choice doInterpolate(Choice, Choice toValue, RationalTime, RationalTime, double,
+                         RationalTime) const override {
+      return toValue;
+    }
+  };
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(100), 100.0, RationalTime(0));
+  auto const interpolaters = interpolatersOf(parameter);
+  interpolaters->setKeyFrame(RationalTime(50), LeftInterpolater<double>::instance(),
+                             RationalTime(0));
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(25)), 25.0);  // linear until 50
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(75)), 0.0);   // the step from 50 on
+
+  interpolaters->keyFrameAtTime(RationalTime(50))
+      ->setInterpolater(std::make_shared<TakesTheLater>());
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(25)), 0.0);
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(50)), 0.0);
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(75)), 0.0);
+}
+
+// A class derived from the parameter that chooses its interpolaters itself is asked for them.
+TEST(InterpolatingParam, ADerivedParameterChoosingItsInterpolatersIsAskedForThem) {
+  struct AlwaysStepping : InterpolatingParam<double> {
+    using InterpolatingParam<double>::InterpolatingParam;
+    std::shared_ptr<Interpolater<double>> interpolaterAtTime(RationalTime) const override {
+      return LeftInterpolater<double>::instance();
+    }
+  };
+  auto const project = std::make_shared<FakeProject>();
+  AlwaysStepping parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(10), 100.0, RationalTime(0));
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(5)), 0.0);
+}
+
 // ---- Value types
 
 TEST(InterpolatingParam, IntegersTruncateTowardZero) {

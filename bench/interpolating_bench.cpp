@@ -6,15 +6,20 @@
 // (items per second: all threads together).
 //
 // Goals: at most 1.5 times the baseline, and eight threads at least five times as many items
-// per second as one.
+// per second as one. Reads in playback order find their span where the thread's previous read
+// left off; the same times in a shuffled order, beside the baseline read in that order, show
+// what a read costs without that help.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 #include "BaselineRatio.h"
@@ -48,6 +53,8 @@ struct Objects {
   mutable std::shared_mutex mutex;
   std::vector<RationalTime> times;
   std::vector<long long> plainTimes;
+  std::vector<RationalTime> shuffledTimes;
+  std::vector<long long> shuffledPlainTimes;
 
   Objects() {
     for (int i = 0; i < kKeyFrames; ++i) {
@@ -57,6 +64,11 @@ struct Objects {
     for (int i = 0; i + 1 < kKeyFrames; ++i) {
       times.emplace_back(2 * i + 1, 1);
       plainTimes.push_back(2 * i + 1);
+    }
+    shuffledPlainTimes = plainTimes;
+    std::shuffle(shuffledPlainTimes.begin(), shuffledPlainTimes.end(), std::mt19937(58));
+    for (long long const time : shuffledPlainTimes) {
+      shuffledTimes.emplace_back(time);
     }
   }
 
@@ -75,26 +87,44 @@ Objects const& objects() {
   return *made;
 }
 
-void BM_PlainMapValueAtTime(benchmark::State& state) {
+void readPlainMap(benchmark::State& state, std::vector<long long> const& times,
+                  std::string const& baseline) {
   Objects const& o = objects();
   std::size_t next = 0;
   bench::Stopwatch const watch;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(o.plainValueAtTime(o.plainTimes[next]));
-    next = next + 1 == o.plainTimes.size() ? 0 : next + 1;
+    benchmark::DoNotOptimize(o.plainValueAtTime(times[next]));
+    next = next + 1 == times.size() ? 0 : next + 1;
   }
-  bench::recordBaseline(state, "value at a time", watch);
+  bench::recordBaseline(state, baseline, watch);
+}
+
+void readParameter(benchmark::State& state, std::vector<RationalTime> const& times,
+                   std::string const& baseline) {
+  Objects const& o = objects();
+  std::size_t next = 0;
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(o.parameter->valueAtTime(times[next]));
+    next = next + 1 == times.size() ? 0 : next + 1;
+  }
+  bench::reportAgainst(state, baseline, watch);
+}
+
+void BM_PlainMapValueAtTime(benchmark::State& state) {
+  readPlainMap(state, objects().plainTimes, "value at a time");
 }
 
 void BM_InterpolatingValueAtTime(benchmark::State& state) {
-  Objects const& o = objects();
-  std::size_t next = 0;
-  bench::Stopwatch const watch;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(o.parameter->valueAtTime(o.times[next]));
-    next = next + 1 == o.times.size() ? 0 : next + 1;
-  }
-  bench::reportAgainst(state, "value at a time", watch);
+  readParameter(state, objects().times, "value at a time");
+}
+
+void BM_PlainMapValueAtShuffledTime(benchmark::State& state) {
+  readPlainMap(state, objects().shuffledPlainTimes, "value at a shuffled time");
+}
+
+void BM_InterpolatingValueAtShuffledTime(benchmark::State& state) {
+  readParameter(state, objects().shuffledTimes, "value at a shuffled time");
 }
 
 // Each thread count runs beside its own baseline, so that a ratio compares two runs made under
@@ -107,5 +137,7 @@ BENCHMARK(BM_PlainMapValueAtTime)->Threads(4)->UseRealTime();
 BENCHMARK(BM_InterpolatingValueAtTime)->Threads(4)->UseRealTime();
 BENCHMARK(BM_PlainMapValueAtTime)->Threads(8)->UseRealTime();
 BENCHMARK(BM_InterpolatingValueAtTime)->Threads(8)->UseRealTime();
+BENCHMARK(BM_PlainMapValueAtShuffledTime)->Threads(1)->UseRealTime();
+BENCHMARK(BM_InterpolatingValueAtShuffledTime)->Threads(1)->UseRealTime();
 
 }  // namespace

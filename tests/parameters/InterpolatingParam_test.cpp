@@ -14,6 +14,7 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LinearInterpolater.h"
@@ -635,6 +636,44 @@ TEST(InterpolatingParam, ReadersAskingAtOnceGetOneInterpolaterParameterAndOneIde
   }
   EXPECT_EQ(parameter.identAttribute(), idents.front());
   EXPECT_EQ(idents.front()->value(), "opacity");
+}
+
+// Readers on several threads read a ramp in playback order while a writer takes keyframes out
+// and puts them back between their reads: each read finds its span in the ramp as it stands
+// then, whatever the reader's previous reads found before the writer changed it.
+TEST(InterpolatingParam, ReadersInPlaybackOrderFollowAWriterBetweenTheirReads) {
+  constexpr int kReaders = 4;
+  constexpr int kSweeps = 20;
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  // The value is the time everywhere: taking a keyframe out of the ramp changes no value.
+  for (int time = 0; time <= 200; time += 2) {
+    parameter.setKeyFrame(RationalTime(time), time, RationalTime(0));
+  }
+  testing::Signal go;
+  std::vector<std::jthread> threads;
+  for (int r = 0; r < kReaders; ++r) {
+    threads.emplace_back([&] {
+      EXPECT_TRUE(go.wait());
+      for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        for (RationalTime time(1, 2); time < RationalTime(200); time += RationalTime(1, 2)) {
+          ASSERT_EQ(parameter.valueAtTime(time), time.asDouble()) << time;
+        }
+      }
+    });
+  }
+  threads.emplace_back([&] {
+    EXPECT_TRUE(go.wait());
+    for (int round = 0; round < kSweeps * 10; ++round) {
+      RationalTime const time(2 + 2 * (round * 37 % 99));
+      ReadWriteMutex::ScopedWriteLock lock(*project->mutex());
+      parameter.removeKeyFrame(time);
+      parameter.setKeyFrame(time + RationalTime(1), time.asDouble() + 1, RationalTime(0));
+      parameter.removeKeyFrame(time + RationalTime(1));
+      parameter.setKeyFrame(time, time.asDouble(), RationalTime(0));
+    }
+  });
+  go.set();
 }
 
 TEST(InterpolatingParam, ASharedCopyCarriesWhatWasChangedOfTheNameAndTheInterpolaters) {

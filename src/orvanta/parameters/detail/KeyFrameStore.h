@@ -57,7 +57,8 @@ struct PlainValueType {
 // at once; making a keyframe object is the one change a read makes, guarded by a process-wide
 // small mutex (taken after the project lock; making is rare and short) and published so that a
 // reader sees either the plain data or the whole object. Every other change runs under the
-// write lock, with no reader on another thread.
+// write lock, with no reader on another thread. A search of a tree notes where it ended in the
+// calling thread's own memory, never in the store (see `treeLowerBound`).
 //
 // Exported although internal: it is the base of every public `KeyFrameMap`, whose inline
 // members a host compiles.

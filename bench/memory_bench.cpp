@@ -6,10 +6,10 @@
 // hands out (`malloc_usable_size`), the allocations those still live at the end.
 //
 // Goals: a visual media (text box, image, video) at most 5 KB and 30 allocations, an audio
-// media at most 1.5 KB; an untouched keyframed double parameter as small as its bases allow.
-// Those bases put a floor under the parameter: seven vtable pointers (its object, XML,
-// copy, name, observer, parametric and scalable sides), its weak reference to itself and to
-// its project, its name and one keyframe (time, lead-in and value) come to 136 bytes, 152
+// media at most 1.5 KB, also placed as a host places it; an untouched keyframed double parameter as
+// small as its bases allow. Those bases put a floor under the parameter: seven vtable pointers (its
+// object, XML, copy, name, observer, parametric and scalable sides), its weak reference to itself
+// and to its project, its name and one keyframe (time, lead-in and value) come to 136 bytes, 152
 // with the shared pointer's control block, before observers, metadata, the owner's scalar or
 // the interpolater. Copies of media made by `sharedClone`, and of parameters by their
 // `sharedCopy` (as a media's copy makes them), are measured beside the originals.
@@ -18,6 +18,11 @@
 // depth and gain are made only when first asked for, so the figures hold none of them; each
 // parameter a host asks for adds about the untouched parameter's figure. An audio media with
 // all of them asked for is measured beside the untouched one.
+// Media are also measured placed as a host places them: the file loaded into the project's
+// source bin (through `LoadSourceCmd`, with a registered stats loader), each media a copy of
+// the source's own media made by `sharedClone`, placed by `AddMediaCmd`. The figures count the
+// copy, the track's entry and the command the history keeps for undo (what the placement
+// leaves alive); the source is loaded once, before counting.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed.
 
@@ -34,6 +39,7 @@
 #include <vector>
 
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/LoadSourceCmd.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -46,6 +52,9 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/InternalProject.h"
+#include "orvanta/project/MediaFileStats.h"
+#include "orvanta/project/Source.h"
+#include "orvanta/project/StatsLoader.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 
@@ -305,6 +314,78 @@ void BM_Memory_AudioCopies(benchmark::State& state) {
       audioTrack, Placing::Track);
 }
 
+// The statistics a host's loader reads from its files: "sound.wav" (10 s of 48 kHz 16-bit
+// stereo) and "clip.mp4" (10 s of 640x480 video at 30 frames a second).
+class HostStatsLoader : public Orvanta::StatsLoader {
+ public:
+  bool canOpenFile(std::string const& filename) override {
+    return filename == "sound.wav" || filename == "clip.mp4";
+  }
+
+  void loadStats(std::string const& filename, Orvanta::MediaFileStats* stats) override {
+    using Orvanta::MediaFileStats;
+    using Orvanta::UnsignedRational;
+    MediaFileStats::TrackStats track;
+    if (filename == "sound.wav") {
+      track.type = MediaFileStats::TrackType::Audio;
+      track.sampleRate = UnsignedRational(48000);
+      track.bitDepth = 16;
+      track.numChannels = 2;
+      track.range = Range<long long>(0, 480000);
+      track.rangeEditRate = UnsignedRational(48000);
+    } else {
+      track.type = MediaFileStats::TrackType::Video;
+      track.rect = Orvanta::Rect<int>(0, 0, 640, 480);
+      track.range = Range<long long>(0, 300);
+      track.rangeEditRate = UnsignedRational(30);
+      stats->setRect(track.rect);
+    }
+    stats->addTrackStats(track);
+  }
+};
+
+// Loads `file` through the project, then copies the source's media and places each copy with
+// `AddMediaCmd` on the track `track` gives, end to end.
+void measureHostPlacement(
+    benchmark::State& state, std::string const& file,
+    std::function<std::shared_ptr<Orvanta::Track>(InternalProject&)> const& track) {
+  static HostStatsLoader loader;
+  Orvanta::MediaFileStats::addStatsLoader(&loader);
+  for (auto _ : state) {
+    Scene const scene;
+    auto const target = track(*scene.project);
+    auto const load = Orvanta::LoadSourceCmd::create(file);
+    scene.project->execute(load);
+    std::shared_ptr<Media const> const model = load->source()->mediaForTrackNumber(0);
+    std::vector<std::shared_ptr<Media>> media;
+    media.reserve(kCount);
+    {
+      HeapWindow const window;
+      for (int i = 0; i < kCount; ++i) {
+        media.push_back(Orvanta::sharedClone(*model));
+      }
+      window.report(state, "made_", kCount);
+      OrvTime const length = model->trackRange().duration;
+      for (int i = 0; i < kCount; ++i) {
+        scene.project->execute(AddMediaCmd::create(target, media[static_cast<std::size_t>(i)],
+                                                   static_cast<OrvTime>(i) * length * 2));
+      }
+      window.report(state, "", kCount);
+    }
+    if (target->numMedias() != kCount) {
+      state.SkipWithError("not every media was placed");
+    }
+  }
+}
+
+void BM_Memory_VideoPlacedByHost(benchmark::State& state) {
+  measureHostPlacement(state, "clip.mp4", visualTrack);
+}
+
+void BM_Memory_AudioPlacedByHost(benchmark::State& state) {
+  measureHostPlacement(state, "sound.wav", audioTrack);
+}
+
 BENCHMARK(BM_Memory_TextBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_ImageTransition)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_Video)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -312,6 +393,8 @@ BENCHMARK(BM_Memory_VideoCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_Audio)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioAsked)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_VideoPlacedByHost)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_AudioPlacedByHost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- One keyframed double parameter as a media holds it: one keyframe at 0, and its copies.
 

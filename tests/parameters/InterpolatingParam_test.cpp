@@ -14,6 +14,7 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Scalable.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LinearInterpolater.h"
@@ -354,6 +355,93 @@ TEST(InterpolatingParam, HandsItselfAndItsInterpolaterParameterToTheirDispatcher
                std::bad_weak_ptr);
 }
 
+// ---- The interpolater a value at a time blends with
+
+// The linear rule, recording how many owners it had while it blended.
+class OwnersCounting : public LinearInterpolater<double> {
+ public:
+  double doInterpolate(double fromValue, double toValue, RationalTime fromTime, RationalTime toTime,
+                       double time, RationalTime leadIn) const override {
+    owners.push_back(self.use_count());
+    return LinearInterpolater<double>::doInterpolate(fromValue, toValue, fromTime, toTime, time,
+                                                     leadIn);
+  }
+
+  std::weak_ptr<Interpolater<double>> self;
+  mutable std::vector<long> owners;
+};
+
+std::shared_ptr<OwnersCounting> ownersCounting() {
+  auto made = std::make_shared<OwnersCounting>();
+  made->self = made;
+  return made;
+}
+
+// Readers on many threads read values at once: a value shares no ownership of the interpolater
+// it blends with, whether the keyframe or the interpolater parameter holds it, so that no
+// reader writes a reference count the others write too.
+TEST(InterpolatingParam, BlendsWithoutSharingTheOwnershipOfItsInterpolater) {
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(10), 100.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(20), 0.0, RationalTime(0));
+  auto const chosen = ownersCounting();
+  interpolatersOf(parameter)->setKeyFrameValue(RationalTime(0), chosen);
+  auto const own = ownersCounting();
+  parameter.setKeyFrameInterpolater(RationalTime(20), own);
+  long const chosenOwners = chosen.use_count();
+  long const ownOwners = own.use_count();
+
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(5)), 50.0);
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(15)), 50.0);
+  EXPECT_EQ(chosen->owners, std::vector<long>{chosenOwners});
+  EXPECT_EQ(own->owners, std::vector<long>{ownOwners});
+}
+
+// The step parameter of interpolaters gives, between two of its keyframes, the earlier one's
+// interpolater; when its later keyframe was given an interpolater of its own, that one decides.
+TEST(InterpolatingParam, AnInterpolaterKeyframeWithAnInterpolaterOfItsOwnDecidesItsSpan) {
+  using Choice = InterpolaterPointer<double>;
+  struct TakesTheLater : Interpolater<Choice> {
+    TakesTheLater() : Interpolater<Choice>("late") {}
+    Choice doInterpolate(Choice, Choice toValue, RationalTime, RationalTime, double,
+                         RationalTime) const override {
+      return toValue;
+    }
+  };
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(100), 100.0, RationalTime(0));
+  auto const interpolaters = interpolatersOf(parameter);
+  interpolaters->setKeyFrame(RationalTime(50), LeftInterpolater<double>::instance(),
+                             RationalTime(0));
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(25)), 25.0);  // linear until 50
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(75)), 0.0);   // the step from 50 on
+
+  interpolaters->keyFrameAtTime(RationalTime(50))
+      ->setInterpolater(std::make_shared<TakesTheLater>());
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(25)), 0.0);
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(50)), 0.0);
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(75)), 0.0);
+}
+
+// A class derived from the parameter that chooses its interpolaters itself is asked for them.
+TEST(InterpolatingParam, ADerivedParameterChoosingItsInterpolatersIsAskedForThem) {
+  struct AlwaysStepping : InterpolatingParam<double> {
+    using InterpolatingParam<double>::InterpolatingParam;
+    std::shared_ptr<Interpolater<double>> interpolaterAtTime(RationalTime) const override {
+      return LeftInterpolater<double>::instance();
+    }
+  };
+  auto const project = std::make_shared<FakeProject>();
+  AlwaysStepping parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(10), 100.0, RationalTime(0));
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(5)), 0.0);
+}
+
 // ---- Value types
 
 TEST(InterpolatingParam, IntegersTruncateTowardZero) {
@@ -548,6 +636,44 @@ TEST(InterpolatingParam, ReadersAskingAtOnceGetOneInterpolaterParameterAndOneIde
   }
   EXPECT_EQ(parameter.identAttribute(), idents.front());
   EXPECT_EQ(idents.front()->value(), "opacity");
+}
+
+// Readers on several threads read a ramp in playback order while a writer takes keyframes out
+// and puts them back between their reads: each read finds its span in the ramp as it stands
+// then, whatever the reader's previous reads found before the writer changed it.
+TEST(InterpolatingParam, ReadersInPlaybackOrderFollowAWriterBetweenTheirReads) {
+  constexpr int kReaders = 4;
+  constexpr int kSweeps = 20;
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  // The value is the time everywhere: taking a keyframe out of the ramp changes no value.
+  for (int time = 0; time <= 200; time += 2) {
+    parameter.setKeyFrame(RationalTime(time), time, RationalTime(0));
+  }
+  testing::Signal go;
+  std::vector<std::jthread> threads;
+  for (int r = 0; r < kReaders; ++r) {
+    threads.emplace_back([&] {
+      EXPECT_TRUE(go.wait());
+      for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        for (RationalTime time(1, 2); time < RationalTime(200); time += RationalTime(1, 2)) {
+          ASSERT_EQ(parameter.valueAtTime(time), time.asDouble()) << time;
+        }
+      }
+    });
+  }
+  threads.emplace_back([&] {
+    EXPECT_TRUE(go.wait());
+    for (int round = 0; round < kSweeps * 10; ++round) {
+      RationalTime const time(2 + 2 * (round * 37 % 99));
+      ReadWriteMutex::ScopedWriteLock lock(*project->mutex());
+      parameter.removeKeyFrame(time);
+      parameter.setKeyFrame(time + RationalTime(1), time.asDouble() + 1, RationalTime(0));
+      parameter.removeKeyFrame(time + RationalTime(1));
+      parameter.setKeyFrame(time, time.asDouble(), RationalTime(0));
+    }
+  });
+  go.set();
 }
 
 TEST(InterpolatingParam, ASharedCopyCarriesWhatWasChangedOfTheNameAndTheInterpolaters) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -151,6 +153,114 @@ TEST_F(KeyFrameMapTest, KeyFramesKeepWhatTheyHoldWhenOthersComeAndGo) {
   ASSERT_EQ(keyFrames.size(), 42U);
   EXPECT_EQ(keyFrames.keyFrame(keyFrames.find(100), project), stored);
   EXPECT_EQ(KeyFrameMap<double>::value(keyFrames.find(1)), 0.5);
+}
+
+// A search of a store of many keyframes may start where the thread's previous search of it
+// ended. Whatever was asked before, in whatever order, and whatever changed since, it finds what
+// a search from scratch finds.
+TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
+  KeyFrameMap<double> keyFrames;
+  std::set<RationalTime> times;  // what the store holds
+  auto const add = [&](RationalTime time) {
+    keyFrames.emplace(time, 1.0, 0, project);
+    times.insert(time);
+  };
+  auto const take = [&](RationalTime time) {
+    keyFrames.take(keyFrames.find(time), project);
+    times.erase(time);
+  };
+  for (int i = 0; i < 40; ++i) {
+    add(2 * i);
+  }
+  auto const finds = [&](KeyFrameMap<double> const& store, RationalTime time) {
+    auto const found = store.lowerBound(time);
+    auto const expected = times.lower_bound(time);
+    return expected == times.end() ? found == store.end()
+                                   : found != store.end() && found->first == *expected;
+  };
+  // In playback order by half units, backwards, then by jumps that stay, step on and leave.
+  auto const askEverywhere = [&](KeyFrameMap<double> const& store) {
+    for (RationalTime time(-1); time <= RationalTime(82); time += RationalTime(1, 2)) {
+      EXPECT_TRUE(finds(store, time)) << "ascending at " << time;
+    }
+    for (RationalTime time(82); time >= RationalTime(-1); time -= RationalTime(1, 2)) {
+      EXPECT_TRUE(finds(store, time)) << "descending at " << time;
+    }
+    for (int const time : {37, 37, 38, 39, 5, 79, 80, 81, -3, 40, 41, 43}) {
+      EXPECT_TRUE(finds(store, time)) << "jumping to " << time;
+    }
+  };
+  struct Case {
+    char const* change;
+    RationalTime askedBefore;  // the search the change follows
+    std::function<void()> make;
+  };
+  KeyFrameMap<double>::Snapshot saved;
+  std::set<RationalTime> savedTimes;
+  Case const cases[] = {
+      {"none", 37, [] {}},
+      {"a keyframe added in the span found", 37, [&] { add(RationalTime(75, 2)); }},
+      {"the keyframe found taken out", 37, [&] { take(38); }},
+      {"the keyframe found taken out, another added", 39,
+       [&] {
+         take(40);
+         add(81);
+       }},
+      {"the keyframe found moved", 41,
+       [&] {
+         keyFrames.move(42, 49);
+         times.erase(42);
+         times.insert(49);
+       }},
+      {"every keyframe taken out", 20,
+       [&] {
+         saved = keyFrames.snapshot();
+         savedTimes = times;
+         keyFrames.clear();
+         times.clear();
+       }},
+      {"others added", 20,
+       [&] {
+         for (int i = 0; i < 30; ++i) {
+           add(3 * i + 1);
+         }
+       }},
+      {"the keyframes put back", 20,
+       [&] {
+         keyFrames.restore(std::move(saved));
+         times = savedTimes;
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.change);
+    EXPECT_TRUE(finds(keyFrames, c.askedBefore));
+    c.make();
+    EXPECT_TRUE(finds(keyFrames, c.askedBefore)) << "asked again";
+    askEverywhere(keyFrames);
+  }
+
+  // A copy is searched on its own, in turns with its original.
+  KeyFrameMap<double> const copy(keyFrames);
+  for (RationalTime time(-1); time <= RationalTime(82); time += RationalTime(1, 2)) {
+    EXPECT_TRUE(finds(copy, time)) << time;
+    EXPECT_TRUE(finds(keyFrames, time)) << time;
+  }
+}
+
+// Stores made one after another, each where the one before may have been: none is searched
+// from where a search of the one before ended.
+TEST_F(KeyFrameMapTest, ANewStoreIsSearchedFromScratch) {
+  for (int offset = 0; offset < 20; ++offset) {
+    KeyFrameMap<int> keyFrames;
+    for (int i = 0; i < 30; ++i) {
+      keyFrames.emplace(3 * i + offset, i, 0, project);
+    }
+    for (int time = offset - 1; time <= 3 * 29 + offset; ++time) {
+      auto const found = keyFrames.lowerBound(time);
+      ASSERT_NE(found, keyFrames.end()) << time;
+      EXPECT_EQ(found->first, RationalTime((time - offset + 2) / 3 * 3 + offset)) << time;
+    }
+  }
 }
 
 TEST_F(KeyFrameMapTest, PlainAndObjectKeyFramesAreWrittenAlike) {

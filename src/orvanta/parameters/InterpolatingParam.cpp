@@ -1,7 +1,9 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 
+#include <iterator>
 #include <ostream>
 #include <sstream>
+#include <typeinfo>
 #include <utility>
 
 #include "orvanta/model/ProjectReadLock.h"
@@ -83,6 +85,31 @@ std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
   // lock the explicit parameter's value would take.
   ProjectReadLock lock(this->projectMutex());
   return LinearInterpolater<T>::instance();
+}
+
+template <typename T>
+Interpolater<T> const& InterpolatingParam<T>::blendingInterpolater(
+    RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const {
+  if (typeid(*this) != typeid(InterpolatingParam)) {
+    return ParameterImpl<T>::blendingInterpolater(time, keep);
+  }
+  InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
+  if (interpolaters == nullptr) {
+    return *LinearInterpolater<T>::instance();
+  }
+  // The step parameter's value at `time`: the value that holds there or, between two
+  // keyframes, the earlier one's, as its step interpolater gives it. A later keyframe given
+  // an interpolater of its own is asked as the parameter asks it.
+  using Map = KeyFrameMap<std::shared_ptr<Interpolater<T>>>;
+  auto const source = interpolaters->valueSource(time);
+  if (!source.blends) {
+    return *Map::value(source.keyFrame);
+  }
+  if (typename Map::Stored(source.keyFrame).ownInterpolater() == nullptr) {
+    return *Map::value(std::prev(source.keyFrame));
+  }
+  keep = interpolaters->valueAtTime(time);
+  return *keep;
 }
 
 template <typename T>

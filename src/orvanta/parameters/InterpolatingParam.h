@@ -126,6 +126,12 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // Takes no lock: `clone` holds the read lock around it.
   InterpolatingParam(InterpolatingParam const& other);
 
+  // The interpolater the interpolater parameter keeps for `time` (or the process-wide linear
+  // one while that parameter is implicit), read in place, unless a derived class chooses its
+  // interpolaters (then as `ParameterImpl<T>` does).
+  Interpolater<T> const& blendingInterpolater(
+      RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const override;
+
  private:
   // Whether the parameter is written in the simple form; the caller holds the read lock.
   bool isSimple() const;

@@ -12,6 +12,9 @@
 
 namespace Orvanta {
 
+template <typename T>
+class KeyFrameMap;
+
 // One stored point of a keyframed parameter: the time at which it stands, the value that
 // holds there, the length of the lead-in it reserves before that time (the open interval
 // (time - leadInLength, time)), and optionally an interpolater of its own for the interval
@@ -67,6 +70,9 @@ class ORVANTA_EXPORT KeyFrame : public detail::KeyFrameBase {
   T const& verifyValue(T const& value) const { return verifiedValue(value); }
 
  private:
+  // Its store reads the own interpolater in place when it blends a value.
+  friend class KeyFrameMap<T>;
+
   T value_;
   std::shared_ptr<Interpolater<T>> interpolater_;
 };

@@ -69,9 +69,10 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
     [[gnu::always_inline]] RationalTime leadInLength() const {
       return keyFrame_ != nullptr ? keyFrame_->leadInLength() : plainLeadInLength(entry_);
     }
-    // Empty when it has none (always for plain data).
-    [[gnu::always_inline]] std::shared_ptr<Interpolater<T>> ownInterpolater() const {
-      return keyFrame_ != nullptr ? keyFrame_->interpolater() : nullptr;
+    // Null when it has none (always for plain data). Read in place, sharing no ownership:
+    // valid as long as the keyframe keeps it.
+    [[gnu::always_inline]] Interpolater<T> const* ownInterpolater() const {
+      return keyFrame_ != nullptr ? keyFrame_->interpolater_.get() : nullptr;
     }
 
    private:

@@ -9,7 +9,7 @@ template <typename T>
 LeftInterpolater<T>::~LeftInterpolater() = default;
 
 template <typename T>
-std::shared_ptr<LeftInterpolater<T>> LeftInterpolater<T>::instance() {
+std::shared_ptr<LeftInterpolater<T>> const& LeftInterpolater<T>::instance() {
   // Never destroyed, so that parameters still in use while the host's statics die find it.
   static auto const* const shared =
       new std::shared_ptr<LeftInterpolater<T>>(std::make_shared<LeftInterpolater<T>>());

@@ -17,8 +17,9 @@ class ORVANTA_EXPORT LeftInterpolater : public Interpolater<T> {
   ~LeftInterpolater() override;
 
   // The process-wide step interpolater of T, made on the first call (safely, from any thread)
-  // and never destroyed.
-  static std::shared_ptr<LeftInterpolater> instance();
+  // and never destroyed. Handed out as the pointer that owns it, so that a caller that
+  // only uses it copies no reference count, which every thread would write.
+  static std::shared_ptr<LeftInterpolater> const& instance();
 
   // `fromValue`; the other arguments are ignored.
   T doInterpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime, double time,

@@ -1,6 +1,7 @@
 #include "orvanta/parameters/LeftParameter.h"
 
 #include <ostream>
+#include <typeinfo>
 #include <utility>
 
 #include "orvanta/foundation/KeyFrameException.h"
@@ -64,6 +65,15 @@ std::shared_ptr<KeyFrame<T>> LeftParameter<T>::replaceKeyFrame(
 template <typename T>
 std::shared_ptr<Interpolater<T>> LeftParameter<T>::interpolaterAtTime(RationalTime) const {
   return LeftInterpolater<T>::instance();
+}
+
+template <typename T>
+Interpolater<T> const& LeftParameter<T>::blendingInterpolater(
+    RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const {
+  if (typeid(*this) != typeid(LeftParameter)) {
+    return ParameterImpl<T>::blendingInterpolater(time, keep);
+  }
+  return *LeftInterpolater<T>::instance();
 }
 
 template <typename T>

@@ -69,6 +69,11 @@ class ORVANTA_EXPORT LeftParameter : public ParameterImpl<T> {
 
  protected:
   LeftParameter(LeftParameter const& other);
+
+  // The process-wide step interpolater itself, unless a derived class chooses its
+  // interpolaters (then as `ParameterImpl<T>` does).
+  Interpolater<T> const& blendingInterpolater(
+      RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const override;
 };
 
 #define ORVANTA_EXTERN_LEFT_PARAMETER(T) extern template class ORVANTA_EXPORT LeftParameter<T>;

@@ -43,7 +43,7 @@ template <typename T>
 LinearInterpolater<T>::~LinearInterpolater() = default;
 
 template <typename T>
-std::shared_ptr<LinearInterpolater<T>> LinearInterpolater<T>::instance() {
+std::shared_ptr<LinearInterpolater<T>> const& LinearInterpolater<T>::instance() {
   // Never destroyed, so that parameters still in use while the host's statics die find it.
   static auto const* const shared =
       new std::shared_ptr<LinearInterpolater<T>>(std::make_shared<LinearInterpolater<T>>());

@@ -18,8 +18,9 @@ class ORVANTA_EXPORT LinearInterpolater : public Interpolater<T> {
   ~LinearInterpolater() override;
 
   // The process-wide linear interpolater of T, made on the first call (safely, from any
-  // thread) and never destroyed.
-  static std::shared_ptr<LinearInterpolater> instance();
+  // thread) and never destroyed. Handed out as the pointer that owns it, so that a caller that
+  // only uses it copies no reference count, which every thread would write.
+  static std::shared_ptr<LinearInterpolater> const& instance();
 
   // fromValue * (1 - f) + toValue * f with f = (time - fromTime) / (toTime - fromTime), both
   // keyframe times as doubles, in double precision; f is not clamped, so a time outside the

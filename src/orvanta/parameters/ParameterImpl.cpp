@@ -95,37 +95,51 @@ std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime
 }
 
 template <typename T>
-T ParameterImpl<T>::valueAtTime(RationalTime time) const {
-  using Map = KeyFrameMap<T>;
-  ProjectReadLock lock(this->projectMutex());
+typename ParameterImpl<T>::ValueSource ParameterImpl<T>::valueSource(RationalTime time) const {
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
-  auto const first = keyFrames_.begin();
-  if (keyFrames_.size() == 1 || time <= first->first) {
-    return Map::value(first);
-  }
-  auto const last = std::prev(keyFrames_.end());
-  if (time >= last->first) {
-    return Map::value(last);
-  }
+  // One search: the first keyframe at or after `time` holds at and before the first one, at
+  // its own time and within one scaled unit before it; after the last one the last holds.
   auto const next = keyFrames_.lowerBound(time);
-  if (next->first == time) {
-    return Map::value(next);
+  if (next == keyFrames_.end()) {
+    return {std::prev(next), false};
+  }
+  if (next == keyFrames_.begin() || next->first == time) {
+    return {next, false};
   }
   // Less than one scaled unit before the next keyframe already shows it.
   if (scalable_ != nullptr &&
       (next->first - time).asRational() * scalable_->rationalScalar() < SafeRational(1)) {
-    return Map::value(next);
+    return {next, false};
   }
-  typename Map::Stored const to(next);
-  typename Map::Stored const from(std::prev(next));
-  std::shared_ptr<Interpolater<T>> interpolater = to.ownInterpolater();
-  if (!interpolater) {
-    interpolater = this->interpolaterAtTime(time);
+  return {next, true};
+}
+
+template <typename T>
+T ParameterImpl<T>::valueAtTime(RationalTime time) const {
+  using Map = KeyFrameMap<T>;
+  ProjectReadLock lock(this->projectMutex());
+  ValueSource const source = valueSource(time);
+  if (!source.blends) {
+    return Map::value(source.keyFrame);
+  }
+  typename Map::Stored const to(source.keyFrame);
+  typename Map::Stored const from(std::prev(source.keyFrame));
+  std::shared_ptr<Interpolater<T>> keep;
+  Interpolater<T> const* interpolater = to.ownInterpolater();
+  if (interpolater == nullptr) {
+    interpolater = &blendingInterpolater(time, keep);
   }
   return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),
                                    time.asDouble(), to.leadInLength());
+}
+
+template <typename T>
+Interpolater<T> const& ParameterImpl<T>::blendingInterpolater(
+    RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const {
+  keep = this->interpolaterAtTime(time);
+  return *keep;
 }
 
 template <typename T>

@@ -100,11 +100,29 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   // Binds the ident attribute, when there is one, to another project lock.
   void switchIdentThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex);
 
+  // The interpolater that `valueAtTime` blends with at `time`, between two keyframes the later
+  // of which has none of its own; it holds the read lock meanwhile and uses the interpolater
+  // only while it does. This one is `interpolaterAtTime(time)`, kept alive in `keep`. A
+  // parameter that keeps its interpolaters hands out the one it keeps, sharing no ownership,
+  // so that readers on several threads change no shared reference count.
+  virtual Interpolater<T> const& blendingInterpolater(RationalTime time,
+                                                      std::shared_ptr<Interpolater<T>>& keep) const;
+
  private:
   // An interpolating parameter reads its interpolater parameter's keyframes while it writes
-  // itself, under the read lock it already holds.
+  // itself and when it blends a value, under the read lock it already holds.
   template <typename>
   friend class InterpolatingParam;
+
+  // Where the value at `time` comes from (see `Parameter::valueAtTime`), found under the
+  // read lock the caller holds: the keyframe whose value holds there or, when `blends`, the
+  // later of the two keyframes whose values blend there. `KeyFrameException` at time 0 when
+  // there is no keyframe.
+  struct ValueSource {
+    typename KeyFrameMap<T>::const_iterator keyFrame;
+    bool blends;
+  };
+  ValueSource valueSource(RationalTime time) const;
 
   // Reports one successful edit (`ObservableForwarding::reportChange`): nothing while
   // notifications are disabled; the parameter handed to an open update collection; otherwise

@@ -212,7 +212,7 @@ void Source::makeAudioMedia(unsigned track) {
   }
   auto const media = std::make_shared<AMFile>(timeRangeForTrack(track), projectMutex(),
                                               shared_from_this(), track, channels);
-  placeAudioMedia(media);
+  placeAudioMedia(media, track);
   mediaByTrack_[track] = media;
 }
 
@@ -235,7 +235,7 @@ void Source::placeVisualMedia(std::shared_ptr<Media> const& media) {
   }
 }
 
-void Source::placeAudioMedia(std::shared_ptr<AudioMedia> const& media) {
+void Source::placeAudioMedia(std::shared_ptr<AudioMedia> const& media, unsigned track) {
   try {
     std::shared_ptr<AudioMixer> mixer;
     {
@@ -243,9 +243,12 @@ void Source::placeAudioMedia(std::shared_ptr<AudioMedia> const& media) {
       mixer = timeline_->audioMixer();
     }
     if (!mixer) {
-      unsigned const sampleRate = media->attributeSampleRate()->value();
-      unsigned const bitDepth = media->attributeBitDepth()->value();
-      mixer = timeline_->newAudioMixer(sampleRate, bitDepth, 1);
+      // The track's rate and depth, which the media holds too: read from the statistics, since
+      // asking the media would make its attributes, and every copy a host makes of the media
+      // would then copy them.
+      MediaFileStats const& stats = *currentStats();
+      mixer = timeline_->newAudioMixer(stats.sampleRate(track).numerator(),
+                                       static_cast<unsigned>(stats.bitDepth(track)), 1);
     }
     mixer->newTrack<AudioTrack>(-1)->addMedia(media, 0);
   } catch (AddRemoveException const&) {

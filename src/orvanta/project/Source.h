@@ -256,7 +256,9 @@ class ORVANTA_EXPORT Source : public SubProject,
   void makeStillMedia(unsigned track);
   void makeAudioMedia(unsigned track);
   void placeVisualMedia(std::shared_ptr<Media> const& media);
-  void placeAudioMedia(std::shared_ptr<AudioMedia> const& media);
+  // Places the media of audio track `track` on a new track of the audio mixer, made with the
+  // track's sample rate and bit depth when there is none.
+  void placeAudioMedia(std::shared_ptr<AudioMedia> const& media, unsigned track);
   // Calls `visit` with each video file media of the visual mixer's tracks, in track and start
   // order; nothing without a visual mixer.
   void forEachVideoFile(std::function<void(VMFile&)> const& visit);

@@ -1,12 +1,16 @@
 #include "orvanta/parameters/detail/KeyFrameStore.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -33,7 +37,55 @@ SmallMutex& makingMutex() {
   return mutex;
 }
 
+// The next shape of a tree: every tree, and every change of one, takes a number never taken
+// before.
+constinit std::atomic<std::uint64_t> nextShape{1};
+
 }  // namespace
+
+// ---- Tree
+
+KeyFrameStore::Tree::Tree()
+    : slots(Slots::allocator_type(&nodes)),
+      shape(nextShape.fetch_add(1, std::memory_order_relaxed)) {}
+
+void KeyFrameStore::Tree::reshape() noexcept {
+  shape = nextShape.fetch_add(1, std::memory_order_relaxed);
+}
+
+KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) const {
+  // Where one of this thread's searches of a tree ended. The thread's own: the readers of one
+  // tree on several threads write nothing they share.
+  struct Found {
+    Tree const* tree = nullptr;
+    std::uint64_t shape = 0;
+    std::optional<Tree::Slots::const_iterator> next;
+  };
+  static constexpr std::size_t kRemembered = 32;
+  static thread_local std::array<Found, kRemembered> remembered;
+
+  Tree const& tree = *this->tree();
+  auto const address = reinterpret_cast<std::uintptr_t>(&tree);
+  Found& found = remembered[(address * 0x9E3779B97F4A7C15U) >> 59];
+  static_assert(kRemembered == std::size_t{1} << (64 - 59));
+  TimeOrder const before;
+  if (found.tree == &tree && found.shape == tree.shape) {
+    Tree::Slots::const_iterator next = *found.next;
+    if (next == tree.slots.end() || !before(next->first, time)) {
+      // At or before the slot found last time: it again, unless `time` lies before its span.
+      if (next == tree.slots.begin() || before(std::prev(next)->first, time)) {
+        return const_iterator(next);
+      }
+    } else if (++next == tree.slots.end() || !before(next->first, time)) {
+      // In the next span.
+      found.next = next;
+      return const_iterator(next);
+    }
+  }
+  Tree::Slots::const_iterator const next = tree.slots.lower_bound(time);
+  found = Found{&tree, tree.shape, next};
+  return const_iterator(next);
+}
 
 // ---- Entry
 
@@ -236,6 +288,7 @@ void KeyFrameStore::place(RationalTime time, Entry&& entry) {
     makeTree();
   }
   if (slots_ == nullptr) {
+    tree()->reshape();
     tree()->slots.emplace_hint(tree()->slots.lower_bound(time), time, std::move(entry));
     ++size_;
   } else {
@@ -367,6 +420,7 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::take(iterator entry,
                                                   PlainValueType const* plain) {
   std::shared_ptr<KeyFrameBase> taken = keyFrameOf(entry, project, plain);
   if (slots_ == nullptr) {
+    tree()->reshape();
     tree()->slots.erase(entry.node_);
     --size_;
   } else {
@@ -413,6 +467,7 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
   }
   // Taken out and put back within the room the store has: nothing can fail from here on.
   if (slots_ == nullptr) {
+    tree()->reshape();
     auto node = tree()->slots.extract(moving.node_);
     node.value().first = to;
     tree()->slots.insert(std::move(node));
@@ -447,6 +502,7 @@ void KeyFrameStore::restore(Snapshot&& saved) noexcept {
 
 void KeyFrameStore::clear() noexcept {
   if (slots_ == nullptr) {
+    tree()->reshape();
     tree()->slots.clear();
   } else {
     for (std::size_t i = 0; i < size_; ++i) {

@@ -57,7 +57,8 @@ struct PlainValueType {
 // at once; making a keyframe object is the one change a read makes, guarded by a process-wide
 // small mutex (taken after the project lock; making is rare and short) and published so that a
 // reader sees either the plain data or the whole object. Every other change runs under the
-// write lock, with no reader on another thread.
+// write lock, with no reader on another thread. A search of a tree notes where it ended in the
+// calling thread's own memory, never in the store (see `treeLowerBound`).
 //
 // Exported although internal: it is the base of every public `KeyFrameMap`, whose inline
 // members a host compiles.
@@ -185,6 +186,11 @@ class ORVANTA_EXPORT KeyFrameStore {
   static constexpr std::size_t kArrayLimit = 16;
 
   Slot* inlineSlot();
+  // The first slot of the tree at or after `time`. Each thread remembers, for a few trees,
+  // the slot its latest search found: as long as the tree is unchanged, a search for the same
+  // span or the next one (a read in playback order) takes two comparisons instead of a walk
+  // from the root.
+  const_iterator treeLowerBound(RationalTime time) const;
   // The first slot at or after `time`, after it, at it (or the end).
   const_iterator upperBound(RationalTime time) const;
   const_iterator findSlot(RationalTime time) const;
@@ -298,10 +304,17 @@ struct KeyFrameStore::SlotOrder {
 struct KeyFrameStore::Tree {
   using Slots = std::set<Slot, SlotOrder, PoolAllocator<Slot>>;
 
-  Tree() : slots(Slots::allocator_type(&nodes)) {}
+  Tree();
+  // Takes a new shape; called before every change of which slots the tree holds or of their
+  // times.
+  void reshape() noexcept;
 
   NodePool nodes;  // outlives the slots
   Slots slots;
+  // A number unique in the process to this tree as its slots stand: what a thread remembers
+  // of a search of the tree holds only while the shape is the one it was found in, also when
+  // another tree later comes to lie at the same address.
+  std::uint64_t shape;
 };
 
 // A position in the store: a slot of the array or a node of the tree.
@@ -366,7 +379,7 @@ class KeyFrameStore::const_iterator {
   if (slots_ != nullptr) {
     return const_iterator(std::lower_bound(slots_, slots_ + size_, time, SlotOrder()));
   }
-  return const_iterator(tree()->slots.lower_bound(time));
+  return treeLowerBound(time);
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {

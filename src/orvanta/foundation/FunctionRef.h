@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 template <typename Signature>
@@ -17,7 +19,7 @@ class FunctionRef;
 //   bool anyLong(Track const& track, FunctionRef<bool(Media const&)> test);
 //   anyLong(track, [&](Media const& media) { return media.duration() > limit; });
 template <typename R, typename... Args>
-class FunctionRef<R(Args...)> {
+class ORVANTA_EXPORT FunctionRef<R(Args...)> {
  public:
   template <typename F>
   requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&

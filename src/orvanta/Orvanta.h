@@ -136,6 +136,7 @@
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/FadeToValueFunc.h"
+#include "orvanta/effects/FixedValueFadeFunc.h"
 #include "orvanta/effects/FramedMedia.h"
 #include "orvanta/effects/GenericEffect.h"
 #include "orvanta/effects/LinearSlideInFunc.h"

@@ -414,6 +414,10 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::pair<MixerMap::iterator, bool> emplaceEntry(std::string const& name);
   // Lets `mixer` go: no parent, not watched.
   void releaseMixer(Mixer& mixer);
+  // Empties `slot` (the visual or the audio mixer) and lets its mixer go, telling the add
+  // observers; throws `AddRemoveException` with `refusal` when the slot is empty.
+  template <typename M>
+  std::shared_ptr<M> removeSlotMixer(std::shared_ptr<M>& slot, char const* refusal);
   // The mixers in query order: visual, audio, then named in name order; absent ones left out.
   std::vector<Mixer const*> mixersInOrder() const;
   // The named-mixer part of both portions: for each named mixer in name order, the result's

@@ -220,6 +220,7 @@
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/CaptionAttributes.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericMixer.h"

@@ -172,6 +172,7 @@ Timeline::Timeline(Timeline const& other)
       MixerAddObserver(other),
       ObservableTimeline(other),
       CompositionFrame(other),
+      CameraForwarding(other),
       std::enable_shared_from_this<Timeline>(other),
       marker_(sharedClone(*other.marker_)),
       width_(other.width_->clone()),
@@ -772,76 +773,6 @@ std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
 std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
   ProjectReadLock lock(projectMutex());
   return captionAttributes_;
-}
-
-std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
-  return camera_->eyePosition();
-}
-
-std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyePosition();
-}
-
-std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
-  return camera_->eyeLookAtPosition();
-}
-
-std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyeLookAtPosition();
-}
-
-std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
-  return camera_->eyeUpVector();
-}
-
-std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyeUpVector();
-}
-
-std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
-  return camera_->fov();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).fov();
-}
-
-std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
-  return camera_->nearClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).nearClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
-  return camera_->farClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).farClipDistance();
-}
-
-TransformMatrix Timeline::cameraTransformAtTime(OrvTime time) const {
-  return camera_->cameraTransformAtTime(time);
-}
-
-TransformMatrix Timeline::cameraTransformAtTimeLH(OrvTime time) const {
-  return camera_->cameraTransformAtTimeLH(time);
-}
-
-TransformMatrix Timeline::projectionTransformAtTime(OrvTime time, Rect<int> viewport) const {
-  return camera_->projectionTransformAtTime(time, std::move(viewport));
-}
-
-TransformMatrix Timeline::projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const {
-  return camera_->projectionTransformAtTimeLH(time, std::move(viewport));
 }
 
 std::shared_ptr<LeftParameter<std::string>> Timeline::markerParam() {

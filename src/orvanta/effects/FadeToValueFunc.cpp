@@ -1,26 +1,17 @@
 #include "orvanta/effects/FadeToValueFunc.h"
 
-#include "orvanta/foundation/RationalUtil.h"
-
 namespace Orvanta {
-
-FadeToValueFunc::FadeToValueFunc(double value) : value_(value) {}
 
 FadeToValueFunc* FadeToValueFunc::clone() const {
   return new FadeToValueFunc(*this);
-}
-
-double FadeToValueFunc::execute(SafeRational progress, double value) const {
-  double const p = RationalUtil::toDouble(progress);
-  return value_ + (1 - p) * (value - value_);
 }
 
 std::string FadeToValueFunc::ident() const {
   return "FadeToValueFunc";
 }
 
-void FadeToValueFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" value", value_, XmlNumber::stream);
+double FadeToValueFunc::ownShare(double progress) const {
+  return 1 - progress;
 }
 
 }  // namespace Orvanta

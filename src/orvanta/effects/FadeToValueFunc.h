@@ -2,28 +2,23 @@
 
 #include <string>
 
-#include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/effects/FixedValueFadeFunc.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
-// Fades a right edge out to a fixed value: value + (1 − progress) × (v − value), the parameter's
-// own value v at the start of the edge and the fixed value at its end.
-// Written as "<FadeToValueFunc id=\"n\"  value=\"v\" />", the value in the stream's own double
-// format (six significant digits unless the host set the stream otherwise).
-class ORVANTA_EXPORT FadeToValueFunc : public EdgeModFunc {
+// Fades a right edge out to a fixed value: the parameter's own value v at the start of the edge
+// and the fixed value at its end (its share is 1 − progress).
+// Written as "<FadeToValueFunc id=\"n\"  value=\"v\" />".
+class ORVANTA_EXPORT FadeToValueFunc : public FixedValueFadeFunc {
  public:
-  explicit FadeToValueFunc(double value);
+  using FixedValueFadeFunc::FixedValueFadeFunc;
 
   [[nodiscard]] FadeToValueFunc* clone() const override;
-  double execute(SafeRational progress, double value) const override;
   std::string ident() const override;
 
  protected:
-  void xmlAttributes(XMLOptions& options) const override;
-
- private:
-  double value_;
+  double ownShare(double progress) const override;
 };
 
 }  // namespace Orvanta

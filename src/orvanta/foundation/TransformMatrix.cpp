@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -27,6 +28,30 @@ void checkIndex(int i) {
 double determinant3(double a, double b, double c, double d, double e, double f, double g, double h,
                     double i) {
   return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+}
+
+// One element of a matrix made from the identity: where it stands and its value.
+struct Entry {
+  int row;
+  int column;
+  double value;
+};
+
+// The identity with `entries` in place of its elements.
+TransformMatrix identityWith(std::initializer_list<Entry> entries) {
+  std::array<double, 16> values = kIdentity;
+  for (Entry const& entry : entries) {
+    values[static_cast<std::size_t>(entry.row * 4 + entry.column)] = entry.value;
+  }
+  return TransformMatrix(values);
+}
+
+// The rotation by `angle` in the plane of the axes `a` and `b`, turning `a` toward `b`.
+TransformMatrix planeRotation(int a, int b, double angle) {
+  return identityWith({{a, a, std::cos(angle)},
+                       {a, b, -std::sin(angle)},
+                       {b, a, std::sin(angle)},
+                       {b, b, std::cos(angle)}});
 }
 
 }  // namespace
@@ -287,11 +312,7 @@ std::string TransformMatrix::description() const {
 }
 
 TransformMatrix TransformMatrix::scale(double sx, double sy, double sz) {
-  TransformMatrix m;
-  m.element(0, 0) = sx;
-  m.element(1, 1) = sy;
-  m.element(2, 2) = sz;
-  return m;
+  return identityWith({{0, 0, sx}, {1, 1, sy}, {2, 2, sz}});
 }
 
 TransformMatrix TransformMatrix::scale(Point const& s) {
@@ -299,11 +320,7 @@ TransformMatrix TransformMatrix::scale(Point const& s) {
 }
 
 TransformMatrix TransformMatrix::translate(double tx, double ty, double tz) {
-  TransformMatrix m;
-  m.element(0, 3) = tx;
-  m.element(1, 3) = ty;
-  m.element(2, 3) = tz;
-  return m;
+  return identityWith({{0, 3, tx}, {1, 3, ty}, {2, 3, tz}});
 }
 
 TransformMatrix TransformMatrix::translate(Point const& t) {
@@ -311,76 +328,51 @@ TransformMatrix TransformMatrix::translate(Point const& t) {
 }
 
 TransformMatrix TransformMatrix::shear(double a, double b, double c) {
-  TransformMatrix m;
-  m.element(0, 1) = a;
-  m.element(0, 2) = b;
-  m.element(1, 2) = c;
-  return m;
+  return identityWith({{0, 1, a}, {0, 2, b}, {1, 2, c}});
 }
 
 TransformMatrix TransformMatrix::rotateAroundX(double angle) {
-  TransformMatrix m;
-  m.element(1, 1) = std::cos(angle);
-  m.element(1, 2) = -std::sin(angle);
-  m.element(2, 1) = std::sin(angle);
-  m.element(2, 2) = std::cos(angle);
-  return m;
+  return planeRotation(1, 2, angle);
 }
 
 TransformMatrix TransformMatrix::rotateAroundY(double angle) {
-  TransformMatrix m;
-  m.element(0, 0) = std::cos(angle);
-  m.element(0, 2) = std::sin(angle);
-  m.element(2, 0) = -std::sin(angle);
-  m.element(2, 2) = std::cos(angle);
-  return m;
+  return planeRotation(2, 0, angle);
 }
 
 TransformMatrix TransformMatrix::rotateAroundZ(double angle) {
-  TransformMatrix m;
-  m.element(0, 0) = std::cos(angle);
-  m.element(0, 1) = -std::sin(angle);
-  m.element(1, 0) = std::sin(angle);
-  m.element(1, 1) = std::cos(angle);
-  return m;
+  return planeRotation(0, 1, angle);
 }
 
 TransformMatrix TransformMatrix::perspectiveProjection(Point const& eye, double d) {
   double const k = eye.z() - d;
-  TransformMatrix m;
-  m.element(0, 2) = -(eye.x() / k);
-  m.element(0, 3) = d * eye.x() / k;
-  m.element(1, 2) = -(eye.y() / k);
-  m.element(1, 3) = d * eye.y() / k;
-  m.element(3, 2) = -1 / k;
-  m.element(3, 3) = eye.z() / k;
-  return m;
+  return identityWith({{0, 2, -(eye.x() / k)},
+                       {0, 3, d * eye.x() / k},
+                       {1, 2, -(eye.y() / k)},
+                       {1, 3, d * eye.y() / k},
+                       {3, 2, -1 / k},
+                       {3, 3, eye.z() / k}});
 }
 
 TransformMatrix TransformMatrix::perspectiveProjection(double fovY, double aspect, double near,
                                                        double far) {
   double const f = 1 / std::tan(fovY * 0.5);
-  TransformMatrix m;
-  m.element(0, 0) = f / aspect;
-  m.element(1, 1) = f;
-  m.element(2, 2) = (near + far) / (near - far);
-  m.element(2, 3) = near * (far * 2) / (near - far);
-  m.element(3, 2) = -1;
-  m.element(3, 3) = 0;
-  return m;
+  return identityWith({{0, 0, f / aspect},
+                       {1, 1, f},
+                       {2, 2, (near + far) / (near - far)},
+                       {2, 3, near * (far * 2) / (near - far)},
+                       {3, 2, -1},
+                       {3, 3, 0}});
 }
 
 TransformMatrix TransformMatrix::perspectiveProjectionLH(double fovY, double aspect, double near,
                                                          double far) {
   double const f = 1 / std::tan(fovY * 0.5);
-  TransformMatrix m;
-  m.element(0, 0) = f / aspect;
-  m.element(1, 1) = f;
-  m.element(2, 2) = far / (far - near);
-  m.element(2, 3) = 1;
-  m.element(3, 2) = -(far * near / (far - near));
-  m.element(3, 3) = 0;
-  return m;
+  return identityWith({{0, 0, f / aspect},
+                       {1, 1, f},
+                       {2, 2, far / (far - near)},
+                       {2, 3, 1},
+                       {3, 2, -(far * near / (far - near))},
+                       {3, 3, 0}});
 }
 
 TransformMatrix TransformMatrix::cameraLookAt(Point const& eye, Point const& center,

@@ -1,5 +1,7 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 
+#include "orvanta/foundation/detail/Immortal.h"
+
 namespace Orvanta {
 
 template <typename T>
@@ -10,10 +12,7 @@ LeftInterpolater<T>::~LeftInterpolater() = default;
 
 template <typename T>
 std::shared_ptr<LeftInterpolater<T>> const& LeftInterpolater<T>::instance() {
-  // Never destroyed, so that parameters still in use while the host's statics die find it.
-  static auto const* const shared =
-      new std::shared_ptr<LeftInterpolater<T>>(std::make_shared<LeftInterpolater<T>>());
-  return *shared;
+  return detail::immortal<LeftInterpolater<T>>();
 }
 
 template <typename T>

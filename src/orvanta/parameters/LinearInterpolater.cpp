@@ -1,5 +1,7 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 
+#include "orvanta/foundation/detail/Immortal.h"
+
 #include <cmath>
 #include <limits>
 
@@ -44,10 +46,7 @@ LinearInterpolater<T>::~LinearInterpolater() = default;
 
 template <typename T>
 std::shared_ptr<LinearInterpolater<T>> const& LinearInterpolater<T>::instance() {
-  // Never destroyed, so that parameters still in use while the host's statics die find it.
-  static auto const* const shared =
-      new std::shared_ptr<LinearInterpolater<T>>(std::make_shared<LinearInterpolater<T>>());
-  return *shared;
+  return detail::immortal<LinearInterpolater<T>>();
 }
 
 template <typename T>

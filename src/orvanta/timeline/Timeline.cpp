@@ -1,6 +1,7 @@
 #include "orvanta/timeline/Timeline.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -93,6 +94,19 @@ void relayMixerRemoved(AddObservers& observers, std::shared_ptr<Timeline> const&
   });
 }
 
+// Tells each add observer of `timeline` one report of its mixers, as
+// `tell(observer, self, args...)`; `self` is taken only when an observer is attached.
+template <typename Tell, typename... Args>
+void relayMixerReport(AddObservers& observers, Timeline& timeline, Tell const& tell,
+                      Args const&... args) {
+  if (observers.empty()) {
+    return;
+  }
+  std::shared_ptr<Timeline> const self = timeline.shared_from_this();
+  observers.forEach(
+      [&](TimelineAddObserver& observer) { std::invoke(tell, observer, self, args...); });
+}
+
 void requireMixer(Mixer const* mixer) {
   if (mixer == nullptr) {
     throw OrvantaException("attempting to use a null mixer");
@@ -158,6 +172,7 @@ Timeline::Timeline(Timeline const& other)
       MixerAddObserver(other),
       ObservableTimeline(other),
       CompositionFrame(other),
+      CameraForwarding(other),
       std::enable_shared_from_this<Timeline>(other),
       marker_(sharedClone(*other.marker_)),
       width_(other.width_->clone()),
@@ -336,20 +351,25 @@ std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixe
   return mixer;
 }
 
-std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
-  if (visualMixer_ == nullptr) {
-    throw AddRemoveException("Can't remove a video mixer if we don't have one");
+template <typename M>
+std::shared_ptr<M> Timeline::removeSlotMixer(std::shared_ptr<M>& slot, char const* refusal) {
+  if (slot == nullptr) {
+    throw AddRemoveException(refusal);
   }
   std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
-  TrackContents const contents = self != nullptr ? contentsOf(*visualMixer_) : TrackContents();
-  std::shared_ptr<VisualMixer> const removed = std::move(visualMixer_);
-  visualMixer_.reset();
+  TrackContents const contents = self != nullptr ? contentsOf(*slot) : TrackContents();
+  std::shared_ptr<M> const removed = std::move(slot);
+  slot.reset();
   releaseMixer(*removed);
   if (self != nullptr) {
     relayMixerRemoved(addObservers_, self, removed, contents);
   }
   reportChange();
   return removed;
+}
+
+std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
+  return removeSlotMixer(visualMixer_, "Can't remove a video mixer if we don't have one");
 }
 
 std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, unsigned int bitDepth,
@@ -378,19 +398,7 @@ std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> 
 }
 
 std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
-  if (audioMixer_ == nullptr) {
-    throw AddRemoveException("Can't remove an audio mixer if we don't have one");
-  }
-  std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
-  TrackContents const contents = self != nullptr ? contentsOf(*audioMixer_) : TrackContents();
-  std::shared_ptr<AudioMixer> const removed = std::move(audioMixer_);
-  audioMixer_.reset();
-  releaseMixer(*removed);
-  if (self != nullptr) {
-    relayMixerRemoved(addObservers_, self, removed, contents);
-  }
-  reportChange();
-  return removed;
+  return removeSlotMixer(audioMixer_, "Can't remove an audio mixer if we don't have one");
 }
 
 void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
@@ -591,13 +599,8 @@ void Timeline::detachAddObserver(TimelineAddObserver* observer) const {
 void Timeline::onMixerAddMedia(std::shared_ptr<Mixer const> mixer,
                                std::shared_ptr<Track const> track,
                                std::shared_ptr<Media const> media) {
-  if (addObservers_.empty()) {
-    return;
-  }
-  std::shared_ptr<Timeline> const self = shared_from_this();
-  addObservers_.forEach([&](TimelineAddObserver& observer) {
-    observer.onTimelineAddMedia(self, mixer, track, media);
-  });
+  relayMixerReport(addObservers_, *this, &TimelineAddObserver::onTimelineAddMedia, mixer, track,
+                   media);
 }
 
 void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
@@ -612,24 +615,14 @@ void Timeline::onMixerAddTrack(std::shared_ptr<Mixer const> mixer,
 void Timeline::onMixerAddTrackWithMedia(std::shared_ptr<Mixer const> mixer,
                                         std::shared_ptr<Track const> track,
                                         Track::MediaList const& medias) {
-  if (addObservers_.empty()) {
-    return;
-  }
-  std::shared_ptr<Timeline> const self = shared_from_this();
-  addObservers_.forEach(
-      [&](TimelineAddObserver& observer) { tellTrackAdded(observer, self, mixer, track, medias); });
+  relayMixerReport(addObservers_, *this, tellTrackAdded, mixer, track, medias);
 }
 
 void Timeline::onMixerRemoveMedia(std::shared_ptr<Mixer const> mixer,
                                   std::shared_ptr<Track const> track,
                                   std::shared_ptr<Media const> media) {
-  if (addObservers_.empty()) {
-    return;
-  }
-  std::shared_ptr<Timeline> const self = shared_from_this();
-  addObservers_.forEach([&](TimelineAddObserver& observer) {
-    observer.onTimelineRemoveMedia(self, mixer, track, media);
-  });
+  relayMixerReport(addObservers_, *this, &TimelineAddObserver::onTimelineRemoveMedia, mixer, track,
+                   media);
 }
 
 void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
@@ -644,13 +637,7 @@ void Timeline::onMixerRemoveTrack(std::shared_ptr<Mixer const> mixer,
 void Timeline::onMixerRemoveTrackWithMedia(std::shared_ptr<Mixer const> mixer,
                                            std::shared_ptr<Track const> track,
                                            Track::MediaList const& medias) {
-  if (addObservers_.empty()) {
-    return;
-  }
-  std::shared_ptr<Timeline> const self = shared_from_this();
-  addObservers_.forEach([&](TimelineAddObserver& observer) {
-    tellTrackRemoved(observer, self, mixer, track, medias);
-  });
+  relayMixerReport(addObservers_, *this, tellTrackRemoved, mixer, track, medias);
 }
 
 // ---- Queries
@@ -786,76 +773,6 @@ std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
 std::shared_ptr<CaptionAttributes const> Timeline::captionAttributes() const {
   ProjectReadLock lock(projectMutex());
   return captionAttributes_;
-}
-
-std::shared_ptr<VectorParam> Timeline::eyePositionParam() {
-  return camera_->eyePosition();
-}
-
-std::shared_ptr<VectorParam const> Timeline::eyePositionParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyePosition();
-}
-
-std::shared_ptr<VectorParam> Timeline::eyeLookAtPositionParam() {
-  return camera_->eyeLookAtPosition();
-}
-
-std::shared_ptr<VectorParam const> Timeline::eyeLookAtPositionParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyeLookAtPosition();
-}
-
-std::shared_ptr<VectorParam> Timeline::eyeUpVectorParam() {
-  return camera_->eyeUpVector();
-}
-
-std::shared_ptr<VectorParam const> Timeline::eyeUpVectorParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyeUpVector();
-}
-
-std::shared_ptr<InterpolatingParam<float>> Timeline::fovParam() {
-  return camera_->fov();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> Timeline::fovParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).fov();
-}
-
-std::shared_ptr<InterpolatingParam<float>> Timeline::nearClipDistanceParam() {
-  return camera_->nearClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> Timeline::nearClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).nearClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float>> Timeline::farClipDistanceParam() {
-  return camera_->farClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> Timeline::farClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).farClipDistance();
-}
-
-TransformMatrix Timeline::cameraTransformAtTime(OrvTime time) const {
-  return camera_->cameraTransformAtTime(time);
-}
-
-TransformMatrix Timeline::cameraTransformAtTimeLH(OrvTime time) const {
-  return camera_->cameraTransformAtTimeLH(time);
-}
-
-TransformMatrix Timeline::projectionTransformAtTime(OrvTime time, Rect<int> viewport) const {
-  return camera_->projectionTransformAtTime(time, std::move(viewport));
-}
-
-TransformMatrix Timeline::projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const {
-  return camera_->projectionTransformAtTimeLH(time, std::move(viewport));
 }
 
 std::shared_ptr<LeftParameter<std::string>> Timeline::markerParam() {

@@ -28,6 +28,7 @@
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
+#include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/MixerAddObserver.h"
 #include "orvanta/timeline/ObservableTimeline.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
@@ -51,6 +52,11 @@ template <typename T>
 class Attribute;
 template <typename T>
 class Parameter;
+
+class ORVANTA_EXPORT Timeline;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT CameraForwarding<Timeline>;
 
 // The root of a composition: at most one visual mixer, at most one audio mixer and any number
 // of further mixers registered under a name, each mixer holding its tracks in order and each
@@ -112,6 +118,7 @@ class ORVANTA_EXPORT Timeline : public SubProject,
                                 public MixerAddObserver,
                                 public ObservableTimeline,
                                 public CompositionFrame,
+                                public CameraForwarding<Timeline>,
                                 public std::enable_shared_from_this<Timeline> {
  public:
   // Media copied to their copies.
@@ -315,25 +322,7 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Attribute<Color> const> backgroundColor() const;
   std::shared_ptr<CaptionAttributes const> captionAttributes() const;
 
-  // The camera's parameters; the const forms are read-locked.
-  std::shared_ptr<VectorParam> eyePositionParam();
-  std::shared_ptr<VectorParam const> eyePositionParam() const;
-  std::shared_ptr<VectorParam> eyeLookAtPositionParam();
-  std::shared_ptr<VectorParam const> eyeLookAtPositionParam() const;
-  std::shared_ptr<VectorParam> eyeUpVectorParam();
-  std::shared_ptr<VectorParam const> eyeUpVectorParam() const;
-  std::shared_ptr<InterpolatingParam<float>> fovParam();
-  std::shared_ptr<InterpolatingParam<float> const> fovParam() const;
-  std::shared_ptr<InterpolatingParam<float>> nearClipDistanceParam();
-  std::shared_ptr<InterpolatingParam<float> const> nearClipDistanceParam() const;
-  std::shared_ptr<InterpolatingParam<float>> farClipDistanceParam();
-  std::shared_ptr<InterpolatingParam<float> const> farClipDistanceParam() const;
-
-  // The camera's transforms (see `ThreeDimensionalParameters`).
-  TransformMatrix cameraTransformAtTime(OrvTime time) const;
-  TransformMatrix cameraTransformAtTimeLH(OrvTime time) const;
-  TransformMatrix projectionTransformAtTime(OrvTime time, Rect<int> viewport) const;
-  TransformMatrix projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const;
+  // The camera's parameters and transforms: see `CameraForwarding`.
 
   // The step text parameters "marker" (never written), "toc" and "quiz". No lock.
   std::shared_ptr<LeftParameter<std::string>> markerParam();
@@ -407,6 +396,8 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   Timeline(Timeline const& other);
 
  private:
+  friend class CameraForwarding<Timeline>;
+
   // Watches `mixer` and becomes its parent.
   void adoptMixer(Mixer& mixer);
   // The entry of `name`, and whether it is new (empty then): the spare entry when it has that
@@ -414,6 +405,10 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::pair<MixerMap::iterator, bool> emplaceEntry(std::string const& name);
   // Lets `mixer` go: no parent, not watched.
   void releaseMixer(Mixer& mixer);
+  // Empties `slot` (the visual or the audio mixer) and lets its mixer go, telling the add
+  // observers; throws `AddRemoveException` with `refusal` when the slot is empty.
+  template <typename M>
+  std::shared_ptr<M> removeSlotMixer(std::shared_ptr<M>& slot, char const* refusal);
   // The mixers in query order: visual, audio, then named in name order; absent ones left out.
   std::vector<Mixer const*> mixersInOrder() const;
   // The named-mixer part of both portions: for each named mixer in name order, the result's

@@ -43,6 +43,7 @@ VisualMixer::VisualMixer(std::shared_ptr<Attribute<float>> width,
 VisualMixer::VisualMixer(VisualMixer const& other)
     : Mixer(other),
       TransformerImpl(other),
+      CameraForwarding(other),
       width_(other.width_->clone()),
       height_(other.height_->clone()),
       camera_(std::make_shared<ThreeDimensionalParameters>(*other.camera_)) {}
@@ -122,79 +123,9 @@ std::shared_ptr<ThreeDimensionalParameters const> VisualMixer::camera() const {
   return camera_;
 }
 
-std::shared_ptr<VectorParam> VisualMixer::eyePositionParam() {
-  return camera_->eyePosition();
-}
-
-std::shared_ptr<VectorParam const> VisualMixer::eyePositionParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyePosition();
-}
-
-std::shared_ptr<VectorParam> VisualMixer::eyeLookAtPositionParam() {
-  return camera_->eyeLookAtPosition();
-}
-
-std::shared_ptr<VectorParam const> VisualMixer::eyeLookAtPositionParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyeLookAtPosition();
-}
-
-std::shared_ptr<VectorParam> VisualMixer::eyeUpVectorParam() {
-  return camera_->eyeUpVector();
-}
-
-std::shared_ptr<VectorParam const> VisualMixer::eyeUpVectorParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).eyeUpVector();
-}
-
-std::shared_ptr<InterpolatingParam<float>> VisualMixer::fovParam() {
-  return camera_->fov();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> VisualMixer::fovParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).fov();
-}
-
-std::shared_ptr<InterpolatingParam<float>> VisualMixer::nearClipDistanceParam() {
-  return camera_->nearClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> VisualMixer::nearClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).nearClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float>> VisualMixer::farClipDistanceParam() {
-  return camera_->farClipDistance();
-}
-
-std::shared_ptr<InterpolatingParam<float> const> VisualMixer::farClipDistanceParam() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*camera_).farClipDistance();
-}
-
 double VisualMixer::distanceBetweenEyeAndLookAt(OrvTime time) const {
   ProjectReadLock lock(projectMutex());
   return camera_->distanceBetweenEyeAndLookAt(time);
-}
-
-TransformMatrix VisualMixer::cameraTransformAtTime(OrvTime time) const {
-  return camera_->cameraTransformAtTime(time);
-}
-
-TransformMatrix VisualMixer::cameraTransformAtTimeLH(OrvTime time) const {
-  return camera_->cameraTransformAtTimeLH(time);
-}
-
-TransformMatrix VisualMixer::projectionTransformAtTime(OrvTime time, Rect<int> viewport) const {
-  return camera_->projectionTransformAtTime(time, std::move(viewport));
-}
-
-TransformMatrix VisualMixer::projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const {
-  return camera_->projectionTransformAtTimeLH(time, std::move(viewport));
 }
 
 // ---- Portions

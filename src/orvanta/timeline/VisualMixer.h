@@ -13,6 +13,7 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
+#include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/Mixer.h"
 
 namespace Orvanta {
@@ -21,6 +22,11 @@ class AbstractVisualTrack;
 class ThreeDimensionalParameters;
 template <typename T>
 class Attribute;
+
+class ORVANTA_EXPORT VisualMixer;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT CameraForwarding<VisualMixer>;
 
 // The mixer of the picture: the timeline's visual and image tracks in stacking order (index 0
 // first). Beside what every mixer has, it carries the frame's width and height (float
@@ -47,7 +53,9 @@ class Attribute;
 // Locking as for every mixer. The const width, height and camera accessors,
 // `distanceBetweenEyeAndLookAt` and `numParameters` take the project's read lock; the mutable
 // accessors and the camera transforms take none of their own (each parameter read locks).
-class ORVANTA_EXPORT VisualMixer : public Mixer, public TransformerImpl {
+class ORVANTA_EXPORT VisualMixer : public Mixer,
+                                   public TransformerImpl,
+                                   public CameraForwarding<VisualMixer> {
  public:
   using VisualTrackIterator = IndexingIterator<VisualMixer, std::shared_ptr<AbstractVisualTrack>>;
   // Keeps the project read-locked while it or a copy lives.
@@ -96,26 +104,9 @@ class ORVANTA_EXPORT VisualMixer : public Mixer, public TransformerImpl {
   std::shared_ptr<ThreeDimensionalParameters> camera();
   std::shared_ptr<ThreeDimensionalParameters const> camera() const;
 
-  // The camera's parameters.
-  std::shared_ptr<VectorParam> eyePositionParam();
-  std::shared_ptr<VectorParam const> eyePositionParam() const;
-  std::shared_ptr<VectorParam> eyeLookAtPositionParam();
-  std::shared_ptr<VectorParam const> eyeLookAtPositionParam() const;
-  std::shared_ptr<VectorParam> eyeUpVectorParam();
-  std::shared_ptr<VectorParam const> eyeUpVectorParam() const;
-  std::shared_ptr<InterpolatingParam<float>> fovParam();
-  std::shared_ptr<InterpolatingParam<float> const> fovParam() const;
-  std::shared_ptr<InterpolatingParam<float>> nearClipDistanceParam();
-  std::shared_ptr<InterpolatingParam<float> const> nearClipDistanceParam() const;
-  std::shared_ptr<InterpolatingParam<float>> farClipDistanceParam();
-  std::shared_ptr<InterpolatingParam<float> const> farClipDistanceParam() const;
-
-  // The camera's answers (see `ThreeDimensionalParameters`).
+  // The camera's parameters and transforms: see `CameraForwarding`. Its distance between eye
+  // and look-at point (see `ThreeDimensionalParameters`), read-locked.
   double distanceBetweenEyeAndLookAt(OrvTime time) const;
-  TransformMatrix cameraTransformAtTime(OrvTime time) const;
-  TransformMatrix cameraTransformAtTimeLH(OrvTime time) const;
-  TransformMatrix projectionTransformAtTime(OrvTime time, Rect<int> viewport) const;
-  TransformMatrix projectionTransformAtTimeLH(OrvTime time, Rect<int> viewport) const;
 
   // ---- Portions: those of `Mixer::copyMixerPortion`, as visual mixers (each keeps copies of
   //      the width, height, camera and transform)
@@ -144,6 +135,8 @@ class ORVANTA_EXPORT VisualMixer : public Mixer, public TransformerImpl {
   VisualMixer(VisualMixer const& other);
 
  private:
+  friend class CameraForwarding<VisualMixer>;
+
   // The stored track at `position` as a visual track, without a lock.
   static std::shared_ptr<AbstractVisualTrack const> constTrackAt(VisualMixer const& owner,
                                                                  long long position);

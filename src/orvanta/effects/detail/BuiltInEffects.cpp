@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orvanta/effects/detail/EffectNames.h"
 
@@ -27,10 +29,46 @@ ParamDef text(std::string const& name, std::string const& defaultValue = {},
   return {name, "string", defaultValue, maxValue, minValue};
 }
 
-EffectDef define(std::string const& name, std::initializer_list<ParamDef> params) {
+// A value from 0 to 1, as most of the catalogue's values are.
+ParamDef unit(std::string const& name, double defaultValue) {
+  return real(name, defaultValue, 1, 0);
+}
+
+// A switch: an int from 0 to 1.
+ParamDef flag(std::string const& name, int defaultValue) {
+  return integer(name, defaultValue, 1, 0);
+}
+
+// A red, a green and a blue channel from 0 to 1, all three starting at `defaultValue`.
+std::vector<ParamDef> rgb(std::string const& red, std::string const& green, std::string const& blue,
+                          double defaultValue) {
+  return {unit(red, defaultValue), unit(green, defaultValue), unit(blue, defaultValue)};
+}
+
+// The colour of the colour effects (colorize, border, chroma key name its channels alike,
+// "color-red" to "color-alpha"): opaque green.
+std::vector<ParamDef> opaqueGreen() {
+  using E = EffectDef;
+  return {unit(E::colorize_colorParameterRedComponent, 0),
+          unit(E::colorize_colorParameterGreenComponent, 1),
+          unit(E::colorize_colorParameterBlueComponent, 0),
+          unit(E::colorize_colorParameterAlphaComponent, 1)};
+}
+
+// One parameter, or a group of them, in a definition's list (implicitly made, so that a list
+// holds both).
+struct Params {
+  Params(ParamDef const& param) : defs{param} {}
+  Params(std::vector<ParamDef> group) : defs(std::move(group)) {}
+  std::vector<ParamDef> defs;
+};
+
+EffectDef define(std::string const& name, std::initializer_list<Params> params) {
   EffectDef definition(name);
-  for (ParamDef const& param : params) {
-    definition.addParamDef(param);
+  for (Params const& part : params) {
+    for (ParamDef const& param : part.defs) {
+      definition.addParamDef(param);
+    }
   }
   return definition;
 }
@@ -44,33 +82,30 @@ std::vector<BuiltInEffect> builtInEffects() {
   return {
       {define(E::winCursorEffectName,
               {
-                  real(E::winCursor_opacity, 1, 1, 0),
-                  real(E::winCursor_cursorSize, 1, 1, 0),
+                  unit(E::winCursor_opacity, 1),
+                  unit(E::winCursor_cursorSize, 1),
                   integer(E::winCursor_highlightType, 0, 5, 0),
-                  real(E::winCursor_highlightSize, 1, 1, 0),
-                  real(E::winCursor_highlightFeatherSize, 1, 1, 0),
-                  real(E::winCursor_highlightColorRed, 1, 1, 0),
-                  real(E::winCursor_highlightColorGreen, 1, 1, 0),
-                  real(E::winCursor_highlightColorBlue, 1, 1, 0),
-                  real(E::winCursor_highlightOpacity, 1, 1, 0),
-                  real(E::winCursor_highlightBlurRadius, 1, 1, 0),
-                  real(E::winCursor_highlightMagnification, 1, 1, 0),
+                  unit(E::winCursor_highlightSize, 1),
+                  unit(E::winCursor_highlightFeatherSize, 1),
+                  rgb(E::winCursor_highlightColorRed, E::winCursor_highlightColorGreen,
+                      E::winCursor_highlightColorBlue, 1),
+                  unit(E::winCursor_highlightOpacity, 1),
+                  unit(E::winCursor_highlightBlurRadius, 1),
+                  unit(E::winCursor_highlightMagnification, 1),
                   integer(E::winCursor_leftClickType, 0, 3, 0),
-                  real(E::winCursor_leftClickColorRed, 1, 1, 0),
-                  real(E::winCursor_leftClickColorGreen, 1, 1, 0),
-                  real(E::winCursor_leftClickColorBlue, 1, 1, 0),
-                  real(E::winCursor_leftClickSize, 1, 1, 0),
-                  real(E::winCursor_leftClickDuration, 1, 1, 0),
+                  rgb(E::winCursor_leftClickColorRed, E::winCursor_leftClickColorGreen,
+                      E::winCursor_leftClickColorBlue, 1),
+                  unit(E::winCursor_leftClickSize, 1),
+                  unit(E::winCursor_leftClickDuration, 1),
                   text(E::winCursor_leftClickSoundFilename),
-                  real(E::winCursor_leftClickSoundVolume, 1, 1, 0),
+                  unit(E::winCursor_leftClickSoundVolume, 1),
                   integer(E::winCursor_rightClickType, 0, 3, 0),
-                  real(E::winCursor_rightClickColorRed, 1, 1, 0),
-                  real(E::winCursor_rightClickColorGreen, 1, 1, 0),
-                  real(E::winCursor_rightClickColorBlue, 1, 1, 0),
-                  real(E::winCursor_rightClickSize, 1, 1, 0),
-                  real(E::winCursor_rightClickDuration, 1, 1, 0),
+                  rgb(E::winCursor_rightClickColorRed, E::winCursor_rightClickColorGreen,
+                      E::winCursor_rightClickColorBlue, 1),
+                  unit(E::winCursor_rightClickSize, 1),
+                  unit(E::winCursor_rightClickDuration, 1),
                   text(E::winCursor_rightClickSoundFilename),
-                  real(E::winCursor_rightClickSoundVolume, 1, 1, 0),
+                  unit(E::winCursor_rightClickSoundVolume, 1),
               }),
        categoryCursorEffectsKey},
       {define("blur", {real("intensity", 0.5, 0, 1)}), {}},
@@ -78,19 +113,19 @@ std::vector<BuiltInEffect> builtInEffects() {
       {define(E::reflectionEffectName,
               {
                   real(E::reflection_distanceParameterName, 0, 50, 0),
-                  real(E::reflection_opacityParameterName, 0.4, 1, 0),
+                  unit(E::reflection_opacityParameterName, 0.4),
               }),
        categoryVisualEffectsKey},
       {define(glowEffectName,
               {
                   real(glow_radius, 10, 100, 0),
-                  real(glow_intensity, 1, 1, 0),
+                  unit(glow_intensity, 1),
               }),
        categoryVisualEffectsKey},
       {define("WindowsOnlyFX",
               {
                   real("bar", 50, 0, 100),
-                  real("opacity", 0.5, 1, 0),
+                  unit("opacity", 0.5),
               }),
        {}},
       {define(pitchEffectName,
@@ -127,8 +162,8 @@ std::vector<BuiltInEffect> builtInEffects() {
               {
                   text(E::visualTransition_typeParameterName),
                   integer(E::visualTransition_edgeModTypeName, 0, 2, 0),
-                  real(E::visualTransition_leftFramePercentage, 0.5, 1, 0),
-                  real(E::visualTransition_rightFramePercentage, 0.5, 1, 0),
+                  unit(E::visualTransition_leftFramePercentage, 0.5),
+                  unit(E::visualTransition_rightFramePercentage, 0.5),
               }),
        categoryVisualTransitionsKey},
       {define(E::audioTransitionEffectName,
@@ -141,75 +176,64 @@ std::vector<BuiltInEffect> builtInEffects() {
       {define(E::textEffectName,
               {
                   text(E::textEffect_text),
-                  real(E::textEffect_textRectX, 0, 1, 0),
-                  real(E::textEffect_textRectY, 0, 1, 0),
-                  real(E::textEffect_textRectWidth, 1, 1, 0),
-                  real(E::textEffect_textRectHeight, 1, 1, 0),
-                  integer(E::textEffect_textDropShadow, 0, 1, 0),
+                  unit(E::textEffect_textRectX, 0),
+                  unit(E::textEffect_textRectY, 0),
+                  unit(E::textEffect_textRectWidth, 1),
+                  unit(E::textEffect_textRectHeight, 1),
+                  flag(E::textEffect_textDropShadow, 0),
                   integer(E::textEffect_textVerticalAlign, 0, 1, -1),
-                  integer(E::textEffect_textIgnoresOpacity, 0, 1, 0),
+                  flag(E::textEffect_textIgnoresOpacity, 0),
                   real(E::textEffect_dimensionTime, 0, 1e11, 0),
               }),
        categoryVisualEffectsKey},
       {define(E::tintEffectName,
               {
-                  real(E::tintEffect_blackMaskRedComponent, 0, 1, 0),
-                  real(E::tintEffect_blackMaskGreenComponent, 0, 1, 0),
-                  real(E::tintEffect_blackMaskBlueComponent, 0, 1, 0),
-                  real(E::tintEffect_whiteMaskRedComponent, 1, 1, 0),
-                  real(E::tintEffect_whiteMaskGreenComponent, 1, 1, 0),
-                  real(E::tintEffect_whiteMaskBlueComponent, 1, 1, 0),
-                  real(E::tintEffect_opacity, 1, 1, 0),
+                  rgb(E::tintEffect_blackMaskRedComponent, E::tintEffect_blackMaskGreenComponent,
+                      E::tintEffect_blackMaskBlueComponent, 0),
+                  rgb(E::tintEffect_whiteMaskRedComponent, E::tintEffect_whiteMaskGreenComponent,
+                      E::tintEffect_whiteMaskBlueComponent, 1),
+                  unit(E::tintEffect_opacity, 1),
               }),
        categoryVisualEffectsKey},
       {define(E::flipEffectName,
               {
-                  integer(E::flipEffect_flipOnXAxis, 0, 1, 0),
-                  integer(E::flipEffect_flipOnYAxis, 0, 1, 0),
+                  flag(E::flipEffect_flipOnXAxis, 0),
+                  flag(E::flipEffect_flipOnYAxis, 0),
               }),
        categoryVisualEffectsKey},
       {define(E::dropShadowEffectName,
               {
-                  integer(E::dropShadow_enabled, 1, 1, 0),
+                  flag(E::dropShadow_enabled, 1),
                   real(E::dropShadow_angleParameterName, 315, 360, 0),
-                  real(E::dropShadow_opacityParameterName, 0.75, 1, 0),
+                  unit(E::dropShadow_opacityParameterName, 0.75),
                   real(E::dropShadow_offsetParameterName, 20, 100, 0),
                   real(E::dropShadow_blurParameterName, 10, 50, 0),
               }),
        categoryVisualEffectsKey},
       {define(E::colorizeEffectName,
               {
-                  integer(E::colorize_enabled, 1, 1, 0),
-                  real(E::colorize_colorParameterRedComponent, 0, 1, 0),
-                  real(E::colorize_colorParameterGreenComponent, 1, 1, 0),
-                  real(E::colorize_colorParameterBlueComponent, 0, 1, 0),
-                  real(E::colorize_colorParameterAlphaComponent, 1, 1, 0),
-                  real(E::colorize_amountParameterName, 1, 1, 0),
-                  integer(E::colorize_mode, 0, 1, 0),
+                  flag(E::colorize_enabled, 1),
+                  opaqueGreen(),
+                  unit(E::colorize_amountParameterName, 1),
+                  flag(E::colorize_mode, 0),
               }),
        categoryVisualEffectsKey},
       {define(E::borderEffectName,
               {
-                  integer(E::border_enabled, 1, 1, 0),
-                  real(E::border_colorParameterRedComponent, 0, 1, 0),
-                  real(E::border_colorParameterGreenComponent, 1, 1, 0),
-                  real(E::border_colorParameterBlueComponent, 0, 1, 0),
-                  real(E::border_colorParameterAlphaComponent, 1, 1, 0),
-                  real(E::border_widthParameterName, 1, 1, 0),
+                  flag(E::border_enabled, 1),
+                  opaqueGreen(),
+                  unit(E::border_widthParameterName, 1),
               }),
        categoryVisualEffectsKey},
       {define(E::chromaKeyEffectName,
               {
-                  integer(E::chromaKey_enabled, 1, 1, 0),
-                  real(E::chromaKey_toleranceParameterName, 0.1, 1, 0),
-                  real(E::chromaKey_softnessParameterName, 0.1, 1, 0),
-                  real(E::chromaKey_colorCompParameterName, 0, 1, 0),
+                  flag(E::chromaKey_enabled, 1),
+                  unit(E::chromaKey_toleranceParameterName, 0.1),
+                  unit(E::chromaKey_softnessParameterName, 0.1),
+                  unit(E::chromaKey_colorCompParameterName, 0),
                   real(E::chromaKey_defringeParameterName, 0, 1, -1),
-                  real(E::chromaKey_colorParameterRedComponent, 0, 1, 0),
-                  real(E::chromaKey_colorParameterGreenComponent, 1, 1, 0),
-                  real(E::chromaKey_colorParameterBlueComponent, 0, 1, 0),
-                  real(E::chromaKey_colorParameterAlphaComponent, 1, 1, 0),
-                  real(E::chromaKey_invertEffectParameterName, 0, 1, 0),
+                  opaqueGreen(),
+                  unit(E::chromaKey_invertEffectParameterName, 0),
               }),
        categoryVisualEffectsKey},
   };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/detail/Immortal.h"
 #include "orvanta/media/CaptionsParameterGenerator.h"
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 
@@ -14,9 +15,7 @@ namespace {
 // The empty generator every media starts with, never destroyed: media may outlive the
 // process's static objects.
 std::shared_ptr<CaptionsParameterGenerator> const& emptyGenerator() {
-  static auto const* const generator = new std::shared_ptr<CaptionsParameterGenerator>(
-      std::make_shared<EmptyCaptionsParameterGenerator>());
-  return *generator;
+  return immortal<CaptionsParameterGenerator, EmptyCaptionsParameterGenerator>();
 }
 
 }  // namespace

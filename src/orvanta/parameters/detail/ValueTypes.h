@@ -47,22 +47,9 @@ struct ORVANTA_EXPORT XmlForm<std::shared_ptr<IMFile>> {
 // (plus what only that type can say: its value text and its dispatcher slot). Each list is
 // applied to a macro X taking one type; the lists are expanded inside namespace Orvanta.
 
-// Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMap`, `KeyFrameMapUtil`, `Parameter`,
-// `ParameterImpl`, `ParameterIterator` and `Interpolater`.
-#define ORVANTA_PARAMETER_VALUE_TYPES(X)          \
-  X(int)                                          \
-  X(double)                                       \
-  X(float)                                        \
-  X(std::string)                                  \
-  X(KeystrokeData)                                \
-  X(CaptionData)                                  \
-  X(Color)                                        \
-  X(AudioPosition)                                \
-  X(Rect<float>)                                  \
-  X(Point)                                        \
-  X(TransformMatrix)                              \
-  X(std::list<Rect<float>>)                       \
-  X(std::shared_ptr<IMFile>)                      \
+// The interpolaters parameters hold as their values: one for each type an interpolating
+// parameter blends (`ORVANTA_INTERPOLATING_VALUE_TYPES`), each held by a step parameter.
+#define ORVANTA_INTERPOLATER_VALUE_TYPES(X)       \
   X(std::shared_ptr<Interpolater<int>>)           \
   X(std::shared_ptr<Interpolater<double>>)        \
   X(std::shared_ptr<Interpolater<float>>)         \
@@ -72,24 +59,27 @@ struct ORVANTA_EXPORT XmlForm<std::shared_ptr<IMFile>> {
   X(std::shared_ptr<Interpolater<TransformMatrix>>)
 
 // Types with a step parameter: `LeftParameter`.
-#define ORVANTA_STEP_VALUE_TYPES(X)               \
-  X(int)                                          \
-  X(double)                                       \
-  X(std::string)                                  \
-  X(KeystrokeData)                                \
-  X(CaptionData)                                  \
-  X(Color)                                        \
-  X(Rect<float>)                                  \
-  X(Point)                                        \
-  X(std::list<Rect<float>>)                       \
-  X(std::shared_ptr<IMFile>)                      \
-  X(std::shared_ptr<Interpolater<int>>)           \
-  X(std::shared_ptr<Interpolater<double>>)        \
-  X(std::shared_ptr<Interpolater<float>>)         \
-  X(std::shared_ptr<Interpolater<Rect<float>>>)   \
-  X(std::shared_ptr<Interpolater<Point>>)         \
-  X(std::shared_ptr<Interpolater<AudioPosition>>) \
-  X(std::shared_ptr<Interpolater<TransformMatrix>>)
+#define ORVANTA_STEP_VALUE_TYPES(X) \
+  X(int)                            \
+  X(double)                         \
+  X(std::string)                    \
+  X(KeystrokeData)                  \
+  X(CaptionData)                    \
+  X(Color)                          \
+  X(Rect<float>)                    \
+  X(Point)                          \
+  X(std::list<Rect<float>>)         \
+  X(std::shared_ptr<IMFile>)        \
+  ORVANTA_INTERPOLATER_VALUE_TYPES(X)
+
+// Types that keyframed parameters hold: `KeyFrame`, `KeyFrameMap`, `KeyFrameMapUtil`, `Parameter`,
+// `ParameterImpl`, `ParameterIterator` and `Interpolater`. Those with a step parameter, and the
+// three that only interpolating parameters hold.
+#define ORVANTA_PARAMETER_VALUE_TYPES(X) \
+  ORVANTA_STEP_VALUE_TYPES(X)            \
+  X(float)                               \
+  X(AudioPosition)                       \
+  X(TransformMatrix)
 
 // Types with a step interpolater: `LeftInterpolater`. Those with a step parameter, and float,
 // whose interpolating parameters may step too.
@@ -108,15 +98,8 @@ struct ORVANTA_EXPORT XmlForm<std::shared_ptr<IMFile>> {
   X(AudioPosition)
 
 // Types of interpolating parameters: `InterpolatingParam`, whose interpolater parameter is a
-// step parameter of `std::shared_ptr<Interpolater<T>>`.
-#define ORVANTA_INTERPOLATING_VALUE_TYPES(X) \
-  X(int)                                     \
-  X(double)                                  \
-  X(float)                                   \
-  X(Rect<float>)                             \
-  X(Point)                                   \
-  X(TransformMatrix)                         \
-  X(AudioPosition)
+// step parameter of `std::shared_ptr<Interpolater<T>>`. Exactly the types blended along a line.
+#define ORVANTA_INTERPOLATING_VALUE_TYPES(X) ORVANTA_LINEAR_VALUE_TYPES(X)
 
 // Types of difference parameters: `DiffParameter`, the value types of the recorded streams of a
 // screen recording.

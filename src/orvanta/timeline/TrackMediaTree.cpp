@@ -16,15 +16,36 @@ constexpr int kLeafMinimum = MediaTreeNode::kLeafCapacity / 2;
 constexpr int kInnerMinimum = MediaTreeNode::kInnerCapacity / 2;
 
 // The first index of `node` whose start is later than `t` (`upperIndex`), or not earlier
-// (`lowerIndex`).
+// (`lowerIndex`). Without branches on the comparisons, which a lookup at random times could not
+// predict.
 int upperIndex(MediaTreeNode const& node, OrvTime t) {
   OrvTime const* const starts = node.starts();
-  return static_cast<int>(std::upper_bound(starts, starts + node.count(), t) - starts);
+  OrvTime const* base = starts;
+  int count = node.count();
+  if (count == 0) {
+    return 0;
+  }
+  while (count > 1) {
+    int const half = count / 2;
+    base = base[half] <= t ? base + half : base;
+    count -= half;
+  }
+  return static_cast<int>(base - starts) + (*base <= t ? 1 : 0);
 }
 
 int lowerIndex(MediaTreeNode const& node, OrvTime t) {
   OrvTime const* const starts = node.starts();
-  return static_cast<int>(std::lower_bound(starts, starts + node.count(), t) - starts);
+  OrvTime const* base = starts;
+  int count = node.count();
+  if (count == 0) {
+    return 0;
+  }
+  while (count > 1) {
+    int const half = count / 2;
+    base = base[half] < t ? base + half : base;
+    count -= half;
+  }
+  return static_cast<int>(base - starts) + (*base < t ? 1 : 0);
 }
 
 bool isPositive(MediaTreeNode const& leaf, int i) {
@@ -353,7 +374,7 @@ TrackMediaTree::Place TrackMediaTree::placeAfter(Place place) noexcept {
   return Place{place.leaf, place.index + 1};
 }
 
-bool TrackMediaTree::admits(Range<OrvTime> const& range,
+bool TrackMediaTree::admits(Range<OrvTime> const& range, Place later,
                             Node::Entry const* skipped) const noexcept {
   if (!detail::endFits(range)) {
     return false;
@@ -361,38 +382,49 @@ bool TrackMediaTree::admits(Range<OrvTime> const& range,
   if (size_ == 0) {
     return true;
   }
-  const_iterator const taken = find(range.start);
-  if (taken != end() && &*taken != skipped) {
+  Place const atStart = placeBefore(later);
+  if (atStart.leaf != nullptr && atStart.leaf->start(atStart.index) == range.start &&
+      &atStart.leaf->entry(atStart.index) != skipped) {
     return false;
   }
   OrvTime const rangeEnd = range.end();
   if (rangeEnd <= range.start) {
     return true;
   }
-  // The last entry of positive duration starting before the range may reach into it; when that
-  // is the entry skipped, those before it end before it starts.
-  Node* const leaf = leafFor(range.start);
-  Place const before = lastPositiveBefore(Place{leaf, lowerIndex(*leaf, range.start)});
+  // The last entry of positive duration starting at or before the range's start may reach into
+  // it; when that is the entry skipped, those before it end before it starts.
+  Place const before = lastPositiveBefore(later);
   if (before.leaf != nullptr && &before.leaf->entry(before.index) != skipped &&
       before.leaf->end(before.index) > range.start) {
     return false;
   }
-  Place after = firstPositiveFrom(upperPlace(range.start));
+  Place after = firstPositiveFrom(later);
   if (after.leaf != nullptr && &after.leaf->entry(after.index) == skipped) {
     after = firstPositiveFrom(placeAfter(after));
   }
   return after.leaf == nullptr || after.leaf->start(after.index) >= rangeEnd;
 }
 
+TrackMediaTree::Place TrackMediaTree::placeBefore(Place place) noexcept {
+  if (place.index > 0) {
+    return Place{place.leaf, place.index - 1};
+  }
+  Node* const previous = place.leaf->previous();
+  return previous == nullptr ? Place{} : Place{previous, previous->count() - 1};
+}
+
 // ---- Changes
 
 std::pair<TrackMediaTree::const_iterator, bool> TrackMediaTree::insert(
     Range<OrvTime> const& range, std::shared_ptr<Media> media) {
-  const_iterator const taken = find(range.start);
-  if (taken != end()) {
-    return {taken, false};
+  Place place = root_ == nullptr ? Place{} : upperPlace(range.start);
+  if (size_ != 0) {
+    Place const atStart = placeBefore(place);
+    if (atStart.leaf != nullptr && atStart.leaf->start(atStart.index) == range.start) {
+      return {const_iterator(atStart.leaf, atStart.index), false};
+    }
   }
-  if (!admits(range, nullptr)) {
+  if (!admits(range, place, nullptr)) {
     return {end(), false};
   }
   OrvTime const rangeEnd = range.end();
@@ -400,8 +432,8 @@ std::pair<TrackMediaTree::const_iterator, bool> TrackMediaTree::insert(
     Node* const leaf = Node::makeLeaf(1);
     root_ = first_ = last_ = leaf;
     levels_ = 1;
+    place = Place{leaf, 0};
   }
-  Place place = upperPlace(range.start);
   Needs const needs = needsOfInsertion(place.leaf);
   if (needs.growRoot) {
     Node* const grown = Node::makeLeaf(2 * root_->capacity());
@@ -564,6 +596,9 @@ TrackMediaTree::const_iterator TrackMediaTree::erase(const_iterator position) no
   std::shared_ptr<Media> const media = place.leaf->removeEntry(place.index);
   --size_;
   refreshAbove(place.leaf);
+  if (place.leaf == root_ || place.leaf->count() >= kLeafMinimum) {
+    return iteratorAt(place);
+  }
   rebalance(place.leaf);
   return last ? end() : find(next);
 }
@@ -579,7 +614,7 @@ TrackMediaTree::size_type TrackMediaTree::erase(OrvTime start) noexcept {
 
 std::pair<TrackMediaTree::const_iterator, bool> TrackMediaTree::reposition(
     const_iterator position, Range<OrvTime> const& range) noexcept {
-  if (!admits(range, &*position)) {
+  if (!admits(range, upperPlace(range.start), &*position)) {
     return {position, false};
   }
   OrvTime const oldStart = position->first;

@@ -178,9 +178,11 @@ class ORVANTA_EXPORT TrackMediaTree {
   static Place firstPositiveIn(Node* node) noexcept;
   // The place after `place` in its leaf (possibly one past its last entry).
   static Place placeAfter(Place place) noexcept;
+  // The place before `place` (in the leaf before when it is the first of its leaf), or none.
+  static Place placeBefore(Place place) noexcept;
   // Whether `range` may be entered, the entry `skipped` not counting: its end fits, its start
-  // is free and it collides with no entry.
-  bool admits(Range<OrvTime> const& range, Node::Entry const* skipped) const noexcept;
+  // is free and it collides with no entry. `later` is `upperPlace(range.start)`.
+  bool admits(Range<OrvTime> const& range, Place later, Node::Entry const* skipped) const noexcept;
 
   // ---- Structure
 

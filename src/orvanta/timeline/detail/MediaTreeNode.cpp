@@ -6,7 +6,7 @@
 
 namespace Orvanta::detail {
 
-static_assert(sizeof(MediaTreeNode) <= 40, "the header must fit before the arrays");
+static_assert(sizeof(MediaTreeNode) <= 48, "the header must fit before the arrays");
 static_assert(alignof(MediaTreeNode::Entry) <= alignof(OrvTime));
 
 std::size_t MediaTreeNode::bytesOf(bool leaf, int capacity) noexcept {
@@ -35,20 +35,20 @@ void MediaTreeNode::release(MediaTreeNode* node) noexcept {
   ::operator delete(static_cast<void*>(node));
 }
 
-OrvTime MediaTreeNode::reach() const noexcept {
-  OrvTime reach = kNoReach;
-  if (leaf_) {
-    for (int i = 0; i < count_; ++i) {
-      if (end(i) > start(i)) {
-        reach = std::max(reach, end(i));
-      }
-    }
+void MediaTreeNode::updateReach(OrvTime lost, OrvTime gained) noexcept {
+  if (lost != kNoReach && lost == reach_ && gained < lost) {
+    recomputeReach();
   } else {
-    for (int i = 0; i < count_; ++i) {
-      reach = std::max(reach, this->reach(i));
-    }
+    reach_ = std::max(reach_, gained);
   }
-  return reach;
+}
+
+void MediaTreeNode::recomputeReach() noexcept {
+  OrvTime reach = kNoReach;
+  for (int i = 0; i < count_; ++i) {
+    reach = std::max(reach, leaf_ ? entryReach(i) : this->reach(i));
+  }
+  reach_ = reach;
 }
 
 void MediaTreeNode::openGap(int at, int n) noexcept {
@@ -89,13 +89,16 @@ void MediaTreeNode::insertEntry(int i, OrvTime start, OrvTime end,
   seconds()[i] = end;
   std::construct_at(entries() + i, start, std::move(media));
   ++count_;
+  updateReach(kNoReach, entryReach(i));
 }
 
 std::shared_ptr<Media> MediaTreeNode::removeEntry(int i) noexcept {
+  OrvTime const lost = entryReach(i);
   std::shared_ptr<Media> media = std::move(entries()[i].second);
   std::destroy_at(entries() + i);
   closeGap(i, 1);
   --count_;
+  updateReach(lost, kNoReach);
   return media;
 }
 
@@ -104,8 +107,10 @@ void MediaTreeNode::rekeyEntry(int i, OrvTime start, OrvTime end) noexcept {
   std::shared_ptr<Media> media = std::move(slot->second);
   std::destroy_at(slot);
   std::construct_at(slot, start, std::move(media));
+  OrvTime const lost = entryReach(i);
   startSlots()[i] = start;
   seconds()[i] = end;
+  updateReach(lost, entryReach(i));
 }
 
 void MediaTreeNode::moveEntries(MediaTreeNode& from, int first, int n, MediaTreeNode& to,
@@ -128,6 +133,8 @@ void MediaTreeNode::moveEntries(MediaTreeNode& from, int first, int n, MediaTree
     std::destroy_at(slots + i + n);
   }
   from.count_ -= n;
+  from.recomputeReach();
+  to.recomputeReach();
 }
 
 void MediaTreeNode::insertChild(int i, MediaTreeNode* node) noexcept {
@@ -138,12 +145,15 @@ void MediaTreeNode::insertChild(int i, MediaTreeNode* node) noexcept {
   renumberChildren(i);
   startSlots()[i] = node->firstStart();
   seconds()[i] = node->reach();
+  updateReach(kNoReach, node->reach());
 }
 
 void MediaTreeNode::removeChild(int i) noexcept {
+  OrvTime const lost = reach(i);
   closeGap(i, 1);
   --count_;
   renumberChildren(i);
+  updateReach(lost, kNoReach);
 }
 
 void MediaTreeNode::moveChildren(MediaTreeNode& from, int first, int n, MediaTreeNode& to,
@@ -160,17 +170,21 @@ void MediaTreeNode::moveChildren(MediaTreeNode& from, int first, int n, MediaTre
   from.closeGap(first, n);
   from.count_ -= n;
   from.renumberChildren(first);
+  from.recomputeReach();
+  to.recomputeReach();
 }
 
 bool MediaTreeNode::refreshChild(int i) noexcept {
   MediaTreeNode const& node = *child(i);
   OrvTime const first = node.count_ == 0 ? start(i) : node.firstStart();
   OrvTime const reach = node.reach();
-  if (first == start(i) && reach == this->reach(i)) {
+  OrvTime const lost = this->reach(i);
+  if (first == start(i) && reach == lost) {
     return false;
   }
   startSlots()[i] = first;
   seconds()[i] = reach;
+  updateReach(lost, reach);
   return true;
 }
 

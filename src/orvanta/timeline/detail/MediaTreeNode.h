@@ -81,9 +81,9 @@ class MediaTreeNode {
   Entry const& entry(int i) const noexcept { return entries()[i]; }
   MediaTreeNode* child(int i) const noexcept { return children()[i]; }
   // The first start below this node (it holds entries), and its reach (`kNoReach` without
-  // entries).
+  // entries of positive duration), kept up to date by the changes below.
   OrvTime firstStart() const noexcept { return starts()[0]; }
-  OrvTime reach() const noexcept;
+  OrvTime reach() const noexcept { return reach_; }
 
   // ---- A leaf's changes
 
@@ -114,7 +114,7 @@ class MediaTreeNode {
   MediaTreeNode(bool leaf, int capacity) noexcept : capacity_(capacity), leaf_(leaf) {}
   ~MediaTreeNode() = default;
 
-  static constexpr std::size_t kHeaderBytes = 40;
+  static constexpr std::size_t kHeaderBytes = 48;
 
   static std::size_t bytesOf(bool leaf, int capacity) noexcept;
   static MediaTreeNode* make(bool leaf, int capacity);
@@ -141,6 +141,13 @@ class MediaTreeNode {
   void closeGap(int at, int n) noexcept;
   // Tells the children from `first` on their position.
   void renumberChildren(int first) noexcept;
+  // The node's reach when a slot that reached `lost` was taken out or lowered, and then
+  // `gained` (`kNoReach` for nothing) came in.
+  void updateReach(OrvTime lost, OrvTime gained) noexcept;
+  // The node's reach from all its slots.
+  void recomputeReach() noexcept;
+  // What the leaf's entry at `i` reaches: its end when its duration is positive.
+  OrvTime entryReach(int i) const noexcept { return end(i) > start(i) ? end(i) : kNoReach; }
 
   MediaTreeNode* parent_ = nullptr;
   MediaTreeNode* previous_ = nullptr;
@@ -149,6 +156,7 @@ class MediaTreeNode {
   std::int32_t count_ = 0;
   std::int32_t capacity_;
   bool leaf_;
+  OrvTime reach_ = kNoReach;
 };
 
 }  // namespace Orvanta::detail

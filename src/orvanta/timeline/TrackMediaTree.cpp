@@ -16,36 +16,15 @@ constexpr int kLeafMinimum = MediaTreeNode::kLeafCapacity / 2;
 constexpr int kInnerMinimum = MediaTreeNode::kInnerCapacity / 2;
 
 // The first index of `node` whose start is later than `t` (`upperIndex`), or not earlier
-// (`lowerIndex`). Without branches on the comparisons, which a lookup at random times could not
-// predict.
+// (`lowerIndex`).
 int upperIndex(MediaTreeNode const& node, OrvTime t) {
   OrvTime const* const starts = node.starts();
-  OrvTime const* base = starts;
-  int count = node.count();
-  if (count == 0) {
-    return 0;
-  }
-  while (count > 1) {
-    int const half = count / 2;
-    base = base[half] <= t ? base + half : base;
-    count -= half;
-  }
-  return static_cast<int>(base - starts) + (*base <= t ? 1 : 0);
+  return static_cast<int>(std::upper_bound(starts, starts + node.count(), t) - starts);
 }
 
 int lowerIndex(MediaTreeNode const& node, OrvTime t) {
   OrvTime const* const starts = node.starts();
-  OrvTime const* base = starts;
-  int count = node.count();
-  if (count == 0) {
-    return 0;
-  }
-  while (count > 1) {
-    int const half = count / 2;
-    base = base[half] < t ? base + half : base;
-    count -= half;
-  }
-  return static_cast<int>(base - starts) + (*base < t ? 1 : 0);
+  return static_cast<int>(std::lower_bound(starts, starts + node.count(), t) - starts);
 }
 
 bool isPositive(MediaTreeNode const& leaf, int i) {

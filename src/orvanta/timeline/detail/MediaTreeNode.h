@@ -33,8 +33,8 @@ class MediaTreeNode {
  public:
   using Entry = std::pair<OrvTime const, std::shared_ptr<Media>>;
 
-  // Chosen by measurement (bench/media_tree_bench.cpp): the largest that kept the lookups by
-  // time as fast as a flat sorted array up to 100,000 entries.
+  // A leaf's arrays of starts and ends fill 8 cache lines each; 100,000 entries take three
+  // levels (bench/media_tree_bench.cpp measures the tree beside a flat sorted array).
   static constexpr int kLeafCapacity = 64;
   static constexpr int kInnerCapacity = 64;
   // The reach of a node without entries of positive duration.

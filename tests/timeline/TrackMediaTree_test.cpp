@@ -401,7 +401,8 @@ TEST_F(SmallTree, WalksBothWaysAndReadsLikeAMap) {
   EXPECT_EQ(after->first, 30);
   EXPECT_EQ(tree.erase(25), 0U);
   EXPECT_EQ(tree.erase(50), 1U);
-  EXPECT_EQ(tree.erase(std::prev(tree.end())), tree.end());
+  auto const afterLast = tree.erase(std::prev(tree.end()));
+  EXPECT_EQ(afterLast, tree.end());
   EXPECT_EQ(walkForward(tree), (std::vector<Held>{{0, 10, pool[0].get()},
                                                   {4, 4, pool[1].get()},
                                                   {10, 20, pool[2].get()},

@@ -1,6 +1,7 @@
-// The store of a track's media (TrackMediaTree) beside the flat sorted index a track kept until
-// now (detail::MediaIndex, the arrays its lookups read) and a plain std::map, each holding the
-// same media, one every 20 time units and 10 long, at 1,000, 10,000 and 100,000 media:
+// The store of a track's media (TrackMediaTree) beside a flat sorted index (the arrays of starts
+// and ranges a track once kept, whose lookups read a few cache lines but whose insertions and
+// removals shift the arrays) and a plain std::map, each holding the same media, one every 20
+// time units and 10 long, at 1,000, 10,000 and 100,000 media:
 //   - the media at a time, at random times (goal, through a track: at most 200 ns at 100,000
 //     and at most 3x the cost at 1,000; the tree should stay close to the flat index);
 //   - one insertion and its removal at the front, in the middle and at the end (goal: at the
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -31,7 +33,6 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/TrackMediaTree.h"
-#include "orvanta/timeline/detail/MediaIndex.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ using Orvanta::Media;
 using Orvanta::OrvTime;
 using Orvanta::Range;
 using Orvanta::TrackMediaTree;
-using Orvanta::detail::MediaIndex;
 
 constexpr OrvTime kDuration = 10;
 constexpr OrvTime kSpacing = 20;
@@ -53,12 +53,52 @@ std::shared_ptr<Media> textBox(std::shared_ptr<InternalProject> const& project, 
   return media;
 }
 
+// Media with their ranges in start order, in flat arrays: the starts alone (what a search
+// reads) and, at the same positions, each range with its media.
+class FlatIndex {
+ public:
+  using Position = std::size_t;
+
+  void insert(std::shared_ptr<Media> const& media, Range<OrvTime> const& range) {
+    Position const at = lowerBound(range.start);
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(at), range.start);
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{range, media});
+  }
+  void erase(OrvTime start) {
+    Position const at = lowerBound(start);
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(at));
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+
+  std::size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  OrvTime start(Position position) const { return starts_[position]; }
+  Range<OrvTime> const& range(Position position) const { return entries_[position].range; }
+  Position upperBound(OrvTime t) const {
+    return static_cast<Position>(std::upper_bound(starts_.begin(), starts_.end(), t) -
+                                 starts_.begin());
+  }
+  Position lowerBound(OrvTime t) const {
+    return static_cast<Position>(std::lower_bound(starts_.begin(), starts_.end(), t) -
+                                 starts_.begin());
+  }
+
+ private:
+  struct Entry {
+    Range<OrvTime> range;
+    std::shared_ptr<Media> media;
+  };
+
+  std::vector<OrvTime> starts_;
+  std::vector<Entry> entries_;
+};
+
 // The lookups a track made on its flat index.
 class FlatLookups {
  public:
-  using Position = MediaIndex::Position;
+  using Position = FlatIndex::Position;
 
-  explicit FlatLookups(MediaIndex const& medias) : medias_(medias) {}
+  explicit FlatLookups(FlatIndex const& medias) : medias_(medias) {}
 
   std::pair<Position, Position> atTime(OrvTime t) const {
     Position const none = medias_.size();
@@ -119,7 +159,7 @@ class FlatLookups {
     return position;
   }
 
-  MediaIndex const& medias_;
+  FlatIndex const& medias_;
 };
 
 // The same media in the three stores; every entry but the ones a benchmark adds holds one
@@ -130,7 +170,6 @@ struct Stores {
     for (int i = 0; i < count; ++i) {
       Range<OrvTime> const range(i * kSpacing, kDuration);
       tree.insert(range, shared);
-      index.reserveOneMore();
       index.insert(shared, range);
       map.emplace(range.start, MapEntry{range.end(), shared});
     }
@@ -143,7 +182,7 @@ struct Stores {
 
   std::shared_ptr<InternalProject> project = InternalProject::create(Orvanta::UnsignedRational(30));
   TrackMediaTree tree;
-  MediaIndex index;
+  FlatIndex index;
   std::map<OrvTime, MapEntry> map;
 };
 
@@ -235,9 +274,8 @@ void BM_TreeInsertErase(benchmark::State& state) {
       },
       [&] {
         for (int i = 0; i < kBatch; ++i) {
-          stores.index.reserveOneMore();
           stores.index.insert(media, range);
-          stores.index.erase(*media);
+          stores.index.erase(range.start);
         }
       });
   bench::reportGrowth(state, std::string("tree insert and erase at the ") + kPlaces[where], "ns/op",

@@ -8,7 +8,13 @@
 //     the clip resized, and resized back);
 //   - the whole document, per clip (MLT's xml consumer into a string);
 //   - heap bytes per clip (mallinfo2, so that MLT's own malloc counts): text boxes
-//     beside cuts of one producer and beside clips of a producer each.
+//     beside cuts of one producer and beside clips of a producer each;
+//   - at 100, 1,000 and 3,000 clips: a split of the middle clip (`SplitCmd`; MLT's `split_at`),
+//     a ripple insert of 20 frames before it (`InsertSpaceCmd`; MLT's `insert_blank`) and the
+//     removal of the middle half of the track, its ends inside clips (`RemoveRangeMediaCmd`;
+//     MLT's `remove_region`), each taken back untimed after each run (the project by undo, MLT
+//     by the reverse edit or, for the removal, a playlist built afresh). The project's insert
+//     and removal leave the gaps as they are, MLT's close them: the same clips move or go.
 // Counters as in project_bench: ns/op for the project, baseline_ns/op for MLT, ratio = project
 // / MLT.
 
@@ -24,12 +30,17 @@
 
 #include "Comparison.h"
 #include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/InsertSpaceCmd.h"
 #include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/RemoveRangeMediaCmd.h"
+#include "orvanta/commands/SplitCmd.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/project/InternalProject.h"
+#include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualTrack.h"
 
 namespace {
@@ -88,6 +99,7 @@ Mlt::Profile& profile() {
 }
 
 // An MLT playlist of `count` clips: a blank of 10 frames, then 10 frames of `producer`.
+// Clip i starts 10 frames later in it than media i in the project, after its blank.
 struct MltScene {
   explicit MltScene(int count) : producer(profile(), "color", "red"), playlist(profile()) {
     for (int i = 0; i < count; ++i) {
@@ -254,6 +266,83 @@ void BM_HeapPerClip(benchmark::State& state) {
   }
 }
 
+// Takes back the newest command of the project and empties its redo list.
+void undoLatest(ProjectScene const& scene) {
+  scene.project->undo();
+  scene.project->execute(Orvanta::NullCmd::create());
+  scene.project->undo();
+}
+
+void BM_Split(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  ProjectScene const scene(count);
+  MltScene mlt(count);
+  OrvTime const at = scene.media(count / 2)->trackRange().start + kDuration / 2;
+  int const middleClip = 2 * (count / 2) + 1;
+  bench::compare(
+      state, 1, 0, [&] { scene.project->execute(Orvanta::SplitCmd::create(scene.track, at)); },
+      [&] { mlt.playlist.split_at(static_cast<int>(at + kDuration)); },
+      [&] {
+        undoLatest(scene);
+        mlt.playlist.join(middleClip, 1, 1);
+      });
+  if (scene.track->numMedias() != count || mlt.playlist.count() != 2 * count) {
+    state.SkipWithError("the splits were not taken back");
+  }
+}
+
+void BM_InsertBlank(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  ProjectScene const scene(count);
+  MltScene mlt(count);
+  OrvTime const at = scene.media(count / 2)->trackRange().start;
+  int const middleClip = 2 * (count / 2) + 1;
+  bench::compare(
+      state, 1, 0,
+      [&] {
+        auto const command = Orvanta::InsertSpaceCmd::create(at, kSpacing);
+        command->addTrack(scene.track);
+        scene.project->execute(command);
+      },
+      [&] { mlt.playlist.insert_blank(middleClip, static_cast<int>(kSpacing) - 1); },
+      [&] {
+        undoLatest(scene);
+        mlt.playlist.remove(middleClip);
+      });
+  if (scene.media(count / 2)->trackRange().start != at ||
+      mlt.playlist.clip_start(middleClip) != at + kDuration || mlt.playlist.count() != 2 * count) {
+    state.SkipWithError("the inserts were not taken back");
+  }
+}
+
+void BM_RemoveRegion(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  ProjectScene const scene(count);
+  auto mlt = std::make_unique<MltScene>(count);
+  // From inside the clip a quarter in to inside the clip three quarters in.
+  OrvTime const from = scene.media(count / 4)->trackRange().start + kDuration / 2;
+  OrvTime const to = scene.media(3 * count / 4)->trackRange().start + kDuration / 2;
+  bench::compare(
+      state, 1, 0,
+      [&] {
+        auto const command = Orvanta::RemoveRangeMediaCmd::create(
+            scene.project->timeline(), Orvanta::Range<OrvTime>(from, to - from));
+        command->addTrack(scene.track);
+        scene.project->execute(command);
+      },
+      [&] {
+        mlt->playlist.remove_region(static_cast<int>(from + kDuration),
+                                    static_cast<int>(to - from));
+      },
+      [&] {
+        undoLatest(scene);
+        mlt = std::make_unique<MltScene>(count);
+      });
+  if (scene.track->numMedias() != count) {
+    state.SkipWithError("the removals were not taken back");
+  }
+}
+
 // MLT's playlist refreshes itself whole on every append: building one of 10,000 clips takes it
 // more than a minute on the machines measured, so the comparison runs at 1,000 clips only.
 BENCHMARK(BM_Append)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -265,5 +354,20 @@ BENCHMARK(BM_MoveUndoRedo)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentPerClip)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeapPerClip)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Split)->Arg(100)->Arg(1000)->Arg(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertBlank)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+// Each run builds MLT's playlist again (see BM_Append): a few runs only.
+BENCHMARK(BM_RemoveRegion)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

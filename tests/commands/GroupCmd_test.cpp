@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/CommandScene.h"
 #include "support/ExactRefusal.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeEffect.h"
 #include "support/MixerLayout.h"
 #include "support/XmlWrite.h"
@@ -33,6 +35,7 @@ namespace {
 
 using testing::CommandScene;
 using testing::exactRefusal;
+using testing::FailingAllocations;
 using testing::layoutOf;
 using testing::MediaLabels;
 using testing::writeXml;
@@ -237,6 +240,39 @@ TEST_F(GroupCmdTest, TheListRefusesAnEmptyMediaAndTheSameMediaTwice) {
   EXPECT_EQ(exactRefusal<OrvantaException>([&] { command->addMedia(nullptr); }),
             "attempting to use a null media");
   EXPECT_EQ(command->media().size(), 1u);
+}
+
+// Adding a media that fails for want of memory leaves the list as it was, so the same media may
+// be added once memory is back, and then only once.
+TEST_F(GroupCmdTest, AnAdditionThatFailsForWantOfMemoryLeavesTheListAsItWas) {
+  auto const a = placed("a", 0, 0, 50);
+  auto const b = placed("b", 1, 0, 50);
+  for (int allowed = 0;; ++allowed) {
+    SCOPED_TRACE(allowed);
+    auto const command = GroupCmd::create(main);
+    command->addMedia(a);
+    bool failed = false;
+    int refused = 0;
+    {
+      FailingAllocations failing(allowed);
+      try {
+        command->addMedia(b);
+      } catch (std::bad_alloc const&) {
+        failed = true;
+      }
+      refused = failing.refused();
+    }
+    if (failed) {
+      EXPECT_EQ(command->media(), (std::vector<std::shared_ptr<Media const>>{a}));
+      command->addMedia(b);
+    }
+    EXPECT_EQ(command->media(), (std::vector<std::shared_ptr<Media const>>{a, b}));
+    EXPECT_EQ(exactRefusal<std::runtime_error>([&] { command->addMedia(b); }),
+              "adding the same media twice");
+    if (refused == 0) {
+      break;
+    }
+  }
 }
 
 TEST_F(GroupCmdTest, AnEmptyListChangesNothing) {

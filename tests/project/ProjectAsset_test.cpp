@@ -209,6 +209,32 @@ TEST(ProjectAsset, TheFilterThinsOnlyTheNamedMixerWithTheGreatestName) {
   EXPECT_EQ(trackSpans(*unnamed->timeline()->visualMixer()->trackAtIndex(0)), "10-30");
 }
 
+// The filter is asked once about each media of a long track, in start order, however many of
+// them it takes off (each removal moves the others in the track's store).
+TEST(ProjectAsset, TheFilterIsAskedAboutEachMediaOfALongTrackOnce) {
+  CommandScene scene;
+  auto const alpha = namedTrack(scene, "alpha");
+  constexpr OrvTime kMedia = 300;
+  std::vector<OrvTime> starts;
+  std::string kept;
+  for (OrvTime start = 0; start < kMedia * 20; start += 20) {
+    scene.placedBox(alpha, start, 10);
+    starts.push_back(start);
+    if (start % 60 == 0) {
+      kept += (kept.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(start + 10);
+    }
+  }
+  std::vector<OrvTime> asked;
+  auto const allButEveryThird = [&asked](std::shared_ptr<Media const> const& media) {
+    asked.push_back(media->trackRange().start);
+    return media->trackRange().start % 60 != 0;
+  };
+
+  auto const asset = rangeAsset(scene, {0, kMedia * 20}, {alpha}, allButEveryThird);
+  EXPECT_EQ(asked, starts);
+  EXPECT_EQ(trackSpans(*asset->timeline()->mixer("alpha")->trackAtIndex(0)), kept);
+}
+
 // The tracks of an asset made from a list of media, each as its spans, in order.
 std::vector<std::string> generatedTracks(ProjectAsset const& asset) {
   auto const timeline = asset.timeline();

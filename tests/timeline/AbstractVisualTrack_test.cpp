@@ -10,7 +10,6 @@
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/ImageTrack.h"
@@ -95,16 +94,20 @@ TEST_F(AbstractVisualTrackTest, TheTypedViewFollowsRemovalAndReplacementAtTheSam
     EXPECT_EQ(listingOf(*on), (Listing{{10, replacement.get()}, {30, kept.get()}}));
     EXPECT_TRUE(gone.expired());  // the view does not keep it
 
-    // The map changed directly: an entry replaced and another taken out.
-    auto const direct = textBox(5);
-    on->directMediaMap()[10] = direct;
-    on->directMediaMap().erase(30);
-    EXPECT_EQ(listingOf(*on), (Listing{{10, direct.get()}}));
-    EXPECT_EQ(on->visualMediaMap().size(), 1u);
+    // Edits that move a media's start are seen at the next read.
+    on->trimStart(replacement, 2, false);
+    on->move(kept, 20, false);
+    EXPECT_EQ(listingOf(*on), (Listing{{12, replacement.get()}, {50, kept.get()}}));
 
-    // A media of no visual kind put in directly stands as an empty pointer.
-    on->directMediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
-    EXPECT_EQ(listingOf(*on), (Listing{{10, direct.get()}, {60, nullptr}}));
+    // A media of no visual kind placed without the kind check stands as an empty pointer.
+    on->addMediaSansTypeCheck(FakeClip::create(project, Range<OrvTime>(0, 5)), 60);
+    Listing const expected{{12, replacement.get()}, {50, kept.get()}, {60, nullptr}};
+    EXPECT_EQ(listingOf(*on), expected);
+    EXPECT_EQ(on->visualMediaMap().size(), 3u);
+
+    // A change written into the view handed out for writing is undone at the next read.
+    on->visualMediaMap().erase(50);
+    EXPECT_EQ(listingOf(*on), expected);
   }
 }
 
@@ -128,24 +131,6 @@ TEST_F(AbstractVisualTrackTest, ConcurrentReadersSeeTheChangedTrack) {
        readTogether(*project->mutex(), kReaders, [&] { return listingOf(*track); })) {
     EXPECT_EQ(listing, expected);
   }
-}
-
-// Lookups made at the same moment after a direct change of the map rebuild the track's index
-// once between them and all find the media placed.
-TEST_F(AbstractVisualTrackTest, ConcurrentLookupsAfterADirectChangeFindTheMediaPlaced) {
-  constexpr int kReaders = 8;
-  track->addMedia(textBox(10), 0);
-  auto const direct = textBox(10);
-  ParentlessMediaEditor(direct).setTrackStart(20);
-  track->directMediaMap()[20] = direct;
-  Media const* const expected = direct.get();
-
-  for (Media const* found : readTogether(*project->mutex(), kReaders, [&] {
-         return std::as_const(*track).mediaAtTime(25).first.get();
-       })) {
-    EXPECT_EQ(found, expected);
-  }
-  track->directMediaMap().erase(20);
 }
 
 TEST_F(AbstractVisualTrackTest, CutsItsMediaToARangeAsVisualMedia) {

@@ -16,7 +16,6 @@
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/media/TextBox.h"
-#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -218,14 +217,17 @@ TEST_F(AudioTrackTest, TheTypedViewFollowsRemovalAndReinsertionAtTheSameStart) {
   }
   EXPECT_EQ(writable, (AudioListing{{10, replacement.get()}, {30, kept.get()}}));
 
-  // The map changed directly: an entry replaced, another taken out, and a media of no audio
-  // kind put in, which stands as an empty pointer.
-  auto const direct = clip(5);
-  track->directMediaMap()[10] = direct;
-  track->directMediaMap().erase(30);
-  track->directMediaMap()[60] = FakeClip::create(project, Range<OrvTime>(0, 5));
-  EXPECT_EQ(audioListingOf(*track), (AudioListing{{10, direct.get()}, {60, nullptr}}));
-  track->directMediaMap().erase(60);
+  // Edits that move a media's start are seen at the next read; a media of no audio kind
+  // placed without the kind check stands as an empty pointer.
+  track->trimStart(replacement, 2, false);
+  track->move(kept, 20, false);
+  track->addMediaSansTypeCheck(FakeClip::create(project, Range<OrvTime>(0, 5)), 60);
+  AudioListing const expected{{12, replacement.get()}, {50, kept.get()}, {60, nullptr}};
+  EXPECT_EQ(audioListingOf(*track), expected);
+
+  // A change written through the iterators handed out for writing is undone at the next read.
+  track->audioMediaBegin()->second = nullptr;
+  EXPECT_EQ(audioListingOf(*track), expected);
 }
 
 TEST_F(AudioTrackTest, TheConstIteratorsKeepTheProjectReadable) {
@@ -276,15 +278,12 @@ TEST_F(AudioTrackTest, CutsItsMediaToARangeAsAudioMedia) {
   EXPECT_EQ(section->at(1).first, late);
   EXPECT_EQ(section->at(1).second, Range<OrvTime>(30, 5));
 
-  // A media of no audio kind put in the map directly stands as an empty pointer.
-  auto const other = FakeClip::create(project, Range<OrvTime>(0, 10));
-  ParentlessMediaEditor(other).setTrackStart(50);
-  track->directMediaMap()[50] = other;
+  // A media of no audio kind placed without the kind check stands as an empty pointer.
+  track->addMediaSansTypeCheck(FakeClip::create(project, Range<OrvTime>(0, 10)), 50);
   auto const withOther = track->subSection(Range<OrvTime>(45, 10));
   ASSERT_EQ(withOther->size(), 1u);
   EXPECT_EQ(withOther->at(0).first, nullptr);
   EXPECT_EQ(withOther->at(0).second, Range<OrvTime>(50, 5));
-  track->directMediaMap().erase(50);
 }
 
 TEST_F(AudioTrackTest, WritesItsPositionItsIdentAndItsMedia) {

@@ -1037,36 +1037,111 @@ TEST_F(TrackTest, TheMediaAtATimeFollowsEveryRouteThatChangesARange) {
   }
 }
 
-// A change made to the map directly is seen by the next lookup, and the media placed that way
-// are then followed like the others; the media taken out that way are no longer followed, also
-// once the track is gone (the address sanitizer reports a change told to a freed track).
-TEST_F(TrackTest, TheMediaAtATimeSeesADirectChangeOfTheMap) {
-  auto const kept = placed(track, 0, 10);
-  // Put in directly too, so that it has no parent track and may be edited once taken out.
-  auto const taken = clip(10);
-  ParentlessMediaEditor(taken).setTrackStart(20);
-  track->directMediaMap()[20] = taken;
-  auto const direct = clip(10);
-  ParentlessMediaEditor(direct).setTrackStart(40);
-  {
-    Track::DirectMediaMap medias = track->directMediaMap();
-    medias.erase(20);
-    // Read while the map is open: the lookups see it as it is.
-    EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(25)), MediaPair(nullptr, nullptr));
-    medias[40] = direct;
+// A track of thousands of media edited at its front, in its middle and at its end, each edit
+// moving media among many others: after each, the walk, the media at a time, the neighbours
+// and the span agree with the ranges the media have.
+TEST_F(TrackTest, EditsAnywhereOnALongTrackKeepEveryLookupInStep) {
+  constexpr OrvTime kMedia = 5000;
+  constexpr OrvTime kSpacing = 20;
+  std::vector<std::shared_ptr<FakeClip>> medias;
+  std::map<OrvTime, Media const*> held;
+  for (OrvTime i = 0; i < kMedia; ++i) {
+    medias.push_back(placed(track, i * kSpacing, 10));
+    held.emplace(i * kSpacing, medias.back().get());
   }
-  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)),
-            MediaPair(direct.get(), direct.get()));
-  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(5)), MediaPair(kept.get(), kept.get()));
+  // Takes `media` out of `held` and puts it back under its range's start.
+  auto const follow = [&held](Media const& media, OrvTime oldStart) {
+    held.erase(oldStart);
+    held.emplace(media.trackRange().start, &media);
+  };
+  auto const check = [&] {
+    std::vector<Entry> wanted;
+    for (auto const& [start, media] : held) {
+      wanted.emplace_back(start, media, media->trackRange());
+    }
+    ASSERT_EQ(layoutOf(*track), wanted);
+    int wrong = 0;
+    Media const* before = nullptr;
+    for (auto const& [start, media] : held) {
+      Range<OrvTime> const range = media->trackRange();
+      Media const* const touching =
+          before != nullptr && before->trackRange().end() == start ? before : nullptr;
+      std::shared_ptr<Media const> const shared = track->mediaAtTime(range.start + 1).first;
+      wrong += addressesOf(std::as_const(*track).mediaAtTime(start)) != MediaPair(touching, media);
+      wrong += addressesOf(std::as_const(*track).mediaAtTime(range.end() - 1)) !=
+               MediaPair(media, media);
+      wrong += Track::leftOfMedia(shared).get() != touching;
+      wrong += touching != nullptr && Track::rightOfMedia(touching->shared_from_this()) != shared;
+      wrong +=
+          std::as_const(*track).intersectionAtRange(Range<OrvTime>(range.end() - 1, 1)) != true;
+      before = media;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(track->startTime(), held.begin()->first);
+    EXPECT_EQ(track->endTime(), held.rbegin()->second->trackRange().end());
+    EXPECT_EQ(track->numMedias(), static_cast<int>(held.size()));
+  };
+  check();
 
-  ParentlessMediaEditor(direct).trimEnd(5);
-  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)), MediaPair(direct.get(), nullptr));
-  ParentlessMediaEditor(taken).move(24);
-  EXPECT_EQ(addressesOf(std::as_const(*track).mediaAtTime(45)), MediaPair(direct.get(), nullptr));
-
-  track.reset();
-  ParentlessMediaEditor(taken).move(1);
-  EXPECT_EQ(taken->trackRange(), Range<OrvTime>(45, 10));
+  struct Step {
+    char const* what;
+    std::function<void()> edit;
+  };
+  OrvTime const end = kMedia * kSpacing;
+  std::vector<Step> const steps = {
+      {"the first media moved past the last",
+       [&] {
+         track->move(medias.front(), end, false);
+         follow(*medias.front(), 0);
+       }},
+      {"the last media moved before the first",
+       [&] {
+         track->move(medias.back(), -end, false);
+         follow(*medias.back(), end - kSpacing);
+       }},
+      {"a media of the middle moved into the gap of a media near the front",
+       [&] {
+         std::shared_ptr<FakeClip> const& middle = medias[kMedia / 2];
+         OrvTime const start = middle->trackRange().start;
+         track->move(middle, 3 * kSpacing + 10 - start, false);
+         follow(*middle, start);
+       }},
+      {"a third of the media taken off, from the front",
+       [&] {
+         for (std::size_t i = 1; i < medias.size(); i += 3) {
+           held.erase(medias[i]->trackRange().start);
+           track->removeMedia(medias[i], false);
+         }
+       }},
+      {"media placed in every gap",
+       [&] {
+         for (OrvTime start = 10; start < end; start += kSpacing * 7) {
+           if (track->intersectionAtRange(Range<OrvTime>(start, 10)) || held.contains(start)) {
+             continue;
+           }
+           held.emplace(start, placed(track, start, 10).get());
+         }
+       }},
+      {"media stretched and trimmed at their ends, then at their starts",
+       [&] {
+         for (std::size_t i = 2; i < medias.size(); i += 97) {
+           if (medias[i]->parentTrack().lock() != track ||
+               track->intersectionAtRange(Range<OrvTime>(medias[i]->trackRange().end(), 5))) {
+             continue;
+           }
+           OrvTime const start = medias[i]->trackRange().start;
+           track->trimEnd(medias[i], -5, false);
+           track->stretch(medias[i], SafeRational(1, 3), false);
+           track->trimStart(medias[i], 2, false);
+           follow(*medias[i], start);
+         }
+       }},
+  };
+  for (Step const& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    check();
+  }
 }
 
 TEST_F(TrackTest, ACopyOfTheTrackOrOfItsMapKeepsItsNodesApartFromTheTrack) {
@@ -1075,14 +1150,9 @@ TEST_F(TrackTest, ACopyOfTheTrackOrOfItsMapKeepsItsNodesApartFromTheTrack) {
   std::shared_ptr<Track> const copy = sharedClone<Track>(*track);
   std::shared_ptr<Media> const secondCopy = copy->mediaMap().at(20);
   Track::MediaMap held = track->mediaMap();
-  detail::NodePool const* const storage = track->mediaMap().get_allocator().pool();
-  ASSERT_NE(storage, nullptr);
-  EXPECT_NE(copy->mediaMap().get_allocator().pool(), storage);
-  EXPECT_NE(copy->mediaMap().get_allocator().pool(), nullptr);
-  EXPECT_EQ(held.get_allocator().pool(), nullptr);
 
-  // The track and its node storage go; the copy and the map held still change (the address
-  // sanitizer reports a node of the freed storage).
+  // The track and its nodes go; the copy and the map held still change (the address sanitizer
+  // reports a node of the freed track).
   track.reset();
   auto const later = placed(copy, 40, 10);
   copy->removeMedia(std::shared_ptr<Media>(copy->mediaMap().at(0)), false);

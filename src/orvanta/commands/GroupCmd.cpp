@@ -42,10 +42,16 @@ GroupCmd::~GroupCmd() = default;
 
 void GroupCmd::addMedia(std::shared_ptr<Media const> media) {
   detail::requireMedia(media.get());
-  if (std::find(media_.begin(), media_.end(), media) != media_.end()) {
+  if (added_.contains(media.get())) {
     throw std::runtime_error("adding the same media twice");
   }
-  media_.push_back(std::move(media));
+  media_.push_back(media);
+  try {
+    added_.insert(media.get());
+  } catch (...) {
+    media_.pop_back();
+    throw;
+  }
 }
 
 GroupCmd* GroupCmd::clone() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "orvanta/foundation/Export.h"
@@ -77,6 +78,8 @@ class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand> {
 
  private:
   std::vector<std::shared_ptr<Media const>> media_;
+  // The media of `media_`, by address: a media added twice is found in constant time.
+  std::unordered_set<Media const*> added_;
   std::shared_ptr<Mixer const> mixer_;
   std::shared_ptr<Group> group_;
 };

@@ -1,7 +1,6 @@
 #include "orvanta/media/Media.h"
 
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/media/detail/TrackRangeWatcher.h"
 
 namespace Orvanta {
 
@@ -25,11 +24,7 @@ bool Media::holdsMedia() const {
 }
 
 void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
-  Range<OrvTime> const previous = trackRange_;
   trackRange_ = range;
-  if (rangeWatcher_ != nullptr && previous != range) {
-    rangeWatcher_->trackRangeChanged(*this, previous);
-  }
 }
 
 std::optional<Range<OrvTime>> Media::effectParameterSpan(

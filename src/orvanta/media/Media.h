@@ -31,10 +31,6 @@ class Track;
 template <typename T>
 class Parameter;
 
-namespace detail {
-class TrackRangeWatcher;
-}  // namespace detail
-
 // Everything that can be placed on a track: video files, screen recordings, stills, text
 // boxes, transitions, audio files, captions, callouts, groups and unified audio-and-video
 // media. The interface fixes how tracks, commands, the project and the host see a media:
@@ -197,7 +193,7 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual std::shared_ptr<MediaState> defaultState() const = 0;
 
  protected:
-  // Copies the track range with the rest; the copy has no watcher and is a half of no media.
+  // Copies the track range with the rest; the copy is a half of no media.
   Media(Media const& other);
 
   // ---- Changes of the media's place and timing. Only the track that holds the media makes
@@ -219,9 +215,8 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual double stretch(double scalar) = 0;
   virtual SafeRational rationalStretch(SafeRational scalar) = 0;
 
-  // Sets the start and duration on the track, then tells the watcher when the range changed.
-  // The one way an implementation (`MediaImpl`, or a kind deriving from this interface
-  // directly) changes the range.
+  // Sets the start and duration on the track: the one way an implementation (`MediaImpl`, or a
+  // kind deriving from this interface directly) changes the range.
   void setStoredTrackRange(Range<OrvTime> const& range) noexcept;
 
  private:
@@ -230,10 +225,6 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   friend class Track;
   friend class UnifiedMedia;
 
-  // The watcher told of every change of the track range (`setStoredTrackRange`), or null: the
-  // track that holds the media sets it and clears it. Not copied with the media.
-  void setTrackRangeWatcher(detail::TrackRangeWatcher* watcher) { rangeWatcher_ = watcher; }
-  detail::TrackRangeWatcher* trackRangeWatcher() const { return rangeWatcher_; }
   // The unified media that holds this media as a half sets itself, and clears it when it lets
   // the half go.
   void setEnclosingMedia(Media const* enclosing) { enclosing_ = enclosing; }
@@ -241,7 +232,6 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // Kept here so that a track reads it straight through the media pointer it holds, without a
   // virtual call.
   Range<OrvTime> trackRange_;
-  detail::TrackRangeWatcher* rangeWatcher_ = nullptr;
   Media const* enclosing_ = nullptr;
 };
 

@@ -135,12 +135,15 @@ void removeFilteredMedia(Timeline& timeline, ProjectAsset::MediaFilter const& fi
   }
   for (auto track = mixer->trackBegin(), last = mixer->trackEnd(); track != last; ++track) {
     std::shared_ptr<Track> const each = *track;
-    for (auto entry = each->mediaBegin(); entry != each->mediaEnd();) {
-      // Step past the media before it may leave the map.
-      std::shared_ptr<Media> const media = (entry++)->second;
-      if (filter(media)) {
-        each->removeMedia(media, false);
+    // Listed first: a removal invalidates every position in the track's media.
+    std::vector<std::shared_ptr<Media>> filtered;
+    for (auto entry = each->mediaBegin(), end = each->mediaEnd(); entry != end; ++entry) {
+      if (filter(entry->second)) {
+        filtered.push_back(entry->second);
       }
+    }
+    for (std::shared_ptr<Media> const& media : filtered) {
+      each->removeMedia(media, false);
     }
   }
 }

@@ -17,11 +17,11 @@ AbstractVisualTrack::~AbstractVisualTrack() = default;
 
 AbstractVisualTrack::VisualMediaMap const& AbstractVisualTrack::visualMediaMap() const {
   ProjectReadLock lock(projectMutex());
-  return visualMedia_.view(mediaMap());
+  return visualMedia_.view(mediaMap(), mediaChanges());
 }
 
 AbstractVisualTrack::VisualMediaMap& AbstractVisualTrack::visualMediaMap() {
-  return visualMedia_.view(mediaMap());
+  return visualMedia_.view(mediaMap(), mediaChanges());
 }
 
 AbstractVisualTrack::VisualMediaMap::iterator AbstractVisualTrack::visualMediaBegin() {

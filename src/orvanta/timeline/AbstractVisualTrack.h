@@ -49,10 +49,10 @@ class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl 
 
   ~AbstractVisualTrack() override;
 
-  // The track's media as visual media (an empty pointer for a media of another kind put in the
-  // map directly), by start time, brought in line with the media map first. The const form
-  // reads under the project's read lock; the reference stays good while the caller holds the
-  // project's lock and the track does not change.
+  // The track's media as visual media (an empty pointer for a media of another kind, placed
+  // without the kind check), by start time, brought in line with the track's media first. The
+  // const form reads under the project's read lock; the reference stays good while the caller
+  // holds the project's lock and the track does not change.
   VisualMediaMap const& visualMediaMap() const;
   VisualMediaMap& visualMediaMap();
 

@@ -88,21 +88,23 @@ void AudioTrack::addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime) 
 }
 
 AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaBegin() {
-  return audioMedia_.view(mediaMap()).begin();
+  return audioMedia_.view(mediaMap(), mediaChanges()).begin();
 }
 
 AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaEnd() {
-  return audioMedia_.view(mediaMap()).end();
+  return audioMedia_.view(mediaMap(), mediaChanges()).end();
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaBegin() const {
   ProjectReadLock lock(projectMutex());
-  return ConstAudioMediaIterator(audioMedia_.view(mediaMap()).cbegin(), projectMutex());
+  return ConstAudioMediaIterator(audioMedia_.view(mediaMap(), mediaChanges()).cbegin(),
+                                 projectMutex());
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaEnd() const {
   ProjectReadLock lock(projectMutex());
-  return ConstAudioMediaIterator(audioMedia_.view(mediaMap()).cend(), projectMutex());
+  return ConstAudioMediaIterator(audioMedia_.view(mediaMap(), mediaChanges()).cend(),
+                                 projectMutex());
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaBegin() const {

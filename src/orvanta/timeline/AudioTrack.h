@@ -114,8 +114,8 @@ class ORVANTA_EXPORT AudioTrack : public Track {
   void addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTime startTime);
 
   // The typed view from its first entry, and its end: the track's media as audio media (an
-  // empty pointer for a media of another kind put in the map directly), by start time. The
-  // mutable iterators take no lock, for code under the project's write lock; the const ones
+  // empty pointer for a media of another kind, placed without the kind check), by start time.
+  // The mutable iterators take no lock, for code under the project's write lock; the const ones
   // keep the project read-locked.
   AudioMediaMap::iterator audioMediaBegin();
   AudioMediaMap::iterator audioMediaEnd();

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/LinkException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
@@ -32,110 +33,31 @@ namespace Orvanta {
 
 namespace {
 
-using detail::MediaIndex;
-using Position = MediaIndex::Position;
-
-// Calls `visit` with each media of `medias` that collides with `range` (their intersection is
-// longer than 0) and, with `atStart`, with the media stored at the range's start, in start
-// order, until `visit` answers false.
-//
-// Media of positive duration never overlap, so of the media that start before the range only
-// the last one of positive duration can reach into it; media of duration 0 may lie inside
-// another media, so the walk steps back over them to that one.
+// Calls `visit` with each media of `medias` that collides with `range` and, with `atStart`, with
+// the media stored at the range's start, in start order, until `visit` answers false.
 template <typename Visit>
-void visitColliding(MediaIndex const& medias, Range<OrvTime> const& range, bool atStart,
+void visitColliding(Track::MediaMap const& medias, Range<OrvTime> const& range, bool atStart,
                     Visit visit) {
-  OrvTime const end = std::max(range.start, range.end());
-  Position candidate = medias.upperBound(range.start);
-  if (candidate != 0) {
-    --candidate;
-    while (candidate != 0 && medias.range(candidate).duration <= 0) {
-      --candidate;
-    }
-  }
-  for (Position const last = medias.upperBound(end); candidate < last; ++candidate) {
-    bool const collides = (atStart && medias.start(candidate) == range.start) ||
-                          medias.range(candidate).intersects(range);
-    if (collides && !visit(medias.media(candidate))) {
+  for (auto entry = medias.firstColliding(range, atStart), end = medias.end(); entry != end;
+       entry = medias.nextColliding(entry, range, atStart)) {
+    if (!visit(entry->second)) {
       return;
     }
   }
 }
 
-// `position`, or, when the media there has no duration and starts before `t`, the nearest media
-// before it that is not such a media. A media of duration 0 may lie inside a longer one; it
-// neither holds nor ends at a later time, the longer one may.
-Position skipEmptyBefore(MediaIndex const& medias, Position position, OrvTime t) {
-  while (position != 0 && medias.start(position) < t && medias.range(position).duration <= 0) {
-    --position;
-  }
-  return position;
-}
-
-// `position`, or, when the media there has no duration and starts before `t`, the nearest media
-// after it that is not such a media (or the end).
-Position skipEmptyAfter(MediaIndex const& medias, Position position, OrvTime t) {
-  while (position != medias.size() && medias.start(position) < t &&
-         medias.range(position).duration <= 0) {
-    ++position;
-  }
-  return position;
-}
-
-// The positions in `medias` at `t` as `Track::mediaAtTime` answers them; `size()` for none.
-std::pair<Position, Position> entriesAtTime(MediaIndex const& medias, OrvTime t) {
-  Position const none = medias.size();
-  if (medias.empty()) {
-    return {none, none};
-  }
-  Position media = medias.upperBound(t);
-  if (media != 0) {
-    media = skipEmptyBefore(medias, media - 1, t);
-  }
-  Range<OrvTime> const& range = medias.range(media);
-  switch (range.positionOf(t)) {
-    case RangePosition::Inside:
-      return {media, media};
-    case RangePosition::AtStart:
-      if (media != 0) {
-        Position const previous = skipEmptyBefore(medias, media - 1, t);
-        if (medias.range(previous).end() == t) {
-          return {previous, media};
-        }
-      }
-      return {none, media};
-    case RangePosition::AtEnd: {
-      Position const next = media + 1;
-      if (next != none && medias.start(next) == t) {
-        return {media, next};
-      }
-      return {media, none};
-    }
-    case RangePosition::Outside:
-      break;
-  }
-  return {none, none};
-}
-
-// `Track::mediaAtTime` as pointers of type P, each made once from the indexed pointer.
+// `Track::mediaAtTime` as pointers of type P.
 template <typename P>
-Pair<P> mediaPairAt(MediaIndex const& medias, OrvTime t) {
-  auto const [first, second] = entriesAtTime(medias, t);
-  Position const none = medias.size();
-  return {first == none ? P() : P(medias.media(first)),
-          second == none ? P() : P(medias.media(second))};
-}
-
-// An empty map with node storage of its own.
-Track::MediaMap emptyMediaMap() {
-  return Track::MediaMap(Track::MediaMap::allocator_type(std::make_shared<detail::NodePool>()));
+Pair<P> mediaPairAt(Track::MediaMap const& medias, OrvTime t) {
+  auto const [first, second] = medias.atTime(t);
+  auto const end = medias.end();
+  return {first == end ? P() : P(first->second), second == end ? P() : P(second->second)};
 }
 
 }  // namespace
 
 Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
     : SubTimeline(projectMutex),
-      mediaMap_(emptyMediaMap()),
       ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {}
 
 Track::Track(Track const& other)
@@ -145,20 +67,18 @@ Track::Track(Track const& other)
       std::enable_shared_from_this<Track>(other),
       EffectTimeConverter(other),
       ObservableForwarding(other),
-      mediaMap_(emptyMediaMap()),
       ident_(other.ident_->clone()),
       metaData_(cloneMetaData(other.currentMetaData())) {}
 
 Track::~Track() {
   // Raw members only: a destructor never locks.
-  for (auto const& entry : mediaMap_) {
+  for (auto const& entry : medias_) {
     entry.second->setTimeConverterParent(nullptr);
-    entry.second->setTrackRangeWatcher(nullptr);
   }
 }
 
 void Track::setupSharedClone(std::shared_ptr<Track> const& clone) const {
-  for (auto const& entry : mediaMap_) {
+  for (auto const& entry : medias_) {
     std::shared_ptr<Media> const copy = sharedClone<Media>(*entry.second);
     clone->addMedia(copy, copy->trackRange().start);
   }
@@ -168,26 +88,28 @@ void Track::setupSharedClone(std::shared_ptr<Track> const& clone) const {
 
 void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime) {
   std::shared_ptr<Track> const self = shared_from_this();
-  Range<OrvTime> range = media->trackRange();
-  range.start = startTime;
-  MediaList colliding = placementCollisions(range, nullptr);
-  if (!colliding.empty()) {
-    throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
-                             startTime);
+  Range<OrvTime> const range(startTime, media->trackRange().duration);
+  // The store refuses what collides, with nothing changed; the refusal lists what it met.
+  auto const [entry, placed] = medias_.insert(range, media);
+  if (!placed) {
+    throw CollisionException(std::make_shared<MediaList const>(placementCollisions(range, nullptr)),
+                             media, startTime);
   }
-  if (media->enclosingMedia() != nullptr) {
-    throw OrvantaException("a half of a unified media cannot lie on a track");
+  try {
+    if (media->enclosingMedia() != nullptr) {
+      throw OrvantaException("a half of a unified media cannot lie on a track");
+    }
+    ParentlessMediaEditor(media).checkParentless();
+    if (detail::anyGroupWithin(
+            *media, [&self](Group const& inside) { return inside.mixer()->hasTrack(self); })) {
+      throw OrvantaException("a group cannot contain itself");
+    }
+  } catch (...) {
+    medias_.erase(entry);
+    throw;
   }
-  ParentlessMediaEditor editor(media);
-  if (detail::anyGroupWithin(
-          *media, [&self](Group const& inside) { return inside.mixer()->hasTrack(self); })) {
-    throw OrvantaException("a group cannot contain itself");
-  }
-  index_.reserveOneMore();
-  mediaMap_.emplace(startTime, media);
-  index_.insert(media, Range<OrvTime>(startTime, range.duration));
-  editor.setTrackStart(startTime);
-  media->setTrackRangeWatcher(&index_);
+  ++changes_;
+  ParentlessMediaEditor(media).setTrackStart(startTime);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
   addObservers_.forEach([&](TrackAddObserver& observer) { observer.onTrackAddMedia(self, media); });
@@ -196,8 +118,8 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
 
 void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) {
   std::shared_ptr<Track> const self = shared_from_this();
-  auto const entry = mediaMap_.find(media->trackRange().start);
-  if (entry == mediaMap_.end() || entry->second != media) {
+  auto const entry = medias_.find(media->trackRange().start);
+  if (entry == medias_.end() || entry->second != media) {
     throw ValueException<std::shared_ptr<Media>>("can't find media to remove", media);
   }
   if (removeLinked &&
@@ -205,9 +127,8 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
                   [](std::weak_ptr<Media> const& link) { return link.expired(); })) {
     throw OrvantaException("dead link when removing a media from a track");
   }
-  mediaMap_.erase(entry);
-  index_.erase(*media);
-  media->setTrackRangeWatcher(nullptr);
+  medias_.erase(entry);
+  ++changes_;
   if (removeLinked) {
     for (std::size_t i = 0; std::weak_ptr<Media> const* const link = linkAt(*media, i); ++i) {
       std::shared_ptr<Media> const linked = link->lock();
@@ -228,7 +149,7 @@ std::shared_ptr<Track::MediaList> Track::mediasIntersectingRange(Range<OrvTime> 
                                                                  MediaSet const& ignored) const {
   ProjectReadLock lock(projectMutex());
   auto colliding = std::make_shared<MediaList>();
-  visitColliding(index(), range, false, [&](std::shared_ptr<Media> const& media) {
+  visitColliding(medias_, range, false, [&](std::shared_ptr<Media> const& media) {
     if (!ignored.contains(media)) {
       colliding->push_back(media);
     }
@@ -265,7 +186,7 @@ std::shared_ptr<Track::MutableMediaList> Track::mediasIntersectingRange(
 bool Track::intersectionAtRange(Range<OrvTime> const& range) const {
   ProjectReadLock lock(projectMutex());
   bool found = false;
-  visitColliding(index(), range, false, [&](std::shared_ptr<Media> const& /*media*/) {
+  visitColliding(medias_, range, false, [&](std::shared_ptr<Media> const& /*media*/) {
     found = true;
     return false;
   });
@@ -281,12 +202,12 @@ bool Track::hasMedia(std::shared_ptr<Media const> const& media) const {
 
 Pair<std::shared_ptr<Media const>> Track::mediaAtTime(OrvTime t) const {
   ProjectReadLock lock(projectMutex());
-  return mediaPairAt<std::shared_ptr<Media const>>(index(), t);
+  return mediaPairAt<std::shared_ptr<Media const>>(medias_, t);
 }
 
 Pair<std::shared_ptr<Media>> Track::mediaAtTime(OrvTime t) {
   ProjectReadLock lock(projectMutex());
-  return mediaPairAt<std::shared_ptr<Media>>(index(), t);
+  return mediaPairAt<std::shared_ptr<Media>>(medias_, t);
 }
 
 std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> const& media) {
@@ -295,14 +216,9 @@ std::shared_ptr<Media const> Track::leftOfMedia(std::shared_ptr<Media const> con
     return nullptr;
   }
   ProjectReadLock lock(track->projectMutex());
-  MediaIndex const& medias = track->index();
-  OrvTime const start = media->trackRange().start;
-  Position const position = medias.lowerBound(start);
-  if (position == 0) {
-    return nullptr;
-  }
-  Position const previous = skipEmptyBefore(medias, position - 1, start);
-  return medias.range(previous).end() == start ? medias.media(previous) : nullptr;
+  MediaMap const& medias = track->medias_;
+  auto const left = medias.endingAt(media->trackRange().start);
+  return left == medias.end() ? nullptr : left->second;
 }
 
 std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> const& media) {
@@ -311,10 +227,14 @@ std::shared_ptr<Media const> Track::rightOfMedia(std::shared_ptr<Media const> co
     return nullptr;
   }
   ProjectReadLock lock(track->projectMutex());
-  MediaIndex const& medias = track->index();
+  MediaMap const& medias = track->medias_;
   Range<OrvTime> const range = media->trackRange();
-  Position const next = skipEmptyAfter(medias, medias.upperBound(range.start), range.end());
-  return next != medias.size() && medias.start(next) == range.end() ? medias.media(next) : nullptr;
+  // A media of duration 0 ends where it starts: what starts there is after it, not touching it.
+  if (range.duration <= 0) {
+    return nullptr;
+  }
+  auto const right = medias.find(range.end());
+  return right == medias.end() ? nullptr : right->second;
 }
 
 std::shared_ptr<Transition const> Track::leftTransition(std::shared_ptr<Media const> const& media) {
@@ -327,61 +247,61 @@ std::shared_ptr<Transition const> Track::rightTransition(
 }
 
 Track::MediaMap::const_iterator Track::mediaBegin() {
-  return mediaMap_.cbegin();
+  return medias_.cbegin();
 }
 
 Track::MediaMap::const_iterator Track::mediaEnd() {
-  return mediaMap_.cend();
+  return medias_.cend();
 }
 
 Track::MediaMap::const_reverse_iterator Track::mediaRBegin() {
-  return mediaMap_.crbegin();
+  return medias_.crbegin();
 }
 
 Track::MediaMap::const_reverse_iterator Track::mediaREnd() {
-  return mediaMap_.crend();
+  return medias_.crend();
 }
 
 Track::ConstMediaIterator Track::mediaBegin() const {
   ProjectReadLock lock(projectMutex());
-  return ConstMediaIterator(mediaMap_.cbegin(), projectMutex());
+  return ConstMediaIterator(medias_.cbegin(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::mediaEnd() const {
   ProjectReadLock lock(projectMutex());
-  return ConstMediaIterator(mediaMap_.cend(), projectMutex());
+  return ConstMediaIterator(medias_.cend(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaRBegin() const {
   ProjectReadLock lock(projectMutex());
-  return ConstMediaRIterator(mediaMap_.crbegin(), projectMutex());
+  return ConstMediaRIterator(medias_.crbegin(), projectMutex());
 }
 
 Track::ConstMediaRIterator Track::mediaREnd() const {
   ProjectReadLock lock(projectMutex());
-  return ConstMediaRIterator(mediaMap_.crend(), projectMutex());
+  return ConstMediaRIterator(medias_.crend(), projectMutex());
 }
 
 Track::ConstMediaIterator Track::lower_bound(OrvTime t) const {
   ProjectReadLock lock(projectMutex());
-  return ConstMediaIterator(mediaMap_.lower_bound(t), projectMutex());
+  return ConstMediaIterator(medias_.lower_bound(t), projectMutex());
 }
 
 Track::ConstMediaIterator Track::upper_bound(OrvTime t) const {
   ProjectReadLock lock(projectMutex());
-  return ConstMediaIterator(mediaMap_.upper_bound(t), projectMutex());
+  return ConstMediaIterator(medias_.upper_bound(t), projectMutex());
 }
 
 int Track::numMedias() const {
   ProjectReadLock lock(projectMutex());
-  return static_cast<int>(mediaMap_.size());
+  return static_cast<int>(medias_.size());
 }
 
 std::shared_ptr<Track::MediaList> Track::allMedias() const {
   ProjectReadLock lock(projectMutex());
   auto medias = std::make_shared<MediaList>();
-  medias->reserve(mediaMap_.size());
-  for (auto const& entry : mediaMap_) {
+  medias->reserve(medias_.size());
+  for (auto const& entry : medias_) {
     medias->push_back(entry.second);
   }
   return medias;
@@ -389,7 +309,7 @@ std::shared_ptr<Track::MediaList> Track::allMedias() const {
 
 bool Track::hasInstanceOf(std::shared_ptr<Source const> const& source) const {
   ProjectReadLock lock(projectMutex());
-  return std::any_of(mediaMap_.begin(), mediaMap_.end(),
+  return std::any_of(medias_.begin(), medias_.end(),
                      [&](auto const& entry) { return entry.second->isInstanceOf(source); });
 }
 
@@ -397,7 +317,7 @@ std::shared_ptr<Track::MediaList> Track::instancesOf(
     std::shared_ptr<Source const> const& source) const {
   ProjectReadLock lock(projectMutex());
   auto instances = std::make_shared<MediaList>();
-  for (auto const& entry : mediaMap_) {
+  for (auto const& entry : medias_) {
     if (entry.second->isInstanceOf(source)) {
       instances->push_back(entry.second);
     }
@@ -498,34 +418,7 @@ void Track::clipEdgeModifications(Range<OrvTime> const& range, Media const& copi
 }
 
 Track::MediaMap const& Track::mediaMap() const {
-  return mediaMap_;
-}
-
-Track::DirectMediaMap Track::directMediaMap() {
-  return DirectMediaMap(mediaMap_, index_);
-}
-
-Track::DirectMediaMap::DirectMediaMap(MediaMap& medias, detail::MediaIndex& index)
-    : medias_(medias), index_(index) {
-  held_.reserve(medias_.size());
-  for (auto const& entry : medias_) {
-    held_.push_back(entry.second);
-  }
-  index_.beginDirectChange();
-}
-
-Track::DirectMediaMap::~DirectMediaMap() {
-  for (std::shared_ptr<Media> const& media : held_) {
-    if (media != nullptr && media->trackRangeWatcher() == &index_) {
-      media->setTrackRangeWatcher(nullptr);
-    }
-  }
-  for (auto const& entry : medias_) {
-    if (entry.second != nullptr) {
-      entry.second->setTrackRangeWatcher(&index_);
-    }
-  }
-  index_.endDirectChange();
+  return medias_;
 }
 
 // ---- Editing
@@ -572,15 +465,15 @@ void Track::restoreMediaState(std::shared_ptr<Media> const& media,
   }
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).restoreState(state);
-  rekeyMedia(oldStart, media->trackRange().start);
+  followEdit(oldStart, *media);
 }
 
 std::shared_ptr<Media> Track::findMedia(std::shared_ptr<Media const> const& media) const {
   if (media == nullptr) {
     return nullptr;
   }
-  auto const entry = mediaMap_.find(media->trackRange().start);
-  if (entry == mediaMap_.end() || entry->second != media) {
+  auto const entry = medias_.find(media->trackRange().start);
+  if (entry == medias_.end() || entry->second != media) {
     return nullptr;
   }
   return entry->second;
@@ -593,7 +486,7 @@ Track::MediaList Track::placementCollisions(Range<OrvTime> const& range,
   }
   ProjectReadLock lock(projectMutex());
   MediaList colliding;
-  visitColliding(index(), range, true, [&](std::shared_ptr<Media> const& media) {
+  visitColliding(medias_, range, true, [&](std::shared_ptr<Media> const& media) {
     if (media.get() != ignored) {
       colliding.push_back(media);
     }
@@ -649,21 +542,12 @@ std::pair<std::shared_ptr<Media>, std::shared_ptr<Track>> Track::linkedMediaAndT
   return {std::move(linked), std::move(track)};
 }
 
-void Track::rekeyMedia(OrvTime oldStart, OrvTime newStart) {
-  if (oldStart == newStart) {
-    return;
+void Track::followEdit(OrvTime oldStart, Media const& media) {
+  auto const [entry, moved] = medias_.reposition(medias_.find(oldStart), media.storedTrackRange());
+  if (!moved) {
+    throw OrvantaFatalException("a media's edit gave it a track range its track refuses");
   }
-  auto const entry = mediaMap_.find(oldStart);
-  std::shared_ptr<Media> media = std::move(entry->second);
-  // The erased node goes back to the map's pool, and the new one is taken from there: nothing
-  // is allocated between the two, so the media cannot be lost.
-  mediaMap_.erase(entry);
-  mediaMap_.emplace(newStart, std::move(media));
-}
-
-detail::MediaIndex const& Track::index() const {
-  index_.refresh(mediaMap_);
-  return index_;
+  ++changes_;
 }
 
 std::weak_ptr<Media> const* Track::linkAt(Media& media, std::size_t position) {
@@ -691,7 +575,7 @@ void Track::editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEd
 void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).move(offset);
-  rekeyMedia(oldStart, media->trackRange().start);
+  followEdit(oldStart, *media);
   editLinked(*media, alsoLinked, false,
              [offset](Track& track, std::shared_ptr<Media> const& linked) {
                track.applyMove(linked, offset, false);
@@ -701,7 +585,7 @@ void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool 
 void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).trimStart(offset);
-  rekeyMedia(oldStart, media->trackRange().start);
+  followEdit(oldStart, *media);
   editLinked(*media, alsoLinked, false,
              [offset](Track& track, std::shared_ptr<Media> const& linked) {
                track.applyTrimStart(linked, offset, false);
@@ -710,6 +594,7 @@ void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, 
 
 void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
   ParentedMediaEditor(media).trimEnd(offset);
+  followEdit(media->trackRange().start, *media);
   editLinked(*media, alsoLinked, false,
              [offset](Track& track, std::shared_ptr<Media> const& linked) {
                track.applyTrimEnd(linked, offset, false);
@@ -719,6 +604,7 @@ void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bo
 SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational factor,
                                          bool alsoLinked) {
   SafeRational const scalar = ParentedMediaEditor(media).rationalStretch(factor);
+  followEdit(media->trackRange().start, *media);
   editLinked(*media, alsoLinked, true,
              [&factor](Track& track, std::shared_ptr<Media> const& linked) {
                track.applyRationalStretch(linked, factor, false);
@@ -728,6 +614,7 @@ SafeRational Track::applyRationalStretch(std::shared_ptr<Media> const& media, Sa
 
 double Track::applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked) {
   double const scalar = ParentedMediaEditor(media).stretch(factor);
+  followEdit(media->trackRange().start, *media);
   editLinked(*media, alsoLinked, true,
              [factor](Track& track, std::shared_ptr<Media> const& linked) {
                track.applyStretch(linked, factor, false);
@@ -842,14 +729,12 @@ int Track::numParameters() const {
 
 OrvTime Track::startTime() const {
   ProjectReadLock lock(projectMutex());
-  MediaIndex const& medias = index();
-  return medias.empty() ? 0 : medias.range(0).start;
+  return medias_.empty() ? 0 : medias_.begin()->first;
 }
 
 OrvTime Track::endTime() const {
   ProjectReadLock lock(projectMutex());
-  MediaIndex const& medias = index();
-  return medias.empty() ? 0 : medias.range(medias.size() - 1).end();
+  return medias_.empty() ? 0 : std::prev(medias_.end()).rangeEnd();
 }
 
 OrvTime Track::duration() const {
@@ -890,7 +775,7 @@ void Track::xmlBody(XMLOptions& options, int indentation) const {
   contentXML(options, indentation);
   std::string const indent = genIndent(indentation);
   options.write(indent, "<Medias>\n");
-  for (auto const& entry : mediaMap_) {
+  for (auto const& entry : medias_) {
     entry.second->toXML(options, indentation + 1, std::string());
   }
   options.write(indent, "</Medias>\n");

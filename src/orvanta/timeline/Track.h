@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,7 +17,6 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/foundation/detail/NodePool.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/ConstRIterator.h"
@@ -25,8 +25,8 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/timeline/Pair.h"
+#include "orvanta/timeline/TrackMediaTree.h"
 #include "orvanta/timeline/TrackSubSection.h"
-#include "orvanta/timeline/detail/MediaIndex.h"
 
 namespace Orvanta {
 
@@ -53,13 +53,14 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectRea
 
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
-// A track owns its media in a map keyed by each media's track start, and keeps beside it a flat
-// index of their track ranges in start order, which answers the lookups. A media it holds
-// changes its range only through the track (its timing edits are reached only through the
-// track's edits below and, for a media on no track, `ParentlessMediaEditor`); the track watches
-// the range of each media it holds, so the index follows each of those changes as the media
-// makes it. Invariants, kept by the insertion, the removal and the edits below:
-//   - each media is stored under its own track start, at most one media per start;
+// A track keeps its media in one store, a `TrackMediaTree` keyed by each media's track start
+// that also holds each media's end, and only the track changes it: a media it holds changes its
+// range only through the track (its timing edits are reached only through the track's edits
+// below, and a media on no track through `ParentlessMediaEditor`), and the track moves the
+// media's entry with each edit. So the media at a time, the neighbours, the collisions and the
+// end are found, and media placed, taken off and edited, in logarithmic time anywhere on the
+// track. Invariants, kept by the insertion, the removal and the edits below:
+//   - each media is stored under its own track range, at most one media per start;
 //   - its parent track is this track and its time-converter parent is this track;
 //   - no two media collide: track ranges are half-open, and two media collide when the
 //     intersection of their track ranges is longer than 0 (touching media never collide, a
@@ -103,12 +104,10 @@ class ORVANTA_EXPORT Track : public SubTimeline,
                              public EffectTimeConverter,
                              public ObservableForwarding {
  public:
-  // Start time to media, in ascending start order. A track's map keeps its nodes together in
-  // storage of its own, shared by whatever map the track's map is moved or swapped into; a copy
-  // of the map is an independent map on the heap.
-  using MediaMap =
-      std::map<OrvTime, std::shared_ptr<Media>, std::less<OrvTime>,
-               detail::SharedPoolAllocator<std::pair<OrvTime const, std::shared_ptr<Media>>>>;
+  // Start time to media, in ascending start order, read as a `std::map` is (`->first` the start,
+  // `->second` the media). Any change of the track's media (a placement, a removal, an edit)
+  // invalidates every iterator into it; a copy is an independent store.
+  using MediaMap = TrackMediaTree;
   using MediaList = CollisionException::MediaList;
   using MutableMediaList = std::vector<std::shared_ptr<Media>>;
   // Media compared by address: a media is in the set when the set holds that very object.
@@ -217,7 +216,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
 
   // The media in start order. The iterators of a mutable track take no lock and give the
   // entries read-only (a media changes its place only through the track); the const ones keep
-  // the project read-locked while they live.
+  // the project read-locked while they live. Any change of the track's media invalidates them
+  // all: a walk that changes the track lists what it changes first.
   MediaMap::const_iterator mediaBegin();
   MediaMap::const_iterator mediaEnd();
   MediaMap::const_reverse_iterator mediaRBegin();
@@ -261,44 +261,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // emptied (length 0, no modifications) when the cut runs through it.
   std::shared_ptr<Track> copyPortion(Range<OrvTime> const& range, CopyMap* copies) const;
 
-  // The map opened for direct change, for code under the project's write lock that places or
-  // takes media without the track's rules. While it lives, and at the next read after, the
-  // track rebuilds its index from the map, so its lookups never miss a change made through it;
-  // when it goes, the track watches the ranges of the media the map then holds, and no longer
-  // those of the media taken out. Nothing else is checked: the caller keeps the invariants.
-  class ORVANTA_EXPORT DirectMediaMap {
-   public:
-    DirectMediaMap(DirectMediaMap const&) = delete;
-    DirectMediaMap& operator=(DirectMediaMap const&) = delete;
-    ~DirectMediaMap();
-
-    MediaMap::mapped_type& operator[](OrvTime start) { return medias_[start]; }
-    MediaMap::mapped_type& at(OrvTime start) { return medias_.at(start); }
-    MediaMap::iterator find(OrvTime start) { return medias_.find(start); }
-    MediaMap::size_type erase(OrvTime start) { return medias_.erase(start); }
-    MediaMap::iterator erase(MediaMap::const_iterator position) { return medias_.erase(position); }
-    MediaMap::iterator begin() { return medias_.begin(); }
-    MediaMap::iterator end() { return medias_.end(); }
-    MediaMap::size_type size() const { return medias_.size(); }
-    bool empty() const { return medias_.empty(); }
-    MediaMap::allocator_type get_allocator() const { return medias_.get_allocator(); }
-    // The map as it is now.
-    operator MediaMap const&() const { return medias_; }  // NOLINT(google-explicit-constructor)
-
-   private:
-    friend class Track;
-    DirectMediaMap(MediaMap& medias, detail::MediaIndex& index);
-
-    MediaMap& medias_;
-    detail::MediaIndex& index_;
-    // The media the map held when opened.
-    MutableMediaList held_;
-  };
-
-  // The map itself, read-only: for the kinds and for code under the project's lock.
+  // The store itself, read-only: for the kinds and for code under the project's lock.
   MediaMap const& mediaMap() const;
-  // The map opened for direct change (above); reading needs only `mediaMap()`.
-  DirectMediaMap directMediaMap();
 
   // ---- Editing a media of the track
   //
@@ -429,6 +393,10 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   template <typename T>
   std::shared_ptr<TrackSubSection<T>> sectionOf(Range<OrvTime> const& range) const;
 
+  // How many times the track's media have changed (a media placed, taken off or edited): a
+  // view of them built when it answered n is up to date while it still answers n.
+  std::uint64_t mediaChanges() const noexcept { return changes_; }
+
  private:
   using LinkedEdit = std::function<void(Track& track, std::shared_ptr<Media> const& linked)>;
 
@@ -454,10 +422,11 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   // `range` (see `copyPortion`).
   static void clipEdgeModifications(Range<OrvTime> const& range, Media const& copied, Media& copy);
 
-  // Stores the media kept under `oldStart` under `newStart`, reusing its node.
-  void rekeyMedia(OrvTime oldStart, OrvTime newStart);
-  // The index of the media's ranges, rebuilt first when the map was changed directly.
-  detail::MediaIndex const& index() const;
+  // Gives the entry kept under `oldStart` the track range `media` has after an edit, moving it
+  // among the others when its start changed. Allocates nothing. The edit's range was checked
+  // first, so the store takes it; throws `OrvantaFatalException` when it does not, which only a
+  // media whose edit gave it another range than its preview can cause.
+  void followEdit(OrvTime oldStart, Media const& media);
   // The link at `position` of `media`'s own list, or null past its end. Links are read by
   // position from the live list, which edits of the linked media leave alone: nothing is
   // copied, so that an edit, and the undo of one, needs no memory.
@@ -474,8 +443,9 @@ class ORVANTA_EXPORT Track : public SubTimeline,
                                     bool alsoLinked);
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
 
-  MediaMap mediaMap_;
-  detail::MediaIndex index_;
+  MediaMap medias_;
+  // Counts the changes of `medias_` (see `mediaChanges`).
+  std::uint64_t changes_ = 0;
   std::shared_ptr<Attribute<std::string>> ident_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;

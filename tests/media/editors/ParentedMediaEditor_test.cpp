@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "support/FakeClip.h"
 #include "support/FakeProject.h"
@@ -24,14 +23,22 @@ using testing::FakeProject;
 static_assert(!std::is_constructible_v<ParentedMediaEditor, std::shared_ptr<Media>>);
 static_assert(!std::is_constructible_v<ParentedMediaEditor, std::shared_ptr<FakeClip>>);
 
-// A media put into a track's map directly has no parent track: the track finds it at its start,
+// A media kind that forgets the track that holds it when told.
+class ForgetfulClip : public FakeClip {
+ public:
+  using FakeClip::FakeClip;
+  void forgetTrack() { setParentTrack(std::weak_ptr<Track>()); }
+};
+
+// A media of the track that no longer knows its parent track: the track finds it at its start,
 // but its editor refuses it before the media changes.
 TEST(ParentedMediaEditorTest, RefusesForTheTrackAMediaThatHasNoParentTrack) {
   auto const project = std::make_shared<FakeProject>();
   auto const track = GenericTrack::create(project);
-  auto const media = FakeClip::create(project, Range<OrvTime>(0, 50), 0, 100);
-  ParentlessMediaEditor(media).setTrackStart(10);
-  track->directMediaMap()[10] = media;
+  auto const media = std::make_shared<ForgetfulClip>(project, Range<OrvTime>(0, 50), 0, 100,
+                                                     FakeClip::Kind::TimeBased);
+  track->addMedia(media, 10);
+  media->forgetTrack();
 
   struct Case {
     char const* edit;
@@ -57,7 +64,6 @@ TEST(ParentedMediaEditorTest, RefusesForTheTrackAMediaThatHasNoParentTrack) {
     EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 50));
     EXPECT_TRUE(track->hasMedia(media));
   }
-  track->directMediaMap().erase(10);
 }
 
 }  // namespace

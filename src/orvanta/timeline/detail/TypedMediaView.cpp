@@ -13,21 +13,28 @@ template <typename T>
 TypedMediaView<T>::~TypedMediaView() = default;
 
 template <typename T>
-typename TypedMediaView<T>::Map const& TypedMediaView<T>::view(MediaMap const& medias) const {
-  reconcile(medias);
-  return map_;
-}
-
-template <typename T>
-typename TypedMediaView<T>::Map& TypedMediaView<T>::view(MediaMap const& medias) {
-  reconcile(medias);
-  return map_;
-}
-
-template <typename T>
-void TypedMediaView<T>::reconcile(MediaMap const& medias) const {
+typename TypedMediaView<T>::Map const& TypedMediaView<T>::view(MediaMap const& medias,
+                                                               std::uint64_t changes) const {
   std::lock_guard<std::mutex> const guard(mutex_);
-  // One walk over both maps in start order.
+  reconcile(medias, changes);
+  return map_;
+}
+
+template <typename T>
+typename TypedMediaView<T>::Map& TypedMediaView<T>::view(MediaMap const& medias,
+                                                         std::uint64_t changes) {
+  std::lock_guard<std::mutex> const guard(mutex_);
+  reconcile(medias, changes);
+  written_ = true;
+  return map_;
+}
+
+template <typename T>
+void TypedMediaView<T>::reconcile(MediaMap const& medias, std::uint64_t changes) const {
+  if (changes == seen_ && !written_) {
+    return;
+  }
+  // One walk over both in start order.
   auto entry = map_.begin();
   for (auto const& [start, media] : medias) {
     while (entry != map_.end() && entry->first < start) {
@@ -47,6 +54,8 @@ void TypedMediaView<T>::reconcile(MediaMap const& medias) const {
   if (entry != map_.end()) {
     map_.erase(entry, map_.end());
   }
+  seen_ = changes;
+  written_ = false;
 }
 
 template class TypedMediaView<AudioMedia>;

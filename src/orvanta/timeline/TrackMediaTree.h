@@ -231,7 +231,7 @@ class ORVANTA_EXPORT TrackMediaTree {
 };
 
 // A position in a `TrackMediaTree`: a leaf and an index in it.
-class TrackMediaTree::const_iterator {
+class ORVANTA_EXPORT TrackMediaTree::const_iterator {
  public:
   using iterator_category = std::bidirectional_iterator_tag;
   using value_type = TrackMediaTree::value_type;

@@ -41,13 +41,29 @@ class ORVANTA_EXPORT XMLOptions {
   std::ostream& outStream() const;
 
   // Writes each text to `outStream()` as it stands (no padding, nothing once the stream has
-  // failed), without the stream's frame around each insertion: the cheap way to write element
-  // names and fixed text.
-  //
-  //   options.write(indent, "<Parameters>\n");
+  // failed), without the stream's frame around each insertion: the cheap way to write fixed
+  // text. The library's element code leaves tags, indentation and separators to XmlElement and
+  // the element frame (XMLable::toXML), and writes raw text only for text bodies.
   template <typename... Texts>
   [[gnu::always_inline]] void write(Texts const&... texts) {
     (writeText(std::string_view(texts)), ...);
+  }
+
+  // Writes an element's name: what XMLable::xmlName writes.
+  void writeName(std::string_view name) { writeText(name); }
+
+  // Writes one blank between or after attributes where an element has always had one more than
+  // the attributes' own (two blanks in a row, or a blank before the one that ends the start
+  // tag): a named call, so that the odd spacing reads as kept on purpose.
+  void writeSpacer() { writeText(" "); }
+
+  // Writes the attribute name = "text" (see writeAttribute), with a blank on each side of the
+  // "=", as the name of a generic effect has always been written.
+  template <typename T>
+  void writeSpacedAttribute(std::string_view name, T const& value) {
+    write(name, " = \"");
+    writeValue(value);
+    write("\"");
   }
 
   // Writes the attribute name="text", the text being the value's form (XmlForm: text escaped,

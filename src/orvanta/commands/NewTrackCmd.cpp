@@ -44,7 +44,7 @@ NewTrackCmd<M, T>* NewTrackCmd<M, T>::clone() const {
 template <typename M, typename T>
 void NewTrackCmd<M, T>::xmlAttributes(XMLOptions& options) const {
   options.writeAttribute("mixer", Command::pointerText(targetMixer_.get()));
-  options.write(" ");
+  options.writeSpacer();
   this->writeTrackAttributes(options, "track", "removedATrack", "removedATrackIndex");
 }
 

@@ -42,9 +42,9 @@ void TrackCreationCmd::writeTrackAttributes(XMLOptions& options, std::string_vie
                                             std::string_view removedName,
                                             std::string_view indexName) const {
   options.writeAttribute(trackName, pointerText(createdTrack_.get()));
-  options.write(" ");
+  options.writeSpacer();
   options.writeAttribute(removedName, pointerText(removed_.track().get()));
-  options.write(" ");
+  options.writeSpacer();
   options.writeAttribute(indexName, removed_.index());
 }
 

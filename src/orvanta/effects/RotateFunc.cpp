@@ -40,7 +40,7 @@ void RotateFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void RotateFunc::xmlName(XMLOptions& options) const {
-  options.write("Rotate");
+  options.writeName("Rotate");
 }
 
 void RotateFunc::xmlAttributes(XMLOptions& options) const {

@@ -126,7 +126,7 @@ SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parame
 // ---- XML
 
 void AudioTransition::xmlName(XMLOptions& options) const {
-  options.write("AudioTransition");
+  options.writeName("AudioTransition");
 }
 
 void AudioTransition::xmlAttributes(XMLOptions& options) const {

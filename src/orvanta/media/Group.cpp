@@ -806,7 +806,7 @@ SubProject::ExtraDataProviderList* Group::extraDataPtr() const {
 // ---- XML
 
 void Group::xmlName(XMLOptions& options) const {
-  options.write("Group");
+  options.writeName("Group");
 }
 
 void Group::xmlAttributes(XMLOptions& options) const {
@@ -819,7 +819,7 @@ void Group::xmlAttributes(XMLOptions& options) const {
   options.writeAttribute(" mediaDuration", mediaRange_.duration, XmlNumber::stream);
   options.writeAttribute(" baseWidthAttr", baseWidth_->value(), XmlNumber::stream);
   options.writeAttribute(" baseHeightAttr", baseHeight_->value(), XmlNumber::stream);
-  options.write(" ");
+  options.writeSpacer();
 }
 
 void Group::xmlBody(XMLOptions& options, int indentation) const {

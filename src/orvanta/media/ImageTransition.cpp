@@ -106,7 +106,7 @@ void ImageTransition::receiveDispatcher(ConstMediaDispatcher* dispatcher) const 
 }
 
 void ImageTransition::xmlName(XMLOptions& options) const {
-  options.write("ImageTransition");
+  options.writeName("ImageTransition");
 }
 
 void ImageTransition::xmlAttributes(XMLOptions& options) const {

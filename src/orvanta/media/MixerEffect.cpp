@@ -98,7 +98,7 @@ int MixerEffect::numAttributes() const {
 }
 
 void MixerEffect::xmlName(XMLOptions& options) const {
-  options.write("MixerEffect");
+  options.writeName("MixerEffect");
 }
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {

@@ -106,7 +106,7 @@ void TextBox::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 }
 
 void TextBox::xmlName(XMLOptions& options) const {
-  options.write("TextBox");
+  options.writeName("TextBox");
 }
 
 void TextBox::xmlAttributes(XMLOptions& options) const {

@@ -248,7 +248,7 @@ void ProjectAssetImpl::receiveDispatcher(ConstAssetDispatcher* dispatcher) const
 }
 
 void ProjectAssetImpl::xmlName(XMLOptions& options) const {
-  options.write("ProjectAsset");
+  options.writeName("ProjectAsset");
 }
 
 void ProjectAssetImpl::xmlAttributes(XMLOptions& options) const {

@@ -104,7 +104,7 @@ SubProject::MetaDataMap* Attribute<T>::metaDataPtr() const {
 
 template <typename T>
 void Attribute<T>::xmlName(XMLOptions& options) const {
-  options.write("Attribute");
+  options.writeName("Attribute");
 }
 
 template <typename T>

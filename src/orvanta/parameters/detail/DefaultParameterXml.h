@@ -31,7 +31,7 @@ class DefaultParameterXml {
                                     T const& value) {
     options.writeAttribute("interp", interpolater);
     options.writeAttribute(" value", value);
-    options.write(" ");
+    options.writeSpacer();
   }
 };
 

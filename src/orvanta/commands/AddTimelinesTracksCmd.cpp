@@ -90,8 +90,8 @@ AddTimelinesTracksCmd<T>* AddTimelinesTracksCmd<T>::clone() const {
 
 template <typename T>
 void AddTimelinesTracksCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("time", time_);
-  options.writeAttribute(" clip", Command::pointerText(clipTimeline_.get()));
+  options.attribute("time", time_);
+  options.attribute("clip", Command::pointerText(clipTimeline_.get()));
 }
 
 template <typename T>

@@ -103,7 +103,7 @@ void Effect::xmlName(XMLOptions& options) const {
 void Effect::xmlAttributes(XMLOptions& options) const {
   Range<RationalTime> const range = parameterRange();
   if (range != defaultParameterRange()) {
-    options.writeAttribute("range", range);
+    options.attribute("range", range);
     options.writeSpacer();
   }
 }

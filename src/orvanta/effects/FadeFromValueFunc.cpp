@@ -20,7 +20,9 @@ std::string FadeFromValueFunc::ident() const {
 }
 
 void FadeFromValueFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" value", value_, XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("value", value_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

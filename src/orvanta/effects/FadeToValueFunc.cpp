@@ -20,7 +20,9 @@ std::string FadeToValueFunc::ident() const {
 }
 
 void FadeToValueFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" value", value_, XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("value", value_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

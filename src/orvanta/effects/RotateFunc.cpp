@@ -44,7 +44,9 @@ void RotateFunc::xmlName(XMLOptions& options) const {
 }
 
 void RotateFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" numRotations", numRotations_);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("numRotations", numRotations_);
 }
 
 }  // namespace Orvanta

@@ -280,7 +280,7 @@ void AMFile::xmlAttributes(XMLOptions& options) const {
     }
     channels += std::to_string(channel);
   }
-  options.writeAttribute(" channelNumber", channels);
+  options.attribute("channelNumber", channels);
 }
 
 }  // namespace Orvanta

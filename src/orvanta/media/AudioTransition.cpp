@@ -131,8 +131,8 @@ void AudioTransition::xmlName(XMLOptions& options) const {
 
 void AudioTransition::xmlAttributes(XMLOptions& options) const {
   Range<OrvTime> const range = trackRange();
-  options.writeAttribute("start", range.start);
-  options.writeAttribute(" duration", range.duration);
+  options.attribute("start", range.start);
+  options.attribute("duration", range.duration);
 }
 
 }  // namespace Orvanta

@@ -144,9 +144,9 @@ void Caption::xmlName(XMLOptions& options) const {
 
 void Caption::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
-  options.writeAttribute(" maxMediaDuration", maxMediaEnd(), XmlNumber::stream);
+  options.attribute("maxMediaDuration", maxMediaEnd(), XmlNumber::stream);
   options.writeSpacer();
-  options.writeAttribute(" allowTrimOut", allowTrimOut_);
+  options.attribute("allowTrimOut", allowTrimOut_);
   options.writeSpacer();
 }
 

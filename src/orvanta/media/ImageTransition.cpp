@@ -111,8 +111,8 @@ void ImageTransition::xmlName(XMLOptions& options) const {
 
 void ImageTransition::xmlAttributes(XMLOptions& options) const {
   Range<OrvTime> const range = trackRange();
-  options.writeAttribute("start", range.start);
-  options.writeAttribute(" duration", range.duration);
+  options.attribute("start", range.start);
+  options.attribute("duration", range.duration);
 }
 
 }  // namespace Orvanta

@@ -104,7 +104,7 @@ void MixerEffect::xmlName(XMLOptions& options) const {
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
   ProjectReadLock lock(projectMutex());
-  options.writeAttribute(" trimStartSum", trimStartSum_.asDouble(), XmlNumber::stream);
+  options.attribute("trimStartSum", trimStartSum_.asDouble(), XmlNumber::stream);
 }
 
 void MixerEffect::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -461,8 +461,8 @@ void DiffParameter<T>::xmlName(XMLOptions& options) const {
 template <typename T>
 void DiffParameter<T>::xmlAttributes(XMLOptions& options) const {
   unsigned int const sourceIdent = source_->xmlIdent(options);
-  options.writeAttribute("srcParam", sourceIdent);
-  options.writeAttribute(" name", identAttribute_->value());
+  options.attribute("srcParam", sourceIdent);
+  options.attribute("name", identAttribute_->value());
   options.writeSpacer();
 }
 

@@ -271,8 +271,8 @@ void InternalProject::xmlName(XMLOptions& options) const {
 
 void InternalProject::xmlAttributes(XMLOptions& options) const {
   ReadLock lock(*mutex());
-  options.writeAttribute("editRate", editRate_);
-  options.writeAttribute(" version", version_);
+  options.attribute("editRate", editRate_);
+  options.attribute("version", version_);
 }
 
 void InternalProject::xmlBody(XMLOptions& options, int indentation) const {

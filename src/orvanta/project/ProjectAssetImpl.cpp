@@ -253,9 +253,9 @@ void ProjectAssetImpl::xmlName(XMLOptions& options) const {
 
 void ProjectAssetImpl::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  options.writeAttribute("version", "1.0");
-  options.writeAttribute(" displayName", displayName_->value());
-  options.writeAttribute(" duration", duration_ == nullptr ? -1LL : duration_->value());
+  options.attribute("version", "1.0");
+  options.attribute("displayName", displayName_->value());
+  options.attribute("duration", duration_ == nullptr ? -1LL : duration_->value());
 }
 
 void ProjectAssetImpl::xmlBody(XMLOptions& options, int indentation) const {

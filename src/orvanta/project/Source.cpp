@@ -524,9 +524,9 @@ void Source::xmlName(XMLOptions& options) const {
 
 void Source::xmlAttributes(XMLOptions& options) const {
   std::string const& filename = stats_->filename();
-  options.writeAttribute("src", options.modifyPath(filename));
-  options.writeAttribute(" lastMod", modificationTimeText(fileModificationTime(filename)));
-  options.writeAttribute(" rect", stats_->rect());
+  options.attribute("src", options.modifyPath(filename));
+  options.attribute("lastMod", modificationTimeText(fileModificationTime(filename)));
+  options.attribute("rect", stats_->rect());
 }
 
 void Source::xmlBody(XMLOptions& options, int indentation) const {

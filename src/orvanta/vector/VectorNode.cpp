@@ -457,9 +457,9 @@ void VectorNode::xmlName(XMLOptions& options) const {
 }
 
 void VectorNode::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("kind", kind_);
+  options.attribute("kind", kind_);
   if (!name_.empty()) {
-    options.writeAttribute(" name", name_);
+    options.attribute("name", name_);
   }
   options.writeSpacer();
 }

@@ -19,9 +19,7 @@ class DefaultAttributeElement : public XMLable {
 
   unsigned int xmlIdent(XMLOptions& options) const override { return options.newIdent(); }
   void xmlName(XMLOptions& options) const override { options.writeName("Attribute"); }
-  void xmlAttributes(XMLOptions& options) const override {
-    options.writeAttribute("value", value_);
-  }
+  void xmlAttributes(XMLOptions& options) const override { options.attribute("value", value_); }
   void xmlBody(XMLOptions& /*options*/, int /*indentation*/) const override {}
 
  private:

@@ -110,7 +110,7 @@ void Attribute<T>::xmlName(XMLOptions& options) const {
 template <typename T>
 void Attribute<T>::xmlAttributes(XMLOptions& options) const {
   if constexpr (!detail::HoldsCountedElement<T>::value) {
-    options.writeAttribute("value", value_);
+    options.attribute("value", value_);
   }
 }
 

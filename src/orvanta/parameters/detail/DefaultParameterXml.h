@@ -29,8 +29,8 @@ class DefaultParameterXml {
   static void writeSimpleAttributes(XMLOptions& options,
                                     std::shared_ptr<Interpolater<T>> const& interpolater,
                                     T const& value) {
-    options.writeAttribute("interp", interpolater);
-    options.writeAttribute(" value", value);
+    options.attribute("interp", interpolater);
+    options.attribute("value", value);
     options.writeSpacer();
   }
 };

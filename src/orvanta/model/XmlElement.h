@@ -51,8 +51,8 @@ class ORVANTA_EXPORT XmlElement {
   // element's children, one deeper than the element.
   int body();
 
-  // Opens the body likewise, for children written at the element's own indentation rather
-  // than one deeper: the generic effect's parameters have always been written so.
+  // Opens the body likewise, for children at the element's own indentation rather than one
+  // deeper, as a generic effect's parameters and a parameter's keyframes have always been.
   int bodyAtOwnIndentation();
 
   // Writes ">" and the form of `value` (XmlForm): the element's text, closed right after it.

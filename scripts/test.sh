@@ -80,6 +80,20 @@ if grep -rn 'outStream()' src/orvanta --include='*.h' --include='*.cpp' |
   echo "xml writing: the lines above stream through outStream(); write through the typed writer"
   exit 1
 fi
+# Element code writes its structure through the element scope; the check must catch a raw write
+# planted outside the writer, and one planted inside it that goes over the budget.
+scripts/check_xml_writes.sh
+for planted in timeline/Track.cpp model/XMLable.cpp; do
+  rm -rf "$scratch/orvanta"
+  cp -r src/orvanta "$scratch/"
+  echo 'void plantedWrite(Orvanta::XMLOptions& options) { options.write("<Planted/>\n"); }' \
+    >>"$scratch/orvanta/$planted"
+  if scripts/check_xml_writes.sh "$scratch/orvanta" >/dev/null; then
+    echo "xml writing check: missed a raw write planted in $planted"
+    exit 1
+  fi
+done
+rm -rf "$scratch/orvanta"
 
 stage "exports"
 scripts/check_exports.sh

@@ -329,5 +329,15 @@ TEST(XMLOptions, TheTypedWriterKeepsItsPlaceAndStopsOnceTheStreamFailed) {
   EXPECT_EQ(out.str(), "<Keyframe time=\"3/1\" value=\"0.5\"");
 }
 
+TEST(XMLOptions, NamedSpacingsWriteTheirOddForms) {
+  std::ostringstream out;
+  XMLOptions options(out);
+  options.writeName("Caption");
+  options.writeSpacer();
+  options.writeSpacedAttribute("name", "a\"b");
+  options.writeSpacer();
+  EXPECT_EQ(out.str(), "Caption name = \"a&quot;b\" ");
+}
+
 }  // namespace
 }  // namespace Orvanta

@@ -127,6 +127,54 @@ TEST(XMLable, AnObjectReferredToBeforeItIsWrittenIsNumberedAtTheReference) {
             "</Root>\n");
 }
 
+// An element whose attributes go through the frame's separators, after a spacer when
+// `spaced`, with children written with the extra text name="child".
+class Attributed : public XMLable {
+ public:
+  Attributed(std::string name, std::vector<std::pair<std::string, int>> attributes,
+             bool spaced = false, std::vector<Attributed const*> children = {})
+      : name_(std::move(name)),
+        attributes_(std::move(attributes)),
+        spaced_(spaced),
+        children_(std::move(children)) {}
+
+  void xmlName(XMLOptions& options) const override { options.writeName(name_); }
+  void xmlAttributes(XMLOptions& options) const override {
+    if (spaced_) {
+      options.writeSpacer();
+    }
+    for (auto const& [name, value] : attributes_) {
+      options.attribute(name, value);
+    }
+  }
+  void xmlBody(XMLOptions& options, int indentation) const override {
+    for (Attributed const* child : children_) {
+      child->toXML(options, indentation, "name=\"child\"");
+    }
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::pair<std::string, int>> attributes_;
+  bool spaced_;
+  std::vector<Attributed const*> children_;
+};
+
+TEST(XMLable, EachElementsFirstAttributeGoesWithoutASeparator) {
+  Attributed const spaced("Spaced", {{"c", 3}, {"d", 4}}, true);
+  Attributed const bare("Bare", {});
+  Attributed const one("One", {{"e", 5}});
+  Attributed const root("Root", {{"a", 1}, {"b", 2}}, false, {&spaced, &bare, &one});
+  std::string const text =
+      "<Root id=\"1\" a=\"1\" b=\"2\" >\n"
+      " <Spaced id=\"2\"  c=\"3\" d=\"4\" name=\"child\"/>\n"
+      " <Bare id=\"3\"  name=\"child\"/>\n"
+      " <One id=\"4\" e=\"5\" name=\"child\"/>\n"
+      "</Root>\n";
+  EXPECT_EQ(writeXml(root), text);
+  EXPECT_EQ(writeXml(root), text);
+}
+
 // A part of a model object that is written as its own element but shares its owner's
 // identifier, as the implementation objects inside a media do.
 class OwnedPart : public XMLable {

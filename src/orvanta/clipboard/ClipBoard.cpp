@@ -39,7 +39,7 @@ SubProject::MetaDataMap* ClipBoard::metaDataPtr() const {
 }
 
 void ClipBoard::xmlName(XMLOptions& options) const {
-  options.write("ClipBoard");
+  options.writeName("ClipBoard");
 }
 
 void ClipBoard::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -141,7 +141,7 @@ SubProject::MetaDataMap* Clipping::metaDataPtr() const {
 }
 
 void Clipping::xmlName(XMLOptions& options) const {
-  options.write("Clipping");
+  options.writeName("Clipping");
 }
 
 void Clipping::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -31,10 +31,10 @@ void AddEffectCmd::reverse(CommandHandler& handler) {
 }
 
 void AddEffectCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("effectable", pointerText(effectable_.get()));
-  options.writeAttribute(" effectToAdd", pointerText(effectToAdd_.get()));
-  options.writeAttribute(" removedEffect", pointerText(removedEffect_.first.get()));
-  options.writeAttribute(" removedEffectIndex", removedEffect_.second);
+  options.attribute("effectable", pointerText(effectable_.get()));
+  options.attribute("effectToAdd", pointerText(effectToAdd_.get()));
+  options.attribute("removedEffect", pointerText(removedEffect_.first.get()));
+  options.attribute("removedEffectIndex", removedEffect_.second);
 }
 
 }  // namespace Orvanta

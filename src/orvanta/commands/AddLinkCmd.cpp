@@ -26,8 +26,8 @@ void AddLinkCmd::reverse(CommandHandler& handler) {
 }
 
 void AddLinkCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("media", pointerText(media_.get()));
-  options.writeAttribute(" mediaToAdd", pointerText(mediaToAdd_.get()));
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("mediaToAdd", pointerText(mediaToAdd_.get()));
 }
 
 }  // namespace Orvanta

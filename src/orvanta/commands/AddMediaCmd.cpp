@@ -39,9 +39,9 @@ void AddMediaCmd::reverse(CommandHandler& handler) {
 }
 
 void AddMediaCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("track", pointerText(track_.get()));
-  options.writeAttribute(" media", pointerText(media_.get()));
-  options.writeAttribute(" time", time_);
+  options.attribute("track", pointerText(track_.get()));
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("time", time_);
 }
 
 }  // namespace Orvanta

@@ -56,8 +56,8 @@ void AddSourceCmd::executeCommands(CommandHandler const* /*handler*/) {
 }
 
 void AddSourceCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("time", time());
-  options.writeAttribute(" timeline", pointerText(clipTimeline().get()));
+  options.attribute("time", time());
+  options.attribute("timeline", pointerText(clipTimeline().get()));
 }
 
 void AddSourceCmd::xmlBody(XMLOptions& options, int indentation) const {

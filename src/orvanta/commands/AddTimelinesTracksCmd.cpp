@@ -11,6 +11,7 @@
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -89,23 +90,19 @@ AddTimelinesTracksCmd<T>* AddTimelinesTracksCmd<T>::clone() const {
 
 template <typename T>
 void AddTimelinesTracksCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("time", time_);
-  options.writeAttribute(" clip", Command::pointerText(clipTimeline_.get()));
+  options.attribute("time", time_);
+  options.attribute("clip", Command::pointerText(clipTimeline_.get()));
 }
 
 template <typename T>
 void AddTimelinesTracksCmd<T>::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<TrackMaps>\n");
+  XmlElement trackMaps(options, indentation, "TrackMaps");
+  int const inner = trackMaps.body();
   for (auto const& [clipTrack, destTrack] : trackMaps_) {
-    options.write(indent, " <Map ");
-    options.writeAttribute("clipTrack",
-                           Command::pointerText(static_cast<Track const*>(clipTrack.get())));
-    options.writeAttribute(" destTrack",
-                           Command::pointerText(static_cast<Track const*>(destTrack.get())));
-    options.write("/>\n");
+    XmlElement(options, inner, "Map")
+        .attribute("clipTrack", Command::pointerText(static_cast<Track const*>(clipTrack.get())))
+        .attribute("destTrack", Command::pointerText(static_cast<Track const*>(destTrack.get())));
   }
-  options.write(indent, "</TrackMaps>\n");
 }
 
 template class AddTimelinesTracksCmd<AbstractVisualTrack>;

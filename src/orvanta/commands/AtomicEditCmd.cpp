@@ -37,9 +37,9 @@ std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) 
 }
 
 void AtomicEditCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("track", pointerText(track_.get()));
-  options.writeAttribute(" media", pointerText(media_.get()));
-  options.writeAttribute(" offset", offset_);
+  options.attribute("track", pointerText(track_.get()));
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("offset", offset_);
 }
 
 std::shared_ptr<Media const> const& AtomicEditCmd::requiredMedia() const {

@@ -43,8 +43,8 @@ void ChangeEffectParameterRangeCmd::reverse(CommandHandler& handler) {
 }
 
 void ChangeEffectParameterRangeCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("effectToChange", pointerText(effectToChange_.get()));
-  options.writeAttribute(" parameterRange", parameterRange_);
+  options.attribute("effectToChange", pointerText(effectToChange_.get()));
+  options.attribute("parameterRange", parameterRange_);
 }
 
 }  // namespace Orvanta

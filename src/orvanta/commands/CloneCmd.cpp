@@ -39,8 +39,8 @@ CloneCmd<T>* CloneCmd<T>::clone() const {
 
 template <typename T>
 void CloneCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("cloneable", Command::pointerText(cloneable_.get()));
-  options.writeAttribute(" clone", Command::pointerText(clone_.get()));
+  options.attribute("cloneable", Command::pointerText(cloneable_.get()));
+  options.attribute("clone", Command::pointerText(clone_.get()));
 }
 
 template class CloneCmd<Media>;

@@ -35,7 +35,7 @@ void CutSelectClippingCmd::executeCommands(CommandHandler const* /*handler*/) {
 }
 
 void CutSelectClippingCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("target", pointerText(copy_->timeline().get()));
+  options.attribute("target", pointerText(copy_->timeline().get()));
 }
 
 }  // namespace Orvanta

@@ -66,8 +66,8 @@ void InsertClippingCmd::executeCommands(CommandHandler const* handler) {
 }
 
 void InsertClippingCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("clipping", pointerText(clipping_.get()));
-  options.writeAttribute(" time", time());
+  options.attribute("clipping", pointerText(clipping_.get()));
+  options.attribute("time", time());
 }
 
 }  // namespace Orvanta

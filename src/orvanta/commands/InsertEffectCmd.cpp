@@ -31,11 +31,11 @@ void InsertEffectCmd::reverse(CommandHandler& handler) {
 }
 
 void InsertEffectCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("effectable", pointerText(effectable_.get()));
-  options.writeAttribute(" effectToInsert", pointerText(effectToInsert_.get()));
-  options.writeAttribute(" atIndex", atIndex_);
-  options.writeAttribute(" removedEffect", pointerText(removedEffect_.first.get()));
-  options.writeAttribute(" removedEffectIndex", removedEffect_.second);
+  options.attribute("effectable", pointerText(effectable_.get()));
+  options.attribute("effectToInsert", pointerText(effectToInsert_.get()));
+  options.attribute("atIndex", atIndex_);
+  options.attribute("removedEffect", pointerText(removedEffect_.first.get()));
+  options.attribute("removedEffectIndex", removedEffect_.second);
 }
 
 }  // namespace Orvanta

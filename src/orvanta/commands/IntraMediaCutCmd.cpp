@@ -51,10 +51,10 @@ IntraMediaCutCmd* IntraMediaCutCmd::clone() const {
 }
 
 void IntraMediaCutCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("track", pointerText(track_.get()));
-  options.writeAttribute(" media", pointerText(media_.get()));
-  options.writeAttribute(" start", range_.start);
-  options.writeAttribute(" duration", range_.duration);
+  options.attribute("track", pointerText(track_.get()));
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("start", range_.start);
+  options.attribute("duration", range_.duration);
 }
 
 Range<OrvTime> IntraMediaCutCmd::effectRangeInMedia(Media const& media, Effect const& effect) {

@@ -34,8 +34,8 @@ void LinkCmd::executeCommands(CommandHandler const* /*handler*/) {
 }
 
 void LinkCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("media1", pointerText(media1_.get()));
-  options.writeAttribute(" media2", pointerText(media2_.get()));
+  options.attribute("media1", pointerText(media1_.get()));
+  options.attribute("media2", pointerText(media2_.get()));
 }
 
 }  // namespace Orvanta

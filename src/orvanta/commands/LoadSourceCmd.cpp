@@ -4,6 +4,7 @@
 
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/project/Source.h"
 
 namespace Orvanta {
@@ -45,11 +46,8 @@ LoadSourceCmd* LoadSourceCmd::clone() const {
 }
 
 void LoadSourceCmd::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<Path>\n", indent, " ");
-  options.writeValue(path_);
-  options.write("\n", indent, "</Path>\n", indent, "<Source>", pointerText(source_.get()),
-                "</Source>\n");
+  XmlElement(options, indentation, "Path").textLine(path_);
+  XmlElement(options, indentation, "Source").text(pointerText(source_.get()));
 }
 
 }  // namespace Orvanta

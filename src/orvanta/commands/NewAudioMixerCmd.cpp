@@ -43,10 +43,10 @@ NewAudioMixerCmd* NewAudioMixerCmd::clone() const {
 }
 
 void NewAudioMixerCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("audioMixer", pointerText(audioMixer_.get()));
-  options.writeAttribute(" sampleRate", sampleRate_);
-  options.writeAttribute(" bitDepth", bitDepth_);
-  options.writeAttribute(" numChannels", numChannels_);
+  options.attribute("audioMixer", pointerText(audioMixer_.get()));
+  options.attribute("sampleRate", sampleRate_);
+  options.attribute("bitDepth", bitDepth_);
+  options.attribute("numChannels", numChannels_);
 }
 
 }  // namespace Orvanta

@@ -43,8 +43,7 @@ NewTrackCmd<M, T>* NewTrackCmd<M, T>::clone() const {
 
 template <typename M, typename T>
 void NewTrackCmd<M, T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("mixer", Command::pointerText(targetMixer_.get()));
-  options.write(" ");
+  options.attribute("mixer", Command::pointerText(targetMixer_.get()));
   this->writeTrackAttributes(options, "track", "removedATrack", "removedATrackIndex");
 }
 

@@ -56,9 +56,9 @@ NewVisualMixerCmd* NewVisualMixerCmd::clone() const {
 }
 
 void NewVisualMixerCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("visualMixer", pointerText(visualMixer_.get()));
-  options.writeAttribute(" width", width_, XmlNumber::stream);
-  options.writeAttribute(" height", height_, XmlNumber::stream);
+  options.attribute("visualMixer", pointerText(visualMixer_.get()));
+  options.attribute("width", width_, XmlNumber::stream);
+  options.attribute("height", height_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -35,8 +35,8 @@ void PutClippingCmd::executeCommands(CommandHandler const* handler) {
 }
 
 void PutClippingCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("clipping", pointerText(clipping_.get()));
-  options.writeAttribute(" time", time());
+  options.attribute("clipping", pointerText(clipping_.get()));
+  options.attribute("time", time());
 }
 
 }  // namespace Orvanta

@@ -35,10 +35,10 @@ void RemoveEffectCmd::reverse(CommandHandler& handler) {
 }
 
 void RemoveEffectCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("effectable", pointerText(effectable_.get()));
-  options.writeAttribute(" effectToRemove", pointerText(effectToRemove_.get()));
-  options.writeAttribute(" removedEffect", pointerText(removedEffect_.first.get()));
-  options.writeAttribute(" removedEffectIndex", removedEffect_.second);
+  options.attribute("effectable", pointerText(effectable_.get()));
+  options.attribute("effectToRemove", pointerText(effectToRemove_.get()));
+  options.attribute("removedEffect", pointerText(removedEffect_.first.get()));
+  options.attribute("removedEffectIndex", removedEffect_.second);
 }
 
 }  // namespace Orvanta

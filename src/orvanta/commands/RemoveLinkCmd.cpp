@@ -32,8 +32,8 @@ void RemoveLinkCmd::reverse(CommandHandler& handler) {
 }
 
 void RemoveLinkCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("media", pointerText(media_.get()));
-  options.writeAttribute(" mediaToRemove", pointerText(mediaToRemove_.get()));
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("mediaToRemove", pointerText(mediaToRemove_.get()));
 }
 
 }  // namespace Orvanta

@@ -62,8 +62,8 @@ RemoveMediaCmd<T>* RemoveMediaCmd<T>::clone() const {
 
 template <typename T>
 void RemoveMediaCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("track", Command::pointerText(track_.get()));
-  options.writeAttribute(" mediaToRemove", Command::pointerText(mediaToRemove_.get()));
+  options.attribute("track", Command::pointerText(track_.get()));
+  options.attribute("mediaToRemove", Command::pointerText(mediaToRemove_.get()));
 }
 
 template class RemoveMediaCmd<Media>;

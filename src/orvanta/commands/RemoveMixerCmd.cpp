@@ -49,7 +49,7 @@ RemoveMixerCmd<T>* RemoveMixerCmd<T>::clone() const {
 
 template <typename T>
 void RemoveMixerCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("removedMixer", Command::pointerText(removedMixer_.get()));
+  options.attribute("removedMixer", Command::pointerText(removedMixer_.get()));
 }
 
 template class RemoveMixerCmd<VisualMixer>;

@@ -31,8 +31,8 @@ RemoveRangeMediaCmd* RemoveRangeMediaCmd::clone() const {
 }
 
 void RemoveRangeMediaCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("target", pointerText(target_.get()));
-  options.writeAttribute(" range", range_);
+  options.attribute("target", pointerText(target_.get()));
+  options.attribute("range", range_);
 }
 
 void RemoveRangeMediaCmd::executeCommands(CommandHandler const* /*handler*/) {

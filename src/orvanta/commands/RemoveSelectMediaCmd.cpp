@@ -25,7 +25,7 @@ RemoveSelectMediaCmd* RemoveSelectMediaCmd::clone() const {
 }
 
 void RemoveSelectMediaCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("target", pointerText(target_.get()));
+  options.attribute("target", pointerText(target_.get()));
 }
 
 void RemoveSelectMediaCmd::executeCommands(CommandHandler const* /*handler*/) {

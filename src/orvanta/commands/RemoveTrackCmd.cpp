@@ -41,9 +41,9 @@ RemoveTrackCmd<T>* RemoveTrackCmd<T>::clone() const {
 
 template <typename T>
 void RemoveTrackCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("track", Command::pointerText(static_cast<Track const*>(track_.get())));
-  options.writeAttribute(" removedTrack", Command::pointerText(removed_.track().get()));
-  options.writeAttribute(" removedTrackIndex", removed_.index());
+  options.attribute("track", Command::pointerText(static_cast<Track const*>(track_.get())));
+  options.attribute("removedTrack", Command::pointerText(removed_.track().get()));
+  options.attribute("removedTrackIndex", removed_.index());
 }
 
 template class RemoveTrackCmd<Track>;

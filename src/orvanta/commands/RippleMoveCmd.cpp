@@ -22,9 +22,9 @@ RippleMoveCmd* RippleMoveCmd::clone() const {
 }
 
 void RippleMoveCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("track", pointerText(track_.get()));
-  options.writeAttribute(" media", pointerText(media_.get()));
-  options.writeAttribute(" offset", offset_);
+  options.attribute("track", pointerText(track_.get()));
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("offset", offset_);
 }
 
 void RippleMoveCmd::executeCommands(CommandHandler const* /*handler*/) {

@@ -37,8 +37,8 @@ SetAttributeValueCmd<T>* SetAttributeValueCmd<T>::clone() const {
 
 template <typename T>
 void SetAttributeValueCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("attribute", Command::pointerText(attribute_.get()));
-  options.writeAttribute(" value", Command::pointerText(value_.get()));
+  options.attribute("attribute", Command::pointerText(attribute_.get()));
+  options.attribute("value", Command::pointerText(value_.get()));
 }
 
 template class SetAttributeValueCmd<std::shared_ptr<ScreenMetaData const>>;

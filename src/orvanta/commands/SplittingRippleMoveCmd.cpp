@@ -29,8 +29,8 @@ SplittingRippleMoveCmd* SplittingRippleMoveCmd::clone() const {
 }
 
 void SplittingRippleMoveCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("location", location_);
-  options.writeAttribute(" offset", offset_);
+  options.attribute("location", location_);
+  options.attribute("offset", offset_);
 }
 
 void SplittingRippleMoveCmd::executeCommands(CommandHandler const* /*handler*/) {

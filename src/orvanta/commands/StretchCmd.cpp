@@ -56,10 +56,10 @@ StretchCmd* StretchCmd::clone() const {
 }
 
 void StretchCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("media", pointerText(media_.get()));
-  options.writeAttribute(" requestedScalar", requestedScalar_, XmlNumber::stream);
-  options.writeAttribute(" oldScalar", oldScalar_, XmlNumber::stream);
-  options.writeAttribute(" actualScalar", actualScalar_, XmlNumber::stream);
+  options.attribute("media", pointerText(media_.get()));
+  options.attribute("requestedScalar", requestedScalar_, XmlNumber::stream);
+  options.attribute("oldScalar", oldScalar_, XmlNumber::stream);
+  options.attribute("actualScalar", actualScalar_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

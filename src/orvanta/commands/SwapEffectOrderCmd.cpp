@@ -27,9 +27,9 @@ void SwapEffectOrderCmd::reverse(CommandHandler& handler) {
 }
 
 void SwapEffectOrderCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("effectable", pointerText(effectable_.get()));
-  options.writeAttribute(" index1", index1_);
-  options.writeAttribute(" index2", index2_);
+  options.attribute("effectable", pointerText(effectable_.get()));
+  options.attribute("index1", index1_);
+  options.attribute("index2", index2_);
 }
 
 }  // namespace Orvanta

@@ -31,9 +31,9 @@ SwapTrackOrderCmd* SwapTrackOrderCmd::clone() const {
 }
 
 void SwapTrackOrderCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("mixer", pointerText(mixer_.get()));
-  options.writeAttribute(" track1", pointerText(track1_.get()));
-  options.writeAttribute(" track2", pointerText(track2_.get()));
+  options.attribute("mixer", pointerText(mixer_.get()));
+  options.attribute("track1", pointerText(track1_.get()));
+  options.attribute("track2", pointerText(track2_.get()));
 }
 
 }  // namespace Orvanta

@@ -41,11 +41,9 @@ void TrackCreationCmd::setCreatedTrack(std::shared_ptr<Track> track) {
 void TrackCreationCmd::writeTrackAttributes(XMLOptions& options, std::string_view trackName,
                                             std::string_view removedName,
                                             std::string_view indexName) const {
-  options.writeAttribute(trackName, pointerText(createdTrack_.get()));
-  options.write(" ");
-  options.writeAttribute(removedName, pointerText(removed_.track().get()));
-  options.write(" ");
-  options.writeAttribute(indexName, removed_.index());
+  options.attribute(trackName, pointerText(createdTrack_.get()));
+  options.attribute(removedName, pointerText(removed_.track().get()));
+  options.attribute(indexName, removed_.index());
 }
 
 }  // namespace Orvanta

@@ -29,7 +29,7 @@ void UnlinkCmd::executeCommands(CommandHandler const* /*handler*/) {
 }
 
 void UnlinkCmd::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("media", pointerText(media_.get()));
+  options.attribute("media", pointerText(media_.get()));
 }
 
 }  // namespace Orvanta

@@ -6,6 +6,7 @@
 
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
 
@@ -31,13 +32,9 @@ void UnloadSourceCmd::reverse(CommandHandler& handler) {
 }
 
 void UnloadSourceCmd::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<Path>\n", indent, " ");
-  if (source_ != nullptr) {
-    options.writeValue(source_->mediaFileStats()->filename());
-  }
-  options.write("\n", indent, "</Path>\n", indent, "<Source>", pointerText(source_.get()),
-                "</Source>\n");
+  XmlElement(options, indentation, "Path")
+      .textLine(source_ != nullptr ? source_->mediaFileStats()->filename() : std::string());
+  XmlElement(options, indentation, "Source").text(pointerText(source_.get()));
 }
 
 }  // namespace Orvanta

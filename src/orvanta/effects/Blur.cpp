@@ -35,7 +35,7 @@ SafeRational Blur::rationalScalar() const {
 }
 
 void Blur::xmlName(XMLOptions& options) const {
-  options.write("Blur");
+  options.writeName("Blur");
 }
 
 }  // namespace Orvanta

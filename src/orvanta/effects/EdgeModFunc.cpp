@@ -7,7 +7,7 @@ EdgeModFunc::~EdgeModFunc() = default;
 void EdgeModFunc::setAuxInfo(AuxEdgeModInfo const& /*info*/) {}
 
 void EdgeModFunc::xmlName(XMLOptions& options) const {
-  options.write(ident());
+  options.writeName(ident());
 }
 
 void EdgeModFunc::xmlAttributes(XMLOptions& /*options*/) const {}

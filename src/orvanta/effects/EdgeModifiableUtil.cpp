@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/model/XMLable.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/vector/VectorNode.h"
@@ -32,20 +33,14 @@ void writeEdge(XMLOptions& options, int indentation, char const* element, std::s
   if (list.empty()) {
     return;
   }
-  std::string const indent = XMLable::genIndent(indentation);
-  std::string const inner = XMLable::genIndent(indentation + 1);
-  options.write(indent, "<", element);
-  options.writeAttribute(" length", length);
-  options.writeAttribute(" groupName", group);
-  options.write(">\n");
+  XmlElement edge(options, indentation, element);
+  edge.attribute("length", length).attribute("groupName", group);
+  int const inner = edge.body();
   for (EdgeModification const& modification : list) {
-    options.write(inner, "<EdgeMod");
-    options.writeAttribute(" parameter", modification.parameter()->xmlIdent(options));
-    options.write(">\n");
-    modification.func().toXML(options, indentation + 2, std::string());
-    options.write(inner, "</EdgeMod>\n");
+    XmlElement edgeMod(options, inner, "EdgeMod");
+    edgeMod.attribute("parameter", modification.parameter()->xmlIdent(options));
+    modification.func().toXML(options, edgeMod.body(), std::string());
   }
-  options.write(indent, "</", element, ">\n");
 }
 
 }  // namespace

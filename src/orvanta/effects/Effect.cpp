@@ -7,6 +7,7 @@
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/ParameterInterface.h"
 
 namespace Orvanta {
@@ -96,24 +97,25 @@ SubProject::MetaDataMap* Effect::metaDataPtr() const {
 }
 
 void Effect::xmlName(XMLOptions& options) const {
-  options.write("Effect");
+  options.writeName("Effect");
 }
 
 void Effect::xmlAttributes(XMLOptions& options) const {
   Range<RationalTime> const range = parameterRange();
   if (range != defaultParameterRange()) {
-    options.writeAttribute("range", range);
-    options.write(" ");
+    options.attribute("range", range);
+    options.writeSpacer();
   }
 }
 
 void Effect::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Parameters>\n");
-  for (ParameterInterface const* parameter : parameterList()) {
-    parameter->toXML(options, indentation + 1, std::string());
+  {
+    XmlElement parameters(options, indentation, "Parameters");
+    int const inner = parameters.body();
+    for (ParameterInterface const* parameter : parameterList()) {
+      parameter->toXML(options, inner, std::string());
+    }
   }
-  options.write(indent, "</Parameters>\n");
   metaDataXML(options, indentation);
 }
 

@@ -12,7 +12,9 @@ double FixedValueFadeFunc::execute(SafeRational progress, double value) const {
 }
 
 void FixedValueFadeFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" value", value_, XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("value", value_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

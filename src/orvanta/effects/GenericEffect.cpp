@@ -13,6 +13,7 @@
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
@@ -147,26 +148,23 @@ SafeRational GenericEffect::rationalScalar() const {
 }
 
 void GenericEffect::xmlName(XMLOptions& options) const {
-  options.write("GenericEffect");
+  options.writeName("GenericEffect");
 }
 
 void GenericEffect::xmlAttributes(XMLOptions& options) const {
   Effect::xmlAttributes(options);
-  // Blanks around "=": the element has always been written so.
-  options.write("name = \"");
-  options.writeValue(name());
-  options.write("\"");
+  options.writeSpacedAttribute("name", name());
 }
 
 void GenericEffect::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Parameters>\n");
-  for (auto const& [name, parameter] : parameters_) {
-    parameter->toXML(options, indentation,
-                     " name=\"" + xml_representation(parameter->name()) + '"');
+  {
+    XmlElement parameters(options, indentation, "Parameters");
+    int const inner = parameters.bodyAtOwnIndentation();
+    for (auto const& [name, parameter] : parameters_) {
+      parameter->toXML(options, inner, " name=\"" + xml_representation(parameter->name()) + '"');
+    }
   }
-  options.write(indent, "</Parameters>\n");
   EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
   metaDataXML(options, indentation);
 }

@@ -47,7 +47,9 @@ void MixerXSlideInFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void MixerXSlideInFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" angle", 0.0, XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("angle", 0.0, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

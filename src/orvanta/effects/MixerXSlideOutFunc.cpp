@@ -25,7 +25,9 @@ void MixerXSlideOutFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void MixerXSlideOutFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" angle", 0.0, XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("angle", 0.0, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

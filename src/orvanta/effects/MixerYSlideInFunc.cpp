@@ -65,7 +65,9 @@ double MixerYSlideInFunc::angle() const {
 }
 
 void MixerYSlideInFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" angle", angle_, XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("angle", angle_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -27,7 +27,9 @@ void MixerYSlideOutFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void MixerYSlideOutFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" angle", slideIn_.angle(), XmlNumber::stream);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("angle", slideIn_.angle(), XmlNumber::stream);
 }
 
 }  // namespace Orvanta

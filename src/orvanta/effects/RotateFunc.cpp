@@ -40,11 +40,13 @@ void RotateFunc::setAuxInfo(AuxEdgeModInfo const& info) {
 }
 
 void RotateFunc::xmlName(XMLOptions& options) const {
-  options.write("Rotate");
+  options.writeName("Rotate");
 }
 
 void RotateFunc::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" numRotations", numRotations_);
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("numRotations", numRotations_);
 }
 
 }  // namespace Orvanta

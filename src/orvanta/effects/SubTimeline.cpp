@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "orvanta/effects/Effect.h"
+#include "orvanta/model/XmlElement.h"
 
 namespace Orvanta {
 
@@ -25,26 +26,22 @@ void SubTimeline::parametersXML(XMLOptions& options, int indentation) const {
   if (numParameters() <= 0) {
     return;
   }
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Parameters>\n");
-  xmlOfParameters(options, indentation + 1);
-  options.write(indent, "</Parameters>\n");
+  XmlElement parameters(options, indentation, "Parameters");
+  xmlOfParameters(options, parameters.body());
 }
 
 void SubTimeline::contentXML(XMLOptions& options, int indentation) const {
-  std::string const indent = genIndent(indentation);
   parametersXML(options, indentation);
   if (numEffects() > 0) {
-    options.write(indent, "<Effects>\n");
+    XmlElement effects(options, indentation, "Effects");
+    int const inner = effects.body();
     for (int i = 0; i < numEffects(); ++i) {
-      effectAtIndex(i)->toXML(options, indentation + 1, std::string());
+      effectAtIndex(i)->toXML(options, inner, std::string());
     }
-    options.write(indent, "</Effects>\n");
   }
   if (numAttributes() > 0) {
-    options.write(indent, "<Attributes>\n");
-    xmlOfAttributes(options, indentation + 1);
-    options.write(indent, "</Attributes>\n");
+    XmlElement attributes(options, indentation, "Attributes");
+    xmlOfAttributes(options, attributes.body());
   }
   metaDataXML(options, indentation);
 }

@@ -40,7 +40,7 @@ std::shared_ptr<Command> Command::groupCommands(std::shared_ptr<Command> first,
 }
 
 void Command::writeXmlName(XMLOptions& options, std::string_view name) {
-  options.write(name);
+  options.writeName(name);
 }
 
 void Command::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -12,6 +12,7 @@
 #include "orvanta/history/Command.h"
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/history/detail/RequireCommand.h"
+#include "orvanta/model/XmlElement.h"
 
 namespace Orvanta {
 
@@ -182,7 +183,7 @@ void CommandHistory::setHandler(CommandHandler* handler) {
 }
 
 void CommandHistory::xmlName(XMLOptions& options) const {
-  options.write("CommandHistory");
+  options.writeName("CommandHistory");
 }
 
 void CommandHistory::xmlAttributes(XMLOptions&) const {}
@@ -248,14 +249,13 @@ CommandHistory::Entries CommandHistory::cloneEntries(Entries const& entries) {
 
 void CommandHistory::writeEntries(XMLOptions& options, int indentation, char const* block,
                                   Entries const& entries) {
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<", block, ">\n");
+  XmlElement element(options, indentation, block);
+  int const inner = element.body();
   for (std::shared_ptr<Command> const& entry : entries) {
     if (entry != nullptr) {
-      entry->toXML(options, indentation + 1, std::string());
+      entry->toXML(options, inner, std::string());
     }
   }
-  options.write(indent, "</", block, ">\n");
 }
 
 }  // namespace Orvanta

@@ -1,9 +1,12 @@
 #include "orvanta/history/CommandPair.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/history/detail/RequireCommand.h"
+#include "orvanta/model/XmlElement.h"
 
 namespace Orvanta {
 
@@ -70,16 +73,15 @@ CommandPair* CommandPair::clone() const {
 }
 
 void CommandPair::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Command1>\n");
-  if (first_ != nullptr) {
-    first_->toXML(options, indentation + 1, std::string());
-  }
-  options.write(indent, "</Command1>\n", indent, "<Command2>\n");
-  if (second_ != nullptr) {
-    second_->toXML(options, indentation + 1, std::string());
-  }
-  options.write(indent, "</Command2>\n");
+  auto const writePart = [&](std::string_view element, Command const* command) {
+    XmlElement part(options, indentation, element);
+    int const inner = part.body();
+    if (command != nullptr) {
+      command->toXML(options, inner, std::string());
+    }
+  };
+  writePart("Command1", first_.get());
+  writePart("Command2", second_.get());
 }
 
 void CommandPair::requireBoth() const {

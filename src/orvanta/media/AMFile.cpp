@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
@@ -264,7 +265,7 @@ SafeRational AMFile::fromParameterTime(ParameterPointer const& /*parameter*/,
 // ---- XML
 
 void AMFile::xmlName(XMLOptions& options) const {
-  options.write("AMFile");
+  options.writeName("AMFile");
 }
 
 void AMFile::xmlAttributes(XMLOptions& options) const {
@@ -272,14 +273,14 @@ void AMFile::xmlAttributes(XMLOptions& options) const {
   AudioMediaImpl::xmlAttributes(options);
   xmlOfTrackAndSource(options, "-1");
   // The channels as writeChannels writes them.
-  options.write(" channelNumber=\"");
-  char const* separator = "";
+  std::string channels;
   for (unsigned int const channel : channels_) {
-    options.write(separator);
-    options.writeValue(channel);
-    separator = ",";
+    if (!channels.empty()) {
+      channels += ',';
+    }
+    channels += std::to_string(channel);
   }
-  options.write("\"");
+  options.attribute("channelNumber", channels);
 }
 
 }  // namespace Orvanta

@@ -59,7 +59,7 @@ void AbstractIMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   ImageMedia::xmlAttributes(options);
   xmlOfTrackAndSource(options, "4294967295");
-  options.writeAttribute(" trimStartSum", trimStartSum());
+  options.attribute("trimStartSum", trimStartSum());
 }
 
 }  // namespace Orvanta

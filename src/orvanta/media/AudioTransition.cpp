@@ -126,13 +126,13 @@ SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parame
 // ---- XML
 
 void AudioTransition::xmlName(XMLOptions& options) const {
-  options.write("AudioTransition");
+  options.writeName("AudioTransition");
 }
 
 void AudioTransition::xmlAttributes(XMLOptions& options) const {
   Range<OrvTime> const range = trackRange();
-  options.writeAttribute("start", range.start);
-  options.writeAttribute(" duration", range.duration);
+  options.attribute("start", range.start);
+  options.attribute("duration", range.duration);
 }
 
 }  // namespace Orvanta

@@ -253,7 +253,7 @@ void Callout::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 }
 
 void Callout::xmlName(XMLOptions& options) const {
-  options.write("Callout");
+  options.writeName("Callout");
 }
 
 void Callout::xmlOfParameters(XMLOptions& options, int indentation) const {

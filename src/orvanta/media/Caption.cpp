@@ -139,15 +139,15 @@ int Caption::numAttributes() const {
 // ---- XML
 
 void Caption::xmlName(XMLOptions& options) const {
-  options.write("Caption");
+  options.writeName("Caption");
 }
 
 void Caption::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
-  options.writeAttribute(" maxMediaDuration", maxMediaEnd(), XmlNumber::stream);
-  options.write(" ");
-  options.writeAttribute(" allowTrimOut", allowTrimOut_);
-  options.write(" ");
+  options.attribute("maxMediaDuration", maxMediaEnd(), XmlNumber::stream);
+  options.writeSpacer();
+  options.attribute("allowTrimOut", allowTrimOut_);
+  options.writeSpacer();
 }
 
 void Caption::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -65,11 +65,11 @@ Range<OrvTime> FileMediaForwarding::trackRangeIn(std::shared_ptr<Source const> c
 
 void FileMediaForwarding::xmlOfTrackAndSource(XMLOptions& options, char const* noSource) const {
   std::shared_ptr<Source const> const source = this->source();
-  options.writeAttribute(" trackNumber", trackNumber());
+  options.attribute("trackNumber", trackNumber());
   if (source == nullptr) {
-    options.writeAttribute(" src", noSource);
+    options.attribute("src", noSource);
   } else {
-    options.writeAttribute(" src", source->xmlIdent(options));
+    options.attribute("src", source->xmlIdent(options));
   }
 }
 

@@ -806,20 +806,20 @@ SubProject::ExtraDataProviderList* Group::extraDataPtr() const {
 // ---- XML
 
 void Group::xmlName(XMLOptions& options) const {
-  options.write("Group");
+  options.writeName("Group");
 }
 
 void Group::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   // The doubles and floats in the stream's own format, not the writer's full precision.
-  options.writeAttribute("start", storedTrackRange().start);
-  options.writeAttribute(" duration", storedTrackRange().duration);
-  options.writeAttribute(" scalar", scalar_, XmlNumber::stream);
-  options.writeAttribute(" mediaStart", mediaRange_.start, XmlNumber::stream);
-  options.writeAttribute(" mediaDuration", mediaRange_.duration, XmlNumber::stream);
-  options.writeAttribute(" baseWidthAttr", baseWidth_->value(), XmlNumber::stream);
-  options.writeAttribute(" baseHeightAttr", baseHeight_->value(), XmlNumber::stream);
-  options.write(" ");
+  options.attribute("start", storedTrackRange().start);
+  options.attribute("duration", storedTrackRange().duration);
+  options.attribute("scalar", scalar_, XmlNumber::stream);
+  options.attribute("mediaStart", mediaRange_.start, XmlNumber::stream);
+  options.attribute("mediaDuration", mediaRange_.duration, XmlNumber::stream);
+  options.attribute("baseWidthAttr", baseWidth_->value(), XmlNumber::stream);
+  options.attribute("baseHeightAttr", baseHeight_->value(), XmlNumber::stream);
+  options.writeSpacer();
 }
 
 void Group::xmlBody(XMLOptions& options, int indentation) const {

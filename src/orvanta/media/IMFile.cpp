@@ -48,7 +48,7 @@ std::string IMFile::description() const {
 }
 
 void IMFile::xmlName(XMLOptions& options) const {
-  options.write("IMFile");
+  options.writeName("IMFile");
 }
 
 void IMFile::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -68,7 +68,7 @@ SafeRational ImageMedia::fromParameterTime(ParameterPointer const& /*parameter*/
 }
 
 void ImageMedia::xmlName(XMLOptions& options) const {
-  options.write("ImageMedia");
+  options.writeName("ImageMedia");
 }
 
 RationalTime ImageMedia::trimStartSum() const {

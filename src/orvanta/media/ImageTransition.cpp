@@ -106,13 +106,13 @@ void ImageTransition::receiveDispatcher(ConstMediaDispatcher* dispatcher) const 
 }
 
 void ImageTransition::xmlName(XMLOptions& options) const {
-  options.write("ImageTransition");
+  options.writeName("ImageTransition");
 }
 
 void ImageTransition::xmlAttributes(XMLOptions& options) const {
   Range<OrvTime> const range = trackRange();
-  options.writeAttribute("start", range.start);
-  options.writeAttribute(" duration", range.duration);
+  options.attribute("start", range.start);
+  options.attribute("duration", range.duration);
 }
 
 }  // namespace Orvanta

@@ -5,6 +5,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/XMLable.h"
+#include "orvanta/model/XmlElement.h"
 
 namespace Orvanta {
 
@@ -104,17 +105,13 @@ void LinkCollection::joinLinkGroup(std::shared_ptr<Media> const& owner,
 }
 
 void LinkCollection::toXML(XMLOptions& options, int indentation) const {
-  std::string const indent = XMLable::genIndent(indentation);
-  std::string const entryIndent = XMLable::genIndent(indentation + 1);
-  options.write(indent, "<LinkedMedia>\n");
+  XmlElement linkedMedia(options, indentation, "LinkedMedia");
+  int const inner = linkedMedia.body();
   for (std::weak_ptr<Media> const& entry : links_) {
     if (std::shared_ptr<Media const> const media = entry.lock()) {
-      options.write(entryIndent, "<MediaLink");
-      options.writeAttribute(" link", media->xmlIdent(options));
-      options.write("/>\n");
+      XmlElement(options, inner, "MediaLink").attribute("link", media->xmlIdent(options));
     }
   }
-  options.write(indent, "</LinkedMedia>\n");
 }
 
 }  // namespace Orvanta

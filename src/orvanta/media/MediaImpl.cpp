@@ -480,11 +480,11 @@ SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  options.writeAttribute("start", storedTrackRange().start);
-  options.writeAttribute(" duration", storedTrackRange().duration);
-  options.writeAttribute(" scalar", scalar_);
-  options.writeAttribute(" mediaStart", mediaRange_.start);
-  options.writeAttribute(" mediaDuration", mediaRange_.duration);
+  options.attribute("start", storedTrackRange().start);
+  options.attribute("duration", storedTrackRange().duration);
+  options.attribute("scalar", scalar_);
+  options.attribute("mediaStart", mediaRange_.start);
+  options.attribute("mediaDuration", mediaRange_.duration);
 }
 
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {

@@ -98,13 +98,13 @@ int MixerEffect::numAttributes() const {
 }
 
 void MixerEffect::xmlName(XMLOptions& options) const {
-  options.write("MixerEffect");
+  options.writeName("MixerEffect");
 }
 
 void MixerEffect::xmlAttributes(XMLOptions& options) const {
   MediaImpl::xmlAttributes(options);
   ProjectReadLock lock(projectMutex());
-  options.writeAttribute(" trimStartSum", trimStartSum_.asDouble(), XmlNumber::stream);
+  options.attribute("trimStartSum", trimStartSum_.asDouble(), XmlNumber::stream);
 }
 
 void MixerEffect::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -146,7 +146,7 @@ std::string ScreenIMFile::description() const {
 // ---- XML
 
 void ScreenIMFile::xmlName(XMLOptions& options) const {
-  options.write("ScreenIMFile");
+  options.writeName("ScreenIMFile");
 }
 
 void ScreenIMFile::xmlOfParameters(XMLOptions& options, int indentation) const {

@@ -296,7 +296,7 @@ std::string ScreenVMFile::description() const {
 // ---- XML
 
 void ScreenVMFile::xmlName(XMLOptions& options) const {
-  options.write("ScreenVMFile");
+  options.writeName("ScreenVMFile");
 }
 
 void ScreenVMFile::xmlAttributes(XMLOptions& options) const {

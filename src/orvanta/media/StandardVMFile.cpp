@@ -84,7 +84,7 @@ std::string StandardVMFile::description() const {
 }
 
 void StandardVMFile::xmlName(XMLOptions& options) const {
-  options.write("VMFile");
+  options.writeName("VMFile");
 }
 
 void StandardVMFile::xmlAttributes(XMLOptions& options) const {

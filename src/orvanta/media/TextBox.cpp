@@ -106,19 +106,19 @@ void TextBox::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 }
 
 void TextBox::xmlName(XMLOptions& options) const {
-  options.write("TextBox");
+  options.writeName("TextBox");
 }
 
 void TextBox::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   Range<OrvTime> const range = trackRange();
   // The size and the sum in the stream's own format, not the writer's full precision.
-  options.writeAttribute("start", range.start);
-  options.writeAttribute(" duration", range.duration);
-  options.writeAttribute(" width", width_->value(), XmlNumber::stream);
-  options.writeAttribute(" height", height_->value(), XmlNumber::stream);
-  options.writeAttribute(" trimStartSum", RationalUtil::toDouble(trimStartSum().asRational()),
-                         XmlNumber::stream);
+  options.attribute("start", range.start);
+  options.attribute("duration", range.duration);
+  options.attribute("width", width_->value(), XmlNumber::stream);
+  options.attribute("height", height_->value(), XmlNumber::stream);
+  options.attribute("trimStartSum", RationalUtil::toDouble(trimStartSum().asRational()),
+                    XmlNumber::stream);
 }
 
 void TextBox::xmlOfParameters(XMLOptions& options, int indentation) const {

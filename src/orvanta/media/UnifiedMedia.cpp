@@ -1282,7 +1282,7 @@ SubProject::ExtraDataProviderList* UnifiedMedia::extraDataPtr() const {
 // ---- XML
 
 void UnifiedMedia::xmlName(XMLOptions& options) const {
-  options.write("UnifiedMedia");
+  options.writeName("UnifiedMedia");
 }
 
 void UnifiedMedia::xmlAttributes(XMLOptions& /*options*/) const {}

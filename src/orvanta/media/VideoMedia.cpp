@@ -36,7 +36,7 @@ std::string VideoMedia::description() const {
 }
 
 void VideoMedia::xmlName(XMLOptions& options) const {
-  options.write("VideoMedia");
+  options.writeName("VideoMedia");
 }
 
 }  // namespace Orvanta

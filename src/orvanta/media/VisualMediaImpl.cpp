@@ -209,7 +209,7 @@ void VisualMediaImpl::addVisualParameters(ParameterVector* parameters) const {
 // ---- XML
 
 void VisualMediaImpl::xmlName(XMLOptions& options) const {
-  options.write("VisualMedia");
+  options.writeName("VisualMedia");
 }
 
 void VisualMediaImpl::xmlBody(XMLOptions& options, int indentation) const {

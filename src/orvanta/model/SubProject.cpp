@@ -11,6 +11,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLableCloneable.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
@@ -128,19 +129,15 @@ void SubProject::metaDataXML(XMLOptions& options, int indentation) const {
   if (map == nullptr) {
     return;
   }
-  std::string const indent = genIndent(indentation);
-  std::string const entryIndent = genIndent(indentation + 1);
-  options.write(indent, "<MetaData>\n");
+  XmlElement metaData(options, indentation, "MetaData");
+  int const inner = metaData.body();
   for (auto const& [key, attribute] : *map) {
-    options.write(entryIndent, "<entry");
-    options.writeAttribute(" key", key);
-    options.writeAttribute(" val", attribute->valueString());
+    XmlElement entry(options, inner, "entry");
+    entry.attribute("key", key).attribute("val", attribute->valueString());
     if (char const* const type = metaDataTypeText(*attribute)) {
-      options.writeAttribute(" type", type);
+      entry.attribute("type", type);
     }
-    options.write("/>\n");
   }
-  options.write(indent, "</MetaData>\n");
 }
 
 std::unique_ptr<SubProject::MetaDataMap> SubProject::cloneMetaData(MetaDataMap const* map) {
@@ -227,23 +224,20 @@ void SubProject::extraDataXML(XMLOptions& options, int indentation) const {
   if (list == nullptr) {
     return;
   }
-  std::string const indent = genIndent(indentation);
-  std::string const entryIndent = genIndent(indentation + 1);
-  options.write(indent, "<ExtraData>\n");
+  XmlElement extraData(options, indentation, "ExtraData");
+  int const inner = extraData.body();
   for (std::shared_ptr<ExtraDataProvider> const& provider : *list) {
     for (std::string const& key : provider->keys()) {
-      options.write(entryIndent, "<Entry");
-      options.writeAttribute(" key", key);
-      options.write(">\n");
+      XmlElement entry(options, inner, "Entry");
+      entry.attribute("key", key);
+      int const valueIndentation = entry.body();
       if (std::shared_ptr<XMLableCloneable const> value = provider->valueForKey(key)) {
-        value->toXML(options, indentation + 2, std::string());
+        value->toXML(options, valueIndentation, std::string());
         // The provider may have made the value for this call alone.
         options.keepUntilEnd(std::move(value));
       }
-      options.write(entryIndent, "</Entry>\n");
     }
   }
-  options.write(indent, "</ExtraData>\n");
 }
 
 std::unique_ptr<SubProject::ExtraDataProviderList> SubProject::cloneExtraDataProviders(

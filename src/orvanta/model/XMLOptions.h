@@ -36,18 +36,55 @@ class ORVANTA_EXPORT XMLOptions {
   // being written ends (or the stream is flushed) inside them. Numbers are formatted in the
   // classic locale with that stream's flags, precision and fill as they were at construction.
   // A failure to write is reported on the given stream when the element being written ends.
-  // For a host's own elements: the library's elements write through `write`, `writeAttribute`
-  // and `writeValue`.
+  // For a host's own elements: the library's elements write through `writeName`, `attribute`,
+  // `writeValue` and the element scope (XmlElement).
   std::ostream& outStream() const;
 
   // Writes each text to `outStream()` as it stands (no padding, nothing once the stream has
-  // failed), without the stream's frame around each insertion: the cheap way to write element
-  // names and fixed text.
-  //
-  //   options.write(indent, "<Parameters>\n");
+  // failed), without the stream's frame around each insertion: the cheap way to write fixed
+  // text. The library's element code leaves tags, indentation and separators to XmlElement and
+  // the element frame (XMLable::toXML), and writes raw text only for text bodies.
   template <typename... Texts>
   [[gnu::always_inline]] void write(Texts const&... texts) {
     (writeText(std::string_view(texts)), ...);
+  }
+
+  // Writes an element's name: what XMLable::xmlName writes.
+  void writeName(std::string_view name) { writeText(name); }
+
+  // Writes one of an element's attributes (XMLable::xmlAttributes): name="text" as
+  // writeAttribute does, after a blank unless it is the first attribute the element writes.
+  // The element frame owns the separators, so names carry no blank of their own:
+  //
+  //   options.attribute("start", range.start);        // start="30"
+  //   options.attribute("duration", range.duration);  //  duration="10"
+  template <typename T>
+  void attribute(std::string_view name, T const& value) {
+    separateAttribute();
+    writeAttribute(name, value);
+  }
+
+  // Writes one of an element's attributes likewise, `value` in the number form `form`.
+  void attribute(std::string_view name, double value, XmlNumber form) {
+    separateAttribute();
+    writeAttribute(name, value, form);
+  }
+
+  // Writes one blank more than the attributes' separators, where an element has always had it
+  // (two blanks in a row, before the first attribute or before the blank that ends the start
+  // tag): a named call, so that the odd spacing reads as kept on purpose.
+  void writeSpacer() { writeText(" "); }
+
+  // Writes the attribute name = "text" (see writeAttribute), with a blank on each side of the
+  // "=", as the name of a generic effect has always been written. It stands where it is
+  // written, without a separator of its own: it follows the blank that the effect's range
+  // leaves after itself.
+  template <typename T>
+  void writeSpacedAttribute(std::string_view name, T const& value) {
+    write(name, " = \"");
+    writeValue(value);
+    write("\"");
+    attributeWritten_ = true;
   }
 
   // Writes the attribute name="text", the text being the value's form (XmlForm: text escaped,
@@ -151,6 +188,8 @@ class ORVANTA_EXPORT XMLOptions {
   // The element writer's frame around each element and its hold on the text that opens an
   // element's body (see XMLable::toXML).
   void openElement();
+  // The next attribute is the element's first: it goes without a separator.
+  void startAttributes() { attributeWritten_ = false; }
   void closeElement();
   void holdBackBodyOpening(std::string_view opening);
   bool dropBodyOpening();
@@ -158,6 +197,13 @@ class ORVANTA_EXPORT XMLOptions {
   // The largest precision `writeNumber` converts itself; beyond it the stream does.
   static constexpr std::streamsize kMaxPlainPrecision = 64;
 
+  // The blank before an attribute, when it is not the element's first.
+  void separateAttribute() {
+    if (attributeWritten_) {
+      writeText(" ");
+    }
+    attributeWritten_ = true;
+  }
   // One text of `write`.
   [[gnu::always_inline]] void writeText(std::string_view text) {
     if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {
@@ -183,6 +229,8 @@ class ORVANTA_EXPORT XMLOptions {
   std::vector<std::shared_ptr<void const>> keptUntilEnd_;
   // The text of one attribute or value, kept to reuse its storage.
   std::string scratch_;
+  // Whether the element being written has written an attribute (see attribute).
+  bool attributeWritten_ = false;
 };
 
 // Writes `value` to the options' output stream and returns that stream.

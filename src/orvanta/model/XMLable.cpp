@@ -15,6 +15,7 @@ void XMLable::writeElement(XMLOptions& options, int indentation, std::string_vie
   detail::writeIndented(options, indentation, "<");
   xmlName(options);
   options.write(detail::IdentText(static_cast<XMLIdentified const&>(*this).xmlIdent(options)));
+  options.startAttributes();
   xmlAttributes(options);
 
   // The ">" and line feed that open the body are held back until the body writes something;

@@ -21,9 +21,11 @@ namespace Orvanta {
 // with one blank of indentation per level. When the body writes nothing, the element closes
 // itself: "... " extra "/>\n". So an element named Name without attributes or body, written
 // at indentation 0 with identifier 1, is "<Name id=\"1\"  />\n". The functions write through
-// the options: fixed text with `write`, attributes and values with the typed writer
-// (`writeAttribute`, `writeValue`), which escapes text and writes each value type in its one
-// form; the library's elements never stream through `outStream()`.
+// the options: the name with `writeName`; attributes with `attribute`, which puts a blank
+// before each but the element's first, and values with `writeValue`, through the typed writer
+// that escapes text and writes each value type in its one form; and the body's elements that
+// are not objects through an element scope (XmlElement), which owns their indentation,
+// separators and closing tags. The library's elements never stream through `outStream()`.
 class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
  public:
   // Writes the element to the options' stream at `indentation`, with `extra` (attributes that
@@ -34,11 +36,11 @@ class ORVANTA_EXPORT XMLable : public virtual XMLIdentified {
   // what was written before stays written.
   virtual void toXML(XMLOptions& options, int indentation, std::string_view extra) const;
 
-  // Writes the element name.
+  // Writes the element name (XMLOptions::writeName).
   virtual void xmlName(XMLOptions& options) const = 0;
 
-  // Writes the attribute text. Nothing is added around it: a text
-  // that starts with a blank stands two blanks after the identifier's closing quote.
+  // Writes the attribute text. Nothing is added around it: a text that starts with a blank
+  // (XMLOptions::writeSpacer) stands two blanks after the identifier's closing quote.
   virtual void xmlAttributes(XMLOptions& options) const = 0;
 
   // Writes the child content at `indentation`; an object without children writes nothing.

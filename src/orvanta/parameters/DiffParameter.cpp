@@ -9,6 +9,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 
 namespace Orvanta {
@@ -454,15 +455,15 @@ void DiffParameter<T>::receiveDispatcher(ConstParameterDispatcher& dispatcher) c
 
 template <typename T>
 void DiffParameter<T>::xmlName(XMLOptions& options) const {
-  options.write("DiffParameter");
+  options.writeName("DiffParameter");
 }
 
 template <typename T>
 void DiffParameter<T>::xmlAttributes(XMLOptions& options) const {
   unsigned int const sourceIdent = source_->xmlIdent(options);
-  options.writeAttribute("srcParam", sourceIdent);
-  options.writeAttribute(" name", identAttribute_->value());
-  options.write(" ");
+  options.attribute("srcParam", sourceIdent);
+  options.attribute("name", identAttribute_->value());
+  options.writeSpacer();
 }
 
 template <typename T>
@@ -470,18 +471,17 @@ void DiffParameter<T>::xmlBody(XMLOptions& options, int indentation) const {
   if (layer_.empty()) {
     return;
   }
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<Keyframes>\n");
+  XmlElement keyFrames(options, indentation, "Keyframes");
+  int const inner = keyFrames.bodyAtOwnIndentation();
   for (auto const& [time, keyFrame] : layer_) {
     if (keyFrame) {
-      keyFrame->toXML(options, indentation, std::string());
+      keyFrame->toXML(options, inner, std::string());
     } else {
-      options.write(indent, "<RemovedKeyframe");
-      options.writeAttribute(" time", time);
-      options.write(" />\n");
+      XmlElement removed(options, inner, "RemovedKeyframe");
+      removed.attribute("time", time);
+      removed.closeAfterBlank();
     }
   }
-  options.write(indent, "</Keyframes>\n");
 }
 
 #define ORVANTA_INSTANTIATE_DIFF_PARAMETER(T) template class DiffParameter<T>;

@@ -8,6 +8,7 @@
 
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLable.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 #include "orvanta/parameters/detail/DefaultParameterXml.h"
@@ -162,7 +163,7 @@ bool InterpolatingParam<T>::isSimple() const {
 
 template <typename T>
 void InterpolatingParam<T>::xmlName(XMLOptions& options) const {
-  options.write("InterpolatingParam");
+  options.writeName("InterpolatingParam");
 }
 
 template <typename T>
@@ -187,10 +188,10 @@ void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const 
   if (isSimple()) {
     return;
   }
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<Parameters>\n");
-  madeInterpolaterParameter()->toXML(options, indentation + 1, "name=\"interpolater\"");
-  options.write(indent, "</Parameters>\n");
+  {
+    XmlElement parameters(options, indentation, "Parameters");
+    madeInterpolaterParameter()->toXML(options, parameters.body(), "name=\"interpolater\"");
+  }
   this->keyFrameWriter().keyFramesXML(this->keyFrames(), options, indentation);
 }
 

@@ -51,11 +51,13 @@ std::shared_ptr<detail::KeyFrameBase> KeyFrame<T>::sharedCopy() const {
 
 template <typename T>
 void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute(" time", time());
-  options.writeAttribute(" value", value_);
-  options.writeAttribute(" leadInLength", leadInLength());
+  // Two blanks before the attribute: the element has always been written so.
+  options.writeSpacer();
+  options.attribute("time", time());
+  options.attribute("value", value_);
+  options.attribute("leadInLength", leadInLength());
   if (interpolater_) {
-    options.writeAttribute(" interpolater", interpolater_);
+    options.attribute("interpolater", interpolater_);
   }
 }
 

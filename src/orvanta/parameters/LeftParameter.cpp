@@ -95,7 +95,7 @@ std::shared_ptr<LeftParameter<T>> LeftParameter<T>::sharedCopy() const {
 
 template <typename T>
 void LeftParameter<T>::xmlName(XMLOptions& options) const {
-  options.write("Parameter");
+  options.writeName("Parameter");
 }
 
 template <typename T>

@@ -10,6 +10,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLable.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/Parametric.h"
 
 namespace Orvanta {
@@ -121,14 +122,13 @@ TransformMatrix TransformerImpl::transformAt(Parametric const& parametric, SafeR
 }
 
 void TransformerImpl::genXMLForTransformer(XMLOptions& options, int indentation) const {
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<Transformer>\n");
-  translation_.toXML(options, indentation + 1, "name=\"translation\"");
-  rotation_.toXML(options, indentation + 1, "name=\"rotation\"");
-  shear_.toXML(options, indentation + 1, "name=\"shear\"");
-  scale_.toXML(options, indentation + 1, "name=\"scale\"");
-  anchor_.toXML(options, indentation + 1, "name=\"anchor\"");
-  options.write(indent, "</Transformer>\n");
+  XmlElement transformer(options, indentation, "Transformer");
+  int const inner = transformer.body();
+  translation_.toXML(options, inner, "name=\"translation\"");
+  rotation_.toXML(options, inner, "name=\"rotation\"");
+  shear_.toXML(options, inner, "name=\"shear\"");
+  scale_.toXML(options, inner, "name=\"scale\"");
+  anchor_.toXML(options, inner, "name=\"anchor\"");
 }
 
 void TransformerImpl::setScalable(Scalable const* scalable) {

@@ -109,7 +109,7 @@ SubProject::MetaDataMap* VectorParam::metaDataPtr() const {
 }
 
 void VectorParam::xmlName(XMLOptions& options) const {
-  options.write("VectorParam");
+  options.writeName("VectorParam");
 }
 
 void VectorParam::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -8,6 +8,7 @@
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 #include "orvanta/project/SourceBin.h"
@@ -265,13 +266,13 @@ std::shared_ptr<Project> InternalProject::parsingProject(
 // ---- XML
 
 void InternalProject::xmlName(XMLOptions& options) const {
-  options.write("Project");
+  options.writeName("Project");
 }
 
 void InternalProject::xmlAttributes(XMLOptions& options) const {
   ReadLock lock(*mutex());
-  options.writeAttribute("editRate", editRate_);
-  options.writeAttribute(" version", version_);
+  options.attribute("editRate", editRate_);
+  options.attribute("version", version_);
 }
 
 void InternalProject::xmlBody(XMLOptions& options, int indentation) const {
@@ -289,15 +290,10 @@ void InternalProject::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 void InternalProject::writeBody(XMLOptions& options, int indentation) const {
-  std::string const indent = genIndent(indentation);
   // Escaped like every text, although no operation sets them yet.
-  options.write(indent, "<Author>");
-  options.writeValue(author_);
-  options.write("</Author>\n", indent, "<Comment>");
-  options.writeValue(comment_);
-  options.write("</Comment>\n", indent, "<System>");
-  options.writeValue(system_);
-  options.write("</System>\n");
+  XmlElement(options, indentation, "Author").text(author_);
+  XmlElement(options, indentation, "Comment").text(comment_);
+  XmlElement(options, indentation, "System").text(system_);
   if (sourceBin_ != nullptr) {
     sourceBin_->toXML(options, indentation, {});
   }

@@ -251,14 +251,14 @@ void ProjectAssetImpl::receiveDispatcher(ConstAssetDispatcher* dispatcher) const
 }
 
 void ProjectAssetImpl::xmlName(XMLOptions& options) const {
-  options.write("ProjectAsset");
+  options.writeName("ProjectAsset");
 }
 
 void ProjectAssetImpl::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  options.writeAttribute("version", "1.0");
-  options.writeAttribute(" displayName", displayName_->value());
-  options.writeAttribute(" duration", duration_ == nullptr ? -1LL : duration_->value());
+  options.attribute("version", "1.0");
+  options.attribute("displayName", displayName_->value());
+  options.attribute("duration", duration_ == nullptr ? -1LL : duration_->value());
 }
 
 void ProjectAssetImpl::xmlBody(XMLOptions& options, int indentation) const {

@@ -22,6 +22,7 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/project/detail/FileStatus.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -518,35 +519,35 @@ std::string Source::description() const {
 }
 
 void Source::xmlName(XMLOptions& options) const {
-  options.write("Source");
+  options.writeName("Source");
 }
 
 void Source::xmlAttributes(XMLOptions& options) const {
   std::string const& filename = stats_->filename();
-  options.writeAttribute("src", options.modifyPath(filename));
-  options.writeAttribute(" lastMod", modificationTimeText(fileModificationTime(filename)));
-  options.writeAttribute(" rect", stats_->rect());
+  options.attribute("src", options.modifyPath(filename));
+  options.attribute("lastMod", modificationTimeText(fileModificationTime(filename)));
+  options.attribute("rect", stats_->rect());
 }
 
 void Source::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = genIndent(indentation + 1);
   for (unsigned i = 0; i < stats_->numTracks(); ++i) {
     MediaFileStats::TrackStats const& track = stats_->trackStats(i);
     std::string metaData;
     for (std::string const& name : track.metaData) {
       metaData += PathUtil::lastElement(name) + ";";
     }
-    options.write(indent, "<SourceTrack");
-    options.writeAttribute(" range", track.range);
-    options.writeAttribute(" type", static_cast<std::int32_t>(track.type));
-    options.writeAttribute(" editRate", track.rangeEditRate);
-    options.writeAttribute(" trackRect", track.rect);
-    options.writeAttribute(" sampleRate", track.sampleRate);
-    options.writeAttribute(" bitDepth", track.bitDepth);
-    options.writeAttribute(" numChannels", track.numChannels);
-    options.writeAttribute(" filename", PathUtil::lastElement(track.filename));
-    options.writeAttribute(" metaData", metaData);
-    options.write(" />\n");
+    // One deeper than the source's children: the tracks have always been written so.
+    XmlElement(options, indentation + 1, "SourceTrack")
+        .attribute("range", track.range)
+        .attribute("type", static_cast<std::int32_t>(track.type))
+        .attribute("editRate", track.rangeEditRate)
+        .attribute("trackRect", track.rect)
+        .attribute("sampleRate", track.sampleRate)
+        .attribute("bitDepth", track.bitDepth)
+        .attribute("numChannels", track.numChannels)
+        .attribute("filename", PathUtil::lastElement(track.filename))
+        .attribute("metaData", metaData)
+        .closeAfterBlank();
   }
   metaDataXML(options, indentation);
 }

@@ -189,7 +189,7 @@ void SourceBin::renameSourcesFile(std::shared_ptr<Source> const& source,
 }
 
 void SourceBin::xmlName(XMLOptions& options) const {
-  options.write("SourceBin");
+  options.writeName("SourceBin");
 }
 
 void SourceBin::xmlAttributes(XMLOptions& /*options*/) const {}

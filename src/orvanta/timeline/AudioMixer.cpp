@@ -128,7 +128,7 @@ int AudioMixer::numAttributes() const {
 }
 
 void AudioMixer::xmlName(XMLOptions& options) const {
-  options.write("AudioMixer");
+  options.writeName("AudioMixer");
 }
 
 void AudioMixer::xmlOfAttributes(XMLOptions& options, int indentation) const {

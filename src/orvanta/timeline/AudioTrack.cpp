@@ -137,7 +137,7 @@ std::unique_ptr<Parametric::ParameterVector> AudioTrack::parameterVector() const
 // ---- XML
 
 void AudioTrack::xmlName(XMLOptions& options) const {
-  options.write("AudioTrack");
+  options.writeName("AudioTrack");
 }
 
 void AudioTrack::xmlOfParameters(XMLOptions& options, int indentation) const {

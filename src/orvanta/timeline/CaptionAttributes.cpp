@@ -121,7 +121,7 @@ std::shared_ptr<Attribute<bool> const> CaptionAttributes::backgroundOnlyAroundTe
 }
 
 void CaptionAttributes::xmlName(XMLOptions& options) const {
-  options.write("CaptionAttributes");
+  options.writeName("CaptionAttributes");
 }
 
 void CaptionAttributes::xmlAttributes(XMLOptions& /*options*/) const {}

@@ -96,7 +96,7 @@ std::unique_ptr<Parametric::ParameterVector> GenericMixer::parameterVector() con
 }
 
 void GenericMixer::xmlName(XMLOptions& options) const {
-  options.write("GenericMixer");
+  options.writeName("GenericMixer");
 }
 
 }  // namespace Orvanta

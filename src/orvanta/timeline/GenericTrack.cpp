@@ -54,7 +54,7 @@ std::unique_ptr<Parametric::ParameterVector> GenericTrack::parameterVector() con
 }
 
 void GenericTrack::xmlName(XMLOptions& options) const {
-  options.write("GenericTrack");
+  options.writeName("GenericTrack");
 }
 
 void GenericTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {

@@ -52,7 +52,7 @@ int ImageTrack::numAttributes() const {
 }
 
 void ImageTrack::xmlName(XMLOptions& options) const {
-  options.write("ImageTrack");
+  options.writeName("ImageTrack");
 }
 
 void ImageTrack::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

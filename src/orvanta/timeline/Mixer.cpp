@@ -16,6 +16,7 @@
 #include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -614,7 +615,7 @@ SubProject::MetaDataMap* Mixer::metaDataPtr() const {
 // ---- XML
 
 void Mixer::xmlName(XMLOptions& options) const {
-  options.write("Mixer");
+  options.writeName("Mixer");
 }
 
 void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
@@ -622,12 +623,11 @@ void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Tracks>\n");
+  XmlElement tracks(options, indentation, "Tracks");
+  int const inner = tracks.body();
   for (std::shared_ptr<Track> const& track : tracks_) {
-    track->toXML(options, indentation + 1, std::string());
+    track->toXML(options, inner, std::string());
   }
-  options.write(indent, "</Tracks>\n");
 }
 
 void Mixer::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}

@@ -14,6 +14,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/Parameter.h"
@@ -922,19 +923,20 @@ SubProject::MetaDataMap* Timeline::metaDataPtr() const {
 // ---- XML
 
 void Timeline::xmlName(XMLOptions& options) const {
-  options.write("Timeline");
+  options.writeName("Timeline");
 }
 
 void Timeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Timeline::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Attributes>\n");
-  attributeWidth()->toXML(options, indentation + 1, "name=\"width\"");
-  attributeHeight()->toXML(options, indentation + 1, "name=\"height\"");
-  backgroundColor()->toXML(options, indentation + 1, "name=\"backgroundColor\"");
-  options.write(indent, "</Attributes>\n");
+  {
+    XmlElement attributes(options, indentation, "Attributes");
+    int const inner = attributes.body();
+    attributeWidth()->toXML(options, inner, "name=\"width\"");
+    attributeHeight()->toXML(options, inner, "name=\"height\"");
+    backgroundColor()->toXML(options, inner, "name=\"backgroundColor\"");
+  }
   if (std::shared_ptr<VisualMixer const> const visual = visualMixer()) {
     visual->toXML(options, indentation + 1, std::string());
   }
@@ -946,20 +948,22 @@ void Timeline::xmlBody(XMLOptions& options, int indentation) const {
     mixer->toXML(options, indentation + 1, "name=\"" + xml_representation(name) + "\"");
   }
   captionAttributes()->toXML(options, indentation, std::string());
-  options.write(indent, "<Parameters>\n");
-  eyePositionParam()->toXML(options, indentation + 1, "name=\"eyePosition\"");
-  eyeLookAtPositionParam()->toXML(options, indentation + 1, "name=\"eyeLookAtPosition\"");
-  eyeUpVectorParam()->toXML(options, indentation + 1, "name=\"eyeUpVector\"");
-  fovParam()->toXML(options, indentation + 1, "name=\"fov\"");
-  nearClipDistanceParam()->toXML(options, indentation + 1, "name=\"nearClipDistance\"");
-  farClipDistanceParam()->toXML(options, indentation + 1, "name=\"farClipDistance\"");
-  if (toc_->numKeyFrames() > 0) {
-    toc_->toXML(options, indentation + 1, "name=\"toc\"");
+  {
+    XmlElement parameters(options, indentation, "Parameters");
+    int const inner = parameters.body();
+    eyePositionParam()->toXML(options, inner, "name=\"eyePosition\"");
+    eyeLookAtPositionParam()->toXML(options, inner, "name=\"eyeLookAtPosition\"");
+    eyeUpVectorParam()->toXML(options, inner, "name=\"eyeUpVector\"");
+    fovParam()->toXML(options, inner, "name=\"fov\"");
+    nearClipDistanceParam()->toXML(options, inner, "name=\"nearClipDistance\"");
+    farClipDistanceParam()->toXML(options, inner, "name=\"farClipDistance\"");
+    if (toc_->numKeyFrames() > 0) {
+      toc_->toXML(options, inner, "name=\"toc\"");
+    }
+    if (quiz_->numKeyFrames() > 0) {
+      quiz_->toXML(options, inner, "name=\"quiz\"");
+    }
   }
-  if (quiz_->numKeyFrames() > 0) {
-    quiz_->toXML(options, indentation + 1, "name=\"quiz\"");
-  }
-  options.write(indent, "</Parameters>\n");
   metaDataXML(options, indentation);
 }
 

@@ -24,6 +24,7 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/TrackAddObserver.h"
@@ -765,7 +766,7 @@ SubProject::MetaDataMap* Track::metaDataPtr() const {
 // ---- XML
 
 void Track::xmlName(XMLOptions& options) const {
-  options.write("Track");
+  options.writeName("Track");
 }
 
 void Track::xmlAttributes(XMLOptions& /*options*/) const {}
@@ -773,12 +774,11 @@ void Track::xmlAttributes(XMLOptions& /*options*/) const {}
 void Track::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Medias>\n");
+  XmlElement medias(options, indentation, "Medias");
+  int const inner = medias.body();
   for (auto const& entry : medias_) {
-    entry.second->toXML(options, indentation + 1, std::string());
+    entry.second->toXML(options, inner, std::string());
   }
-  options.write(indent, "</Medias>\n");
 }
 
 void Track::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}

@@ -167,7 +167,7 @@ int VisualMixer::numAttributes() const {
 }
 
 void VisualMixer::xmlName(XMLOptions& options) const {
-  options.write("VisualMixer");
+  options.writeName("VisualMixer");
 }
 
 void VisualMixer::xmlBody(XMLOptions& options, int indentation) const {

@@ -49,7 +49,7 @@ void VisualTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
 }
 
 void VisualTrack::xmlName(XMLOptions& options) const {
-  options.write("VisualTrack");
+  options.writeName("VisualTrack");
 }
 
 void VisualTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {

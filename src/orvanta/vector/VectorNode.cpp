@@ -13,6 +13,7 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/XmlForm.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -39,15 +40,14 @@ void writeParameters(XMLOptions& options, int indentation, char const* element,
   if (parameters.empty()) {
     return;
   }
-  std::string const indent = XMLable::genIndent(indentation);
-  options.write(indent, "<", element, ">\n");
+  XmlElement block(options, indentation, element);
+  int const inner = block.body();
   std::string name;
   for (auto const& [key, parameter] : parameters) {
     name.clear();
     appendXmlAttribute(name, "name", key);
-    parameter->toXML(options, indentation + 1, name);
+    parameter->toXML(options, inner, name);
   }
-  options.write(indent, "</", element, ">\n");
 }
 
 }  // namespace
@@ -447,21 +447,21 @@ std::string VectorNode::description() const {
 void VectorNode::toStandaloneXML(std::ostream& out) const {
   ProjectReadLock lock(projectMutex());
   XMLOptions options(out);
-  options.write("<ZoltVectorNode version=\"", kDocumentVersion, "\">\n");
-  toXML(options, 1, std::string());
-  options.write("</ZoltVectorNode>\n");
+  XmlElement document(options, 0, "ZoltVectorNode");
+  document.attribute("version", kDocumentVersion);
+  toXML(options, document.body(), std::string());
 }
 
 void VectorNode::xmlName(XMLOptions& options) const {
-  options.write("VectorNode");
+  options.writeName("VectorNode");
 }
 
 void VectorNode::xmlAttributes(XMLOptions& options) const {
-  options.writeAttribute("kind", kind_);
+  options.attribute("kind", kind_);
   if (!name_.empty()) {
-    options.writeAttribute(" name", name_);
+    options.attribute("name", name_);
   }
-  options.write(" ");
+  options.writeSpacer();
 }
 
 void VectorNode::xmlBody(XMLOptions& options, int indentation) const {
@@ -471,12 +471,11 @@ void VectorNode::xmlBody(XMLOptions& options, int indentation) const {
   if (children_.empty()) {
     return;
   }
-  std::string const indent = genIndent(indentation);
-  options.write(indent, "<Children>\n");
+  XmlElement children(options, indentation, "Children");
+  int const inner = children.body();
   for (refcount_ptr<VectorNode> const& child : children_) {
-    child->toXML(options, indentation + 1, std::string());
+    child->toXML(options, inner, std::string());
   }
-  options.write(indent, "</Children>\n");
 }
 
 void VectorNode::reportChange() const {

@@ -18,10 +18,8 @@ class DefaultAttributeElement : public XMLable {
   explicit DefaultAttributeElement(T const& value) : value_(value) {}
 
   unsigned int xmlIdent(XMLOptions& options) const override { return options.newIdent(); }
-  void xmlName(XMLOptions& options) const override { options.write("Attribute"); }
-  void xmlAttributes(XMLOptions& options) const override {
-    options.writeAttribute("value", value_);
-  }
+  void xmlName(XMLOptions& options) const override { options.writeName("Attribute"); }
+  void xmlAttributes(XMLOptions& options) const override { options.attribute("value", value_); }
   void xmlBody(XMLOptions& /*options*/, int /*indentation*/) const override {}
 
  private:

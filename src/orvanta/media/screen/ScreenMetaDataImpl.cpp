@@ -13,6 +13,7 @@
 #include "orvanta/media/screen/ScreenMetaDataLoader.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -589,18 +590,16 @@ SafeRational ScreenMetaDataImpl::rationalScalar() const {
 // ---- XML --------------------------------------------------------------------------------------
 
 void ScreenMetaDataImpl::xmlName(XMLOptions& options) const {
-  options.write("ScreenMetaData");
+  options.writeName("ScreenMetaData");
 }
 
 void ScreenMetaDataImpl::xmlAttributes(XMLOptions&) const {}
 
 void ScreenMetaDataImpl::xmlBody(XMLOptions& options, int indentation) const {
-  std::string const indent = genIndent(indentation);
   auto const line = [&](Stream stream) {
-    options.write(indent, "<ParameterFile");
-    options.writeAttribute(" filename", options.modifyPath(fileNames_[stream]));
-    options.writeAttribute(" paramName", kStreamNames[stream]);
-    options.write("/>\n");
+    XmlElement(options, indentation, "ParameterFile")
+        .attribute("filename", options.modifyPath(fileNames_[stream]))
+        .attribute("paramName", kStreamNames[stream]);
   };
   for (Stream const stream : {kTopmostWindowCoordinates, kCursorLocation, kCursorAction,
                               kCursorImagePath, kDirtyRects, kRecordingRegion}) {

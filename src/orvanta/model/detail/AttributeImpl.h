@@ -104,13 +104,13 @@ SubProject::MetaDataMap* Attribute<T>::metaDataPtr() const {
 
 template <typename T>
 void Attribute<T>::xmlName(XMLOptions& options) const {
-  options.write("Attribute");
+  options.writeName("Attribute");
 }
 
 template <typename T>
 void Attribute<T>::xmlAttributes(XMLOptions& options) const {
   if constexpr (!detail::HoldsCountedElement<T>::value) {
-    options.writeAttribute("value", value_);
+    options.attribute("value", value_);
   }
 }
 

@@ -29,9 +29,9 @@ class DefaultParameterXml {
   static void writeSimpleAttributes(XMLOptions& options,
                                     std::shared_ptr<Interpolater<T>> const& interpolater,
                                     T const& value) {
-    options.writeAttribute("interp", interpolater);
-    options.writeAttribute(" value", value);
-    options.write(" ");
+    options.attribute("interp", interpolater);
+    options.attribute("value", value);
+    options.writeSpacer();
   }
 };
 

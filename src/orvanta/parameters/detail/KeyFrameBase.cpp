@@ -27,7 +27,7 @@ SubProject::MetaDataMap* KeyFrameBase::metaDataPtr() const {
 }
 
 void KeyFrameBase::xmlName(XMLOptions& options) const {
-  options.write("Keyframe");
+  options.writeName("Keyframe");
 }
 
 void KeyFrameBase::xmlBody(XMLOptions& options, int indentation) const {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/model/XmlElement.h"
 #include "orvanta/model/XmlForm.h"
 #include "orvanta/model/detail/SmallMutex.h"
 #include "orvanta/parameters/detail/TimeOrder.h"
@@ -520,7 +521,8 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation,
     return;
   }
   std::string const indent(static_cast<std::size_t>(std::max(indentation, 0)), ' ');
-  options.write(indent, "<Keyframes>\n");
+  XmlElement keyFrames(options, indentation, "Keyframes");
+  keyFrames.bodyAtOwnIndentation();
   // Each keyframe kept as plain data is one line, assembled in storage kept for the whole block.
   std::string line;
   for (const_iterator entry = begin(); entry != end(); ++entry) {
@@ -540,7 +542,6 @@ void KeyFrameStore::writeXML(XMLOptions& options, int indentation,
     line += " />\n";
     options.write(line);
   }
-  options.write(indent, "</Keyframes>\n");
 }
 
 void KeyFrameStore::describe(std::ostream& out) const {

@@ -11,17 +11,20 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/VisualTrack.h"
+#include "support/ExactRefusal.h"
 #include "support/SourceCommandScene.h"
 #include "support/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::exactRefusal;
 using testing::SourceCommandScene;
 using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
@@ -124,6 +127,25 @@ TEST(LoadSourceCmd, UndoTakesOutTheEntryItAppendedOfASourceHeldBefore) {
   });
   files.scene.project->undo();
   EXPECT_EQ(files.sources(), (Sources{clip, mute}));
+}
+
+// The second entry of a source whose media are placed can go again: the source stays in the bin
+// through its first entry, so its placed media keep their source. Only a source's last entry
+// waits for its media to leave the timeline.
+TEST(LoadSourceCmd, UndoTakesOutASecondEntryOfASourceWhoseMediaArePlaced) {
+  SourceCommandScene files;
+  auto const clip = files.scene.project->loadSource("clip.avi");
+  ASSERT_TRUE(files.scene.project->execute(
+      AddMediaCmd::create(files.scene.pictures, sharedClone(clip->mediaForTrackNumber(0)), 0)));
+  files.scene.expectRoundTrip(LoadSourceCmd::create(clip), [&] {
+    EXPECT_EQ(files.sources(), (Sources{clip, clip}));
+  });
+  files.scene.project->undo();
+  EXPECT_EQ(files.sources(), Sources{clip});
+  EXPECT_EQ(exactRefusal<ValueException<std::shared_ptr<Source const>>>(
+                [&] { files.scene.project->withdrawSource(clip); }),
+            "unable to remove a source that still has instances on the timeline.");
+  EXPECT_EQ(files.sources(), Sources{clip});
 }
 
 TEST(LoadSourceCmd, ACloneIsBlank) {

@@ -1,12 +1,14 @@
 // Random sequences of the editing commands on the tracks of one project (two visual tracks, an
 // audio track and two generic tracks, which alone take groups, unified media and captions), of
 // grouping and ungrouping, of the commands that make, remove and reorder its tracks and mixers,
-// of those that edit the media's effects, edge modifications and links, and of the clipboard,
-// project-asset and frame-extension commands: whatever the sequence, a refused command changes
-// nothing, and undoing everything gives the first document byte for byte, redoing everything the
-// last.
+// of those that edit the media's effects, edge modifications, links and callout trees, of the
+// clipboard, project-asset, source and frame-extension commands, and of what a careless or
+// hostile host asks (`RandomEditor::hostile`): whatever the sequence, a refused command or call
+// changes nothing, every track is sound after every step (`unsoundTracks`), a one-unit trim
+// after each command undoes to the document it found, and undoing everything gives the first
+// document byte for byte, redoing everything the last.
 //
-// The number of commands is ORVANTA_RANDOM_EDITS (default 800) and the seed
+// The number of commands is ORVANTA_RANDOM_EDITS (default 500) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step. The project is kept
 // small (see `RandomEditor::lightening`), so a step costs about the same however long the run.
 
@@ -14,13 +16,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -32,12 +39,16 @@
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/AddProjectAssetToTrackAsGroupCmd.h"
 #include "orvanta/commands/AddRightEdgeModCmd.h"
+#include "orvanta/commands/AddSourceCmd.h"
 #include "orvanta/commands/AddVectorNodeChildCmd.h"
 #include "orvanta/commands/ChangeEffectParameterRangeCmd.h"
+#include "orvanta/commands/CloneAddLinkMediasCmd.h"
+#include "orvanta/commands/CloneAddMediasCmd.h"
 #include "orvanta/commands/CloneInsertMediasCmd.h"
 #include "orvanta/commands/CopyRangeClippingCmd.h"
 #include "orvanta/commands/CopySelectClippingCmd.h"
 #include "orvanta/commands/CutSelectClippingCmd.h"
+#include "orvanta/commands/EdgeModCloneCmd.h"
 #include "orvanta/commands/ExtendFrameCmd.h"
 #include "orvanta/commands/GroupCmd.h"
 #include "orvanta/commands/InsertClippingCmd.h"
@@ -45,7 +56,10 @@
 #include "orvanta/commands/InsertSpaceCmd.h"
 #include "orvanta/commands/IntraMediaCutCmd.h"
 #include "orvanta/commands/LinkCmd.h"
+#include "orvanta/commands/LoadSourceCmd.h"
 #include "orvanta/commands/MoveCmd.h"
+#include "orvanta/commands/MoveLeftEdgeModCmd.h"
+#include "orvanta/commands/MoveRightEdgeModCmd.h"
 #include "orvanta/commands/NewAudioMixerCmd.h"
 #include "orvanta/commands/NewAudioTrackCmd.h"
 #include "orvanta/commands/NewImageTrackCmd.h"
@@ -68,35 +82,52 @@
 #include "orvanta/commands/SplitCmd.h"
 #include "orvanta/commands/SplittingRippleMoveCmd.h"
 #include "orvanta/commands/StretchCmd.h"
+#include "orvanta/commands/StretchTrimEndCmd.h"
+#include "orvanta/commands/StretchTrimStartCmd.h"
 #include "orvanta/commands/SwapEffectOrderCmd.h"
 #include "orvanta/commands/SwapTrackOrderCmd.h"
+#include "orvanta/commands/TrackMapCommand.h"
 #include "orvanta/commands/TrimEndCmd.h"
 #include "orvanta/commands/TrimStartCmd.h"
 #include "orvanta/commands/UnGroupCmd.h"
 #include "orvanta/commands/UnlinkCmd.h"
+#include "orvanta/commands/UnloadSourceCmd.h"
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/FadeInFunc.h"
-#include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/media/AMFile.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Callout.h"
 #include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
+#include "orvanta/media/MediaState.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/refcount_ptr.h"
+#include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/VectorParam.h"
+#include "orvanta/project/InternalProject.h"
 #include "orvanta/project/ProjectAsset.h"
+#include "orvanta/project/Source.h"
+#include "orvanta/project/SourceBin.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"
@@ -104,6 +135,7 @@
 #include "support/CommandScene.h"
 #include "support/FakeEffect.h"
 #include "support/ScriptedCommand.h"
+#include "support/ScriptedStatsLoader.h"
 #include "support/XmlCheck.h"
 #include "support/XmlWrite.h"
 
@@ -112,10 +144,203 @@ namespace {
 
 using testing::CommandScene;
 
+constexpr OrvTime kSmallest = std::numeric_limits<OrvTime>::min();
+constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+
+// The refusals of an edit around a track.
+constexpr char kParented[] = "trying to edit parented media like a parentless media";
+constexpr char kPartOfPlaced[] = "trying to edit a part of a placed media like a parentless media";
+constexpr char kHalfOnTrack[] = "a half of a unified media cannot lie on a track";
+constexpr char kGroupInItself[] = "a group cannot contain itself";
+constexpr char kNullMedia[] = "attempting to use a null media";
+constexpr char kForeignSource[] =
+    "attempting to add a media whose source doesn't belong to the project";
+
 unsigned long long fromEnvironment(char const* name, unsigned long long fallback) {
   char const* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
+
+// `time` moved by `offset`, held to the 64-bit range: the test's own arithmetic near the ends.
+OrvTime shifted(OrvTime time, OrvTime offset) {
+  OrvTime result = 0;
+  if (__builtin_add_overflow(time, offset, &result)) {
+    return offset > 0 ? kLargest : kSmallest;
+  }
+  return result;
+}
+
+// The end of `range`, held to the 64-bit range.
+OrvTime endOf(Range<OrvTime> const& range) {
+  return shifted(range.start, range.duration);
+}
+
+// What the tracks of the timeline, and those inside its groups at any depth, answer about their
+// media that is not so, as text; empty when all is sound: each media lies on the track that holds
+// it, which finds it at its start, no two media of positive length overlap (one of length 0 may
+// lie inside another), no duration is negative, and the halves of each unified media are
+// enclosed by it and lie on no track.
+class Soundness {
+ public:
+  static std::string of(Timeline const& timeline) {
+    Soundness check;
+    auto const mixers = {std::shared_ptr<Mixer const>(timeline.visualMixer()),
+                         std::shared_ptr<Mixer const>(timeline.audioMixer())};
+    for (auto const& mixer : mixers) {
+      if (mixer != nullptr) {
+        check.mixer(*mixer, 0);
+      }
+    }
+    for (std::string const& name : timeline.mixerNames()) {
+      check.mixer(*timeline.mixer(name), 0);
+    }
+    return check.faults_;
+  }
+
+ private:
+  void mixer(Mixer const& mixer, int depth) {
+    if (depth > kDeepest) {
+      faults_ += " groups nested past " + std::to_string(kDeepest) + " levels;";
+      return;
+    }
+    for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+      this->track(*track, depth);
+    }
+  }
+
+  void track(std::shared_ptr<Track const> const& track, int depth) {
+    std::shared_ptr<Media const> last;
+    auto const medias = track->allMedias();
+    for (std::shared_ptr<Media const> const& media : *medias) {
+      Range<OrvTime> const range = media->trackRange();
+      std::string const at = " the media at " + std::to_string(range.start);
+      if (!track->hasMedia(media)) {
+        faults_ += at + " is not found at its start;";
+      }
+      if (media->parentTrack().lock() != track) {
+        faults_ += at + " names another track;";
+      }
+      if (range.duration < 0) {
+        faults_ += at + " has a negative duration;";
+      }
+      if (range.duration > 0) {
+        if (track->mediaAtTime(range.start).second != media) {
+          faults_ += at + " is not the media starting there;";
+        }
+        if (last != nullptr && endOf(last->trackRange()) > range.start) {
+          faults_ += at + " overlaps the one before;";
+        }
+        last = media;
+      }
+      inside(*media, at, depth);
+    }
+  }
+
+  // What lies inside `media`: a group's tracks, a unified media's halves.
+  void inside(Media const& media, std::string const& at, int depth) {
+    if (auto const* const group = dynamic_cast<Group const*>(&media)) {
+      this->mixer(*group->mixer(), depth + 1);
+    } else if (auto const* const unified = dynamic_cast<UnifiedMedia const*>(&media)) {
+      unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                                   std::shared_ptr<VisualMedia const> const& visual) {
+        for (Media const* const half :
+             {static_cast<Media const*>(audio.get()), static_cast<Media const*>(visual.get())}) {
+          if (half->enclosingMedia() != unified) {
+            faults_ += at + " has a half it does not enclose;";
+          }
+          if (!half->parentTrack().expired()) {
+            faults_ += at + " has a half on a track;";
+          }
+          if (half->trackRange().duration < 0) {
+            faults_ += at + " has a half of negative duration;";
+          }
+          inside(*half, at, depth);
+        }
+      });
+    }
+  }
+
+  static constexpr int kDeepest = 32;
+  std::string faults_;
+};
+
+std::string unsoundTracks(Timeline const& timeline) {
+  return Soundness::of(timeline);
+}
+
+// One step of the sequence: a command for the project, or a call a host makes outside any
+// command, with what the project must answer.
+struct Draw {
+  // Makes the command to execute: whatever it throws, as whatever the command throws, is a
+  // refusal. A call makes no command: it does its work and returns empty.
+  std::function<std::shared_ptr<Command>()> make;
+  // Whether it must be refused, and then with one of `refusals` (any message when none is
+  // listed). A call must always be refused: no host edit goes around the history.
+  bool mustRefuse = false;
+  std::vector<std::string> refusals;
+  // Whether the project combines the command with the newest one it recorded.
+  bool combine = false;
+  // The media the command edits, which the one-unit trim after it tries first.
+  std::shared_ptr<Media const> subject;
+  // Names a call in failure messages.
+  std::string what;
+
+  static Draw of(std::shared_ptr<Command> command) {
+    return built([command = std::move(command)] { return command; });
+  }
+  static Draw built(std::function<std::shared_ptr<Command>()> make) {
+    Draw draw;
+    draw.make = std::move(make);
+    return draw;
+  }
+  static Draw call(std::string what, std::function<void()> call,
+                   std::vector<std::string> refusals) {
+    Draw draw = built([call = std::move(call)] {
+      call();
+      return std::shared_ptr<Command>();
+    });
+    draw.mustRefuse = true;
+    draw.refusals = std::move(refusals);
+    draw.what = std::move(what);
+    return draw;
+  }
+
+  Draw&& refused(std::vector<std::string> messages = {}) && {
+    mustRefuse = true;
+    refusals = std::move(messages);
+    return std::move(*this);
+  }
+  Draw&& about(std::shared_ptr<Media const> media) && {
+    subject = std::move(media);
+    return std::move(*this);
+  }
+};
+
+// Objects of another project, which no command or edit of this one may take in: a box and a
+// sound placed there, a box and a group on no track, an effect, a vector node, and clippings of
+// a range and of a selection taken there.
+struct Elsewhere {
+  CommandScene scene;
+  std::shared_ptr<TextBox> placed = scene.placedBox(scene.pictures, 0, 40);
+  std::shared_ptr<AudioTransition> sound = scene.placedSound(scene.sounds, 0, 40);
+  std::shared_ptr<TextBox> loose = scene.box(30);
+  std::shared_ptr<Group> group = Group::create(Range<OrvTime>(0, 30), scene.project);
+  std::shared_ptr<Effect> effect = std::make_shared<testing::FakeEffect>("Glow", scene.project);
+  refcount_ptr<VectorNode> node{VectorNode::create(scene.project, "rect", std::string("r"))};
+  std::shared_ptr<Clipping> byRange =
+      Clipping::create(scene.project->timeline(), Range<OrvTime>(0, 100),
+                       Clipping::TrackSet{scene.pictures, scene.sounds}, "theirs", true);
+  std::shared_ptr<Clipping> bySelection = Clipping::create(
+      scene.project->timeline(), std::vector<std::shared_ptr<Media const>>{placed}, "theirs");
+};
+
+// A placed media, the track it lies on and the group whose mixer holds that track (empty on the
+// timeline's own mixers).
+struct Placed {
+  std::shared_ptr<Media const> media;
+  std::shared_ptr<Track const> track;
+  std::shared_ptr<Group const> within;
+};
 
 // Draws the commands: mostly edits of media on the tracks, a share of commands that make and
 // remove tracks and mixers or reorder tracks, with requests the project must refuse among both
@@ -124,46 +349,70 @@ unsigned long long fromEnvironment(char const* name, unsigned long long fallback
 // grouping linked media or media on no track, ungrouping a group on no track, a position outside
 // a mixer, a track or mixer that was taken off, a second visual or audio mixer, a cut or split
 // outside a media), and pairs of them, some of whose second half the host refuses with an
-// exception of its own.
+// exception of its own. Besides, from a stream of its own so that the others draw as they would
+// without it, what a careless or hostile host asks (`hostile`).
 class RandomEditor {
  public:
-  RandomEditor(CommandScene const& scene, unsigned long long seed)
+  // The files the project's loader describes.
+  static constexpr char const* kFiles[] = {"clip.avi", "talk.avi"};
+
+  RandomEditor(CommandScene const& scene, Elsewhere const& elsewhere, unsigned long long seed)
       : scene_(scene),
+        elsewhere_(elsewhere),
         random_(seed),
         decorating_(seed + 1),
         placing_(seed + 2),
+        hostile_(seed + 3),
         known_{scene.pictures, scene.overlays, scene.sounds},
         knownTrackSet_{scene.pictures.get(), scene.overlays.get(), scene.sounds.get()} {}
 
-  std::shared_ptr<Command> next() {
+  Draw next() {
     drewStructure_ = false;
     drewDecoration_ = false;
+    drewHostile_ = false;
+    if (!queued_.empty()) {
+      Draw draw = std::move(queued_.front());
+      queued_.pop_front();
+      drewHostile_ = true;
+      return draw;
+    }
     if (std::shared_ptr<Command> lighter = lightening()) {
-      return lighter;
+      return Draw::of(lighter);
+    }
+    if (std::uniform_int_distribution<int>(0, 4)(hostile_) == 0) {
+      drewHostile_ = true;
+      return drawnFrom(hostile_, [this] { return hostile(); });
     }
     switch (below(14)) {
       case 12:
-        return CommandPair::create(edit(), edit());
+        return Draw::of(CommandPair::create(edit(), edit()));
       case 13:
-        return CommandPair::create(edit(), hostRefusal());
+        return Draw::of(CommandPair::create(edit(), hostRefusal()));
       default:
-        return edit();
+        return Draw::of(edit());
     }
   }
 
   // Whether the latest `next` holds a command that makes, removes or reorders tracks or mixers;
-  // one that edits effects, edge modifications or links.
+  // one that edits effects, edge modifications or links; a hostile draw.
   bool drewStructure() const { return drewStructure_; }
   bool drewDecoration() const { return drewDecoration_; }
+  bool drewHostile() const { return drewHostile_; }
 
-  // Makes the captions parameter of every group on the timeline, inside groups too. A copy of a
-  // group makes its source's captions parameter when it has none, which the project then writes
-  // and no undo takes away; splits copy media, so the documents compared are those of groups
-  // that already have theirs.
-  void makeGroupCaptions() const {
-    for (auto const& mixer : currentMixers()) {
-      makeGroupCaptions(*mixer);
-    }
+  // A trim of one unit off the end of `subject`, or of another placed media when it lies on no
+  // track; empty when no media lies on a track.
+  std::shared_ptr<Command> unitTrim(std::shared_ptr<Media const> const& subject) {
+    return drawnFrom(hostile_, [&]() -> std::shared_ptr<Command> {
+      std::shared_ptr<Media const> media = subject;
+      if (media == nullptr || media->parentTrack().expired()) {
+        std::vector<Placed> const placed = everyPlaced();
+        if (placed.empty()) {
+          return nullptr;
+        }
+        media = placed[below(static_cast<int>(placed.size()))].media;
+      }
+      return TrimEndCmd::create(media->parentTrack().lock(), media, 1);
+    });
   }
 
   int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
@@ -172,21 +421,24 @@ class RandomEditor {
   }
 
  private:
+  // What `draw` gives, drawn from `stream` in place of the main one.
+  template <typename Drawing>
+  std::invoke_result_t<Drawing const&> drawnFrom(std::mt19937_64& stream, Drawing const& draw) {
+    std::swap(random_, stream);
+    auto drawn = draw();
+    std::swap(random_, stream);
+    return drawn;
+  }
+
   std::shared_ptr<Command> edit() {
     // The edits of effects, edges and links draw from a stream of their own, so that the other
     // edits come as they come without them.
     if (std::uniform_int_distribution<int>(0, 7)(decorating_) == 0) {
-      std::swap(random_, decorating_);
-      std::shared_ptr<Command> decorating = decoration();
-      std::swap(random_, decorating_);
-      return decorating;
+      return drawnFrom(decorating_, [this] { return decoration(); });
     }
-    // The clipboard, asset and frame-extension commands draw from a third stream.
+    // The clipboard, asset, source and frame-extension commands draw from a third stream.
     if (std::uniform_int_distribution<int>(0, 11)(placing_) == 0) {
-      std::swap(random_, placing_);
-      std::shared_ptr<Command> placed = placing();
-      std::swap(random_, placing_);
-      return placed;
+      return drawnFrom(placing_, [this] { return placing(); });
     }
     if (below(6) == 0) {
       return structure();
@@ -194,7 +446,7 @@ class RandomEditor {
     if (below(7) == 0) {
       return cutting();
     }
-    switch (below(14)) {
+    switch (below(16)) {
       case 0:
       case 1:
       case 2:
@@ -221,12 +473,16 @@ class RandomEditor {
       case 8: {
         static SafeRational const exact[] = {SafeRational(1, 2), SafeRational(2),
                                              SafeRational(3, 2), SafeRational(2, 3)};
-        return StretchCmd::create(anyStretchable(), exact[below(4)]);
+        return StretchCmd::create(anyMedia(), exact[below(4)]);
       }
       case 9: {
         static double const approximate[] = {0.5, 1.25, 2.0, 0.75};
-        return StretchCmd::create(anyStretchable(), approximate[below(4)]);
+        return StretchCmd::create(anyMedia(), approximate[below(4)]);
       }
+      case 14:
+        return StretchTrimStartCmd::create(anyMedia(), between(-40, 40));
+      case 15:
+        return StretchTrimEndCmd::create(anyMedia(), between(-40, 40));
       default: {
         auto const media = anyMedia();
         return RemoveMediaCmd<Media>::create(trackOf(media), media);
@@ -239,7 +495,7 @@ class RandomEditor {
   std::shared_ptr<Command> cutting() {
     std::shared_ptr<Media const> const media = anyMedia();
     OrvTime const near =
-        media != nullptr ? media->trackRange().start + between(-10, 60) : between(0, 1500);
+        media != nullptr ? shifted(media->trackRange().start, between(-10, 60)) : between(0, 1500);
     switch (below(8)) {
       case 0:
         return SplitCmd::create(trackOf(media), near);
@@ -285,15 +541,16 @@ class RandomEditor {
   }
 
   // A copy or cut of a range or a selection to the clipboard, a clipping put or inserted at a
-  // time, an asset of one or two media placed back as a group on a generic track, or a frame
-  // extension of a media (refused for any media without a source).
+  // time, an asset of one or two media placed back as a group on a generic track, a frame
+  // extension of a media (refused for any media without a source), a source loaded or unloaded,
+  // or copies of a source's media placed.
   std::shared_ptr<Command> placing() {
     std::shared_ptr<Timeline> const timeline = scene_.project->timeline();
     std::shared_ptr<Media const> const media = anyMedia();
     OrvTime const near =
-        media != nullptr ? media->trackRange().start + between(-10, 60) : between(0, 1500);
+        media != nullptr ? shifted(media->trackRange().start, between(-10, 60)) : between(0, 1500);
     std::vector<std::shared_ptr<Media const>> const selection{media, anyMedia()};
-    switch (below(7)) {
+    switch (below(10)) {
       case 0: {
         auto copy =
             CopyRangeClippingCmd::create(timeline, Range<OrvTime>(near, between(1, 120)), "range");
@@ -340,12 +597,108 @@ class RandomEditor {
           return CopySelectClippingCmd::create(timeline, selection, "selection");
         }
       }
-      default: {
+      case 6: {
         auto const visual = std::dynamic_pointer_cast<VisualMedia const>(media);
         OrvTime const edge = media != nullptr ? media->trackRange().start : 0;
         return ExtendFrameCmd::create(visual, edge, between(-30, 30));
       }
+      case 7:
+        return sourcing();
+      case 8: {
+        std::shared_ptr<Media const> const copy = fileMedia();
+        if (copy == nullptr) {
+          return sourcing();
+        }
+        return AddMediaCmd::create(anyTrack(), copy, between(0, 1500));
+      }
+      default: {
+        std::shared_ptr<Source const> const source = anySource();
+        if (source == nullptr) {
+          return sourcing();
+        }
+        auto const placement =
+            AddSourceCmd::create(source, between(0, 1600), Range<OrvTime>(0, 300));
+        std::shared_ptr<Timeline const> const own = source->timeline();
+        // Each map to a track of the timeline of the same kind, drawn among all of them.
+        if (own->visualMixer() != nullptr && below(4) != 0) {
+          if (auto const dest = std::dynamic_pointer_cast<AbstractVisualTrack const>(anyTrack())) {
+            placement->addTrackMap(own->visualMixer()->trackAtIndex(0), dest);
+          }
+        }
+        if (own->audioMixer() != nullptr && below(4) != 0) {
+          if (auto const dest = std::dynamic_pointer_cast<AudioTrack const>(anyTrack())) {
+            placement->addTrackMap(own->audioMixer()->trackAtIndex(0), dest);
+          }
+        }
+        return placement;
+      }
     }
+  }
+
+  // A source loaded by its file's name (one the loader does not know now and then), loaded
+  // again from a source made before (held by the bin or not), or unloaded (now and then one the
+  // bin lacks, or none). The bin keeps a few entries: past three, a source is unloaded.
+  std::shared_ptr<Command> sourcing() {
+    std::vector<std::shared_ptr<Source const>> const bin = binSources();
+    if (bin.size() >= 3 || (!bin.empty() && below(3) == 0)) {
+      if (below(20) == 0) {
+        return UnloadSourceCmd::create(nullptr);
+      }
+      return UnloadSourceCmd::create(
+          below(6) == 0 || bin.empty() ? anySource() : bin[below(static_cast<int>(bin.size()))]);
+    }
+    if (sources_.empty() || below(3) != 0) {
+      return LoadSourceCmd::create(below(8) == 0 ? std::string("gone.avi") : kFiles[below(2)]);
+    }
+    return LoadSourceCmd::create(anySource());
+  }
+
+  // The sources in the project's bin now, in order; each is remembered.
+  std::vector<std::shared_ptr<Source const>> binSources() {
+    std::vector<std::shared_ptr<Source const>> bin;
+    SourceBin const& reader = *scene_.project->sourceBin();
+    for (auto source = reader.begin(), end = reader.end(); source != end; ++source) {
+      bin.push_back(*source);
+    }
+    for (auto const& source : bin) {
+      if (knownSourceSet_.insert(source.get()).second) {
+        sources_.push_back(source);
+      }
+    }
+    return bin;
+  }
+
+  // A source loaded at some time, in the bin or not; empty while none was.
+  std::shared_ptr<Source const> anySource() {
+    binSources();
+    return sources_.empty() ? nullptr : sources_[below(static_cast<int>(sources_.size()))];
+  }
+
+  // A copy of a remembered source's picture or sound, or a unified media of both; empty while
+  // no source was loaded.
+  std::shared_ptr<Media const> fileMedia() {
+    std::shared_ptr<Source const> const source = anySource();
+    if (source == nullptr) {
+      return nullptr;
+    }
+    auto const picture =
+        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0)));
+    auto const sound =
+        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1)));
+    std::shared_ptr<Media const> media;
+    switch (below(3)) {
+      case 0:
+        media = picture;
+        break;
+      case 1:
+        media = sound;
+        break;
+      default:
+        media = std::make_shared<UnifiedMedia>(sound, picture, scene_.project, true);
+        break;
+    }
+    made_.push_back(media);
+    return media;
   }
 
   // A command that makes, removes or reorders tracks or mixers.
@@ -464,20 +817,15 @@ class RandomEditor {
     return UnGroupCmd::create(mixer, group, std::move(filter));
   }
 
-  // A command that edits a media's effects, edge modifications or links. The commands that
-  // change an edge's length (`MoveLeftEdgeModCmd`, `MoveRightEdgeModCmd`, `EdgeModCloneCmd`)
-  // are left out: their undo sets the length as it applied, shortened when the edges exceeded
-  // the media, so undoing a later trim no longer finds the length it found. A unified media's
-  // effects are only added and swapped: it keeps its effects' order in their "effectIndex"
-  // entries, which an insertion raises and a removal leaves as they are, so undoing either does
-  // not give those entries back.
+  // A command that edits a media's effects (a unified media's too, whose "effectIndex" entries
+  // an insertion and a removal change), its edge modifications and their lengths, its links,
+  // or a callout's tree.
   std::shared_ptr<Command> decoration() {
     drewDecoration_ = true;
     std::shared_ptr<Media const> const media = anyMedia();
-    bool const unifiedMedia = dynamic_cast<UnifiedMedia const*>(media.get()) != nullptr;
     static char const* const groups[] = {"fade", "slide"};
     std::string const group = groups[below(2)];
-    switch (below(14)) {
+    switch (below(17)) {
       case 12:
       case 13:
         return treeEdit();
@@ -485,15 +833,9 @@ class RandomEditor {
       case 1:
         return AddEffectCmd::create(media, freshEffect());
       case 2:
-        if (unifiedMedia) {
-          return AddEffectCmd::create(media, freshEffect());
-        }
         return InsertEffectCmd::create(media, freshEffect(),
                                        static_cast<int>(between(-1, media->numEffects() + 1)));
       case 3:
-        if (unifiedMedia) {
-          return SwapEffectOrderCmd::create(media, 0, static_cast<int>(between(0, 1)));
-        }
         return RemoveEffectCmd::create(media, anyEffectOf(media));
       case 4:
         return SwapEffectOrderCmd::create(media, static_cast<int>(between(-1, media->numEffects())),
@@ -503,14 +845,23 @@ class RandomEditor {
             anyEffectOf(media),
             Range<RationalTime>(RationalTime(between(-5, 20)), RationalTime(between(0, 40), 2)));
       case 6:
-        return below(2) == 0 ? std::shared_ptr<Command>(AddLeftEdgeModCmd::create(
-                                   media, group, EdgeModification(doubleOf(media), FadeInFunc())))
-                             : AddRightEdgeModCmd::create(
-                                   media, group, EdgeModification(doubleOf(media), RotateFunc(1)));
+        return below(2) == 0
+                   ? std::shared_ptr<Command>(AddLeftEdgeModCmd::create(
+                         media, group, EdgeModification(anyParameterOf(media), FadeInFunc())))
+                   : AddRightEdgeModCmd::create(
+                         media, group, EdgeModification(anyParameterOf(media), RotateFunc(1)));
       case 7:
-        return below(2) == 0 ? std::shared_ptr<Command>(
-                                   RemoveLeftEdgeModCmd::create(media, group, doubleOf(media)))
-                             : RemoveRightEdgeModCmd::create(media, group, doubleOf(media));
+        return below(2) == 0 ? std::shared_ptr<Command>(RemoveLeftEdgeModCmd::create(
+                                   media, group, anyParameterOf(media)))
+                             : RemoveRightEdgeModCmd::create(media, group, anyParameterOf(media));
+      case 14: {
+        SafeRational const offset(between(-30, 30), static_cast<OrvTime>(1 + below(3)));
+        return below(2) == 0
+                   ? std::shared_ptr<Command>(MoveLeftEdgeModCmd::create(media, group, offset))
+                   : MoveRightEdgeModCmd::create(media, group, offset);
+      }
+      case 15:
+        return EdgeModCloneCmd::create(media);
       case 8:
         return LinkCmd::create(media, anyMedia());
       case 9:
@@ -526,24 +877,28 @@ class RandomEditor {
     }
   }
 
-  // A node added to a callout's tree or its last child removed, now and then a refused one (the
-  // root under itself, a node that is no child). Only the last child goes, and only new nodes
-  // come: re-adding appends and removing takes a node's first entry, so undoing anything else
-  // would reorder the tree.
+  // A node added to a callout's tree (a new one, one the tree already lists, now and then the
+  // root under itself) or a child removed at any place (now and then a node that is no child).
   std::shared_ptr<Command> treeEdit() {
     refcount_ptr<VectorNode> const& root = trees_[below(static_cast<int>(trees_.size()))];
     VectorNode::Children const children = root->children();
+    auto const listed = [&] { return children[below(static_cast<int>(children.size()))]; };
     if (below(2) == 0) {
-      refcount_ptr<VectorNode> const child = below(8) == 0
-                                                 ? root
-                                                 : refcount_ptr<VectorNode>(VectorNode::create(
-                                                       scene_.project, "rect", std::string("r")));
+      refcount_ptr<VectorNode> child;
+      if (below(8) == 0) {
+        child = root;
+      } else if (!children.empty() && below(3) == 0) {
+        child = listed();
+      } else {
+        child =
+            refcount_ptr<VectorNode>(VectorNode::create(scene_.project, "rect", std::string("r")));
+      }
       return AddVectorNodeChildCmd::create(root, child);
     }
     refcount_ptr<VectorNode> const child =
         children.empty() || below(8) == 0
             ? refcount_ptr<VectorNode>(VectorNode::create(scene_.project, "ellipse", std::string()))
-            : children.back();
+            : listed();
     return RemoveVectorNodeChildCmd::create(root, child);
   }
 
@@ -560,16 +915,20 @@ class RandomEditor {
     return media->effectAtIndex(below(count));
   }
 
-  // The media's opacity or volume; none for a media that has neither.
-  static std::shared_ptr<Parameter<double> const> doubleOf(
+  // One of the media's opacity, first two translation dimensions and volume, so that an edge's
+  // list holds several modifications; none for a media that has none of them.
+  std::shared_ptr<Parameter<double> const> anyParameterOf(
       std::shared_ptr<Media const> const& media) {
+    std::vector<std::shared_ptr<Parameter<double> const>> parameters;
     if (auto const visual = std::dynamic_pointer_cast<VisualMedia const>(media)) {
-      return visual->opacity();
+      parameters.push_back(visual->opacity());
+      parameters.push_back(visual->translation()->at(0));
+      parameters.push_back(visual->translation()->at(1));
     }
     if (auto const audio = std::dynamic_pointer_cast<AudioMedia const>(media)) {
-      return audio->volume();
+      parameters.push_back(audio->volume());
     }
-    return nullptr;
+    return parameters.empty() ? nullptr : parameters[below(static_cast<int>(parameters.size()))];
   }
 
   static std::vector<std::shared_ptr<Media const>> linksOf(
@@ -584,6 +943,688 @@ class RandomEditor {
     return links;
   }
 
+  // ---- What a careless or hostile host asks
+
+  // A time at or near either end of the 64-bit range, half of either, or one unit either way.
+  OrvTime extremeTime() {
+    static OrvTime const times[] = {kSmallest,     kSmallest + 1, kLargest, kLargest - 1,
+                                    kSmallest / 2, kLargest / 2,  1,        -1};
+    return times[below(8)];
+  }
+
+  // One of the media's edits through a parentless editor, made when called.
+  std::function<void()> parentlessEdit(std::shared_ptr<Media> media) {
+    OrvTime const offset = below(2) == 0 ? extremeTime() : between(-50, 50);
+    switch (below(7)) {
+      case 0:
+        return [media, offset] { ParentlessMediaEditor(media).move(offset); };
+      case 1:
+        return [media, offset] { ParentlessMediaEditor(media).trimStart(offset); };
+      case 2:
+        return [media, offset] { ParentlessMediaEditor(media).trimEnd(offset); };
+      case 3:
+        return [media, offset] { ParentlessMediaEditor(media).setTrackStart(offset); };
+      case 4:
+        return [media] { ParentlessMediaEditor(media).stretch(2.5); };
+      case 5:
+        return [media] { ParentlessMediaEditor(media).rationalStretch(SafeRational(3, 7)); };
+      default:
+        return [media] { ParentlessMediaEditor(media).restoreState(media->defaultState()); };
+    }
+  }
+
+  Draw hostile() {
+    std::vector<Placed> const placed = everyPlaced();
+    switch (below(13)) {
+      case 0:
+        if (!placed.empty()) {
+          Placed const& target = placed[below(static_cast<int>(placed.size()))];
+          return std::move(Draw::call("a parentless edit of a placed media",
+                                      parentlessEdit(std::const_pointer_cast<Media>(target.media)),
+                                      {kParented}))
+              .about(target.media);
+        }
+        break;
+      case 1:
+        if (std::optional<Draw> draw = halfEdit(placed)) {
+          return std::move(*draw);
+        }
+        break;
+      case 2:
+        if (std::optional<Draw> draw = halfSwap(placed)) {
+          return std::move(*draw);
+        }
+        break;
+      case 3:
+        if (std::optional<Draw> draw = groupIntoItself(placed)) {
+          return std::move(*draw);
+        }
+        break;
+      case 4:
+        return emptyMedia();
+      case 5:
+        return impossibleLength();
+      case 6:
+        return approximated();
+      case 7:
+        return overflowingPair();
+      case 8:
+        return foreign();
+      default:
+        break;
+    }
+    return Draw::of(extreme());
+  }
+
+  // An edit of a half of a placed unified media, kept when the unified media was made or taken
+  // from it by a cast: by a parentless editor, by a trim with no track, by the project's
+  // restoring of a timing, by a new unified media sharing it, or by placing it on a track.
+  std::optional<Draw> halfEdit(std::vector<Placed> const& placed) {
+    std::vector<std::pair<std::shared_ptr<Media const>, std::shared_ptr<Media>>> halves;
+    for (Placed const& each : placed) {
+      for (std::shared_ptr<Media> const& half : halvesOf(each.media)) {
+        halves.emplace_back(each.media, half);
+      }
+    }
+    if (halves.empty()) {
+      return std::nullopt;
+    }
+    auto const& chosen = halves[below(static_cast<int>(halves.size()))];
+    std::shared_ptr<Media const> const unified = chosen.first;
+    std::shared_ptr<Media> half = chosen.second;
+    if (auto const kept = kept_.find(half.get()); kept != kept_.end() && below(2) == 0) {
+      half = kept->second;
+    }
+    std::shared_ptr<InternalProject> const project = scene_.project;
+    switch (below(6)) {
+      case 0:
+        return std::move(Draw::call("a parentless edit of a half of a placed unified media",
+                                    parentlessEdit(half), {kPartOfPlaced}))
+            .about(unified);
+      case 1: {
+        OrvTime const offset = between(-20, 20);
+        return std::move(Draw::of(below(2) == 0 ? std::shared_ptr<Command>(
+                                                      TrimStartCmd::create(nullptr, half, offset))
+                                                : TrimEndCmd::create(nullptr, half, offset))
+                             .refused({kPartOfPlaced}))
+            .about(unified);
+      }
+      case 2:
+        return std::move(Draw::call("the project's restoring of a half's timing",
+                                    [project, half] {
+                                      project->restoreMediaState(half, half->defaultState());
+                                    },
+                                    {kPartOfPlaced}))
+            .about(unified);
+      case 3:
+        return Draw::call("a new unified media sharing a half of a placed one",
+                          [this, half] {
+                            if (auto const audio = std::dynamic_pointer_cast<AudioMedia>(half)) {
+                              UnifiedMedia(audio, scene_.box(10), scene_.project, true);
+                            } else {
+                              UnifiedMedia(AudioTransition::create(10, scene_.project),
+                                           std::dynamic_pointer_cast<VisualMedia>(half),
+                                           scene_.project, true);
+                            }
+                          },
+                          {"a half of a unified media cannot be a half of another"});
+      default: {
+        // Past every media of the track, so that no collision is found first; a track whose
+        // media end near the largest time refuses the range first.
+        std::shared_ptr<Track const> const track = genericTrack();
+        OrvTime end = 0;
+        auto const medias = track->allMedias();
+        for (auto const& media : *medias) {
+          end = std::max(end, endOf(media->trackRange()));
+        }
+        return std::move(
+                   Draw::of(AddMediaCmd::create(track, half, shifted(end, 10)))
+                       .refused({kHalfOnTrack, "media track range ends past the largest time"}))
+            .about(unified);
+      }
+    }
+  }
+
+  // The halves of `media` when it is a unified media, cast to be edited; none otherwise.
+  static std::vector<std::shared_ptr<Media>> halvesOf(std::shared_ptr<Media const> const& media) {
+    std::vector<std::shared_ptr<Media>> halves;
+    if (auto const* const unified = dynamic_cast<UnifiedMedia const*>(media.get())) {
+      unified->accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                                   std::shared_ptr<VisualMedia const> const& visual) {
+        halves.push_back(std::const_pointer_cast<AudioMedia>(audio));
+        halves.push_back(std::const_pointer_cast<VisualMedia>(visual));
+      });
+    }
+    return halves;
+  }
+
+  // A placed unified media whose halves are edited or swapped while it hands them out: a half
+  // edited there, or in a half's place a shorter or shifted one, one of another project, one of
+  // a file not in the bin, a placed media, the unified media itself, a half of another unified
+  // media, the group holding the unified media, or one media in both places.
+  std::optional<Draw> halfSwap(std::vector<Placed> const& placed) {
+    std::vector<Placed> unifieds;
+    std::vector<std::shared_ptr<AudioMedia>> sounds;
+    for (Placed const& each : placed) {
+      if (dynamic_cast<UnifiedMedia const*>(each.media.get()) != nullptr) {
+        unifieds.push_back(each);
+      }
+      if (auto const sound = std::dynamic_pointer_cast<AudioMedia const>(each.media)) {
+        sounds.push_back(std::const_pointer_cast<AudioMedia>(sound));
+      }
+    }
+    if (unifieds.empty()) {
+      return std::nullopt;
+    }
+    Placed const& target = unifieds[below(static_cast<int>(unifieds.size()))];
+    auto const unified = std::const_pointer_cast<UnifiedMedia>(
+        std::dynamic_pointer_cast<UnifiedMedia const>(target.media));
+    Range<OrvTime> const range = unified->trackRange();
+    std::shared_ptr<InternalProject> const project = scene_.project;
+    std::shared_ptr<AudioMedia> sound;
+    std::shared_ptr<VisualMedia> picture;
+    std::vector<std::string> refusals;
+    std::string what;
+    // The unified media whose half is swapped in, kept alive until then.
+    std::shared_ptr<Media const> other;
+    switch (below(9)) {
+      case 0:
+        return std::move(Draw::call("a half edited while the unified media hands it out",
+                                    [unified] {
+                                      unified->accessInternals(
+                                          [](std::shared_ptr<AudioMedia>& audio,
+                                             std::shared_ptr<VisualMedia>&) {
+                                            ParentlessMediaEditor(audio).trimEnd(10);
+                                          });
+                                    },
+                                    {kPartOfPlaced}))
+            .about(target.media);
+      case 1: {
+        // Shorter by one unit, or as long but starting elsewhere.
+        bool const shorter = range.duration > 1 && below(2) == 0;
+        sound = AudioTransition::create(shorter ? range.duration - 1 : range.duration, project);
+        ParentlessMediaEditor(sound).setTrackStart(shorter ? range.start : shifted(range.start, 5));
+        refusals = {"a half swapped into a placed unified media must keep its track range"};
+        what = "a shorter or shifted half swapped in";
+        break;
+      }
+      case 2:
+        sound = AudioTransition::create(10, elsewhere_.scene.project);
+        refusals = {"media doesn't belong to project"};
+        what = "a half of another project swapped in";
+        break;
+      case 3:
+        sound = std::make_shared<AMFile>(Range<OrvTime>(0, 100), 48000, 16, project,
+                                         "elsewhere.wav", 1000, 0, 1, 0);
+        refusals = {kForeignSource};
+        what = "a half of a file not in the bin swapped in";
+        break;
+      case 4:
+        sound = sounds[below(static_cast<int>(sounds.size()))];
+        refusals = {kHalfOnTrack};
+        what = "a placed media swapped in";
+        break;
+      case 5:
+        sound = unified;
+        refusals = {kHalfOnTrack};
+        what = "the unified media swapped in as its own half";
+        break;
+      case 6: {
+        other = this->unified(10);
+        sound = std::dynamic_pointer_cast<AudioMedia>(halvesOf(other)[0]);
+        refusals = {"a half of a unified media cannot be a half of another"};
+        what = "a half of another unified media swapped in";
+        break;
+      }
+      case 7:
+        if (target.within == nullptr) {
+          return std::nullopt;
+        }
+        picture = std::const_pointer_cast<Group>(target.within);
+        refusals = {kHalfOnTrack};
+        what = "the group holding the unified media swapped in";
+        break;
+      default: {
+        auto const both = this->unified(10);
+        sound = both;
+        picture = both;
+        refusals = {"the halves of a unified media must be two media"};
+        what = "one media in both places";
+        break;
+      }
+    }
+    return std::move(Draw::call(
+                         what,
+                         [unified, sound, picture, other] {
+                           unified->accessInternals([&](std::shared_ptr<AudioMedia>& audio,
+                                                        std::shared_ptr<VisualMedia>& visual) {
+                             if (sound != nullptr) {
+                               audio = sound;
+                             }
+                             if (picture != nullptr) {
+                               visual = picture;
+                             }
+                           });
+                         },
+                         std::move(refusals)))
+        .about(target.media);
+  }
+
+  // A group put on a track inside itself at any depth, by a command or by the track itself; a
+  // track holding a group put into the group's mixer or one nested in it; a grouping, on the
+  // group's own mixer, of a group and a media inside it; a group made here, nested, and put inside
+  // itself, or a unified media whose picture is such a group.
+  std::optional<Draw> groupIntoItself(std::vector<Placed> const& placed) {
+    std::vector<Placed> groups;
+    for (Placed const& each : placed) {
+      if (dynamic_cast<Group const*>(each.media.get()) != nullptr) {
+        groups.push_back(each);
+      }
+    }
+    switch (below(5)) {
+      case 0:
+      case 1: {
+        if (groups.empty()) {
+          break;
+        }
+        auto const group = std::dynamic_pointer_cast<Group const>(
+            groups[below(static_cast<int>(groups.size()))].media);
+        std::vector<std::shared_ptr<Track const>> inside;
+        tracksWithin(*group->mixer(), inside);
+        if (inside.empty()) {
+          break;
+        }
+        std::shared_ptr<Track const> const onto = inside[below(static_cast<int>(inside.size()))];
+        // The group lies on a track, which the placing may find first, as it may find a
+        // collision or a range past the largest time: refused all the same.
+        if (below(2) == 0) {
+          return Draw::of(AddMediaCmd::create(onto, group, between(0, 1500))).refused();
+        }
+        auto const track = std::const_pointer_cast<Track>(onto);
+        auto const media = std::const_pointer_cast<Group>(group);
+        return Draw::call("a group added to a track inside it",
+                          [track, media] { track->addMedia(media, 5000); }, {});
+      }
+      case 2: {
+        // A track taken off that holds a group, put back into that group's mixer or one inside.
+        for (auto const& track : known_) {
+          if (!track->parentMixer().expired()) {
+            continue;
+          }
+          auto const medias = track->allMedias();
+          for (auto const& media : *medias) {
+            if (auto const group = std::dynamic_pointer_cast<Group const>(media)) {
+              std::vector<std::shared_ptr<Mixer const>> mixers{group->mixer()};
+              mixersWithin(*group->mixer(), mixers);
+              std::shared_ptr<Mixer const> const into =
+                  mixers[below(static_cast<int>(mixers.size()))];
+              std::shared_ptr<InternalProject> const project = scene_.project;
+              auto const held = std::const_pointer_cast<Track>(track);
+              return Draw::call("a track holding a group put into the group",
+                                [project, into, held] { project->addTrack(into, held, -1); },
+                                {kGroupInItself});
+            }
+          }
+        }
+        break;
+      }
+      case 3: {
+        if (groups.empty()) {
+          break;
+        }
+        auto const group = std::dynamic_pointer_cast<Group const>(
+            groups[below(static_cast<int>(groups.size()))].media);
+        auto const command = GroupCmd::create(std::const_pointer_cast<Mixer>(group->mixer()));
+        command->addMedia(group);
+        auto const medias = group->mixer()->allMedias();
+        if (!medias->empty()) {
+          command->addMedia((*medias)[below(static_cast<int>(medias->size()))]);
+        }
+        // The new group goes onto the group's own track when that is free over the span, and is
+        // refused where it would land on a track inside a group it takes in.
+        return Draw::of(command);
+      }
+      default: {
+        // Made here: an outer group holding a group, each with a track.
+        auto const outer = Group::create(Range<OrvTime>(0, 40), scene_.project);
+        auto const own = outer->mixer()->newTrack<GenericTrack>(-1);
+        auto const inner = Group::create(Range<OrvTime>(0, 40), scene_.project);
+        own->addMedia(inner, 0);
+        auto const innermost = inner->mixer()->newTrack<GenericTrack>(-1);
+        std::shared_ptr<Track const> const onto =
+            below(2) == 0 ? std::shared_ptr<Track const>(own) : innermost;
+        if (below(2) == 0) {
+          auto const wrapped = std::make_shared<UnifiedMedia>(
+              AudioTransition::create(40, scene_.project), outer, scene_.project, true);
+          return Draw::of(AddMediaCmd::create(onto, wrapped, 100)).refused({kGroupInItself});
+        }
+        return Draw::of(AddMediaCmd::create(onto, outer, 100)).refused({kGroupInItself});
+      }
+    }
+    return std::nullopt;
+  }
+
+  static void tracksWithin(Mixer const& mixer, std::vector<std::shared_ptr<Track const>>& tracks) {
+    for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+      tracks.push_back(*track);
+      auto const medias = (*track)->allMedias();
+      for (auto const& media : *medias) {
+        if (auto const* const group = dynamic_cast<Group const*>(media.get())) {
+          tracksWithin(*group->mixer(), tracks);
+        }
+      }
+    }
+  }
+
+  static void mixersWithin(Mixer const& mixer, std::vector<std::shared_ptr<Mixer const>>& mixers) {
+    for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+      auto const medias = (*track)->allMedias();
+      for (auto const& media : *medias) {
+        if (auto const* const group = dynamic_cast<Group const*>(media.get())) {
+          mixers.push_back(group->mixer());
+          mixersWithin(*group->mixer(), mixers);
+        }
+      }
+    }
+  }
+
+  // An empty media, alone or beside a real one, in a selection copied, cut or removed, in a
+  // grouping, or in a copy's mapping.
+  Draw emptyMedia() {
+    std::shared_ptr<Timeline> const timeline = scene_.project->timeline();
+    std::vector<std::shared_ptr<Media const>> selection{nullptr};
+    if (below(2) == 0) {
+      selection.insert(selection.begin() + below(2), anyMedia());
+    }
+    switch (below(6)) {
+      case 0:
+        return Draw::of(CopySelectClippingCmd::create(timeline, selection, "n"))
+            .refused({kNullMedia});
+      case 1:
+        return Draw::of(CutSelectClippingCmd::create(timeline, selection, "n"))
+            .refused({kNullMedia});
+      case 2:
+        return Draw::of(RemoveSelectMediaCmd::create(timeline, selection)).refused({kNullMedia});
+      case 3: {
+        std::shared_ptr<Mixer> const generic = timeline->mixer("generic");
+        return Draw::built([generic, selection] {
+                 auto const command = GroupCmd::create(generic);
+                 for (auto const& media : selection) {
+                   command->addMedia(media);
+                 }
+                 return command;
+               })
+            .refused({kNullMedia});
+      }
+      default: {
+        std::shared_ptr<Track const> const track = genericTrack();
+        OrvTime const time = between(0, 1500);
+        bool const insert = below(2) == 0;
+        return Draw::built([track, time, insert, selection]() -> std::shared_ptr<Command> {
+                 auto const clones =
+                     insert ? std::shared_ptr<CloneAddMediasCmd>(CloneInsertMediasCmd::create(time))
+                            : CloneAddMediasCmd::create(time);
+                 for (auto const& media : selection) {
+                   clones->addMapping(track, media);
+                 }
+                 return clones;
+               })
+            .refused({kNullMedia});
+      }
+    }
+  }
+
+  // A media of every kind made with a negative length or the smallest time, or a callout or a
+  // group whose range ends past the largest time: each is refused when made.
+  Draw impossibleLength() {
+    OrvTime const length = below(2) == 0 ? -between(1, 100) : kSmallest;
+    std::shared_ptr<InternalProject> const project = scene_.project;
+    CommandScene const& scene = scene_;
+    Range<OrvTime> const range =
+        below(2) == 0 ? Range<OrvTime>(0, length) : Range<OrvTime>(kLargest - 10, 100);
+    switch (below(6)) {
+      case 0:
+        return Draw::call("a text box of a negative length",
+                          [&scene, length] { scene.box(length); }, {});
+      case 1:
+        return Draw::call("a sound of a negative length",
+                          [project, length] { AudioTransition::create(length, project); }, {});
+      case 2: {
+        bool const allowTrimOut = below(2) == 0;
+        return Draw::call("a caption of a negative length",
+                          [project, length, allowTrimOut] {
+                            Caption::create("Line", CaptionData::Position(0), length, project,
+                                            allowTrimOut);
+                          },
+                          {"invalid media duration"});
+      }
+      case 3:
+        return Draw::call("a callout of an impossible range",
+                          [project, range] {
+                            std::unique_ptr<Callout> const made(Callout::create(range, project));
+                          },
+                          {});
+      case 4:
+        return Draw::call("a group of an impossible range",
+                          [project, range] { Group::create(range, project); }, {});
+      default:
+        return Draw::call("a unified media of a sound of a negative length",
+                          [this, length] { unified(length); }, {});
+    }
+  }
+
+  // A caption free to be trimmed out, a unified media of a clip, or one of stills, placed and
+  // then stretched by 7/3, so that later edits meet timings that are only approximated.
+  Draw approximated() {
+    std::shared_ptr<Media const> media;
+    switch (below(3)) {
+      case 0:
+        media =
+            Caption::create("Line", CaptionData::Position(0), between(1, 80), scene_.project, true);
+        break;
+      case 1:
+        media = unified(between(1, 80));
+        break;
+      default:
+        media = fileMedia();
+        if (media == nullptr) {
+          media = unified(between(1, 80));
+        }
+        break;
+    }
+    made_.push_back(media);
+    queued_.push_back(
+        std::move(Draw::of(StretchCmd::create(media, SafeRational(7, 3)))).about(media));
+    return std::move(Draw::of(AddMediaCmd::create(genericTrack(), media, between(0, 1500))))
+        .about(media);
+  }
+
+  // A box placed near the smallest time, then moved by the largest offset, then by the largest
+  // less 100, which the project is asked to combine with the move before: the two offsets
+  // overflow together, so the moves must stay apart or be refused.
+  Draw overflowingPair() {
+    std::shared_ptr<TextBox> const box = scene_.box(20);
+    made_.push_back(box);
+    auto const move = [box](OrvTime offset) {
+      return Draw::built(
+          [box, offset] { return MoveCmd::create(box->parentTrack().lock(), box, offset); });
+    };
+    queued_.push_back(std::move(move(kLargest)).about(box));
+    Draw second = move(kLargest - 100);
+    second.combine = true;
+    queued_.push_back(std::move(second).about(box));
+    return std::move(Draw::of(AddMediaCmd::create(genericTrack(), box, kSmallest + 50))).about(box);
+  }
+
+  // Objects of another project: its clippings put or inserted here (with track maps or not),
+  // its media placed on a track here, its effect added to a media, its node added to a tree.
+  Draw foreign() {
+    switch (below(5)) {
+      case 0:
+      case 1: {
+        std::shared_ptr<Clipping> const clipping =
+            below(2) == 0 ? elsewhere_.byRange : elsewhere_.bySelection;
+        OrvTime const time = below(4) == 0 ? extremeTime() : between(0, 1500);
+        std::shared_ptr<TrackMapCommand> const placing =
+            below(2) == 0 ? std::shared_ptr<TrackMapCommand>(PutClippingCmd::create(clipping, time))
+                          : InsertClippingCmd::create(clipping, time);
+        if (below(2) == 0) {
+          if (auto const track = visualTrack()) {
+            placing->addTrackMap(elsewhere_.scene.pictures, track);
+          }
+        }
+        return Draw::of(placing).refused({"clipping doesn't belong to project"});
+      }
+      case 2: {
+        static constexpr int kMedia = 3;
+        std::shared_ptr<Media const> const theirs[kMedia] = {elsewhere_.placed, elsewhere_.loose,
+                                                             elsewhere_.group};
+        return Draw::of(
+                   AddMediaCmd::create(genericTrack(), theirs[below(kMedia)], between(0, 1500)))
+            .refused();
+      }
+      case 3:
+        return Draw::of(AddEffectCmd::create(anyMedia(), elsewhere_.effect)).refused();
+      default:
+        return Draw::of(AddVectorNodeChildCmd::create(
+                            trees_[below(static_cast<int>(trees_.size()))], elsewhere_.node))
+            .refused();
+    }
+  }
+
+  // A timing command with an extreme offset, time, length or scalar: each runs or is refused.
+  std::shared_ptr<Command> extreme() {
+    std::shared_ptr<Media const> const media = anyMedia();
+    std::shared_ptr<Track const> const track = trackOf(media);
+    OrvTime const time = extremeTime();
+    OrvTime const near = shifted(media->trackRange().start, between(-10, 60));
+    switch (below(18)) {
+      case 0:
+        return MoveCmd::create(track, media, time);
+      case 1:
+        return TrimStartCmd::create(track, media, time);
+      case 2:
+        return TrimEndCmd::create(track, media, time);
+      case 3:
+        return StretchTrimStartCmd::create(media, time);
+      case 4:
+        return StretchTrimEndCmd::create(media, time);
+      case 5: {
+        OrvTime const n = between(1, 20);
+        return StretchCmd::create(media, below(2) == 0 ? SafeRational(n, 7) : SafeRational(7, n));
+      }
+      case 6: {
+        static double const factors[] = {1e300,
+                                         1e18,
+                                         1e-300,
+                                         0.0,
+                                         -2.0,
+                                         std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::infinity(),
+                                         -std::numeric_limits<double>::infinity()};
+        return StretchCmd::create(media, factors[below(8)]);
+      }
+      case 7:
+        return RippleMoveCmd::create(track, media, time);
+      case 8: {
+        auto const ripple = below(2) == 0 ? SplittingRippleMoveCmd::create(near, time)
+                                          : SplittingRippleMoveCmd::create(time, between(-20, 80));
+        ripple->addTrack(track);
+        return ripple;
+      }
+      case 9: {
+        auto const space = below(2) == 0 ? InsertSpaceCmd::create(near, time)
+                                         : InsertSpaceCmd::create(time, between(0, 60));
+        space->addTrack(track);
+        return space;
+      }
+      case 10:
+        return SplitCmd::create(track, time);
+      case 11:
+        return IntraMediaCutCmd::create(
+            track, below(2) == 0 ? Range<OrvTime>(time, 10) : Range<OrvTime>(near, time));
+      case 12:
+      case 13: {
+        auto const clones = clonesAt(time);
+        if (track != nullptr) {
+          clones->addMapping(track, media);
+        }
+        return clones;
+      }
+      case 14: {
+        std::shared_ptr<Clipping> const clipping = copied_ ? copied_() : nullptr;
+        if (clipping == nullptr) {
+          return MoveCmd::create(track, media, time);
+        }
+        return below(2) == 0 ? std::shared_ptr<Command>(PutClippingCmd::create(clipping, time))
+                             : InsertClippingCmd::create(clipping, time);
+      }
+      case 15:
+        return AddMediaCmd::create(anyTrack(), freshMedia(), time);
+      case 16:
+        return ExtendFrameCmd::create(std::dynamic_pointer_cast<VisualMedia const>(media),
+                                      below(2) == 0 ? time : media->trackRange().start,
+                                      below(2) == 0 ? time : between(-30, 30));
+      default: {
+        std::shared_ptr<Source const> const source = anySource();
+        if (source == nullptr) {
+          return SplitCmd::create(track, time);
+        }
+        return AddSourceCmd::create(source, time, Range<OrvTime>(0, 300));
+      }
+    }
+  }
+
+  // Copies placed at `time`: added, added with their links, or inserted.
+  std::shared_ptr<CloneAddMediasCmd> clonesAt(OrvTime time) {
+    switch (below(3)) {
+      case 0:
+        return CloneInsertMediasCmd::create(time);
+      case 1:
+        return CloneAddLinkMediasCmd::create(time);
+      default:
+        return CloneAddMediasCmd::create(time);
+    }
+  }
+
+  // ---- What the draws draw from
+
+  // Every media on a track of the timeline, inside groups too, each with its track.
+  std::vector<Placed> everyPlaced() const {
+    std::vector<Placed> placed;
+    for (auto const& mixer : currentMixers()) {
+      placedWithin(*mixer, nullptr, placed);
+    }
+    return placed;
+  }
+
+  static void placedWithin(Mixer const& mixer, std::shared_ptr<Group const> const& within,
+                           std::vector<Placed>& placed) {
+    for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+      auto const medias = (*track)->allMedias();
+      for (auto const& media : *medias) {
+        placed.push_back(Placed{media, *track, within});
+        if (auto const group = std::dynamic_pointer_cast<Group const>(media)) {
+          placedWithin(*group->mixer(), group, placed);
+        }
+      }
+    }
+  }
+
+  // One of the generic mixer's tracks, which take every kind of media.
+  std::shared_ptr<Track const> genericTrack() {
+    std::shared_ptr<Mixer> const generic = scene_.project->timeline()->mixer("generic");
+    return generic->trackAtIndex(static_cast<unsigned int>(below(generic->numTracks())));
+  }
+
+  // A visual track of the timeline's visual mixer; none while it has none.
+  std::shared_ptr<AbstractVisualTrack const> visualTrack() {
+    std::shared_ptr<VisualMixer const> const mixer = scene_.project->timeline()->visualMixer();
+    if (mixer == nullptr || mixer->numTracks() == 0) {
+      return nullptr;
+    }
+    return mixer->trackAtIndex(static_cast<unsigned int>(below(mixer->numTracks())));
+  }
   // A position in `mixer`'s track list, now and then one outside it.
   int anyIndex(std::shared_ptr<Mixer const> const& mixer) {
     int const count = mixer != nullptr ? mixer->numTracks() : 0;
@@ -667,7 +1708,7 @@ class RandomEditor {
   // media, inside groups too), the heaviest track of the timeline is removed instead; one of the
   // generic mixer's last two gets a third beside it first. Otherwise none.
   std::shared_ptr<Command> lightening() {
-    static constexpr std::size_t kMaxWeight = 120;
+    static constexpr std::size_t kMaxWeight = 80;
     std::shared_ptr<Track const> heaviest;
     std::size_t heaviestWeight = 0;
     std::size_t total = 0;
@@ -742,23 +1783,18 @@ class RandomEditor {
     return media;
   }
 
-  // `anyMedia`, but no group: a group's timing snapshot leaves its scalar out, so undoing its
-  // stretch would not give back its document.
-  std::shared_ptr<Media const> anyStretchable() {
-    std::shared_ptr<Media const> media = anyMedia();
-    while (dynamic_cast<Group const*>(media.get()) != nullptr) {
-      media = freshMedia();
-    }
-    return media;
-  }
-
  public:
   // A callout's tree root, whose children the tree edits change.
   void addTree(refcount_ptr<VectorNode> root) { trees_.push_back(std::move(root)); }
 
-  std::shared_ptr<UnifiedMedia> unified(OrvTime duration) const {
-    return std::make_shared<UnifiedMedia>(AudioTransition::create(duration, scene_.project),
-                                          scene_.box(duration), scene_.project, true);
+  // A unified media of a sound and a box of `duration`, sharing its halves, which it keeps.
+  std::shared_ptr<UnifiedMedia> unified(OrvTime duration) {
+    auto const sound = AudioTransition::create(duration, scene_.project);
+    auto const box = scene_.box(duration);
+    auto media = std::make_shared<UnifiedMedia>(sound, box, scene_.project, true);
+    kept_.emplace(sound.get(), sound);
+    kept_.emplace(box.get(), box);
+    return media;
   }
 
  private:
@@ -777,18 +1813,6 @@ class RandomEditor {
     return made_.empty() ? freshMedia() : made_[below(static_cast<int>(made_.size()))];
   }
 
-  static void makeGroupCaptions(Mixer const& mixer) {
-    for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
-      auto const medias = (*track)->allMedias();
-      for (auto const& media : *medias) {
-        if (auto const group = std::dynamic_pointer_cast<Group const>(media)) {
-          group->captions();
-          makeGroupCaptions(*group->mixer());
-        }
-      }
-    }
-  }
-
   // The media's own track, or now and then another one.
   std::shared_ptr<Track const> trackOf(std::shared_ptr<Media const> const& media) {
     auto own = media->parentTrack().lock();
@@ -796,9 +1820,11 @@ class RandomEditor {
   }
 
   CommandScene const& scene_;
+  Elsewhere const& elsewhere_;
   std::mt19937_64 random_;
   std::mt19937_64 decorating_;
   std::mt19937_64 placing_;
+  std::mt19937_64 hostile_;
   // The clipping of the latest copy or cut drawn, once it ran.
   std::function<std::shared_ptr<Clipping>()> copied_;
   // Every track and mixer seen so far, on the timeline or not, in the order seen, and the same
@@ -807,10 +1833,17 @@ class RandomEditor {
   std::unordered_set<Track const*> knownTrackSet_;
   std::vector<std::shared_ptr<Mixer>> knownMixers_;
   std::unordered_set<Mixer const*> knownMixerSet_;
+  std::vector<std::shared_ptr<Source const>> sources_;
+  std::unordered_set<Source const*> knownSourceSet_;
   std::vector<std::shared_ptr<Media const>> made_;
+  // The halves of the unified media `unified` made, as the host that made them holds them.
+  std::unordered_map<Media const*, std::shared_ptr<Media>> kept_;
   std::vector<refcount_ptr<VectorNode>> trees_;
+  // Draws that follow the latest hostile one, in order.
+  std::deque<Draw> queued_;
   bool drewStructure_ = false;
   bool drewDecoration_ = false;
+  bool drewHostile_ = false;
 };
 
 std::string documentOf(InternalProject const& project) {
@@ -821,11 +1854,27 @@ std::string documentOf(InternalProject const& project) {
 
 TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument) {
   unsigned long long const seed = fromEnvironment("ORVANTA_RANDOM_SEED", 20240611);
-  unsigned long long const count = fromEnvironment("ORVANTA_RANDOM_EDITS", 800);
+  unsigned long long const count = fromEnvironment("ORVANTA_RANDOM_EDITS", 500);
   SCOPED_TRACE("ORVANTA_RANDOM_SEED=" + std::to_string(seed) +
                " ORVANTA_RANDOM_EDITS=" + std::to_string(count));
 
+  // The files the sources are loaded from: a clip of a picture and a sound, and one of stills
+  // and a sound.
+  testing::ScriptedStatsLoader loader;
+  loader.setFile(
+      RandomEditor::kFiles[0],
+      {Rect<int>(0, 0, 640, 480),
+       {testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30)),
+        testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
+  loader.setFile(
+      RandomEditor::kFiles[1],
+      {Rect<int>(0, 0, 640, 480),
+       {testing::stillTrackStats(Range<long long>(0, 90), UnsignedRational(30)),
+        testing::audioTrackStats(Range<long long>(0, 144000), UnsignedRational(48000))}});
+  testing::ScopedStatsLoaders const loaders{&loader};
+
   CommandScene const scene;
+  Elsewhere const elsewhere;
   // A named mixer with two generic tracks, the kind of track that takes groups, unified media and
   // captions: room for all three.
   auto const genericMixer = scene.project->newMixer("generic");
@@ -837,7 +1886,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     auto const box = scene.placedBox(scene.pictures, start, 50);
     scene.placedSound(scene.sounds, start, 50)->joinLinkGroup(box);
   }
-  RandomEditor editor(scene, seed);
+  RandomEditor editor(scene, elsewhere, seed);
   for (OrvTime start : {200, 900}) {
     ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(generic, editor.unified(60), start)));
   }
@@ -852,17 +1901,21 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     editor.addTree(root);
   }
   std::size_t const setUp = scene.undoCount();
-  editor.makeGroupCaptions();
 
   std::hash<std::string> const digest;
   std::string const first = documentOf(*scene.project);
   ASSERT_TRUE(testing::parsesAsXml(first));
-  // The digest of the document after each recorded command, the first document's first.
+  // The digest of the document after each entry of the undo list past the set-up, the first
+  // document's first.
   std::vector<std::size_t> digests{digest(first)};
   std::string current = first;
+  // Whether the project was asked to combine the next command with the one before and has not
+  // yet run one.
+  bool combining = false;
   std::size_t refused = 0;
   std::size_t restructured = 0;
   std::size_t decorated = 0;
+  std::size_t hostileRuns = 0;
   std::size_t withGroups = 0;
   std::size_t withCaptions = 0;
   std::size_t grouped = 0;
@@ -870,29 +1923,62 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   std::size_t treeEdits = 0;
   std::size_t pasted = 0;
   std::size_t assetsPlaced = 0;
+  std::size_t sourceEdits = 0;
 
   for (unsigned long long step = 0; step < count; ++step) {
-    auto const command = editor.next();
+    Draw draw = editor.next();
+    bool const mayMerge = combining || draw.combine;
+    std::shared_ptr<Command> command;
     bool recorded = false;
+    std::optional<std::string> refusal;
     try {
-      recorded = scene.project->execute(command);
-    } catch (std::exception const&) {
-      ++refused;
+      command = draw.make();
+      if (command != nullptr) {
+        if (draw.combine) {
+          scene.project->combineNextCommand();
+          combining = true;
+        }
+        recorded = scene.project->execute(command);
+        combining = false;
+      }
+    } catch (std::exception const& exception) {
+      refusal = exception.what();
     }
-    if (recorded) {
-      editor.makeGroupCaptions();
-    }
+    std::string const what = command != nullptr ? testing::writeXml(*command) : draw.what;
     std::string after = documentOf(*scene.project);
+    ASSERT_EQ(unsoundTracks(*scene.project->timeline()), "") << what << " at step " << step;
+    if (draw.mustRefuse) {
+      ASSERT_TRUE(refusal.has_value()) << what << " at step " << step << " was not refused";
+      if (!draw.refusals.empty()) {
+        ASSERT_NE(std::find(draw.refusals.begin(), draw.refusals.end(), *refusal),
+                  draw.refusals.end())
+            << what << " at step " << step << " was refused with \"" << *refusal << '"';
+      }
+    }
+    // A combination merges the two newest entries even when the command is refused or answers
+    // false: the entries below stay, the newest holds the document now.
+    std::size_t const entries = scene.undoCount() - setUp;
+    if (!mayMerge) {
+      ASSERT_EQ(entries, digests.size() - (recorded ? 0 : 1)) << what << " at step " << step;
+    }
     if (!recorded) {
-      Command const& tried = *command;
-      ASSERT_TRUE(after == current) << "a refused " << testing::writeXml(tried) << " at step "
-                                    << step << " changed the project";
-      ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
+      ASSERT_TRUE(after == current)
+          << "a refused " << what << " at step " << step << " changed the project";
+      ++refused;
+    } else {
+      ASSERT_LE(entries, digests.size()) << what << " at step " << step;
+    }
+    if (entries != digests.size() - 1 || recorded) {
+      ASSERT_GE(entries + 1, digests.size() - 1) << what << " at step " << step;
+      digests.resize(entries);
+      digests.push_back(digest(after));
+    }
+    if (!recorded) {
       continue;
     }
-    if (editor.drewStructure()) {
-      ++restructured;
-    }
+    restructured += editor.drewStructure() ? 1 : 0;
+    decorated += editor.drewDecoration() ? 1 : 0;
+    hostileRuns += editor.drewHostile() ? 1 : 0;
     grouped += dynamic_cast<GroupCmd const*>(command.get()) != nullptr ? 1 : 0;
     treeEdits += dynamic_cast<AddVectorNodeChildCmd const*>(command.get()) != nullptr ||
                          dynamic_cast<RemoveVectorNodeChildCmd const*>(command.get()) != nullptr
@@ -905,26 +1991,42 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
                   : 0;
     assetsPlaced +=
         dynamic_cast<AddProjectAssetToTrackAsGroupCmd const*>(command.get()) != nullptr ? 1 : 0;
-    if (editor.drewDecoration()) {
-      ++decorated;
-    }
+    sourceEdits += dynamic_cast<LoadSourceCmd const*>(command.get()) != nullptr ||
+                           dynamic_cast<UnloadSourceCmd const*>(command.get()) != nullptr
+                       ? 1
+                       : 0;
     current = std::move(after);
-    digests.push_back(digest(current));
     withGroups += current.find("<Group ") != std::string::npos ? 1 : 0;
     withCaptions += current.find("<Caption ") != std::string::npos ? 1 : 0;
-    ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
+
+    // A trim of one unit after it undoes to the document it found: no command leaves a timing
+    // that a later undo cannot put back.
+    if (std::shared_ptr<Command> const trim = editor.unitTrim(draw.subject)) {
+      bool trimmed = false;
+      try {
+        trimmed = scene.project->execute(trim);
+      } catch (std::exception const&) {
+      }
+      // A refused trim is a refusal like those of the sequence, whose documents are compared:
+      // only the undo of one that ran is compared here.
+      if (trimmed) {
+        ASSERT_NO_THROW(scene.project->undo()) << "the undo of a trim after step " << step;
+        ASSERT_EQ(documentOf(*scene.project), current) << "a trim after step " << step;
+      }
+      ASSERT_EQ(scene.undoCount(), setUp + digests.size() - 1);
+    }
 
     // Now and then a few undos and as many redos come back to the same document.
     if (editor.below(16) == 0) {
       std::size_t const back =
           1 + editor.below(static_cast<int>(std::min<std::size_t>(5, digests.size() - 1)));
       for (std::size_t i = 1; i <= back; ++i) {
-        scene.project->undo();
+        ASSERT_NO_THROW(scene.project->undo()) << "undo " << i << " after step " << step;
         ASSERT_EQ(digest(documentOf(*scene.project)), digests[digests.size() - 1 - i])
             << "undo " << i << " of " << back << " after step " << step;
       }
       for (std::size_t i = 0; i < back; ++i) {
-        scene.project->redo();
+        ASSERT_NO_THROW(scene.project->redo()) << "redo " << i << " after step " << step;
       }
       ASSERT_EQ(documentOf(*scene.project), current) << "redo after step " << step;
     }
@@ -933,6 +2035,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(refused, count / 10);
   ASSERT_GT(restructured, count / 40);
   ASSERT_GT(decorated, count / 40);
+  ASSERT_GT(hostileRuns, count / 100) << "hostile draws must have run too";
   ASSERT_GT(withGroups, count / 40) << "groups must have been edited too";
   ASSERT_GT(withCaptions, count / 40) << "captions must have been edited too";
   ASSERT_GT(grouped, 0u) << "media must have been grouped";
@@ -940,16 +2043,17 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(treeEdits, 0u) << "callout trees must have been edited";
   ASSERT_GT(pasted, 0u) << "clippings must have been pasted";
   ASSERT_GT(assetsPlaced, 0u) << "assets must have been placed";
+  ASSERT_GT(sourceEdits, 0u) << "sources must have been loaded and unloaded";
   ASSERT_GT(digests.size(), count / 10);
   ASSERT_TRUE(testing::parsesAsXml(current));
 
   for (std::size_t left = digests.size() - 1; left > 0; --left) {
-    scene.project->undo();
+    ASSERT_NO_THROW(scene.project->undo()) << "undo to " << left - 1;
     ASSERT_EQ(digest(documentOf(*scene.project)), digests[left - 1]) << "undo to " << left - 1;
   }
   EXPECT_EQ(documentOf(*scene.project), first);
   for (std::size_t done = 1; done < digests.size(); ++done) {
-    scene.project->redo();
+    ASSERT_NO_THROW(scene.project->redo()) << "redo to " << done;
     ASSERT_EQ(digest(documentOf(*scene.project)), digests[done]) << "redo to " << done;
   }
   EXPECT_EQ(documentOf(*scene.project), current);

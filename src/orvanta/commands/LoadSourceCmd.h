@@ -25,11 +25,12 @@ class Source;
 // undoing it never removes a source it did not add (nor is blocked by that source's media on the
 // timeline). A command created from a source always appends it, even when the bin holds it;
 // undo takes out the entry it appended (`withdrawSource`), so an earlier entry of the same
-// source keeps its place.
+// source keeps its place, and the source stays in the bin: that undo is not blocked by the
+// source's media on the timeline.
 //
 // Failures pass through from the handler: loading by path (no stats loader for the file, a
 // sentry's refusal), unloading (`ValueException<std::shared_ptr<Source const>>` when the
-// source's media are still on the timeline or the bin lacks it).
+// source's media are still on the timeline and the entry is its only one, or the bin lacks it).
 //
 // Written as
 //

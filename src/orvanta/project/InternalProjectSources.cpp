@@ -3,6 +3,7 @@
 
 #include "orvanta/project/InternalProject.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -93,7 +94,11 @@ void InternalProject::restoreSource(std::shared_ptr<Source const> source, std::s
 
 void InternalProject::withdrawSource(std::shared_ptr<Source const> source) {
   SourceBin& bin = requireSourceBin();
-  refuseUnloading(source);
+  // A second entry can go whatever the timeline shows: the source stays in the bin through the
+  // first, so its placed media keep their source.
+  if (std::count(bin.begin(), bin.end(), owned(source, "source", mutex())) < 2) {
+    refuseUnloading(source);
+  }
   bin.removeLastSource(source);
 }
 

@@ -11,9 +11,7 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/GroupMediaState.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
@@ -189,14 +187,6 @@ bool Group::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
 }
 
 // ---- Dispatch
-
-void Group::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Group>(shared_from_this()));
-}
-
-void Group::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Group const>(shared_from_this()));
-}
 
 // ---- Track
 

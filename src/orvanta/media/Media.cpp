@@ -1,6 +1,7 @@
 #include "orvanta/media/Media.h"
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/TrackRangeWatcher.h"
 
 namespace Orvanta {
@@ -24,6 +25,10 @@ bool Media::holdsMedia() const {
   return false;
 }
 
+std::optional<detail::MediaKind> Media::mediaKind() const {
+  return std::nullopt;
+}
+
 void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
   Range<OrvTime> const previous = trackRange_;
   trackRange_ = range;
@@ -45,3 +50,16 @@ template class ValueException<std::shared_ptr<Media const>>;
 template class ValueException<std::shared_ptr<Media>>;
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+std::optional<MediaKind> mediaKindOf(Media const& media) {
+  return media.mediaKind();
+}
+
+MediaKindRow const* mediaKindRowOf(Media const& media) {
+  std::optional<MediaKind> const kind = mediaKindOf(media);
+  return kind ? &mediaKindRow(*kind) : nullptr;
+}
+
+}  // namespace Orvanta::detail

@@ -15,6 +15,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/detail/MediaKinds.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/DecoratedCloneable.h"
 #include "orvanta/model/IndexingIterator.h"
@@ -23,6 +24,7 @@ namespace Orvanta {
 
 class ConstMediaDispatcher;
 class Effect;
+class Media;
 class Effectable;
 class MediaDispatcher;
 class MediaState;
@@ -33,6 +35,7 @@ class Parameter;
 
 namespace detail {
 class TrackRangeWatcher;
+std::optional<MediaKind> mediaKindOf(Media const& media);
 }  // namespace detail
 
 // Everything that can be placed on a track: video files, screen recordings, stills, text
@@ -83,7 +86,8 @@ class ORVANTA_EXPORT Media : public SubTimeline,
 
   // Calls the one `dispatchMedia` of `dispatcher` that names this media's concrete kind, with
   // a shared pointer to this media; whatever it throws passes through. Throws
-  // `std::bad_weak_ptr` when no shared pointer owns the media.
+  // `std::bad_weak_ptr` when no shared pointer owns the media. Each kind writes both through
+  // `MediaKindBase`.
   virtual void receiveDispatcher(MediaDispatcher* dispatcher) = 0;
   virtual void receiveDispatcher(ConstMediaDispatcher* dispatcher) const = 0;
 
@@ -229,6 +233,12 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   friend class ParentlessMediaEditor;
   friend class Track;
   friend class UnifiedMedia;
+  friend std::optional<detail::MediaKind> detail::mediaKindOf(Media const& media);
+
+  // The concrete kind this media is, the one whose operation its `receiveDispatcher` calls
+  // (`MediaKindBase` answers it for each kind); none here, for a media of no kind (a mixer
+  // effect). Read through `detail::mediaKindOf`.
+  virtual std::optional<detail::MediaKind> mediaKind() const;
 
   // The watcher told of every change of the track range (`setStoredTrackRange`), or null: the
   // track that holds the media sets it and clears it. Not copied with the media.

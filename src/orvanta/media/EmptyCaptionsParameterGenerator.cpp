@@ -1,8 +1,10 @@
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 
+#include <memory>
 #include <utility>
 
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/parameters/LeftParameter.h"
 
 namespace Orvanta {
@@ -21,3 +23,13 @@ std::shared_ptr<LeftParameter<CaptionData>> EmptyCaptionsParameterGenerator::gen
 }
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+std::shared_ptr<CaptionsParameterGenerator> const& emptyCaptionsGenerator() {
+  static auto const* const generator = new std::shared_ptr<CaptionsParameterGenerator>(
+      std::make_shared<EmptyCaptionsParameterGenerator>());
+  return *generator;
+}
+
+}  // namespace Orvanta::detail

@@ -14,6 +14,7 @@
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/media/render/VisualMediaUnionizer.h"
 #include "orvanta/model/MTVector.h"
@@ -840,3 +841,18 @@ void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const 
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+bool anyGroupWithin(Media const& media, FunctionRef<bool(Group const&)> test) {
+  if (!media.holdsMedia()) {
+    return false;
+  }
+  auto const* const group = dynamic_cast<Group const*>(&media);
+  if (group != nullptr && test(*group)) {
+    return true;
+  }
+  return media.anyMediaInside([&](Media const& part) { return anyGroupWithin(part, test); });
+}
+
+}  // namespace Orvanta::detail

@@ -2,6 +2,7 @@
 
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/detail/TrackRangeWatcher.h"
 
 namespace Orvanta {
@@ -60,6 +61,20 @@ std::optional<MediaKind> mediaKindOf(Media const& media) {
 MediaKindRow const* mediaKindRowOf(Media const& media) {
   std::optional<MediaKind> const kind = mediaKindOf(media);
   return kind ? &mediaKindRow(*kind) : nullptr;
+}
+
+bool liesOnTrack(Media const& media) {
+  for (Media const* part = &media; part != nullptr; part = part->enclosingMedia()) {
+    if (!part->parentTrack().expired()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool anyWithin(Media const& media, FunctionRef<bool(Media const&)> test) {
+  return test(media) ||
+         media.anyMediaInside([&](Media const& part) { return anyWithin(part, test); });
 }
 
 }  // namespace Orvanta::detail

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/detail/MediaKinds.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "support/MediaKindDispatch.h"
 
 namespace Orvanta::testing {
 
 // A text box that names another media kind to const dispatchers (an empty pointer of that
-// kind), or none when its dispatch is empty: the library's per-kind work over const media
-// reads only the kind, so it stands for the kinds no media class stands for yet, with a real
-// picture, transform and timing behind it.
+// kind), or none when its dispatch is empty, and is of that kind to the library: the library's
+// per-kind work over const media reads only the kind, so it stands for the kinds no media class
+// stands for yet, with a real picture, transform and timing behind it. Each reading of its kind
+// runs the dispatch once.
 //
 //   auto const stand = std::make_shared<KindedTextBox>(project, dispatchOf("IMFile"));
 class KindedTextBox : public TextBox {
@@ -27,6 +30,8 @@ class KindedTextBox : public TextBox {
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
  private:
+  std::optional<detail::MediaKind> mediaKind() const override;
+
   ConstKindDispatch kind_;
 };
 
@@ -40,6 +45,8 @@ class KindedAudioTransition : public AudioTransition {
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
  private:
+  std::optional<detail::MediaKind> mediaKind() const override;
+
   ConstKindDispatch kind_;
 };
 

@@ -12,7 +12,7 @@
 #include "orvanta/commands/AddMediaCmd.h"
 #include "orvanta/commands/MoveCmd.h"
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/commands/detail/ScreenVideoDispatcher.h"
+#include "orvanta/commands/detail/ScreenVideoOf.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectLibrary.h"
@@ -162,9 +162,7 @@ std::shared_ptr<AbstractIMFile> makeStill(VisualMedia const& media, RationalTime
   SafeRational const t = media.fromParameterTime(media.opacity(), frameTime);
   OrvTime const tI = RationalUtil::toOrvTime(t);
 
-  detail::ScreenVideoDispatcher finder;
-  media.receiveDispatcher(&finder);
-  if (auto const video = finder.screenVideo()) {
+  if (auto const video = detail::screenVideoOf(media)) {
     auto still = std::make_shared<ScreenIMFile>(position, *length, media.projectMutex(), source,
                                                 trackNumber, 1.0);
     freezeStreams(*video, t, tI, *still);

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/project/MediaFileStats.h"
@@ -227,14 +225,6 @@ RationalMediaEditor* AMFile::rationalMediaEditor() {
 
 bool AMFile::isInstanceOf(std::shared_ptr<Source const> const& source) const {
   return this->source() == source;
-}
-
-void AMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AMFile>(shared_from_this()));
-}
-
-void AMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AMFile const>(shared_from_this()));
 }
 
 std::string AMFile::description() const {

@@ -12,6 +12,7 @@
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/FileMedia.h"
 #include "orvanta/media/FileMediaForwarding.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/editors/RationalTemporalEditor.h"
 #include "orvanta/media/editors/TemporalEditor.h"
 
@@ -39,7 +40,9 @@ namespace Orvanta {
 // Locking: `channels`, `clone`, both time conversions and the XML take the project's read
 // lock, the parameter list for its lifetime; the constructors, `numChannels` and
 // `splitChannels` take none; the rest as the binding and `AudioMediaImpl` say.
-class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding {
+class ORVANTA_EXPORT AMFile : public AudioMediaImpl,
+                              public FileMediaForwarding,
+                              public MediaKindBase<AMFile> {
  public:
   using Channels = std::set<unsigned int>;
   using Clips = std::set<std::shared_ptr<AMFile const>>;
@@ -120,8 +123,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl, public FileMediaForwarding 
   // Whether `source` is this clip's source, the very object (an empty `source` for a clip
   // without one).
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
   // "amfile".
   std::string description() const override;
 

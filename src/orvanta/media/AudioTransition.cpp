@@ -5,8 +5,6 @@
 
 #include "orvanta/effects/Effect.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
@@ -97,14 +95,6 @@ std::shared_ptr<Media const> AudioTransition::transitionMediaRepresentation() co
 
 bool AudioTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
   return false;
-}
-
-void AudioTransition::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AudioTransition>(shared_from_this()));
-}
-
-void AudioTransition::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<AudioTransition const>(shared_from_this()));
 }
 
 // ---- Parameters

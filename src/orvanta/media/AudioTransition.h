@@ -7,6 +7,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AudioMediaImpl.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/Transition.h"
 #include "orvanta/media/editors/RationalStaticEditor.h"
 #include "orvanta/media/editors/StaticEditor.h"
@@ -29,7 +30,9 @@ namespace Orvanta {
 //
 // Locking: `transitionEffect` and both parameter-time conversions take the project's read
 // lock; the rest locks as `AudioMediaImpl`.
-class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl, public Transition {
+class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
+                                       public Transition,
+                                       public MediaKindBase<AudioTransition> {
  public:
   // A transition on the track range (0, duration), media range (0, duration), without effect.
   // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
@@ -75,8 +78,6 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl, public Transition 
 
   // False: a transition shows no source.
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // ---- Parameters
 

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/Observer.h"
@@ -242,14 +240,6 @@ void Callout::setupSharedClone(std::shared_ptr<Media> const& clone) const {
   if (NodePtr const tree = callout->vectorNode_->value()) {
     drawnNode(tree)->setParentMedia(std::weak_ptr<Parametric const>(clone));
   }
-}
-
-void Callout::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Callout>(shared_from_this()));
-}
-
-void Callout::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Callout const>(shared_from_this()));
 }
 
 void Callout::xmlName(XMLOptions& options) const {

@@ -7,6 +7,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/VideoMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/ParametricHolder.h"
@@ -51,7 +52,9 @@ namespace Orvanta {
 // Locking: the const `autorotateText`, `width`, `height`, the time conversions and `clone` take
 // the project's read lock, and the parameter list holds it while it lives; `vectorNode` and the
 // non-const `autorotateText` take none; the rest as `VideoMedia` says.
-class ORVANTA_EXPORT Callout : public VideoMedia, public VectorNodeTreeHolder {
+class ORVANTA_EXPORT Callout : public VideoMedia,
+                               public VectorNodeTreeHolder,
+                               public MediaKindBase<Callout> {
  public:
   // A callout showing `range` (its track range (0, duration)), without a tree, bound to
   // `projectMutex`, owned by the caller. Refuses a negative duration and a range whose end is
@@ -113,9 +116,6 @@ class ORVANTA_EXPORT Callout : public VideoMedia, public VectorNodeTreeHolder {
   // draws it.
   [[nodiscard]] Callout* clone() const override;
   void setupSharedClone(std::shared_ptr<Media> const& clone) const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // ---- XML
 

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
@@ -96,14 +94,6 @@ RationalMediaEditor* Caption::rationalMediaEditor() {
 }
 
 // ---- Media
-
-void Caption::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Caption>(shared_from_this()));
-}
-
-void Caption::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Caption const>(shared_from_this()));
-}
 
 bool Caption::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
   return false;

@@ -10,6 +10,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/CaptionableMedia.h"
 #include "orvanta/media/MediaImpl.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/editors/RationalTemporalEditor.h"
 #include "orvanta/media/editors/TemporalEditor.h"
@@ -52,7 +53,8 @@ namespace Orvanta {
 // ident and the flag are handed out without one.
 class ORVANTA_EXPORT Caption : public MediaImpl,
                                public CaptionableMedia,
-                               public MediaMarkers<MediaMarkerReads::kTocAndQuiz> {
+                               public MediaMarkers<MediaMarkerReads::kTocAndQuiz>,
+                               public MediaKindBase<Caption> {
  public:
   // A caption of `text` at `position` on the track range (0, `length`) showing the media range
   // (0, `length`) at scalar 1, with the bounds `allowTrimOut` chooses, bound to
@@ -91,10 +93,6 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
 
   // ---- Media
 
-  // The `Caption` operation, with this caption; it must be owned by a shared pointer
-  // (`std::bad_weak_ptr` otherwise).
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
   // False for every source.
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 

@@ -1,8 +1,11 @@
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 
+#include <memory>
 #include <utility>
 
+#include "orvanta/foundation/detail/Immortal.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/parameters/LeftParameter.h"
 
 namespace Orvanta {
@@ -21,3 +24,11 @@ std::shared_ptr<LeftParameter<CaptionData>> EmptyCaptionsParameterGenerator::gen
 }
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+std::shared_ptr<CaptionsParameterGenerator> const& emptyCaptionsGenerator() {
+  return immortal<CaptionsParameterGenerator, EmptyCaptionsParameterGenerator>();
+}
+
+}  // namespace Orvanta::detail

@@ -11,11 +11,10 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/GroupMediaState.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
+#include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/media/render/VisualMediaUnionizer.h"
 #include "orvanta/model/MTVector.h"
@@ -189,14 +188,6 @@ bool Group::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
 }
 
 // ---- Dispatch
-
-void Group::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Group>(shared_from_this()));
-}
-
-void Group::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<Group const>(shared_from_this()));
-}
 
 // ---- Track
 
@@ -850,3 +841,18 @@ void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const 
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+bool anyGroupWithin(Media const& media, FunctionRef<bool(Group const&)> test) {
+  if (!media.holdsMedia()) {
+    return false;
+  }
+  auto const* const group = dynamic_cast<Group const*>(&media);
+  if (group != nullptr && test(*group)) {
+    return true;
+  }
+  return media.anyMediaInside([&](Media const& part) { return anyGroupWithin(part, test); });
+}
+
+}  // namespace Orvanta::detail

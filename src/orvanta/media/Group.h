@@ -16,6 +16,7 @@
 #include "orvanta/media/GroupChildrensTimeConverter.h"
 #include "orvanta/media/GroupMixer.h"
 #include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
@@ -93,7 +94,8 @@ class ORVANTA_EXPORT Group
     : public AbstractUnifiedMedia,
       public MediaMarkers<MediaMarkerReads::kNone>,
       public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>,
-      public ObservableForwarding {
+      public ObservableForwarding,
+      public MediaKindBase<Group> {
  public:
   // A group on `trackRange`, its mixer empty and its parent group, bound to `projectMutex`.
   // Refuses, before anything is made, a negative duration (`ValueException<OrvTime>` "invalid
@@ -132,11 +134,6 @@ class ORVANTA_EXPORT Group
   std::shared_ptr<Attribute<float>> baseHeightAttr() { return baseHeight_; }
   std::shared_ptr<Attribute<float> const> baseWidthAttr() const;
   std::shared_ptr<Attribute<float> const> baseHeightAttr() const;
-
-  // ---- Dispatch: the `Group` operation, with this group.
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // ---- Track
 

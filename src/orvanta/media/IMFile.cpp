@@ -2,8 +2,6 @@
 
 #include <ostream>
 
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -33,14 +31,6 @@ IMFile* IMFile::clone() const {
 
 IMFile* IMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
   return boundFileMedia<IMFile>().cloneWithSource(newSource);
-}
-
-void IMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<IMFile>(shared_from_this()));
-}
-
-void IMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<IMFile const>(shared_from_this()));
 }
 
 std::string IMFile::description() const {

@@ -7,6 +7,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AbstractIMFile.h"
 #include "orvanta/media/FileMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 
 namespace Orvanta {
 
@@ -21,7 +22,7 @@ namespace Orvanta {
 //
 // Locking: `clone`, the counts and the parameter list (for its lifetime) take the project's
 // read lock; the rest as `AbstractIMFile` and the binding say.
-class ORVANTA_EXPORT IMFile : public AbstractIMFile {
+class ORVANTA_EXPORT IMFile : public AbstractIMFile, public MediaKindBase<IMFile> {
  public:
   // A still of the frame at `mediaStart` of `trackNumber` of `source`, on the track range
   // (0, duration); throws as `AbstractIMFile` does.
@@ -36,9 +37,6 @@ class ORVANTA_EXPORT IMFile : public AbstractIMFile {
   // See `FileMedia::cloneWithSource`: on a still-image track the copy keeps this timing.
   [[nodiscard]] IMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // "".
   std::string description() const override;

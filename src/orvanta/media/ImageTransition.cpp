@@ -5,8 +5,6 @@
 #include "orvanta/effects/Effect.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
@@ -95,14 +93,6 @@ bool ImageTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source
 
 std::unique_ptr<Parametric::ParameterVector> ImageTransition::parameterVector() const {
   return std::make_unique<ParameterVector>(projectMutex());
-}
-
-void ImageTransition::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ImageTransition>(shared_from_this()));
-}
-
-void ImageTransition::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ImageTransition const>(shared_from_this()));
 }
 
 void ImageTransition::xmlName(XMLOptions& options) const {

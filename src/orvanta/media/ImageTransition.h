@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/ImageMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/Transition.h"
 
 namespace Orvanta {
@@ -22,7 +23,9 @@ namespace Orvanta {
 //   </ImageTransition>
 //
 // Locking: `transitionEffect` takes the project's read lock; the rest locks as `ImageMedia`.
-class ORVANTA_EXPORT ImageTransition : public ImageMedia, public Transition {
+class ORVANTA_EXPORT ImageTransition : public ImageMedia,
+                                       public Transition,
+                                       public MediaKindBase<ImageTransition> {
  public:
   // A transition on the track range (0, duration), media range (0, 1), without effect.
   // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
@@ -71,9 +74,6 @@ class ORVANTA_EXPORT ImageTransition : public ImageMedia, public Transition {
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
   // Empty (holding the project's read lock like any other).
   std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // ---- XML
 

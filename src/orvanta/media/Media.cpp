@@ -1,6 +1,8 @@
 #include "orvanta/media/Media.h"
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/detail/MediaNesting.h"
 
 namespace Orvanta {
 
@@ -23,6 +25,10 @@ bool Media::holdsMedia() const {
   return false;
 }
 
+std::optional<detail::MediaKind> Media::mediaKind() const {
+  return std::nullopt;
+}
+
 void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
   trackRange_ = range;
 }
@@ -40,3 +46,30 @@ template class ValueException<std::shared_ptr<Media const>>;
 template class ValueException<std::shared_ptr<Media>>;
 
 }  // namespace Orvanta
+
+namespace Orvanta::detail {
+
+std::optional<MediaKind> mediaKindOf(Media const& media) {
+  return media.mediaKind();
+}
+
+MediaKindRow const* mediaKindRowOf(Media const& media) {
+  std::optional<MediaKind> const kind = mediaKindOf(media);
+  return kind ? &mediaKindRow(*kind) : nullptr;
+}
+
+bool liesOnTrack(Media const& media) {
+  for (Media const* part = &media; part != nullptr; part = part->enclosingMedia()) {
+    if (!part->parentTrack().expired()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool anyWithin(Media const& media, FunctionRef<bool(Media const&)> test) {
+  return test(media) ||
+         media.anyMediaInside([&](Media const& part) { return anyWithin(part, test); });
+}
+
+}  // namespace Orvanta::detail

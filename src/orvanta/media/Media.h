@@ -15,6 +15,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/detail/MediaKinds.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/DecoratedCloneable.h"
 #include "orvanta/model/IndexingIterator.h"
@@ -23,6 +24,7 @@ namespace Orvanta {
 
 class ConstMediaDispatcher;
 class Effect;
+class Media;
 class Effectable;
 class MediaDispatcher;
 class MediaState;
@@ -30,6 +32,10 @@ class Source;
 class Track;
 template <typename T>
 class Parameter;
+
+namespace detail {
+std::optional<MediaKind> mediaKindOf(Media const& media);
+}  // namespace detail
 
 // Everything that can be placed on a track: video files, screen recordings, stills, text
 // boxes, transitions, audio files, captions, callouts, groups and unified audio-and-video
@@ -79,7 +85,8 @@ class ORVANTA_EXPORT Media : public SubTimeline,
 
   // Calls the one `dispatchMedia` of `dispatcher` that names this media's concrete kind, with
   // a shared pointer to this media; whatever it throws passes through. Throws
-  // `std::bad_weak_ptr` when no shared pointer owns the media.
+  // `std::bad_weak_ptr` when no shared pointer owns the media. Each kind writes both through
+  // `MediaKindBase`.
   virtual void receiveDispatcher(MediaDispatcher* dispatcher) = 0;
   virtual void receiveDispatcher(ConstMediaDispatcher* dispatcher) const = 0;
 
@@ -224,6 +231,12 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   friend class ParentlessMediaEditor;
   friend class Track;
   friend class UnifiedMedia;
+  friend std::optional<detail::MediaKind> detail::mediaKindOf(Media const& media);
+
+  // The concrete kind this media is, the one whose operation its `receiveDispatcher` calls
+  // (`MediaKindBase` answers it for each kind); none here, for a media of no kind (a mixer
+  // effect). Read through `detail::mediaKindOf`.
+  virtual std::optional<detail::MediaKind> mediaKind() const;
 
   // The unified media that holds this media as a half sets itself, and clears it when it lets
   // the half go.

@@ -37,8 +37,7 @@ class ORVANTA_EXPORT MediaUtil {
   // image transitions and callouts; audio for audio files and audio transitions; caption for
   // captions; visual and audio for unified media, which always have their two halves; for a
   // group, what any media of its own mixer shows, at any depth. Nothing for an empty pointer and
-  // for a media that names no kind (a mixer effect). Throws `std::bad_weak_ptr` when no shared
-  // pointer owns the media.
+  // for a media that names no kind (a mixer effect).
   static ContentKinds contentKinds(std::shared_ptr<Media const> const& media);
 
   // `value`, read from `parameter` of `media` at the parametric time `time`, after the media's

@@ -2,9 +2,7 @@
 
 #include <ostream>
 
-#include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/FileMediaImpl.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
@@ -129,14 +127,6 @@ std::unique_ptr<Parametric::ParameterVector> ScreenIMFile::parameterVector() con
     parameters->push_back(std::move(parameter));
   }
   return parameters;
-}
-
-void ScreenIMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ScreenIMFile>(shared_from_this()));
-}
-
-void ScreenIMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ScreenIMFile const>(shared_from_this()));
 }
 
 std::string ScreenIMFile::description() const {

@@ -8,6 +8,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AbstractIMFile.h"
 #include "orvanta/media/FileMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/screen/ScreenMetaDataProvider.h"
 
 namespace Orvanta {
@@ -41,7 +42,9 @@ namespace Orvanta {
 //
 // Locking: the accessors take no lock; `clone` and the parameter list (for its lifetime) take
 // the project's read lock; the rest as `AbstractIMFile` says.
-class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaDataProvider {
+class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile,
+                                    public ScreenMetaDataProvider,
+                                    public MediaKindBase<ScreenIMFile> {
  public:
   // A still of the frame at `mediaStart` of `trackNumber` of `source` over `duration` (see
   // `AbstractIMFile`, whose refusals pass). The last argument is not used.
@@ -74,9 +77,6 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile, public ScreenMetaData
   // recordingRegion, cursorOpacity, recordedCursorOpacity and cursorScale. The count
   // (`numParameters`) stays the visual media's.
   std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // "".
   std::string description() const override;

@@ -5,9 +5,7 @@
 #include <ostream>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/FileMediaImpl.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
@@ -279,14 +277,6 @@ bool ScreenVMFile::hasParameter(ParameterPointer const& parameter) const {
     }
   }
   return VMFile::hasParameter(parameter);
-}
-
-void ScreenVMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ScreenVMFile>(shared_from_this()));
-}
-
-void ScreenVMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<ScreenVMFile const>(shared_from_this()));
 }
 
 std::string ScreenVMFile::description() const {

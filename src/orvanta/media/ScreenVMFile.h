@@ -8,6 +8,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/FileMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/VMFile.h"
 #include "orvanta/media/screen/ScreenMetaDataProvider.h"
 
@@ -46,7 +47,9 @@ class DiffParameter;
 // read lock and a process-wide guard of the making (taken in that order), so concurrent first
 // reads make one parameter; `clone`, `numAttributes` and the parameter list (for its lifetime)
 // take the read lock too.
-class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider {
+class ORVANTA_EXPORT ScreenVMFile : public VMFile,
+                                    public ScreenMetaDataProvider,
+                                    public MediaKindBase<ScreenVMFile> {
  public:
   // A media showing `mediaRange` of video track `trackNumber` of `source`, within that track's
   // time range (from its start to its end), owned by the caller. Throws `OrvantaException`
@@ -96,9 +99,6 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile, public ScreenMetaDataProvider
   // Whether `parameter` is one of the visual media's parameters, or else is listed by
   // `parameterVector`.
   bool hasParameter(ParameterPointer const& parameter) const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // "ScreenVMFile".
   std::string description() const override;

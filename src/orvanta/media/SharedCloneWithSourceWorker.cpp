@@ -2,7 +2,12 @@
 
 #include <utility>
 
-#include "orvanta/media/detail/MediaKindClasses.h"
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/IMFile.h"
+#include "orvanta/media/ScreenIMFile.h"
+#include "orvanta/media/ScreenVMFile.h"
+#include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/detail/MediaKindTable.h"
 
 namespace Orvanta {
@@ -32,10 +37,9 @@ std::shared_ptr<Media> SharedCloneWithSourceWorker::media() const {
   return audioMedia_;
 }
 
-template <detail::MediaKind kKind, typename Kind>
-void SharedCloneWithSourceWorker::copyOnSource(
-    [[maybe_unused]] std::shared_ptr<Kind const> const& media) {
-  constexpr detail::SourceCopy copy = detail::mediaKindRow(kKind).copyOnSource;
+template <typename Kind>
+void SharedCloneWithSourceWorker::visit([[maybe_unused]] std::shared_ptr<Kind const> media) {
+  constexpr detail::SourceCopy copy = detail::mediaKindRow(detail::kMediaKindOf<Kind>).copyOnSource;
   if constexpr (copy == detail::SourceCopy::Visual) {
     visualMedia_ = sharedCloneWithSource(*media, source_);
   } else if constexpr (copy == detail::SourceCopy::Audio) {
@@ -47,10 +51,8 @@ void SharedCloneWithSourceWorker::copyOnSource(
   }
 }
 
-#define ORVANTA_COPY_KIND_ON_SOURCE(Kind)                                              \
-  void SharedCloneWithSourceWorker::dispatchMedia(std::shared_ptr<Kind const> media) { \
-    copyOnSource<detail::MediaKind::Kind>(media);                                      \
-  }
+#define ORVANTA_COPY_KIND_ON_SOURCE(Kind) \
+  template void SharedCloneWithSourceWorker::visit(std::shared_ptr<Kind const> media);
 ORVANTA_MEDIA_KINDS(ORVANTA_COPY_KIND_ON_SOURCE)
 #undef ORVANTA_COPY_KIND_ON_SOURCE
 

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaVisitor.h"
 
 namespace Orvanta {
 
@@ -20,7 +21,8 @@ class VisualMedia;
 // replacing the earlier one (with an empty pointer when the media could not be copied onto the
 // source); other kinds leave the results alone. Takes no lock of its own (the copies take
 // theirs).
-class ORVANTA_EXPORT SharedCloneWithSourceWorker : public ConstMediaDispatcher {
+class ORVANTA_EXPORT SharedCloneWithSourceWorker
+    : public MediaVisitor<SharedCloneWithSourceWorker, ConstMediaDispatcher> {
  public:
   explicit SharedCloneWithSourceWorker(std::shared_ptr<Source const> source);
 
@@ -30,16 +32,13 @@ class ORVANTA_EXPORT SharedCloneWithSourceWorker : public ConstMediaDispatcher {
   std::shared_ptr<AudioMedia> const& audioMedia() const { return audioMedia_; }
   std::shared_ptr<VisualMedia> const& visualMedia() const { return visualMedia_; }
 
-#define ORVANTA_DISPATCH_MEDIA_KIND(Kind) \
-  void dispatchMedia(std::shared_ptr<Kind const> media) override;
-  ORVANTA_MEDIA_KINDS(ORVANTA_DISPATCH_MEDIA_KIND)
-#undef ORVANTA_DISPATCH_MEDIA_KIND
-
  private:
-  // What the operation of `kKind` does with `media`: where the kind's row says its copy goes
+  friend MediaVisitor;
+
+  // What the operation of `Kind` does with `media`: where the kind's row says its copy goes
   // (`detail::MediaKindRow::copyOnSource`).
-  template <detail::MediaKind kKind, typename Kind>
-  void copyOnSource(std::shared_ptr<Kind const> const& media);
+  template <typename Kind>
+  void visit(std::shared_ptr<Kind const> media);
 
   std::shared_ptr<AudioMedia> audioMedia_;
   std::shared_ptr<VisualMedia> visualMedia_;

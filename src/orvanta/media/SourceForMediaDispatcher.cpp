@@ -2,8 +2,14 @@
 
 #include <utility>
 
+#include "orvanta/media/AMFile.h"
+#include "orvanta/media/Group.h"
+#include "orvanta/media/IMFile.h"
+#include "orvanta/media/ScreenIMFile.h"
+#include "orvanta/media/ScreenVMFile.h"
+#include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/detail/MediaKindClasses.h"
 #include "orvanta/media/detail/MediaKindTable.h"
 
 namespace Orvanta {
@@ -14,9 +20,9 @@ void SourceForMediaDispatcher::unifiedMediaSource(
   visual->receiveDispatcher(this);
 }
 
-template <detail::MediaKind kKind, typename Kind>
-void SourceForMediaDispatcher::find([[maybe_unused]] std::shared_ptr<Kind const> media) {
-  constexpr detail::SourceFound found = detail::mediaKindRow(kKind).source;
+template <typename Kind>
+void SourceForMediaDispatcher::visit([[maybe_unused]] std::shared_ptr<Kind const> media) {
+  constexpr detail::SourceFound found = detail::mediaKindRow(detail::kMediaKindOf<Kind>).source;
   if constexpr (found == detail::SourceFound::SourceAndTrack) {
     source_ = media->source();
     trackNumber_ = static_cast<int>(media->trackNumber());
@@ -33,10 +39,8 @@ void SourceForMediaDispatcher::find([[maybe_unused]] std::shared_ptr<Kind const>
   }
 }
 
-#define ORVANTA_FIND_SOURCE_OF_KIND(Kind)                                           \
-  void SourceForMediaDispatcher::dispatchMedia(std::shared_ptr<Kind const> media) { \
-    find<detail::MediaKind::Kind>(std::move(media));                                \
-  }
+#define ORVANTA_FIND_SOURCE_OF_KIND(Kind) \
+  template void SourceForMediaDispatcher::visit(std::shared_ptr<Kind const> media);
 ORVANTA_MEDIA_KINDS(ORVANTA_FIND_SOURCE_OF_KIND)
 #undef ORVANTA_FIND_SOURCE_OF_KIND
 

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
+#include "orvanta/media/MediaVisitor.h"
 
 namespace Orvanta {
 
@@ -20,7 +21,8 @@ class VisualMedia;
 // value) and its track number; a still image sets the source and track 0, whatever track it
 // uses; a unified media answers as its visual half does; a group sets `group`; text boxes,
 // transitions, captions and callouts leave everything as it was. Takes no lock.
-class ORVANTA_EXPORT SourceForMediaDispatcher : public ConstMediaDispatcher {
+class ORVANTA_EXPORT SourceForMediaDispatcher
+    : public MediaVisitor<SourceForMediaDispatcher, ConstMediaDispatcher> {
  public:
   // No source, no group, track 0.
   SourceForMediaDispatcher() = default;
@@ -33,16 +35,13 @@ class ORVANTA_EXPORT SourceForMediaDispatcher : public ConstMediaDispatcher {
   void unifiedMediaSource(std::shared_ptr<AudioMedia const> const& audio,
                           std::shared_ptr<VisualMedia const> const& visual);
 
-#define ORVANTA_DISPATCH_MEDIA_KIND(Kind) \
-  void dispatchMedia(std::shared_ptr<Kind const> media) override;
-  ORVANTA_MEDIA_KINDS(ORVANTA_DISPATCH_MEDIA_KIND)
-#undef ORVANTA_DISPATCH_MEDIA_KIND
-
  private:
-  // What the operation of `kKind` does with `media`: what the kind's row says it finds
+  friend MediaVisitor;
+
+  // What the operation of `Kind` does with `media`: what the kind's row says it finds
   // (`detail::MediaKindRow::source`).
-  template <detail::MediaKind kKind, typename Kind>
-  void find(std::shared_ptr<Kind const> media);
+  template <typename Kind>
+  void visit(std::shared_ptr<Kind const> media);
 
   std::shared_ptr<Source const> source_;
   std::shared_ptr<Group const> group_;

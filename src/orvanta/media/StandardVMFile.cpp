@@ -3,8 +3,6 @@
 #include <ostream>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -69,14 +67,6 @@ StandardVMFile* StandardVMFile::clone() const {
 StandardVMFile* StandardVMFile::cloneWithSource(
     std::shared_ptr<Source const> const& newSource) const {
   return boundFileMedia<StandardVMFile>().cloneWithSource(newSource);
-}
-
-void StandardVMFile::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<StandardVMFile>(shared_from_this()));
-}
-
-void StandardVMFile::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<StandardVMFile const>(shared_from_this()));
 }
 
 std::string StandardVMFile::description() const {

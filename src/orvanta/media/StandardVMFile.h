@@ -8,6 +8,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/media/FileMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/VMFile.h"
 
 namespace Orvanta {
@@ -26,7 +27,7 @@ namespace Orvanta {
 //
 // Locking: `clone`, the counts and the parameter list (for its lifetime) take the project's
 // read lock; the rest as `VMFile` and the binding say.
-class ORVANTA_EXPORT StandardVMFile : public VMFile {
+class ORVANTA_EXPORT StandardVMFile : public VMFile, public MediaKindBase<StandardVMFile> {
  public:
   // A media showing `mediaRange` of video track `trackNumber` of `source`, within that track's
   // time range (its start the minimum media start, its end the maximum media end), owned by the
@@ -55,9 +56,6 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile {
   // See `FileMedia::cloneWithSource`.
   [[nodiscard]] StandardVMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // "StandardVMFile".
   std::string description() const override;

@@ -3,8 +3,6 @@
 #include <ostream>
 
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
@@ -95,14 +93,6 @@ std::unique_ptr<Parametric::ParameterVector> TextBox::parameterVector() const {
   parameters->push_back(text_);
   addVisualParameters(parameters.get());
   return parameters;
-}
-
-void TextBox::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<TextBox>(shared_from_this()));
-}
-
-void TextBox::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<TextBox const>(shared_from_this()));
 }
 
 void TextBox::xmlName(XMLOptions& options) const {

@@ -5,6 +5,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/ImageMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -32,7 +33,7 @@ namespace Orvanta {
 // their own observers. Locking: the const accessors, `width`, `height`, the counts, the
 // parameter list (for its lifetime) and `clone` take the project's read lock; the non-const
 // accessors take none.
-class ORVANTA_EXPORT TextBox : public ImageMedia {
+class ORVANTA_EXPORT TextBox : public ImageMedia, public MediaKindBase<TextBox> {
  public:
   // A box of `width` by `height` showing `text` from time 0 (the text parameter's one
   // keyframe), on the track range (0, duration), media range (0, 1). A negative duration is
@@ -72,9 +73,6 @@ class ORVANTA_EXPORT TextBox : public ImageMedia {
   // The text, the dimensions of the transform groups, the source crop and the geometry crop,
   // the opacity, the toc and the quiz.
   std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // ---- XML
 

@@ -19,7 +19,6 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/LinkCollection.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/detail/MediaNesting.h"
@@ -381,14 +380,6 @@ void UnifiedMedia::restoreState(std::shared_ptr<MediaState> const& state) {
 }
 
 // ---- Dispatch
-
-void UnifiedMedia::receiveDispatcher(MediaDispatcher* dispatcher) {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<UnifiedMedia>(shared_from_this()));
-}
-
-void UnifiedMedia::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
-  dispatcher->dispatchMedia(std::dynamic_pointer_cast<UnifiedMedia const>(shared_from_this()));
-}
 
 // ---- Track
 

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
+#include "orvanta/media/MediaKindBase.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -68,7 +69,9 @@ class Source;
 // Locking: the reads of its own state (parent track, time-converter parent, links, effect
 // positions) take the project's read lock; the halves lock their own reads; edits take none.
 // It must be owned by a shared pointer to be dispatched, linked or given effects.
-class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public ObservableForwarding {
+class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
+                                    public ObservableForwarding,
+                                    public MediaKindBase<UnifiedMedia> {
  public:
   // What `accessInternals` hands its function: the two halves themselves, which it may replace.
   using HalvesAccess =
@@ -148,12 +151,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // A `UMediaState` of the empty snapshot and the halves' default states (the visual half's
   // made first).
   std::shared_ptr<MediaState> defaultState() const override;
-
-  // ---- Dispatch
-
-  // The dispatcher's `UnifiedMedia` operation, with this unified media.
-  void receiveDispatcher(MediaDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
   // ---- Track
 

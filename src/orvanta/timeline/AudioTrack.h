@@ -25,22 +25,10 @@ class AudioMedia;
 class StitchedMedia;
 
 // The track that holds sound, in the audio mixer. It takes audio file clips and audio
-// transitions, and refuses every other kind with `TypeException` before any change:
-//
-//   unified media             "Trying to add a UnifiedMedia to an AudioTrack"
-//   text boxes                "Trying to add a TextBox to an AudioTrack"
-//   video files (standard
-//     and screen recordings)  "Trying to add a VMFile to an AudioTrack"
-//   screen-recording stills   "Trying to add a ScreenIMFile to an AudioTrack"
-//   image transitions         "can't add transitions yet"
-//   still images              "Trying to add a IMFile to an AudioTrack"
-//   groups                    "Trying to add a Group to an AudioTrack"
-//   captions                  "Trying to add a Caption to an AudioTrack"
-//   callouts                  "Trying to add a Callout to an AudioTrack"
-//   mixer effects             "Trying to add a MixerEffect to an AudioTrack"
-//
-// What it does with each kind is its column of the media kinds table
-// (`detail::MediaKindRow::audioTrack`); the refusal of a media of no kind is its own.
+// transitions, and refuses every other kind with `TypeException` before any change. Which kinds
+// it takes and the exact message of each refusal are its column of the media kinds table
+// (`detail::MediaKindRow::audioTrack` in media/detail/MediaKindTable.h); a media of no kind (a
+// mixer effect) is refused with "Trying to add a MixerEffect to an AudioTrack".
 //
 // Beside what every track has, it carries one keyframed parameter, "position", whose values are
 // audio positions: made with one keyframe at time 0 holding (0, 0, 1), blended linearly, with

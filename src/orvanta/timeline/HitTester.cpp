@@ -17,7 +17,6 @@
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/detail/VisualMediaHitTester.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -27,6 +26,7 @@
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/detail/VisualMediaHitTester.h"
 
 namespace Orvanta {
 namespace {

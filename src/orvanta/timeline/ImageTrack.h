@@ -12,19 +12,11 @@ namespace Orvanta {
 
 // The track of stills and overlays in the visual mixer. It takes text boxes, screen-recording
 // stills, still images, image transitions and callouts (a callout is a video media, so the
-// typed view is one of visual media), and refuses, with `TypeException` and before any change:
-//
-//   unified media            "Trying to add a UnifiedMedia to an ImageTrack"
-//   video files (standard
-//     and screen recordings) "Trying to add a VMFile to an ImageTrack"
-//   groups                   "Trying to add a Group to an ImageTrack"
-//   captions                 "Trying to add a Caption to an ImageTrack"
-//   audio transitions        "can't add transitions yet"
-//   audio files              "Trying to add a AMFile to an ImageTrack"
-//   mixer effects            "can't add mixer effect media to image tracks"
-//
-// What it does with each kind is its column of the media kinds table
-// (`detail::MediaKindRow::imageTrack`); the refusal of a media of no kind is its own.
+// typed view is one of visual media), and refuses every other kind with `TypeException` before
+// any change. Which kinds it takes and the exact message of each refusal are its column of the
+// media kinds table (`detail::MediaKindRow::imageTrack` in media/detail/MediaKindTable.h); a
+// media of no kind (a mixer effect) is refused with "can't add mixer effect media to image
+// tracks".
 //
 // It has no attributes (its ident is not written):
 //

@@ -11,18 +11,11 @@
 namespace Orvanta {
 
 // The ordinary track of the visual mixer. It takes text boxes, video files, screen recordings
-// (as videos and as stills), still images, image transitions and callouts, and refuses, with
-// `TypeException` and before any change:
-//
-//   unified media       "can't add unified media to visual tracks"
-//   groups              "can't add group media to visual tracks"
-//   captions            "can't add caption media to visual tracks"
-//   audio transitions   "can't add audio transitions to visual tracks"
-//   audio files         "Trying to add a AMFile to an VisualTrack"
-//   mixer effects       "can't add mixer effect media to visual tracks"
-//
-// What it does with each kind is its column of the media kinds table
-// (`detail::MediaKindRow::visualTrack`); the refusal of a media of no kind is its own.
+// (as videos and as stills), still images, image transitions and callouts, and refuses every
+// other kind with `TypeException` before any change. Which kinds it takes and the exact message
+// of each refusal are its column of the media kinds table (`detail::MediaKindRow::visualTrack`
+// in media/detail/MediaKindTable.h); a media of no kind (a mixer effect) is refused with
+// "can't add mixer effect media to visual tracks".
 //
 // Written as "VisualTrack", with its ident (name="ident") as its one attribute:
 //

@@ -4,23 +4,11 @@
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/foundation/detail/Immortal.h"
 #include "orvanta/media/CaptionsParameterGenerator.h"
-#include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 
 namespace Orvanta::detail {
 
-namespace {
-
-// The empty generator every media starts with, never destroyed: media may outlive the
-// process's static objects.
-std::shared_ptr<CaptionsParameterGenerator> const& emptyGenerator() {
-  return immortal<CaptionsParameterGenerator, EmptyCaptionsParameterGenerator>();
-}
-
-}  // namespace
-
-LazyCaptions::LazyCaptions() : generator_(emptyGenerator()) {}
+LazyCaptions::LazyCaptions() : generator_(emptyCaptionsGenerator()) {}
 
 LazyCaptions::LazyCaptions(LazyCaptions const& other, Scalable const* owner) {
   std::shared_ptr<CaptionsParameterGenerator> otherGenerator;
@@ -30,7 +18,7 @@ LazyCaptions::LazyCaptions(LazyCaptions const& other, Scalable const* owner) {
     otherGenerator = other.generator_;
     otherCaptions = other.captions_;
   }
-  if (otherGenerator == emptyGenerator()) {
+  if (otherGenerator == emptyCaptionsGenerator()) {
     generator_ = std::move(otherGenerator);
   } else if (otherGenerator != nullptr) {
     generator_.reset(otherGenerator->clone());

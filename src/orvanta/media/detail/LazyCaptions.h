@@ -17,6 +17,11 @@ class Scalable;
 
 namespace Orvanta::detail {
 
+// The empty generator every media starts with (an `EmptyCaptionsParameterGenerator`), made once
+// and never destroyed: media may outlive the process's static objects. Defined beside that
+// generator.
+std::shared_ptr<CaptionsParameterGenerator> const& emptyCaptionsGenerator();
+
 // The captions of a media that carries sound, written once for every such media (the audio
 // media, groups): made by the media's generator (an `EmptyCaptionsParameterGenerator` at first)
 // the first time they are asked for, and kept from then on. The captions consult the media's

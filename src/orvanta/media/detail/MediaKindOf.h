@@ -13,19 +13,14 @@ class Media;
 
 namespace Orvanta::detail {
 
-// The concrete kind that `media` names when it is handed a const dispatcher: the one operation
-// its `receiveDispatcher` calls. Empty for a media that calls none (a mixer effect).
-//
-// The kind is what the media's dispatch says, object by object (a host's media and a test
-// double choose it), so it is read by dispatching: one visitor made from the kinds list, whose
-// operations only note their kind. The library's per-kind work over const media (render
-// proxies, hit tests, bounding boxes, content kinds, the add-media guard) reads the kind here,
-// asks its row, and then works on the media as it was given. Throws `std::bad_weak_ptr` when no
-// shared pointer owns the media.
+// The concrete kind `media` is: the one whose operation its `receiveDispatcher` calls, a
+// constant of its class (`MediaKindBase`). Empty for a media of no kind (a mixer effect). The
+// library's per-kind work over media (track admission, render proxies, hit tests, bounding
+// boxes, content kinds, the add-media guard) reads the kind here, asks its row, and then works
+// on the media as it was given. Takes no lock and allocates nothing.
 std::optional<MediaKind> mediaKindOf(Media const& media);
 
-// The row of `media`'s kind (`mediaKindOf`), or null for a media of no kind. Throws as
-// `mediaKindOf`.
+// The row of `media`'s kind (`mediaKindOf`), or null for a media of no kind.
 MediaKindRow const* mediaKindRowOf(Media const& media);
 
 }  // namespace Orvanta::detail

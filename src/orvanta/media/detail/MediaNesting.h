@@ -12,7 +12,8 @@ class Media;
 namespace Orvanta::detail {
 
 // Where a media stands among the media that hold others: a group holds the media on the tracks of
-// its own mixer, a unified media holds its two halves.
+// its own mixer, a unified media holds its two halves. Defined with `Media` (`anyGroupWithin`
+// with `Group`), whose interface alone they walk.
 
 // Whether a change of `media`'s range would change the range of a media on a living track:
 // `media` lies on one itself, or the unified media it is a half of does (outward, through

@@ -25,8 +25,7 @@ class ORVANTA_EXPORT AudioMediaRenderProxy : public MediaRenderProxy {
   // A new proxy for `media`, owned by the caller. Throws, allocating nothing,
   // `OrvantaException` "attempting to make a AudioMediaRenderProxy from an incompatible type"
   // for a media of a kind it does not serve (or of no kind), and "attempting to make an
-  // AudioMediaRenderProxy from a null media" for an empty pointer; `std::bad_weak_ptr` when no
-  // shared pointer owns the media.
+  // AudioMediaRenderProxy from a null media" for an empty pointer.
   [[nodiscard]] static AudioMediaRenderProxy* create(std::shared_ptr<Media const> media);
 
   ~AudioMediaRenderProxy() override;

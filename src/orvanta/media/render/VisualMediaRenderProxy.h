@@ -32,8 +32,7 @@ class ORVANTA_EXPORT VisualMediaRenderProxy : public MediaRenderProxy, public Tr
   // A new proxy for `media`, owned by the caller. Throws, allocating nothing,
   // `OrvantaException` "attempting to make a VisualMediaRenderProxy from an incompatible type"
   // for a media of a kind it does not serve (or of no kind), and "attempting to make a
-  // VisualMediaRenderProxy from a null media" for an empty pointer; `std::bad_weak_ptr` when no
-  // shared pointer owns the media.
+  // VisualMediaRenderProxy from a null media" for an empty pointer.
   [[nodiscard]] static VisualMediaRenderProxy* create(std::shared_ptr<Media const> media);
 
   ~VisualMediaRenderProxy() override;

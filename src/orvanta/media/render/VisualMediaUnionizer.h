@@ -33,7 +33,7 @@ class ORVANTA_EXPORT VisualMediaUnionizer {
   //
   // No lock of its own: each media's accessors take its project's read lock, so a command on
   // another thread can be seen between two media. Exceptions of the media's accessors pass
-  // through. Throws `std::bad_weak_ptr` for a media no shared pointer owns.
+  // through.
   static Rect<double> unionize(TransformMatrix const& transform, SafeRational time,
                                std::vector<std::shared_ptr<Media const>> const& medias);
 };

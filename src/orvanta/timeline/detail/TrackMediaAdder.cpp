@@ -1,9 +1,11 @@
 #include "orvanta/timeline/detail/TrackMediaAdder.h"
 
+#include <optional>
 #include <utility>
 
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/timeline/Track.h"
 
@@ -16,21 +18,14 @@ TrackMediaAdder::TrackMediaAdder(Track& track, std::shared_ptr<Media> media, Orv
 TrackMediaAdder::~TrackMediaAdder() = default;
 
 void TrackMediaAdder::add() {
-  media_->receiveDispatcher(static_cast<MediaDispatcher*>(this));
-  if (!dispatched_) {
+  std::optional<MediaKind> const kind = mediaKindOf(*media_);
+  if (!kind) {
     throw TypeException(admission_.undispatched);
   }
+  admit(*kind);
 }
 
-#define ORVANTA_DEFINE_ADMIT_MEDIA_KIND(Kind)                            \
-  void TrackMediaAdder::dispatchMedia(std::shared_ptr<Kind> /*media*/) { \
-    admit(MediaKind::Kind);                                              \
-  }
-ORVANTA_MEDIA_KINDS(ORVANTA_DEFINE_ADMIT_MEDIA_KIND)
-#undef ORVANTA_DEFINE_ADMIT_MEDIA_KIND
-
 void TrackMediaAdder::admit(MediaKind kind) {
-  dispatched_ = true;
   Admission const& admission = mediaKindRow(kind).*admission_.column;
   if (!admission.admits()) {
     throw TypeException(admission.refusal());

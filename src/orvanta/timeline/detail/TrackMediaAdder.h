@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/MediaVisitor.h"
 #include "orvanta/media/detail/MediaKinds.h"
 
 namespace Orvanta {
@@ -23,21 +24,19 @@ struct MediaAdmission {
   // The track kind's column of the kinds table (`MediaKindRow::audioTrack`, ...): for each
   // concrete kind, admitted or refused with a message.
   Admission MediaKindRow::*column;
-  // The refusal of a media that reaches no operation of a dispatcher (a mixer effect): a media
-  // of no kind the track admits, which must not pass for an added one.
+  // The refusal of a media of no kind (a mixer effect), which must not pass for an added one.
   char const* undispatched;
 };
 
-// How a track kind admits a media by its kind: made on the stack for one `addMedia`, it hands
-// itself to the media's `receiveDispatcher`; the operation for the media's concrete kind either
-// throws `TypeException` with that kind's refusal (the track's column of the kind's row) or
-// places the media on the track
-// (`Track::addMediaSansTypeCheck`, whose own refusals pass through). A media that calls no
-// operation is refused with `undispatched`. Every refusal comes before any change.
+// How a track kind admits a media by its kind: made on the stack for one `addMedia`, it reads
+// the media's concrete kind (`mediaKindOf`) and either throws `TypeException` with that kind's
+// refusal (the track's column of the kind's row) or places the media on the track
+// (`Track::addMediaSansTypeCheck`, whose own refusals pass through). A media of no kind is
+// refused with `undispatched`. Every refusal comes before any change.
 //
-// The media is placed as it was given; the typed pointer an operation receives only names the
-// kind.
-class TrackMediaAdder : public MediaDispatcher {
+// It is also a dispatcher: the operation of a kind admits the media as one of that kind. The
+// media is placed as it was given; the typed pointer an operation receives only names the kind.
+class TrackMediaAdder : public MediaVisitor<TrackMediaAdder, MediaDispatcher> {
  public:
   // Refers to `track` and `admission` for its lifetime.
   TrackMediaAdder(Track& track, std::shared_ptr<Media> media, OrvTime startTime,
@@ -46,22 +45,23 @@ class TrackMediaAdder : public MediaDispatcher {
   TrackMediaAdder& operator=(TrackMediaAdder const&) = delete;
   ~TrackMediaAdder() override;
 
-  // Dispatches the media to this adder (see above).
+  // Admits the media by its kind (see above).
   void add();
 
-#define ORVANTA_DECLARE_ADMIT_MEDIA_KIND(Kind) \
-  void dispatchMedia(std::shared_ptr<Kind> media) override;
-  ORVANTA_MEDIA_KINDS(ORVANTA_DECLARE_ADMIT_MEDIA_KIND)
-#undef ORVANTA_DECLARE_ADMIT_MEDIA_KIND
-
  private:
+  friend MediaVisitor;
+
+  template <typename Kind>
+  void visit(std::shared_ptr<Kind> /*media*/) {
+    admit(kMediaKindOf<Kind>);
+  }
+
   void admit(MediaKind kind);
 
   Track& track_;
   std::shared_ptr<Media> media_;
   OrvTime startTime_;
   MediaAdmission const& admission_;
-  bool dispatched_ = false;
 };
 
 }  // namespace Orvanta::detail

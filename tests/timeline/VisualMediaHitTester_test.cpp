@@ -1,4 +1,4 @@
-#include "orvanta/media/detail/VisualMediaHitTester.h"
+#include "orvanta/timeline/detail/VisualMediaHitTester.h"
 
 #include <gtest/gtest.h>
 

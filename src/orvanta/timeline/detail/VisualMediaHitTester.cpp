@@ -1,4 +1,4 @@
-#include "orvanta/media/detail/VisualMediaHitTester.h"
+#include "orvanta/timeline/detail/VisualMediaHitTester.h"
 
 #include "orvanta/foundation/Quad.h"
 #include "orvanta/foundation/Rect.h"

@@ -49,7 +49,6 @@ class VisualMediaHitTester {
   VisualMediaHitTester& operator=(VisualMediaHitTester const&) = delete;
 
   // Tests `media` by its kind (see above). Exceptions of the media's accessors pass through.
-  // Throws `std::bad_weak_ptr` when no shared pointer owns the media.
   void test(std::shared_ptr<VisualMedia const> const& media);
 
   // Whether the media was hit; false before `test`.

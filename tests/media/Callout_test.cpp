@@ -29,6 +29,7 @@
 #include "orvanta/vector/VectorNodeUtil.h"
 #include "support/ExactRefusal.h"
 #include "support/FakeProject.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/MediaDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/XmlWrite.h"
@@ -39,6 +40,7 @@ namespace {
 using detail::VisualMediaHitTester;
 using testing::exactRefusal;
 using testing::FakeProject;
+using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
 using testing::refusalOf;
 using testing::writeXml;
@@ -46,48 +48,23 @@ using Node = refcount_ptr<VectorNode>;
 using Tree = refcount_ptr<VectorNode const>;
 
 // The body of every callout's element up to its parameters, identifiers from 2 to 32.
-constexpr char kTransformAndParameters[] =
-    " <Transformer>\n"
-    "  <VectorParam id=\"2\"  name=\"translation\">\n"
-    "   <InterpolatingParam id=\"3\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
-    "  </VectorParam>\n"
-    "  <VectorParam id=\"6\"  name=\"rotation\">\n"
-    "   <InterpolatingParam id=\"7\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
-    "  </VectorParam>\n"
-    "  <VectorParam id=\"10\"  name=\"shear\">\n"
-    "   <InterpolatingParam id=\"11\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
-    "  </VectorParam>\n"
-    "  <VectorParam id=\"14\"  name=\"scale\">\n"
-    "   <InterpolatingParam id=\"15\" interp=\"linr\" value=\"1\"  />\n"
-    "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
-    "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
-    "  </VectorParam>\n"
-    "  <VectorParam id=\"18\"  name=\"anchor\">\n"
-    "   <InterpolatingParam id=\"19\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-    "  </VectorParam>\n"
-    " </Transformer>\n"
-    " <Parameters>\n"
-    "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
-    "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-    "  </VectorParam>\n"
-    "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
-    "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-    "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-    "  </VectorParam>\n"
-    "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n";
+std::string transformAndParameters() {
+  return freshTransformerXml(2) +
+         " <Parameters>\n"
+         "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
+         "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
+         "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
+         "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
+         "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
+         "  </VectorParam>\n"
+         "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
+         "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
+         "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
+         "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
+         "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
+         "  </VectorParam>\n"
+         "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n";
+}
 
 class CalloutTest : public ::testing::Test {
  protected:
@@ -139,7 +116,7 @@ TEST_F(CalloutTest, StartsWithoutATreeAndWritesAnEmptyAttributesBlock) {
   EXPECT_EQ(writeXml(*media),
             std::string("<Callout id=\"1\" start=\"0\" duration=\"50\" scalar=\"1/1\" "
                         "mediaStart=\"10/1\" mediaDuration=\"50/1\" >\n") +
-                kTransformAndParameters +
+                transformAndParameters() +
                 " </Parameters>\n"
                 " <Attributes>\n"
                 " </Attributes>\n"
@@ -160,7 +137,7 @@ TEST_F(CalloutTest, WritesItsTreeAndItsKeyframedMarkers) {
   EXPECT_EQ(writeXml(*media),
             std::string("<Callout id=\"1\" start=\"0\" duration=\"30\" scalar=\"1/1\" "
                         "mediaStart=\"0/1\" mediaDuration=\"30/1\" >\n") +
-                kTransformAndParameters +
+                transformAndParameters() +
                 "  <Parameter id=\"33\"  name=\"toc\">\n"
                 "   <Keyframes>\n"
                 "   <Keyframe id=\"34\"  time=\"0/1\" value=\"Intro\" leadInLength=\"0/1\" />\n"

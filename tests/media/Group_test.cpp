@@ -28,6 +28,7 @@
 #include "support/ExactRefusal.h"
 #include "support/FakeEffect.h"
 #include "support/FakeProject.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/MediaAddresses.h"
 #include "support/MediaDispatchRecorder.h"
 #include "support/SourceAt.h"
@@ -42,6 +43,7 @@ using testing::addressesOf;
 using testing::exactRefusal;
 using testing::FakeEffect;
 using testing::FakeProject;
+using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
 using testing::sourceAt;
 using testing::SourcedClip;
@@ -149,39 +151,13 @@ TEST_F(GroupTest, WritesItsTimingParametersTransformerAndMixer) {
             "  </VectorParam>\n"
             "  <InterpolatingParam id=\"12\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
             "  <InterpolatingParam id=\"13\" interp=\"linr\" value=\"1\"  name=\"volume\"/>\n"
-            " </Parameters>\n"
-            " <Transformer>\n"
-            "  <VectorParam id=\"14\"  name=\"translation\">\n"
-            "   <InterpolatingParam id=\"15\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"18\"  name=\"rotation\">\n"
-            "   <InterpolatingParam id=\"19\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"22\"  name=\"shear\">\n"
-            "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"26\"  name=\"scale\">\n"
-            "   <InterpolatingParam id=\"27\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"1\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"30\"  name=\"anchor\">\n"
-            "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"33\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            " </Transformer>\n"
-            " <GenericMixer id=\"34\"  >\n"
-            "  <Tracks>\n"
-            "  </Tracks>\n"
-            " </GenericMixer>\n"
-            "</Group>\n");
+            " </Parameters>\n" +
+                freshTransformerXml(14) +
+                " <GenericMixer id=\"34\"  >\n"
+                "  <Tracks>\n"
+                "  </Tracks>\n"
+                " </GenericMixer>\n"
+                "</Group>\n");
 }
 
 TEST_F(GroupTest, WritesItsEffectsInItsMixerThenItsLinksAndMetadata) {

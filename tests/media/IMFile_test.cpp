@@ -25,7 +25,7 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
-using testing::kFreshVisualFileBody;
+using testing::freshVisualFileBody;
 using testing::MediaDispatchRecorder;
 using testing::messageOf;
 using testing::writeXml;
@@ -116,7 +116,7 @@ TEST_F(IMFileTest, WritesItsTrackItsSourceAndTheVisualBody) {
   EXPECT_EQ(writeXml(*media),
             "<IMFile id=\"1\" start=\"30\" duration=\"170\" scalar=\"2/1\" mediaStart=\"0/1\" "
             "mediaDuration=\"1/1\" trackNumber=\"0\" src=\"2\" trimStartSum=\"15/1\" >\n" +
-                std::string(kFreshVisualFileBody) + "</IMFile>\n");
+                freshVisualFileBody() + "</IMFile>\n");
 }
 
 // The source's identifier is the one its own element carries in the same document.

@@ -17,6 +17,7 @@
 #include "support/ExceptionMessage.h"
 #include "support/FakeProject.h"
 #include "support/FakeScreenMetaDataLoader.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/MediaDispatchRecorder.h"
 #include "support/ReadTogether.h"
 #include "support/StatsSource.h"
@@ -29,6 +30,7 @@ namespace {
 
 using testing::FakeProject;
 using testing::FakeScreenMetaDataLoader;
+using testing::freshTransformerXml;
 using testing::messageOf;
 using testing::ScopedScreenMetaDataLoader;
 using testing::writeXml;
@@ -273,55 +275,29 @@ TEST_F(ScreenVMFileTest, IsWrittenWithoutMetaDataWhileNoStreamWasEdited) {
   EXPECT_EQ(
       writeXml(*media),
       "<ScreenVMFile id=\"1\" start=\"0\" duration=\"900\" scalar=\"1/1\" mediaStart=\"0/1\" "
-      "mediaDuration=\"900/1\" trackNumber=\"0\" src=\"2\" >\n"
-      " <Transformer>\n"
-      "  <VectorParam id=\"3\"  name=\"translation\">\n"
-      "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"6\" interp=\"linr\" value=\"0\"  />\n"
-      "  </VectorParam>\n"
-      "  <VectorParam id=\"7\"  name=\"rotation\">\n"
-      "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"10\" interp=\"linr\" value=\"0\"  />\n"
-      "  </VectorParam>\n"
-      "  <VectorParam id=\"11\"  name=\"shear\">\n"
-      "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"14\" interp=\"linr\" value=\"0\"  />\n"
-      "  </VectorParam>\n"
-      "  <VectorParam id=\"15\"  name=\"scale\">\n"
-      "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
-      "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
-      "   <InterpolatingParam id=\"18\" interp=\"linr\" value=\"1\"  />\n"
-      "  </VectorParam>\n"
-      "  <VectorParam id=\"19\"  name=\"anchor\">\n"
-      "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"22\" interp=\"linr\" value=\"0\"  />\n"
-      "  </VectorParam>\n"
-      " </Transformer>\n"
-      " <Parameters>\n"
-      "  <VectorParam id=\"23\"  name=\"sourceCrop\">\n"
-      "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"27\" interp=\"linr\" value=\"0\"  />\n"
-      "  </VectorParam>\n"
-      "  <VectorParam id=\"28\"  name=\"geometryCrop\">\n"
-      "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-      "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"0\"  />\n"
-      "  </VectorParam>\n"
-      "  <InterpolatingParam id=\"33\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
-      "  <InterpolatingParam id=\"34\" interp=\"linr\" value=\"1\"  name=\"cursorOpacity\"/>\n"
-      "  <InterpolatingParam id=\"35\" interp=\"linr\" value=\"1\"  name=\"cursorScale\"/>\n"
-      " </Parameters>\n"
-      " <Attributes>\n"
-      "  <Attribute id=\"36\" value=\"\" name=\"ident\"/>\n"
-      " </Attributes>\n"
-      "</ScreenVMFile>\n");
+      "mediaDuration=\"900/1\" trackNumber=\"0\" src=\"2\" >\n" +
+          freshTransformerXml(3) +
+          " <Parameters>\n"
+          "  <VectorParam id=\"23\"  name=\"sourceCrop\">\n"
+          "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
+          "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
+          "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
+          "   <InterpolatingParam id=\"27\" interp=\"linr\" value=\"0\"  />\n"
+          "  </VectorParam>\n"
+          "  <VectorParam id=\"28\"  name=\"geometryCrop\">\n"
+          "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
+          "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
+          "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
+          "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"0\"  />\n"
+          "  </VectorParam>\n"
+          "  <InterpolatingParam id=\"33\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
+          "  <InterpolatingParam id=\"34\" interp=\"linr\" value=\"1\"  name=\"cursorOpacity\"/>\n"
+          "  <InterpolatingParam id=\"35\" interp=\"linr\" value=\"1\"  name=\"cursorScale\"/>\n"
+          " </Parameters>\n"
+          " <Attributes>\n"
+          "  <Attribute id=\"36\" value=\"\" name=\"ident\"/>\n"
+          " </Attributes>\n"
+          "</ScreenVMFile>\n");
 }
 
 TEST_F(ScreenVMFileTest, ACloneSharesTheMetaDataAndCopiesItsOwnEdits) {

@@ -24,13 +24,13 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
-using testing::kFreshVisualFileBody;
+using testing::freshVisualFileBody;
 using testing::MediaDispatchRecorder;
 using testing::messageOf;
 using testing::writeXml;
 
 // The body every fresh video file writes after its start tag, with identifiers from 3 on.
-const std::string kFreshBody = std::string(kFreshVisualFileBody) + "</VMFile>\n";
+const std::string kFreshBody = freshVisualFileBody() + "</VMFile>\n";
 
 class StandardVMFileTest : public ::testing::Test {
  protected:

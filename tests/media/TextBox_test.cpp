@@ -10,6 +10,7 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "support/FakeProject.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/MediaDispatchRecorder.h"
 #include "support/XmlWrite.h"
 
@@ -17,6 +18,7 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
+using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
 using testing::writeXml;
 
@@ -63,59 +65,33 @@ TEST_F(TextBoxTest, StartsWithItsTextAtTimeZeroOverItsDuration) {
 TEST_F(TextBoxTest, WritesItsVisualParametersWithTheirNamesDefaultsAndFirstKeyframes) {
   EXPECT_EQ(writeXml(*box("Hello <b>")),
             "<TextBox id=\"1\" start=\"0\" duration=\"100\" width=\"320\" height=\"240\" "
-            "trimStartSum=\"0\" >\n"
-            " <Transformer>\n"
-            "  <VectorParam id=\"2\"  name=\"translation\">\n"
-            "   <InterpolatingParam id=\"3\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"6\"  name=\"rotation\">\n"
-            "   <InterpolatingParam id=\"7\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"10\"  name=\"shear\">\n"
-            "   <InterpolatingParam id=\"11\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"14\"  name=\"scale\">\n"
-            "   <InterpolatingParam id=\"15\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"18\"  name=\"anchor\">\n"
-            "   <InterpolatingParam id=\"19\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            " </Transformer>\n"
-            " <Parameters>\n"
-            "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
-            "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
-            "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
-            "  <Parameter id=\"33\"  name=\"text\">\n"
-            "   <Keyframes>\n"
-            "   <Keyframe id=\"34\"  time=\"0/1\" value=\"Hello &lt;b&gt;\" "
-            "leadInLength=\"0/1\" />\n"
-            "   </Keyframes>\n"
-            "  </Parameter>\n"
-            " </Parameters>\n"
-            " <Attributes>\n"
-            "  <Attribute id=\"35\" value=\"\" name=\"ident\"/>\n"
-            " </Attributes>\n"
-            "</TextBox>\n");
+            "trimStartSum=\"0\" >\n" +
+                freshTransformerXml(2) +
+                " <Parameters>\n"
+                "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
+                "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
+                "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
+                "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
+                "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
+                "  </VectorParam>\n"
+                "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
+                "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
+                "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
+                "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
+                "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
+                "  </VectorParam>\n"
+                "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
+                "  <Parameter id=\"33\"  name=\"text\">\n"
+                "   <Keyframes>\n"
+                "   <Keyframe id=\"34\"  time=\"0/1\" value=\"Hello &lt;b&gt;\" "
+                "leadInLength=\"0/1\" />\n"
+                "   </Keyframes>\n"
+                "  </Parameter>\n"
+                " </Parameters>\n"
+                " <Attributes>\n"
+                "  <Attribute id=\"35\" value=\"\" name=\"ident\"/>\n"
+                " </Attributes>\n"
+                "</TextBox>\n");
 }
 
 TEST_F(TextBoxTest, ListsItsParametersTextFirst) {

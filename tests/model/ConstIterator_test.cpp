@@ -13,6 +13,8 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeProject.h"
 #include "support/Signal.h"
 #include "support/WriterThread.h"
@@ -20,6 +22,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::FailingAllocations;
 using testing::FakeProject;
 using testing::Signal;
 using testing::WriterThread;
@@ -28,6 +31,11 @@ using Medias = std::map<long long, std::shared_ptr<std::string const>>;
 
 static_assert(std::forward_iterator<ConstIterator<Medias>>);
 static_assert(std::is_same_v<ConstIterator<Medias>::reference, Medias::value_type const&>);
+static_assert(std::is_same_v<ConstIterator<Medias>::pointer, Medias::value_type const*>);
+static_assert(std::is_same_v<std::iterator_traits<ConstIterator<Medias>>::iterator_category,
+                             std::forward_iterator_tag>);
+// A value without a vtable.
+static_assert(!std::is_polymorphic_v<ConstIterator<Medias>>);
 
 class ConstIteratorTest : public ::testing::Test {
  protected:
@@ -56,6 +64,27 @@ TEST_F(ConstIteratorTest, WalksTheContainerInItsOrder) {
   EXPECT_EQ(it->first, 10);
   EXPECT_NE(it, begin());
   EXPECT_EQ(it.position(), std::next(medias.cbegin()));
+}
+
+// Inside a share scope, as around every command, making, copying, stepping and dropping
+// iterators needs no memory, so that a rollback can still walk the model.
+TEST_F(ConstIteratorTest, InsideAShareScopeItNeedsNoMemory) {
+  ProjectReadLock::ShareScope const scope(project);
+  long long before = -1;
+  long long after = -1;
+  int refused = 0;
+  {
+    FailingAllocations const failing(0);
+    auto it = begin();
+    auto const copy = it++;
+    before = copy->first;
+    after = it->first;
+    it = end();
+    refused = failing.refused();
+  }
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 10);
 }
 
 TEST_F(ConstIteratorTest, AWriterWaitsUntilTheLastCopyIsGoneOnWhicheverThread) {

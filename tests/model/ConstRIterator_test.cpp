@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -19,6 +20,8 @@ using testing::FakeProject;
 using Sources = std::list<std::shared_ptr<std::string const>>;
 
 static_assert(std::forward_iterator<ConstRIterator<Sources>>);
+// A value without a vtable.
+static_assert(!std::is_polymorphic_v<ConstRIterator<Sources>>);
 
 TEST(ConstRIterator, WalksFromTheLastElementHoldingTheReadLock) {
   auto project = std::make_shared<FakeProject>();

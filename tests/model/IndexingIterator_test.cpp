@@ -6,17 +6,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "support/FailingAllocations.h"
 #include "support/FakeProject.h"
 #include "support/WriterThread.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::FailingAllocations;
 using testing::FakeProject;
 using testing::WriterThread;
 
@@ -64,6 +68,14 @@ class Effects {
 };
 
 static_assert(std::forward_iterator<Effects::ConstIterator>);
+static_assert(std::forward_iterator<Effects::Iterator>);
+// Elements come by value, so the older algorithms see an input iterator.
+static_assert(std::is_same_v<std::iterator_traits<Effects::ConstIterator>::iterator_category,
+                             std::input_iterator_tag>);
+static_assert(std::is_same_v<Effects::ConstIterator::pointer, std::shared_ptr<NamedEffect const>>);
+// A value without a vtable.
+static_assert(!std::is_polymorphic_v<Effects::ConstIterator>);
+static_assert(!std::is_polymorphic_v<Effects::Iterator>);
 
 class IndexingIteratorTest : public ::testing::Test {
  protected:
@@ -112,6 +124,22 @@ TEST_F(IndexingIteratorTest, OnlyTheConstFormHoldsTheReadLock) {
   EXPECT_EQ((*copy)->name, "blur");
   copy.reset();
   EXPECT_TRUE(writer.hasWritten());
+}
+
+// Inside a share scope, as around every command, the const form needs no memory for its lock.
+TEST_F(IndexingIteratorTest, InsideAShareScopeItNeedsNoMemory) {
+  ProjectReadLock::ShareScope const scope(project);
+  bool walked = false;
+  int refused = 0;
+  {
+    FailingAllocations const failing(0);
+    auto it = constEffects.effectBegin();
+    auto const copy = it++;
+    walked = copy != it && it != constEffects.effectEnd();
+    refused = failing.refused();
+  }
+  EXPECT_EQ(refused, 0);
+  EXPECT_TRUE(walked);
 }
 
 TEST_F(IndexingIteratorTest, AProjectThatIsGoneIsRefused) {

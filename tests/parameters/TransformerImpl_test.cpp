@@ -16,6 +16,7 @@
 #include "support/FakeParametric.h"
 #include "support/FakeProject.h"
 #include "support/FixedScalar.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/GeometryNear.h"
 #include "support/ReadTogether.h"
 #include "support/XmlCheck.h"
@@ -24,6 +25,7 @@ namespace Orvanta {
 namespace {
 
 using testing::FixedScalar;
+using testing::freshTransformerXml;
 using testing::matrixNear;
 using testing::pointNear;
 
@@ -279,6 +281,10 @@ TEST_F(TransformerImplTest, XmlOfAFreshTransformer) {
     indented += " " + line + "\n";
   }
   EXPECT_EQ(transformerXml(transformer, 1), indented);
+
+  // The fixture that the media and track tests build their expected texts from says the same.
+  EXPECT_EQ(freshTransformerXml(1, 0), expected);
+  EXPECT_EQ(freshTransformerXml(1, 1), indented);
 }
 
 // A group nobody asked for is written as the made group: made now, one by one, the groups

@@ -15,6 +15,7 @@
 #include "support/AdmissionTable.h"
 #include "support/FakeProject.h"
 #include "support/FileMediaRows.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/XmlWrite.h"
@@ -25,6 +26,7 @@ namespace {
 using testing::expectAdmissionTable;
 using testing::expectFileMediaRows;
 using testing::FakeProject;
+using testing::freshTransformerXml;
 using testing::refusalOf;
 using testing::TrackDispatchRecorder;
 using testing::writeXml;
@@ -107,35 +109,8 @@ TEST_F(ImageTrackTest, WritesNoIdentAndEndsWithItsTransform) {
             " <Parameters>\n"
             " </Parameters>\n"
             " <Medias>\n"
-            " </Medias>\n"
-            " <Transformer>\n"
-            "  <VectorParam id=\"2\"  name=\"translation\">\n"
-            "   <InterpolatingParam id=\"3\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"6\"  name=\"rotation\">\n"
-            "   <InterpolatingParam id=\"7\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"10\"  name=\"shear\">\n"
-            "   <InterpolatingParam id=\"11\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"14\"  name=\"scale\">\n"
-            "   <InterpolatingParam id=\"15\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"18\"  name=\"anchor\">\n"
-            "   <InterpolatingParam id=\"19\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            " </Transformer>\n"
-            "</ImageTrack>\n");
+            " </Medias>\n" +
+                freshTransformerXml(2) + "</ImageTrack>\n");
 }
 
 TEST_F(ImageTrackTest, AClonedTrackHoldsCopiesOfItsMediaAtTheirStarts) {

@@ -17,6 +17,7 @@
 #include "support/AdmissionTable.h"
 #include "support/FakeProject.h"
 #include "support/FileMediaRows.h"
+#include "support/FreshVisualFileXml.h"
 #include "support/TrackDispatchRecorder.h"
 #include "support/TypeRefusal.h"
 #include "support/UpdateCounter.h"
@@ -28,6 +29,7 @@ namespace {
 using testing::expectAdmissionTable;
 using testing::expectFileMediaRows;
 using testing::FakeProject;
+using testing::freshTransformerXml;
 using testing::refusalOf;
 using testing::TrackDispatchRecorder;
 using testing::UpdateCounter;
@@ -132,35 +134,8 @@ TEST_F(VisualTrackTest, WritesItsIdentThenItsMediaThenItsTransform) {
             "  <Attribute id=\"2\" value=\"Screen &amp; &lt;camera&gt;\" name=\"ident\"/>\n"
             " </Attributes>\n"
             " <Medias>\n"
-            " </Medias>\n"
-            " <Transformer>\n"
-            "  <VectorParam id=\"3\"  name=\"translation\">\n"
-            "   <InterpolatingParam id=\"4\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"5\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"6\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"7\"  name=\"rotation\">\n"
-            "   <InterpolatingParam id=\"8\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"9\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"10\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"11\"  name=\"shear\">\n"
-            "   <InterpolatingParam id=\"12\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"13\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"14\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"15\"  name=\"scale\">\n"
-            "   <InterpolatingParam id=\"16\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"17\" interp=\"linr\" value=\"1\"  />\n"
-            "   <InterpolatingParam id=\"18\" interp=\"linr\" value=\"1\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"19\"  name=\"anchor\">\n"
-            "   <InterpolatingParam id=\"20\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"21\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"22\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            " </Transformer>\n"
-            "</VisualTrack>\n");
+            " </Medias>\n" +
+                freshTransformerXml(3) + "</VisualTrack>\n");
 }
 
 TEST_F(VisualTrackTest, AClonedTrackPassesItsMediaThroughTheAdmissionAgain) {

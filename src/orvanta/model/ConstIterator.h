@@ -5,7 +5,8 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/ReadLockedIterator.h"
+#include "orvanta/model/detail/ContainerCursor.h"
+#include "orvanta/model/detail/IteratorFacade.h"
 
 namespace Orvanta {
 
@@ -25,8 +26,8 @@ namespace Orvanta {
 //   }
 template <typename Container>
 class ORVANTA_EXPORT ConstIterator
-    : public detail::ReadLockedIterator<ConstIterator<Container>,
-                                        typename Container::const_iterator> {
+    : public detail::IteratorFacade<ConstIterator<Container>,
+                                    detail::ContainerCursor<typename Container::const_iterator>> {
  public:
   using Position = typename Container::const_iterator;
 
@@ -35,10 +36,10 @@ class ORVANTA_EXPORT ConstIterator
   // At `position`, holding a new read lock on `projectMutex`'s lock. Throws
   // `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
   ConstIterator(Position position, std::weak_ptr<ThreadSafe const> const& projectMutex)
-      : Base(std::move(position), projectMutex) {}
+      : Base(detail::ContainerCursor<Position>(std::move(position)), projectMutex) {}
 
  private:
-  using Base = detail::ReadLockedIterator<ConstIterator<Container>, Position>;
+  using Base = detail::IteratorFacade<ConstIterator<Container>, detail::ContainerCursor<Position>>;
 };
 
 }  // namespace Orvanta

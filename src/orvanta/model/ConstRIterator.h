@@ -5,7 +5,8 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/ReadLockedIterator.h"
+#include "orvanta/model/detail/ContainerCursor.h"
+#include "orvanta/model/detail/IteratorFacade.h"
 
 namespace Orvanta {
 
@@ -13,8 +14,9 @@ namespace Orvanta {
 // to its first, keeping the project read-locked (shared among copies) while it lives.
 template <typename Container>
 class ORVANTA_EXPORT ConstRIterator
-    : public detail::ReadLockedIterator<ConstRIterator<Container>,
-                                        typename Container::const_reverse_iterator> {
+    : public detail::IteratorFacade<
+          ConstRIterator<Container>,
+          detail::ContainerCursor<typename Container::const_reverse_iterator>> {
  public:
   using Position = typename Container::const_reverse_iterator;
 
@@ -23,10 +25,10 @@ class ORVANTA_EXPORT ConstRIterator
   // At `position`, holding a new read lock on `projectMutex`'s lock. Throws
   // `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
   ConstRIterator(Position position, std::weak_ptr<ThreadSafe const> const& projectMutex)
-      : Base(std::move(position), projectMutex) {}
+      : Base(detail::ContainerCursor<Position>(std::move(position)), projectMutex) {}
 
  private:
-  using Base = detail::ReadLockedIterator<ConstRIterator<Container>, Position>;
+  using Base = detail::IteratorFacade<ConstRIterator<Container>, detail::ContainerCursor<Position>>;
 };
 
 }  // namespace Orvanta

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <iterator>
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/IndexCursor.h"
+#include "orvanta/model/detail/IteratorFacade.h"
 
 namespace Orvanta {
 
@@ -25,58 +25,28 @@ namespace Orvanta {
 //             }};
 //   }
 template <typename Owner, typename Element>
-class ORVANTA_EXPORT IndexingIterator {
+class ORVANTA_EXPORT IndexingIterator
+    : public detail::IteratorFacade<IndexingIterator<Owner, Element>,
+                                    detail::IndexCursor<Owner, Element>> {
  public:
-  using iterator_concept = std::forward_iterator_tag;
-  using iterator_category = std::input_iterator_tag;
-  using value_type = Element;
-  using difference_type = long long;
-  using reference = Element;
   // Reads the element of `owner` at `position`: a plain function (a lambda without captures),
   // so that stepping and reading make no indirect call through a type-erased wrapper.
-  using Accessor = Element (*)(Owner& owner, long long position);
+  using Accessor = typename detail::IndexCursor<Owner, Element>::Accessor;
 
   // A singular iterator.
   IndexingIterator() = default;
   // At `position` of `owner`, without a lock.
   IndexingIterator(Owner& owner, long long position, Accessor accessor)
-      : owner_(&owner), position_(position), accessor_(accessor) {}
+      : Base(Cursor(owner, position, accessor)) {}
   // At `position` of `owner`, holding a new read lock on `projectMutex`'s lock (shared by the
   // copies). Throws `DanglingWeakPtrException<ThreadSafe const>` when that project is gone.
   IndexingIterator(Owner& owner, long long position,
                    std::weak_ptr<ThreadSafe const> const& projectMutex, Accessor accessor)
-      : owner_(&owner),
-        position_(position),
-        accessor_(accessor),
-        lock_(ProjectReadLock::share(projectMutex)) {}
-
-  // The element at the current position, as the accessor reads it (and throws, for a position
-  // outside the owner's list).
-  Element operator*() const { return accessor_(*owner_, position_); }
-  Element operator->() const { return **this; }
-
-  IndexingIterator& operator++() {
-    ++position_;
-    return *this;
-  }
-  // A copy at the old position, then steps.
-  IndexingIterator operator++(int) {
-    IndexingIterator before = *this;
-    ++position_;
-    return before;
-  }
-
-  friend bool operator==(IndexingIterator const& a, IndexingIterator const& b) {
-    return a.owner_ == b.owner_ && a.position_ == b.position_;
-  }
-
-  long long position() const { return position_; }
+      : Base(Cursor(owner, position, accessor), projectMutex) {}
 
  private:
-  Owner* owner_ = nullptr;
-  long long position_ = 0;
-  Accessor accessor_ = nullptr;
-  std::shared_ptr<ProjectReadLock const> lock_;
+  using Cursor = detail::IndexCursor<Owner, Element>;
+  using Base = detail::IteratorFacade<IndexingIterator<Owner, Element>, Cursor>;
 };
 
 }  // namespace Orvanta

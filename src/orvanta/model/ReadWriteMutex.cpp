@@ -4,12 +4,14 @@
 #include <mutex>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/detail/AnnotatedLock.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 #include "orvanta/model/detail/ReaderSlot.h"
 
 namespace Orvanta {
 
+using detail::AnnotatedLock;
 using detail::ReaderRecord;
 using detail::ReaderRegistry;
 using detail::ReaderSlot;
@@ -17,10 +19,10 @@ using detail::ReaderSlot;
 namespace {
 
 // Gives up a read lock counted in `slot` while the registry's mutex is held.
-void leave(ReaderRegistry& registry, ReaderSlot& slot) {
+void leave(ReaderSlot& slot) ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) {
   slot.count.fetch_sub(1, std::memory_order_seq_cst);
   if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
-    registry.writers.notify_all();
+    ReaderRegistry::instance().writers.notify_all();
   }
 }
 
@@ -55,7 +57,7 @@ ReadWriteMutex::~ReadWriteMutex() {
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
   ReaderRecord const* const own = ReaderRecord::existing();
-  std::unique_lock<std::mutex> guard(registry.mutex);
+  AnnotatedLock guard(registry.mutex);
   // A reader that finds its slot marked gives up before it touches this mutex; one that
   // counted its read lock before the mark is waited for.
   for (ReaderRecord* record : registry.records) {
@@ -64,7 +66,7 @@ ReadWriteMutex::~ReadWriteMutex() {
       slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
     }
   }
-  auto const othersInside = [&] {
+  auto const othersInside = [&]() ORVANTA_REQUIRES(registry.mutex) {
     for (ReaderRecord const* record : registry.records) {
       if (record == own) {
         continue;
@@ -80,7 +82,9 @@ ReadWriteMutex::~ReadWriteMutex() {
   };
   if (othersInside()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
-    registry.writers.wait(guard, [&] { return !othersInside(); });
+    while (othersInside()) {
+      registry.writers.wait(guard.waitable());
+    }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
   }
   // The destroying thread's own read locks stay marked until it releases them.
@@ -96,18 +100,17 @@ ReadWriteMutex::~ReadWriteMutex() {
 }
 
 int ReadWriteMutex::waitingWriters() const {
-  std::lock_guard<std::mutex> const lock(ReaderRegistry::instance().mutex);
+  AnnotatedLock const lock(ReaderRegistry::instance().mutex);
   return waitingWriters_;
 }
 
 int ReadWriteMutex::waitingReaders() const {
-  std::lock_guard<std::mutex> const lock(ReaderRegistry::instance().mutex);
+  AnnotatedLock const lock(ReaderRegistry::instance().mutex);
   return waitingReaders_;
 }
 
 void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock) {
-  ReaderRegistry& registry = ReaderRegistry::instance();
-  std::unique_lock<std::mutex> guard(registry.mutex, std::defer_lock);
+  AnnotatedLock guard(ReaderRegistry::instance().mutex, std::defer_lock);
   try {
     guard.lock();
   } catch (...) {
@@ -116,15 +119,15 @@ void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock) {
   }
   lock.mutex_ = this;
   if (levels_ > 0 && owner_ == std::this_thread::get_id()) {
-    leave(registry, slot);
+    leave(slot);
     ++levels_;  // the writer reads: one more level of its write lock
     lock.kind_ = ScopedReadLock::Kind::kWriterLevel;
     return;
   }
   while (!readerMayEnter(readers() - 1)) {
-    leave(registry, slot);
+    leave(slot);
     ++waitingReaders_;
-    readersCondition_.wait(guard);
+    readersCondition_.wait(guard.waitable());
     --waitingReaders_;
     slot.count.fetch_add(1, std::memory_order_seq_cst);
   }
@@ -134,7 +137,7 @@ void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock) {
 
 void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
   std::thread::id const self = std::this_thread::get_id();
-  std::unique_lock<std::mutex> guard(ReaderRegistry::instance().mutex);
+  AnnotatedLock guard(ReaderRegistry::instance().mutex);
   lock.mutex_ = this;
   if (levels_ > 0 && owner_ == self) {
     ++levels_;
@@ -143,7 +146,7 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
   }
   while (!readerMayEnter(readers())) {
     ++waitingReaders_;
-    readersCondition_.wait(guard);
+    readersCondition_.wait(guard.waitable());
     --waitingReaders_;
   }
   auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
@@ -160,8 +163,7 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
 
 void ReadWriteMutex::lockWrite() {
   std::thread::id const self = std::this_thread::get_id();
-  ReaderRegistry& registry = ReaderRegistry::instance();
-  std::unique_lock<std::mutex> guard(registry.mutex);
+  AnnotatedLock guard(ReaderRegistry::instance().mutex);
   if (levels_ > 0 && owner_ == self) {
     ++levels_;  // re-entry
     return;
@@ -173,7 +175,9 @@ void ReadWriteMutex::lockWrite() {
   if (!writerMayEnter()) {
     ++waitingWriters_;
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
-    registry.writers.wait(guard, [this] { return writerMayEnter(); });
+    while (!writerMayEnter()) {
+      ReaderRegistry::instance().writers.wait(guard.waitable());
+    }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
     --waitingWriters_;
   }
@@ -184,7 +188,7 @@ void ReadWriteMutex::lockWrite() {
 void ReadWriteMutex::unlockWrite() {
   // The wake-ups happen under the registry's mutex: once it is released another thread may
   // take the lock and destroy this mutex.
-  std::lock_guard<std::mutex> const guard(ReaderRegistry::instance().mutex);
+  AnnotatedLock const guard(ReaderRegistry::instance().mutex);
   if (--levels_ > 0) {
     return;  // the owner still holds other levels
   }
@@ -192,8 +196,7 @@ void ReadWriteMutex::unlockWrite() {
 }
 
 void ReadWriteMutex::unlockThread(std::thread::id reader) {
-  ReaderRegistry& registry = ReaderRegistry::instance();
-  std::lock_guard<std::mutex> const guard(registry.mutex);
+  AnnotatedLock const guard(ReaderRegistry::instance().mutex);
   auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
                                   [reader](auto const& reads) { return reads.first == reader; });
   if (entry != threadReads_.end() && --entry->second == 0) {
@@ -202,7 +205,7 @@ void ReadWriteMutex::unlockThread(std::thread::id reader) {
   }
   --threadReadCount_;
   if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
-    registry.writers.notify_all();
+    ReaderRegistry::instance().writers.notify_all();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/ThreadSafety.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 #include "orvanta/model/detail/ReaderSlot.h"
@@ -44,6 +45,9 @@ class ProjectReadLock;
 // read counters of every thread that reads.
 //
 // Model objects read through `ProjectReadLock`, which also finds the lock from the project.
+//
+// Being re-entrant, it is not a lock to clang's thread-safety analysis, which knows none; the
+// state of its slow paths is, and is checked against the registry's mutex that guards it.
 class ORVANTA_EXPORT ReadWriteMutex {
  public:
   // Holds a read lock for its lifetime.
@@ -138,11 +142,13 @@ class ORVANTA_EXPORT ReadWriteMutex {
   void unlockThread(std::thread::id reader);
 
   // The following run under the registry's mutex.
-  int readers() const;
-  bool writerMayEnter() const;
-  bool readerMayEnter(int othersInside) const;
-  bool threadReads(std::thread::id thread) const;
-  void wakeAfterWrite();
+  int readers() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  bool writerMayEnter() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  bool readerMayEnter(int othersInside) const
+      ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  bool threadReads(std::thread::id thread) const
+      ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  void wakeAfterWrite() ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
 
   std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(this); }
 
@@ -150,15 +156,18 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // Alone on its cache line, which every reader reads and only writers write.
   alignas(128) std::atomic<int> gate_{0};
 
-  // Guarded by the registry's mutex.
+  // Waited on with the registry's mutex.
   std::condition_variable readersCondition_;
-  std::thread::id owner_;  // the writer; meaningful only while levels_ is above 0
-  int levels_ = 0;         // the owner's write locks plus the read locks it took while writing
-  int waitingWriters_ = 0;
-  int waitingReaders_ = 0;
+  // The writer; meaningful only while levels_ is above 0.
+  std::thread::id owner_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);
+  // The owner's write locks plus the read locks it took while writing.
+  int levels_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
+  int waitingWriters_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
+  int waitingReaders_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   // Read locks of threads without a free counter, per thread, and their number.
-  std::vector<std::pair<std::thread::id, int>> threadReads_;
-  int threadReadCount_ = 0;
+  std::vector<std::pair<std::thread::id, int>> threadReads_
+      ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);
+  int threadReadCount_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
 };
 
 inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/AnnotatedLock.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 
 namespace Orvanta::detail {
@@ -39,7 +40,7 @@ bool isClean(ReaderRecord const& record) {
 
 ReaderRecord* reusedOrNewRecord() {
   ReaderRegistry& registry = ReaderRegistry::instance();
-  std::lock_guard<std::mutex> const lock(registry.mutex);
+  AnnotatedLock const lock(registry.mutex);
   for (ReaderRecord* record : registry.records) {
     if (!record->inUse && isClean(*record)) {
       record->inUse = true;
@@ -81,7 +82,7 @@ void ReaderRecord::handBack() {
   }
   record->innermost = nullptr;
   ReaderRegistry& registry = ReaderRegistry::instance();
-  std::lock_guard<std::mutex> const lock(registry.mutex);
+  AnnotatedLock const lock(registry.mutex);
   record->inUse = false;
 }
 

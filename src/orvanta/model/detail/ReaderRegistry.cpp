@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "orvanta/model/detail/AnnotatedLock.h"
+
 namespace Orvanta::detail {
 
 ReaderRegistry& ReaderRegistry::instance() {
@@ -36,7 +38,7 @@ bool ReaderRegistry::reads(ReaderRecord const& record, std::uintptr_t lock) {
 }
 
 void ReaderRegistry::wakeWriters() {
-  std::lock_guard<std::mutex> const lock(mutex);
+  AnnotatedLock const lock(mutex);
   writers.notify_all();
 }
 

@@ -3,10 +3,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/ThreadSafety.h"
+#include "orvanta/model/detail/AnnotatedMutex.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderSlot.h"
 
@@ -21,8 +22,8 @@ namespace Orvanta::detail {
 struct ORVANTA_EXPORT ReaderRegistry {
   static ReaderRegistry& instance();
 
-  // Sums the read locks held through slots bound to `lock`. The caller holds `mutex`.
-  int readersOf(std::uintptr_t lock) const;
+  // Sums the read locks held through slots bound to `lock`.
+  int readersOf(std::uintptr_t lock) const ORVANTA_REQUIRES(mutex);
   // Whether `record` holds a read lock through a slot bound to `lock`.
   static bool reads(ReaderRecord const& record, std::uintptr_t lock);
 
@@ -39,9 +40,9 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // Threads waiting on `writers`: read by every release, so kept apart from the rest.
   alignas(128) static inline constinit std::atomic<int> waiting{0};
 
-  std::mutex mutex;
+  AnnotatedMutex mutex;
   std::condition_variable writers;  // with `mutex`
-  std::vector<ReaderRecord*> records;
+  std::vector<ReaderRecord*> records ORVANTA_GUARDED_BY(mutex);
 };
 
 }  // namespace Orvanta::detail

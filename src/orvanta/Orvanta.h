@@ -28,6 +28,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/Settings.h"
 #include "orvanta/foundation/SettingsCache.h"
+#include "orvanta/foundation/ThreadSafety.h"
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/foundation/VectorUtil.h"
 

@@ -6,33 +6,18 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/timeline/ConstTrackDispatcher.h"
-#include "orvanta/timeline/TrackDispatcher.h"
 
 namespace Orvanta {
 
-std::shared_ptr<GenericTrack> GenericTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::make_shared<GenericTrack>(std::move(projectMutex));
-}
-
 GenericTrack::GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : Track(std::move(projectMutex)) {}
+    : TrackKind(std::move(projectMutex)) {}
 
 GenericTrack::GenericTrack(GenericTrack const& other) = default;
 
 GenericTrack::~GenericTrack() = default;
 
 GenericTrack* GenericTrack::clone() const {
-  ProjectReadLock lock(projectMutex());
-  return new GenericTrack(*this);
-}
-
-void GenericTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
-  dispatcher->dispatchTrack(std::static_pointer_cast<GenericTrack>(shared_from_this()));
-}
-
-void GenericTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
-  dispatcher->dispatchTrack(std::static_pointer_cast<GenericTrack const>(shared_from_this()));
+  return lockedCopy();
 }
 
 void GenericTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {

@@ -5,8 +5,14 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/TrackKind.h"
 
 namespace Orvanta {
+
+class ORVANTA_EXPORT GenericTrack;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT TrackKind<GenericTrack, Track>;
 
 // The track that takes every media kind (groups, captions, unified media, audio, mixer
 // effects alike): only the collision rule of every track refuses a media. Generic mixers hold
@@ -20,11 +26,10 @@ namespace Orvanta {
 //    <Medias>
 //    </Medias>
 //   </GenericTrack>
-class ORVANTA_EXPORT GenericTrack : public Track {
+class ORVANTA_EXPORT GenericTrack : public TrackKind<GenericTrack, Track> {
  public:
-  // An empty generic track bound to `projectMutex`, owned by a new shared pointer.
-  static std::shared_ptr<GenericTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
-
+  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
+  // `receiveDispatcher`s call the dispatcher's generic-track operation (see `TrackKind`).
   // An empty generic track bound to `projectMutex`. Own it by a shared pointer before adding
   // media or dispatching.
   explicit GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -32,10 +37,6 @@ class ORVANTA_EXPORT GenericTrack : public Track {
 
   // Made under the project's read lock (see `Track::clone`).
   [[nodiscard]] GenericTrack* clone() const override;
-
-  // Calls the dispatcher's generic-track operation with a shared pointer to this track.
-  void receiveDispatcher(TrackDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
 
   // `addMediaSansTypeCheck`: every kind is admitted.
   void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
@@ -54,6 +55,9 @@ class ORVANTA_EXPORT GenericTrack : public Track {
 
  protected:
   GenericTrack(GenericTrack const& other);
+
+ private:
+  friend class TrackKind<GenericTrack, Track>;
 };
 
 }  // namespace Orvanta

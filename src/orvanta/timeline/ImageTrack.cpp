@@ -4,9 +4,6 @@
 #include <utility>
 
 #include "orvanta/media/detail/MediaKindTable.h"
-#include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/timeline/ConstTrackDispatcher.h"
-#include "orvanta/timeline/TrackDispatcher.h"
 
 namespace Orvanta {
 
@@ -19,28 +16,15 @@ detail::MediaAdmission const kImageTrackAdmission{
 
 }  // namespace
 
-std::shared_ptr<ImageTrack> ImageTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::make_shared<ImageTrack>(std::move(projectMutex));
-}
-
 ImageTrack::ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : AbstractVisualTrack(std::move(projectMutex)) {}
+    : TrackKind(std::move(projectMutex)) {}
 
 ImageTrack::ImageTrack(ImageTrack const& other) = default;
 
 ImageTrack::~ImageTrack() = default;
 
 ImageTrack* ImageTrack::clone() const {
-  ProjectReadLock lock(projectMutex());
-  return new ImageTrack(*this);
-}
-
-void ImageTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
-  dispatcher->dispatchTrack(std::static_pointer_cast<ImageTrack>(shared_from_this()));
-}
-
-void ImageTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
-  dispatcher->dispatchTrack(std::static_pointer_cast<ImageTrack const>(shared_from_this()));
+  return lockedCopy();
 }
 
 void ImageTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {

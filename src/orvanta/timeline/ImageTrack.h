@@ -6,9 +6,15 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/TrackKind.h"
 #include "orvanta/timeline/detail/TrackMediaAdder.h"
 
 namespace Orvanta {
+
+class ORVANTA_EXPORT ImageTrack;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT TrackKind<ImageTrack, AbstractVisualTrack>;
 
 // The track of stills and overlays in the visual mixer. It takes text boxes, screen-recording
 // stills, still images, image transitions and callouts (a callout is a video media, so the
@@ -27,14 +33,13 @@ namespace Orvanta {
 //    </Medias>
 //    <Transformer>...</Transformer>
 //   </ImageTrack>
-class ORVANTA_EXPORT ImageTrack : public AbstractVisualTrack {
+class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTrack> {
  public:
   // The dispatcher through which `addMedia` admits a media by its kind.
   class MediaAdder;
 
-  // An empty image track bound to `projectMutex`, owned by a new shared pointer.
-  static std::shared_ptr<ImageTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
-
+  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
+  // `receiveDispatcher`s call the dispatcher's image-track operation (see `TrackKind`).
   // An empty image track bound to `projectMutex`. Own it by a shared pointer before adding
   // media or dispatching.
   explicit ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -42,10 +47,6 @@ class ORVANTA_EXPORT ImageTrack : public AbstractVisualTrack {
 
   // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
   [[nodiscard]] ImageTrack* clone() const override;
-
-  // Calls the dispatcher's image-track operation with a shared pointer to this track.
-  void receiveDispatcher(TrackDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
 
   // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
   // what `addMediaSansTypeCheck` throws for a kind it takes.
@@ -60,6 +61,9 @@ class ORVANTA_EXPORT ImageTrack : public AbstractVisualTrack {
 
  protected:
   ImageTrack(ImageTrack const& other);
+
+ private:
+  friend class TrackKind<ImageTrack, AbstractVisualTrack>;
 };
 
 // Admits a media to an image track by the table above; made on the stack for one `addMedia`.

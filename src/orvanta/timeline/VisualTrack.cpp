@@ -5,9 +5,6 @@
 
 #include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/timeline/ConstTrackDispatcher.h"
-#include "orvanta/timeline/TrackDispatcher.h"
 
 namespace Orvanta {
 
@@ -20,28 +17,15 @@ detail::MediaAdmission const kVisualTrackAdmission{
 
 }  // namespace
 
-std::shared_ptr<VisualTrack> VisualTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::make_shared<VisualTrack>(std::move(projectMutex));
-}
-
 VisualTrack::VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : AbstractVisualTrack(std::move(projectMutex)) {}
+    : TrackKind(std::move(projectMutex)) {}
 
 VisualTrack::VisualTrack(VisualTrack const& other) = default;
 
 VisualTrack::~VisualTrack() = default;
 
 VisualTrack* VisualTrack::clone() const {
-  ProjectReadLock lock(projectMutex());
-  return new VisualTrack(*this);
-}
-
-void VisualTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
-  dispatcher->dispatchTrack(std::static_pointer_cast<VisualTrack>(shared_from_this()));
-}
-
-void VisualTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
-  dispatcher->dispatchTrack(std::static_pointer_cast<VisualTrack const>(shared_from_this()));
+  return lockedCopy();
 }
 
 void VisualTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {

@@ -6,9 +6,15 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
+#include "orvanta/timeline/TrackKind.h"
 #include "orvanta/timeline/detail/TrackMediaAdder.h"
 
 namespace Orvanta {
+
+class ORVANTA_EXPORT VisualTrack;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT TrackKind<VisualTrack, AbstractVisualTrack>;
 
 // The ordinary track of the visual mixer. It takes text boxes, video files, screen recordings
 // (as videos and as stills), still images, image transitions and callouts, and refuses every
@@ -29,14 +35,13 @@ namespace Orvanta {
 //    </Medias>
 //    <Transformer>...</Transformer>
 //   </VisualTrack>
-class ORVANTA_EXPORT VisualTrack : public AbstractVisualTrack {
+class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualTrack> {
  public:
   // The dispatcher through which `addMedia` admits a media by its kind.
   class MediaAdder;
 
-  // An empty visual track bound to `projectMutex`, owned by a new shared pointer.
-  static std::shared_ptr<VisualTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
-
+  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
+  // `receiveDispatcher`s call the dispatcher's visual-track operation (see `TrackKind`).
   // An empty visual track bound to `projectMutex`. Own it by a shared pointer before adding
   // media or dispatching.
   explicit VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -44,10 +49,6 @@ class ORVANTA_EXPORT VisualTrack : public AbstractVisualTrack {
 
   // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
   [[nodiscard]] VisualTrack* clone() const override;
-
-  // Calls the dispatcher's visual-track operation with a shared pointer to this track.
-  void receiveDispatcher(TrackDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
 
   // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
   // what `addMediaSansTypeCheck` throws for a kind it takes.
@@ -59,6 +60,9 @@ class ORVANTA_EXPORT VisualTrack : public AbstractVisualTrack {
 
  protected:
   VisualTrack(VisualTrack const& other);
+
+ private:
+  friend class TrackKind<VisualTrack, AbstractVisualTrack>;
 };
 
 // Admits a media to a visual track by the table above; made on the stack for one `addMedia`.

@@ -18,8 +18,6 @@ AddEdgeModCmd::AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiabl
       groupName_(std::move(groupName)),
       edgeModification_(std::move(edgeModification)) {}
 
-AddEdgeModCmd::~AddEdgeModCmd() = default;
-
 void AddEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   std::unique_ptr<EdgeModFunc> const func(edgeModification_.func().clone());
@@ -30,6 +28,9 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
   addEdgeMod(&edges, edgeModifiable_, groupName_,
              EdgeModification(edgeModification_.parameter(), *func));
 }
+
+AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
+    : AddEdgeModCmd(other.edgeModifiable_, other.groupName_, other.edgeModification_) {}
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);

@@ -34,7 +34,6 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
  public:
   AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                 EdgeModification edgeModification);
-  ~AddEdgeModCmd() override;
 
   // A new command of this kind without a name, with the same edge-modifiable, group and a copy
   // of the modification.
@@ -52,6 +51,9 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
                              EdgeModification const& modification) = 0;
 
  protected:
+  // What a copy of a kind carries: see `clone`.
+  AddEdgeModCmd(AddEdgeModCmd const& other);
+
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }
   EdgeModification const& edgeModification() const { return edgeModification_; }

@@ -6,10 +6,6 @@
 
 namespace Orvanta {
 
-AddLeftEdgeModCmd* AddLeftEdgeModCmd::clone() const {
-  return new AddLeftEdgeModCmd(edgeModifiable(), groupName(), edgeModification());
-}
-
 void AddLeftEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
                                    std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                    std::string groupName, EdgeModification modification) {

@@ -18,8 +18,6 @@ class ORVANTA_EXPORT AddLeftEdgeModCmd : public CommandBase<AddLeftEdgeModCmd, A
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] AddLeftEdgeModCmd* clone() const override;
-
   // The handler's `addLeftEdgeModification` and `removeLeftEdgeModification`.
   void addEdgeMod(EdgeModCommandHandler* handler,
                   std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,

@@ -6,10 +6,6 @@
 
 namespace Orvanta {
 
-AddRightEdgeModCmd* AddRightEdgeModCmd::clone() const {
-  return new AddRightEdgeModCmd(edgeModifiable(), groupName(), edgeModification());
-}
-
 void AddRightEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
                                     std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                     std::string groupName, EdgeModification modification) {

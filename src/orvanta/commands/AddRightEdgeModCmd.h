@@ -18,8 +18,6 @@ class ORVANTA_EXPORT AddRightEdgeModCmd : public CommandBase<AddRightEdgeModCmd,
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] AddRightEdgeModCmd* clone() const override;
-
   // The handler's `addRightEdgeModification` and `removeRightEdgeModification`.
   void addEdgeMod(EdgeModCommandHandler* handler,
                   std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,

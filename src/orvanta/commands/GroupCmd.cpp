@@ -38,8 +38,6 @@ struct Surveyed {
 
 GroupCmd::GroupCmd(std::shared_ptr<Mixer const> mixer) : mixer_(std::move(mixer)) {}
 
-GroupCmd::~GroupCmd() = default;
-
 void GroupCmd::addMedia(std::shared_ptr<Media const> media) {
   detail::requireMedia(media.get());
   if (std::find(media_.begin(), media_.end(), media) != media_.end()) {
@@ -48,9 +46,7 @@ void GroupCmd::addMedia(std::shared_ptr<Media const> media) {
   media_.push_back(std::move(media));
 }
 
-GroupCmd* GroupCmd::clone() const {
-  return new GroupCmd(mixer_);
-}
+GroupCmd::GroupCmd(GroupCmd const& other) : GroupCmd(other.mixer_) {}
 
 void GroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   if (media_.empty()) {

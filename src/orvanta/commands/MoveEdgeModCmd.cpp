@@ -15,8 +15,6 @@ MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifia
       offset_(offset),
       previousLength_(0) {}
 
-MoveEdgeModCmd::~MoveEdgeModCmd() = default;
-
 void MoveEdgeModCmd::perform(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
@@ -24,6 +22,9 @@ void MoveEdgeModCmd::perform(CommandHandler& handler) {
   setEdgeLength(edges, edgeModifiable_, groupName_, previous + offset_);
   previousLength_ = previous;
 }
+
+MoveEdgeModCmd::MoveEdgeModCmd(MoveEdgeModCmd const& other)
+    : MoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.offset_) {}
 
 bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());

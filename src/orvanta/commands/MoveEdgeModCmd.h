@@ -29,7 +29,6 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
  public:
   MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                  SafeRational offset);
-  ~MoveEdgeModCmd() override;
 
   bool reexecute(CommandHandler* handler) override;
 
@@ -38,6 +37,9 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
   [[nodiscard]] MoveEdgeModCmd* clone() const override = 0;
 
  protected:
+  // What a copy of a kind carries: see `clone`.
+  MoveEdgeModCmd(MoveEdgeModCmd const& other);
+
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }
   SafeRational offset() const { return offset_; }

@@ -5,10 +5,6 @@
 
 namespace Orvanta {
 
-MoveLeftEdgeModCmd* MoveLeftEdgeModCmd::clone() const {
-  return new MoveLeftEdgeModCmd(edgeModifiable(), groupName(), offset());
-}
-
 SafeRational MoveLeftEdgeModCmd::edgeLength(EdgeModifiable const& edgeModifiable,
                                             std::string const& groupName) const {
   return edgeModifiable.leftEdgeModificationLength(groupName);

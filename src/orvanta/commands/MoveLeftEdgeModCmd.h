@@ -17,8 +17,6 @@ class ORVANTA_EXPORT MoveLeftEdgeModCmd : public CommandBase<MoveLeftEdgeModCmd,
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] MoveLeftEdgeModCmd* clone() const override;
-
  protected:
   // `leftEdgeModificationLength` and the handler's `setLeftEdgeModificationLength`.
   SafeRational edgeLength(EdgeModifiable const& edgeModifiable,

@@ -5,10 +5,6 @@
 
 namespace Orvanta {
 
-MoveRightEdgeModCmd* MoveRightEdgeModCmd::clone() const {
-  return new MoveRightEdgeModCmd(edgeModifiable(), groupName(), offset());
-}
-
 SafeRational MoveRightEdgeModCmd::edgeLength(EdgeModifiable const& edgeModifiable,
                                              std::string const& groupName) const {
   return edgeModifiable.rightEdgeModificationLength(groupName);

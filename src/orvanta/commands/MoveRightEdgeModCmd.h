@@ -17,8 +17,6 @@ class ORVANTA_EXPORT MoveRightEdgeModCmd : public CommandBase<MoveRightEdgeModCm
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] MoveRightEdgeModCmd* clone() const override;
-
  protected:
   // `rightEdgeModificationLength` and the handler's `setRightEdgeModificationLength`.
   SafeRational edgeLength(EdgeModifiable const& edgeModifiable,

@@ -19,8 +19,6 @@ RemoveEdgeModCmd::RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeMod
       groupName_(std::move(groupName)),
       parameter_(std::move(parameter)) {}
 
-RemoveEdgeModCmd::~RemoveEdgeModCmd() = default;
-
 void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   // Where the modification stands before it goes; the handler refuses an empty target.
@@ -35,6 +33,11 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModification removed = removeEdgeMod(edges, edgeModifiable_, groupName_, parameter_);
   removedEdgeMod_ = std::move(removed);
   removedIndex_ = index;
+}
+
+RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
+    : RemoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.parameter_) {
+  setRemovedEdgeMod(other.removedEdgeMod_, other.removedIndex_);
 }
 
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {

@@ -34,13 +34,15 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
  public:
   RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                    std::shared_ptr<Parameter<double> const> parameter);
-  ~RemoveEdgeModCmd() override;
 
   // A new command of this kind without a name, with the same edge-modifiable, group and
   // parameter and a copy of the kept modification.
   [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
 
  protected:
+  // What a copy of a kind carries: see `clone`.
+  RemoveEdgeModCmd(RemoveEdgeModCmd const& other);
+
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }
   std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }

@@ -21,8 +21,6 @@ class ORVANTA_EXPORT RemoveLeftEdgeModCmd
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] RemoveLeftEdgeModCmd* clone() const override;
-
  protected:
   // The target's `leftEdgeModifications`, the handler's `removeLeftEdgeModification` and
   // `restoreLeftEdgeModification`.

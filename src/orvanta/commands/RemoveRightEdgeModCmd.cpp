@@ -10,12 +10,6 @@
 
 namespace Orvanta {
 
-RemoveRightEdgeModCmd* RemoveRightEdgeModCmd::clone() const {
-  auto owned = std::make_unique<RemoveRightEdgeModCmd>(edgeModifiable(), groupName(), parameter());
-  owned->setRemovedEdgeMod(removedEdgeMod(), removedIndex());
-  return owned.release();
-}
-
 EdgeModification RemoveRightEdgeModCmd::removeEdgeMod(
     EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
     std::string const& groupName, std::shared_ptr<Parameter<double> const> const& parameter) const {

@@ -21,8 +21,6 @@ class ORVANTA_EXPORT RemoveRightEdgeModCmd
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] RemoveRightEdgeModCmd* clone() const override;
-
  protected:
   // The target's `rightEdgeModifications`, the handler's `removeRightEdgeModification` and
   // `restoreRightEdgeModification`.

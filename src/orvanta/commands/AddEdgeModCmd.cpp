@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
@@ -31,6 +32,20 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
 
 AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
     : AddEdgeModCmd(other.edgeModifiable_, other.groupName_, other.edgeModification_) {}
+
+void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
+                               std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                               std::string groupName, EdgeModification modification) {
+  detail::addEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable), modification);
+}
+
+void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
+                                  std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                                  std::string const& groupName,
+                                  EdgeModification const& modification) {
+  detail::removeEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable),
+                                 modification.parameter());
+}
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);

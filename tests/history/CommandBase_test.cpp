@@ -31,7 +31,7 @@ class Stepping : public SimpleCommand {
   int runs() const { return runs_; }
 
  protected:
-  Stepping(Stepping const& other) : step_(other.step_) {}
+  Stepping(Stepping const& other) : SimpleCommand(), step_(other.step_) {}
 
   void perform(CommandHandler& /*handler*/) override { ++runs_; }
   void reverse(CommandHandler& /*handler*/) override { --runs_; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
@@ -18,8 +19,6 @@ AddEdgeModCmd::AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiabl
       groupName_(std::move(groupName)),
       edgeModification_(std::move(edgeModification)) {}
 
-AddEdgeModCmd::~AddEdgeModCmd() = default;
-
 void AddEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   std::unique_ptr<EdgeModFunc> const func(edgeModification_.func().clone());
@@ -29,6 +28,23 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
   func->setAuxInfo(info);
   addEdgeMod(&edges, edgeModifiable_, groupName_,
              EdgeModification(edgeModification_.parameter(), *func));
+}
+
+AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
+    : AddEdgeModCmd(other.edgeModifiable_, other.groupName_, other.edgeModification_) {}
+
+void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
+                               std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                               std::string groupName, EdgeModification modification) {
+  detail::addEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable), modification);
+}
+
+void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
+                                  std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                                  std::string const& groupName,
+                                  EdgeModification const& modification) {
+  detail::removeEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable),
+                                 modification.parameter());
 }
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/SimpleCommand.h"
@@ -34,24 +35,28 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
  public:
   AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                 EdgeModification edgeModification);
-  ~AddEdgeModCmd() override;
 
   // A new command of this kind without a name, with the same edge-modifiable, group and a copy
   // of the modification.
   [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
 
+  // The edge this kind edits.
+  virtual Edge edge() const = 0;
+
   // The edit of the kind's edge, through `handler`: add `modification` to group `groupName` of
   // `edgeModifiable`, or remove the group's modification of `modification`'s parameter.
   virtual void addEdgeMod(EdgeModCommandHandler* handler,
                           std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                          std::string groupName, EdgeModification modification) = 0;
+                          std::string groupName, EdgeModification modification);
   // The removal takes its arguments by reference: an undo copies nothing, so needs no memory.
   virtual void removeEdgeMod(EdgeModCommandHandler* handler,
                              std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                             std::string const& groupName,
-                             EdgeModification const& modification) = 0;
+                             std::string const& groupName, EdgeModification const& modification);
 
  protected:
+  // What a copy of a kind carries: see `clone`.
+  AddEdgeModCmd(AddEdgeModCmd const& other);
+
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }
   EdgeModification const& edgeModification() const { return edgeModification_; }

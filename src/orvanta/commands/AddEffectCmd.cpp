@@ -12,12 +12,6 @@ AddEffectCmd::AddEffectCmd(std::shared_ptr<Effectable const> effectable,
                            std::shared_ptr<Effect const> effect)
     : effectable_(std::move(effectable)), effectToAdd_(std::move(effect)) {}
 
-AddEffectCmd::~AddEffectCmd() = default;
-
-AddEffectCmd* AddEffectCmd::clone() const {
-  return new AddEffectCmd();
-}
-
 void AddEffectCmd::perform(CommandHandler& handler) {
   if (removedEffect_.first == nullptr) {
     handler.addEffect(effectable_, effectToAdd_);
@@ -25,6 +19,8 @@ void AddEffectCmd::perform(CommandHandler& handler) {
     handler.insertEffect(effectable_, removedEffect_.first, removedEffect_.second);
   }
 }
+
+AddEffectCmd::AddEffectCmd(AddEffectCmd const& /*other*/) : AddEffectCmd() {}
 
 void AddEffectCmd::reverse(CommandHandler& handler) {
   removedEffect_ = handler.withdrawEffect(effectable_, effectToAdd_);

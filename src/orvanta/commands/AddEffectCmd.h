@@ -30,11 +30,6 @@ class ORVANTA_EXPORT AddEffectCmd : public CommandBase<AddEffectCmd> {
   static constexpr char kXmlName[] = "AddEffectCmd";
 
   AddEffectCmd(std::shared_ptr<Effectable const> effectable, std::shared_ptr<Effect const> effect);
-  ~AddEffectCmd() override;
-
-  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
-  // as for an empty effectable.
-  [[nodiscard]] AddEffectCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -43,6 +38,11 @@ class ORVANTA_EXPORT AddEffectCmd : public CommandBase<AddEffectCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
+  // as for an empty effectable.
+  AddEffectCmd(AddEffectCmd const& other);
+
   AddEffectCmd() = default;
 
   std::shared_ptr<Effectable const> effectable_;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "orvanta/commands/AddEdgeModCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
@@ -18,15 +16,8 @@ class ORVANTA_EXPORT AddLeftEdgeModCmd : public CommandBase<AddLeftEdgeModCmd, A
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] AddLeftEdgeModCmd* clone() const override;
-
-  // The handler's `addLeftEdgeModification` and `removeLeftEdgeModification`.
-  void addEdgeMod(EdgeModCommandHandler* handler,
-                  std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
-                  EdgeModification modification) override;
-  void removeEdgeMod(EdgeModCommandHandler* handler,
-                     std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                     std::string const& groupName, EdgeModification const& modification) override;
+  // `Edge::kLeft`.
+  Edge edge() const override;
 };
 
 }  // namespace Orvanta

@@ -11,15 +11,11 @@ namespace Orvanta {
 AddLinkCmd::AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd)
     : media_(std::move(media)), mediaToAdd_(std::move(mediaToAdd)) {}
 
-AddLinkCmd::~AddLinkCmd() = default;
-
-AddLinkCmd* AddLinkCmd::clone() const {
-  return new AddLinkCmd();
-}
-
 void AddLinkCmd::perform(CommandHandler& handler) {
   handler.addLink(media_, mediaToAdd_);
 }
+
+AddLinkCmd::AddLinkCmd(AddLinkCmd const& /*other*/) : AddLinkCmd() {}
 
 void AddLinkCmd::reverse(CommandHandler& handler) {
   handler.removeLink(media_, mediaToAdd_);

@@ -23,10 +23,6 @@ class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
   static constexpr char kXmlName[] = "AddLinkCmd";
 
   AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd);
-  ~AddLinkCmd() override;
-
-  // A blank command: no name, no media. Running it is refused as for an empty media.
-  [[nodiscard]] AddLinkCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -35,6 +31,10 @@ class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no media. Running it is refused as for an empty media.
+  AddLinkCmd(AddLinkCmd const& other);
+
   AddLinkCmd() = default;
 
   std::shared_ptr<Media const> media_;

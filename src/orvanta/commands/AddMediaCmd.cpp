@@ -21,10 +21,6 @@ std::shared_ptr<Media const> AddMediaCmd::media() const {
   return media_;
 }
 
-AddMediaCmd* AddMediaCmd::clone() const {
-  return new AddMediaCmd(*this);
-}
-
 void AddMediaCmd::perform(CommandHandler& handler) {
   detail::requireTrack(track_.get());
   detail::requireMedia(media_.get());

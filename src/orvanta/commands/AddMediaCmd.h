@@ -32,9 +32,6 @@ class ORVANTA_EXPORT AddMediaCmd : public CommandBase<AddMediaCmd> {
 
   std::shared_ptr<Media const> media() const;
 
-  // A working copy: the same track, media, time and name; it has not run.
-  [[nodiscard]] AddMediaCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
@@ -42,6 +39,8 @@ class ORVANTA_EXPORT AddMediaCmd : public CommandBase<AddMediaCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A working copy: the same track, media, time and name; it has not run.
   AddMediaCmd(AddMediaCmd const& other);
 
   std::shared_ptr<Track const> track_;

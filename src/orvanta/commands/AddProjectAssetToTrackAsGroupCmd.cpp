@@ -30,8 +30,6 @@ AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
 AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
     AddProjectAssetToTrackAsGroupCmd const& other) = default;
 
-AddProjectAssetToTrackAsGroupCmd::~AddProjectAssetToTrackAsGroupCmd() = default;
-
 std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> AddProjectAssetToTrackAsGroupCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
     OrvTime time, std::shared_ptr<SourceBin const> sourceBin) {
@@ -41,10 +39,6 @@ std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> AddProjectAssetToTrackAsGroupC
 
 std::shared_ptr<Group const> AddProjectAssetToTrackAsGroupCmd::group() const {
   return group_;
-}
-
-AddProjectAssetToTrackAsGroupCmd* AddProjectAssetToTrackAsGroupCmd::clone() const {
-  return new AddProjectAssetToTrackAsGroupCmd(*this);
 }
 
 void AddProjectAssetToTrackAsGroupCmd::executeCommands(CommandHandler const* /*handler*/) {

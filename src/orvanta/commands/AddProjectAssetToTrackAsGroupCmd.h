@@ -48,7 +48,6 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
   static std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> create(
       std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
       OrvTime time, std::shared_ptr<SourceBin const> sourceBin);
-  ~AddProjectAssetToTrackAsGroupCmd() override;
 
   std::shared_ptr<ProjectAsset const> const& projectAsset() const { return projectAsset_; }
   std::shared_ptr<Track const> const& track() const { return track_; }
@@ -56,8 +55,6 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
   std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
   // The group the latest `execute` made, whether placed or undone now; empty before.
   std::shared_ptr<Group const> group() const;
-
-  [[nodiscard]] AddProjectAssetToTrackAsGroupCmd* clone() const override;
 
  protected:
   AddProjectAssetToTrackAsGroupCmd(std::shared_ptr<ProjectAsset const> projectAsset,
@@ -67,6 +64,7 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
   AddProjectAssetToTrackAsGroupCmd(AddProjectAssetToTrackAsGroupCmd const& other);
 
   std::shared_ptr<ProjectAsset const> projectAsset_;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "orvanta/commands/AddEdgeModCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
@@ -18,15 +16,8 @@ class ORVANTA_EXPORT AddRightEdgeModCmd : public CommandBase<AddRightEdgeModCmd,
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] AddRightEdgeModCmd* clone() const override;
-
-  // The handler's `addRightEdgeModification` and `removeRightEdgeModification`.
-  void addEdgeMod(EdgeModCommandHandler* handler,
-                  std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
-                  EdgeModification modification) override;
-  void removeEdgeMod(EdgeModCommandHandler* handler,
-                     std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                     std::string const& groupName, EdgeModification const& modification) override;
+  // `Edge::kRight`.
+  Edge edge() const override;
 };
 
 }  // namespace Orvanta

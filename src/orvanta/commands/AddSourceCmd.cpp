@@ -31,12 +31,6 @@ AddSourceCmd::AddSourceCmd(std::shared_ptr<Source const> const& source, OrvTime 
 AddSourceCmd::AddSourceCmd(std::shared_ptr<Timeline const> clipTimeline, OrvTime time)
     : CommandBase(std::move(clipTimeline), time) {}
 
-AddSourceCmd::~AddSourceCmd() = default;
-
-AddSourceCmd* AddSourceCmd::clone() const {
-  return new AddSourceCmd(clipTimeline(), time());
-}
-
 void AddSourceCmd::executeCommands(CommandHandler const* /*handler*/) {
   runTrackMaps();
   std::shared_ptr<Media const> anchor;
@@ -54,6 +48,9 @@ void AddSourceCmd::executeCommands(CommandHandler const* /*handler*/) {
     linkToAnchor(media);
   }
 }
+
+AddSourceCmd::AddSourceCmd(AddSourceCmd const& other)
+    : AddSourceCmd(other.clipTimeline(), other.time()) {}
 
 void AddSourceCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("time", time());

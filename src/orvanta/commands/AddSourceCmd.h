@@ -34,10 +34,6 @@ class ORVANTA_EXPORT AddSourceCmd : public CommandBase<AddSourceCmd, TrackMapCom
 
   // Throws `OrvantaException` "attempting to use a null source" for an empty source.
   AddSourceCmd(std::shared_ptr<Source const> const& source, OrvTime time, Range<OrvTime> range);
-  ~AddSourceCmd() override;
-
-  // A new command of the same clip timeline and time: no maps, no copies, an empty history.
-  [[nodiscard]] AddSourceCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -46,6 +42,10 @@ class ORVANTA_EXPORT AddSourceCmd : public CommandBase<AddSourceCmd, TrackMapCom
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A new command of the same clip timeline and time: no maps, no copies, an empty history.
+  AddSourceCmd(AddSourceCmd const& other);
+
   AddSourceCmd(std::shared_ptr<Timeline const> clipTimeline, OrvTime time);
 };
 

@@ -43,14 +43,18 @@ AddTimelinesTracksCmd<T>::AddTimelinesTracksCmd(std::shared_ptr<Timeline const> 
     : time_(time), clipTimeline_(std::move(clipTimeline)) {}
 
 template <typename T>
-AddTimelinesTracksCmd<T>::~AddTimelinesTracksCmd() = default;
-
-template <typename T>
 void AddTimelinesTracksCmd<T>::addTrackMap(std::shared_ptr<T const> clipTrack,
                                            std::shared_ptr<T const> destTrack) {
   detail::requireTrack(clipTrack.get());
   detail::requireTrack(destTrack.get());
   trackMaps_.emplace_back(std::move(clipTrack), std::move(destTrack));
+}
+
+template <typename T>
+AddTimelinesTracksCmd<T>::AddTimelinesTracksCmd(AddTimelinesTracksCmd const& other)
+    : AddTimelinesTracksCmd(other.clipTimeline_, other.time_) {
+  this->setName(other.name());
+  trackMaps_ = other.trackMaps_;
 }
 
 template <typename T>
@@ -78,14 +82,6 @@ void AddTimelinesTracksCmd<T>::executeCommands(CommandHandler const* /*handler*/
       MultiCommand::execute(AddMediaCmd::create(destTrack, std::move(copy), placed));
     }
   }
-}
-
-template <typename T>
-AddTimelinesTracksCmd<T>* AddTimelinesTracksCmd<T>::clone() const {
-  auto* const copy = new AddTimelinesTracksCmd(clipTimeline_, time_);
-  copy->setName(this->name());
-  copy->trackMaps_ = trackMaps_;
-  return copy;
 }
 
 template <typename T>

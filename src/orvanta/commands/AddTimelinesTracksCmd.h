@@ -58,7 +58,6 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
 
   // No track maps yet; `clipTimeline` is kept and written, never read.
   AddTimelinesTracksCmd(std::shared_ptr<Timeline const> clipTimeline, OrvTime time);
-  ~AddTimelinesTracksCmd() override;
 
   // Appends a track map; the same clip track may be mapped more than once.
   void addTrackMap(std::shared_ptr<T const> clipTrack, std::shared_ptr<T const> destTrack);
@@ -73,10 +72,6 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
   // The copies the latest `execute` made, in the order made.
   std::vector<std::shared_ptr<MediaKind>> const& createdMedia() const { return createdMedia_; }
 
-  // The same name, time, clip timeline and track maps, with a history of its own and no
-  // copies made.
-  [[nodiscard]] AddTimelinesTracksCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
 
@@ -84,6 +79,11 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend typename AddTimelinesTracksCmd::Copier;
+  // The same name, time, clip timeline and track maps, with a history of its own and no
+  // copies made.
+  AddTimelinesTracksCmd(AddTimelinesTracksCmd const& other);
+
   OrvTime time_;
   std::shared_ptr<Timeline const> clipTimeline_;
   std::vector<TrackMap> trackMaps_;

@@ -11,12 +11,6 @@ AddVectorNodeChildCmd::AddVectorNodeChildCmd(refcount_ptr<VectorNode const> pare
                                              refcount_ptr<VectorNode> child)
     : parent_(std::move(parent)), child_(std::move(child)) {}
 
-AddVectorNodeChildCmd::~AddVectorNodeChildCmd() = default;
-
-AddVectorNodeChildCmd* AddVectorNodeChildCmd::clone() const {
-  return new AddVectorNodeChildCmd(*this);
-}
-
 void AddVectorNodeChildCmd::perform(CommandHandler& handler) {
   handler.addVectorNodeChild(parent_, child_);
 }

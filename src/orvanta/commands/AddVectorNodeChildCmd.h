@@ -25,10 +25,6 @@ class ORVANTA_EXPORT AddVectorNodeChildCmd : public CommandBase<AddVectorNodeChi
   static constexpr char kXmlName[] = "AddVectorNodeChildCmd";
 
   AddVectorNodeChildCmd(refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode> child);
-  ~AddVectorNodeChildCmd() override;
-
-  // A command of the same name on the same two nodes.
-  [[nodiscard]] AddVectorNodeChildCmd* clone() const override;
 
  protected:
   void perform(CommandHandler& handler) override;

@@ -18,8 +18,6 @@ AtomicEditCmd::AtomicEditCmd(std::shared_ptr<Track const> track, std::shared_ptr
                              OrvTime offset)
     : track_(std::move(track)), media_(std::move(media)), offset_(offset) {}
 
-AtomicEditCmd::~AtomicEditCmd() = default;
-
 std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) {
   auto const* later = dynamic_cast<AtomicEditCmd const*>(other.get());
   // A sum that is no 64-bit time, or that no move can take back, keeps the two apart.
@@ -35,6 +33,9 @@ std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) 
   merged->setName(name());
   return merged;
 }
+
+AtomicEditCmd::AtomicEditCmd(AtomicEditCmd const& other)
+    : AtomicEditCmd(other.track_, other.media_, other.offset_) {}
 
 void AtomicEditCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("track", pointerText(track_.get()));

@@ -34,7 +34,6 @@ class ORVANTA_EXPORT AtomicEditCmd : public SimpleCommand {
   // The kinds inherit this constructor; the saved state starts empty.
   AtomicEditCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
                 OrvTime offset);
-  ~AtomicEditCmd() override;
 
   std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
 
@@ -44,6 +43,9 @@ class ORVANTA_EXPORT AtomicEditCmd : public SimpleCommand {
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
+  // What a copy of a kind carries: see `clone`.
+  AtomicEditCmd(AtomicEditCmd const& other);
+
   // The handler's edit of one edge of a media: `trimStart` or `trimEnd`.
   using Trim = void (CommandHandler::*)(std::shared_ptr<Track const>, std::shared_ptr<Media const>,
                                         OrvTime);

@@ -11,12 +11,6 @@ BringMediaOnlineCmd::BringMediaOnlineCmd(std::weak_ptr<Project> project,
                                          std::shared_ptr<Source const> source)
     : project_(std::move(project)), source_(std::move(source)) {}
 
-BringMediaOnlineCmd::~BringMediaOnlineCmd() = default;
-
-BringMediaOnlineCmd* BringMediaOnlineCmd::clone() const {
-  return new BringMediaOnlineCmd({}, nullptr);
-}
-
 bool BringMediaOnlineCmd::execute(CommandHandler* /*handler*/) {
   std::shared_ptr<Project> const project = project_.lock();
   if (project == nullptr) {
@@ -25,6 +19,9 @@ bool BringMediaOnlineCmd::execute(CommandHandler* /*handler*/) {
   project->bringSourceOnline(source_);
   return true;
 }
+
+BringMediaOnlineCmd::BringMediaOnlineCmd(BringMediaOnlineCmd const& /*other*/)
+    : BringMediaOnlineCmd({}, nullptr) {}
 
 bool BringMediaOnlineCmd::unexecute(CommandHandler* /*handler*/) {
   std::shared_ptr<Project> const project = project_.lock();

@@ -28,16 +28,16 @@ class ORVANTA_EXPORT BringMediaOnlineCmd : public CommandBase<BringMediaOnlineCm
   static constexpr char kXmlName[] = "BringMediaOnlineCmd";
 
   BringMediaOnlineCmd(std::weak_ptr<Project> project, std::shared_ptr<Source const> source);
-  ~BringMediaOnlineCmd() override;
 
   bool execute(CommandHandler* handler) override;
   bool unexecute(CommandHandler* handler) override;
   bool reexecute(CommandHandler* handler) override;
 
-  // A blank command: no name, no project, no source; it does nothing and answers false.
-  [[nodiscard]] BringMediaOnlineCmd* clone() const override;
-
  private:
+  friend Copier;
+  // A blank command: no name, no project, no source; it does nothing and answers false.
+  BringMediaOnlineCmd(BringMediaOnlineCmd const& other);
+
   std::weak_ptr<Project> project_;
   std::shared_ptr<Source const> source_;
 };

@@ -24,18 +24,16 @@ ChangeEffectParameterRangeCmd::ChangeEffectParameterRangeCmd(std::shared_ptr<Eff
 ChangeEffectParameterRangeCmd::ChangeEffectParameterRangeCmd()
     : parameterRange_(emptyRange()), previousRange_(emptyRange()) {}
 
-ChangeEffectParameterRangeCmd::~ChangeEffectParameterRangeCmd() = default;
-
-ChangeEffectParameterRangeCmd* ChangeEffectParameterRangeCmd::clone() const {
-  return new ChangeEffectParameterRangeCmd();
-}
-
 void ChangeEffectParameterRangeCmd::perform(CommandHandler& handler) {
   detail::requireEffect(effectToChange_.get());
   Range<RationalTime> const previous = effectToChange_->parameterRange();
   handler.changeEffectParameterRange(effectToChange_, parameterRange_);
   previousRange_ = previous;
 }
+
+ChangeEffectParameterRangeCmd::ChangeEffectParameterRangeCmd(
+    ChangeEffectParameterRangeCmd const& /*other*/)
+    : ChangeEffectParameterRangeCmd() {}
 
 void ChangeEffectParameterRangeCmd::reverse(CommandHandler& handler) {
   detail::requireEffect(effectToChange_.get());

@@ -27,11 +27,6 @@ class ORVANTA_EXPORT ChangeEffectParameterRangeCmd
   static constexpr char kXmlName[] = "ChangeEffectParameterRangeCmd";
 
   ChangeEffectParameterRangeCmd(std::shared_ptr<Effect const> effect, Range<RationalTime> range);
-  ~ChangeEffectParameterRangeCmd() override;
-
-  // A blank command: no name, no effect, both ranges start 0 and duration 0. Running it is
-  // refused as for an empty effect.
-  [[nodiscard]] ChangeEffectParameterRangeCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -40,6 +35,11 @@ class ORVANTA_EXPORT ChangeEffectParameterRangeCmd
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no effect, both ranges start 0 and duration 0. Running it is
+  // refused as for an empty effect.
+  ChangeEffectParameterRangeCmd(ChangeEffectParameterRangeCmd const& other);
+
   ChangeEffectParameterRangeCmd();
 
   std::shared_ptr<Effect const> effectToChange_;

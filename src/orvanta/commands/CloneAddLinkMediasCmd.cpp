@@ -10,14 +10,6 @@ namespace Orvanta {
 
 CloneAddLinkMediasCmd::CloneAddLinkMediasCmd(OrvTime time) : CommandBase(time) {}
 
-CloneAddLinkMediasCmd::~CloneAddLinkMediasCmd() = default;
-
-CloneAddLinkMediasCmd* CloneAddLinkMediasCmd::clone() const {
-  auto copy = std::make_unique<CloneAddLinkMediasCmd>(time());
-  copy->copyMappings(*this);
-  return copy.release();
-}
-
 void CloneAddLinkMediasCmd::executeCommands(CommandHandler const* /*handler*/) {
   cloneAndAdd();
   for (auto const& [media, copy] : cloneMap()) {
@@ -37,6 +29,11 @@ void CloneAddLinkMediasCmd::executeCommands(CommandHandler const* /*handler*/) {
       }
     }
   }
+}
+
+CloneAddLinkMediasCmd::CloneAddLinkMediasCmd(CloneAddLinkMediasCmd const& other)
+    : CloneAddLinkMediasCmd(other.time()) {
+  copyMappings(other);
 }
 
 }  // namespace Orvanta

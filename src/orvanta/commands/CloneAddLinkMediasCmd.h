@@ -26,14 +26,15 @@ class ORVANTA_EXPORT CloneAddLinkMediasCmd
   static constexpr char kXmlName[] = "CloneAddLinkMediasCmd";
 
   explicit CloneAddLinkMediasCmd(OrvTime time);
-  ~CloneAddLinkMediasCmd() override;
-
-  // The same name, time, mappings and clone-map entries, with no clone editors and a history of
-  // its own: undoing the copy changes nothing.
-  [[nodiscard]] CloneAddLinkMediasCmd* clone() const override;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
+
+ private:
+  friend Copier;
+  // The same name, time, mappings and clone-map entries, with no clone editors and a history of
+  // its own: undoing the copy changes nothing.
+  CloneAddLinkMediasCmd(CloneAddLinkMediasCmd const& other);
 };
 
 }  // namespace Orvanta

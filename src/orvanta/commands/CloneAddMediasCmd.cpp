@@ -35,8 +35,6 @@ CloneAddMediasCmd::CloneEditor::~CloneEditor() = default;
 
 CloneAddMediasCmd::CloneAddMediasCmd(OrvTime time) : time_(time) {}
 
-CloneAddMediasCmd::~CloneAddMediasCmd() = default;
-
 void CloneAddMediasCmd::addMapping(std::shared_ptr<Track const> track,
                                    std::shared_ptr<Media const> media) {
   detail::requireTrack(track.get());
@@ -52,6 +50,11 @@ void CloneAddMediasCmd::addMapping(std::shared_ptr<Track const> track,
     }
   }
   mappings_[std::move(track)].insert(std::move(media));
+}
+
+CloneAddMediasCmd::CloneAddMediasCmd(CloneAddMediasCmd const& other)
+    : CloneAddMediasCmd(other.time_) {
+  copyMappings(other);
 }
 
 void CloneAddMediasCmd::addCloneEditor(std::shared_ptr<CloneEditor> editor) {
@@ -76,12 +79,6 @@ std::shared_ptr<CloneAddMediasCmd::MediaList> CloneAddMediasCmd::clones() const 
     clones->push_back(entry.second);
   }
   return clones;
-}
-
-CloneAddMediasCmd* CloneAddMediasCmd::clone() const {
-  auto* const copy = new CloneAddMediasCmd(time_);
-  copy->copyMappings(*this);
-  return copy;
 }
 
 void CloneAddMediasCmd::copyMappings(CloneAddMediasCmd const& other) {

@@ -59,7 +59,6 @@ class ORVANTA_EXPORT CloneAddMediasCmd : public CommandBase<CloneAddMediasCmd, M
   static constexpr char kXmlName[] = "CloneAddMediasCmd";
 
   explicit CloneAddMediasCmd(OrvTime time);
-  ~CloneAddMediasCmd() override;
 
   // Maps `media` to `track` (once: mapping it again to the same track changes nothing); see
   // the refusals above.
@@ -76,10 +75,6 @@ class ORVANTA_EXPORT CloneAddMediasCmd : public CommandBase<CloneAddMediasCmd, M
   std::shared_ptr<MediaList> clones() const;
   CloneMap const& cloneMap() const { return cloneMap_; }
 
-  // The same name, time, mappings and clone-map entries (the same media and copies), with no
-  // clone editors and a history of its own: undoing the copy changes nothing.
-  [[nodiscard]] CloneAddMediasCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
@@ -88,7 +83,13 @@ class ORVANTA_EXPORT CloneAddMediasCmd : public CommandBase<CloneAddMediasCmd, M
   // Takes over the name, mappings and clone map of `other`, for the kinds' clones.
   void copyMappings(CloneAddMediasCmd const& other);
 
+  // The same name, time, mappings and clone-map entries (the same media and copies), with no
+  // clone editors and a history of its own: undoing the copy changes nothing.
+  CloneAddMediasCmd(CloneAddMediasCmd const& other);
+
  private:
+  friend Copier;
+
   Mappings mappings_;
   CloneMap cloneMap_;
   OrvTime time_;

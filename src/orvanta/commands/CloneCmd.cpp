@@ -13,12 +13,12 @@ template <typename T>
 CloneCmd<T>::CloneCmd(std::shared_ptr<T const> cloneable) : cloneable_(std::move(cloneable)) {}
 
 template <typename T>
-CloneCmd<T>::~CloneCmd() = default;
-
-template <typename T>
 std::shared_ptr<T> CloneCmd<T>::clonedObject() const {
   return clone_;
 }
+
+template <typename T>
+CloneCmd<T>::CloneCmd(CloneCmd const& /*other*/) : CloneCmd(nullptr) {}
 
 template <typename T>
 void CloneCmd<T>::perform(CommandHandler& /*handler*/) {
@@ -31,11 +31,6 @@ void CloneCmd<T>::perform(CommandHandler& /*handler*/) {
 
 template <typename T>
 void CloneCmd<T>::reverse(CommandHandler& /*handler*/) {}
-
-template <typename T>
-CloneCmd<T>* CloneCmd<T>::clone() const {
-  return new CloneCmd(nullptr);
-}
 
 template <typename T>
 void CloneCmd<T>::xmlAttributes(XMLOptions& options) const {

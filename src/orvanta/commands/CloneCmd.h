@@ -24,13 +24,9 @@ class ORVANTA_EXPORT CloneCmd : public CommandBase<CloneCmd<T>> {
   static constexpr char kXmlName[] = "CloneCmd";
 
   explicit CloneCmd(std::shared_ptr<T const> cloneable);
-  ~CloneCmd() override;
 
   // The copy; empty before the first `execute`.
   std::shared_ptr<T> clonedObject() const;
-
-  // A blank command: no media to copy, no copy.
-  [[nodiscard]] CloneCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -39,6 +35,10 @@ class ORVANTA_EXPORT CloneCmd : public CommandBase<CloneCmd<T>> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend typename CloneCmd::Copier;
+  // A blank command: no media to copy, no copy.
+  CloneCmd(CloneCmd const& other);
+
   std::shared_ptr<T const> cloneable_;
   std::shared_ptr<T> clone_;
 };

@@ -11,14 +11,6 @@ namespace Orvanta {
 
 CloneInsertMediasCmd::CloneInsertMediasCmd(OrvTime time) : CommandBase(time) {}
 
-CloneInsertMediasCmd::~CloneInsertMediasCmd() = default;
-
-CloneInsertMediasCmd* CloneInsertMediasCmd::clone() const {
-  auto copy = std::make_unique<CloneInsertMediasCmd>(time());
-  copy->copyMappings(*this);
-  return copy.release();
-}
-
 void CloneInsertMediasCmd::executeCommands(CommandHandler const* /*handler*/) {
   for (auto const& [track, medias] : mappings()) {
     auto const ripple = SplittingRippleMoveCmd::create(time(), insertOffset());
@@ -26,6 +18,11 @@ void CloneInsertMediasCmd::executeCommands(CommandHandler const* /*handler*/) {
     MultiCommand::execute(ripple);
   }
   cloneAndAdd();
+}
+
+CloneInsertMediasCmd::CloneInsertMediasCmd(CloneInsertMediasCmd const& other)
+    : CloneInsertMediasCmd(other.time()) {
+  copyMappings(other);
 }
 
 OrvTime CloneInsertMediasCmd::insertOffset() const {

@@ -13,8 +13,6 @@ CopyRangeClippingCmd::CopyRangeClippingCmd(std::shared_ptr<Timeline const> timel
                                            Range<OrvTime> range, std::string const& name)
     : range_(range), timeline_(std::move(timeline)), name_(name) {}
 
-CopyRangeClippingCmd::~CopyRangeClippingCmd() = default;
-
 void CopyRangeClippingCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.insert(std::move(track));
 }
@@ -33,10 +31,6 @@ bool CopyRangeClippingCmd::execute(CommandHandler* handler) {
 bool CopyRangeClippingCmd::unexecute(CommandHandler* handler) {
   handler->removeClipping(clipping_);
   return true;
-}
-
-CopyRangeClippingCmd* CopyRangeClippingCmd::clone() const {
-  return new CopyRangeClippingCmd(*this);
 }
 
 }  // namespace Orvanta

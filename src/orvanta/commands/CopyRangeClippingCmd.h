@@ -36,7 +36,6 @@ class ORVANTA_EXPORT CopyRangeClippingCmd : public CommandBase<CopyRangeClipping
 
   CopyRangeClippingCmd(std::shared_ptr<Timeline const> timeline, Range<OrvTime> range,
                        std::string const& name);
-  ~CopyRangeClippingCmd() override;
 
   // Adds `track` to the tracks to copy.
   void addTrack(std::shared_ptr<Track const> track);
@@ -50,9 +49,8 @@ class ORVANTA_EXPORT CopyRangeClippingCmd : public CommandBase<CopyRangeClipping
   bool execute(CommandHandler* handler) override;
   bool unexecute(CommandHandler* handler) override;
 
-  [[nodiscard]] CopyRangeClippingCmd* clone() const override;
-
  private:
+  friend Copier;
   CopyRangeClippingCmd(CopyRangeClippingCmd const& other) = default;
 
   Clipping::TrackSet tracks_;

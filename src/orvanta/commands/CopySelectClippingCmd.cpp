@@ -13,8 +13,6 @@ CopySelectClippingCmd::CopySelectClippingCmd(std::shared_ptr<Timeline const> tim
                                              std::string const& name)
     : timeline_(std::move(timeline)), media_(media), name_(name) {}
 
-CopySelectClippingCmd::~CopySelectClippingCmd() = default;
-
 bool CopySelectClippingCmd::execute(CommandHandler* handler) {
   std::shared_ptr<Clipping> made = Clipping::create(timeline_, media_, name_);
   handler->addClipping(made);
@@ -25,10 +23,6 @@ bool CopySelectClippingCmd::execute(CommandHandler* handler) {
 bool CopySelectClippingCmd::unexecute(CommandHandler* handler) {
   handler->removeClipping(clipping_);
   return true;
-}
-
-CopySelectClippingCmd* CopySelectClippingCmd::clone() const {
-  return new CopySelectClippingCmd(*this);
 }
 
 }  // namespace Orvanta

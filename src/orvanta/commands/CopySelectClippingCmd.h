@@ -34,7 +34,6 @@ class ORVANTA_EXPORT CopySelectClippingCmd : public CommandBase<CopySelectClippi
   CopySelectClippingCmd(std::shared_ptr<Timeline const> timeline,
                         std::vector<std::shared_ptr<Media const>> const& media,
                         std::string const& name);
-  ~CopySelectClippingCmd() override;
 
   // The clipping of the latest `execute`; empty before the first.
   std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
@@ -44,9 +43,8 @@ class ORVANTA_EXPORT CopySelectClippingCmd : public CommandBase<CopySelectClippi
   bool execute(CommandHandler* handler) override;
   bool unexecute(CommandHandler* handler) override;
 
-  [[nodiscard]] CopySelectClippingCmd* clone() const override;
-
  private:
+  friend Copier;
   CopySelectClippingCmd(CopySelectClippingCmd const& other) = default;
 
   std::shared_ptr<Clipping> clipping_;

@@ -17,18 +17,15 @@ CutRangeClippingCmd::CutRangeClippingCmd(std::shared_ptr<Timeline const> timelin
 CutRangeClippingCmd::CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd> copy)
     : copy_(std::move(copy)) {}
 
-CutRangeClippingCmd::~CutRangeClippingCmd() = default;
-
 void CutRangeClippingCmd::addTrack(std::shared_ptr<Track const> track) {
   copy_->addTrack(std::move(track));
 }
 
+CutRangeClippingCmd::CutRangeClippingCmd(CutRangeClippingCmd const& other)
+    : CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd>(other.copy_->clone())) {}
+
 std::shared_ptr<Clipping> const& CutRangeClippingCmd::clipping() const {
   return copy_->clipping();
-}
-
-CutRangeClippingCmd* CutRangeClippingCmd::clone() const {
-  return new CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd>(copy_->clone()));
 }
 
 void CutRangeClippingCmd::executeCommands(CommandHandler const* /*handler*/) {

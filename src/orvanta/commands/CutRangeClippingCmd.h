@@ -33,19 +33,20 @@ class ORVANTA_EXPORT CutRangeClippingCmd : public CommandBase<CutRangeClippingCm
 
   CutRangeClippingCmd(std::shared_ptr<Timeline const> timeline, Range<OrvTime> range,
                       std::string const& name);
-  ~CutRangeClippingCmd() override;
 
   // Adds `track` to the tracks to cut.
   void addTrack(std::shared_ptr<Track const> track);
   // The copy command's clipping: that of the latest run; empty before the first.
   std::shared_ptr<Clipping> const& clipping() const;
 
-  [[nodiscard]] CutRangeClippingCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // What `clone` makes (see the class comment).
+  CutRangeClippingCmd(CutRangeClippingCmd const& other);
+
   explicit CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd> copy);
 
   std::shared_ptr<CopyRangeClippingCmd> copy_;

@@ -18,15 +18,12 @@ CutSelectClippingCmd::CutSelectClippingCmd(std::shared_ptr<Timeline const> timel
 CutSelectClippingCmd::CutSelectClippingCmd(std::shared_ptr<CopySelectClippingCmd> copy)
     : copy_(std::move(copy)) {}
 
-CutSelectClippingCmd::~CutSelectClippingCmd() = default;
-
 std::shared_ptr<Clipping> const& CutSelectClippingCmd::clipping() const {
   return copy_->clipping();
 }
 
-CutSelectClippingCmd* CutSelectClippingCmd::clone() const {
-  return new CutSelectClippingCmd(std::shared_ptr<CopySelectClippingCmd>(copy_->clone()));
-}
+CutSelectClippingCmd::CutSelectClippingCmd(CutSelectClippingCmd const& other)
+    : CutSelectClippingCmd(std::shared_ptr<CopySelectClippingCmd>(other.copy_->clone())) {}
 
 void CutSelectClippingCmd::executeCommands(CommandHandler const* /*handler*/) {
   auto remove = RemoveSelectMediaCmd::create(copy_->timeline(), copy_->media());

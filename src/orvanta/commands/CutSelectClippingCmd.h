@@ -33,12 +33,9 @@ class ORVANTA_EXPORT CutSelectClippingCmd : public CommandBase<CutSelectClipping
   CutSelectClippingCmd(std::shared_ptr<Timeline const> timeline,
                        std::vector<std::shared_ptr<Media const>> const& media,
                        std::string const& name);
-  ~CutSelectClippingCmd() override;
 
   // The copy command's clipping: that of the latest run; empty before the first.
   std::shared_ptr<Clipping> const& clipping() const;
-
-  [[nodiscard]] CutSelectClippingCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -46,6 +43,10 @@ class ORVANTA_EXPORT CutSelectClippingCmd : public CommandBase<CutSelectClipping
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // What `clone` makes (see the class comment).
+  CutSelectClippingCmd(CutSelectClippingCmd const& other);
+
   explicit CutSelectClippingCmd(std::shared_ptr<CopySelectClippingCmd> copy);
 
   std::shared_ptr<CopySelectClippingCmd> copy_;

@@ -17,8 +17,6 @@ namespace Orvanta {
 
 EdgeModCloneCmd::EdgeModCloneCmd(std::shared_ptr<Media const> media) : media_(std::move(media)) {}
 
-EdgeModCloneCmd::~EdgeModCloneCmd() = default;
-
 EdgeModCloneCmd* EdgeModCloneCmd::clone() const {
   return nullptr;
 }

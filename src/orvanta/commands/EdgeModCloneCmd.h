@@ -46,7 +46,6 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   static constexpr char kXmlName[] = "EdgeModCloneCmd";
 
   explicit EdgeModCloneCmd(std::shared_ptr<Media const> media);
-  ~EdgeModCloneCmd() override;
 
   bool execute(CommandHandler* handler) override;
   bool unexecute(CommandHandler* handler) override;

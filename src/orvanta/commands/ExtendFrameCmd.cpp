@@ -242,12 +242,6 @@ ExtendFrameCmd::ExtendFrameCmd(std::shared_ptr<VisualMedia const> media, OrvTime
 
 ExtendFrameCmd::ExtendFrameCmd() = default;
 
-ExtendFrameCmd::~ExtendFrameCmd() = default;
-
-ExtendFrameCmd* ExtendFrameCmd::clone() const {
-  return new ExtendFrameCmd();
-}
-
 void ExtendFrameCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
   SourceForMediaDispatcher sourceFinder;
@@ -270,6 +264,8 @@ void ExtendFrameCmd::executeCommands(CommandHandler const* /*handler*/) {
   copyEffects(offset, frameTime);
   placeStill(track, trackRange);
 }
+
+ExtendFrameCmd::ExtendFrameCmd(ExtendFrameCmd const& /*other*/) : ExtendFrameCmd() {}
 
 void ExtendFrameCmd::copyEffects(OrvTime offset, RationalTime frameTime) {
   for (int i = 0; i < media_->numEffects(); ++i) {

@@ -54,17 +54,18 @@ class ORVANTA_EXPORT ExtendFrameCmd : public CommandBase<ExtendFrameCmd, MultiCo
   static constexpr char kXmlName[] = "ExtendFrame";
 
   ExtendFrameCmd(std::shared_ptr<VisualMedia const> media, OrvTime location, OrvTime duration);
-  ~ExtendFrameCmd() override;
 
   // The still the latest execute made; empty before the command first ran. Takes no lock.
   std::shared_ptr<AbstractIMFile> createdImageMedia() const { return createdStill_; }
-
-  [[nodiscard]] ExtendFrameCmd* clone() const override;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // What `clone` makes (see the class comment).
+  ExtendFrameCmd(ExtendFrameCmd const& other);
+
   ExtendFrameCmd();
 
   // Adds a copy of each of the media's visual effects active at the frame (`offset` units

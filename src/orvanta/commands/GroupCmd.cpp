@@ -38,8 +38,6 @@ struct Surveyed {
 
 GroupCmd::GroupCmd(std::shared_ptr<Mixer const> mixer) : mixer_(std::move(mixer)) {}
 
-GroupCmd::~GroupCmd() = default;
-
 void GroupCmd::addMedia(std::shared_ptr<Media const> media) {
   detail::requireMedia(media.get());
   if (added_.contains(media.get())) {
@@ -54,9 +52,7 @@ void GroupCmd::addMedia(std::shared_ptr<Media const> media) {
   }
 }
 
-GroupCmd* GroupCmd::clone() const {
-  return new GroupCmd(mixer_);
-}
+GroupCmd::GroupCmd(GroupCmd const& other) : GroupCmd(other.mixer_) {}
 
 void GroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   if (media_.empty()) {

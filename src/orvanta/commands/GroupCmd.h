@@ -56,7 +56,6 @@ class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand> {
   static constexpr char kXmlName[] = "GroupCmd";
 
   explicit GroupCmd(std::shared_ptr<Mixer const> mixer);
-  ~GroupCmd() override;
 
   // Appends `media` (see the refusals above). Media added after the first `execute` take no
   // part in a redo.
@@ -70,13 +69,14 @@ class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand> {
   // before the first `execute` and after one with no media.
   std::shared_ptr<Group const> group() const { return group_; }
 
-  // The same mixer with no name, no media, no group and a history of its own.
-  [[nodiscard]] GroupCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // The same mixer with no name, no media, no group and a history of its own.
+  GroupCmd(GroupCmd const& other);
+
   std::vector<std::shared_ptr<Media const>> media_;
   // The media of `media_`, by address: a media added twice is found in constant time.
   std::unordered_set<Media const*> added_;

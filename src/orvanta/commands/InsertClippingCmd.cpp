@@ -45,12 +45,6 @@ std::vector<std::shared_ptr<Track const>> tracksToMakeRoomIn(
 InsertClippingCmd::InsertClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time)
     : CommandBase(timelineOfInsertedClipping(clipping), time), clipping_(std::move(clipping)) {}
 
-InsertClippingCmd::~InsertClippingCmd() = default;
-
-InsertClippingCmd* InsertClippingCmd::clone() const {
-  return new InsertClippingCmd(clipping_, time());
-}
-
 void InsertClippingCmd::executeCommands(CommandHandler const* handler) {
   handler->checkClipping(clipping_);
   OrvTime const length = clipping_->timeline()->duration();
@@ -64,6 +58,9 @@ void InsertClippingCmd::executeCommands(CommandHandler const* handler) {
   }
   runTrackMaps();
 }
+
+InsertClippingCmd::InsertClippingCmd(InsertClippingCmd const& other)
+    : InsertClippingCmd(other.clipping_, other.time()) {}
 
 void InsertClippingCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("clipping", pointerText(clipping_.get()));

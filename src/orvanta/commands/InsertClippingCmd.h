@@ -30,11 +30,8 @@ class ORVANTA_EXPORT InsertClippingCmd : public CommandBase<InsertClippingCmd, T
   static constexpr char kXmlName[] = "InsertClippingCmd";
 
   InsertClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time);
-  ~InsertClippingCmd() override;
 
   std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
-
-  [[nodiscard]] InsertClippingCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -42,6 +39,10 @@ class ORVANTA_EXPORT InsertClippingCmd : public CommandBase<InsertClippingCmd, T
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // What `clone` makes (see the class comment).
+  InsertClippingCmd(InsertClippingCmd const& other);
+
   std::shared_ptr<Clipping> clipping_;
 };
 

@@ -12,12 +12,6 @@ InsertEffectCmd::InsertEffectCmd(std::shared_ptr<Effectable const> effectable,
                                  std::shared_ptr<Effect const> effect, int atIndex)
     : effectable_(std::move(effectable)), effectToInsert_(std::move(effect)), atIndex_(atIndex) {}
 
-InsertEffectCmd::~InsertEffectCmd() = default;
-
-InsertEffectCmd* InsertEffectCmd::clone() const {
-  return new InsertEffectCmd();
-}
-
 void InsertEffectCmd::perform(CommandHandler& handler) {
   if (removedEffect_.first == nullptr) {
     handler.insertEffect(effectable_, effectToInsert_, atIndex_);
@@ -25,6 +19,8 @@ void InsertEffectCmd::perform(CommandHandler& handler) {
     handler.insertEffect(effectable_, removedEffect_.first, removedEffect_.second);
   }
 }
+
+InsertEffectCmd::InsertEffectCmd(InsertEffectCmd const& /*other*/) : InsertEffectCmd() {}
 
 void InsertEffectCmd::reverse(CommandHandler& handler) {
   removedEffect_ = handler.withdrawEffect(effectable_, effectToInsert_);

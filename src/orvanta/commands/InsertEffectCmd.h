@@ -34,11 +34,6 @@ class ORVANTA_EXPORT InsertEffectCmd : public CommandBase<InsertEffectCmd> {
 
   InsertEffectCmd(std::shared_ptr<Effectable const> effectable,
                   std::shared_ptr<Effect const> effect, int atIndex);
-  ~InsertEffectCmd() override;
-
-  // A blank command: no name, no effectable, no effect, index 0, nothing removed. Running it is
-  // refused as for an empty effectable.
-  [[nodiscard]] InsertEffectCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -47,6 +42,11 @@ class ORVANTA_EXPORT InsertEffectCmd : public CommandBase<InsertEffectCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no effectable, no effect, index 0, nothing removed. Running it is
+  // refused as for an empty effectable.
+  InsertEffectCmd(InsertEffectCmd const& other);
+
   InsertEffectCmd() = default;
 
   std::shared_ptr<Effectable const> effectable_;

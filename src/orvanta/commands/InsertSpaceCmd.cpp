@@ -14,16 +14,13 @@ namespace Orvanta {
 
 InsertSpaceCmd::InsertSpaceCmd(OrvTime location, OrvTime size) : location_(location), size_(size) {}
 
-InsertSpaceCmd::~InsertSpaceCmd() = default;
-
 void InsertSpaceCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.insert(std::move(track));
 }
 
-InsertSpaceCmd* InsertSpaceCmd::clone() const {
-  auto copy = std::make_unique<InsertSpaceCmd>(location_, size_);
-  copy->tracks_ = tracks_;
-  return copy.release();
+InsertSpaceCmd::InsertSpaceCmd(InsertSpaceCmd const& other)
+    : InsertSpaceCmd(other.location_, other.size_) {
+  tracks_ = other.tracks_;
 }
 
 void InsertSpaceCmd::executeCommands(CommandHandler const* /*handler*/) {

@@ -33,7 +33,6 @@ class ORVANTA_EXPORT InsertSpaceCmd : public CommandBase<InsertSpaceCmd, MultiCo
   static constexpr char kXmlName[] = "InsertSpaceCmd";
 
   InsertSpaceCmd(OrvTime location, OrvTime size);
-  ~InsertSpaceCmd() override;
 
   // Adds `track`; a track already there is not added again.
   void addTrack(std::shared_ptr<Track const> track);
@@ -42,13 +41,14 @@ class ORVANTA_EXPORT InsertSpaceCmd : public CommandBase<InsertSpaceCmd, MultiCo
   OrvTime size() const { return size_; }
   LinkUtil::TrackSet const& tracks() const { return tracks_; }
 
-  // A new command with the same tracks, location and size, no name and a history of its own.
-  [[nodiscard]] InsertSpaceCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A new command with the same tracks, location and size, no name and a history of its own.
+  InsertSpaceCmd(InsertSpaceCmd const& other);
+
   // Ripples `track` by `amount` from the location; answers how far the media across the
   // location began before it (0 when none lies across it).
   OrvTime insertSpaceInTrack(OrvTime amount, std::shared_ptr<Track const> const& track);

@@ -44,18 +44,15 @@ SafeRational clearingOffset(SafeRational const& length) {
 IntraMediaCutCmd::IntraMediaCutCmd(std::shared_ptr<Track const> track, Range<OrvTime> const& range)
     : track_(std::move(track)), range_(range), createdMedias_(std::make_shared<MediaList>()) {}
 
-IntraMediaCutCmd::~IntraMediaCutCmd() = default;
-
-IntraMediaCutCmd* IntraMediaCutCmd::clone() const {
-  return new IntraMediaCutCmd(track_, range_);
-}
-
 void IntraMediaCutCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("track", pointerText(track_.get()));
   options.attribute("media", pointerText(media_.get()));
   options.attribute("start", range_.start);
   options.attribute("duration", range_.duration);
 }
+
+IntraMediaCutCmd::IntraMediaCutCmd(IntraMediaCutCmd const& other)
+    : IntraMediaCutCmd(other.track_, other.range_) {}
 
 Range<OrvTime> IntraMediaCutCmd::effectRangeInMedia(Media const& media, Effect const& effect) {
   // Converted on the media's default axis (an empty reference parameter). Every media kind

@@ -60,7 +60,6 @@ class ORVANTA_EXPORT IntraMediaCutCmd : public CommandBase<IntraMediaCutCmd, Mul
   static constexpr char kXmlName[] = "IntraMediaCutCmd";
 
   IntraMediaCutCmd(std::shared_ptr<Track const> track, Range<OrvTime> const& range);
-  ~IntraMediaCutCmd() override;
 
   // The clones made, in the order made: the piece after the cut on the command's own track
   // first. Shared with the command, not copied; empty before the first `execute`, and kept
@@ -69,10 +68,6 @@ class ORVANTA_EXPORT IntraMediaCutCmd : public CommandBase<IntraMediaCutCmd, Mul
 
   std::shared_ptr<Track const> const& track() const { return track_; }
   Range<OrvTime> const& range() const { return range_; }
-
-  // A new command of the same kind with the same track and range, no name, no media found, no
-  // clones and a history of its own.
-  [[nodiscard]] IntraMediaCutCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -85,6 +80,11 @@ class ORVANTA_EXPORT IntraMediaCutCmd : public CommandBase<IntraMediaCutCmd, Mul
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A new command of the same kind with the same track and range, no name, no media found, no
+  // clones and a history of its own.
+  IntraMediaCutCmd(IntraMediaCutCmd const& other);
+
   using Placement = std::pair<std::shared_ptr<Track const>, std::shared_ptr<Media const>>;
 
   // Steps 1 to 4 above.

@@ -14,12 +14,6 @@ namespace Orvanta {
 LinkCmd::LinkCmd(std::shared_ptr<Media const> media1, std::shared_ptr<Media const> media2)
     : media1_(std::move(media1)), media2_(std::move(media2)) {}
 
-LinkCmd::~LinkCmd() = default;
-
-LinkCmd* LinkCmd::clone() const {
-  return new LinkCmd(nullptr, nullptr);
-}
-
 void LinkCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media1_.get());
   detail::requireMedia(media2_.get());
@@ -32,6 +26,8 @@ void LinkCmd::executeCommands(CommandHandler const* /*handler*/) {
     }
   }
 }
+
+LinkCmd::LinkCmd(LinkCmd const& /*other*/) : LinkCmd(nullptr, nullptr) {}
 
 void LinkCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("media1", pointerText(media1_.get()));

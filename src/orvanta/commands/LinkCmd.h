@@ -32,11 +32,6 @@ class ORVANTA_EXPORT LinkCmd : public CommandBase<LinkCmd, MultiCommand> {
   static constexpr char kXmlName[] = "LinkCmd";
 
   LinkCmd(std::shared_ptr<Media const> media1, std::shared_ptr<Media const> media2);
-  ~LinkCmd() override;
-
-  // A blank command: no name, no media, a history of its own. Running it is refused as for an
-  // empty media.
-  [[nodiscard]] LinkCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -44,6 +39,11 @@ class ORVANTA_EXPORT LinkCmd : public CommandBase<LinkCmd, MultiCommand> {
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no media, a history of its own. Running it is refused as for an
+  // empty media.
+  LinkCmd(LinkCmd const& other);
+
   std::shared_ptr<Media const> media1_;
   std::shared_ptr<Media const> media2_;
 };

@@ -47,18 +47,15 @@ LoadScreenSourceCmd::LoadScreenSourceCmd(std::shared_ptr<LoadSourceCmd> load,
                                          std::shared_ptr<ScreenMetaData> metaData)
     : load_(std::move(load)), metaData_(std::move(metaData)) {}
 
-LoadScreenSourceCmd::~LoadScreenSourceCmd() = default;
-
 std::shared_ptr<Source const> LoadScreenSourceCmd::source() const {
   return load_->source();
 }
 
+LoadScreenSourceCmd::LoadScreenSourceCmd(LoadScreenSourceCmd const& other)
+    : LoadScreenSourceCmd(other.load_, other.metaData_) {}
+
 std::string LoadScreenSourceCmd::description() const {
   return "LoadScreenSourceCmd";
-}
-
-LoadScreenSourceCmd* LoadScreenSourceCmd::clone() const {
-  return new LoadScreenSourceCmd(load_, metaData_);
 }
 
 void LoadScreenSourceCmd::executeCommands(CommandHandler const* /*handler*/) {

@@ -36,7 +36,6 @@ class ORVANTA_EXPORT LoadScreenSourceCmd : public CommandBase<LoadScreenSourceCm
   static constexpr char kXmlName[] = "LoadScreenSourceCmd";
 
   LoadScreenSourceCmd(std::string const& path, std::shared_ptr<ScreenMetaData> metaData);
-  ~LoadScreenSourceCmd() override;
 
   // The loaded source; empty before the command first ran.
   std::shared_ptr<Source const> source() const;
@@ -44,12 +43,14 @@ class ORVANTA_EXPORT LoadScreenSourceCmd : public CommandBase<LoadScreenSourceCm
   // "LoadScreenSourceCmd".
   std::string description() const override;
 
-  [[nodiscard]] LoadScreenSourceCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // What `clone` makes (see the class comment).
+  LoadScreenSourceCmd(LoadScreenSourceCmd const& other);
+
   LoadScreenSourceCmd(std::shared_ptr<LoadSourceCmd> load,
                       std::shared_ptr<ScreenMetaData> metaData);
 

@@ -13,8 +13,6 @@ LoadSourceCmd::LoadSourceCmd(std::string const& path) : path_(path) {}
 
 LoadSourceCmd::LoadSourceCmd(std::shared_ptr<Source const> source) : source_(std::move(source)) {}
 
-LoadSourceCmd::~LoadSourceCmd() = default;
-
 bool LoadSourceCmd::execute(CommandHandler* handler) {
   if (source_ != nullptr) {
     handler->loadSource(source_);
@@ -26,6 +24,8 @@ bool LoadSourceCmd::execute(CommandHandler* handler) {
   added_ = !held;
   return true;
 }
+
+LoadSourceCmd::LoadSourceCmd(LoadSourceCmd const& /*other*/) : LoadSourceCmd(std::string()) {}
 
 bool LoadSourceCmd::unexecute(CommandHandler* handler) {
   if (added_) {
@@ -39,10 +39,6 @@ bool LoadSourceCmd::reexecute(CommandHandler* handler) {
     handler->loadSource(source_);
   }
   return true;
-}
-
-LoadSourceCmd* LoadSourceCmd::clone() const {
-  return new LoadSourceCmd(std::string());
 }
 
 void LoadSourceCmd::xmlBody(XMLOptions& options, int indentation) const {

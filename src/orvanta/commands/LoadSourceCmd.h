@@ -48,7 +48,6 @@ class ORVANTA_EXPORT LoadSourceCmd : public CommandBase<LoadSourceCmd, Command> 
 
   explicit LoadSourceCmd(std::string const& path);
   explicit LoadSourceCmd(std::shared_ptr<Source const> source);
-  ~LoadSourceCmd() override;
 
   // The remembered source: the one given at creation, or the one the first load by path handed
   // back; empty while not yet known.
@@ -58,12 +57,13 @@ class ORVANTA_EXPORT LoadSourceCmd : public CommandBase<LoadSourceCmd, Command> 
   bool unexecute(CommandHandler* handler) override;
   bool reexecute(CommandHandler* handler) override;
 
-  // A blank command: empty path, no source, no name.
-  [[nodiscard]] LoadSourceCmd* clone() const override;
-
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:
+  friend Copier;
+  // A blank command: empty path, no source, no name.
+  LoadSourceCmd(LoadSourceCmd const& other);
+
   std::string path_;
   std::shared_ptr<Source const> source_;
   // Whether `execute` put the source into the bin (and so undo takes it out).

@@ -8,14 +8,6 @@ namespace Orvanta {
 
 LoadSourcesCmd::LoadSourcesCmd(std::vector<std::string> const& paths) : paths_(paths) {}
 
-LoadSourcesCmd::~LoadSourcesCmd() = default;
-
-LoadSourcesCmd* LoadSourcesCmd::clone() const {
-  auto* copy = new LoadSourcesCmd(paths_);
-  copy->failedPaths_ = failedPaths_;
-  return copy;
-}
-
 void LoadSourcesCmd::executeCommands(CommandHandler const* /*handler*/) {
   std::vector<std::string> failed = failedPaths_;
   failed.reserve(failed.size() + paths_.size());
@@ -30,6 +22,10 @@ void LoadSourcesCmd::executeCommands(CommandHandler const* /*handler*/) {
     }
   }
   failedPaths_.swap(failed);
+}
+
+LoadSourcesCmd::LoadSourcesCmd(LoadSourcesCmd const& other) : LoadSourcesCmd(other.paths_) {
+  failedPaths_ = other.failedPaths_;
 }
 
 }  // namespace Orvanta

@@ -22,18 +22,18 @@ class ORVANTA_EXPORT LoadSourcesCmd : public CommandBase<LoadSourcesCmd, MultiCo
   static constexpr char kXmlName[] = "LoadSourcesCmd";
 
   explicit LoadSourcesCmd(std::vector<std::string> const& paths);
-  ~LoadSourcesCmd() override;
 
   // The paths whose load failed, in the order of the failures.
   std::vector<std::string> failedPaths() const { return failedPaths_; }
-
-  // A copy of the paths and the failed paths, with a new, empty history and no name.
-  [[nodiscard]] LoadSourcesCmd* clone() const override;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A copy of the paths and the failed paths, with a new, empty history and no name.
+  LoadSourcesCmd(LoadSourcesCmd const& other);
+
   std::vector<std::string> paths_;
   std::vector<std::string> failedPaths_;
 };

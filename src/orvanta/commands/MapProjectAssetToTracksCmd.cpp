@@ -26,8 +26,6 @@ MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(
 MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other) =
     default;
 
-MapProjectAssetToTracksCmd::~MapProjectAssetToTracksCmd() = default;
-
 std::shared_ptr<MapProjectAssetToTracksCmd> MapProjectAssetToTracksCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
     std::shared_ptr<SourceBin const> sourceBin) {
@@ -39,10 +37,6 @@ void MapProjectAssetToTracksCmd::addTrackMapping(
     std::pair<int, std::shared_ptr<Track const>> const& mapping) {
   detail::requireTrack(mapping.second.get());
   trackMapping_.insert(mapping);
-}
-
-MapProjectAssetToTracksCmd* MapProjectAssetToTracksCmd::clone() const {
-  return new MapProjectAssetToTracksCmd(*this);
 }
 
 void MapProjectAssetToTracksCmd::executeCommands(CommandHandler const* /*handler*/) {

@@ -55,7 +55,6 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   static std::shared_ptr<MapProjectAssetToTracksCmd> create(
       std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
       std::shared_ptr<SourceBin const> sourceBin);
-  ~MapProjectAssetToTracksCmd() override;
 
   // Maps the asset track at `mapping.first` to the destination track `mapping.second`. A
   // position mapped already keeps its first destination: the call changes nothing. Throws
@@ -68,8 +67,6 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
   TrackMapping const& trackMapping() const { return trackMapping_; }
 
-  [[nodiscard]] MapProjectAssetToTracksCmd* clone() const override;
-
  protected:
   MapProjectAssetToTracksCmd(std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
                              std::shared_ptr<SourceBin const> sourceBin);
@@ -77,6 +74,7 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
   MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other);
 
   std::shared_ptr<ProjectAsset const> projectAsset_;

@@ -9,10 +9,6 @@
 
 namespace Orvanta {
 
-MoveCmd* MoveCmd::clone() const {
-  return new MoveCmd(track(), media(), offset());
-}
-
 void MoveCmd::perform(CommandHandler& handler) {
   std::shared_ptr<Media const> const& media = requiredMedia();
   // The undo moves back by the opposite offset, which the smallest one has not.

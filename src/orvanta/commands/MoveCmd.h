@@ -19,8 +19,6 @@ class ORVANTA_EXPORT MoveCmd : public CommandBase<MoveCmd, AtomicEditCmd> {
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] MoveCmd* clone() const override;
-
  protected:
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

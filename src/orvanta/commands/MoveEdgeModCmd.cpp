@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
@@ -15,26 +16,29 @@ MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifia
       offset_(offset),
       previousLength_(0) {}
 
-MoveEdgeModCmd::~MoveEdgeModCmd() = default;
-
 void MoveEdgeModCmd::perform(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
-  SafeRational const previous = edgeLength(*edgeModifiable_, groupName_);
-  setEdgeLength(edges, edgeModifiable_, groupName_, previous + offset_);
+  SafeRational const previous =
+      detail::edgeModificationLength(*edgeModifiable_, edge(), groupName_);
+  detail::setEdgeModificationLength(edges, edge(), groupName_, edgeModifiable_, previous + offset_);
   previousLength_ = previous;
 }
 
+MoveEdgeModCmd::MoveEdgeModCmd(MoveEdgeModCmd const& other)
+    : MoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.offset_) {}
+
 bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());
-  setEdgeLength(detail::edgeModHandler(*handler), edgeModifiable_, groupName_,
-                previousLength_ + offset_);
+  detail::setEdgeModificationLength(detail::edgeModHandler(*handler), edge(), groupName_,
+                                    edgeModifiable_, previousLength_ + offset_);
   return true;
 }
 
 void MoveEdgeModCmd::reverse(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());
-  setEdgeLength(detail::edgeModHandler(handler), edgeModifiable_, groupName_, previousLength_);
+  detail::setEdgeModificationLength(detail::edgeModHandler(handler), edge(), groupName_,
+                                    edgeModifiable_, previousLength_);
 }
 
 }  // namespace Orvanta

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/SimpleCommand.h"
@@ -29,7 +30,6 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
  public:
   MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                  SafeRational offset);
-  ~MoveEdgeModCmd() override;
 
   bool reexecute(CommandHandler* handler) override;
 
@@ -37,17 +37,16 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
   // offset; the kept length is 0.
   [[nodiscard]] MoveEdgeModCmd* clone() const override = 0;
 
+  // The edge this kind edits.
+  virtual Edge edge() const = 0;
+
  protected:
+  // What a copy of a kind carries: see `clone`.
+  MoveEdgeModCmd(MoveEdgeModCmd const& other);
+
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }
   SafeRational offset() const { return offset_; }
-
-  // The kind's edge: its length as it applies, and the handler's setting of it.
-  virtual SafeRational edgeLength(EdgeModifiable const& edgeModifiable,
-                                  std::string const& groupName) const = 0;
-  virtual void setEdgeLength(EdgeModCommandHandler& handler,
-                             std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                             std::string const& groupName, SafeRational length) const = 0;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

@@ -1,23 +1,9 @@
 #include "orvanta/commands/MoveRightEdgeModCmd.h"
 
-#include "orvanta/effects/EdgeModifiable.h"
-#include "orvanta/project/EdgeModCommandHandler.h"
-
 namespace Orvanta {
 
-MoveRightEdgeModCmd* MoveRightEdgeModCmd::clone() const {
-  return new MoveRightEdgeModCmd(edgeModifiable(), groupName(), offset());
-}
-
-SafeRational MoveRightEdgeModCmd::edgeLength(EdgeModifiable const& edgeModifiable,
-                                             std::string const& groupName) const {
-  return edgeModifiable.rightEdgeModificationLength(groupName);
-}
-
-void MoveRightEdgeModCmd::setEdgeLength(EdgeModCommandHandler& handler,
-                                        std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                                        std::string const& groupName, SafeRational length) const {
-  handler.setRightEdgeModificationLength(groupName, edgeModifiable, length);
+Edge MoveRightEdgeModCmd::edge() const {
+  return Edge::kRight;
 }
 
 }  // namespace Orvanta

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "orvanta/commands/MoveEdgeModCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
@@ -17,15 +15,8 @@ class ORVANTA_EXPORT MoveRightEdgeModCmd : public CommandBase<MoveRightEdgeModCm
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] MoveRightEdgeModCmd* clone() const override;
-
- protected:
-  // `rightEdgeModificationLength` and the handler's `setRightEdgeModificationLength`.
-  SafeRational edgeLength(EdgeModifiable const& edgeModifiable,
-                          std::string const& groupName) const override;
-  void setEdgeLength(EdgeModCommandHandler& handler,
-                     std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                     std::string const& groupName, SafeRational length) const override;
+  // `Edge::kRight`.
+  Edge edge() const override;
 };
 
 }  // namespace Orvanta

@@ -17,8 +17,6 @@ NewAudioMixerCmd::NewAudioMixerCmd(NewAudioMixerCmd const& other)
       bitDepth_(other.bitDepth_),
       numChannels_(other.numChannels_) {}
 
-NewAudioMixerCmd::~NewAudioMixerCmd() = default;
-
 std::shared_ptr<AudioMixer const> NewAudioMixerCmd::audioMixer() const {
   return audioMixer_;
 }
@@ -36,10 +34,6 @@ bool NewAudioMixerCmd::unexecute(CommandHandler* handler) {
 bool NewAudioMixerCmd::reexecute(CommandHandler* handler) {
   audioMixer_ = handler->newAudioMixer(audioMixer_);
   return true;
-}
-
-NewAudioMixerCmd* NewAudioMixerCmd::clone() const {
-  return new NewAudioMixerCmd(*this);
 }
 
 void NewAudioMixerCmd::xmlAttributes(XMLOptions& options) const {

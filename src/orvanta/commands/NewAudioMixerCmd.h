@@ -27,7 +27,6 @@ class ORVANTA_EXPORT NewAudioMixerCmd : public CommandBase<NewAudioMixerCmd, Com
   static constexpr char kXmlName[] = "NewAudioMixerCmd";
 
   NewAudioMixerCmd(unsigned sampleRate, unsigned bitDepth, unsigned numChannels);
-  ~NewAudioMixerCmd() override;
 
   // The mixer this command made; empty before the first `execute`.
   std::shared_ptr<AudioMixer const> audioMixer() const;
@@ -36,13 +35,12 @@ class ORVANTA_EXPORT NewAudioMixerCmd : public CommandBase<NewAudioMixerCmd, Com
   bool unexecute(CommandHandler* handler) override;
   bool reexecute(CommandHandler* handler) override;
 
-  // The same name and format, and a complete copy of the made mixer (its tracks and media
-  // copied, on no timeline), or none when this command has not run.
-  [[nodiscard]] NewAudioMixerCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  private:
+  friend Copier;
+  // The same name and format, and a complete copy of the made mixer (its tracks and media
+  // copied, on no timeline), or none when this command has not run.
   NewAudioMixerCmd(NewAudioMixerCmd const& other);
 
   std::shared_ptr<AudioMixer> audioMixer_;

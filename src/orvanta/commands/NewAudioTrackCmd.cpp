@@ -13,14 +13,8 @@ NewAudioTrackCmd::NewAudioTrackCmd(NewAudioTrackCmd const& other) : CommandBase(
   setCreatedTrack(sharedClone(other.createdTrack()));
 }
 
-NewAudioTrackCmd::~NewAudioTrackCmd() = default;
-
 std::shared_ptr<AudioTrack const> NewAudioTrackCmd::audioTrack() const {
   return std::static_pointer_cast<AudioTrack const>(createdTrack());
-}
-
-NewAudioTrackCmd* NewAudioTrackCmd::clone() const {
-  return new NewAudioTrackCmd(*this);
 }
 
 void NewAudioTrackCmd::xmlAttributes(XMLOptions& options) const {

@@ -21,14 +21,9 @@ class ORVANTA_EXPORT NewAudioTrackCmd : public CommandBase<NewAudioTrackCmd, Tra
   static constexpr char kXmlName[] = "NewAudioTrackCmd";
 
   explicit NewAudioTrackCmd(int index = -1);
-  ~NewAudioTrackCmd() override;
 
   // The track this command made; empty before the first `execute`.
   std::shared_ptr<AudioTrack const> audioTrack() const;
-
-  // The same name and position, and a complete copy of the made track (its media copied, in
-  // no mixer), or none when this command has not run; nothing recorded.
-  [[nodiscard]] NewAudioTrackCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -37,6 +32,9 @@ class ORVANTA_EXPORT NewAudioTrackCmd : public CommandBase<NewAudioTrackCmd, Tra
   std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const override;
 
  private:
+  friend Copier;
+  // The same name and position, and a complete copy of the made track (its media copied, in
+  // no mixer), or none when this command has not run; nothing recorded.
   NewAudioTrackCmd(NewAudioTrackCmd const& other);
 };
 

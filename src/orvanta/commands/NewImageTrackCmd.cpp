@@ -13,14 +13,8 @@ NewImageTrackCmd::NewImageTrackCmd(NewImageTrackCmd const& other) : CommandBase(
   setCreatedTrack(sharedClone(other.createdTrack()));
 }
 
-NewImageTrackCmd::~NewImageTrackCmd() = default;
-
 std::shared_ptr<ImageTrack const> NewImageTrackCmd::imageTrack() const {
   return std::static_pointer_cast<ImageTrack const>(createdTrack());
-}
-
-NewImageTrackCmd* NewImageTrackCmd::clone() const {
-  return new NewImageTrackCmd(*this);
 }
 
 void NewImageTrackCmd::xmlAttributes(XMLOptions& options) const {

@@ -21,14 +21,9 @@ class ORVANTA_EXPORT NewImageTrackCmd : public CommandBase<NewImageTrackCmd, Tra
   static constexpr char kXmlName[] = "NewImageTrackCmd";
 
   explicit NewImageTrackCmd(int index = -1);
-  ~NewImageTrackCmd() override;
 
   // The track this command made; empty before the first `execute`.
   std::shared_ptr<ImageTrack const> imageTrack() const;
-
-  // The same name and position, and a complete copy of the made track (its media copied, in
-  // no mixer), or none when this command has not run; nothing recorded.
-  [[nodiscard]] NewImageTrackCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -37,6 +32,9 @@ class ORVANTA_EXPORT NewImageTrackCmd : public CommandBase<NewImageTrackCmd, Tra
   std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const override;
 
  private:
+  friend Copier;
+  // The same name and position, and a complete copy of the made track (its media copied, in
+  // no mixer), or none when this command has not run; nothing recorded.
   NewImageTrackCmd(NewImageTrackCmd const& other);
 };
 

@@ -52,10 +52,13 @@ std::shared_ptr<Mixer> replacing(CommandHandler& handler, std::string const& nam
 
 NewMixerCmd::NewMixerCmd(std::string name) : name_(std::move(name)) {}
 
-NewMixerCmd::~NewMixerCmd() = default;
-
 std::shared_ptr<Mixer const> NewMixerCmd::createdMixer() const {
   return createdMixer_;
+}
+
+NewMixerCmd::NewMixerCmd(NewMixerCmd const& other) : NewMixerCmd(other.name_) {
+  createdMixer_ = other.createdMixer_;
+  displacedMixer_ = other.displacedMixer_;
 }
 
 std::string NewMixerCmd::description() const {
@@ -98,13 +101,6 @@ bool NewMixerCmd::reexecute(CommandHandler* handler) {
     return createdMixer_;
   });
   return true;
-}
-
-NewMixerCmd* NewMixerCmd::clone() const {
-  auto* const copy = new NewMixerCmd(name_);
-  copy->createdMixer_ = createdMixer_;
-  copy->displacedMixer_ = displacedMixer_;
-  return copy;
 }
 
 }  // namespace Orvanta

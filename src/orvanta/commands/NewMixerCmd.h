@@ -40,7 +40,6 @@ class ORVANTA_EXPORT NewMixerCmd : public CommandBase<NewMixerCmd, Command> {
   static constexpr char kXmlName[] = "NewMixerCmd";
 
   explicit NewMixerCmd(std::string name);
-  ~NewMixerCmd() override;
 
   // The mixer this command made; empty before the first `execute`.
   std::shared_ptr<Mixer const> createdMixer() const;
@@ -51,11 +50,12 @@ class ORVANTA_EXPORT NewMixerCmd : public CommandBase<NewMixerCmd, Command> {
   bool unexecute(CommandHandler* handler) override;
   bool reexecute(CommandHandler* handler) override;
 
+ private:
+  friend Copier;
   // A command of the same mixer name without a command name, sharing this command's made and
   // displaced mixers (not copies).
-  [[nodiscard]] NewMixerCmd* clone() const override;
+  NewMixerCmd(NewMixerCmd const& other);
 
- private:
   std::string name_;
   std::shared_ptr<Mixer> createdMixer_;
   // The mixer the name held before the latest `execute`, taken off while the made mixer

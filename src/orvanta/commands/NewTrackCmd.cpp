@@ -29,16 +29,8 @@ NewTrackCmd<M, T>::NewTrackCmd(NewTrackCmd const& other)
 }
 
 template <typename M, typename T>
-NewTrackCmd<M, T>::~NewTrackCmd() = default;
-
-template <typename M, typename T>
 std::shared_ptr<T> NewTrackCmd<M, T>::track() const {
   return std::static_pointer_cast<T>(this->createdTrack());
-}
-
-template <typename M, typename T>
-NewTrackCmd<M, T>* NewTrackCmd<M, T>::clone() const {
-  return new NewTrackCmd(*this);
 }
 
 template <typename M, typename T>

@@ -39,13 +39,9 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
 
   NewTrackCmd(std::shared_ptr<M const> mixer, int index) requires std::is_same_v<M, Mixer>;
   explicit NewTrackCmd(int index = -1) requires(!std::is_same_v<M, Mixer>);
-  ~NewTrackCmd() override;
 
   // The track this command made; empty before the first `execute`.
   std::shared_ptr<T> track() const;
-
-  // The same name, mixer and position, sharing the made track (not a copy); nothing recorded.
-  [[nodiscard]] NewTrackCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -54,6 +50,8 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
   std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const override;
 
  private:
+  friend typename NewTrackCmd::Copier;
+  // The same name, mixer and position, sharing the made track (not a copy); nothing recorded.
   NewTrackCmd(NewTrackCmd const& other);
 
   std::shared_ptr<M const> targetMixer_;

@@ -17,8 +17,6 @@ NewVisualMixerCmd::NewVisualMixerCmd(NewVisualMixerCmd const& other)
       width_(other.width_),
       height_(other.height_) {}
 
-NewVisualMixerCmd::~NewVisualMixerCmd() = default;
-
 std::shared_ptr<VisualMixer const> NewVisualMixerCmd::visualMixer() const {
   return visualMixer_;
 }
@@ -49,10 +47,6 @@ void NewVisualMixerCmd::setFrame(CommandHandler& handler, float width, float hei
   std::shared_ptr<Timeline> const timeline = handler.timeline();
   handler.setAttributeValue<float>(timeline->attributeHeight(), height);
   handler.setAttributeValue<float>(timeline->attributeWidth(), width);
-}
-
-NewVisualMixerCmd* NewVisualMixerCmd::clone() const {
-  return new NewVisualMixerCmd(*this);
 }
 
 void NewVisualMixerCmd::xmlAttributes(XMLOptions& options) const {

@@ -36,7 +36,6 @@ class ORVANTA_EXPORT NewVisualMixerCmd : public CommandBase<NewVisualMixerCmd, C
   static constexpr char kXmlName[] = "NewVisualMixerCmd";
 
   NewVisualMixerCmd(float width, float height);
-  ~NewVisualMixerCmd() override;
 
   // The mixer this command made; empty before the first `execute`.
   std::shared_ptr<VisualMixer const> visualMixer() const;
@@ -45,13 +44,12 @@ class ORVANTA_EXPORT NewVisualMixerCmd : public CommandBase<NewVisualMixerCmd, C
   bool unexecute(CommandHandler* handler) override;
   bool reexecute(CommandHandler* handler) override;
 
-  // The same name and frame size, and a complete copy of the made mixer (its tracks and media
-  // copied, on no timeline), or none when this command has not run.
-  [[nodiscard]] NewVisualMixerCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  private:
+  friend Copier;
+  // The same name and frame size, and a complete copy of the made mixer (its tracks and media
+  // copied, on no timeline), or none when this command has not run.
   NewVisualMixerCmd(NewVisualMixerCmd const& other);
 
   // Sets the timeline's frame to `width` by `height`.

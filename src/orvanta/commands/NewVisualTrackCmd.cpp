@@ -13,14 +13,8 @@ NewVisualTrackCmd::NewVisualTrackCmd(NewVisualTrackCmd const& other) : CommandBa
   setCreatedTrack(sharedClone(other.createdTrack()));
 }
 
-NewVisualTrackCmd::~NewVisualTrackCmd() = default;
-
 std::shared_ptr<VisualTrack const> NewVisualTrackCmd::visualTrack() const {
   return std::static_pointer_cast<VisualTrack const>(createdTrack());
-}
-
-NewVisualTrackCmd* NewVisualTrackCmd::clone() const {
-  return new NewVisualTrackCmd(*this);
 }
 
 void NewVisualTrackCmd::xmlAttributes(XMLOptions& options) const {

@@ -21,14 +21,9 @@ class ORVANTA_EXPORT NewVisualTrackCmd : public CommandBase<NewVisualTrackCmd, T
   static constexpr char kXmlName[] = "NewVisualTrackCmd";
 
   explicit NewVisualTrackCmd(int index = -1);
-  ~NewVisualTrackCmd() override;
 
   // The track this command made; empty before the first `execute`.
   std::shared_ptr<VisualTrack const> visualTrack() const;
-
-  // The same name and position, and a complete copy of the made track (its media copied, in
-  // no mixer), or none when this command has not run; nothing recorded.
-  [[nodiscard]] NewVisualTrackCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -37,6 +32,9 @@ class ORVANTA_EXPORT NewVisualTrackCmd : public CommandBase<NewVisualTrackCmd, T
   std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const override;
 
  private:
+  friend Copier;
+  // The same name and position, and a complete copy of the made track (its media copied, in
+  // no mixer), or none when this command has not run; nothing recorded.
   NewVisualTrackCmd(NewVisualTrackCmd const& other);
 };
 

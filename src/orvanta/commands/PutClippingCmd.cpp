@@ -23,12 +23,6 @@ std::shared_ptr<Timeline const> timelineOfPutClipping(std::shared_ptr<Clipping> 
 PutClippingCmd::PutClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time)
     : CommandBase(timelineOfPutClipping(clipping), time), clipping_(std::move(clipping)) {}
 
-PutClippingCmd::~PutClippingCmd() = default;
-
-PutClippingCmd* PutClippingCmd::clone() const {
-  return new PutClippingCmd(*this);
-}
-
 void PutClippingCmd::executeCommands(CommandHandler const* handler) {
   handler->checkClipping(clipping_);
   runTrackMaps();

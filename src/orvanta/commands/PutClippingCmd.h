@@ -32,11 +32,8 @@ class ORVANTA_EXPORT PutClippingCmd : public CommandBase<PutClippingCmd, TrackMa
   static constexpr char kXmlName[] = "PutClippingCmd";
 
   PutClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time);
-  ~PutClippingCmd() override;
 
   std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
-
-  [[nodiscard]] PutClippingCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -44,6 +41,7 @@ class ORVANTA_EXPORT PutClippingCmd : public CommandBase<PutClippingCmd, TrackMa
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
   PutClippingCmd(PutClippingCmd const& other) = default;
 
   std::shared_ptr<Clipping> clipping_;

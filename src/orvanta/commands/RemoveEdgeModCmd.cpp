@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
@@ -19,27 +20,32 @@ RemoveEdgeModCmd::RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeMod
       groupName_(std::move(groupName)),
       parameter_(std::move(parameter)) {}
 
-RemoveEdgeModCmd::~RemoveEdgeModCmd() = default;
-
 void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   // Where the modification stands before it goes; the handler refuses an empty target.
   std::size_t index = 0;
   if (edgeModifiable_ != nullptr) {
-    std::vector<EdgeModification> const list = edgeMods(*edgeModifiable_, groupName_);
+    std::vector<EdgeModification> const list =
+        detail::edgeModifications(*edgeModifiable_, edge(), groupName_);
     index = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(),
                      [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -
         list.begin());
   }
-  EdgeModification removed = removeEdgeMod(edges, edgeModifiable_, groupName_, parameter_);
+  EdgeModification removed =
+      detail::removeEdgeModification(edges, edge(), groupName_, edgeModifiable_, parameter_);
   removedEdgeMod_ = std::move(removed);
   removedIndex_ = index;
 }
 
+RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
+    : RemoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.parameter_) {
+  setRemovedEdgeMod(other.removedEdgeMod_, other.removedIndex_);
+}
+
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
-  restoreEdgeMod(detail::edgeModHandler(handler), edgeModifiable_, groupName_, removedEdgeMod_,
-                 removedIndex_);
+  detail::restoreEdgeModification(detail::edgeModHandler(handler), edge(), groupName_,
+                                  edgeModifiable_, removedEdgeMod_, removedIndex_);
 }
 
 }  // namespace Orvanta

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/SimpleCommand.h"
@@ -34,13 +35,18 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
  public:
   RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                    std::shared_ptr<Parameter<double> const> parameter);
-  ~RemoveEdgeModCmd() override;
 
   // A new command of this kind without a name, with the same edge-modifiable, group and
   // parameter and a copy of the kept modification.
   [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
 
+  // The edge this kind edits.
+  virtual Edge edge() const = 0;
+
  protected:
+  // What a copy of a kind carries: see `clone`.
+  RemoveEdgeModCmd(RemoveEdgeModCmd const& other);
+
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }
   std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }
@@ -51,19 +57,6 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
     removedEdgeMod_ = removed;
     removedIndex_ = index;
   }
-
-  // The kind's edge: the group's list there as the target reads it, and the handler's removal
-  // of a modification there and its undo.
-  virtual std::vector<EdgeModification> edgeMods(EdgeModifiable const& edgeModifiable,
-                                                 std::string const& groupName) const = 0;
-  virtual EdgeModification removeEdgeMod(
-      EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-      std::string const& groupName,
-      std::shared_ptr<Parameter<double> const> const& parameter) const = 0;
-  virtual void restoreEdgeMod(EdgeModCommandHandler& handler,
-                              std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                              std::string const& groupName, EdgeModification const& modification,
-                              std::size_t index) const = 0;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

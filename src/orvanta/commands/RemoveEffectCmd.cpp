@@ -13,17 +13,13 @@ RemoveEffectCmd::RemoveEffectCmd(std::shared_ptr<Effectable const> effectable,
                                  std::shared_ptr<Effect const> effect)
     : effectable_(std::move(effectable)), effectToRemove_(std::move(effect)) {}
 
-RemoveEffectCmd::~RemoveEffectCmd() = default;
-
-RemoveEffectCmd* RemoveEffectCmd::clone() const {
-  return new RemoveEffectCmd();
-}
-
 void RemoveEffectCmd::perform(CommandHandler& handler) {
   int const slot = handler.effectSlot(effectable_, effectToRemove_);
   removedEffect_ = handler.removeEffect(effectable_, effectToRemove_);
   slot_ = slot;
 }
+
+RemoveEffectCmd::RemoveEffectCmd(RemoveEffectCmd const& /*other*/) : RemoveEffectCmd() {}
 
 void RemoveEffectCmd::reverse(CommandHandler& handler) {
   try {

@@ -36,11 +36,6 @@ class ORVANTA_EXPORT RemoveEffectCmd : public CommandBase<RemoveEffectCmd> {
 
   RemoveEffectCmd(std::shared_ptr<Effectable const> effectable,
                   std::shared_ptr<Effect const> effect);
-  ~RemoveEffectCmd() override;
-
-  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
-  // as for an empty effectable.
-  [[nodiscard]] RemoveEffectCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -49,6 +44,11 @@ class ORVANTA_EXPORT RemoveEffectCmd : public CommandBase<RemoveEffectCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
+  // as for an empty effectable.
+  RemoveEffectCmd(RemoveEffectCmd const& other);
+
   RemoveEffectCmd() = default;
 
   std::shared_ptr<Effectable const> effectable_;

@@ -14,18 +14,14 @@ RemoveLinkCmd::RemoveLinkCmd(std::shared_ptr<Media const> media,
                              std::shared_ptr<Media const> mediaToRemove)
     : media_(std::move(media)), mediaToRemove_(std::move(mediaToRemove)) {}
 
-RemoveLinkCmd::~RemoveLinkCmd() = default;
-
-RemoveLinkCmd* RemoveLinkCmd::clone() const {
-  return new RemoveLinkCmd();
-}
-
 void RemoveLinkCmd::perform(CommandHandler& handler) {
   detail::requireMedia(media_.get());
   std::size_t const index = detail::linkIndex(*media_, mediaToRemove_.get());
   handler.removeLink(media_, mediaToRemove_);
   index_ = index;
 }
+
+RemoveLinkCmd::RemoveLinkCmd(RemoveLinkCmd const& /*other*/) : RemoveLinkCmd() {}
 
 void RemoveLinkCmd::reverse(CommandHandler& handler) {
   handler.restoreLink(media_, mediaToRemove_, index_);

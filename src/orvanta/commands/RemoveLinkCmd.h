@@ -26,10 +26,6 @@ class ORVANTA_EXPORT RemoveLinkCmd : public CommandBase<RemoveLinkCmd> {
   static constexpr char kXmlName[] = "RemoveLinkCmd";
 
   RemoveLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToRemove);
-  ~RemoveLinkCmd() override;
-
-  // A blank command: no name, no media. Running it is refused as for an empty media.
-  [[nodiscard]] RemoveLinkCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -38,6 +34,10 @@ class ORVANTA_EXPORT RemoveLinkCmd : public CommandBase<RemoveLinkCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no media. Running it is refused as for an empty media.
+  RemoveLinkCmd(RemoveLinkCmd const& other);
+
   RemoveLinkCmd() = default;
 
   std::shared_ptr<Media const> media_;

@@ -56,11 +56,6 @@ void RemoveMediaCmd<T>::reverse(CommandHandler& handler) {
 }
 
 template <typename T>
-RemoveMediaCmd<T>* RemoveMediaCmd<T>::clone() const {
-  return new RemoveMediaCmd(*this);
-}
-
-template <typename T>
 void RemoveMediaCmd<T>::xmlAttributes(XMLOptions& options) const {
   options.attribute("track", Command::pointerText(track_.get()));
   options.attribute("mediaToRemove", Command::pointerText(mediaToRemove_.get()));

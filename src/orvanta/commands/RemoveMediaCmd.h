@@ -42,13 +42,10 @@ class ORVANTA_EXPORT RemoveMediaCmd : public CommandBase<RemoveMediaCmd<T>> {
   // What the latest `execute` removed, in removal order; empty before the first.
   RemovedMedia const& removedMedia() const;
 
-  // A blank command carrying only the name: no track, no media, nothing removed. Running it
-  // is refused as for an empty media.
-  [[nodiscard]] RemoveMediaCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
+  friend typename RemoveMediaCmd::Copier;
   // Copies the name only.
   RemoveMediaCmd(RemoveMediaCmd const& other);
 

@@ -17,9 +17,6 @@ RemoveMixerCmd<T>::RemoveMixerCmd(RemoveMixerCmd const& other)
     : CommandBase<RemoveMixerCmd>(other) {}
 
 template <typename T>
-RemoveMixerCmd<T>::~RemoveMixerCmd() = default;
-
-template <typename T>
 std::shared_ptr<T const> RemoveMixerCmd<T>::removedMixer() const {
   return removedMixer_;
 }
@@ -40,11 +37,6 @@ void RemoveMixerCmd<T>::reverse(CommandHandler& handler) {
   } else {
     handler.newAudioMixer(removedMixer_);
   }
-}
-
-template <typename T>
-RemoveMixerCmd<T>* RemoveMixerCmd<T>::clone() const {
-  return new RemoveMixerCmd(*this);
 }
 
 template <typename T>

@@ -28,13 +28,9 @@ class ORVANTA_EXPORT RemoveMixerCmd : public CommandBase<RemoveMixerCmd<T>> {
   static constexpr char kXmlName[] = "RemoveMixerCmd";
 
   RemoveMixerCmd();
-  ~RemoveMixerCmd() override;
 
   // The mixer the latest `execute` took off; empty before the first.
   std::shared_ptr<T const> removedMixer() const;
-
-  // The same name; nothing removed yet.
-  [[nodiscard]] RemoveMixerCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -43,6 +39,8 @@ class ORVANTA_EXPORT RemoveMixerCmd : public CommandBase<RemoveMixerCmd<T>> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend typename RemoveMixerCmd::Copier;
+  // The same name; nothing removed yet.
   RemoveMixerCmd(RemoveMixerCmd const& other);
 
   std::shared_ptr<T> removedMixer_;

@@ -20,14 +20,8 @@ RemoveRangeMediaCmd::RemoveRangeMediaCmd(std::shared_ptr<Timeline const> target,
 
 RemoveRangeMediaCmd::RemoveRangeMediaCmd(RemoveRangeMediaCmd const& other) = default;
 
-RemoveRangeMediaCmd::~RemoveRangeMediaCmd() = default;
-
 void RemoveRangeMediaCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.push_back(std::move(track));
-}
-
-RemoveRangeMediaCmd* RemoveRangeMediaCmd::clone() const {
-  return new RemoveRangeMediaCmd(*this);
 }
 
 void RemoveRangeMediaCmd::xmlAttributes(XMLOptions& options) const {

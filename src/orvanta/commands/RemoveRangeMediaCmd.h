@@ -34,7 +34,6 @@ class ORVANTA_EXPORT RemoveRangeMediaCmd : public CommandBase<RemoveRangeMediaCm
   static constexpr char kXmlName[] = "RemoveRangeMediaCmd";
 
   RemoveRangeMediaCmd(std::shared_ptr<Timeline const> target, Range<OrvTime> const& range);
-  ~RemoveRangeMediaCmd() override;
 
   // Appends `track` to the tracks to clear.
   void addTrack(std::shared_ptr<Track const> track);
@@ -42,16 +41,15 @@ class ORVANTA_EXPORT RemoveRangeMediaCmd : public CommandBase<RemoveRangeMediaCm
   Range<OrvTime> const& range() const { return range_; }
   std::vector<std::shared_ptr<Track const>> const& tracks() const { return tracks_; }
 
-  // A copy with the same tracks, range, target and name that shares this command's history of
-  // sub-commands.
-  [[nodiscard]] RemoveRangeMediaCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A copy with the same tracks, range, target and name that shares this command's history of
+  // sub-commands.
   RemoveRangeMediaCmd(RemoveRangeMediaCmd const& other);
 
   std::vector<std::shared_ptr<Track const>> tracks_;

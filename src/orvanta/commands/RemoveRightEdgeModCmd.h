@@ -1,11 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "orvanta/commands/RemoveEdgeModCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
@@ -21,21 +17,8 @@ class ORVANTA_EXPORT RemoveRightEdgeModCmd
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] RemoveRightEdgeModCmd* clone() const override;
-
- protected:
-  // The target's `rightEdgeModifications`, the handler's `removeRightEdgeModification` and
-  // `restoreRightEdgeModification`.
-  std::vector<EdgeModification> edgeMods(EdgeModifiable const& edgeModifiable,
-                                         std::string const& groupName) const override;
-  EdgeModification removeEdgeMod(
-      EdgeModCommandHandler& handler, std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-      std::string const& groupName,
-      std::shared_ptr<Parameter<double> const> const& parameter) const override;
-  void restoreEdgeMod(EdgeModCommandHandler& handler,
-                      std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                      std::string const& groupName, EdgeModification const& modification,
-                      std::size_t index) const override;
+  // `Edge::kRight`.
+  Edge edge() const override;
 };
 
 }  // namespace Orvanta

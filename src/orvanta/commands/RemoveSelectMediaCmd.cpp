@@ -18,12 +18,6 @@ RemoveSelectMediaCmd::RemoveSelectMediaCmd(std::shared_ptr<Timeline const> targe
 
 RemoveSelectMediaCmd::RemoveSelectMediaCmd(RemoveSelectMediaCmd const& other) = default;
 
-RemoveSelectMediaCmd::~RemoveSelectMediaCmd() = default;
-
-RemoveSelectMediaCmd* RemoveSelectMediaCmd::clone() const {
-  return new RemoveSelectMediaCmd(*this);
-}
-
 void RemoveSelectMediaCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("target", pointerText(target_.get()));
 }

@@ -29,13 +29,8 @@ class ORVANTA_EXPORT RemoveSelectMediaCmd : public CommandBase<RemoveSelectMedia
 
   RemoveSelectMediaCmd(std::shared_ptr<Timeline const> target,
                        std::vector<std::shared_ptr<Media const>> const& medias);
-  ~RemoveSelectMediaCmd() override;
 
   std::vector<std::shared_ptr<Media const>> const& medias() const { return medias_; }
-
-  // A copy with the same target, selection and name that shares this command's history of
-  // sub-commands.
-  [[nodiscard]] RemoveSelectMediaCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -43,6 +38,9 @@ class ORVANTA_EXPORT RemoveSelectMediaCmd : public CommandBase<RemoveSelectMedia
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A copy with the same target, selection and name that shares this command's history of
+  // sub-commands.
   RemoveSelectMediaCmd(RemoveSelectMediaCmd const& other);
 
   std::shared_ptr<Timeline const> target_;

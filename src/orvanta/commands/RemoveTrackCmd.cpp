@@ -19,9 +19,6 @@ RemoveTrackCmd<T>::RemoveTrackCmd(RemoveTrackCmd const& other)
     : CommandBase<RemoveTrackCmd>(other), track_(other.track_) {}
 
 template <typename T>
-RemoveTrackCmd<T>::~RemoveTrackCmd() = default;
-
-template <typename T>
 void RemoveTrackCmd<T>::perform(CommandHandler& handler) {
   detail::requireTrack(track_.get());
   // The handler takes the track out of the mixer that holds it and records that mixer.
@@ -32,11 +29,6 @@ template <typename T>
 void RemoveTrackCmd<T>::reverse(CommandHandler& handler) {
   detail::requireTrack(removed_.track().get());
   handler.addTrack(removed_.mixer(), removed_.track(), removed_.index());
-}
-
-template <typename T>
-RemoveTrackCmd<T>* RemoveTrackCmd<T>::clone() const {
-  return new RemoveTrackCmd(*this);
 }
 
 template <typename T>

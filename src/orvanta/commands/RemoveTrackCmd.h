@@ -37,14 +37,10 @@ class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
   static constexpr char kXmlName[] = "RemoveTrackCmd";
 
   explicit RemoveTrackCmd(std::shared_ptr<T const> track);
-  ~RemoveTrackCmd() override;
 
   // What the latest `execute` took out: the mixer, the track and its position; empty (index 0)
   // before the first.
   RemoveTrackInfo const& removed() const { return removed_; }
-
-  // The same name and track; nothing recorded.
-  [[nodiscard]] RemoveTrackCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -53,6 +49,8 @@ class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend typename RemoveTrackCmd::Copier;
+  // The same name and track; nothing recorded.
   RemoveTrackCmd(RemoveTrackCmd const& other);
 
   std::shared_ptr<T const> track_;

@@ -12,12 +12,6 @@ RemoveVectorNodeChildCmd::RemoveVectorNodeChildCmd(refcount_ptr<VectorNode const
                                                    refcount_ptr<VectorNode> child)
     : parent_(std::move(parent)), child_(std::move(child)) {}
 
-RemoveVectorNodeChildCmd::~RemoveVectorNodeChildCmd() = default;
-
-RemoveVectorNodeChildCmd* RemoveVectorNodeChildCmd::clone() const {
-  return new RemoveVectorNodeChildCmd(*this);
-}
-
 void RemoveVectorNodeChildCmd::perform(CommandHandler& handler) {
   std::size_t const index = handler.vectorNodeChildIndex(parent_, child_);
   handler.removeVectorNodeChild(parent_, child_);

@@ -25,10 +25,6 @@ class ORVANTA_EXPORT RemoveVectorNodeChildCmd : public CommandBase<RemoveVectorN
   static constexpr char kXmlName[] = "RemoveVectorNodeChildCmd";
 
   RemoveVectorNodeChildCmd(refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode> child);
-  ~RemoveVectorNodeChildCmd() override;
-
-  // A command of the same name on the same two nodes.
-  [[nodiscard]] RemoveVectorNodeChildCmd* clone() const override;
 
  protected:
   void perform(CommandHandler& handler) override;

@@ -15,17 +15,14 @@ RippleMoveCmd::RippleMoveCmd(std::shared_ptr<Track const> track, std::shared_ptr
                              OrvTime offset)
     : track_(std::move(track)), media_(std::move(media)), offset_(offset) {}
 
-RippleMoveCmd::~RippleMoveCmd() = default;
-
-RippleMoveCmd* RippleMoveCmd::clone() const {
-  return new RippleMoveCmd(track_, media_, offset_);
-}
-
 void RippleMoveCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("track", pointerText(track_.get()));
   options.attribute("media", pointerText(media_.get()));
   options.attribute("offset", offset_);
 }
+
+RippleMoveCmd::RippleMoveCmd(RippleMoveCmd const& other)
+    : RippleMoveCmd(other.track_, other.media_, other.offset_) {}
 
 void RippleMoveCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireTrack(track_.get());

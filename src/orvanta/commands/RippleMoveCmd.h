@@ -30,10 +30,6 @@ class ORVANTA_EXPORT RippleMoveCmd : public CommandBase<RippleMoveCmd, MultiComm
 
   RippleMoveCmd(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
                 OrvTime offset);
-  ~RippleMoveCmd() override;
-
-  // A new command with the same track, media and offset, no name and a history of its own.
-  [[nodiscard]] RippleMoveCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -41,6 +37,10 @@ class ORVANTA_EXPORT RippleMoveCmd : public CommandBase<RippleMoveCmd, MultiComm
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A new command with the same track, media and offset, no name and a history of its own.
+  RippleMoveCmd(RippleMoveCmd const& other);
+
   std::shared_ptr<Track const> track_;
   std::shared_ptr<Media const> media_;
   OrvTime offset_;

@@ -18,21 +18,17 @@ SetAttributeValueCmd<T>::SetAttributeValueCmd(std::shared_ptr<Attribute<T> const
     : attribute_(std::move(attribute)), value_(std::move(value)) {}
 
 template <typename T>
-SetAttributeValueCmd<T>::~SetAttributeValueCmd() = default;
-
-template <typename T>
 void SetAttributeValueCmd<T>::perform(CommandHandler& handler) {
   previousValue_ = handler.setAttributeValue(attribute_, value_);
 }
 
 template <typename T>
-void SetAttributeValueCmd<T>::reverse(CommandHandler& handler) {
-  handler.setAttributeValue(attribute_, previousValue_);
-}
+SetAttributeValueCmd<T>::SetAttributeValueCmd(SetAttributeValueCmd const& /*other*/)
+    : SetAttributeValueCmd() {}
 
 template <typename T>
-SetAttributeValueCmd<T>* SetAttributeValueCmd<T>::clone() const {
-  return new SetAttributeValueCmd();
+void SetAttributeValueCmd<T>::reverse(CommandHandler& handler) {
+  handler.setAttributeValue(attribute_, previousValue_);
 }
 
 template <typename T>

@@ -31,10 +31,6 @@ class ORVANTA_EXPORT SetAttributeValueCmd : public CommandBase<SetAttributeValue
   static constexpr char kXmlName[] = "SetAttributeValueCmd";
 
   SetAttributeValueCmd(std::shared_ptr<Attribute<T> const> attribute, T value);
-  ~SetAttributeValueCmd() override;
-
-  // A blank command: no name, no attribute, empty values.
-  [[nodiscard]] SetAttributeValueCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -43,6 +39,10 @@ class ORVANTA_EXPORT SetAttributeValueCmd : public CommandBase<SetAttributeValue
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend typename SetAttributeValueCmd::Copier;
+  // A blank command: no name, no attribute, empty values.
+  SetAttributeValueCmd(SetAttributeValueCmd const& other);
+
   SetAttributeValueCmd();
 
   std::shared_ptr<Attribute<T> const> attribute_;

@@ -10,8 +10,6 @@ namespace Orvanta {
 SplitCmd::SplitCmd(std::shared_ptr<Track const> track, OrvTime time)
     : IntraMediaCutCmd(std::move(track), Range<OrvTime>(time, 0)) {}
 
-SplitCmd::~SplitCmd() = default;
-
 std::shared_ptr<SplitCmd> SplitCmd::create(std::shared_ptr<Track const> track, OrvTime time) {
   return std::make_shared<SplitCmd>(std::move(track), time);
 }

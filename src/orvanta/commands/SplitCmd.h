@@ -22,12 +22,11 @@ class Track;
 class ORVANTA_EXPORT SplitCmd : public IntraMediaCutCmd {
  public:
   SplitCmd(std::shared_ptr<Track const> track, OrvTime time);
-  ~SplitCmd() override;
 
   // A split made by the constructor of `SplitCmd`, owned with its shared pointer.
   static std::shared_ptr<SplitCmd> create(std::shared_ptr<Track const> track, OrvTime time);
 
-  // A new split of the same track at the same time, as `IntraMediaCutCmd::clone` makes it.
+  // A new split of the same track at the same time, as a copy of an `IntraMediaCutCmd` is made.
   [[nodiscard]] SplitCmd* clone() const override;
 
  protected:

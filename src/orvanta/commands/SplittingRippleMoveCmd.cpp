@@ -18,14 +18,8 @@ SplittingRippleMoveCmd::SplittingRippleMoveCmd(OrvTime location, OrvTime offset)
 
 SplittingRippleMoveCmd::SplittingRippleMoveCmd(SplittingRippleMoveCmd const& other) = default;
 
-SplittingRippleMoveCmd::~SplittingRippleMoveCmd() = default;
-
 void SplittingRippleMoveCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.insert(std::move(track));
-}
-
-SplittingRippleMoveCmd* SplittingRippleMoveCmd::clone() const {
-  return new SplittingRippleMoveCmd(*this);
 }
 
 void SplittingRippleMoveCmd::xmlAttributes(XMLOptions& options) const {

@@ -37,7 +37,6 @@ class ORVANTA_EXPORT SplittingRippleMoveCmd
   static constexpr char kXmlName[] = "SplittingRippleMoveCmd";
 
   SplittingRippleMoveCmd(OrvTime location, OrvTime offset);
-  ~SplittingRippleMoveCmd() override;
 
   // Adds `track` to the tracks to ripple; a track already there is not added again.
   void addTrack(std::shared_ptr<Track const> track);
@@ -46,16 +45,15 @@ class ORVANTA_EXPORT SplittingRippleMoveCmd
   OrvTime offset() const { return offset_; }
   LinkUtil::TrackSet const& tracks() const { return tracks_; }
 
-  // A copy with the same tracks, location, offset and name that shares this command's history
-  // of sub-commands.
-  [[nodiscard]] SplittingRippleMoveCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A copy with the same tracks, location, offset and name that shares this command's history
+  // of sub-commands.
   SplittingRippleMoveCmd(SplittingRippleMoveCmd const& other);
 
   void rippleTrack(std::shared_ptr<Track const> const& track);

@@ -20,9 +20,6 @@ StackOrQueue<T>::StackOrQueue(int kind)
                                : std::make_unique<StackPush>()) {}
 
 template <typename T>
-StackOrQueue<T>::~StackOrQueue() = default;
-
-template <typename T>
 void StackOrQueue<T>::push(T item) {
   pushFunc_->push(items_, std::move(item));
 }

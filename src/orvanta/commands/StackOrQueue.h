@@ -44,7 +44,6 @@ class ORVANTA_EXPORT StackOrQueue : public OrvObject {
   static constexpr int kStack = 0;
 
   explicit StackOrQueue(int kind);
-  ~StackOrQueue() override;
 
   void push(T item);
   // The item at the back; the container must not be empty.

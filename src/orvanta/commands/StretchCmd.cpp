@@ -35,6 +35,8 @@ void StretchCmd::perform(CommandHandler& handler) {
   }
 }
 
+StretchCmd::StretchCmd(StretchCmd const& other) : StretchCmd(other.media_, other) {}
+
 void StretchCmd::reverse(CommandHandler& handler) {
   detail::requireMedia(media_.get());
   savedState_.restore(handler);
@@ -49,10 +51,6 @@ std::shared_ptr<Command> StretchCmd::combine(std::shared_ptr<Command> other) {
   merged->savedState_ = savedState_;
   merged->setName(name());
   return merged;
-}
-
-StretchCmd* StretchCmd::clone() const {
-  return new StretchCmd(media_, *this);
 }
 
 void StretchCmd::xmlAttributes(XMLOptions& options) const {

@@ -40,10 +40,6 @@ class ORVANTA_EXPORT StretchCmd : public CommandBase<StretchCmd> {
 
   std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
 
-  // A working copy: the same media, kind and requested scalar; no name, no snapshot, and the
-  // recorded scalars at 0.
-  [[nodiscard]] StretchCmd* clone() const override;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
@@ -51,6 +47,11 @@ class ORVANTA_EXPORT StretchCmd : public CommandBase<StretchCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A working copy: the same media, kind and requested scalar; no name, no snapshot, and the
+  // recorded scalars at 0.
+  StretchCmd(StretchCmd const& other);
+
   // A command of the same kind and requested scalar as `kind`, on `media`.
   StretchCmd(std::shared_ptr<Media const> media, StretchCmd const& kind);
 

@@ -16,8 +16,7 @@ void StretchTrimEndCmd::executeCommands(CommandHandler const* /*handler*/) {
   execute(StretchCmd::create(media_, detail::stretchTrimScalar(*media_, offset_)));
 }
 
-StretchTrimEndCmd* StretchTrimEndCmd::clone() const {
-  return new StretchTrimEndCmd(media_, offset_);
-}
+StretchTrimEndCmd::StretchTrimEndCmd(StretchTrimEndCmd const& other)
+    : StretchTrimEndCmd(other.media_, other.offset_) {}
 
 }  // namespace Orvanta

@@ -28,13 +28,14 @@ class ORVANTA_EXPORT StretchTrimEndCmd : public CommandBase<StretchTrimEndCmd, M
 
   StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime offset);
 
-  // A working copy: the same media and offset, a new empty history of its own, no name.
-  [[nodiscard]] StretchTrimEndCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A working copy: the same media and offset, a new empty history of its own, no name.
+  StretchTrimEndCmd(StretchTrimEndCmd const& other);
+
   std::shared_ptr<Media const> media_;
   OrvTime offset_;
 };

@@ -37,8 +37,7 @@ void StretchTrimStartCmd::executeCommands(CommandHandler const* /*handler*/) {
   }
 }
 
-StretchTrimStartCmd* StretchTrimStartCmd::clone() const {
-  return new StretchTrimStartCmd(media_, offset_);
-}
+StretchTrimStartCmd::StretchTrimStartCmd(StretchTrimStartCmd const& other)
+    : StretchTrimStartCmd(other.media_, other.offset_) {}
 
 }  // namespace Orvanta

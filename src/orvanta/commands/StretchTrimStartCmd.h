@@ -30,13 +30,14 @@ class ORVANTA_EXPORT StretchTrimStartCmd : public CommandBase<StretchTrimStartCm
 
   StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset);
 
-  // A working copy: the same media and offset, a new empty history of its own, no name.
-  [[nodiscard]] StretchTrimStartCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A working copy: the same media and offset, a new empty history of its own, no name.
+  StretchTrimStartCmd(StretchTrimStartCmd const& other);
+
   std::shared_ptr<Media const> media_;
   OrvTime offset_;
 };

@@ -12,15 +12,12 @@ SwapEffectOrderCmd::SwapEffectOrderCmd(std::shared_ptr<Effectable const> effecta
                                        int index2)
     : effectable_(std::move(effectable)), index1_(index1), index2_(index2) {}
 
-SwapEffectOrderCmd::~SwapEffectOrderCmd() = default;
-
-SwapEffectOrderCmd* SwapEffectOrderCmd::clone() const {
-  return new SwapEffectOrderCmd();
-}
-
 void SwapEffectOrderCmd::perform(CommandHandler& handler) {
   handler.swapEffectOrder(effectable_, index1_, index2_);
 }
+
+SwapEffectOrderCmd::SwapEffectOrderCmd(SwapEffectOrderCmd const& /*other*/)
+    : SwapEffectOrderCmd() {}
 
 void SwapEffectOrderCmd::reverse(CommandHandler& handler) {
   handler.swapEffectOrder(effectable_, index2_, index1_);

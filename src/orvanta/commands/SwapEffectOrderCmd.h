@@ -23,11 +23,6 @@ class ORVANTA_EXPORT SwapEffectOrderCmd : public CommandBase<SwapEffectOrderCmd>
   static constexpr char kXmlName[] = "SwapEffectOrderCmd";
 
   SwapEffectOrderCmd(std::shared_ptr<Effectable const> effectable, int index1, int index2);
-  ~SwapEffectOrderCmd() override;
-
-  // A blank command: no name, no effectable, both indices 0. Running it is refused as for an
-  // empty effectable.
-  [[nodiscard]] SwapEffectOrderCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -36,6 +31,11 @@ class ORVANTA_EXPORT SwapEffectOrderCmd : public CommandBase<SwapEffectOrderCmd>
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no effectable, both indices 0. Running it is refused as for an
+  // empty effectable.
+  SwapEffectOrderCmd(SwapEffectOrderCmd const& other);
+
   SwapEffectOrderCmd() = default;
 
   std::shared_ptr<Effectable const> effectable_;

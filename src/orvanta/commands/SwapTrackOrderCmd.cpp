@@ -16,18 +16,12 @@ SwapTrackOrderCmd::SwapTrackOrderCmd(std::shared_ptr<Mixer const> mixer,
 
 SwapTrackOrderCmd::SwapTrackOrderCmd(SwapTrackOrderCmd const& other) = default;
 
-SwapTrackOrderCmd::~SwapTrackOrderCmd() = default;
-
 void SwapTrackOrderCmd::perform(CommandHandler& handler) {
   handler.swapTrackOrder(mixer_, track1_, track2_);
 }
 
 void SwapTrackOrderCmd::reverse(CommandHandler& handler) {
   handler.swapTrackOrder(mixer_, track2_, track1_);
-}
-
-SwapTrackOrderCmd* SwapTrackOrderCmd::clone() const {
-  return new SwapTrackOrderCmd(*this);
 }
 
 void SwapTrackOrderCmd::xmlAttributes(XMLOptions& options) const {

@@ -24,10 +24,6 @@ class ORVANTA_EXPORT SwapTrackOrderCmd : public CommandBase<SwapTrackOrderCmd> {
 
   SwapTrackOrderCmd(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Track const> track1,
                     std::shared_ptr<Track const> track2);
-  ~SwapTrackOrderCmd() override;
-
-  // The same name, mixer and tracks.
-  [[nodiscard]] SwapTrackOrderCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -36,6 +32,8 @@ class ORVANTA_EXPORT SwapTrackOrderCmd : public CommandBase<SwapTrackOrderCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // The same name, mixer and tracks.
   SwapTrackOrderCmd(SwapTrackOrderCmd const& other);
 
   std::shared_ptr<Mixer const> mixer_;

@@ -20,16 +20,10 @@ SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
 SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
     SyncProjectAssetSourceBinCmd const& other) = default;
 
-SyncProjectAssetSourceBinCmd::~SyncProjectAssetSourceBinCmd() = default;
-
 std::shared_ptr<SyncProjectAssetSourceBinCmd> SyncProjectAssetSourceBinCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin) {
   return std::shared_ptr<SyncProjectAssetSourceBinCmd>(
       new SyncProjectAssetSourceBinCmd(std::move(projectAsset), std::move(sourceBin)));
-}
-
-SyncProjectAssetSourceBinCmd* SyncProjectAssetSourceBinCmd::clone() const {
-  return new SyncProjectAssetSourceBinCmd(*this);
 }
 
 void SyncProjectAssetSourceBinCmd::executeCommands(CommandHandler const* /*handler*/) {

@@ -34,12 +34,9 @@ class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
 
   static std::shared_ptr<SyncProjectAssetSourceBinCmd> create(
       std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin);
-  ~SyncProjectAssetSourceBinCmd() override;
 
   std::shared_ptr<ProjectAsset const> const& projectAsset() const { return projectAsset_; }
   std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
-
-  [[nodiscard]] SyncProjectAssetSourceBinCmd* clone() const override;
 
  protected:
   SyncProjectAssetSourceBinCmd(std::shared_ptr<ProjectAsset const> projectAsset,
@@ -48,6 +45,7 @@ class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
   SyncProjectAssetSourceBinCmd(SyncProjectAssetSourceBinCmd const& other);
 
   std::shared_ptr<ProjectAsset const> projectAsset_;

@@ -15,8 +15,6 @@ TrackCreationCmd::TrackCreationCmd(int index) : index_(index) {}
 TrackCreationCmd::TrackCreationCmd(TrackCreationCmd const& other)
     : Command(other), index_(other.index_) {}
 
-TrackCreationCmd::~TrackCreationCmd() = default;
-
 bool TrackCreationCmd::execute(CommandHandler* handler) {
   createdTrack_ = makeTrack(*handler, index_);
   return true;

@@ -31,8 +31,6 @@ class Track;
 // before any undo the same way.
 class ORVANTA_EXPORT TrackCreationCmd : public Command {
  public:
-  ~TrackCreationCmd() override;
-
   bool execute(CommandHandler* handler) final;
   bool unexecute(CommandHandler* handler) final;
   bool reexecute(CommandHandler* handler) final;

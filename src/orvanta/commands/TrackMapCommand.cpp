@@ -16,8 +16,6 @@ TrackMapCommand::TrackMapCommand(std::shared_ptr<Timeline const> clipTimeline, O
 
 TrackMapCommand::TrackMapCommand(TrackMapCommand const& other) = default;
 
-TrackMapCommand::~TrackMapCommand() = default;
-
 void TrackMapCommand::addTrackMap(std::shared_ptr<AbstractVisualTrack const> clipTrack,
                                   std::shared_ptr<AbstractVisualTrack const> destTrack) {
   visualTracksCmd_->addTrackMap(std::move(clipTrack), std::move(destTrack));

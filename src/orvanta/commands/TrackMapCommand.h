@@ -27,8 +27,6 @@ class Timeline;
 // clip timeline with the command it was copied from.
 class ORVANTA_EXPORT TrackMapCommand : public MultiCommand {
  public:
-  ~TrackMapCommand() override;
-
   // Appends a map to the sub-command of the tracks' kind (see
   // `AddTimelinesTracksCmd::addTrackMap`).
   void addTrackMap(std::shared_ptr<AbstractVisualTrack const> clipTrack,

@@ -4,10 +4,6 @@
 
 namespace Orvanta {
 
-TrimEndCmd* TrimEndCmd::clone() const {
-  return new TrimEndCmd(track(), media(), offset());
-}
-
 void TrimEndCmd::perform(CommandHandler& handler) {
   trim(handler, &CommandHandler::trimEnd);
 }

@@ -18,8 +18,6 @@ class ORVANTA_EXPORT TrimEndCmd : public CommandBase<TrimEndCmd, AtomicEditCmd> 
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] TrimEndCmd* clone() const override;
-
  protected:
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

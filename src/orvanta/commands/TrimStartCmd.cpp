@@ -4,10 +4,6 @@
 
 namespace Orvanta {
 
-TrimStartCmd* TrimStartCmd::clone() const {
-  return new TrimStartCmd(track(), media(), offset());
-}
-
 void TrimStartCmd::perform(CommandHandler& handler) {
   trim(handler, &CommandHandler::trimStart);
 }

@@ -18,8 +18,6 @@ class ORVANTA_EXPORT TrimStartCmd : public CommandBase<TrimStartCmd, AtomicEditC
 
   using CommandBase::CommandBase;
 
-  [[nodiscard]] TrimStartCmd* clone() const override;
-
  protected:
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

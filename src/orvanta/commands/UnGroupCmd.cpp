@@ -56,12 +56,6 @@ UnGroupCmd::UnGroupCmd(UnGroupCmd const& other)
       trackFilter_(other.trackFilter_),
       collected_(other.collected_) {}
 
-UnGroupCmd::~UnGroupCmd() = default;
-
-UnGroupCmd* UnGroupCmd::clone() const {
-  return new UnGroupCmd(*this);
-}
-
 void UnGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   // The media found by a failed ungrouping may be pieces of splits it undid: what it found
   // goes, so that an ungrouping tried again finds them afresh.

@@ -67,21 +67,19 @@ class ORVANTA_EXPORT UnGroupCmd : public CommandBase<UnGroupCmd, MultiCommand> {
 
   UnGroupCmd(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Group const> group,
              TrackFilter trackFilter);
-  ~UnGroupCmd() override;
 
   std::shared_ptr<Mixer const> mixer() const { return mixer_; }
   std::shared_ptr<Group const> group() const { return group_; }
   // What the first `execute` found to move; empty before it.
   Collected const& collected() const { return collected_; }
 
-  // The same mixer, group, track filter and collected media, with no name and a history of its
-  // own.
-  [[nodiscard]] UnGroupCmd* clone() const override;
-
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // The same mixer, group, track filter and collected media, with no name and a history of its
+  // own.
   UnGroupCmd(UnGroupCmd const& other);
 
   // The steps of `execute`.

@@ -13,12 +13,6 @@ namespace Orvanta {
 
 UnlinkCmd::UnlinkCmd(std::shared_ptr<Media const> media) : media_(std::move(media)) {}
 
-UnlinkCmd::~UnlinkCmd() = default;
-
-UnlinkCmd* UnlinkCmd::clone() const {
-  return new UnlinkCmd(nullptr);
-}
-
 void UnlinkCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
   std::vector<std::shared_ptr<Media const>> const linked = detail::linkGroup(media_, false);
@@ -27,6 +21,8 @@ void UnlinkCmd::executeCommands(CommandHandler const* /*handler*/) {
     MultiCommand::execute(RemoveLinkCmd::create(other, media_));
   }
 }
+
+UnlinkCmd::UnlinkCmd(UnlinkCmd const& /*other*/) : UnlinkCmd(nullptr) {}
 
 void UnlinkCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("media", pointerText(media_.get()));

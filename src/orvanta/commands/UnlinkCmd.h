@@ -32,11 +32,6 @@ class ORVANTA_EXPORT UnlinkCmd : public CommandBase<UnlinkCmd, MultiCommand> {
   static constexpr char kXmlName[] = "UnlinkCmd";
 
   explicit UnlinkCmd(std::shared_ptr<Media const> media);
-  ~UnlinkCmd() override;
-
-  // A blank command: no name, no media, a history of its own. Running it is refused as for an
-  // empty media.
-  [[nodiscard]] UnlinkCmd* clone() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -44,6 +39,11 @@ class ORVANTA_EXPORT UnlinkCmd : public CommandBase<UnlinkCmd, MultiCommand> {
   void executeCommands(CommandHandler const* handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no name, no media, a history of its own. Running it is refused as for an
+  // empty media.
+  UnlinkCmd(UnlinkCmd const& other);
+
   std::shared_ptr<Media const> media_;
 };
 

@@ -15,17 +15,13 @@ namespace Orvanta {
 UnloadSourceCmd::UnloadSourceCmd(std::shared_ptr<Source const> source)
     : source_(std::move(source)) {}
 
-UnloadSourceCmd::~UnloadSourceCmd() = default;
-
-UnloadSourceCmd* UnloadSourceCmd::clone() const {
-  return new UnloadSourceCmd();
-}
-
 void UnloadSourceCmd::perform(CommandHandler& handler) {
   std::size_t const index = handler.sourceIndex(source_);
   handler.unloadSource(source_);
   index_ = index;
 }
+
+UnloadSourceCmd::UnloadSourceCmd(UnloadSourceCmd const& /*other*/) : UnloadSourceCmd() {}
 
 void UnloadSourceCmd::reverse(CommandHandler& handler) {
   handler.restoreSource(source_, index_);

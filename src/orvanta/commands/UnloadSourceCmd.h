@@ -35,12 +35,8 @@ class ORVANTA_EXPORT UnloadSourceCmd : public CommandBase<UnloadSourceCmd> {
   static constexpr char kXmlName[] = "UnloadSourceCmd";
 
   explicit UnloadSourceCmd(std::shared_ptr<Source const> source);
-  ~UnloadSourceCmd() override;
 
   std::shared_ptr<Source const> const& source() const { return source_; }
-
-  // A blank command: no source, no name. Running it is refused as for an empty source.
-  [[nodiscard]] UnloadSourceCmd* clone() const override;
 
   void xmlBody(XMLOptions& options, int indentation) const override;
 
@@ -49,6 +45,10 @@ class ORVANTA_EXPORT UnloadSourceCmd : public CommandBase<UnloadSourceCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
+  friend Copier;
+  // A blank command: no source, no name. Running it is refused as for an empty source.
+  UnloadSourceCmd(UnloadSourceCmd const& other);
+
   UnloadSourceCmd() = default;
 
   std::shared_ptr<Source const> source_;

@@ -6,25 +6,30 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/SimpleCommand.h"
+#include "orvanta/history/detail/CommandCopy.h"
 
 namespace Orvanta {
 
-// What a concrete command has by its class alone, written once: `create` and the element name.
-// `Derived` is the command's class, which names its element in `kXmlName`; `Base` is the kind
-// of command it is: `SimpleCommand` (one edit and its reversal, the default), `MultiCommand` (a
-// composite), `UpdateCommand`, a family base such as `AtomicEditCmd`, or `Command` for one that
-// runs itself. The constructors of `Base` are inherited. The description, the attributes and
-// the body are `Command`'s (empty) unless the command or its base says otherwise.
+// What a concrete command has by its class alone, written once: `create`, the element name,
+// `clone` and the destructor. `Derived` is the command's class, which names its element in
+// `kXmlName`; `Base` is the kind of command it is: `SimpleCommand` (one edit and its reversal,
+// the default), `MultiCommand` (a composite), `UpdateCommand`, a family base such as
+// `AtomicEditCmd`, or `Command` for one that runs itself. The constructors of `Base` are
+// inherited. The description, the attributes and the body are `Command`'s (empty) unless the
+// command or its base says otherwise.
 //
-// A simple command is then its constructor, its clone, its attributes, its two hooks and its
-// fields; for instance
+// `clone` is `Derived`'s copy constructor: the implicit one copies the name and every field; a
+// command whose copy carries less (a blank command, one that has not run) says so in its own
+// copy constructor, or its family base does for the whole family.
+//
+// A simple command is then its constructor, its attributes, its two hooks and its fields; for
+// instance
 //
 //   class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
 //    public:
 //     static constexpr char kXmlName[] = "AddLinkCmd";
 //
 //     AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd);
-//     [[nodiscard]] AddLinkCmd* clone() const override;
 //     void xmlAttributes(XMLOptions& options) const override;
 //
 //    protected:
@@ -37,13 +42,11 @@ namespace Orvanta {
 //   };
 //
 // and a primitive it needs that the handler lacks is a row of CommandHandlerPrimitives.def and
-// its definition in the project's file for that area. `clone` stays with each class: a result
-// narrowed to `Derived` cannot be declared here, before `Derived` is complete, and each kind
-// states what its copy carries.
+// its definition in the project's file for that area.
 template <typename Derived, typename Base = SimpleCommand>
-class ORVANTA_EXPORT CommandBase : public Base {
+class ORVANTA_EXPORT CommandBase : public detail::CommandCopy<Derived, Base> {
  public:
-  using Base::Base;
+  using detail::CommandCopy<Derived, Base>::CommandCopy;
 
   // A new command made by a constructor of `Derived` from `arguments`, in one allocation with
   // the shared pointer that owns it (and arms the self-reference that `combine` hands out).
@@ -57,6 +60,18 @@ class ORVANTA_EXPORT CommandBase : public Base {
   void xmlName(XMLOptions& options) const override {
     this->writeXmlName(options, Derived::kXmlName);
   }
+
+  // A new copy made by the copy constructor of the command's own class (a class derived from
+  // `Derived` may copy otherwise), owned by the caller. A template, so that it narrows the
+  // virtual `clone` to `Derived` without overriding it.
+  template <int = 0>
+  [[nodiscard]] Derived* clone() const {
+    return static_cast<Derived*>(static_cast<Command const&>(*this).clone());
+  }
+
+ protected:
+  // Befriended by a command whose copy constructor is private.
+  using Copier = detail::CommandCopy<Derived, Base>;
 };
 
 }  // namespace Orvanta

@@ -15,8 +15,6 @@ CommandPair::CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command
 
 CommandPair::CommandPair(CommandPair const& other) = default;
 
-CommandPair::~CommandPair() = default;
-
 bool CommandPair::execute(CommandHandler* handler) {
   requireBoth();
   first_->execute(handler);
@@ -66,10 +64,6 @@ std::string CommandPair::name() const {
     return firstName;
   }
   return second_ != nullptr ? second_->name() : std::string();
-}
-
-CommandPair* CommandPair::clone() const {
-  return new CommandPair(*this);
 }
 
 void CommandPair::xmlBody(XMLOptions& options, int indentation) const {

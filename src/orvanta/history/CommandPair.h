@@ -25,7 +25,6 @@ class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
   static constexpr char kXmlName[] = "CommandPair";
 
   CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command> second);
-  ~CommandPair() override;
 
   std::shared_ptr<Command> const& first() const { return first_; }
   std::shared_ptr<Command> const& second() const { return second_; }
@@ -46,14 +45,13 @@ class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
   // The pair's own name when set, else the first command's, else the second's.
   std::string name() const override;
 
-  // Copies the name and shares the same two commands.
-  [[nodiscard]] CommandPair* clone() const override;
-
   // No attributes, and a body of "<Command1>" holding the first command's element one level
   // deeper, then "<Command2>" holding the second's: never the short form.
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:
+  friend Copier;
+  // Copies the name and shares the same two commands.
   CommandPair(CommandPair const& other);
 
   using Step = bool (Command::*)(CommandHandler*);

@@ -2,11 +2,9 @@
 
 namespace Orvanta {
 
-NullCmd::NullCmd() = default;
+NullCmd::NullCmd(NullCmd const& /*other*/) : NullCmd() {}
 
-NullCmd* NullCmd::clone() const {
-  return new NullCmd();
-}
+NullCmd::NullCmd() = default;
 
 void NullCmd::perform(CommandHandler& /*handler*/) {}
 

@@ -13,13 +13,15 @@ class ORVANTA_EXPORT NullCmd : public CommandBase<NullCmd> {
 
   NullCmd();
 
-  // A new `NullCmd`; the name is not copied.
-  [[nodiscard]] NullCmd* clone() const override;
-
  protected:
   // Nothing.
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
+
+ private:
+  friend Copier;
+  // A new `NullCmd`; the name is not copied.
+  NullCmd(NullCmd const& other);
 };
 
 }  // namespace Orvanta

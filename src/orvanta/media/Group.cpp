@@ -13,6 +13,7 @@
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/GroupMediaState.h"
+#include "orvanta/media/LinkForwardingImpl.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
@@ -70,7 +71,6 @@ auto groupEffectAt(Owner& owner, long long position) {
 Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex)
     : EdgeModifiableForwarding(this, this),
       mixer_(GroupMixer::create(projectMutex)),
-      links_(std::make_unique<LinkCollection>()),
       mediaRange_(0.0, static_cast<double>(trackRange.duration)),
       transformer_(projectMutex, this),
       trimStartAmount_(0),
@@ -89,12 +89,15 @@ Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> c
 
 Group::Group(Group const& other)
     : Media(other),
+      AudioMedia(other),
+      VisualMedia(other),
       AbstractUnifiedMedia(other),
       MediaMarkers(other),
       EdgeModifiableForwarding(this, this),
+      TransformerForwarding(other),
+      LinkForwarding(other),
       ObservableForwarding(other),
       mixer_(other.mixer_->sharedCopy()),
-      links_(std::make_unique<LinkCollection>()),
       mediaRange_(other.mediaRange_),
       transformer_(other.transformer_),
       trimStartAmount_(other.trimStartAmount_),
@@ -214,42 +217,6 @@ std::weak_ptr<Track> Group::parentTrack() {
 }
 
 // ---- Links
-
-void Group::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  links_->joinLinkGroup(shared_from_this(), other);
-}
-
-void Group::addLink(std::shared_ptr<Media const> const& other) {
-  links_->addLink(this, other);
-}
-
-void Group::removeLink(std::shared_ptr<Media const> const& other) {
-  links_->removeLink(this, other);
-}
-
-void Group::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
-  links_->restoreLink(this, other, index);
-}
-
-bool Group::isLinked(std::shared_ptr<Media const> const& other) const {
-  return links_->isLinked(other);
-}
-
-Media::LinkIterator Group::linkBegin() {
-  return links_->begin();
-}
-
-Media::ConstLinkIterator Group::linkBegin() const {
-  return std::as_const(*links_).begin(projectMutex());
-}
-
-Media::LinkIterator Group::linkEnd() {
-  return links_->end();
-}
-
-Media::ConstLinkIterator Group::linkEnd() const {
-  return std::as_const(*links_).end(projectMutex());
-}
 
 bool Group::canLink(std::shared_ptr<Media const> const& other) const {
   return MediaUtil::canLink(shared_from_this(), other);
@@ -653,38 +620,8 @@ std::shared_ptr<Attribute<double>> Group::gain() {
 
 // ---- Transformer
 
-std::shared_ptr<VectorParam const> Group::translation() const {
-  return transformer_.translation();
-}
-
-std::shared_ptr<VectorParam const> Group::rotation() const {
-  return transformer_.rotation();
-}
-
-std::shared_ptr<VectorParam const> Group::shear() const {
-  return transformer_.shear();
-}
-
-std::shared_ptr<VectorParam const> Group::scale() const {
-  return transformer_.scale();
-}
-
-std::shared_ptr<VectorParam const> Group::anchor() const {
-  return transformer_.anchor();
-}
-
-TransformMatrix Group::calcTransformAtTime(Parametric const* parametric, SafeRational time) const {
-  return transformer_.calcTransformAtTime(parametric, time);
-}
-
-TransformMatrix Group::calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                                    std::span<double const, 3> scale) const {
-  return transformer_.calcTransformAtTimeWithScale(parametric, time, scale);
-}
-
-TransformMatrix Group::calcTransformAtTimeWithTranslation(
-    Parametric const* parametric, OrvTime time, std::span<double const, 3> translation) const {
-  return transformer_.calcTransformAtTimeWithTranslation(parametric, time, translation);
+Transformer const& Group::forwardedTransformer() const {
+  return transformer_;
 }
 
 void Group::genXMLForTransformer(XMLOptions& /*options*/, int /*indentation*/) const {}
@@ -827,8 +764,8 @@ void Group::xmlBody(XMLOptions& options, int indentation) const {
   parametersXML(options, indentation);
   transformer_.genXMLForTransformer(options, indentation);
   mixer_->writeXML(options, indentation);
-  if (links_->size() != 0) {
-    links_->toXML(options, indentation);
+  if (links().size() != 0) {
+    links().toXML(options, indentation);
   }
   metaDataXML(options, indentation);
   extraDataXML(options, indentation);
@@ -848,5 +785,7 @@ void Group::xmlOfParameters(XMLOptions& options, int indentation) const {
 void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
+
+template class LinkForwarding<Group, LinkRules::kQuiet>;
 
 }  // namespace Orvanta

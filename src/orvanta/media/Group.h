@@ -15,7 +15,7 @@
 #include "orvanta/media/AbstractUnifiedMedia.h"
 #include "orvanta/media/GroupChildrensTimeConverter.h"
 #include "orvanta/media/GroupMixer.h"
-#include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
@@ -23,6 +23,7 @@
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
 
@@ -35,6 +36,7 @@ class ORVANTA_EXPORT Group;
 // not take the export mark.
 extern template class ORVANTA_EXPORT
     EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
+extern template class ORVANTA_EXPORT LinkForwarding<Group, LinkRules::kQuiet>;
 
 // A clip that holds a timeline of its own: a generic mixer whose tracks carry the grouped media.
 // On its parent track it stands as one media that is both visual and audio, with
@@ -93,6 +95,8 @@ class ORVANTA_EXPORT Group
     : public AbstractUnifiedMedia,
       public MediaMarkers<MediaMarkerReads::kNone>,
       public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>,
+      public TransformerForwarding,
+      public LinkForwarding<Group, LinkRules::kQuiet>,
       public ObservableForwarding {
  public:
   // A group on `trackRange`, its mixer empty and its parent group, bound to `projectMutex`.
@@ -144,19 +148,10 @@ class ORVANTA_EXPORT Group
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
 
-  // ---- Links (see `LinkCollection`); no change is reported. `joinLinkGroup` and `canLink` need
-  //      the group owned by a shared pointer.
+  // ---- Links: the group's own collection (`LinkForwarding`); no change is reported, and only
+  //      the const iterators lock (keeping the project read-locked while they live).
+  //      `joinLinkGroup` and `canLink` need the group owned by a shared pointer.
 
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-  void addLink(std::shared_ptr<Media const> const& other) override;
-  void removeLink(std::shared_ptr<Media const> const& other) override;
-  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
-  bool isLinked(std::shared_ptr<Media const> const& other) const override;
-  LinkIterator linkBegin() override;
-  // Keeps the project read-locked while it lives.
-  ConstLinkIterator linkBegin() const override;
-  LinkIterator linkEnd() override;
-  ConstLinkIterator linkEnd() const override;
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
   // ---- Timing previews, read-locked; the move and trims throw as `MediaUtil`'s previews.
@@ -287,20 +282,8 @@ class ORVANTA_EXPORT Group
   std::shared_ptr<Attribute<double> const> gain() const override;
   std::shared_ptr<Attribute<double>> gain() override;
 
-  // ---- Transformer, the group's own transform groups
+  // ---- Transformer: the group's own transform groups (`TransformerForwarding`)
 
-  std::shared_ptr<VectorParam const> translation() const override;
-  std::shared_ptr<VectorParam const> rotation() const override;
-  std::shared_ptr<VectorParam const> shear() const override;
-  std::shared_ptr<VectorParam const> scale() const override;
-  std::shared_ptr<VectorParam const> anchor() const override;
-  TransformMatrix calcTransformAtTime(Parametric const* parametric,
-                                      SafeRational time) const override;
-  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                               std::span<double const, 3> scale) const override;
-  TransformMatrix calcTransformAtTimeWithTranslation(
-      Parametric const* parametric, OrvTime time,
-      std::span<double const, 3> translation) const override;
   // Nothing: the group's body writes its transformer itself.
   void genXMLForTransformer(XMLOptions& options, int indentation) const override;
 
@@ -400,6 +383,10 @@ class ORVANTA_EXPORT Group
   // Changes nothing; returns 1.
   SafeRational rationalStretch(SafeRational scalar) override;
 
+ protected:
+  // The group's own transformer.
+  Transformer const& forwardedTransformer() const override;
+
  private:
   Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex);
   Group(Group const& other);
@@ -414,7 +401,6 @@ class ORVANTA_EXPORT Group
 
   // Declared first, so that it is released last. Known only as what a group asks of it.
   std::shared_ptr<GroupMixer> mixer_;
-  std::unique_ptr<LinkCollection> links_;
   std::weak_ptr<Track> parentTrack_;
   Range<double> mediaRange_;
   TransformerImpl transformer_;

@@ -12,7 +12,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -29,6 +29,7 @@ class ORVANTA_EXPORT MediaImpl;
 extern template class ORVANTA_EXPORT
     EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 extern template class ORVANTA_EXPORT EffectableForwarding<MediaImpl, EffectableReads::kAll>;
+extern template class ORVANTA_EXPORT LinkForwarding<MediaImpl, LinkRules::kLinksReported>;
 
 // The one implementation of a media's timing that every media kind shares:
 //   - the track range: start on the track and duration, in whole time units;
@@ -56,6 +57,7 @@ class ORVANTA_EXPORT MediaImpl
     : public virtual Media,
       public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
       public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
+      public LinkForwarding<MediaImpl, LinkRules::kLinksReported>,
       public ObservableForwarding {
  public:
   ~MediaImpl() override;
@@ -158,21 +160,11 @@ class ORVANTA_EXPORT MediaImpl
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
                                    SafeRational time) const override;
 
-  // ---- Links (see `LinkCollection`); the media must be owned by a shared pointer for
-  //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` report once when they
-  //      succeed, `joinLinkGroup` never.
+  // ---- Links, forwarded to the media's own collection (`LinkForwarding`); the media must be
+  //      owned by a shared pointer for `joinLinkGroup` and `canLink`. `addLink`, `removeLink`
+  //      and `restoreLink` report once when they succeed, `joinLinkGroup` never; `isLinked` is
+  //      not locked, the const iterators keep the project read-locked while they live.
 
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-  void addLink(std::shared_ptr<Media const> const& other) override;
-  void removeLink(std::shared_ptr<Media const> const& other) override;
-  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
-  // Not locked.
-  bool isLinked(std::shared_ptr<Media const> const& other) const override;
-  LinkIterator linkBegin() override;
-  // Keeps the project read-locked while it lives.
-  ConstLinkIterator linkBegin() const override;
-  LinkIterator linkEnd() override;
-  ConstLinkIterator linkEnd() const override;
   // Not locked.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
@@ -284,7 +276,6 @@ class ORVANTA_EXPORT MediaImpl
   std::weak_ptr<Track> parentTrack_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
-  std::unique_ptr<LinkCollection> links_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;

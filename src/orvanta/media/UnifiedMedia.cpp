@@ -19,6 +19,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/LinkForwardingImpl.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
@@ -51,43 +52,10 @@ bool isOneOf(Media const* half, std::array<Media*, 2> const& halves) {
   return half == halves[0] || half == halves[1];
 }
 
-// The place of `effect` in the unified order, empty when it has none.
-std::optional<int> placeOf(Effect const& effect) {
-  std::shared_ptr<Attribute<std::string>> const place =
-      effect.metaDataAttribute(UnifiedMedia::effectIndexKeyName());
-  if (place == nullptr) {
-    return std::nullopt;
-  }
-  return boost::lexical_cast<int>(place->value());
-}
-
-// Gives `effect` the place `place`; answers the attribute's previous value, or empty when the
-// effect had no place.
-std::optional<std::string> writePlace(Effect& effect, int place) {
-  std::string const key = UnifiedMedia::effectIndexKeyName();
-  std::string const text = std::to_string(place);
-  if (std::shared_ptr<Attribute<std::string>> const existing = effect.metaDataAttribute(key)) {
-    return existing->setValue(text);
-  }
-  effect.addMetaData(key, text.c_str());
-  return std::nullopt;
-}
-
-// Puts back the place `writePlace` replaced.
-void unwritePlace(Effect& effect, std::optional<std::string> const& previous) {
-  std::string const key = UnifiedMedia::effectIndexKeyName();
-  if (previous) {
-    effect.metaDataAttribute(key)->setValue(*previous);
-  } else {
-    effect.removeMetaData(key);
-  }
-}
-
 }  // namespace
 
 UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<VisualMedia> visual,
-                           std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves)
-    : links_(std::make_unique<LinkCollection>()) {
+                           std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves) {
   // The most-derived kind constructs the virtual base `Media`, without the project.
   bindProject(std::move(projectMutex));
   if (audio == nullptr) {
@@ -119,10 +87,15 @@ UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<Vi
 UnifiedMedia::UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia> audio,
                            std::shared_ptr<VisualMedia> visual)
     : Media(other),
+      AudioMedia(other),
+      VisualMedia(other),
       AbstractUnifiedMedia(other),
+      VisualMediaForwarding(other),
+      AudioMediaForwarding(other),
+      EffectsAcrossHalves(other),
+      LinkForwarding(other),
       audio_(std::move(audio)),
       visual_(std::move(visual)),
-      links_(std::make_unique<LinkCollection>()),
       metaData_(cloneMetaData(other.currentMetaData())) {
   Media* const fresh[] = {audio_.get(), visual_.get()};
   bindHalves(fresh);
@@ -148,10 +121,6 @@ bool UnifiedMedia::holdsMedia() const {
 
 bool UnifiedMedia::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
   return visit(*audio_) || visit(*visual_);
-}
-
-std::string UnifiedMedia::effectIndexKeyName() {
-  return "effectIndex";
 }
 
 void UnifiedMedia::bindHalves(std::span<Media* const> fresh) {
@@ -408,49 +377,6 @@ std::weak_ptr<Track> UnifiedMedia::parentTrack() {
 
 // ---- Links
 
-void UnifiedMedia::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  links_->joinLinkGroup(shared_from_this(), other);
-  reportChange();
-}
-
-void UnifiedMedia::addLink(std::shared_ptr<Media const> const& other) {
-  links_->addLink(this, other);
-  reportChange();
-}
-
-void UnifiedMedia::removeLink(std::shared_ptr<Media const> const& other) {
-  links_->removeLink(this, other);
-  reportChange();
-}
-
-void UnifiedMedia::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
-  links_->restoreLink(this, other, index);
-  reportChange();
-}
-
-bool UnifiedMedia::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(projectMutex());
-  return links_->isLinked(other);
-}
-
-Media::LinkIterator UnifiedMedia::linkBegin() {
-  return links_->begin();
-}
-
-Media::ConstLinkIterator UnifiedMedia::linkBegin() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*links_).begin(projectMutex());
-}
-
-Media::LinkIterator UnifiedMedia::linkEnd() {
-  return links_->end();
-}
-
-Media::ConstLinkIterator UnifiedMedia::linkEnd() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*links_).end(projectMutex());
-}
-
 bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
   Media const* const self = this;
   if (other == nullptr || other.get() == self || isLinked(other) ||
@@ -602,251 +528,6 @@ SafeRational UnifiedMedia::rationalStretch(SafeRational scalar) {
 
 double UnifiedMedia::stretch(double scalar) {
   return RationalUtil::toDouble(rationalStretch(RationalUtil::fromDoubleApprox(scalar)));
-}
-
-// ---- Effects
-
-std::vector<UnifiedMedia::PlacedEffect> UnifiedMedia::unifiedEffects() const {
-  int const audioCount = audio_->numEffects();
-  int const visualCount = visual_->numEffects();
-  std::vector<PlacedEffect> effects;
-  effects.reserve(static_cast<std::size_t>(audioCount) + static_cast<std::size_t>(visualCount));
-  for (int i = 0; i < audioCount; ++i) {
-    std::shared_ptr<Effect> effect = audio_->effectAtIndex(i);
-    std::optional<int> const place = placeOf(*effect);
-    effects.push_back({std::move(effect), place});
-  }
-  for (int i = 0; i < visualCount; ++i) {
-    std::shared_ptr<Effect> effect = visual_->effectAtIndex(i);
-    std::optional<int> const place = placeOf(*effect);
-    effects.push_back({std::move(effect), place});
-  }
-  std::stable_sort(effects.begin(), effects.end(),
-                   [](PlacedEffect const& a, PlacedEffect const& b) {
-                     return a.place && (!b.place || *a.place < *b.place);
-                   });
-  return effects;
-}
-
-UnifiedMedia::PlacedEffect const& UnifiedMedia::placedAt(std::vector<PlacedEffect> const& effects,
-                                                         int position) {
-  if (position < 0 || static_cast<std::size_t>(position) >= effects.size()) {
-    throw IndexException(position);
-  }
-  return effects[static_cast<std::size_t>(position)];
-}
-
-int UnifiedMedia::nextPlace(std::vector<PlacedEffect> const& effects) {
-  int next = 0;
-  for (PlacedEffect const& placed : effects) {
-    if (placed.place) {
-      next = std::max(next, *placed.place + 1);
-    }
-  }
-  return next;
-}
-
-std::shared_ptr<Media> UnifiedMedia::owningHalf(Effect const& effect) const {
-  if (EffectLibrary::instance()->isAudioEffectName(effect.name())) {
-    return audio_;
-  }
-  return visual_;
-}
-
-void UnifiedMedia::placeAndAdd(std::shared_ptr<Effect> const& effect, int place,
-                               std::shared_ptr<Media> const& self) {
-  std::shared_ptr<Media> const half = owningHalf(*effect);
-  std::optional<std::string> const previous = writePlace(*effect, place);
-  try {
-    half->addEffect(effect);
-  } catch (...) {
-    unwritePlace(*effect, previous);
-    throw;
-  }
-  effect->setParentEffectable(std::weak_ptr<Effectable>(self));
-}
-
-int UnifiedMedia::addEffect(std::shared_ptr<Effect> effect) {
-  std::shared_ptr<Media> const self = shared_from_this();
-  if (effect == nullptr) {
-    throw EffectValueException("trying to add a null effect", effect);
-  }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  placeAndAdd(effect, nextPlace(effects), self);
-  // Its place is the highest: it follows every placed effect and precedes the others.
-  return static_cast<int>(std::count_if(effects.begin(), effects.end(),
-                                        [](PlacedEffect const& placed) { return placed.place; }));
-}
-
-void UnifiedMedia::insertEffect(std::shared_ptr<Effect> effect, int position) {
-  std::shared_ptr<Media> const self = shared_from_this();
-  if (effect == nullptr) {
-    throw EffectValueException("trying to insert a null effect", effect);
-  }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  if (static_cast<std::size_t>(position) == effects.size()) {
-    placeAndAdd(effect, nextPlace(effects), self);
-    return;
-  }
-  PlacedEffect const& displaced = placedAt(effects, position);
-  // An effect without a place sorts after all placed ones, so the new one takes the next place.
-  int const place = displaced.place ? *displaced.place : nextPlace(effects);
-  auto const from = effects.begin() + position;
-  auto raised = from;
-  try {
-    for (; raised != effects.end(); ++raised) {
-      if (raised->place) {
-        writePlace(*raised->effect, *raised->place + 1);
-      }
-    }
-    placeAndAdd(effect, place, self);
-  } catch (...) {
-    for (auto lowered = from; lowered != raised; ++lowered) {
-      if (lowered->place) {
-        writePlace(*lowered->effect, *lowered->place);
-      }
-    }
-    throw;
-  }
-}
-
-void UnifiedMedia::swapEffectOrder(int first, int second) {
-  std::vector<PlacedEffect> effects = unifiedEffects();
-  PlacedEffect const& a = placedAt(effects, first);
-  PlacedEffect const& b = placedAt(effects, second);
-  if (!a.place || !b.place) {
-    // Effects without a place take the next places in their order, so that each has one.
-    int next = nextPlace(effects);
-    for (PlacedEffect& placed : effects) {
-      if (!placed.place) {
-        writePlace(*placed.effect, next);
-        placed.place = next++;
-      }
-    }
-  }
-  int const aPlace = *a.place;
-  int const bPlace = *b.place;
-  writePlace(*a.effect, bPlace);
-  writePlace(*b.effect, aPlace);
-}
-
-std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(
-    std::shared_ptr<Effect const> effect) {
-  if (effect == nullptr) {
-    throw EffectValueException("trying to remove a null effect", effect);
-  }
-  std::shared_ptr<Media> const half = owningHalf(*effect);
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  std::shared_ptr<Effect> removed = half->removeEffect(effect).first;
-  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
-    return placed.effect == effect;
-  });
-  return {std::move(removed), static_cast<int>(found - effects.begin())};
-}
-
-std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(int position) {
-  return removeEffect(std::shared_ptr<Effect const>(placedAt(unifiedEffects(), position).effect));
-}
-
-int UnifiedMedia::effectSlot(std::shared_ptr<Effect const> const& effect) const {
-  ProjectReadLock lock(projectMutex());
-  if (effect == nullptr) {
-    return -1;
-  }
-  Media const& half = *owningHalf(*effect);
-  for (int slot = 0, count = half.numEffects(); slot < count; ++slot) {
-    if (half.effectAtIndex(slot) == effect) {
-      return slot;
-    }
-  }
-  return -1;
-}
-
-void UnifiedMedia::restoreEffect(std::shared_ptr<Effect> effect, int slot) {
-  std::shared_ptr<Media> const self = shared_from_this();
-  if (effect == nullptr) {
-    throw EffectValueException("trying to insert a null effect", effect);
-  }
-  owningHalf(*effect)->insertEffect(effect, slot);
-  effect->setParentEffectable(std::weak_ptr<Effectable>(self));
-}
-
-std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::withdrawEffect(
-    std::shared_ptr<Effect const> effect) {
-  if (effect == nullptr) {
-    throw EffectValueException("trying to remove a null effect", effect);
-  }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
-    return placed.effect == effect;
-  });
-  // The places the insertion raised are those above the effect's own: each goes down by one.
-  // Their texts are made before anything changes.
-  std::vector<std::pair<std::shared_ptr<Attribute<std::string>>, std::string>> lowered;
-  if (found != effects.end() && found->place) {
-    for (PlacedEffect const& placed : effects) {
-      if (placed.place && *placed.place > *found->place) {
-        lowered.emplace_back(placed.effect->metaDataAttribute(effectIndexKeyName()),
-                             std::to_string(*placed.place - 1));
-      }
-    }
-  }
-  std::shared_ptr<Effect> removed = owningHalf(*effect)->removeEffect(effect).first;
-  for (auto const& [place, text] : lowered) {
-    place->setValue(text);
-  }
-  return {std::move(removed), static_cast<int>(found - effects.begin())};
-}
-
-std::shared_ptr<Effect const> UnifiedMedia::effectAtIndex(int position) const {
-  ProjectReadLock lock(projectMutex());
-  return placedAt(unifiedEffects(), position).effect;
-}
-
-std::shared_ptr<Effect> UnifiedMedia::effectAtIndex(int position) {
-  return placedAt(unifiedEffects(), position).effect;
-}
-
-int UnifiedMedia::numEffects() const {
-  ProjectReadLock lock(projectMutex());
-  return audio_->numEffects() + visual_->numEffects();
-}
-
-std::vector<std::shared_ptr<Effect const>> UnifiedMedia::allEffects() const {
-  ProjectReadLock lock(projectMutex());
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  std::vector<std::shared_ptr<Effect const>> all;
-  all.reserve(effects.size());
-  for (PlacedEffect const& placed : effects) {
-    all.push_back(placed.effect);
-  }
-  return all;
-}
-
-Media::ConstEffectIterator UnifiedMedia::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
-}
-
-Media::EffectIterator UnifiedMedia::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
-}
-
-Media::EffectIterator UnifiedMedia::effectEnd() {
-  return EffectIterator(*this, numEffects(), [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
-}
-
-Media::ConstEffectIterator UnifiedMedia::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
 }
 
 // ---- Edge modifications
@@ -1075,103 +756,14 @@ void UnifiedMedia::HalfWatcher::observerUpdate() {
   owner_.notify();
 }
 
-// ---- The picture
+// ---- The picture and the sound
 
-std::shared_ptr<VectorParam const> UnifiedMedia::translation() const {
-  return visual_->translation();
+VisualMedia& UnifiedMedia::forwardedVisualMedia() const {
+  return *visual_;
 }
 
-std::shared_ptr<VectorParam const> UnifiedMedia::rotation() const {
-  return visual_->rotation();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::shear() const {
-  return visual_->shear();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::scale() const {
-  return visual_->scale();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::anchor() const {
-  return visual_->anchor();
-}
-
-TransformMatrix UnifiedMedia::calcTransformAtTime(Parametric const* parametric,
-                                                  SafeRational time) const {
-  return visual_->calcTransformAtTime(parametric, std::move(time));
-}
-
-TransformMatrix UnifiedMedia::calcTransformAtTimeWithScale(Parametric const* parametric,
-                                                           OrvTime time,
-                                                           std::span<double const, 3> scale) const {
-  return visual_->calcTransformAtTimeWithScale(parametric, time, scale);
-}
-
-TransformMatrix UnifiedMedia::calcTransformAtTimeWithTranslation(
-    Parametric const* parametric, OrvTime time, std::span<double const, 3> translation) const {
-  return visual_->calcTransformAtTimeWithTranslation(parametric, time, translation);
-}
-
-void UnifiedMedia::genXMLForTransformer(XMLOptions& options, int indentation) const {
-  visual_->genXMLForTransformer(options, indentation);
-}
-
-TransformMatrix UnifiedMedia::transformAtTime(SafeRational time) const {
-  return visual_->transformAtTime(time);
-}
-
-Rect<double> UnifiedMedia::sourceCropRectAtTime(OrvTime time) const {
-  return visual_->sourceCropRectAtTime(time);
-}
-
-Rect<double> UnifiedMedia::sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const {
-  return visual_->sourceCropRectAtTime(time, matrix);
-}
-
-Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational time) const {
-  return visual_->geometryCropRectAtTime(time);
-}
-
-Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational time,
-                                                  TransformMatrix const& matrix) const {
-  return visual_->geometryCropRectAtTime(time, matrix);
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::sourceCropParam() const {
-  return std::as_const(*visual_).sourceCropParam();
-}
-
-std::shared_ptr<VectorParam> UnifiedMedia::sourceCropParam() {
-  return visual_->sourceCropParam();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::geometryCropParam() const {
-  return std::as_const(*visual_).geometryCropParam();
-}
-
-std::shared_ptr<VectorParam> UnifiedMedia::geometryCropParam() {
-  return visual_->geometryCropParam();
-}
-
-std::shared_ptr<InterpolatingParam<double> const> UnifiedMedia::opacity() const {
-  return std::as_const(*visual_).opacity();
-}
-
-std::shared_ptr<InterpolatingParam<double>> UnifiedMedia::opacity() {
-  return visual_->opacity();
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> UnifiedMedia::screenMetaData() {
-  return visual_->screenMetaData();
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> UnifiedMedia::screenMetaData() const {
-  return std::as_const(*visual_).screenMetaData();
-}
-
-Range<double> UnifiedMedia::visualMediaRange() const {
-  return visual_->visualMediaRange();
+AudioMedia& UnifiedMedia::forwardedAudioMedia() const {
+  return *audio_;
 }
 
 float UnifiedMedia::width(SafeRational /*time*/) const {
@@ -1184,81 +776,6 @@ float UnifiedMedia::height(SafeRational /*time*/) const {
 
 Parametric const& UnifiedMedia::parametric() const {
   return *this;
-}
-
-std::shared_ptr<Parameter<std::string> const> UnifiedMedia::toc() const {
-  return std::as_const(*visual_).toc();
-}
-
-std::shared_ptr<Parameter<std::string>> UnifiedMedia::toc() {
-  return visual_->toc();
-}
-
-std::shared_ptr<Parameter<std::string> const> UnifiedMedia::quiz() const {
-  return std::as_const(*visual_).quiz();
-}
-
-std::shared_ptr<Parameter<std::string>> UnifiedMedia::quiz() {
-  return visual_->quiz();
-}
-
-std::shared_ptr<Attribute<std::string> const> UnifiedMedia::identAttribute() const {
-  return std::as_const(*visual_).identAttribute();
-}
-
-std::shared_ptr<Attribute<std::string>> UnifiedMedia::identAttribute() {
-  return visual_->identAttribute();
-}
-
-// ---- The sound
-
-std::shared_ptr<LeftParameter<CaptionData> const> UnifiedMedia::captions() const {
-  return std::as_const(*audio_).captions();
-}
-
-std::shared_ptr<LeftParameter<CaptionData>> UnifiedMedia::captions() {
-  return audio_->captions();
-}
-
-bool UnifiedMedia::hasCaptions() const {
-  return audio_->hasCaptions();
-}
-
-std::shared_ptr<Attribute<unsigned int> const> UnifiedMedia::attributeSampleRate() const {
-  return audio_->attributeSampleRate();
-}
-
-std::shared_ptr<Attribute<unsigned int> const> UnifiedMedia::attributeBitDepth() const {
-  return audio_->attributeBitDepth();
-}
-
-unsigned int UnifiedMedia::numChannels() const {
-  return audio_->numChannels();
-}
-
-std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> UnifiedMedia::splitChannels() {
-  return audio_->splitChannels();
-}
-
-std::shared_ptr<InterpolatingParam<double> const> UnifiedMedia::volume() const {
-  return std::as_const(*audio_).volume();
-}
-
-std::shared_ptr<InterpolatingParam<double>> UnifiedMedia::volume() {
-  return audio_->volume();
-}
-
-std::shared_ptr<Attribute<double> const> UnifiedMedia::gain() const {
-  return std::as_const(*audio_).gain();
-}
-
-std::shared_ptr<Attribute<double>> UnifiedMedia::gain() {
-  return audio_->gain();
-}
-
-void UnifiedMedia::setCaptionsParameterGenerator(
-    std::shared_ptr<CaptionsParameterGenerator> generator) const {
-  audio_->setCaptionsParameterGenerator(std::move(generator));
 }
 
 // ---- SubProject
@@ -1289,8 +806,8 @@ void UnifiedMedia::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  if (links_->size() != 0) {
-    links_->toXML(options, indentation);
+  if (links().size() != 0) {
+    links().toXML(options, indentation);
   }
   audio_->toXML(options, indentation, "");
   visual_->toXML(options, indentation, "");
@@ -1300,5 +817,7 @@ void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
 void UnifiedMedia::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 void UnifiedMedia::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
 
 }  // namespace Orvanta

@@ -14,14 +14,22 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
+#include "orvanta/media/AudioMediaForwarding.h"
+#include "orvanta/media/EffectsAcrossHalves.h"
+#include "orvanta/media/LinkForwarding.h"
+#include "orvanta/media/VisualMediaForwarding.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
 
-class LinkCollection;
 class Source;
+
+class ORVANTA_EXPORT UnifiedMedia;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
 
 // One clip made of two media of the same recording: an audio half (an audio file clip, say)
 // and a visual half (a video file clip cut from the same recording). The editor moves, trims,
@@ -56,9 +64,9 @@ class Source;
 // halves, tells its own observers of each (so an edit outside a notification delay tells them
 // once per half). Its own changes (its track, its links) it reports itself.
 //
-// Effects live in the halves' own lists (an audio effect in the audio half, any other in the
-// visual half); their order as effects of the unified media is the value of each effect's
-// metadata entry "effectIndex" (`effectIndexKeyName`), and every effect added through the
+// Effects (`EffectsAcrossHalves`) live in the halves' own lists (an audio effect in the audio half,
+// any other in the visual half); their order as effects of the unified media is the value of each
+// effect's metadata entry "effectIndex" (`effectIndexKeyName`), and every effect added through the
 // unified media has it as parent effectable. An effect without the entry (one that reached a
 // half by another way) sorts after every effect that has one.
 //
@@ -68,7 +76,13 @@ class Source;
 // Locking: the reads of its own state (parent track, time-converter parent, links, effect
 // positions) take the project's read lock; the halves lock their own reads; edits take none.
 // It must be owned by a shared pointer to be dispatched, linked or given effects.
-class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public ObservableForwarding {
+class ORVANTA_EXPORT UnifiedMedia
+    : public AbstractUnifiedMedia,
+      public VisualMediaForwarding,
+      public AudioMediaForwarding,
+      public EffectsAcrossHalves,
+      public LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>,
+      public ObservableForwarding {
  public:
   // What `accessInternals` hands its function: the two halves themselves, which it may replace.
   using HalvesAccess =
@@ -93,9 +107,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // Lets go of the halves, which may live on in other hands: those that still have the
   // unified media as their time-converter parent lose it.
   ~UnifiedMedia() override;
-
-  // "effectIndex": the metadata key of an effect's place in the unified order.
-  static std::string effectIndexKeyName();
 
   // True: its halves lie inside it.
   bool holdsMedia() const override;
@@ -161,19 +172,10 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   std::weak_ptr<Track const> parentTrack() const override;
   std::weak_ptr<Track> parentTrack() override;
 
-  // ---- Links: the unified media's own, with itself as the linking media. `addLink`,
-  //      `removeLink` and `joinLinkGroup` report once when they succeed.
+  // ---- Links: the unified media's own collection (`LinkForwarding`), with itself as the
+  //      linking media. Each change reports once when it succeeds; the reads are read-locked
+  //      (the const iterators keep the lock while they live).
 
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-  void addLink(std::shared_ptr<Media const> const& other) override;
-  void removeLink(std::shared_ptr<Media const> const& other) override;
-  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
-  bool isLinked(std::shared_ptr<Media const> const& other) const override;
-  LinkIterator linkBegin() override;
-  // Keeps the project read-locked while it lives.
-  ConstLinkIterator linkBegin() const override;
-  LinkIterator linkEnd() override;
-  ConstLinkIterator linkEnd() const override;
   // False for this media itself, for a media already linked and for one at another track
   // range (the halves are not asked then); otherwise whether the audio half, then the visual
   // half, may link it.
@@ -209,50 +211,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   bool validTrimEnd(OrvTime offset) const override;
   // Whether either half shows `source` (the audio half is asked first).
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // ---- Effects, in the unified order (see above). Positions outside the order throw
-  //      `IndexException` carrying them, before any change.
-
-  // Gives the effect the place after the last one, adds it to its half and makes the unified
-  // media its parent effectable; answers its position. Needs the unified media owned by a
-  // shared pointer (`std::bad_weak_ptr` otherwise); refuses a null effect with
-  // `ValueException<std::shared_ptr<Effect const>>` "trying to add a null effect". Either
-  // refusal comes before any change.
-  int addEffect(std::shared_ptr<Effect> effect) override;
-  // Gives the effect the place of the one at `position`, whose place and those after it move
-  // up by one, and adds it to its half (at the end of the half's own list).
-  // `position == numEffects()` adds it as `addEffect` does.
-  void insertEffect(std::shared_ptr<Effect> effect, int position) override;
-  // Exchanges the places of two effects; both stay where they are in their halves' lists.
-  void swapEffectOrder(int first, int second) override;
-  // Takes the effect out of its half; answers it with the position it had. The places of the
-  // others do not change. `ValueException<std::shared_ptr<Effect const>>` "trying to remove a
-  // null effect" for a null effect, and the half's refusal of one it does not hold.
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(
-      std::shared_ptr<Effect const> effect) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(int position) override;
-  // The effect's index in its half's own list; -1 when that half does not hold it. Read-locked.
-  int effectSlot(std::shared_ptr<Effect const> const& effect) const override;
-  // The undo of `removeEffect`: puts the effect back at `slot` of its half's own list, keeping
-  // its place, and makes the unified media its parent effectable again. Refuses as
-  // `insertEffect` does (a null effect: "trying to insert a null effect"; a slot outside the
-  // half's list: `IndexException`), before any change.
-  void restoreEffect(std::shared_ptr<Effect> effect, int slot) override;
-  // The undo of `addEffect` and `insertEffect`: takes the effect out of its half and moves every
-  // place above its own down by one, as they were before the insertion raised them; answers as
-  // `removeEffect` and refuses what it refuses, before any change.
-  std::pair<std::shared_ptr<Effect>, int> withdrawEffect(
-      std::shared_ptr<Effect const> effect) override;
-  // Read-locked.
-  std::shared_ptr<Effect const> effectAtIndex(int position) const override;
-  std::shared_ptr<Effect> effectAtIndex(int position) override;
-  int numEffects() const override;
-  std::vector<std::shared_ptr<Effect const>> allEffects() const override;
-  // The const iterators keep the project read-locked while they live.
-  ConstEffectIterator effectBegin() const override;
-  EffectIterator effectBegin() override;
-  EffectIterator effectEnd() override;
-  ConstEffectIterator effectEnd() const override;
 
   // ---- Edge modifications. A modification, or the removal of one, goes to the visual half
   //      when that half has its parameter, else to the audio half; lengths are set on both.
@@ -328,63 +286,14 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // disabled, the media handed to an open update collection, otherwise its observers told).
   void reportChange() const;
 
-  // ---- The picture: the visual half's
+  // ---- The picture is the visual half's (`VisualMediaForwarding`), the sound the audio half's
+  //      (`AudioMediaForwarding`), except:
 
-  std::shared_ptr<VectorParam const> translation() const override;
-  std::shared_ptr<VectorParam const> rotation() const override;
-  std::shared_ptr<VectorParam const> shear() const override;
-  std::shared_ptr<VectorParam const> scale() const override;
-  std::shared_ptr<VectorParam const> anchor() const override;
-  TransformMatrix calcTransformAtTime(Parametric const* parametric,
-                                      SafeRational time) const override;
-  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                               std::span<double const, 3> scale) const override;
-  TransformMatrix calcTransformAtTimeWithTranslation(
-      Parametric const* parametric, OrvTime time,
-      std::span<double const, 3> translation) const override;
-  void genXMLForTransformer(XMLOptions& options, int indentation) const override;
-  TransformMatrix transformAtTime(SafeRational time) const override;
-  Rect<double> sourceCropRectAtTime(OrvTime time) const override;
-  Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational time) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational time,
-                                      TransformMatrix const& matrix) const override;
-  std::shared_ptr<VectorParam const> sourceCropParam() const override;
-  std::shared_ptr<VectorParam> sourceCropParam() override;
-  std::shared_ptr<VectorParam const> geometryCropParam() const override;
-  std::shared_ptr<VectorParam> geometryCropParam() override;
-  std::shared_ptr<InterpolatingParam<double> const> opacity() const override;
-  std::shared_ptr<InterpolatingParam<double>> opacity() override;
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
-  Range<double> visualMediaRange() const override;
   // The visual half's width and height at time 0, whatever `time` is.
   float width(SafeRational time) const override;
   float height(SafeRational time) const override;
   // This media.
   Parametric const& parametric() const override;
-  std::shared_ptr<Parameter<std::string> const> toc() const override;
-  std::shared_ptr<Parameter<std::string>> toc() override;
-  std::shared_ptr<Parameter<std::string> const> quiz() const override;
-  std::shared_ptr<Parameter<std::string>> quiz() override;
-  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
-  std::shared_ptr<Attribute<std::string>> identAttribute() override;
-
-  // ---- The sound: the audio half's
-
-  std::shared_ptr<LeftParameter<CaptionData> const> captions() const override;
-  std::shared_ptr<LeftParameter<CaptionData>> captions() override;
-  bool hasCaptions() const override;
-  std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const override;
-  std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const override;
-  unsigned int numChannels() const override;
-  std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
-  std::shared_ptr<InterpolatingParam<double> const> volume() const override;
-  std::shared_ptr<InterpolatingParam<double>> volume() override;
-  std::shared_ptr<Attribute<double> const> gain() const override;
-  std::shared_ptr<Attribute<double>> gain() override;
-  void setCaptionsParameterGenerator(
-      std::shared_ptr<CaptionsParameterGenerator> generator) const override;
 
   // ---- SubProject: the unified media's own metadata and project; the visual half's extra
   //      data
@@ -425,6 +334,10 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   // state; `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state
   // of another kind, before any change.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
+
+  // The halves, which answer the picture and the sound.
+  VisualMedia& forwardedVisualMedia() const override;
+  AudioMedia& forwardedAudioMedia() const override;
 
  private:
   // Tells the unified media's observers of each change a half reports: attached to both
@@ -473,28 +386,9 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia, public Observab
   template <typename Edit>
   void editBothFromState(Media& first, Media& second, Edit const& edit);
 
-  // The unified order of the effects: the audio half's, then the visual half's, each with its
-  // place (empty without one), ordered by place, those without one last in this order.
-  struct PlacedEffect {
-    std::shared_ptr<Effect> effect;
-    std::optional<int> place;
-  };
-  std::vector<PlacedEffect> unifiedEffects() const;
-  // The effect at `position` of `effects`; `IndexException` outside it.
-  static PlacedEffect const& placedAt(std::vector<PlacedEffect> const& effects, int position);
-  // The place after the last placed effect of `effects`; 0 when none has one.
-  static int nextPlace(std::vector<PlacedEffect> const& effects);
-  // The half that holds `effect`: the audio half for an audio effect, else the visual half.
-  std::shared_ptr<Media> owningHalf(Effect const& effect) const;
-  // Gives `effect` its place and hands it to its half; the place is taken back when the half
-  // refuses. Then the unified media, `self`, becomes its parent effectable.
-  void placeAndAdd(std::shared_ptr<Effect> const& effect, int place,
-                   std::shared_ptr<Media> const& self);
-
   std::shared_ptr<AudioMedia> audio_;
   std::shared_ptr<VisualMedia> visual_;
   std::weak_ptr<Track> parentTrack_;
-  std::unique_ptr<LinkCollection> links_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable std::unique_ptr<MetaDataMap> metaData_;
   HalfWatcher halfWatcher_{*this};

@@ -15,6 +15,7 @@
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/LinkForwardingImpl.h"
 #include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/MediaOwnStateImpl.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
@@ -96,6 +97,7 @@ Group::Group(Group const& other)
       EdgeModifiableForwarding(this, this),
       TransformerForwarding(other),
       LinkForwarding(other),
+      MediaOwnState(other),
       ObservableForwarding(other),
       mixer_(other.mixer_->sharedCopy()),
       mediaRange_(other.mediaRange_),
@@ -106,7 +108,6 @@ Group::Group(Group const& other)
       opacity_(ownedGroupPart(*other.opacity_)),
       volume_(ownedGroupPart(*other.volume_)),
       gain_(ownedGroupPart(*other.gain_)),
-      metaData_(cloneMetaData(other.currentMetaData())),
       captions_(other.captions_, this),
       scalar_(other.scalar_),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
@@ -202,19 +203,6 @@ void Group::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 }
 
 // ---- Track
-
-void Group::setParentTrack(std::weak_ptr<Track> track) {
-  parentTrack_ = std::move(track);
-}
-
-std::weak_ptr<Track const> Group::parentTrack() const {
-  ProjectReadLock lock(projectMutex());
-  return parentTrack_;
-}
-
-std::weak_ptr<Track> Group::parentTrack() {
-  return parentTrack_;
-}
 
 // ---- Links
 
@@ -514,25 +502,6 @@ SafeRational Group::parentTimeToEffectTime(SafeRational t) const {
          SafeRational(detail::saturatedTime(mediaRange_.start));
 }
 
-EffectTimeConverter* Group::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex());
-  return timeConverterParent_;
-}
-
-void Group::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
-SafeRational Group::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational Group::clippingFromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
 RationalTime Group::toParameterTime(ParameterPointer const& /*parameter*/,
                                     SafeRational time) const {
   return RationalTime(time) + trimStartAmount_;
@@ -722,14 +691,6 @@ void Group::reportChange() const {
 
 // ---- SubProject storage
 
-void Group::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* Group::metaDataPtr() const {
-  return metaData_.get();
-}
-
 void Group::generateExtraDataProvidersList() {
   if (extraData_ == nullptr) {
     extraData_ = std::make_unique<ExtraDataProviderList>();
@@ -787,5 +748,6 @@ void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const 
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 
 template class LinkForwarding<Group, LinkRules::kQuiet>;
+template class MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>;
 
 }  // namespace Orvanta

@@ -17,6 +17,7 @@
 #include "orvanta/media/GroupMixer.h"
 #include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/MediaMarkers.h"
+#include "orvanta/media/MediaOwnState.h"
 #include "orvanta/media/detail/LazyCaptions.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
@@ -37,6 +38,7 @@ class ORVANTA_EXPORT Group;
 extern template class ORVANTA_EXPORT
     EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 extern template class ORVANTA_EXPORT LinkForwarding<Group, LinkRules::kQuiet>;
+extern template class ORVANTA_EXPORT MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>;
 
 // A clip that holds a timeline of its own: a generic mixer whose tracks carry the grouped media.
 // On its parent track it stands as one media that is both visual and audio, with
@@ -97,6 +99,7 @@ class ORVANTA_EXPORT Group
       public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>,
       public TransformerForwarding,
       public LinkForwarding<Group, LinkRules::kQuiet>,
+      public MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>,
       public ObservableForwarding {
  public:
   // A group on `trackRange`, its mixer empty and its parent group, bound to `projectMutex`.
@@ -142,11 +145,9 @@ class ORVANTA_EXPORT Group
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
-  // ---- Track
-
-  // Read-locked.
-  std::weak_ptr<Track const> parentTrack() const override;
-  std::weak_ptr<Track> parentTrack() override;
+  // ---- Its parent track (stored without a report), its time-converter parent (the track that
+  //      holds it sets it; every conversion from global time is read-locked) and its metadata
+  //      map are kept as every media keeps them (`MediaOwnState`).
 
   // ---- Links: the group's own collection (`LinkForwarding`); no change is reported, and only
   //      the const iterators lock (keeping the project read-locked while they live).
@@ -233,13 +234,6 @@ class ORVANTA_EXPORT Group
   // t − track start + the media start truncated to whole units: the time of the group's
   // effects. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
-  // Read-locked.
-  EffectTimeConverter* timeConverterParent() const override;
-  // Set by the track that holds the group. Not owned.
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
-  // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
   // Parametric time + trim-start amount, for every parameter alike; and back.
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;
@@ -329,8 +323,6 @@ class ORVANTA_EXPORT Group
 
   // ---- SubProject storage, made on first use
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
@@ -354,8 +346,6 @@ class ORVANTA_EXPORT Group
   // ---- Changes of place and timing (see `Media`: the track and the editors make them); each
   //      reports once, and a refused edit throws before anything changes
 
-  // Stores `track` without reporting.
-  void setParentTrack(std::weak_ptr<Track> track) override;
   // Puts back the trim-start amount, the media range, the track range and the scalar of a
   // `GroupMediaState`, so that undoing a stretch gives the group back as it was. Throws, before
   // any change, `OrvantaException` "Cannot restore state with non-GroupMediaState MediaState"
@@ -401,7 +391,6 @@ class ORVANTA_EXPORT Group
 
   // Declared first, so that it is released last. Known only as what a group asks of it.
   std::shared_ptr<GroupMixer> mixer_;
-  std::weak_ptr<Track> parentTrack_;
   Range<double> mediaRange_;
   TransformerImpl transformer_;
   RationalTime trimStartAmount_;
@@ -410,8 +399,6 @@ class ORVANTA_EXPORT Group
   std::shared_ptr<InterpolatingParam<double>> opacity_;
   std::shared_ptr<InterpolatingParam<double>> volume_;
   std::shared_ptr<Attribute<double>> gain_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   detail::LazyCaptions captions_;
   double scalar_ = 1.0;
   std::unique_ptr<ExtraDataProviderList> extraData_;

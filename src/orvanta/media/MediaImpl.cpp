@@ -12,6 +12,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/LinkForwardingImpl.h"
+#include "orvanta/media/MediaOwnStateImpl.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
@@ -54,12 +55,12 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       EdgeModifiableForwarding(this, this),
       EffectableForwarding(other),
       LinkForwarding(other),
+      MediaOwnState(other),
       ObservableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
       scalar_(other.scalar_),
-      metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
   // The most-derived kind constructs the virtual base; copy the range and the project binding
@@ -118,19 +119,6 @@ void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) con
 }
 
 // ---- Track
-
-void MediaImpl::setParentTrack(std::weak_ptr<Track> track) {
-  parentTrack_ = std::move(track);
-}
-
-std::weak_ptr<Track const> MediaImpl::parentTrack() const {
-  ProjectReadLock lock(projectMutex());
-  return parentTrack_;
-}
-
-std::weak_ptr<Track> MediaImpl::parentTrack() {
-  return parentTrack_;
-}
 
 // ---- Timing reads
 
@@ -391,24 +379,6 @@ SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   return SafeRational(effectTime) - SafeRational(storedTrackRange().start);
 }
 
-EffectTimeConverter* MediaImpl::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex());
-  return timeConverterParent_;
-}
-
-void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
-SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational time) const {
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
 // ---- Observable
 
 void MediaImpl::reportChange() const {
@@ -416,14 +386,6 @@ void MediaImpl::reportChange() const {
 }
 
 // ---- SubProject storage
-
-void MediaImpl::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* MediaImpl::metaDataPtr() const {
-  return metaData_.get();
-}
 
 void MediaImpl::generateExtraDataProvidersList() {
   if (extraData_ == nullptr) {
@@ -460,5 +422,6 @@ void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) co
 template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 template class LinkForwarding<MediaImpl, LinkRules::kLinksReported>;
+template class MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>;
 
 }  // namespace Orvanta

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/MediaOwnState.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -30,6 +31,8 @@ extern template class ORVANTA_EXPORT
     EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 extern template class ORVANTA_EXPORT EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 extern template class ORVANTA_EXPORT LinkForwarding<MediaImpl, LinkRules::kLinksReported>;
+extern template class ORVANTA_EXPORT
+    MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>;
 
 // The one implementation of a media's timing that every media kind shares:
 //   - the track range: start on the track and duration, in whole time units;
@@ -58,6 +61,7 @@ class ORVANTA_EXPORT MediaImpl
       public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
       public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
       public LinkForwarding<MediaImpl, LinkRules::kLinksReported>,
+      public MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>,
       public ObservableForwarding {
  public:
   ~MediaImpl() override;
@@ -81,11 +85,9 @@ class ORVANTA_EXPORT MediaImpl
   // Writes only the edge-modification blocks at `indentation`.
   void xmlOfEdgeModifications(XMLOptions& options, int indentation) const;
 
-  // ---- Track
-
-  // Read-locked.
-  std::weak_ptr<Track const> parentTrack() const override;
-  std::weak_ptr<Track> parentTrack() override;
+  // ---- Its parent track, its time-converter parent (the holder, a track or a group, sets it;
+  //      the conversion from global time is read-locked, the clipping one not) and its metadata
+  //      map are kept as every media keeps them (`MediaOwnState`).
 
   // ---- Timing reads, each read-locked
 
@@ -177,14 +179,6 @@ class ORVANTA_EXPORT MediaImpl
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
-  // Read-locked.
-  EffectTimeConverter* timeConverterParent() const override;
-  // Set by the holder (a track, a group). Not owned.
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
-  // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  // Not locked.
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
 
   // ---- Observable: the media's own observers (`ObservableForwarding`)
 
@@ -197,8 +191,6 @@ class ORVANTA_EXPORT MediaImpl
 
   // ---- SubProject storage, made on first use
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
@@ -219,7 +211,6 @@ class ORVANTA_EXPORT MediaImpl
   //      media make them). The edits go through the rational editor and each reports once after
   //      it succeeded.
 
-  void setParentTrack(std::weak_ptr<Track> track) override;
   void move(OrvTime offset) override;
   void trimStart(OrvTime offset) override;
   void trimEnd(OrvTime offset) override;
@@ -273,11 +264,8 @@ class ORVANTA_EXPORT MediaImpl
 
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;
-  std::weak_ptr<Track> parentTrack_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
 };

@@ -21,6 +21,7 @@
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/LinkForwardingImpl.h"
 #include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/MediaOwnStateImpl.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/detail/MediaNesting.h"
@@ -36,16 +37,6 @@ namespace Orvanta {
 namespace {
 
 using EffectValueException = ValueException<std::shared_ptr<Effect const>>;
-
-// The intersection of the two halves' answers to one track-range question, the visual half
-// asked first.
-template <typename Question>
-Range<OrvTime> intersectionOf(AudioMedia const& audio, VisualMedia const& visual,
-                              Question const& question) {
-  Range<OrvTime> const visualRange = question(static_cast<Media const&>(visual));
-  Range<OrvTime> const audioRange = question(static_cast<Media const&>(audio));
-  return audioRange.intersection(visualRange);
-}
 
 // Whether `half` is one of `halves`.
 bool isOneOf(Media const* half, std::array<Media*, 2> const& halves) {
@@ -93,10 +84,12 @@ UnifiedMedia::UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia
       VisualMediaForwarding(other),
       AudioMediaForwarding(other),
       EffectsAcrossHalves(other),
+      ParametersAcrossHalves(other),
+      TimingAcrossHalves(other),
       LinkForwarding(other),
+      MediaOwnState(other),
       audio_(std::move(audio)),
-      visual_(std::move(visual)),
-      metaData_(cloneMetaData(other.currentMetaData())) {
+      visual_(std::move(visual)) {
   Media* const fresh[] = {audio_.get(), visual_.get()};
   bindHalves(fresh);
 }
@@ -361,20 +354,6 @@ void UnifiedMedia::receiveDispatcher(ConstMediaDispatcher* dispatcher) const {
 
 // ---- Track
 
-void UnifiedMedia::setParentTrack(std::weak_ptr<Track> track) {
-  parentTrack_ = std::move(track);
-  reportChange();
-}
-
-std::weak_ptr<Track const> UnifiedMedia::parentTrack() const {
-  ProjectReadLock lock(projectMutex());
-  return parentTrack_;
-}
-
-std::weak_ptr<Track> UnifiedMedia::parentTrack() {
-  return parentTrack_;
-}
-
 // ---- Links
 
 bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
@@ -384,112 +363,6 @@ bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
     return false;
   }
   return audio_->canLink(other) && visual_->canLink(other);
-}
-
-// ---- Timing
-
-Range<OrvTime> UnifiedMedia::trackRange() const {
-  return intersectionOf(*audio_, *visual_, [](Media const& half) { return half.trackRange(); });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithMove(OrvTime offset) const {
-  return intersectionOf(*audio_, *visual_,
-                        [offset](Media const& half) { return half.trackRangeWithMove(offset); });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithTrimStart(OrvTime offset) const {
-  return intersectionOf(*audio_, *visual_, [offset](Media const& half) {
-    return half.trackRangeWithTrimStart(offset);
-  });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithTrimEnd(OrvTime offset) const {
-  return intersectionOf(*audio_, *visual_,
-                        [offset](Media const& half) { return half.trackRangeWithTrimEnd(offset); });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithRationalStretch(SafeRational scalar) const {
-  return intersectionOf(*audio_, *visual_, [&scalar](Media const& half) {
-    return half.trackRangeWithRationalStretch(scalar);
-  });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithStretch(double scalar) const {
-  return trackRangeWithRationalStretch(RationalUtil::fromDoubleApprox(scalar));
-}
-
-OrvTime UnifiedMedia::startTime() const {
-  return trackRange().start;
-}
-
-OrvTime UnifiedMedia::endTime() const {
-  return trackRange().end();
-}
-
-OrvTime UnifiedMedia::duration() const {
-  return trackRange().duration;
-}
-
-Range<double> UnifiedMedia::mediaRange() const {
-  return Range<double>(0.0, 1.0);
-}
-
-Range<SafeRational> UnifiedMedia::rationalMediaRange() const {
-  return Range<SafeRational>(SafeRational(0), SafeRational(1));
-}
-
-double UnifiedMedia::minMediaStart() const {
-  return 0.0;
-}
-
-double UnifiedMedia::maxMediaEnd() const {
-  return 1.0;
-}
-
-SafeRational UnifiedMedia::minRationalMediaStart() const {
-  return SafeRational(0);
-}
-
-SafeRational UnifiedMedia::maxRationalMediaEnd() const {
-  return SafeRational(1);
-}
-
-SafeRational UnifiedMedia::rationalScalar() const {
-  return (audio_->rationalScalar() + visual_->rationalScalar()) / SafeRational(2);
-}
-
-double UnifiedMedia::scalar() const {
-  return RationalUtil::toDouble(rationalScalar());
-}
-
-SafeRational UnifiedMedia::findRationalScalar(SafeRational scalar) const {
-  SafeRational const visual = visual_->findRationalScalar(scalar);
-  SafeRational const audio = audio_->findRationalScalar(scalar);
-  return audio == visual ? audio : SafeRational(0);
-}
-
-double UnifiedMedia::findScalar(double scalar) const {
-  return RationalUtil::toDouble(findRationalScalar(RationalUtil::fromDoubleApprox(scalar)));
-}
-
-OrvTime UnifiedMedia::trimStartLimit() const {
-  return std::max(audio_->trimStartLimit(), visual_->trimStartLimit());
-}
-
-OrvTime UnifiedMedia::trimEndLimit() const {
-  return std::max(audio_->trimEndLimit(), visual_->trimEndLimit());
-}
-
-bool UnifiedMedia::validTrimStart(OrvTime offset) const {
-  return audio_->validTrimStart(offset) && visual_->validTrimStart(offset);
-}
-
-bool UnifiedMedia::validTrimEnd(OrvTime offset) const {
-  return audio_->validTrimEnd(offset) && visual_->validTrimEnd(offset);
-}
-
-bool UnifiedMedia::isInstanceOf(std::shared_ptr<Source const> const& source) const {
-  return audio_->isInstanceOf(source) || visual_->isInstanceOf(source);
 }
 
 // ---- Edits
@@ -530,194 +403,6 @@ double UnifiedMedia::stretch(double scalar) {
   return RationalUtil::toDouble(rationalStretch(RationalUtil::fromDoubleApprox(scalar)));
 }
 
-// ---- Edge modifications
-
-namespace {
-
-// The half that holds modifications of `parameter`: the visual half when the parameter is one
-// of its own, else the audio half.
-EdgeModifiable& halfOf(std::shared_ptr<Parameter<double> const> const& parameter, AudioMedia& audio,
-                       VisualMedia& visual) {
-  if (visual.hasParameter(parameter)) {
-    return visual;
-  }
-  return audio;
-}
-
-// The index in the audio half's list of `index` in the visual half's list followed by the audio
-// half's, which holds `visualCount` entries of the visual half; `IndexException` when it falls
-// in the visual half's part.
-std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
-  if (index < visualCount) {
-    throw IndexException(
-        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
-  }
-  return index - visualCount;
-}
-
-}  // namespace
-
-void UnifiedMedia::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
-  visual_->setLeftEdgeModificationLength(group, length);
-  audio_->setLeftEdgeModificationLength(group, length);
-}
-
-void UnifiedMedia::setRightEdgeModificationLength(std::string const& group, SafeRational length) {
-  visual_->setRightEdgeModificationLength(group, length);
-  audio_->setRightEdgeModificationLength(group, length);
-}
-
-SafeRational UnifiedMedia::leftEdgeModificationLength(std::string const& group) const {
-  SafeRational const start(trackRange().start);
-  SafeRational const audio =
-      SafeRational(audio_->trackRange().start) + audio_->leftEdgeModificationLength(group) - start;
-  SafeRational const visual = SafeRational(visual_->trackRange().start) +
-                              visual_->leftEdgeModificationLength(group) - start;
-  return std::max(audio, visual);
-}
-
-SafeRational UnifiedMedia::rightEdgeModificationLength(std::string const& group) const {
-  SafeRational const end(trackRange().end());
-  SafeRational const audio =
-      end - (SafeRational(audio_->trackRange().end()) - audio_->rightEdgeModificationLength(group));
-  SafeRational const visual = end - (SafeRational(visual_->trackRange().end()) -
-                                     visual_->rightEdgeModificationLength(group));
-  return std::max(audio, visual);
-}
-
-std::vector<EdgeModification> UnifiedMedia::leftEdgeModifications(std::string const& group) const {
-  std::vector<EdgeModification> modifications = visual_->leftEdgeModifications(group);
-  std::vector<EdgeModification> const audio = audio_->leftEdgeModifications(group);
-  modifications.insert(modifications.end(), audio.begin(), audio.end());
-  return modifications;
-}
-
-std::vector<EdgeModification> UnifiedMedia::rightEdgeModifications(std::string const& group) const {
-  std::vector<EdgeModification> modifications = visual_->rightEdgeModifications(group);
-  std::vector<EdgeModification> const audio = audio_->rightEdgeModifications(group);
-  modifications.insert(modifications.end(), audio.begin(), audio.end());
-  return modifications;
-}
-
-std::span<EdgeModification const> UnifiedMedia::storedLeftEdgeModifications(
-    std::string const& /*group*/) const {
-  return {};
-}
-
-std::span<EdgeModification const> UnifiedMedia::storedRightEdgeModifications(
-    std::string const& /*group*/) const {
-  return {};
-}
-
-void UnifiedMedia::addLeftEdgeModification(std::string const& group,
-                                           EdgeModification const& modification) {
-  halfOf(modification.parameter(), *audio_, *visual_).addLeftEdgeModification(group, modification);
-}
-
-void UnifiedMedia::addRightEdgeModification(std::string const& group,
-                                            EdgeModification const& modification) {
-  halfOf(modification.parameter(), *audio_, *visual_).addRightEdgeModification(group, modification);
-}
-
-void UnifiedMedia::restoreLeftEdgeModification(std::string const& group,
-                                               EdgeModification modification, std::size_t index) {
-  if (visual_->hasParameter(modification.parameter())) {
-    visual_->restoreLeftEdgeModification(group, std::move(modification), index);
-    return;
-  }
-  std::size_t const audioAt = audioIndex(index, visual_->leftEdgeModifications(group).size());
-  audio_->restoreLeftEdgeModification(group, std::move(modification), audioAt);
-}
-
-void UnifiedMedia::restoreRightEdgeModification(std::string const& group,
-                                                EdgeModification modification, std::size_t index) {
-  if (visual_->hasParameter(modification.parameter())) {
-    visual_->restoreRightEdgeModification(group, std::move(modification), index);
-    return;
-  }
-  std::size_t const audioAt = audioIndex(index, visual_->rightEdgeModifications(group).size());
-  audio_->restoreRightEdgeModification(group, std::move(modification), audioAt);
-}
-
-EdgeModification UnifiedMedia::removeLeftEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return halfOf(parameter, *audio_, *visual_).removeLeftEdgeModification(group, parameter);
-}
-
-EdgeModification UnifiedMedia::removeRightEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return halfOf(parameter, *audio_, *visual_).removeRightEdgeModification(group, parameter);
-}
-
-std::shared_ptr<std::vector<std::string>> UnifiedMedia::edgeModGroupNames() const {
-  auto names = std::make_shared<std::vector<std::string>>(*visual_->edgeModGroupNames());
-  // Held here: a loop over the list of a temporary pointer would read it after its release.
-  std::shared_ptr<std::vector<std::string> const> const audioNames = audio_->edgeModGroupNames();
-  for (std::string const& name : *audioNames) {
-    if (std::find(names->begin(), names->end(), name) == names->end()) {
-      names->push_back(name);
-    }
-  }
-  return names;
-}
-
-// ---- Parameters
-
-int UnifiedMedia::numParameters() const {
-  return 2;
-}
-
-std::unique_ptr<Parametric::ParameterVector> UnifiedMedia::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(projectMutex());
-  std::unique_ptr<ParameterVector> const visual = visual_->parameterVector();
-  parameters->assign(visual->begin(), visual->end());
-  std::size_t const visualCount = parameters->size();
-  std::unique_ptr<ParameterVector> const audio = audio_->parameterVector();
-  for (ParameterPointer const& parameter : *audio) {
-    std::string const name = parameter->name();
-    auto const listed = parameters->begin() + static_cast<std::ptrdiff_t>(visualCount);
-    if (std::none_of(parameters->begin(), listed,
-                     [&](ParameterPointer const& own) { return own->name() == name; })) {
-      parameters->push_back(parameter);
-    }
-  }
-  return parameters;
-}
-
-RationalTime UnifiedMedia::toParameterTime(ParameterPointer const& parameter,
-                                           SafeRational time) const {
-  if (parameter == nullptr || visual_->hasParameter(parameter)) {
-    return visual_->toParameterTime(parameter, time);
-  }
-  return audio_->toParameterTime(parameter, time);
-}
-
-SafeRational UnifiedMedia::fromParameterTime(ParameterPointer const& parameter,
-                                             RationalTime time) const {
-  if (parameter == nullptr || visual_->hasParameter(parameter)) {
-    return visual_->fromParameterTime(parameter, time);
-  }
-  return audio_->fromParameterTime(parameter, time);
-}
-
-double UnifiedMedia::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                               SafeRational time) const {
-  if (visual_->hasParameter(parameter)) {
-    return visual_->doubleParametricTransform(parameter, value, time);
-  }
-  return audio_->doubleParametricTransform(parameter, value, time);
-}
-
-SafeRational UnifiedMedia::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational UnifiedMedia::clippingFromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
 // ---- Time conversion
 
 SafeRational UnifiedMedia::parentTimeToEffectTime(SafeRational t) const {
@@ -735,15 +420,6 @@ SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational t) const {
   }
   SafeRational const length(duration());
   return time >= length ? length : time;
-}
-
-EffectTimeConverter* UnifiedMedia::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex());
-  return timeConverterParent_;
-}
-
-void UnifiedMedia::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
 }
 
 // ---- Observable
@@ -780,14 +456,6 @@ Parametric const& UnifiedMedia::parametric() const {
 
 // ---- SubProject
 
-void UnifiedMedia::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* UnifiedMedia::metaDataPtr() const {
-  return metaData_.get();
-}
-
 void UnifiedMedia::generateExtraDataProvidersList() {
   visual_->generateExtraDataProvidersList();
 }
@@ -819,5 +487,6 @@ void UnifiedMedia::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/)
 void UnifiedMedia::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
+template class MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>;
 
 }  // namespace Orvanta

@@ -17,6 +17,9 @@
 #include "orvanta/media/AudioMediaForwarding.h"
 #include "orvanta/media/EffectsAcrossHalves.h"
 #include "orvanta/media/LinkForwarding.h"
+#include "orvanta/media/MediaOwnState.h"
+#include "orvanta/media/ParametersAcrossHalves.h"
+#include "orvanta/media/TimingAcrossHalves.h"
 #include "orvanta/media/VisualMediaForwarding.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
@@ -30,24 +33,25 @@ class ORVANTA_EXPORT UnifiedMedia;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
 extern template class ORVANTA_EXPORT LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
+extern template class ORVANTA_EXPORT
+    MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>;
 
 // One clip made of two media of the same recording: an audio half (an audio file clip, say)
 // and a visual half (a video file clip cut from the same recording). The editor moves, trims,
 // stretches, links, renders and saves it as one clip; only generic tracks take it.
 //
 // It answers almost everything from its halves: from one of them, from both in a fixed order,
-// or by combining their answers. It keeps of its own only its parent track, its links, its
-// project, its time-converter parent and its metadata. Its timing:
-//   - its track range is the intersection of the halves' (start the later start, duration the
-//     earlier end minus it; (0, 0) when they do not meet), and so are the previews of its
-//     edits; its scalar is the mean of the halves' scalars;
-//   - its own media range is fixed: start 0, duration 1, within the limits 0 and 1;
-//   - its trim limits are the more restrictive of the halves' (the larger: limits are offsets
-//     of at most 0), and a trim is valid when both halves take it (the audio half is asked
-//     first, the visual half only when the audio half takes it).
-// The picture (transform, crops, opacity, size at time 0, screen metadata, table of contents,
-// quiz and ident) is the visual half's; the sound (captions, sample rate, bit depth, channels,
-// volume, gain) the audio half's.
+// or by combining their answers, each side written once in a piece it derives from:
+//   - the timing, the intersection of the halves' (`TimingAcrossHalves`);
+//   - the parameters and their edge modifications, each the half's that lists the parameter
+//     (`ParametersAcrossHalves`);
+//   - the effects, in one order across both halves (`EffectsAcrossHalves`);
+//   - the picture (transform, crops, opacity, screen metadata, table of contents, quiz and
+//     ident), the visual half's (`VisualMediaForwarding`), but its size, the visual half's at
+//     time 0; the sound (captions, sample rate, bit depth, channels, volume, gain), the audio
+//     half's (`AudioMediaForwarding`).
+// It keeps of its own only its parent track, its links (`LinkForwarding`), its project, its
+// time-converter parent and its metadata.
 //
 // Invariants: neither half lies on a track (only the unified media does; a track refuses a
 // half); each half has the unified media as its time-converter parent and its enclosing media
@@ -64,12 +68,6 @@ extern template class ORVANTA_EXPORT LinkForwarding<UnifiedMedia, LinkRules::kAl
 // halves, tells its own observers of each (so an edit outside a notification delay tells them
 // once per half). Its own changes (its track, its links) it reports itself.
 //
-// Effects (`EffectsAcrossHalves`) live in the halves' own lists (an audio effect in the audio half,
-// any other in the visual half); their order as effects of the unified media is the value of each
-// effect's metadata entry "effectIndex" (`effectIndexKeyName`), and every effect added through the
-// unified media has it as parent effectable. An effect without the entry (one that reached a
-// half by another way) sorts after every effect that has one.
-//
 // Written as "UnifiedMedia", without attributes of its own: the "<LinkedMedia>" block when it
 // is linked, the audio half's element, the visual half's element and its metadata block.
 //
@@ -81,7 +79,10 @@ class ORVANTA_EXPORT UnifiedMedia
       public VisualMediaForwarding,
       public AudioMediaForwarding,
       public EffectsAcrossHalves,
+      public ParametersAcrossHalves,
+      public TimingAcrossHalves,
       public LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>,
+      public MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>,
       public ObservableForwarding {
  public:
   // What `accessInternals` hands its function: the two halves themselves, which it may replace.
@@ -166,11 +167,11 @@ class ORVANTA_EXPORT UnifiedMedia
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
 
-  // ---- Track
-
-  // Read-locked.
-  std::weak_ptr<Track const> parentTrack() const override;
-  std::weak_ptr<Track> parentTrack() override;
+  // ---- Its parent track (recorded with a report, to the halves' observers), its
+  //      time-converter parent (set by the holder, a track; the halves keep the unified media as
+  //      theirs) and its metadata map are kept as every media keeps them (`MediaOwnState`); the
+  //      conversions from global time run through the chain of time converters, from the
+  //      outermost down to this media, read-locked.
 
   // ---- Links: the unified media's own collection (`LinkForwarding`), with itself as the
   //      linking media. Each change reports once when it succeeds; the reads are read-locked
@@ -181,90 +182,8 @@ class ORVANTA_EXPORT UnifiedMedia
   // half, may link it.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
-  // ---- Timing
-
-  Range<OrvTime> trackRange() const override;
-  Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
-  Range<OrvTime> trackRangeWithStretch(double scalar) const override;
-  // Of the track range.
-  OrvTime startTime() const override;
-  OrvTime endTime() const override;
-  OrvTime duration() const override;
-  // (0, 1), 0 and 1.
-  Range<double> mediaRange() const override;
-  Range<SafeRational> rationalMediaRange() const override;
-  double minMediaStart() const override;
-  double maxMediaEnd() const override;
-  SafeRational minRationalMediaStart() const override;
-  SafeRational maxRationalMediaEnd() const override;
-  SafeRational rationalScalar() const override;
-  double scalar() const override;
-  // The halves' answer when they agree (the visual half is asked first), else 0.
-  SafeRational findRationalScalar(SafeRational scalar) const override;
-  double findScalar(double scalar) const override;
-  OrvTime trimStartLimit() const override;
-  OrvTime trimEndLimit() const override;
-  bool validTrimStart(OrvTime offset) const override;
-  bool validTrimEnd(OrvTime offset) const override;
-  // Whether either half shows `source` (the audio half is asked first).
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // ---- Edge modifications. A modification, or the removal of one, goes to the visual half
-  //      when that half has its parameter, else to the audio half; lengths are set on both.
-
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-  // The longer of the halves' edges, measured from the unified media's own start (end).
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-  // The visual half's, then the audio half's.
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  // Empty: the unified media stores no modification of its own (its halves write theirs).
-  std::span<EdgeModification const> storedLeftEdgeModifications(
-      std::string const& group) const override;
-  std::span<EdgeModification const> storedRightEdgeModifications(
-      std::string const& group) const override;
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  // `index` counts in the visual half's list followed by the audio half's, as the lists read;
-  // the half puts the modification back at its own index. An index that does not fall in the
-  // half's part throws `IndexException`, before any change.
-  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
-                                   std::size_t index) override;
-  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
-                                    std::size_t index) override;
-  // The visual half's names in their order, then those only the audio half has.
-  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
-
-  // ---- Parameters
-
-  // 2, whatever the halves list.
-  int numParameters() const override;
-  // The visual half's parameters, then each of the audio half's whose name no listed one has
-  // (so "toc" and "quiz" are the visual half's).
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-  // The visual half's answer for an empty parameter or one of its own, else the audio half's.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-  // The visual half's answer for a parameter of its own, else the audio half's.
-  double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational time) const override;
-  // Through the chain of time converters, from the outermost down to this media. Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
+  // ---- Timing (`TimingAcrossHalves`), parameters and edge modifications
+  //      (`ParametersAcrossHalves`): the halves'.
 
   // ---- Time conversion
 
@@ -274,10 +193,6 @@ class ORVANTA_EXPORT UnifiedMedia
   SafeRational parentTimeToThisTime(SafeRational t) const override;
   // `parentTimeToThisTime`, held to [0, duration()].
   SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
-  // Read-locked.
-  EffectTimeConverter* timeConverterParent() const override;
-  // Set by the holder (a track). Not owned. The halves keep the unified media as theirs.
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
 
   // ---- Observable: its own observers (`ObservableForwarding`), told of its own changes and of
   //      each change a half reports
@@ -298,8 +213,6 @@ class ORVANTA_EXPORT UnifiedMedia
   // ---- SubProject: the unified media's own metadata and project; the visual half's extra
   //      data
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
@@ -318,8 +231,6 @@ class ORVANTA_EXPORT UnifiedMedia
   // ---- Changes of place and timing (see above and `Media`): the audio half first, except for
   //      the stretches.
 
-  // Records the track and reports (to the halves' observers).
-  void setParentTrack(std::weak_ptr<Track> track) override;
   void move(OrvTime offset) override;
   void setTrackStart(OrvTime start) override;
   // `OrvantaException` "invalid trim of unified media" when either half would refuse the
@@ -388,9 +299,6 @@ class ORVANTA_EXPORT UnifiedMedia
 
   std::shared_ptr<AudioMedia> audio_;
   std::shared_ptr<VisualMedia> visual_;
-  std::weak_ptr<Track> parentTrack_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   HalfWatcher halfWatcher_{*this};
 };
 

@@ -108,6 +108,10 @@ std::shared_ptr<LeftParameter<CaptionData>> GroupParameters::captions() {
   return captions_.madeOnce(this, projectMutex());
 }
 
+std::shared_ptr<LeftParameter<CaptionData>> GroupParameters::madeCaptions() const {
+  return captions_.current();
+}
+
 bool GroupParameters::hasCaptions() const {
   return captions_.current() != nullptr;
 }

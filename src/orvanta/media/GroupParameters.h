@@ -106,7 +106,7 @@ class ORVANTA_EXPORT GroupParameters : public virtual AudioMedia,
   std::shared_ptr<InterpolatingParam<double>> const& storedOpacity() const { return opacity_; }
   std::shared_ptr<InterpolatingParam<double>> const& storedVolume() const { return volume_; }
   // The captions when made, empty otherwise; never makes them.
-  std::shared_ptr<LeftParameter<CaptionData>> madeCaptions() const { return captions_.current(); }
+  std::shared_ptr<LeftParameter<CaptionData>> madeCaptions() const;
   Attribute<float> const& baseWidth() const { return *baseWidth_; }
   Attribute<float> const& baseHeight() const { return *baseHeight_; }
 

@@ -4,7 +4,8 @@ namespace Orvanta {
 
 AbstractUnifiedMedia::AbstractUnifiedMedia() = default;
 
-AbstractUnifiedMedia::AbstractUnifiedMedia(AbstractUnifiedMedia const& other) = default;
+AbstractUnifiedMedia::AbstractUnifiedMedia(AbstractUnifiedMedia const& other)
+    : Media(other), AudioMedia(other), VisualMedia(other) {}
 
 AbstractUnifiedMedia::~AbstractUnifiedMedia() = default;
 

@@ -12,6 +12,9 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/GroupMediaState.h"
+#include "orvanta/media/LinkForwardingImpl.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/MediaOwnStateImpl.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/MediaNesting.h"
@@ -27,35 +30,6 @@ namespace {
 constexpr int kGroupCropDimensions = 4;
 constexpr int kGroupParameterCount = 28;
 
-std::shared_ptr<VectorParam> newGroupCrop(std::weak_ptr<ThreadSafe const> const& projectMutex,
-                                          std::string const& name, Scalable const* scalable) {
-  auto crop = std::make_shared<VectorParam>(projectMutex, kGroupCropDimensions, name, scalable);
-  for (int i = 0; i < kGroupCropDimensions; ++i) {
-    crop->at(i)->setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
-  }
-  return crop;
-}
-
-std::shared_ptr<InterpolatingParam<double>> newGroupLevel(
-    std::weak_ptr<ThreadSafe const> const& projectMutex, std::string const& name,
-    Scalable const* scalable) {
-  auto level = std::make_shared<InterpolatingParam<double>>(projectMutex, name, scalable);
-  level->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
-  return level;
-}
-
-// A clone of `object` owned by a shared pointer that is also its reference to itself.
-template <typename T>
-std::shared_ptr<T> ownedGroupPart(T const& object) {
-  return std::shared_ptr<T>(object.clone());
-}
-
-// x rounded to a whole number in doubles: down when its fraction (with x's sign) is below
-// one half, else up. Every negative x goes down.
-double roundHalfUpToWhole(double x) {
-  return std::fmod(x, 1.0) < 0.5 ? std::floor(x) : std::ceil(x);
-}
-
 // The group's effect iterators read its effects by index.
 template <typename Owner>
 auto groupEffectAt(Owner& owner, long long position) {
@@ -67,19 +41,10 @@ auto groupEffectAt(Owner& owner, long long position) {
 // ---- Life
 
 Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex)
-    : EdgeModifiableForwarding(this, this),
+    : GroupParameters(projectMutex),
+      GroupTiming(trackRange),
+      EdgeModifiableForwarding(this, this),
       mixer_(GroupMixer::create(projectMutex)),
-      links_(std::make_unique<LinkCollection>()),
-      mediaRange_(0.0, static_cast<double>(trackRange.duration)),
-      transformer_(projectMutex, this),
-      trimStartAmount_(0),
-      sourceCrop_(newGroupCrop(projectMutex, "sourceCrop", this)),
-      geometryCrop_(newGroupCrop(projectMutex, "geometryCrop", this)),
-      opacity_(newGroupLevel(projectMutex, "opacity", this)),
-      volume_(newGroupLevel(projectMutex, "volume", this)),
-      gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)),
-      baseWidth_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
-      baseHeight_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
   bindProject(projectMutex);
   setStoredTrackRange(trackRange);
@@ -88,28 +53,19 @@ Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> c
 
 Group::Group(Group const& other)
     : Media(other),
+      AudioMedia(other),
+      VisualMedia(other),
       AbstractUnifiedMedia(other),
+      GroupParameters(other),
+      GroupTiming(other),
       MediaMarkers(other),
       EdgeModifiableForwarding(this, this),
+      LinkForwarding(other),
+      MediaOwnState(other),
       ObservableForwarding(other),
       mixer_(other.mixer_->sharedCopy()),
-      links_(std::make_unique<LinkCollection>()),
-      mediaRange_(other.mediaRange_),
-      transformer_(other.transformer_),
-      trimStartAmount_(other.trimStartAmount_),
-      sourceCrop_(ownedGroupPart(*other.sourceCrop_)),
-      geometryCrop_(ownedGroupPart(*other.geometryCrop_)),
-      opacity_(ownedGroupPart(*other.opacity_)),
-      volume_(ownedGroupPart(*other.volume_)),
-      gain_(ownedGroupPart(*other.gain_)),
-      metaData_(cloneMetaData(other.currentMetaData())),
-      captions_(other.captions_, this),
-      scalar_(other.scalar_),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
-      baseWidth_(ownedGroupPart(*other.baseWidthAttr())),
-      baseHeight_(ownedGroupPart(*other.baseHeightAttr())),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
-  setScalableOfParameters(this);
   for (int i = 0, count = mixer_->numEffects(); i < count; ++i) {
     mixer_->effectAtIndex(i)->setEffectTimeConverter(this);
   }
@@ -126,8 +82,8 @@ std::shared_ptr<Group> Group::create(Range<OrvTime> const& trackRange,
 
 Group::~Group() {
   // Raw members only: a destructor never locks. A mixer that outlives the group must not
-  // convert time through its converter any more, nor its effects through the group, nor may
-  // parameters held elsewhere consult it.
+  // convert time through its converter any more, nor its effects through the group. (Its
+  // parameters let go of it in `GroupParameters`.)
   if (mixer_->timeConverterParent() == childrensConverter_.get()) {
     mixer_->setTimeConverterParent(nullptr);
   }
@@ -135,18 +91,6 @@ Group::~Group() {
     if ((*effect)->effectTimeConverter() == static_cast<EffectTimeConverter const*>(this)) {
       (*effect)->setEffectTimeConverter(nullptr);
     }
-  }
-  setScalableOfParameters(nullptr);
-}
-
-void Group::setScalableOfParameters(Scalable const* scalable) {
-  transformer_.setScalable(scalable);
-  sourceCrop_->setScalable(scalable);
-  geometryCrop_->setScalable(scalable);
-  opacity_->setScalable(scalable);
-  volume_->setScalable(scalable);
-  if (scalable == nullptr) {
-    captions_.release();
   }
 }
 
@@ -169,16 +113,6 @@ void Group::setupSharedClone(std::shared_ptr<Media> const& clone) const {
   }
 }
 
-std::shared_ptr<Attribute<float> const> Group::baseWidthAttr() const {
-  ProjectReadLock lock(projectMutex());
-  return baseWidth_;
-}
-
-std::shared_ptr<Attribute<float> const> Group::baseHeightAttr() const {
-  ProjectReadLock lock(projectMutex());
-  return baseHeight_;
-}
-
 bool Group::holdsMedia() const {
   return true;
 }
@@ -191,258 +125,20 @@ bool Group::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
 
 // ---- Track
 
-void Group::setParentTrack(std::weak_ptr<Track> track) {
-  parentTrack_ = std::move(track);
-}
-
-std::weak_ptr<Track const> Group::parentTrack() const {
-  ProjectReadLock lock(projectMutex());
-  return parentTrack_;
-}
-
-std::weak_ptr<Track> Group::parentTrack() {
-  return parentTrack_;
-}
-
 // ---- Links
-
-void Group::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  links_->joinLinkGroup(shared_from_this(), other);
-}
-
-void Group::addLink(std::shared_ptr<Media const> const& other) {
-  links_->addLink(this, other);
-}
-
-void Group::removeLink(std::shared_ptr<Media const> const& other) {
-  links_->removeLink(this, other);
-}
-
-void Group::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
-  links_->restoreLink(this, other, index);
-}
-
-bool Group::isLinked(std::shared_ptr<Media const> const& other) const {
-  return links_->isLinked(other);
-}
-
-Media::LinkIterator Group::linkBegin() {
-  return links_->begin();
-}
-
-Media::ConstLinkIterator Group::linkBegin() const {
-  return std::as_const(*links_).begin(projectMutex());
-}
-
-Media::LinkIterator Group::linkEnd() {
-  return links_->end();
-}
-
-Media::ConstLinkIterator Group::linkEnd() const {
-  return std::as_const(*links_).end(projectMutex());
-}
 
 bool Group::canLink(std::shared_ptr<Media const> const& other) const {
   return MediaUtil::canLink(shared_from_this(), other);
 }
 
-// ---- Timing previews
-
-Range<OrvTime> Group::trackRangeWithMove(OrvTime offset) const {
-  ProjectReadLock lock(projectMutex());
-  return MediaUtil::movedRange(storedTrackRange(), offset);
-}
-
-Range<OrvTime> Group::trackRangeWithTrimStart(OrvTime offset) const {
-  ProjectReadLock lock(projectMutex());
-  return MediaUtil::trimmedStartRange(storedTrackRange(), offset);
-}
-
-Range<OrvTime> Group::trackRangeWithTrimEnd(OrvTime offset) const {
-  ProjectReadLock lock(projectMutex());
-  return MediaUtil::trimmedEndRange(storedTrackRange(), offset);
-}
-
-Range<OrvTime> Group::trackRangeWithStretch(double scalar) const {
-  ProjectReadLock lock(projectMutex());
-  return Range<OrvTime>(storedTrackRange().start, stretchedDuration(scalar));
-}
-
 // ---- Timing
-
-Range<double> Group::mediaRange() const {
-  ProjectReadLock lock(projectMutex());
-  return mediaRange_;
-}
-
-Range<OrvTime> Group::trackRange() const {
-  ProjectReadLock lock(projectMutex());
-  return storedTrackRange();
-}
-
-double Group::scalar() const {
-  ProjectReadLock lock(projectMutex());
-  return scalar_;
-}
-
-double Group::minMediaStart() const {
-  return std::numeric_limits<double>::min();
-}
-
-double Group::maxMediaEnd() const {
-  return std::numeric_limits<double>::max();
-}
-
-double Group::findScalar(double scalar) const {
-  auto const duration = static_cast<double>(storedTrackRange().duration);
-  double const whole = roundHalfUpToWhole(duration / scalar_ * scalar);
-  return whole * scalar_ / duration;
-}
-
-OrvTime Group::trimEndLimit() const {
-  return std::numeric_limits<OrvTime>::min();
-}
-
-OrvTime Group::trimStartLimit() const {
-  return std::numeric_limits<OrvTime>::min();
-}
-
-bool Group::validTrimStart(OrvTime offset) const {
-  std::optional<Range<OrvTime>> const range =
-      detail::trimmedStartTrackRange(storedTrackRange(), offset);
-  return range && range->duration > 0;
-}
-
-bool Group::validTrimEnd(OrvTime offset) const {
-  std::optional<Range<OrvTime>> const range =
-      detail::trimmedEndTrackRange(storedTrackRange(), offset);
-  return range && range->duration > 0;
-}
 
 bool Group::isInstanceOf(std::shared_ptr<Source const> const& source) const {
   return mixer_->hasInstanceOf(source);
 }
 
-OrvTime Group::startTime() const {
-  return storedTrackRange().start;
-}
-
-OrvTime Group::endTime() const {
-  return storedTrackRange().start + storedTrackRange().duration;
-}
-
-OrvTime Group::duration() const {
-  return storedTrackRange().duration;
-}
-
-Range<SafeRational> Group::rationalMediaRange() const {
-  return Range<SafeRational>(SafeRational(1), SafeRational(1));
-}
-
-SafeRational Group::minRationalMediaStart() const {
-  return SafeRational(std::numeric_limits<OrvTime>::min());
-}
-
-SafeRational Group::maxRationalMediaEnd() const {
-  return SafeRational(std::numeric_limits<OrvTime>::max());
-}
-
-Range<OrvTime> Group::trackRangeWithRationalStretch(SafeRational /*scalar*/) const {
-  return Range<OrvTime>(1, 1);
-}
-
-SafeRational Group::findRationalScalar(SafeRational /*scalar*/) const {
-  return SafeRational(1);
-}
-
-SafeRational Group::rationalScalar() const {
-  return SafeRational(1);
-}
-
-// ---- Snapshots
-
 std::shared_ptr<MediaState> Group::state() const {
-  return std::make_shared<GroupMediaState>(this, trimStartAmount_);
-}
-
-std::shared_ptr<MediaState> Group::defaultState() const {
-  return nullptr;
-}
-
-void Group::restoreState(std::shared_ptr<MediaState> const& state) {
-  // A state of another kind would be read as something it is not: refused like an empty one.
-  auto const groupState = std::dynamic_pointer_cast<GroupMediaState const>(state);
-  if (groupState == nullptr) {
-    throw OrvantaException("Cannot restore state with non-GroupMediaState MediaState");
-  }
-  RationalTime const amount = groupState->trimStartAmount();
-  if (groupState->doubleMediaRange().start != RationalUtil::toDouble(amount.asRational())) {
-    throw ValueException<RationalTime const>(
-        "restored trimStartAmount is inconsistent with restored ranges", amount);
-  }
-  trimStartAmount_ = amount;
-  mediaRange_ = groupState->doubleMediaRange();
-  setStoredTrackRange(groupState->trackRange());
-  scalar_ = groupState->doubleScalar();
-  reportChange();
-}
-
-// ---- Edits
-
-void Group::move(OrvTime offset) {
-  setStoredTrackRange(MediaUtil::movedRange(storedTrackRange(), offset));
-  reportChange();
-}
-
-void Group::trimStart(OrvTime offset) {
-  if (!validTrimStart(offset)) {
-    throw OrvantaException("invalid trimStart");
-  }
-  RationalTime const amount = trimStartAmount_ + RationalTime(offset);
-  setStoredTrackRange(*detail::trimmedStartTrackRange(storedTrackRange(), offset));
-  auto const shift = static_cast<double>(offset);
-  mediaRange_ = Range<double>(mediaRange_.start + shift, mediaRange_.duration - shift);
-  trimStartAmount_ = amount;
-  reportChange();
-}
-
-void Group::trimEnd(OrvTime offset) {
-  if (!validTrimEnd(offset)) {
-    throw OrvantaException("invalid trimEnd");
-  }
-  setStoredTrackRange(*detail::trimmedEndTrackRange(storedTrackRange(), offset));
-  mediaRange_.duration -= static_cast<double>(offset);
-  reportChange();
-}
-
-void Group::setTrackStart(OrvTime start) {
-  setStoredTrackRange(Range<OrvTime>(start, storedTrackRange().duration));
-  reportChange();
-}
-
-OrvTime Group::stretchedDuration(double scalar) const {
-  auto const unscaled = static_cast<double>(storedTrackRange().duration) / scalar_;
-  double const duration = roundHalfUpToWhole(unscaled * findScalar(scalar));
-  // A duration of 0 (or a track duration of 0, which leaves no number) or one beyond the
-  // 64-bit range gives no track range.
-  constexpr auto kLargest = static_cast<double>(std::numeric_limits<OrvTime>::max());
-  if (!(duration > 0.0 && duration < kLargest)) {
-    throw ValueException<double>("invalid duration after media stretch (<=0)", scalar);
-  }
-  return detail::saturatedTime(duration);
-}
-
-double Group::stretch(double scalar) {
-  double const found = findScalar(scalar);
-  OrvTime const duration = stretchedDuration(scalar);
-  setStoredTrackRange(Range<OrvTime>(storedTrackRange().start, duration));
-  scalar_ = scalar == 1.0 ? 1.0 : found;
-  reportChange();
-  return scalar_;
-}
-
-SafeRational Group::rationalStretch(SafeRational /*scalar*/) {
-  return SafeRational(1);
+  return std::make_shared<GroupMediaState>(this, trimStartAmount());
 }
 
 // ---- Effects
@@ -518,55 +214,6 @@ Media::ConstEffectIterator Group::effectEnd() const {
 
 // ---- Time conversion
 
-SafeRational Group::parentTimeToThisTime(SafeRational t) const {
-  ProjectReadLock lock(projectMutex());
-  return t - SafeRational(storedTrackRange().start);
-}
-
-SafeRational Group::clippingParentTimeToThisTime(SafeRational t) const {
-  SafeRational const time = parentTimeToThisTime(t);
-  if (time <= SafeRational(0)) {
-    return SafeRational(0);
-  }
-  SafeRational const duration(storedTrackRange().duration);
-  return time >= duration ? duration : time;
-}
-
-SafeRational Group::parentTimeToEffectTime(SafeRational t) const {
-  ProjectReadLock lock(projectMutex());
-  return t - SafeRational(storedTrackRange().start) +
-         SafeRational(detail::saturatedTime(mediaRange_.start));
-}
-
-EffectTimeConverter* Group::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex());
-  return timeConverterParent_;
-}
-
-void Group::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
-SafeRational Group::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational Group::clippingFromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
-RationalTime Group::toParameterTime(ParameterPointer const& /*parameter*/,
-                                    SafeRational time) const {
-  return RationalTime(time) + trimStartAmount_;
-}
-
-SafeRational Group::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                      RationalTime time) const {
-  return (time - trimStartAmount_).asRational();
-}
-
 double Group::doubleParametricTransform(ParameterPointer const& parameter, double value,
                                         SafeRational time) const {
   return MediaUtil::edgeModifiedValue(*this, parameter, value, time);
@@ -580,11 +227,11 @@ int Group::numParameters() const {
 
 std::unique_ptr<Parametric::ParameterVector> Group::parameterVector() const {
   auto parameters = std::make_unique<ParameterVector>(projectMutex());
-  Transformer::addTransformerParametersToParameters(&transformer_, parameters.get());
-  addVectorParamToParameters(sourceCrop_, parameters.get());
-  addVectorParamToParameters(geometryCrop_, parameters.get());
-  parameters->push_back(opacity_);
-  parameters->push_back(volume_);
+  Transformer::addTransformerParametersToParameters(&forwardedTransformer(), parameters.get());
+  addVectorParamToParameters(storedSourceCrop(), parameters.get());
+  addVectorParamToParameters(storedGeometryCrop(), parameters.get());
+  parameters->push_back(storedOpacity());
+  parameters->push_back(storedVolume());
   addTocAndQuiz(parameters.get());
   parameters->push_back(captions());
   return parameters;
@@ -592,100 +239,11 @@ std::unique_ptr<Parametric::ParameterVector> Group::parameterVector() const {
 
 // ---- Audio
 
-std::shared_ptr<LeftParameter<CaptionData> const> Group::captions() const {
-  ProjectReadLock lock(projectMutex());
-  return captions_.madeOnce(this, projectMutex());
-}
-
-std::shared_ptr<LeftParameter<CaptionData>> Group::captions() {
-  return captions_.madeOnce(this, projectMutex());
-}
-
-bool Group::hasCaptions() const {
-  return captions_.current() != nullptr;
-}
-
-void Group::setCaptionsParameterGenerator(
-    std::shared_ptr<CaptionsParameterGenerator> generator) const {
-  captions_.setGenerator(std::move(generator));
-}
-
-std::shared_ptr<Attribute<unsigned int> const> Group::attributeSampleRate() const {
-  return nullptr;
-}
-
-std::shared_ptr<Attribute<unsigned int> const> Group::attributeBitDepth() const {
-  return nullptr;
-}
-
-unsigned int Group::numChannels() const {
-  return 0;
-}
-
-std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> Group::splitChannels() {
-  return nullptr;
-}
-
-std::shared_ptr<InterpolatingParam<double> const> Group::volume() const {
-  return volume_;
-}
-
-std::shared_ptr<InterpolatingParam<double>> Group::volume() {
-  return volume_;
-}
-
-std::shared_ptr<Attribute<double> const> Group::gain() const {
-  return gain_;
-}
-
-std::shared_ptr<Attribute<double>> Group::gain() {
-  return gain_;
-}
-
 // ---- Transformer
-
-std::shared_ptr<VectorParam const> Group::translation() const {
-  return transformer_.translation();
-}
-
-std::shared_ptr<VectorParam const> Group::rotation() const {
-  return transformer_.rotation();
-}
-
-std::shared_ptr<VectorParam const> Group::shear() const {
-  return transformer_.shear();
-}
-
-std::shared_ptr<VectorParam const> Group::scale() const {
-  return transformer_.scale();
-}
-
-std::shared_ptr<VectorParam const> Group::anchor() const {
-  return transformer_.anchor();
-}
-
-TransformMatrix Group::calcTransformAtTime(Parametric const* parametric, SafeRational time) const {
-  return transformer_.calcTransformAtTime(parametric, time);
-}
-
-TransformMatrix Group::calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                                    std::span<double const, 3> scale) const {
-  return transformer_.calcTransformAtTimeWithScale(parametric, time, scale);
-}
-
-TransformMatrix Group::calcTransformAtTimeWithTranslation(
-    Parametric const* parametric, OrvTime time, std::span<double const, 3> translation) const {
-  return transformer_.calcTransformAtTimeWithTranslation(parametric, time, translation);
-}
 
 void Group::genXMLForTransformer(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 // ---- Visual geometry
-
-TransformMatrix Group::transformAtTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return transformer_.calcTransformAtTime(this, time);
-}
 
 Rect<double> Group::cropRect(SafeRational time, TransformMatrix const& matrix, bool centred) const {
   ProjectReadLock lock(projectMutex());
@@ -695,7 +253,8 @@ Rect<double> Group::cropRect(SafeRational time, TransformMatrix const& matrix, b
       VisualMediaUnionizer::unionize(matrix, fromParametricToGlobalTime(time), *medias);
   std::array<double, kGroupCropDimensions> c{};
   for (int i = 0; i < kGroupCropDimensions; ++i) {
-    c[static_cast<std::size_t>(i)] = parameterValueAtTime<double>(geometryCrop_->at(i), time);
+    c[static_cast<std::size_t>(i)] =
+        parameterValueAtTime<double>(storedGeometryCrop()->at(i), time);
   }
   double const width = box.width();
   double const height = box.height();
@@ -720,69 +279,17 @@ Rect<double> Group::geometryCropRectAtTime(SafeRational time, TransformMatrix co
   return cropRect(time, matrix, true);
 }
 
-std::shared_ptr<VectorParam const> Group::sourceCropParam() const {
-  return sourceCrop_;
-}
-
-std::shared_ptr<VectorParam> Group::sourceCropParam() {
-  return sourceCrop_;
-}
-
-std::shared_ptr<VectorParam const> Group::geometryCropParam() const {
-  return geometryCrop_;
-}
-
-std::shared_ptr<VectorParam> Group::geometryCropParam() {
-  return geometryCrop_;
-}
-
-std::shared_ptr<InterpolatingParam<double> const> Group::opacity() const {
-  return opacity_;
-}
-
-std::shared_ptr<InterpolatingParam<double>> Group::opacity() {
-  return opacity_;
-}
-
-float Group::width(SafeRational /*time*/) const {
-  return 0.0F;
-}
-
-float Group::height(SafeRational /*time*/) const {
-  return 0.0F;
-}
-
-Parametric const& Group::parametric() const {
-  return *this;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> Group::screenMetaData() {
-  return nullptr;
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> Group::screenMetaData() const {
-  return nullptr;
-}
-
-Range<double> Group::visualMediaRange() const {
-  return mediaRange();
-}
-
 // ---- Observable
 
 void Group::reportChange() const {
   ObservableForwarding::reportChange(weak_from_this());
 }
 
+void Group::timingChanged() const {
+  reportChange();
+}
+
 // ---- SubProject storage
-
-void Group::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* Group::metaDataPtr() const {
-  return metaData_.get();
-}
 
 void Group::generateExtraDataProvidersList() {
   if (extraData_ == nullptr) {
@@ -805,40 +312,43 @@ void Group::xmlAttributes(XMLOptions& options) const {
   // The doubles and floats in the stream's own format, not the writer's full precision.
   options.attribute("start", storedTrackRange().start);
   options.attribute("duration", storedTrackRange().duration);
-  options.attribute("scalar", scalar_, XmlNumber::stream);
-  options.attribute("mediaStart", mediaRange_.start, XmlNumber::stream);
-  options.attribute("mediaDuration", mediaRange_.duration, XmlNumber::stream);
-  options.attribute("baseWidthAttr", baseWidth_->value(), XmlNumber::stream);
-  options.attribute("baseHeightAttr", baseHeight_->value(), XmlNumber::stream);
+  options.attribute("scalar", storedScalar(), XmlNumber::stream);
+  options.attribute("mediaStart", storedMediaRange().start, XmlNumber::stream);
+  options.attribute("mediaDuration", storedMediaRange().duration, XmlNumber::stream);
+  options.attribute("baseWidthAttr", baseWidth().value(), XmlNumber::stream);
+  options.attribute("baseHeightAttr", baseHeight().value(), XmlNumber::stream);
   options.writeSpacer();
 }
 
 void Group::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   parametersXML(options, indentation);
-  transformer_.genXMLForTransformer(options, indentation);
+  forwardedTransformer().genXMLForTransformer(options, indentation);
   mixer_->writeXML(options, indentation);
-  if (links_->size() != 0) {
-    links_->toXML(options, indentation);
+  if (links().size() != 0) {
+    links().toXML(options, indentation);
   }
   metaDataXML(options, indentation);
   extraDataXML(options, indentation);
 }
 
 void Group::xmlOfParameters(XMLOptions& options, int indentation) const {
-  sourceCrop_->toXML(options, indentation, "name=\"sourceCrop\"");
-  geometryCrop_->toXML(options, indentation, "name=\"geometryCrop\"");
-  opacity_->toXML(options, indentation, "name=\"opacity\"");
-  if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = captions_.current()) {
+  storedSourceCrop()->toXML(options, indentation, "name=\"sourceCrop\"");
+  storedGeometryCrop()->toXML(options, indentation, "name=\"geometryCrop\"");
+  storedOpacity()->toXML(options, indentation, "name=\"opacity\"");
+  if (std::shared_ptr<LeftParameter<CaptionData> const> const captions = madeCaptions()) {
     captions->toXML(options, indentation, "name=\"captions\"");
   }
-  volume_->toXML(options, indentation, "name=\"volume\"");
+  storedVolume()->toXML(options, indentation, "name=\"volume\"");
   xmlOfTocAndQuiz(options, indentation);
 }
 
 void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
+
+template class LinkForwarding<Group, LinkRules::kQuiet>;
+template class MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>;
 
 }  // namespace Orvanta
 

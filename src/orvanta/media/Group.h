@@ -15,16 +15,17 @@
 #include "orvanta/media/AbstractUnifiedMedia.h"
 #include "orvanta/media/GroupChildrensTimeConverter.h"
 #include "orvanta/media/GroupMixer.h"
-#include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/GroupParameters.h"
+#include "orvanta/media/GroupTiming.h"
+#include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/MediaMarkers.h"
-#include "orvanta/media/detail/LazyCaptions.h"
+#include "orvanta/media/MediaOwnState.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
-#include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
 
 namespace Orvanta {
@@ -36,20 +37,19 @@ class ORVANTA_EXPORT Group;
 // not take the export mark.
 extern template class ORVANTA_EXPORT
     EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
+extern template class ORVANTA_EXPORT LinkForwarding<Group, LinkRules::kQuiet>;
+extern template class ORVANTA_EXPORT MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>;
 
 // A clip that holds a timeline of its own: a generic mixer whose tracks carry the grouped media.
 // On its parent track it stands as one media that is both visual and audio, with
-//   - its own timing, kept in doubles: a whole-unit track range, a media range (the part of the
-//     children's timeline it shows, (0, track duration) at first), a scalar (1 at first) and the
-//     trim-start amount, how far its start has been trimmed into the children's timeline (the
-//     media start always equals it). Its exact views are fixed answers: media range (1, 1),
-//     scalar 1, limits the smallest and largest 64-bit values, and an exact stretch that does
-//     nothing;
-//   - its own picture and sound parameters: the five transform groups (the identity at first),
-//     a source crop and a geometry crop ("sourceCrop", "geometryCrop", four dimensions at 0), an
-//     opacity and a volume (1), the "toc" and "quiz" step parameters, the captions (made on first
-//     request), a gain and two base-size attributes (0) that it only stores and writes;
-//   - links, metadata, extra data and edge modifications of its own.
+//   - its own timing, kept in doubles (`GroupTiming`): a whole-unit track range, a media range
+//     (the part of the children's timeline it shows), a scalar and the trim-start amount;
+//   - its own picture and sound parameters (`GroupParameters`): the five transform groups, a
+//     source crop and a geometry crop, an opacity and a volume, the captions, a gain and two
+//     base-size attributes that it only stores and writes; and the "toc" and "quiz" step
+//     parameters (`MediaMarkers`);
+//   - links (`LinkForwarding`), metadata (`MediaOwnState`), extra data and edge modifications
+//     (`EdgeModifiableForwarding`) of its own.
 // Its effects are its mixer's effects: the group makes itself their parent and their time
 // converter. Its width and height are 0; its crop rectangles at a time take their size from the
 // bounding box of the media inside (`VisualMediaUnionizer`).
@@ -92,8 +92,12 @@ extern template class ORVANTA_EXPORT
 // open update collection, its observers otherwise); link changes report nothing.
 class ORVANTA_EXPORT Group
     : public AbstractUnifiedMedia,
+      public GroupParameters,
+      public GroupTiming,
       public MediaMarkers<MediaMarkerReads::kNone>,
       public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>,
+      public LinkForwarding<Group, LinkRules::kQuiet>,
+      public MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>,
       public ObservableForwarding,
       public MediaKindBase<Group> {
  public:
@@ -129,81 +133,22 @@ class ORVANTA_EXPORT Group
   bool holdsMedia() const override;
   bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const override;
 
-  // The base width and height, stored and written only. The const forms are read-locked.
-  std::shared_ptr<Attribute<float>> baseWidthAttr() { return baseWidth_; }
-  std::shared_ptr<Attribute<float>> baseHeightAttr() { return baseHeight_; }
-  std::shared_ptr<Attribute<float> const> baseWidthAttr() const;
-  std::shared_ptr<Attribute<float> const> baseHeightAttr() const;
+  // ---- Its parent track (stored without a report), its time-converter parent (the track that
+  //      holds it sets it; every conversion from global time is read-locked) and its metadata
+  //      map are kept as every media keeps them (`MediaOwnState`).
 
-  // ---- Track
+  // ---- Links: the group's own collection (`LinkForwarding`); no change is reported, and only
+  //      the const iterators lock (keeping the project read-locked while they live).
+  //      `joinLinkGroup` and `canLink` need the group owned by a shared pointer.
 
-  // Read-locked.
-  std::weak_ptr<Track const> parentTrack() const override;
-  std::weak_ptr<Track> parentTrack() override;
-
-  // ---- Links (see `LinkCollection`); no change is reported. `joinLinkGroup` and `canLink` need
-  //      the group owned by a shared pointer.
-
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-  void addLink(std::shared_ptr<Media const> const& other) override;
-  void removeLink(std::shared_ptr<Media const> const& other) override;
-  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
-  bool isLinked(std::shared_ptr<Media const> const& other) const override;
-  LinkIterator linkBegin() override;
-  // Keeps the project read-locked while it lives.
-  ConstLinkIterator linkBegin() const override;
-  LinkIterator linkEnd() override;
-  ConstLinkIterator linkEnd() const override;
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
-  // ---- Timing previews, read-locked; the move and trims throw as `MediaUtil`'s previews.
+  // ---- Timing, time conversion of its own level and edits: `GroupTiming`'s, but
 
-  Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
-  // The range `stretch(scalar)` would give; refuses what `stretch` refuses.
-  Range<OrvTime> trackRangeWithStretch(double scalar) const override;
-
-  // ---- Timing
-
-  // Read-locked.
-  Range<double> mediaRange() const override;
-  Range<OrvTime> trackRange() const override;
-  double scalar() const override;
-  // The smallest positive normal double and the largest double.
-  double minMediaStart() const override;
-  double maxMediaEnd() const override;
-  // With D the track duration and s the scalar: R(D / s × scalar) × s / D, R rounding halves
-  // up, so that the unscaled duration D / s times the result is a whole number. Not locked.
-  double findScalar(double scalar) const override;
-  // The smallest `OrvTime`: no limit.
-  OrvTime trimEndLimit() const override;
-  OrvTime trimStartLimit() const override;
-  // Whether the trim leaves a duration above 0 (and a range whose end is a 64-bit time).
-  bool validTrimStart(OrvTime offset) const override;
-  bool validTrimEnd(OrvTime offset) const override;
   // Whether a media of the mixer shows `source`.
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // Track start, start + duration and duration; not locked.
-  OrvTime startTime() const override;
-  OrvTime endTime() const override;
-  OrvTime duration() const override;
-
-  // The fixed exact views: (1, 1), the smallest and the largest 64-bit value, (1, 1), 1, 1.
-  Range<SafeRational> rationalMediaRange() const override;
-  SafeRational minRationalMediaStart() const override;
-  SafeRational maxRationalMediaEnd() const override;
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
-  SafeRational findRationalScalar(SafeRational scalar) const override;
-  SafeRational rationalScalar() const override;
-
-  // ---- Snapshots
-
   // A `GroupMediaState` of the group, its scalar included; `restoreState` puts one back.
   std::shared_ptr<MediaState> state() const override;
-  // Empty.
-  std::shared_ptr<MediaState> defaultState() const override;
 
   // ---- Effects: the mixer's. Adding or inserting an effect needs the group owned by a shared
   //      pointer (`std::bad_weak_ptr` otherwise, before anything changes); once the mixer holds
@@ -226,29 +171,6 @@ class ORVANTA_EXPORT Group
   EffectIterator effectEnd() override;
   ConstEffectIterator effectEnd() const override;
 
-  // ---- Time conversion: the group's level of the chain from global time
-
-  // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational t) const override;
-  // t − track start, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
-  // t − track start + the media start truncated to whole units: the time of the group's
-  // effects. Read-locked.
-  SafeRational parentTimeToEffectTime(SafeRational t) const override;
-  // Read-locked.
-  EffectTimeConverter* timeConverterParent() const override;
-  // Set by the track that holds the group. Not owned.
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
-  // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
-  // Parametric time + trim-start amount, for every parameter alike; and back.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-
   // `value` with the group's edge modifications of `parameter` applied over (0, track
   // duration).
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
@@ -262,49 +184,13 @@ class ORVANTA_EXPORT Group
   // opacity, the volume, the toc, the quiz and the captions (made when missing).
   std::unique_ptr<ParameterVector> parameterVector() const override;
 
-  // ---- Audio
+  // ---- Its own picture and sound parameters are `GroupParameters`'s, but
 
-  // The captions, made by the generator with this group and its project lock when they do not
-  // exist yet; nobody is notified. The const form takes the project's read lock first.
-  std::shared_ptr<LeftParameter<CaptionData> const> captions() const override;
-  std::shared_ptr<LeftParameter<CaptionData>> captions() override;
-  bool hasCaptions() const override;
-  // Replaces the generator without reporting; captions already made are kept.
-  void setCaptionsParameterGenerator(
-      std::shared_ptr<CaptionsParameterGenerator> generator) const override;
-  // Empty: a group has no sound format of its own.
-  std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const override;
-  std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const override;
-  // 0.
-  unsigned int numChannels() const override;
-  // Empty.
-  std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
-  std::shared_ptr<InterpolatingParam<double> const> volume() const override;
-  std::shared_ptr<InterpolatingParam<double>> volume() override;
-  std::shared_ptr<Attribute<double> const> gain() const override;
-  std::shared_ptr<Attribute<double>> gain() override;
-
-  // ---- Transformer, the group's own transform groups
-
-  std::shared_ptr<VectorParam const> translation() const override;
-  std::shared_ptr<VectorParam const> rotation() const override;
-  std::shared_ptr<VectorParam const> shear() const override;
-  std::shared_ptr<VectorParam const> scale() const override;
-  std::shared_ptr<VectorParam const> anchor() const override;
-  TransformMatrix calcTransformAtTime(Parametric const* parametric,
-                                      SafeRational time) const override;
-  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                               std::span<double const, 3> scale) const override;
-  TransformMatrix calcTransformAtTimeWithTranslation(
-      Parametric const* parametric, OrvTime time,
-      std::span<double const, 3> translation) const override;
   // Nothing: the group's body writes its transformer itself.
   void genXMLForTransformer(XMLOptions& options, int indentation) const override;
 
   // ---- Visual geometry
 
-  // The transform at `time` with this group as the parametric object. Read-locked.
-  TransformMatrix transformAtTime(SafeRational time) const override;
   // Throws `std::runtime_error` "deprecated call sourceCropRectAtTime on Group".
   Rect<double> sourceCropRectAtTime(OrvTime time) const override;
   // With W and H the size of the bounding box of the mixer's media at `time` (carried into
@@ -318,22 +204,6 @@ class ORVANTA_EXPORT Group
   // (c0 − W/2, c3 − H/2, W − c0 − c2, H − c1 − c3). Read-locked.
   Rect<double> geometryCropRectAtTime(SafeRational time,
                                       TransformMatrix const& matrix) const override;
-  std::shared_ptr<VectorParam const> sourceCropParam() const override;
-  std::shared_ptr<VectorParam> sourceCropParam() override;
-  std::shared_ptr<VectorParam const> geometryCropParam() const override;
-  std::shared_ptr<VectorParam> geometryCropParam() override;
-  std::shared_ptr<InterpolatingParam<double> const> opacity() const override;
-  std::shared_ptr<InterpolatingParam<double>> opacity() override;
-  // 0 at every time.
-  float width(SafeRational time) const override;
-  float height(SafeRational time) const override;
-  // This group.
-  Parametric const& parametric() const override;
-  // Empty: a group has no screen-recording metadata.
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
-  // The media range.
-  Range<double> visualMediaRange() const override;
 
   // ---- Observable: the group's own observers (`ObservableForwarding`)
 
@@ -343,8 +213,6 @@ class ORVANTA_EXPORT Group
 
   // ---- SubProject storage, made on first use
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
@@ -365,69 +233,20 @@ class ORVANTA_EXPORT Group
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
-  // ---- Changes of place and timing (see `Media`: the track and the editors make them); each
-  //      reports once, and a refused edit throws before anything changes
-
-  // Stores `track` without reporting.
-  void setParentTrack(std::weak_ptr<Track> track) override;
-  // Puts back the trim-start amount, the media range, the track range and the scalar of a
-  // `GroupMediaState`, so that undoing a stretch gives the group back as it was. Throws, before
-  // any change, `OrvantaException` "Cannot restore state with non-GroupMediaState MediaState"
-  // for an empty state or one of another kind, and `ValueException<RationalTime const>`
-  // "restored trimStartAmount is inconsistent with restored ranges" carrying the amount when
-  // the state's media start is not that amount.
-  void restoreState(std::shared_ptr<MediaState> const& state) override;
-  // The track start moves by `offset`; throws as `MediaUtil::movedRange`.
-  void move(OrvTime offset) override;
-  // Track range (start + offset, duration − offset), media range (start + offset, duration −
-  // offset), trim-start amount + offset. Throws `OrvantaException` "invalid trimStart" unless
-  // `validTrimStart(offset)`.
-  void trimStart(OrvTime offset) override;
-  // Track and media duration − offset. Throws `OrvantaException` "invalid trimEnd" unless
-  // `validTrimEnd(offset)`.
-  void trimEnd(OrvTime offset) override;
-  // Sets the track start; checks nothing.
-  void setTrackStart(OrvTime start) override;
-  // The track duration becomes R(D / s × findScalar(scalar)) (the track start and the media
-  // range stay) and the scalar findScalar(scalar), exactly 1 when `scalar` is exactly 1;
-  // returns the new scalar. Throws `ValueException<double>` "invalid duration after media
-  // stretch (<=0)" carrying `scalar` unless that duration is a number in (0, largest
-  // `OrvTime`].
-  double stretch(double scalar) override;
-  // Changes nothing; returns 1.
-  SafeRational rationalStretch(SafeRational scalar) override;
+  // `reportChange`.
+  void timingChanged() const override;
 
  private:
   Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> const& projectMutex);
   Group(Group const& other);
 
-  // Hands `scalable` to every parameter that consults the group's time scalar.
-  void setScalableOfParameters(Scalable const* scalable);
-  // The track duration `stretch(scalar)` gives, or its refusal.
-  OrvTime stretchedDuration(double scalar) const;
   // The crop rectangle at `time` of a bounding box of the mixer's media under `matrix`:
   // centred or not.
   Rect<double> cropRect(SafeRational time, TransformMatrix const& matrix, bool centred) const;
 
   // Declared first, so that it is released last. Known only as what a group asks of it.
   std::shared_ptr<GroupMixer> mixer_;
-  std::unique_ptr<LinkCollection> links_;
-  std::weak_ptr<Track> parentTrack_;
-  Range<double> mediaRange_;
-  TransformerImpl transformer_;
-  RationalTime trimStartAmount_;
-  std::shared_ptr<VectorParam> sourceCrop_;
-  std::shared_ptr<VectorParam> geometryCrop_;
-  std::shared_ptr<InterpolatingParam<double>> opacity_;
-  std::shared_ptr<InterpolatingParam<double>> volume_;
-  std::shared_ptr<Attribute<double>> gain_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
-  detail::LazyCaptions captions_;
-  double scalar_ = 1.0;
   std::unique_ptr<ExtraDataProviderList> extraData_;
-  std::shared_ptr<Attribute<float>> baseWidth_;
-  std::shared_ptr<Attribute<float>> baseHeight_;
   std::unique_ptr<GroupChildrensTimeConverter> childrensConverter_;
 };
 

@@ -11,6 +11,8 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
+#include "orvanta/media/LinkForwardingImpl.h"
+#include "orvanta/media/MediaOwnStateImpl.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/MediaLength.h"
@@ -41,7 +43,6 @@ MediaImpl::MediaImpl(Range<OrvTime> const& mediaRange, double minMediaStart, dou
       maxMediaEnd_(wholeLimit(maxMediaEnd)),
       mediaRange_(mediaRange.asRationalRange()),
       scalar_(1),
-      links_(std::make_unique<LinkCollection>()),
       effectConverter_(this) {
   detail::requireMediaRange(mediaRange);
   setStoredTrackRange(Range<OrvTime>(0, mediaRange.duration));
@@ -53,13 +54,13 @@ MediaImpl::MediaImpl(MediaImpl const& other)
     : Media(other),
       EdgeModifiableForwarding(this, this),
       EffectableForwarding(other),
+      LinkForwarding(other),
+      MediaOwnState(other),
       ObservableForwarding(other),
       minMediaStart_(other.minMediaStart_),
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
       scalar_(other.scalar_),
-      links_(std::make_unique<LinkCollection>()),
-      metaData_(cloneMetaData(other.currentMetaData())),
       extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
   // The most-derived kind constructs the virtual base; copy the range and the project binding
@@ -118,19 +119,6 @@ void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) con
 }
 
 // ---- Track
-
-void MediaImpl::setParentTrack(std::weak_ptr<Track> track) {
-  parentTrack_ = std::move(track);
-}
-
-std::weak_ptr<Track const> MediaImpl::parentTrack() const {
-  ProjectReadLock lock(projectMutex());
-  return parentTrack_;
-}
-
-std::weak_ptr<Track> MediaImpl::parentTrack() {
-  return parentTrack_;
-}
 
 // ---- Timing reads
 
@@ -365,47 +353,6 @@ double MediaImpl::doubleParametricTransform(ParameterPointer const& parameter, d
 
 // ---- Links
 
-void MediaImpl::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  links_->joinLinkGroup(shared_from_this(), other);
-}
-
-void MediaImpl::addLink(std::shared_ptr<Media const> const& other) {
-  links_->addLink(this, other);
-  reportChange();
-}
-
-void MediaImpl::removeLink(std::shared_ptr<Media const> const& other) {
-  links_->removeLink(this, other);
-  reportChange();
-}
-
-void MediaImpl::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
-  links_->restoreLink(this, other, index);
-  reportChange();
-}
-
-bool MediaImpl::isLinked(std::shared_ptr<Media const> const& other) const {
-  return links_->isLinked(other);
-}
-
-Media::LinkIterator MediaImpl::linkBegin() {
-  return links_->begin();
-}
-
-Media::ConstLinkIterator MediaImpl::linkBegin() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*links_).begin(projectMutex());
-}
-
-Media::LinkIterator MediaImpl::linkEnd() {
-  return links_->end();
-}
-
-Media::ConstLinkIterator MediaImpl::linkEnd() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*links_).end(projectMutex());
-}
-
 bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
   return MediaUtil::canLink(shared_from_this(), other);
 }
@@ -432,24 +379,6 @@ SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   return SafeRational(effectTime) - SafeRational(storedTrackRange().start);
 }
 
-EffectTimeConverter* MediaImpl::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex());
-  return timeConverterParent_;
-}
-
-void MediaImpl::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
-SafeRational MediaImpl::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational MediaImpl::clippingFromGlobalToParametricTime(SafeRational time) const {
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
 // ---- Observable
 
 void MediaImpl::reportChange() const {
@@ -457,14 +386,6 @@ void MediaImpl::reportChange() const {
 }
 
 // ---- SubProject storage
-
-void MediaImpl::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* MediaImpl::metaDataPtr() const {
-  return metaData_.get();
-}
 
 void MediaImpl::generateExtraDataProvidersList() {
   if (extraData_ == nullptr) {
@@ -490,8 +411,8 @@ void MediaImpl::xmlAttributes(XMLOptions& options) const {
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  if (links_->size() != 0) {
-    links_->toXML(options, indentation);
+  if (links().size() != 0) {
+    links().toXML(options, indentation);
   }
   xmlOfEdgeModifications(options, indentation);
 }
@@ -500,5 +421,7 @@ void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) co
 
 template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
+template class LinkForwarding<MediaImpl, LinkRules::kLinksReported>;
+template class MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>;
 
 }  // namespace Orvanta

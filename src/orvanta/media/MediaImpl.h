@@ -12,8 +12,9 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/MediaOwnState.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -29,6 +30,9 @@ class ORVANTA_EXPORT MediaImpl;
 extern template class ORVANTA_EXPORT
     EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 extern template class ORVANTA_EXPORT EffectableForwarding<MediaImpl, EffectableReads::kAll>;
+extern template class ORVANTA_EXPORT LinkForwarding<MediaImpl, LinkRules::kLinksReported>;
+extern template class ORVANTA_EXPORT
+    MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>;
 
 // The one implementation of a media's timing that every media kind shares:
 //   - the track range: start on the track and duration, in whole time units;
@@ -56,6 +60,8 @@ class ORVANTA_EXPORT MediaImpl
     : public virtual Media,
       public EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>,
       public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
+      public LinkForwarding<MediaImpl, LinkRules::kLinksReported>,
+      public MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>,
       public ObservableForwarding {
  public:
   ~MediaImpl() override;
@@ -79,11 +85,9 @@ class ORVANTA_EXPORT MediaImpl
   // Writes only the edge-modification blocks at `indentation`.
   void xmlOfEdgeModifications(XMLOptions& options, int indentation) const;
 
-  // ---- Track
-
-  // Read-locked.
-  std::weak_ptr<Track const> parentTrack() const override;
-  std::weak_ptr<Track> parentTrack() override;
+  // ---- Its parent track, its time-converter parent (the holder, a track or a group, sets it;
+  //      the conversion from global time is read-locked, the clipping one not) and its metadata
+  //      map are kept as every media keeps them (`MediaOwnState`).
 
   // ---- Timing reads, each read-locked
 
@@ -158,21 +162,11 @@ class ORVANTA_EXPORT MediaImpl
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
                                    SafeRational time) const override;
 
-  // ---- Links (see `LinkCollection`); the media must be owned by a shared pointer for
-  //      `joinLinkGroup` and `canLink`. `addLink` and `removeLink` report once when they
-  //      succeed, `joinLinkGroup` never.
+  // ---- Links, forwarded to the media's own collection (`LinkForwarding`); the media must be
+  //      owned by a shared pointer for `joinLinkGroup` and `canLink`. `addLink`, `removeLink`
+  //      and `restoreLink` report once when they succeed, `joinLinkGroup` never; `isLinked` is
+  //      not locked, the const iterators keep the project read-locked while they live.
 
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-  void addLink(std::shared_ptr<Media const> const& other) override;
-  void removeLink(std::shared_ptr<Media const> const& other) override;
-  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
-  // Not locked.
-  bool isLinked(std::shared_ptr<Media const> const& other) const override;
-  LinkIterator linkBegin() override;
-  // Keeps the project read-locked while it lives.
-  ConstLinkIterator linkBegin() const override;
-  LinkIterator linkEnd() override;
-  ConstLinkIterator linkEnd() const override;
   // Not locked.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
@@ -185,14 +179,6 @@ class ORVANTA_EXPORT MediaImpl
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
-  // Read-locked.
-  EffectTimeConverter* timeConverterParent() const override;
-  // Set by the holder (a track, a group). Not owned.
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
-  // Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  // Not locked.
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
 
   // ---- Observable: the media's own observers (`ObservableForwarding`)
 
@@ -205,8 +191,6 @@ class ORVANTA_EXPORT MediaImpl
 
   // ---- SubProject storage, made on first use
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
@@ -227,7 +211,6 @@ class ORVANTA_EXPORT MediaImpl
   //      media make them). The edits go through the rational editor and each reports once after
   //      it succeeded.
 
-  void setParentTrack(std::weak_ptr<Track> track) override;
   void move(OrvTime offset) override;
   void trimStart(OrvTime offset) override;
   void trimEnd(OrvTime offset) override;
@@ -281,12 +264,8 @@ class ORVANTA_EXPORT MediaImpl
 
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;
-  std::weak_ptr<Track> parentTrack_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
-  std::unique_ptr<LinkCollection> links_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
 };

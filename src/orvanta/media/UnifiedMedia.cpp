@@ -19,6 +19,9 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/LinkForwardingImpl.h"
+#include "orvanta/media/MediaDispatcher.h"
+#include "orvanta/media/MediaOwnStateImpl.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/detail/MediaNesting.h"
@@ -35,58 +38,15 @@ namespace {
 
 using EffectValueException = ValueException<std::shared_ptr<Effect const>>;
 
-// The intersection of the two halves' answers to one track-range question, the visual half
-// asked first.
-template <typename Question>
-Range<OrvTime> intersectionOf(AudioMedia const& audio, VisualMedia const& visual,
-                              Question const& question) {
-  Range<OrvTime> const visualRange = question(static_cast<Media const&>(visual));
-  Range<OrvTime> const audioRange = question(static_cast<Media const&>(audio));
-  return audioRange.intersection(visualRange);
-}
-
 // Whether `half` is one of `halves`.
 bool isOneOf(Media const* half, std::array<Media*, 2> const& halves) {
   return half == halves[0] || half == halves[1];
 }
 
-// The place of `effect` in the unified order, empty when it has none.
-std::optional<int> placeOf(Effect const& effect) {
-  std::shared_ptr<Attribute<std::string>> const place =
-      effect.metaDataAttribute(UnifiedMedia::effectIndexKeyName());
-  if (place == nullptr) {
-    return std::nullopt;
-  }
-  return boost::lexical_cast<int>(place->value());
-}
-
-// Gives `effect` the place `place`; answers the attribute's previous value, or empty when the
-// effect had no place.
-std::optional<std::string> writePlace(Effect& effect, int place) {
-  std::string const key = UnifiedMedia::effectIndexKeyName();
-  std::string const text = std::to_string(place);
-  if (std::shared_ptr<Attribute<std::string>> const existing = effect.metaDataAttribute(key)) {
-    return existing->setValue(text);
-  }
-  effect.addMetaData(key, text.c_str());
-  return std::nullopt;
-}
-
-// Puts back the place `writePlace` replaced.
-void unwritePlace(Effect& effect, std::optional<std::string> const& previous) {
-  std::string const key = UnifiedMedia::effectIndexKeyName();
-  if (previous) {
-    effect.metaDataAttribute(key)->setValue(*previous);
-  } else {
-    effect.removeMetaData(key);
-  }
-}
-
 }  // namespace
 
 UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<VisualMedia> visual,
-                           std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves)
-    : links_(std::make_unique<LinkCollection>()) {
+                           std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves) {
   // The most-derived kind constructs the virtual base `Media`, without the project.
   bindProject(std::move(projectMutex));
   if (audio == nullptr) {
@@ -118,11 +78,18 @@ UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<Vi
 UnifiedMedia::UnifiedMedia(UnifiedMedia const& other, std::shared_ptr<AudioMedia> audio,
                            std::shared_ptr<VisualMedia> visual)
     : Media(other),
+      AudioMedia(other),
+      VisualMedia(other),
       AbstractUnifiedMedia(other),
+      VisualMediaForwarding(other),
+      AudioMediaForwarding(other),
+      EffectsAcrossHalves(other),
+      ParametersAcrossHalves(other),
+      TimingAcrossHalves(other),
+      LinkForwarding(other),
+      MediaOwnState(other),
       audio_(std::move(audio)),
-      visual_(std::move(visual)),
-      links_(std::make_unique<LinkCollection>()),
-      metaData_(cloneMetaData(other.currentMetaData())) {
+      visual_(std::move(visual)) {
   Media* const fresh[] = {audio_.get(), visual_.get()};
   bindHalves(fresh);
 }
@@ -147,10 +114,6 @@ bool UnifiedMedia::holdsMedia() const {
 
 bool UnifiedMedia::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
   return visit(*audio_) || visit(*visual_);
-}
-
-std::string UnifiedMedia::effectIndexKeyName() {
-  return "effectIndex";
 }
 
 void UnifiedMedia::bindHalves(std::span<Media* const> fresh) {
@@ -383,64 +346,7 @@ void UnifiedMedia::restoreState(std::shared_ptr<MediaState> const& state) {
 
 // ---- Track
 
-void UnifiedMedia::setParentTrack(std::weak_ptr<Track> track) {
-  parentTrack_ = std::move(track);
-  reportChange();
-}
-
-std::weak_ptr<Track const> UnifiedMedia::parentTrack() const {
-  ProjectReadLock lock(projectMutex());
-  return parentTrack_;
-}
-
-std::weak_ptr<Track> UnifiedMedia::parentTrack() {
-  return parentTrack_;
-}
-
 // ---- Links
-
-void UnifiedMedia::joinLinkGroup(std::shared_ptr<Media> const& other) {
-  links_->joinLinkGroup(shared_from_this(), other);
-  reportChange();
-}
-
-void UnifiedMedia::addLink(std::shared_ptr<Media const> const& other) {
-  links_->addLink(this, other);
-  reportChange();
-}
-
-void UnifiedMedia::removeLink(std::shared_ptr<Media const> const& other) {
-  links_->removeLink(this, other);
-  reportChange();
-}
-
-void UnifiedMedia::restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) {
-  links_->restoreLink(this, other, index);
-  reportChange();
-}
-
-bool UnifiedMedia::isLinked(std::shared_ptr<Media const> const& other) const {
-  ProjectReadLock lock(projectMutex());
-  return links_->isLinked(other);
-}
-
-Media::LinkIterator UnifiedMedia::linkBegin() {
-  return links_->begin();
-}
-
-Media::ConstLinkIterator UnifiedMedia::linkBegin() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*links_).begin(projectMutex());
-}
-
-Media::LinkIterator UnifiedMedia::linkEnd() {
-  return links_->end();
-}
-
-Media::ConstLinkIterator UnifiedMedia::linkEnd() const {
-  ProjectReadLock lock(projectMutex());
-  return std::as_const(*links_).end(projectMutex());
-}
 
 bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
   Media const* const self = this;
@@ -449,112 +355,6 @@ bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
     return false;
   }
   return audio_->canLink(other) && visual_->canLink(other);
-}
-
-// ---- Timing
-
-Range<OrvTime> UnifiedMedia::trackRange() const {
-  return intersectionOf(*audio_, *visual_, [](Media const& half) { return half.trackRange(); });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithMove(OrvTime offset) const {
-  return intersectionOf(*audio_, *visual_,
-                        [offset](Media const& half) { return half.trackRangeWithMove(offset); });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithTrimStart(OrvTime offset) const {
-  return intersectionOf(*audio_, *visual_, [offset](Media const& half) {
-    return half.trackRangeWithTrimStart(offset);
-  });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithTrimEnd(OrvTime offset) const {
-  return intersectionOf(*audio_, *visual_,
-                        [offset](Media const& half) { return half.trackRangeWithTrimEnd(offset); });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithRationalStretch(SafeRational scalar) const {
-  return intersectionOf(*audio_, *visual_, [&scalar](Media const& half) {
-    return half.trackRangeWithRationalStretch(scalar);
-  });
-}
-
-Range<OrvTime> UnifiedMedia::trackRangeWithStretch(double scalar) const {
-  return trackRangeWithRationalStretch(RationalUtil::fromDoubleApprox(scalar));
-}
-
-OrvTime UnifiedMedia::startTime() const {
-  return trackRange().start;
-}
-
-OrvTime UnifiedMedia::endTime() const {
-  return trackRange().end();
-}
-
-OrvTime UnifiedMedia::duration() const {
-  return trackRange().duration;
-}
-
-Range<double> UnifiedMedia::mediaRange() const {
-  return Range<double>(0.0, 1.0);
-}
-
-Range<SafeRational> UnifiedMedia::rationalMediaRange() const {
-  return Range<SafeRational>(SafeRational(0), SafeRational(1));
-}
-
-double UnifiedMedia::minMediaStart() const {
-  return 0.0;
-}
-
-double UnifiedMedia::maxMediaEnd() const {
-  return 1.0;
-}
-
-SafeRational UnifiedMedia::minRationalMediaStart() const {
-  return SafeRational(0);
-}
-
-SafeRational UnifiedMedia::maxRationalMediaEnd() const {
-  return SafeRational(1);
-}
-
-SafeRational UnifiedMedia::rationalScalar() const {
-  return (audio_->rationalScalar() + visual_->rationalScalar()) / SafeRational(2);
-}
-
-double UnifiedMedia::scalar() const {
-  return RationalUtil::toDouble(rationalScalar());
-}
-
-SafeRational UnifiedMedia::findRationalScalar(SafeRational scalar) const {
-  SafeRational const visual = visual_->findRationalScalar(scalar);
-  SafeRational const audio = audio_->findRationalScalar(scalar);
-  return audio == visual ? audio : SafeRational(0);
-}
-
-double UnifiedMedia::findScalar(double scalar) const {
-  return RationalUtil::toDouble(findRationalScalar(RationalUtil::fromDoubleApprox(scalar)));
-}
-
-OrvTime UnifiedMedia::trimStartLimit() const {
-  return std::max(audio_->trimStartLimit(), visual_->trimStartLimit());
-}
-
-OrvTime UnifiedMedia::trimEndLimit() const {
-  return std::max(audio_->trimEndLimit(), visual_->trimEndLimit());
-}
-
-bool UnifiedMedia::validTrimStart(OrvTime offset) const {
-  return audio_->validTrimStart(offset) && visual_->validTrimStart(offset);
-}
-
-bool UnifiedMedia::validTrimEnd(OrvTime offset) const {
-  return audio_->validTrimEnd(offset) && visual_->validTrimEnd(offset);
-}
-
-bool UnifiedMedia::isInstanceOf(std::shared_ptr<Source const> const& source) const {
-  return audio_->isInstanceOf(source) || visual_->isInstanceOf(source);
 }
 
 // ---- Edits
@@ -595,439 +395,6 @@ double UnifiedMedia::stretch(double scalar) {
   return RationalUtil::toDouble(rationalStretch(RationalUtil::fromDoubleApprox(scalar)));
 }
 
-// ---- Effects
-
-std::vector<UnifiedMedia::PlacedEffect> UnifiedMedia::unifiedEffects() const {
-  int const audioCount = audio_->numEffects();
-  int const visualCount = visual_->numEffects();
-  std::vector<PlacedEffect> effects;
-  effects.reserve(static_cast<std::size_t>(audioCount) + static_cast<std::size_t>(visualCount));
-  for (int i = 0; i < audioCount; ++i) {
-    std::shared_ptr<Effect> effect = audio_->effectAtIndex(i);
-    std::optional<int> const place = placeOf(*effect);
-    effects.push_back({std::move(effect), place});
-  }
-  for (int i = 0; i < visualCount; ++i) {
-    std::shared_ptr<Effect> effect = visual_->effectAtIndex(i);
-    std::optional<int> const place = placeOf(*effect);
-    effects.push_back({std::move(effect), place});
-  }
-  std::stable_sort(effects.begin(), effects.end(),
-                   [](PlacedEffect const& a, PlacedEffect const& b) {
-                     return a.place && (!b.place || *a.place < *b.place);
-                   });
-  return effects;
-}
-
-UnifiedMedia::PlacedEffect const& UnifiedMedia::placedAt(std::vector<PlacedEffect> const& effects,
-                                                         int position) {
-  if (position < 0 || static_cast<std::size_t>(position) >= effects.size()) {
-    throw IndexException(position);
-  }
-  return effects[static_cast<std::size_t>(position)];
-}
-
-int UnifiedMedia::nextPlace(std::vector<PlacedEffect> const& effects) {
-  int next = 0;
-  for (PlacedEffect const& placed : effects) {
-    if (placed.place) {
-      next = std::max(next, *placed.place + 1);
-    }
-  }
-  return next;
-}
-
-std::shared_ptr<Media> UnifiedMedia::owningHalf(Effect const& effect) const {
-  if (EffectLibrary::instance()->isAudioEffectName(effect.name())) {
-    return audio_;
-  }
-  return visual_;
-}
-
-void UnifiedMedia::placeAndAdd(std::shared_ptr<Effect> const& effect, int place,
-                               std::shared_ptr<Media> const& self) {
-  std::shared_ptr<Media> const half = owningHalf(*effect);
-  std::optional<std::string> const previous = writePlace(*effect, place);
-  try {
-    half->addEffect(effect);
-  } catch (...) {
-    unwritePlace(*effect, previous);
-    throw;
-  }
-  effect->setParentEffectable(std::weak_ptr<Effectable>(self));
-}
-
-int UnifiedMedia::addEffect(std::shared_ptr<Effect> effect) {
-  std::shared_ptr<Media> const self = shared_from_this();
-  if (effect == nullptr) {
-    throw EffectValueException("trying to add a null effect", effect);
-  }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  placeAndAdd(effect, nextPlace(effects), self);
-  // Its place is the highest: it follows every placed effect and precedes the others.
-  return static_cast<int>(std::count_if(effects.begin(), effects.end(),
-                                        [](PlacedEffect const& placed) { return placed.place; }));
-}
-
-void UnifiedMedia::insertEffect(std::shared_ptr<Effect> effect, int position) {
-  std::shared_ptr<Media> const self = shared_from_this();
-  if (effect == nullptr) {
-    throw EffectValueException("trying to insert a null effect", effect);
-  }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  if (static_cast<std::size_t>(position) == effects.size()) {
-    placeAndAdd(effect, nextPlace(effects), self);
-    return;
-  }
-  PlacedEffect const& displaced = placedAt(effects, position);
-  // An effect without a place sorts after all placed ones, so the new one takes the next place.
-  int const place = displaced.place ? *displaced.place : nextPlace(effects);
-  auto const from = effects.begin() + position;
-  auto raised = from;
-  try {
-    for (; raised != effects.end(); ++raised) {
-      if (raised->place) {
-        writePlace(*raised->effect, *raised->place + 1);
-      }
-    }
-    placeAndAdd(effect, place, self);
-  } catch (...) {
-    for (auto lowered = from; lowered != raised; ++lowered) {
-      if (lowered->place) {
-        writePlace(*lowered->effect, *lowered->place);
-      }
-    }
-    throw;
-  }
-}
-
-void UnifiedMedia::swapEffectOrder(int first, int second) {
-  std::vector<PlacedEffect> effects = unifiedEffects();
-  PlacedEffect const& a = placedAt(effects, first);
-  PlacedEffect const& b = placedAt(effects, second);
-  if (!a.place || !b.place) {
-    // Effects without a place take the next places in their order, so that each has one.
-    int next = nextPlace(effects);
-    for (PlacedEffect& placed : effects) {
-      if (!placed.place) {
-        writePlace(*placed.effect, next);
-        placed.place = next++;
-      }
-    }
-  }
-  int const aPlace = *a.place;
-  int const bPlace = *b.place;
-  writePlace(*a.effect, bPlace);
-  writePlace(*b.effect, aPlace);
-}
-
-std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(
-    std::shared_ptr<Effect const> effect) {
-  if (effect == nullptr) {
-    throw EffectValueException("trying to remove a null effect", effect);
-  }
-  std::shared_ptr<Media> const half = owningHalf(*effect);
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  std::shared_ptr<Effect> removed = half->removeEffect(effect).first;
-  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
-    return placed.effect == effect;
-  });
-  return {std::move(removed), static_cast<int>(found - effects.begin())};
-}
-
-std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::removeEffect(int position) {
-  return removeEffect(std::shared_ptr<Effect const>(placedAt(unifiedEffects(), position).effect));
-}
-
-int UnifiedMedia::effectSlot(std::shared_ptr<Effect const> const& effect) const {
-  ProjectReadLock lock(projectMutex());
-  if (effect == nullptr) {
-    return -1;
-  }
-  Media const& half = *owningHalf(*effect);
-  for (int slot = 0, count = half.numEffects(); slot < count; ++slot) {
-    if (half.effectAtIndex(slot) == effect) {
-      return slot;
-    }
-  }
-  return -1;
-}
-
-void UnifiedMedia::restoreEffect(std::shared_ptr<Effect> effect, int slot) {
-  std::shared_ptr<Media> const self = shared_from_this();
-  if (effect == nullptr) {
-    throw EffectValueException("trying to insert a null effect", effect);
-  }
-  owningHalf(*effect)->insertEffect(effect, slot);
-  effect->setParentEffectable(std::weak_ptr<Effectable>(self));
-}
-
-std::pair<std::shared_ptr<Effect>, int> UnifiedMedia::withdrawEffect(
-    std::shared_ptr<Effect const> effect) {
-  if (effect == nullptr) {
-    throw EffectValueException("trying to remove a null effect", effect);
-  }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
-    return placed.effect == effect;
-  });
-  // The places the insertion raised are those above the effect's own: each goes down by one.
-  // Their texts are made before anything changes.
-  std::vector<std::pair<std::shared_ptr<Attribute<std::string>>, std::string>> lowered;
-  if (found != effects.end() && found->place) {
-    for (PlacedEffect const& placed : effects) {
-      if (placed.place && *placed.place > *found->place) {
-        lowered.emplace_back(placed.effect->metaDataAttribute(effectIndexKeyName()),
-                             std::to_string(*placed.place - 1));
-      }
-    }
-  }
-  std::shared_ptr<Effect> removed = owningHalf(*effect)->removeEffect(effect).first;
-  for (auto const& [place, text] : lowered) {
-    place->setValue(text);
-  }
-  return {std::move(removed), static_cast<int>(found - effects.begin())};
-}
-
-std::shared_ptr<Effect const> UnifiedMedia::effectAtIndex(int position) const {
-  ProjectReadLock lock(projectMutex());
-  return placedAt(unifiedEffects(), position).effect;
-}
-
-std::shared_ptr<Effect> UnifiedMedia::effectAtIndex(int position) {
-  return placedAt(unifiedEffects(), position).effect;
-}
-
-int UnifiedMedia::numEffects() const {
-  ProjectReadLock lock(projectMutex());
-  return audio_->numEffects() + visual_->numEffects();
-}
-
-std::vector<std::shared_ptr<Effect const>> UnifiedMedia::allEffects() const {
-  ProjectReadLock lock(projectMutex());
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  std::vector<std::shared_ptr<Effect const>> all;
-  all.reserve(effects.size());
-  for (PlacedEffect const& placed : effects) {
-    all.push_back(placed.effect);
-  }
-  return all;
-}
-
-Media::ConstEffectIterator UnifiedMedia::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
-}
-
-Media::EffectIterator UnifiedMedia::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
-}
-
-Media::EffectIterator UnifiedMedia::effectEnd() {
-  return EffectIterator(*this, numEffects(), [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
-}
-
-Media::ConstEffectIterator UnifiedMedia::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
-}
-
-// ---- Edge modifications
-
-namespace {
-
-// The half that holds modifications of `parameter`: the visual half when the parameter is one
-// of its own, else the audio half.
-EdgeModifiable& halfOf(std::shared_ptr<Parameter<double> const> const& parameter, AudioMedia& audio,
-                       VisualMedia& visual) {
-  if (visual.hasParameter(parameter)) {
-    return visual;
-  }
-  return audio;
-}
-
-// The index in the audio half's list of `index` in the visual half's list followed by the audio
-// half's, which holds `visualCount` entries of the visual half; `IndexException` when it falls
-// in the visual half's part.
-std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
-  if (index < visualCount) {
-    throw IndexException(
-        static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
-  }
-  return index - visualCount;
-}
-
-}  // namespace
-
-void UnifiedMedia::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
-  visual_->setLeftEdgeModificationLength(group, length);
-  audio_->setLeftEdgeModificationLength(group, length);
-}
-
-void UnifiedMedia::setRightEdgeModificationLength(std::string const& group, SafeRational length) {
-  visual_->setRightEdgeModificationLength(group, length);
-  audio_->setRightEdgeModificationLength(group, length);
-}
-
-SafeRational UnifiedMedia::leftEdgeModificationLength(std::string const& group) const {
-  SafeRational const start(trackRange().start);
-  SafeRational const audio =
-      SafeRational(audio_->trackRange().start) + audio_->leftEdgeModificationLength(group) - start;
-  SafeRational const visual = SafeRational(visual_->trackRange().start) +
-                              visual_->leftEdgeModificationLength(group) - start;
-  return std::max(audio, visual);
-}
-
-SafeRational UnifiedMedia::rightEdgeModificationLength(std::string const& group) const {
-  SafeRational const end(trackRange().end());
-  SafeRational const audio =
-      end - (SafeRational(audio_->trackRange().end()) - audio_->rightEdgeModificationLength(group));
-  SafeRational const visual = end - (SafeRational(visual_->trackRange().end()) -
-                                     visual_->rightEdgeModificationLength(group));
-  return std::max(audio, visual);
-}
-
-std::vector<EdgeModification> UnifiedMedia::leftEdgeModifications(std::string const& group) const {
-  std::vector<EdgeModification> modifications = visual_->leftEdgeModifications(group);
-  std::vector<EdgeModification> const audio = audio_->leftEdgeModifications(group);
-  modifications.insert(modifications.end(), audio.begin(), audio.end());
-  return modifications;
-}
-
-std::vector<EdgeModification> UnifiedMedia::rightEdgeModifications(std::string const& group) const {
-  std::vector<EdgeModification> modifications = visual_->rightEdgeModifications(group);
-  std::vector<EdgeModification> const audio = audio_->rightEdgeModifications(group);
-  modifications.insert(modifications.end(), audio.begin(), audio.end());
-  return modifications;
-}
-
-std::span<EdgeModification const> UnifiedMedia::storedLeftEdgeModifications(
-    std::string const& /*group*/) const {
-  return {};
-}
-
-std::span<EdgeModification const> UnifiedMedia::storedRightEdgeModifications(
-    std::string const& /*group*/) const {
-  return {};
-}
-
-void UnifiedMedia::addLeftEdgeModification(std::string const& group,
-                                           EdgeModification const& modification) {
-  halfOf(modification.parameter(), *audio_, *visual_).addLeftEdgeModification(group, modification);
-}
-
-void UnifiedMedia::addRightEdgeModification(std::string const& group,
-                                            EdgeModification const& modification) {
-  halfOf(modification.parameter(), *audio_, *visual_).addRightEdgeModification(group, modification);
-}
-
-void UnifiedMedia::restoreLeftEdgeModification(std::string const& group,
-                                               EdgeModification modification, std::size_t index) {
-  if (visual_->hasParameter(modification.parameter())) {
-    visual_->restoreLeftEdgeModification(group, std::move(modification), index);
-    return;
-  }
-  std::size_t const audioAt = audioIndex(index, visual_->leftEdgeModifications(group).size());
-  audio_->restoreLeftEdgeModification(group, std::move(modification), audioAt);
-}
-
-void UnifiedMedia::restoreRightEdgeModification(std::string const& group,
-                                                EdgeModification modification, std::size_t index) {
-  if (visual_->hasParameter(modification.parameter())) {
-    visual_->restoreRightEdgeModification(group, std::move(modification), index);
-    return;
-  }
-  std::size_t const audioAt = audioIndex(index, visual_->rightEdgeModifications(group).size());
-  audio_->restoreRightEdgeModification(group, std::move(modification), audioAt);
-}
-
-EdgeModification UnifiedMedia::removeLeftEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return halfOf(parameter, *audio_, *visual_).removeLeftEdgeModification(group, parameter);
-}
-
-EdgeModification UnifiedMedia::removeRightEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return halfOf(parameter, *audio_, *visual_).removeRightEdgeModification(group, parameter);
-}
-
-std::shared_ptr<std::vector<std::string>> UnifiedMedia::edgeModGroupNames() const {
-  auto names = std::make_shared<std::vector<std::string>>(*visual_->edgeModGroupNames());
-  // Held here: a loop over the list of a temporary pointer would read it after its release.
-  std::shared_ptr<std::vector<std::string> const> const audioNames = audio_->edgeModGroupNames();
-  for (std::string const& name : *audioNames) {
-    if (std::find(names->begin(), names->end(), name) == names->end()) {
-      names->push_back(name);
-    }
-  }
-  return names;
-}
-
-// ---- Parameters
-
-int UnifiedMedia::numParameters() const {
-  return 2;
-}
-
-std::unique_ptr<Parametric::ParameterVector> UnifiedMedia::parameterVector() const {
-  auto parameters = std::make_unique<ParameterVector>(projectMutex());
-  std::unique_ptr<ParameterVector> const visual = visual_->parameterVector();
-  parameters->assign(visual->begin(), visual->end());
-  std::size_t const visualCount = parameters->size();
-  std::unique_ptr<ParameterVector> const audio = audio_->parameterVector();
-  for (ParameterPointer const& parameter : *audio) {
-    std::string const name = parameter->name();
-    auto const listed = parameters->begin() + static_cast<std::ptrdiff_t>(visualCount);
-    if (std::none_of(parameters->begin(), listed,
-                     [&](ParameterPointer const& own) { return own->name() == name; })) {
-      parameters->push_back(parameter);
-    }
-  }
-  return parameters;
-}
-
-RationalTime UnifiedMedia::toParameterTime(ParameterPointer const& parameter,
-                                           SafeRational time) const {
-  if (parameter == nullptr || visual_->hasParameter(parameter)) {
-    return visual_->toParameterTime(parameter, time);
-  }
-  return audio_->toParameterTime(parameter, time);
-}
-
-SafeRational UnifiedMedia::fromParameterTime(ParameterPointer const& parameter,
-                                             RationalTime time) const {
-  if (parameter == nullptr || visual_->hasParameter(parameter)) {
-    return visual_->fromParameterTime(parameter, time);
-  }
-  return audio_->fromParameterTime(parameter, time);
-}
-
-double UnifiedMedia::doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                               SafeRational time) const {
-  if (visual_->hasParameter(parameter)) {
-    return visual_->doubleParametricTransform(parameter, value, time);
-  }
-  return audio_->doubleParametricTransform(parameter, value, time);
-}
-
-SafeRational UnifiedMedia::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational UnifiedMedia::clippingFromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
 // ---- Time conversion
 
 SafeRational UnifiedMedia::parentTimeToEffectTime(SafeRational t) const {
@@ -1047,15 +414,6 @@ SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational t) const {
   return time >= length ? length : time;
 }
 
-EffectTimeConverter* UnifiedMedia::timeConverterParent() const {
-  ProjectReadLock lock(projectMutex());
-  return timeConverterParent_;
-}
-
-void UnifiedMedia::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
 // ---- Observable
 
 void UnifiedMedia::reportChange() const {
@@ -1066,103 +424,14 @@ void UnifiedMedia::HalfWatcher::observerUpdate() {
   owner_.notify();
 }
 
-// ---- The picture
+// ---- The picture and the sound
 
-std::shared_ptr<VectorParam const> UnifiedMedia::translation() const {
-  return visual_->translation();
+VisualMedia& UnifiedMedia::forwardedVisualMedia() const {
+  return *visual_;
 }
 
-std::shared_ptr<VectorParam const> UnifiedMedia::rotation() const {
-  return visual_->rotation();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::shear() const {
-  return visual_->shear();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::scale() const {
-  return visual_->scale();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::anchor() const {
-  return visual_->anchor();
-}
-
-TransformMatrix UnifiedMedia::calcTransformAtTime(Parametric const* parametric,
-                                                  SafeRational time) const {
-  return visual_->calcTransformAtTime(parametric, std::move(time));
-}
-
-TransformMatrix UnifiedMedia::calcTransformAtTimeWithScale(Parametric const* parametric,
-                                                           OrvTime time,
-                                                           std::span<double const, 3> scale) const {
-  return visual_->calcTransformAtTimeWithScale(parametric, time, scale);
-}
-
-TransformMatrix UnifiedMedia::calcTransformAtTimeWithTranslation(
-    Parametric const* parametric, OrvTime time, std::span<double const, 3> translation) const {
-  return visual_->calcTransformAtTimeWithTranslation(parametric, time, translation);
-}
-
-void UnifiedMedia::genXMLForTransformer(XMLOptions& options, int indentation) const {
-  visual_->genXMLForTransformer(options, indentation);
-}
-
-TransformMatrix UnifiedMedia::transformAtTime(SafeRational time) const {
-  return visual_->transformAtTime(time);
-}
-
-Rect<double> UnifiedMedia::sourceCropRectAtTime(OrvTime time) const {
-  return visual_->sourceCropRectAtTime(time);
-}
-
-Rect<double> UnifiedMedia::sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const {
-  return visual_->sourceCropRectAtTime(time, matrix);
-}
-
-Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational time) const {
-  return visual_->geometryCropRectAtTime(time);
-}
-
-Rect<double> UnifiedMedia::geometryCropRectAtTime(SafeRational time,
-                                                  TransformMatrix const& matrix) const {
-  return visual_->geometryCropRectAtTime(time, matrix);
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::sourceCropParam() const {
-  return std::as_const(*visual_).sourceCropParam();
-}
-
-std::shared_ptr<VectorParam> UnifiedMedia::sourceCropParam() {
-  return visual_->sourceCropParam();
-}
-
-std::shared_ptr<VectorParam const> UnifiedMedia::geometryCropParam() const {
-  return std::as_const(*visual_).geometryCropParam();
-}
-
-std::shared_ptr<VectorParam> UnifiedMedia::geometryCropParam() {
-  return visual_->geometryCropParam();
-}
-
-std::shared_ptr<InterpolatingParam<double> const> UnifiedMedia::opacity() const {
-  return std::as_const(*visual_).opacity();
-}
-
-std::shared_ptr<InterpolatingParam<double>> UnifiedMedia::opacity() {
-  return visual_->opacity();
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> UnifiedMedia::screenMetaData() {
-  return visual_->screenMetaData();
-}
-
-std::shared_ptr<VisualMedia::ScreenMetaDataAttribute const> UnifiedMedia::screenMetaData() const {
-  return std::as_const(*visual_).screenMetaData();
-}
-
-Range<double> UnifiedMedia::visualMediaRange() const {
-  return visual_->visualMediaRange();
+AudioMedia& UnifiedMedia::forwardedAudioMedia() const {
+  return *audio_;
 }
 
 float UnifiedMedia::width(SafeRational /*time*/) const {
@@ -1177,90 +446,7 @@ Parametric const& UnifiedMedia::parametric() const {
   return *this;
 }
 
-std::shared_ptr<Parameter<std::string> const> UnifiedMedia::toc() const {
-  return std::as_const(*visual_).toc();
-}
-
-std::shared_ptr<Parameter<std::string>> UnifiedMedia::toc() {
-  return visual_->toc();
-}
-
-std::shared_ptr<Parameter<std::string> const> UnifiedMedia::quiz() const {
-  return std::as_const(*visual_).quiz();
-}
-
-std::shared_ptr<Parameter<std::string>> UnifiedMedia::quiz() {
-  return visual_->quiz();
-}
-
-std::shared_ptr<Attribute<std::string> const> UnifiedMedia::identAttribute() const {
-  return std::as_const(*visual_).identAttribute();
-}
-
-std::shared_ptr<Attribute<std::string>> UnifiedMedia::identAttribute() {
-  return visual_->identAttribute();
-}
-
-// ---- The sound
-
-std::shared_ptr<LeftParameter<CaptionData> const> UnifiedMedia::captions() const {
-  return std::as_const(*audio_).captions();
-}
-
-std::shared_ptr<LeftParameter<CaptionData>> UnifiedMedia::captions() {
-  return audio_->captions();
-}
-
-bool UnifiedMedia::hasCaptions() const {
-  return audio_->hasCaptions();
-}
-
-std::shared_ptr<Attribute<unsigned int> const> UnifiedMedia::attributeSampleRate() const {
-  return audio_->attributeSampleRate();
-}
-
-std::shared_ptr<Attribute<unsigned int> const> UnifiedMedia::attributeBitDepth() const {
-  return audio_->attributeBitDepth();
-}
-
-unsigned int UnifiedMedia::numChannels() const {
-  return audio_->numChannels();
-}
-
-std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> UnifiedMedia::splitChannels() {
-  return audio_->splitChannels();
-}
-
-std::shared_ptr<InterpolatingParam<double> const> UnifiedMedia::volume() const {
-  return std::as_const(*audio_).volume();
-}
-
-std::shared_ptr<InterpolatingParam<double>> UnifiedMedia::volume() {
-  return audio_->volume();
-}
-
-std::shared_ptr<Attribute<double> const> UnifiedMedia::gain() const {
-  return std::as_const(*audio_).gain();
-}
-
-std::shared_ptr<Attribute<double>> UnifiedMedia::gain() {
-  return audio_->gain();
-}
-
-void UnifiedMedia::setCaptionsParameterGenerator(
-    std::shared_ptr<CaptionsParameterGenerator> generator) const {
-  audio_->setCaptionsParameterGenerator(std::move(generator));
-}
-
 // ---- SubProject
-
-void UnifiedMedia::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* UnifiedMedia::metaDataPtr() const {
-  return metaData_.get();
-}
 
 void UnifiedMedia::generateExtraDataProvidersList() {
   visual_->generateExtraDataProvidersList();
@@ -1280,8 +466,8 @@ void UnifiedMedia::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  if (links_->size() != 0) {
-    links_->toXML(options, indentation);
+  if (links().size() != 0) {
+    links().toXML(options, indentation);
   }
   audio_->toXML(options, indentation, "");
   visual_->toXML(options, indentation, "");
@@ -1291,5 +477,8 @@ void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
 void UnifiedMedia::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 void UnifiedMedia::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+template class LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
+template class MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>;
 
 }  // namespace Orvanta

@@ -14,33 +14,45 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
+#include "orvanta/media/AudioMediaForwarding.h"
+#include "orvanta/media/EffectsAcrossHalves.h"
+#include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/MediaKindBase.h"
+#include "orvanta/media/MediaOwnState.h"
+#include "orvanta/media/ParametersAcrossHalves.h"
+#include "orvanta/media/TimingAcrossHalves.h"
+#include "orvanta/media/VisualMediaForwarding.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
 
-class LinkCollection;
 class Source;
+
+class ORVANTA_EXPORT UnifiedMedia;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
+extern template class ORVANTA_EXPORT
+    MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>;
 
 // One clip made of two media of the same recording: an audio half (an audio file clip, say)
 // and a visual half (a video file clip cut from the same recording). The editor moves, trims,
 // stretches, links, renders and saves it as one clip; only generic tracks take it.
 //
 // It answers almost everything from its halves: from one of them, from both in a fixed order,
-// or by combining their answers. It keeps of its own only its parent track, its links, its
-// project, its time-converter parent and its metadata. Its timing:
-//   - its track range is the intersection of the halves' (start the later start, duration the
-//     earlier end minus it; (0, 0) when they do not meet), and so are the previews of its
-//     edits; its scalar is the mean of the halves' scalars;
-//   - its own media range is fixed: start 0, duration 1, within the limits 0 and 1;
-//   - its trim limits are the more restrictive of the halves' (the larger: limits are offsets
-//     of at most 0), and a trim is valid when both halves take it (the audio half is asked
-//     first, the visual half only when the audio half takes it).
-// The picture (transform, crops, opacity, size at time 0, screen metadata, table of contents,
-// quiz and ident) is the visual half's; the sound (captions, sample rate, bit depth, channels,
-// volume, gain) the audio half's.
+// or by combining their answers, each side written once in a piece it derives from:
+//   - the timing, the intersection of the halves' (`TimingAcrossHalves`);
+//   - the parameters and their edge modifications, each the half's that lists the parameter
+//     (`ParametersAcrossHalves`);
+//   - the effects, in one order across both halves (`EffectsAcrossHalves`);
+//   - the picture (transform, crops, opacity, screen metadata, table of contents, quiz and
+//     ident), the visual half's (`VisualMediaForwarding`), but its size, the visual half's at
+//     time 0; the sound (captions, sample rate, bit depth, channels, volume, gain), the audio
+//     half's (`AudioMediaForwarding`).
+// It keeps of its own only its parent track, its links (`LinkForwarding`), its project, its
+// time-converter parent and its metadata.
 //
 // Invariants: neither half lies on a track (only the unified media does; a track refuses a
 // half); each half has the unified media as its time-converter parent and its enclosing media
@@ -57,21 +69,23 @@ class Source;
 // halves, tells its own observers of each (so an edit outside a notification delay tells them
 // once per half). Its own changes (its track, its links) it reports itself.
 //
-// Effects live in the halves' own lists (an audio effect in the audio half, any other in the
-// visual half); their order as effects of the unified media is the value of each effect's
-// metadata entry "effectIndex" (`effectIndexKeyName`), and every effect added through the
-// unified media has it as parent effectable. An effect without the entry (one that reached a
-// half by another way) sorts after every effect that has one.
-//
 // Written as "UnifiedMedia", without attributes of its own: the "<LinkedMedia>" block when it
 // is linked, the audio half's element, the visual half's element and its metadata block.
 //
 // Locking: the reads of its own state (parent track, time-converter parent, links, effect
 // positions) take the project's read lock; the halves lock their own reads; edits take none.
 // It must be owned by a shared pointer to be dispatched, linked or given effects.
-class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
-                                    public ObservableForwarding,
-                                    public MediaKindBase<UnifiedMedia> {
+class ORVANTA_EXPORT UnifiedMedia
+    : public AbstractUnifiedMedia,
+      public VisualMediaForwarding,
+      public AudioMediaForwarding,
+      public EffectsAcrossHalves,
+      public ParametersAcrossHalves,
+      public TimingAcrossHalves,
+      public LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>,
+      public MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>,
+      public ObservableForwarding,
+      public MediaKindBase<UnifiedMedia> {
  public:
   // What `accessInternals` hands its function: the two halves themselves, which it may replace.
   using HalvesAccess =
@@ -96,9 +110,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   // Lets go of the halves, which may live on in other hands: those that still have the
   // unified media as their time-converter parent lose it.
   ~UnifiedMedia() override;
-
-  // "effectIndex": the metadata key of an effect's place in the unified order.
-  static std::string effectIndexKeyName();
 
   // True: its halves lie inside it.
   bool holdsMedia() const override;
@@ -152,158 +163,23 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   // made first).
   std::shared_ptr<MediaState> defaultState() const override;
 
-  // ---- Track
+  // ---- Its parent track (recorded with a report, to the halves' observers), its
+  //      time-converter parent (set by the holder, a track; the halves keep the unified media as
+  //      theirs) and its metadata map are kept as every media keeps them (`MediaOwnState`); the
+  //      conversions from global time run through the chain of time converters, from the
+  //      outermost down to this media, read-locked.
 
-  // Read-locked.
-  std::weak_ptr<Track const> parentTrack() const override;
-  std::weak_ptr<Track> parentTrack() override;
+  // ---- Links: the unified media's own collection (`LinkForwarding`), with itself as the
+  //      linking media. Each change reports once when it succeeds; the reads are read-locked
+  //      (the const iterators keep the lock while they live).
 
-  // ---- Links: the unified media's own, with itself as the linking media. `addLink`,
-  //      `removeLink` and `joinLinkGroup` report once when they succeed.
-
-  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
-  void addLink(std::shared_ptr<Media const> const& other) override;
-  void removeLink(std::shared_ptr<Media const> const& other) override;
-  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
-  bool isLinked(std::shared_ptr<Media const> const& other) const override;
-  LinkIterator linkBegin() override;
-  // Keeps the project read-locked while it lives.
-  ConstLinkIterator linkBegin() const override;
-  LinkIterator linkEnd() override;
-  ConstLinkIterator linkEnd() const override;
   // False for this media itself, for a media already linked and for one at another track
   // range (the halves are not asked then); otherwise whether the audio half, then the visual
   // half, may link it.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
-  // ---- Timing
-
-  Range<OrvTime> trackRange() const override;
-  Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
-  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
-  Range<OrvTime> trackRangeWithStretch(double scalar) const override;
-  // Of the track range.
-  OrvTime startTime() const override;
-  OrvTime endTime() const override;
-  OrvTime duration() const override;
-  // (0, 1), 0 and 1.
-  Range<double> mediaRange() const override;
-  Range<SafeRational> rationalMediaRange() const override;
-  double minMediaStart() const override;
-  double maxMediaEnd() const override;
-  SafeRational minRationalMediaStart() const override;
-  SafeRational maxRationalMediaEnd() const override;
-  SafeRational rationalScalar() const override;
-  double scalar() const override;
-  // The halves' answer when they agree (the visual half is asked first), else 0.
-  SafeRational findRationalScalar(SafeRational scalar) const override;
-  double findScalar(double scalar) const override;
-  OrvTime trimStartLimit() const override;
-  OrvTime trimEndLimit() const override;
-  bool validTrimStart(OrvTime offset) const override;
-  bool validTrimEnd(OrvTime offset) const override;
-  // Whether either half shows `source` (the audio half is asked first).
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // ---- Effects, in the unified order (see above). Positions outside the order throw
-  //      `IndexException` carrying them, before any change.
-
-  // Gives the effect the place after the last one, adds it to its half and makes the unified
-  // media its parent effectable; answers its position. Needs the unified media owned by a
-  // shared pointer (`std::bad_weak_ptr` otherwise); refuses a null effect with
-  // `ValueException<std::shared_ptr<Effect const>>` "trying to add a null effect". Either
-  // refusal comes before any change.
-  int addEffect(std::shared_ptr<Effect> effect) override;
-  // Gives the effect the place of the one at `position`, whose place and those after it move
-  // up by one, and adds it to its half (at the end of the half's own list).
-  // `position == numEffects()` adds it as `addEffect` does.
-  void insertEffect(std::shared_ptr<Effect> effect, int position) override;
-  // Exchanges the places of two effects; both stay where they are in their halves' lists.
-  void swapEffectOrder(int first, int second) override;
-  // Takes the effect out of its half; answers it with the position it had. The places of the
-  // others do not change. `ValueException<std::shared_ptr<Effect const>>` "trying to remove a
-  // null effect" for a null effect, and the half's refusal of one it does not hold.
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(
-      std::shared_ptr<Effect const> effect) override;
-  std::pair<std::shared_ptr<Effect>, int> removeEffect(int position) override;
-  // The effect's index in its half's own list; -1 when that half does not hold it. Read-locked.
-  int effectSlot(std::shared_ptr<Effect const> const& effect) const override;
-  // The undo of `removeEffect`: puts the effect back at `slot` of its half's own list, keeping
-  // its place, and makes the unified media its parent effectable again. Refuses as
-  // `insertEffect` does (a null effect: "trying to insert a null effect"; a slot outside the
-  // half's list: `IndexException`), before any change.
-  void restoreEffect(std::shared_ptr<Effect> effect, int slot) override;
-  // The undo of `addEffect` and `insertEffect`: takes the effect out of its half and moves every
-  // place above its own down by one, as they were before the insertion raised them; answers as
-  // `removeEffect` and refuses what it refuses, before any change.
-  std::pair<std::shared_ptr<Effect>, int> withdrawEffect(
-      std::shared_ptr<Effect const> effect) override;
-  // Read-locked.
-  std::shared_ptr<Effect const> effectAtIndex(int position) const override;
-  std::shared_ptr<Effect> effectAtIndex(int position) override;
-  int numEffects() const override;
-  std::vector<std::shared_ptr<Effect const>> allEffects() const override;
-  // The const iterators keep the project read-locked while they live.
-  ConstEffectIterator effectBegin() const override;
-  EffectIterator effectBegin() override;
-  EffectIterator effectEnd() override;
-  ConstEffectIterator effectEnd() const override;
-
-  // ---- Edge modifications. A modification, or the removal of one, goes to the visual half
-  //      when that half has its parameter, else to the audio half; lengths are set on both.
-
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-  // The longer of the halves' edges, measured from the unified media's own start (end).
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-  // The visual half's, then the audio half's.
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  // Empty: the unified media stores no modification of its own (its halves write theirs).
-  std::span<EdgeModification const> storedLeftEdgeModifications(
-      std::string const& group) const override;
-  std::span<EdgeModification const> storedRightEdgeModifications(
-      std::string const& group) const override;
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  // `index` counts in the visual half's list followed by the audio half's, as the lists read;
-  // the half puts the modification back at its own index. An index that does not fall in the
-  // half's part throws `IndexException`, before any change.
-  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
-                                   std::size_t index) override;
-  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
-                                    std::size_t index) override;
-  // The visual half's names in their order, then those only the audio half has.
-  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
-
-  // ---- Parameters
-
-  // 2, whatever the halves list.
-  int numParameters() const override;
-  // The visual half's parameters, then each of the audio half's whose name no listed one has
-  // (so "toc" and "quiz" are the visual half's).
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-  // The visual half's answer for an empty parameter or one of its own, else the audio half's.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-  // The visual half's answer for a parameter of its own, else the audio half's.
-  double doubleParametricTransform(ParameterPointer const& parameter, double value,
-                                   SafeRational time) const override;
-  // Through the chain of time converters, from the outermost down to this media. Read-locked.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
+  // ---- Timing (`TimingAcrossHalves`), parameters and edge modifications
+  //      (`ParametersAcrossHalves`): the halves'.
 
   // ---- Time conversion
 
@@ -313,10 +189,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   SafeRational parentTimeToThisTime(SafeRational t) const override;
   // `parentTimeToThisTime`, held to [0, duration()].
   SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
-  // Read-locked.
-  EffectTimeConverter* timeConverterParent() const override;
-  // Set by the holder (a track). Not owned. The halves keep the unified media as theirs.
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
 
   // ---- Observable: its own observers (`ObservableForwarding`), told of its own changes and of
   //      each change a half reports
@@ -325,69 +197,18 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   // disabled, the media handed to an open update collection, otherwise its observers told).
   void reportChange() const;
 
-  // ---- The picture: the visual half's
+  // ---- The picture is the visual half's (`VisualMediaForwarding`), the sound the audio half's
+  //      (`AudioMediaForwarding`), except:
 
-  std::shared_ptr<VectorParam const> translation() const override;
-  std::shared_ptr<VectorParam const> rotation() const override;
-  std::shared_ptr<VectorParam const> shear() const override;
-  std::shared_ptr<VectorParam const> scale() const override;
-  std::shared_ptr<VectorParam const> anchor() const override;
-  TransformMatrix calcTransformAtTime(Parametric const* parametric,
-                                      SafeRational time) const override;
-  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                               std::span<double const, 3> scale) const override;
-  TransformMatrix calcTransformAtTimeWithTranslation(
-      Parametric const* parametric, OrvTime time,
-      std::span<double const, 3> translation) const override;
-  void genXMLForTransformer(XMLOptions& options, int indentation) const override;
-  TransformMatrix transformAtTime(SafeRational time) const override;
-  Rect<double> sourceCropRectAtTime(OrvTime time) const override;
-  Rect<double> sourceCropRectAtTime(OrvTime time, TransformMatrix const& matrix) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational time) const override;
-  Rect<double> geometryCropRectAtTime(SafeRational time,
-                                      TransformMatrix const& matrix) const override;
-  std::shared_ptr<VectorParam const> sourceCropParam() const override;
-  std::shared_ptr<VectorParam> sourceCropParam() override;
-  std::shared_ptr<VectorParam const> geometryCropParam() const override;
-  std::shared_ptr<VectorParam> geometryCropParam() override;
-  std::shared_ptr<InterpolatingParam<double> const> opacity() const override;
-  std::shared_ptr<InterpolatingParam<double>> opacity() override;
-  std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
-  std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
-  Range<double> visualMediaRange() const override;
   // The visual half's width and height at time 0, whatever `time` is.
   float width(SafeRational time) const override;
   float height(SafeRational time) const override;
   // This media.
   Parametric const& parametric() const override;
-  std::shared_ptr<Parameter<std::string> const> toc() const override;
-  std::shared_ptr<Parameter<std::string>> toc() override;
-  std::shared_ptr<Parameter<std::string> const> quiz() const override;
-  std::shared_ptr<Parameter<std::string>> quiz() override;
-  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
-  std::shared_ptr<Attribute<std::string>> identAttribute() override;
-
-  // ---- The sound: the audio half's
-
-  std::shared_ptr<LeftParameter<CaptionData> const> captions() const override;
-  std::shared_ptr<LeftParameter<CaptionData>> captions() override;
-  bool hasCaptions() const override;
-  std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const override;
-  std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const override;
-  unsigned int numChannels() const override;
-  std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
-  std::shared_ptr<InterpolatingParam<double> const> volume() const override;
-  std::shared_ptr<InterpolatingParam<double>> volume() override;
-  std::shared_ptr<Attribute<double> const> gain() const override;
-  std::shared_ptr<Attribute<double>> gain() override;
-  void setCaptionsParameterGenerator(
-      std::shared_ptr<CaptionsParameterGenerator> generator) const override;
 
   // ---- SubProject: the unified media's own metadata and project; the visual half's extra
   //      data
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
   void generateExtraDataProvidersList() override;
   ExtraDataProviderList* extraDataPtr() const override;
 
@@ -406,8 +227,6 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   // ---- Changes of place and timing (see above and `Media`): the audio half first, except for
   //      the stretches.
 
-  // Records the track and reports (to the halves' observers).
-  void setParentTrack(std::weak_ptr<Track> track) override;
   void move(OrvTime offset) override;
   void setTrackStart(OrvTime start) override;
   // `OrvantaException` "invalid trim of unified media" when either half would refuse the
@@ -422,6 +241,10 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   // state; `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state
   // of another kind, before any change.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
+
+  // The halves, which answer the picture and the sound.
+  VisualMedia& forwardedVisualMedia() const override;
+  AudioMedia& forwardedAudioMedia() const override;
 
  private:
   // Tells the unified media's observers of each change a half reports: attached to both
@@ -470,30 +293,8 @@ class ORVANTA_EXPORT UnifiedMedia : public AbstractUnifiedMedia,
   template <typename Edit>
   void editBothFromState(Media& first, Media& second, Edit const& edit);
 
-  // The unified order of the effects: the audio half's, then the visual half's, each with its
-  // place (empty without one), ordered by place, those without one last in this order.
-  struct PlacedEffect {
-    std::shared_ptr<Effect> effect;
-    std::optional<int> place;
-  };
-  std::vector<PlacedEffect> unifiedEffects() const;
-  // The effect at `position` of `effects`; `IndexException` outside it.
-  static PlacedEffect const& placedAt(std::vector<PlacedEffect> const& effects, int position);
-  // The place after the last placed effect of `effects`; 0 when none has one.
-  static int nextPlace(std::vector<PlacedEffect> const& effects);
-  // The half that holds `effect`: the audio half for an audio effect, else the visual half.
-  std::shared_ptr<Media> owningHalf(Effect const& effect) const;
-  // Gives `effect` its place and hands it to its half; the place is taken back when the half
-  // refuses. Then the unified media, `self`, becomes its parent effectable.
-  void placeAndAdd(std::shared_ptr<Effect> const& effect, int place,
-                   std::shared_ptr<Media> const& self);
-
   std::shared_ptr<AudioMedia> audio_;
   std::shared_ptr<VisualMedia> visual_;
-  std::weak_ptr<Track> parentTrack_;
-  std::unique_ptr<LinkCollection> links_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   HalfWatcher halfWatcher_{*this};
 };
 

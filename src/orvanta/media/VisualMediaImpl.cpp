@@ -42,6 +42,7 @@ VisualMediaImpl::VisualMediaImpl(VisualMediaImpl const& other)
     : Media(other),
       VisualMedia(other),
       ContentMediaImpl(other),
+      TransformerForwarding(other),
       sourceCrop_(other.sourceCrop_),
       geometryCrop_(other.geometryCrop_),
       opacity_(other.opacity_),
@@ -64,43 +65,8 @@ void VisualMediaImpl::setScalableOfParameters(Scalable const* scalable) {
 
 // ---- Transformer
 
-std::shared_ptr<VectorParam const> VisualMediaImpl::translation() const {
-  return transformer_.translation();
-}
-
-std::shared_ptr<VectorParam const> VisualMediaImpl::rotation() const {
-  return transformer_.rotation();
-}
-
-std::shared_ptr<VectorParam const> VisualMediaImpl::shear() const {
-  return transformer_.shear();
-}
-
-std::shared_ptr<VectorParam const> VisualMediaImpl::scale() const {
-  return transformer_.scale();
-}
-
-std::shared_ptr<VectorParam const> VisualMediaImpl::anchor() const {
-  return transformer_.anchor();
-}
-
-TransformMatrix VisualMediaImpl::calcTransformAtTime(Parametric const* parametric,
-                                                     SafeRational time) const {
-  return transformer_.calcTransformAtTime(parametric, time);
-}
-
-TransformMatrix VisualMediaImpl::calcTransformAtTimeWithScale(
-    Parametric const* parametric, OrvTime time, std::span<double const, 3> scale) const {
-  return transformer_.calcTransformAtTimeWithScale(parametric, time, scale);
-}
-
-TransformMatrix VisualMediaImpl::calcTransformAtTimeWithTranslation(
-    Parametric const* parametric, OrvTime time, std::span<double const, 3> translation) const {
-  return transformer_.calcTransformAtTimeWithTranslation(parametric, time, translation);
-}
-
-void VisualMediaImpl::genXMLForTransformer(XMLOptions& options, int indentation) const {
-  transformer_.genXMLForTransformer(options, indentation);
+Transformer const& VisualMediaImpl::forwardedTransformer() const {
+  return transformer_;
 }
 
 // ---- Visual geometry

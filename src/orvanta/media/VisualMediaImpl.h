@@ -9,6 +9,7 @@
 #include "orvanta/media/ContentMediaImpl.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
 #include "orvanta/parameters/detail/LazyParameter.h"
@@ -19,7 +20,8 @@ namespace Orvanta {
 // the stills): what every media that shows or plays something has (`ContentMediaImpl`: the
 // timing, effects and their parents, edge modifications, links, observers, metadata, time
 // conversion, project, ident, toc and quiz), and the visual state:
-//   - the transform, an owned `TransformerImpl`: its five groups hold the identity at first;
+//   - the transform, an owned `TransformerImpl` that answers the `Transformer` operations
+//     (`TransformerForwarding`): its five groups hold the identity at first;
 //   - the source crop "sourceCrop" and the geometry crop "geometryCrop", four dimensions each
 //     (sourceCrop0 .. sourceCrop3), every dimension 0 at time 0;
 //   - the opacity "opacity", 1 at time 0.
@@ -36,25 +38,11 @@ namespace Orvanta {
 // Locking: `transformAtTime`, both crop rectangles, the const crop accessors and
 // `numAttributes` take the project's read lock; the stored parameters and attributes are
 // handed out without a lock; the rest locks as `ContentMediaImpl` says.
-class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaImpl {
+class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia,
+                                       public ContentMediaImpl,
+                                       public TransformerForwarding {
  public:
   ~VisualMediaImpl() override;
-
-  // ---- Transformer, the owned transformer's answers
-
-  std::shared_ptr<VectorParam const> translation() const override;
-  std::shared_ptr<VectorParam const> rotation() const override;
-  std::shared_ptr<VectorParam const> shear() const override;
-  std::shared_ptr<VectorParam const> scale() const override;
-  std::shared_ptr<VectorParam const> anchor() const override;
-  TransformMatrix calcTransformAtTime(Parametric const* parametric,
-                                      SafeRational time) const override;
-  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                               std::span<double const, 3> scale) const override;
-  TransformMatrix calcTransformAtTimeWithTranslation(
-      Parametric const* parametric, OrvTime time,
-      std::span<double const, 3> translation) const override;
-  void genXMLForTransformer(XMLOptions& options, int indentation) const override;
 
   // ---- Visual geometry
 
@@ -129,6 +117,9 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia, public ContentMediaIm
   // Gives the media a screen-metadata attribute of its own, its value empty: for the
   // constructor of a kind that holds one.
   void holdScreenMetaData();
+
+  // The owned transformer, which answers the `Transformer` operations.
+  Transformer const& forwardedTransformer() const override;
 
  private:
   // Hands `scalable` to every parameter that consults the media's time scalar.

@@ -6,13 +6,15 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/VectorParam.h"
 
 namespace Orvanta {
 namespace {
 
-// The proxy of every served kind: each answer forwarded to the held media's picture side.
-class VisualProxy final : public VisualMediaRenderProxy {
+// The proxy of every served kind: each answer forwarded to the held media's picture side, the
+// transform too (`TransformerForwarding`).
+class VisualProxy final : public VisualMediaRenderProxy, public TransformerForwarding {
  public:
   explicit VisualProxy(std::shared_ptr<VisualMedia const> media) : held_(std::move(media)) {}
 
@@ -27,29 +29,9 @@ class VisualProxy final : public VisualMediaRenderProxy {
     return held_->geometryCropParam();
   }
 
-  std::shared_ptr<VectorParam const> translation() const override { return held_->translation(); }
-  std::shared_ptr<VectorParam const> rotation() const override { return held_->rotation(); }
-  std::shared_ptr<VectorParam const> shear() const override { return held_->shear(); }
-  std::shared_ptr<VectorParam const> scale() const override { return held_->scale(); }
-  std::shared_ptr<VectorParam const> anchor() const override { return held_->anchor(); }
-  TransformMatrix calcTransformAtTime(Parametric const* parametric,
-                                      SafeRational time) const override {
-    return held_->calcTransformAtTime(parametric, std::move(time));
-  }
-  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
-                                               std::span<double const, 3> scale) const override {
-    return held_->calcTransformAtTimeWithScale(parametric, time, scale);
-  }
-  TransformMatrix calcTransformAtTimeWithTranslation(
-      Parametric const* parametric, OrvTime time,
-      std::span<double const, 3> translation) const override {
-    return held_->calcTransformAtTimeWithTranslation(parametric, time, translation);
-  }
-  void genXMLForTransformer(XMLOptions& options, int indentation) const override {
-    held_->genXMLForTransformer(options, indentation);
-  }
-
  private:
+  Transformer const& forwardedTransformer() const override { return *held_; }
+
   std::shared_ptr<VisualMedia const> held_;
 };
 

@@ -27,7 +27,7 @@ class InterpolatingParam;
 //
 //   std::unique_ptr<VisualMediaRenderProxy> proxy(VisualMediaRenderProxy::create(media));
 //   TransformMatrix m = proxy->calcTransformAtTime(proxy->media().get(), time);
-class ORVANTA_EXPORT VisualMediaRenderProxy : public MediaRenderProxy, public Transformer {
+class ORVANTA_EXPORT VisualMediaRenderProxy : public MediaRenderProxy, public virtual Transformer {
  public:
   // A new proxy for `media`, owned by the caller. Throws, allocating nothing,
   // `OrvantaException` "attempting to make a VisualMediaRenderProxy from an incompatible type"

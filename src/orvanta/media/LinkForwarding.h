@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/Media.h"
+
+namespace Orvanta {
+
+// How a holder of links answers beside forwarding to its `LinkCollection`.
+struct ORVANTA_EXPORT LinkRules {
+  // `addLink`, `removeLink` and `restoreLink` report the holder's change once they succeed.
+  bool reportLinks = false;
+  // `joinLinkGroup` does.
+  bool reportJoin = false;
+  // `isLinked` takes the project's read lock.
+  bool lockedIsLinked = false;
+  // The const `linkBegin` and `linkEnd` take it while they make the iterator (which keeps it
+  // while it lives, whatever the rule).
+  bool lockedIterators = false;
+
+  // Nothing reported, nothing locked but by the iterators (a group).
+  static LinkRules const kQuiet;
+  // The changes of one link reported, the iterators made under the lock (a media).
+  static LinkRules const kLinksReported;
+  // Every change reported, every read under the lock (a unified media).
+  static LinkRules const kAllReportedAndLocked;
+};
+
+inline constexpr LinkRules LinkRules::kQuiet{};
+inline constexpr LinkRules LinkRules::kLinksReported{.reportLinks = true, .lockedIterators = true};
+inline constexpr LinkRules LinkRules::kAllReportedAndLocked{
+    .reportLinks = true, .reportJoin = true, .lockedIsLinked = true, .lockedIterators = true};
+
+// The links of a media (a media, a group, a unified media), written once: every link operation
+// but `canLink` goes to the holder's own `LinkCollection` with the holder as the linking media,
+// locking and reporting as `kRules` says; a change that throws reports nothing.
+//
+// `Holder` derives from it and reports its own changes through a public `reportChange() const`.
+// `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
+// link operations beside them:
+//
+//   class Group : public AbstractUnifiedMedia, ..., public LinkForwarding<Group, LinkRules::kQuiet>
+//
+// The member definitions are in LinkForwardingImpl.h: the holder's .cpp includes it and
+// instantiates the holder's specialisation, which the holder's header declares `extern`.
+template <typename Holder, LinkRules kRules>
+class ORVANTA_EXPORT LinkForwarding : public virtual Media {
+ public:
+  ~LinkForwarding() override;
+
+  void joinLinkGroup(std::shared_ptr<Media> const& other) override;
+  void addLink(std::shared_ptr<Media const> const& other) override;
+  void removeLink(std::shared_ptr<Media const> const& other) override;
+  void restoreLink(std::shared_ptr<Media const> const& other, std::size_t index) override;
+  bool isLinked(std::shared_ptr<Media const> const& other) const override;
+  LinkIterator linkBegin() override;
+  ConstLinkIterator linkBegin() const override;
+  LinkIterator linkEnd() override;
+  ConstLinkIterator linkEnd() const override;
+
+ protected:
+  // No links. A copy of a holder has none either.
+  LinkForwarding();
+  LinkForwarding(LinkForwarding const& other);
+  LinkForwarding& operator=(LinkForwarding const&) = delete;
+
+  // The collection, for the holder's XML; no lock.
+  LinkCollection const& links() const { return *links_; }
+
+ private:
+  Holder const& holder() const { return static_cast<Holder const&>(*this); }
+  // One report of the holder's change when `kReport`.
+  template <bool kReport>
+  void reported() const;
+
+  std::unique_ptr<LinkCollection> links_;
+};
+
+}  // namespace Orvanta

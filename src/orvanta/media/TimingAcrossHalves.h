@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/media/VisualMedia.h"
+
+namespace Orvanta {
+
+class Source;
+
+// The timing of a media made of an audio half and a visual half (a unified media), written
+// once from the halves' answers:
+//   - its track range is the intersection of the halves' (start the later start, duration the
+//     earlier end minus it; (0, 0) when they do not meet), and so are the previews of its
+//     edits; its scalar is the mean of the halves' scalars;
+//   - its own media range is fixed: start 0, duration 1, within the limits 0 and 1;
+//   - its trim limits are the more restrictive of the halves' (the larger: limits are offsets
+//     of at most 0), and a trim is valid when both halves take it (the audio half is asked
+//     first, the visual half only when the audio half takes it).
+// Nothing here locks: the halves lock their own reads. The edits themselves are the holder's.
+//
+// `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
+// timing reads beside them. The holder names its halves through `forwardedAudioMedia` and
+// `forwardedVisualMedia`, which the forwarding pieces of its sound and picture ask for too.
+class ORVANTA_EXPORT TimingAcrossHalves : public virtual Media {
+ public:
+  ~TimingAcrossHalves() override;
+
+  Range<OrvTime> trackRange() const override;
+  Range<OrvTime> trackRangeWithMove(OrvTime offset) const override;
+  Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const override;
+  Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
+  Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
+  Range<OrvTime> trackRangeWithStretch(double scalar) const override;
+  // Of the track range.
+  OrvTime startTime() const override;
+  OrvTime endTime() const override;
+  OrvTime duration() const override;
+  // (0, 1), 0 and 1.
+  Range<double> mediaRange() const override;
+  Range<SafeRational> rationalMediaRange() const override;
+  double minMediaStart() const override;
+  double maxMediaEnd() const override;
+  SafeRational minRationalMediaStart() const override;
+  SafeRational maxRationalMediaEnd() const override;
+  SafeRational rationalScalar() const override;
+  double scalar() const override;
+  // The halves' answer when they agree (the visual half is asked first), else 0.
+  SafeRational findRationalScalar(SafeRational scalar) const override;
+  double findScalar(double scalar) const override;
+  OrvTime trimStartLimit() const override;
+  OrvTime trimEndLimit() const override;
+  bool validTrimStart(OrvTime offset) const override;
+  bool validTrimEnd(OrvTime offset) const override;
+  // Whether either half shows `source` (the audio half is asked first).
+  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
+
+ protected:
+  TimingAcrossHalves();
+  TimingAcrossHalves(TimingAcrossHalves const& other);
+  TimingAcrossHalves& operator=(TimingAcrossHalves const&) = delete;
+
+  // The halves, alive as long as the holder.
+  virtual AudioMedia& forwardedAudioMedia() const = 0;
+  virtual VisualMedia& forwardedVisualMedia() const = 0;
+};
+
+}  // namespace Orvanta

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "Growth.h"
-#include "orvanta/commands/AddMediaCmd.h"
-#include "orvanta/commands/MoveCmd.h"
-#include "orvanta/commands/RemoveMediaCmd.h"
-#include "orvanta/commands/StretchCmd.h"
-#include "orvanta/commands/TrimEndCmd.h"
-#include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/commands/timing/AddMediaCmd.h"
+#include "orvanta/commands/timing/MoveCmd.h"
+#include "orvanta/commands/timing/RemoveMediaCmd.h"
+#include "orvanta/commands/timing/StretchCmd.h"
+#include "orvanta/commands/timing/TrimEndCmd.h"
+#include "orvanta/commands/timing/TrimStartCmd.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/UnsignedRational.h"

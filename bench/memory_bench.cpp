@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/commands/AddMediaCmd.h"
-#include "orvanta/commands/LoadSourceCmd.h"
+#include "orvanta/commands/sources/LoadSourceCmd.h"
+#include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"

@@ -29,11 +29,11 @@
 #include <vector>
 
 #include "Comparison.h"
-#include "orvanta/commands/AddMediaCmd.h"
-#include "orvanta/commands/InsertSpaceCmd.h"
-#include "orvanta/commands/MoveCmd.h"
-#include "orvanta/commands/RemoveRangeMediaCmd.h"
-#include "orvanta/commands/SplitCmd.h"
+#include "orvanta/commands/timing/AddMediaCmd.h"
+#include "orvanta/commands/timing/InsertSpaceCmd.h"
+#include "orvanta/commands/timing/MoveCmd.h"
+#include "orvanta/commands/timing/RemoveRangeMediaCmd.h"
+#include "orvanta/commands/timing/SplitCmd.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/UnsignedRational.h"

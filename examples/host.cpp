@@ -9,17 +9,17 @@
 // given. Every line printed tells one step.
 
 #include <orvanta/clipboard/Clipping.h>
-#include <orvanta/commands/AddMediaCmd.h>
-#include <orvanta/commands/AddProjectAssetToTrackAsGroupCmd.h>
-#include <orvanta/commands/CopySelectClippingCmd.h>
-#include <orvanta/commands/LoadSourceCmd.h>
-#include <orvanta/commands/MoveCmd.h>
-#include <orvanta/commands/NewMixerCmd.h>
-#include <orvanta/commands/NewTrackCmd.h>
-#include <orvanta/commands/PutClippingCmd.h>
-#include <orvanta/commands/RemoveMediaCmd.h>
-#include <orvanta/commands/TrimEndCmd.h>
-#include <orvanta/commands/TrimStartCmd.h>
+#include <orvanta/commands/assets/AddProjectAssetToTrackAsGroupCmd.h>
+#include <orvanta/commands/clipboard/CopySelectClippingCmd.h>
+#include <orvanta/commands/clipboard/PutClippingCmd.h>
+#include <orvanta/commands/sources/LoadSourceCmd.h>
+#include <orvanta/commands/structure/NewMixerCmd.h>
+#include <orvanta/commands/structure/NewTrackCmd.h>
+#include <orvanta/commands/timing/AddMediaCmd.h>
+#include <orvanta/commands/timing/MoveCmd.h>
+#include <orvanta/commands/timing/RemoveMediaCmd.h>
+#include <orvanta/commands/timing/TrimEndCmd.h>
+#include <orvanta/commands/timing/TrimStartCmd.h>
 #include <orvanta/foundation/OrvantaException.h>
 #include <orvanta/foundation/UnsignedRational.h>
 #include <orvanta/history/CommandHistory.h>

@@ -7,9 +7,9 @@
 #include "orvanta/clipboard/Clipping.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -20,9 +20,9 @@
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -10,9 +10,9 @@
 #include <typeinfo>
 #include <utility>
 
-#include "orvanta/commands/MoveCmd.h"
-#include "orvanta/commands/TrimEndCmd.h"
-#include "orvanta/commands/TrimStartCmd.h"
+#include "orvanta/commands/timing/MoveCmd.h"
+#include "orvanta/commands/timing/TrimEndCmd.h"
+#include "orvanta/commands/timing/TrimStartCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
@@ -22,11 +22,11 @@
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/CommandScene.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/commands/CommandScene.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orvanta/media/TextBox.h"
-#include "support/CommandScene.h"
+#include "support/commands/CommandScene.h"
 
 namespace Orvanta {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/commands/AddTimelinesTracksCmd.h"
+#include "orvanta/commands/structure/AddTimelinesTracksCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
@@ -22,10 +22,10 @@
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/CommandScene.h"
-#include "support/ExactRefusal.h"
-#include "support/TrackMapPlacement.h"
-#include "support/XmlWrite.h"
+#include "support/commands/CommandScene.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/commands/TrackMapPlacement.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

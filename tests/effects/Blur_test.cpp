@@ -9,8 +9,8 @@
 #include "orvanta/effects/VectorEffectable.h"
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -13,9 +13,9 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeProject.h"
-#include "support/FakeTimedParametric.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/parameters/FakeTimedParametric.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -19,10 +19,10 @@
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/model/XMLOptions.h"
-#include "support/FakeCompositionFrame.h"
-#include "support/FakeFramedMedia.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/media/FakeFramedMedia.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/timeline/FakeCompositionFrame.h"
 
 namespace Orvanta {
 namespace {

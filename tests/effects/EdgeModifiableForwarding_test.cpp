@@ -16,9 +16,9 @@
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeProject.h"
-#include "support/FakeTimedParametric.h"
-#include "support/UpdateCounter.h"
+#include "support/parameters/FakeTimedParametric.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -18,10 +18,10 @@
 #include "orvanta/vector/VectorNode.h"
 #include "orvanta/vector/VectorNodeAttribute.h"
 #include "orvanta/vector/VectorNodeTreeHolder.h"
-#include "support/FakeProject.h"
-#include "support/FakeTimedParametric.h"
-#include "support/XmlCheck.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/FakeTimedParametric.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlCheck.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

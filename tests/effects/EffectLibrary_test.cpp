@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "orvanta/foundation/Point.h"
-#include "support/CoutCapture.h"
-#include "support/FreshEffectLibrary.h"
+#include "support/parameters/FreshEffectLibrary.h"
+#include "support/text/CoutCapture.h"
 
 namespace Orvanta {
 namespace {

@@ -16,11 +16,11 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/FakeTimedParametric.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/parameters/FakeTimedParametric.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

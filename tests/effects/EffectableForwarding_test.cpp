@@ -15,9 +15,9 @@
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/UpdateCollector.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

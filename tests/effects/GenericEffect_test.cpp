@@ -24,11 +24,11 @@
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/ParameterDispatchRecorder.h"
-#include "support/XmlCheck.h"
-#include "support/XmlWrite.h"
+#include "support/media/FakeClip.h"
+#include "support/parameters/ParameterDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlCheck.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

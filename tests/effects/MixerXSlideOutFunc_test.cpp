@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/MixerSlideScene.h"
-#include "support/XmlWrite.h"
+#include "support/project/XmlWrite.h"
+#include "support/timeline/MixerSlideScene.h"
 
 namespace Orvanta {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/MixerSlideScene.h"
-#include "support/XmlWrite.h"
+#include "support/project/XmlWrite.h"
+#include "support/timeline/MixerSlideScene.h"
 
 namespace Orvanta {
 namespace {

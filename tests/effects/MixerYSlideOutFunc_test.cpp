@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "support/MixerSlideScene.h"
-#include "support/XmlWrite.h"
+#include "support/project/XmlWrite.h"
+#include "support/timeline/MixerSlideScene.h"
 
 namespace Orvanta {
 namespace {

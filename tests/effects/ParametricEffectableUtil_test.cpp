@@ -6,8 +6,8 @@
 
 #include "orvanta/effects/Blur.h"
 #include "orvanta/effects/VectorEffectable.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -12,9 +12,9 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -10,7 +10,7 @@
 #include "orvanta/effects/Blur.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "support/FakeProject.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

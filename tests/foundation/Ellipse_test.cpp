@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "support/GeometryNear.h"
+#include "support/parameters/GeometryNear.h"
 
 namespace Orvanta {
 namespace {

@@ -15,8 +15,8 @@
 #include "orvanta/foundation/ParserException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "support/FailingAllocations.h"
-#include "support/TestMedia.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/media/TestMedia.h"
 
 namespace Orvanta {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/FailingAllocations.h"
+#include "support/commands/FailingAllocations.h"
 
 namespace Orvanta {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

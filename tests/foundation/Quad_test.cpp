@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orvanta/foundation/IndexException.h"
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "orvanta/foundation/OrvTime.h"
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

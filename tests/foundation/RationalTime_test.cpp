@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/Limits.h"
-#include "support/TextForm.h"
+#include "support/text/Limits.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "orvanta/foundation/ValueException.h"
-#include "support/Limits.h"
-#include "support/TextForm.h"
+#include "support/text/Limits.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

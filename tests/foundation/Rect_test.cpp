@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "support/TextForm.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

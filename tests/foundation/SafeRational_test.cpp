@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Limits.h"
-#include "support/ScopedGroupingLocale.h"
-#include "support/TextForm.h"
+#include "support/text/Limits.h"
+#include "support/text/ScopedGroupingLocale.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/IndexException.h"
-#include "support/GeometryNear.h"
-#include "support/ScopedGroupingLocale.h"
-#include "support/TextForm.h"
+#include "support/parameters/GeometryNear.h"
+#include "support/text/ScopedGroupingLocale.h"
+#include "support/text/TextForm.h"
 
 namespace Orvanta {
 namespace {

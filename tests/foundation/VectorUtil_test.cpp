@@ -5,7 +5,7 @@
 #include <string>
 
 #include "orvanta/foundation/FloatingPointUtil.h"
-#include "support/GeometryNear.h"
+#include "support/parameters/GeometryNear.h"
 
 namespace Orvanta {
 namespace {

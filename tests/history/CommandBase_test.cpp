@@ -10,8 +10,8 @@
 
 #include "orvanta/history/Command.h"
 #include "orvanta/history/SimpleCommand.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/XmlWrite.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

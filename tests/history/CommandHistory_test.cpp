@@ -18,13 +18,13 @@
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
-#include "support/FailingAllocations.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/ScriptedCommand.h"
-#include "support/StepCommand.h"
-#include "support/StreamCapture.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/commands/ScriptedCommand.h"
+#include "support/commands/StepCommand.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/StreamCapture.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -14,10 +14,10 @@
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/NullCmd.h"
-#include "support/ExactRefusal.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/StepCommand.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/commands/StepCommand.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

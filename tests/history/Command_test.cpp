@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "orvanta/history/CommandPair.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/StepCommand.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/commands/StepCommand.h"
 
 namespace Orvanta {
 namespace {

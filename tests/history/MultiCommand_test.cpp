@@ -12,9 +12,9 @@
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/CommandHistory.h"
-#include "support/ExactRefusal.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/StepCommand.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/commands/StepCommand.h"
 
 namespace Orvanta {
 namespace {

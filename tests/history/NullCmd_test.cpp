@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvanta/history/CommandHistory.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/XmlWrite.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

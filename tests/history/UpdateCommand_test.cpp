@@ -11,7 +11,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandPair.h"
-#include "support/RecordingCommandHandler.h"
+#include "support/commands/RecordingCommandHandler.h"
 
 namespace Orvanta {
 namespace {

@@ -15,11 +15,11 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
-#include "support/ExceptionMessage.h"
-#include "support/FakeProject.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/StatsSource.h"
-#include "support/XmlWrite.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/ExceptionMessage.h"
 
 namespace Orvanta {
 namespace {

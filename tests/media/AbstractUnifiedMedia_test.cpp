@@ -8,8 +8,8 @@
 #include "orvanta/media/AMFile.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/UnifiedMedia.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -24,14 +24,14 @@
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/Caption.h"
-#include "support/FakeAudioClip.h"
-#include "support/FakeProject.h"
-#include "support/MemoProvider.h"
-#include "support/ReadTogether.h"
-#include "support/Signal.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/Caption.h"
+#include "support/media/FakeAudioClip.h"
+#include "support/media/MemoProvider.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/ReadTogether.h"
+#include "support/threads/Signal.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

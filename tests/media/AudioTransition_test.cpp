@@ -14,9 +14,9 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/FakeProject.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/XmlWrite.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -27,12 +27,12 @@
 #include "orvanta/timeline/detail/VisualMediaHitTester.h"
 #include "orvanta/vector/VectorNode.h"
 #include "orvanta/vector/VectorNodeUtil.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeProject.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/TypeRefusal.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/parameters/TypeRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -20,13 +20,13 @@
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/Caption.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/media/Caption.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

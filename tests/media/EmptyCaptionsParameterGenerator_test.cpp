@@ -6,10 +6,10 @@
 
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/Caption.h"
-#include "support/FakeAudioClip.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/media/Caption.h"
+#include "support/media/FakeAudioClip.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

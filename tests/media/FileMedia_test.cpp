@@ -16,8 +16,8 @@
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
-#include "support/FakeProject.h"
-#include "support/StatsSource.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -10,9 +10,9 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/FakeProject.h"
-#include "support/Limits.h"
-#include "support/UpdateCounter.h"
+#include "support/project/FakeProject.h"
+#include "support/text/Limits.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -14,11 +14,11 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/FakeProject.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

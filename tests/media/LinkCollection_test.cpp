@@ -10,10 +10,10 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

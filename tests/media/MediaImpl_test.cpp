@@ -28,13 +28,13 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeClip.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/Limits.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/media/FakeClip.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/Limits.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -28,9 +28,9 @@
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/MediaKinds.h"
 #include "orvanta/project/Source.h"
-#include "support/FakeProject.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/StatsSource.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

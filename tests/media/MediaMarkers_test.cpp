@@ -8,7 +8,7 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/media/TextBox.h"
-#include "support/FakeProject.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -7,7 +7,7 @@
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
 
 namespace Orvanta {
 namespace {

@@ -16,10 +16,10 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/KindedMedia.h"
-#include "support/Limits.h"
+#include "support/media/FakeClip.h"
+#include "support/media/KindedMedia.h"
+#include "support/project/FakeProject.h"
+#include "support/text/Limits.h"
 
 namespace Orvanta {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "orvanta/model/CloneDecorator.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
 
 namespace Orvanta {
 namespace {

@@ -11,9 +11,9 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

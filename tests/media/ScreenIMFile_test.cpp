@@ -11,12 +11,12 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/project/Source.h"
-#include "support/ExceptionMessage.h"
-#include "support/FakeProject.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/StatsSource.h"
-#include "support/Times.h"
-#include "support/XmlWrite.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/ExceptionMessage.h"
+#include "support/text/Times.h"
 
 namespace Orvanta {
 namespace {

@@ -14,9 +14,9 @@
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/project/Source.h"
-#include "support/FakeProject.h"
-#include "support/MediaKindDispatch.h"
-#include "support/StatsSource.h"
+#include "support/media/MediaKindDispatch.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

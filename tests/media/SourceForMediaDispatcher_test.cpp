@@ -18,8 +18,8 @@
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
-#include "support/FakeProject.h"
-#include "support/StatsSource.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -9,10 +9,10 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
-#include "support/FakeProject.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/MediaDispatchRecorder.h"
-#include "support/XmlWrite.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/media/MediaDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
 
 namespace Orvanta {
 namespace {

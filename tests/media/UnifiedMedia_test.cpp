@@ -37,13 +37,13 @@
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/ExceptionMessage.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/StatsSource.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/media/StatsSource.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/ExceptionMessage.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

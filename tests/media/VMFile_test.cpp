@@ -12,9 +12,9 @@
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/project/Source.h"
-#include "support/ExceptionMessage.h"
-#include "support/FakeProject.h"
-#include "support/StatsSource.h"
+#include "support/media/StatsSource.h"
+#include "support/project/FakeProject.h"
+#include "support/text/ExceptionMessage.h"
 
 namespace Orvanta {
 namespace {

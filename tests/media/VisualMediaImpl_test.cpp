@@ -23,12 +23,12 @@
 #include "orvanta/model/ExtraDataProvider.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
-#include "support/FakeCompositionFrame.h"
-#include "support/FakeProject.h"
-#include "support/MemoProvider.h"
-#include "support/ReadTogether.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/MemoProvider.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/ReadTogether.h"
+#include "support/threads/UpdateCounter.h"
+#include "support/timeline/FakeCompositionFrame.h"
 
 namespace Orvanta {
 namespace {

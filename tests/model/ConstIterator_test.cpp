@@ -14,10 +14,10 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "support/FailingAllocations.h"
-#include "support/FakeProject.h"
-#include "support/Signal.h"
-#include "support/WriterThread.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/Signal.h"
+#include "support/threads/WriterThread.h"
 
 namespace Orvanta {
 namespace {

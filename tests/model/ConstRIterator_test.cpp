@@ -10,7 +10,7 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/FakeProject.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/FakeProject.h"
-#include "support/Signal.h"
-#include "support/WriterThread.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/Signal.h"
+#include "support/threads/WriterThread.h"
 
 namespace Orvanta {
 namespace {

@@ -16,10 +16,10 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Subject.h"
-#include "support/FailingAllocations.h"
-#include "support/FakeProject.h"
-#include "support/Signal.h"
-#include "support/UpdateCounter.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/Signal.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

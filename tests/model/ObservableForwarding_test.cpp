@@ -7,7 +7,7 @@
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
-#include "support/UpdateCounter.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

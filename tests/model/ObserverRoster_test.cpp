@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/FailingAllocations.h"
+#include "support/commands/FailingAllocations.h"
 
 namespace Orvanta::detail {
 namespace {

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "support/FailingAllocations.h"
-#include "support/UpdateCounter.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta::detail {
 namespace {

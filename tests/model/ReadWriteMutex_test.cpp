@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "support/Signal.h"
+#include "support/threads/Signal.h"
 
 namespace Orvanta {
 namespace {

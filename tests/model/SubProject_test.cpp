@@ -18,11 +18,11 @@
 #include "orvanta/model/ExtraDataProvider.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/xml_representation.h"
-#include "support/FakeProject.h"
-#include "support/FakeSubProject.h"
-#include "support/Signal.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/project/FakeProject.h"
+#include "support/project/FakeSubProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/Signal.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"
-#include "support/ChangingSubject.h"
-#include "support/FailingAllocations.h"
-#include "support/Signal.h"
-#include "support/UpdateCounter.h"
+#include "support/commands/ChangingSubject.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/threads/Signal.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

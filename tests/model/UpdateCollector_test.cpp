@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "orvanta/model/Subject.h"
-#include "support/ChangingSubject.h"
-#include "support/UpdateCounter.h"
+#include "support/commands/ChangingSubject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -18,7 +18,7 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/model/StringModifier.h"
 #include "orvanta/model/XMLable.h"
-#include "support/ScopedGroupingLocale.h"
+#include "support/text/ScopedGroupingLocale.h"
 
 namespace Orvanta {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "orvanta/model/XMLOptions.h"
-#include "support/ScopedGroupingLocale.h"
-#include "support/XmlCheck.h"
-#include "support/XmlWrite.h"
+#include "support/project/XmlCheck.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/ScopedGroupingLocale.h"
 
 namespace Orvanta {
 namespace {

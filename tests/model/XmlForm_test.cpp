@@ -28,7 +28,7 @@
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/model/xml_representation.h"
-#include "support/ScopedGroupingLocale.h"
+#include "support/text/ScopedGroupingLocale.h"
 
 namespace Orvanta {
 namespace {

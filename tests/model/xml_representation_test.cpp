@@ -28,8 +28,8 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TransformMatrix.h"
-#include "support/ScopedGroupingLocale.h"
-#include "support/XmlCheck.h"
+#include "support/project/XmlCheck.h"
+#include "support/text/ScopedGroupingLocale.h"
 
 namespace Orvanta {
 

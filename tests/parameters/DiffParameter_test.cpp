@@ -13,12 +13,12 @@
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeProject.h"
-#include "support/ParameterDispatchRecorder.h"
-#include "support/ReadTogether.h"
-#include "support/Times.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/ParameterDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/Times.h"
+#include "support/threads/ReadTogether.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

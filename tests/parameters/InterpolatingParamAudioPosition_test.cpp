@@ -17,12 +17,12 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/LinearInterpolater.h"
-#include "support/FakeProject.h"
-#include "support/Interpolaters.h"
-#include "support/Limits.h"
-#include "support/ParameterDispatchRecorder.h"
-#include "support/Signal.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/Interpolaters.h"
+#include "support/parameters/ParameterDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/Limits.h"
+#include "support/threads/Signal.h"
 
 namespace Orvanta {
 namespace {

@@ -19,13 +19,13 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
-#include "support/FakeProject.h"
-#include "support/Interpolaters.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/ReadTogether.h"
-#include "support/Signal.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/Interpolaters.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/ReadTogether.h"
+#include "support/threads/Signal.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

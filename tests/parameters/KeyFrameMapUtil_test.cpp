@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/FakeProject.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

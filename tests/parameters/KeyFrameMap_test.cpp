@@ -16,10 +16,10 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/Signal.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/Signal.h"
 
 namespace Orvanta {
 namespace {

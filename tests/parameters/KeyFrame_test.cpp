@@ -11,8 +11,8 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/LeftInterpolater.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

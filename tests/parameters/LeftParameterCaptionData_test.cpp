@@ -12,12 +12,12 @@
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/Caption.h"
-#include "support/FakeProject.h"
-#include "support/FixedScalar.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/ParameterDispatchRecorder.h"
-#include "support/XmlWrite.h"
+#include "support/media/Caption.h"
+#include "support/media/FixedScalar.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/parameters/ParameterDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -12,12 +12,12 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/project/Source.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/ParameterDispatchRecorder.h"
-#include "support/StatsSource.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/StatsSource.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/parameters/ParameterDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

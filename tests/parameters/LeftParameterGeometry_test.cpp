@@ -16,13 +16,13 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/LinearInterpolater.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/Limits.h"
-#include "support/ParameterDispatchRecorder.h"
-#include "support/TextForm.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/parameters/ParameterDispatchRecorder.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/Limits.h"
+#include "support/text/TextForm.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -13,11 +13,11 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/ScopedGroupingLocale.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/ScopedGroupingLocale.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

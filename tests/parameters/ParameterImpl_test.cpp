@@ -19,12 +19,12 @@
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FailingAllocations.h"
-#include "support/FakeProject.h"
-#include "support/FixedScalar.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/Signal.h"
-#include "support/UpdateCounter.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/media/FixedScalar.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/Signal.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

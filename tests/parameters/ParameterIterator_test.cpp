@@ -12,9 +12,9 @@
 
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/Signal.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/Signal.h"
 
 namespace Orvanta {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

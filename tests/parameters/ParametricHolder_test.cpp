@@ -7,8 +7,8 @@
 
 #include "orvanta/model/RefCounter.h"
 #include "orvanta/model/refcount_ptr.h"
-#include "support/FakeParametric.h"
-#include "support/FakeProject.h"
+#include "support/parameters/FakeParametric.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

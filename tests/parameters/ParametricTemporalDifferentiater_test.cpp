@@ -6,9 +6,9 @@
 
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/FakeParametric.h"
-#include "support/FakeProject.h"
-#include "support/KeyFrameRefusal.h"
+#include "support/parameters/FakeParametric.h"
+#include "support/parameters/KeyFrameRefusal.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -13,8 +13,8 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/ParametricHolder.h"
-#include "support/FakeParametric.h"
-#include "support/FakeProject.h"
+#include "support/parameters/FakeParametric.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -13,13 +13,13 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/Parametric.h"
-#include "support/FakeParametric.h"
-#include "support/FakeProject.h"
-#include "support/FixedScalar.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/GeometryNear.h"
-#include "support/ReadTogether.h"
-#include "support/XmlCheck.h"
+#include "support/media/FixedScalar.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/parameters/FakeParametric.h"
+#include "support/parameters/GeometryNear.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlCheck.h"
+#include "support/threads/ReadTogether.h"
 
 namespace Orvanta {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/parameters/Parametric.h"
-#include "support/FakeProject.h"
-#include "support/FixedScalar.h"
-#include "support/XmlWrite.h"
+#include "support/media/FixedScalar.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -25,11 +25,11 @@
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeClip.h"
-#include "support/KindedMedia.h"
-#include "support/MediaKindDispatch.h"
-#include "support/ScriptedStatsLoader.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/media/FakeClip.h"
+#include "support/media/KindedMedia.h"
+#include "support/media/MediaKindDispatch.h"
+#include "support/media/ScriptedStatsLoader.h"
 
 namespace Orvanta {
 namespace {

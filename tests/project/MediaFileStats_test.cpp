@@ -9,7 +9,7 @@
 #include "orvanta/foundation/IOException.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/project/TolvexStatsLoader.h"
-#include "support/ScriptedStatsLoader.h"
+#include "support/media/ScriptedStatsLoader.h"
 
 namespace Orvanta {
 namespace {

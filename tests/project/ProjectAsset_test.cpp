@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/commands/AddMediaCmd.h"
+#include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/AudioTransition.h"
@@ -29,10 +29,10 @@
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/ExactRefusal.h"
-#include "support/NewTimelineXml.h"
-#include "support/SourceCommandScene.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/commands/SourceCommandScene.h"
+#include "support/project/XmlWrite.h"
+#include "support/timeline/NewTimelineXml.h"
 
 namespace Orvanta {
 namespace {

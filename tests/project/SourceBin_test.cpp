@@ -13,11 +13,11 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBinSentry.h"
-#include "support/CoutCapture.h"
-#include "support/ExactRefusal.h"
-#include "support/SourceScene.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/commands/SourceScene.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/CoutCapture.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

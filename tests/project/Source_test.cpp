@@ -22,10 +22,10 @@
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
-#include "support/CoutCapture.h"
-#include "support/SourceScene.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/SourceScene.h"
+#include "support/project/XmlWrite.h"
+#include "support/text/CoutCapture.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "orvanta/model/NotifyDelay.h"
-#include "support/RecordingCommandHandler.h"
-#include "support/ScriptedCommand.h"
+#include "support/commands/RecordingCommandHandler.h"
+#include "support/commands/ScriptedCommand.h"
 
 namespace Orvanta {
 namespace {

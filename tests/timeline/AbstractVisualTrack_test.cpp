@@ -14,9 +14,9 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/ReadTogether.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/ReadTogether.h"
 
 namespace Orvanta {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/model/Attribute.h"
-#include "support/FakeProject.h"
-#include "support/XmlWrite.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {

@@ -14,13 +14,13 @@
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/FakeClip.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/MixerAddRecorder.h"
-#include "support/TrackRefusals.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/FakeClip.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
+#include "support/timeline/MixerAddRecorder.h"
+#include "support/timeline/TrackRefusals.h"
 
 namespace Orvanta {
 namespace {

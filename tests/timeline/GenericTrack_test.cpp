@@ -10,12 +10,12 @@
 #include "orvanta/media/MixerEffect.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
-#include "support/FakeClip.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/TrackDispatchRecorder.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/FakeClip.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
+#include "support/timeline/TrackDispatchRecorder.h"
 
 namespace Orvanta {
 namespace {

@@ -12,13 +12,13 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
-#include "support/AdmissionTable.h"
-#include "support/FakeProject.h"
-#include "support/FileMediaRows.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/TrackDispatchRecorder.h"
-#include "support/TypeRefusal.h"
-#include "support/XmlWrite.h"
+#include "support/commands/AdmissionTable.h"
+#include "support/media/FileMediaRows.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/parameters/TypeRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/timeline/TrackDispatchRecorder.h"
 
 namespace Orvanta {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvanta/timeline/GenericTrack.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

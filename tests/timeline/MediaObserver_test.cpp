@@ -14,9 +14,9 @@
 #include "orvanta/timeline/ObservableTimeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

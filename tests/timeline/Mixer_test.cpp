@@ -20,12 +20,12 @@
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Timeline.h"
-#include "support/FailingAllocations.h"
-#include "support/FakeClip.h"
-#include "support/FakeEffect.h"
-#include "support/FakeProject.h"
-#include "support/MixerAddRecorder.h"
-#include "support/UpdateCounter.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/media/FakeClip.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
+#include "support/timeline/MixerAddRecorder.h"
 
 namespace Orvanta {
 namespace {

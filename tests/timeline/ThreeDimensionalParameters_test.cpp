@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "orvanta/foundation/RationalTime.h"
-#include "support/FakeProject.h"
-#include "support/GeometryNear.h"
+#include "support/parameters/GeometryNear.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -21,9 +21,9 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/Media.h"
-#include "support/FailingAllocations.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
+#include "support/commands/FailingAllocations.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta::media_tree_test {
 namespace {

@@ -16,12 +16,12 @@
 #include "orvanta/timeline/ImageTrack.h"
 #include "orvanta/timeline/ThreeDimensionalParameters.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/FakeProject.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/MixerAddRecorder.h"
-#include "support/TrackRefusals.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
+#include "support/timeline/MixerAddRecorder.h"
+#include "support/timeline/TrackRefusals.h"
 
 namespace Orvanta {
 namespace {

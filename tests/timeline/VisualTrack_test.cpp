@@ -14,14 +14,14 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"
-#include "support/AdmissionTable.h"
-#include "support/FakeProject.h"
-#include "support/FileMediaRows.h"
-#include "support/FreshVisualFileXml.h"
-#include "support/TrackDispatchRecorder.h"
-#include "support/TypeRefusal.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/AdmissionTable.h"
+#include "support/media/FileMediaRows.h"
+#include "support/media/FreshVisualFileXml.h"
+#include "support/parameters/TypeRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
+#include "support/timeline/TrackDispatchRecorder.h"
 
 namespace Orvanta {
 namespace {

@@ -11,8 +11,8 @@
 #include "orvanta/vector/RecursiveVectorNodeAttributeSubject.h"
 #include "orvanta/vector/VectorNode.h"
 #include "orvanta/vector/VectorNodeAttribute.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

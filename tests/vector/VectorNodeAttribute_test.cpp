@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "orvanta/vector/RecursiveVectorNodeSubject.h"
 #include "orvanta/vector/VectorNode.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

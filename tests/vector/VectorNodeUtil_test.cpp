@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "orvanta/vector/VectorNode.h"
-#include "support/CoutCapture.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeProject.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/project/FakeProject.h"
+#include "support/text/CoutCapture.h"
 
 namespace Orvanta {
 namespace {

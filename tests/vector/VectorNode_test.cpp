@@ -18,11 +18,11 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/vector/VectorNodeTreeObserver.h"
-#include "support/ExactRefusal.h"
-#include "support/FakeParametric.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
-#include "support/XmlWrite.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/parameters/FakeParametric.h"
+#include "support/project/FakeProject.h"
+#include "support/project/XmlWrite.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

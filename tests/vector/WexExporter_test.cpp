@@ -7,7 +7,7 @@
 #include <string>
 
 #include "orvanta/vector/VectorNode.h"
-#include "support/FakeProject.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "orvanta/commands/AddTimelinesTracksCmd.h"
+#include "orvanta/commands/structure/AddTimelinesTracksCmd.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/MultiCommand.h"

@@ -7,7 +7,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/editors/StaticEditor.h"
 #include "orvanta/media/editors/TemporalEditor.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
 
 namespace Orvanta {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/timeline/GenericTrack.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/timeline/GenericTrack.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/UpdateCounter.h"
+#include "support/media/FakeClip.h"
+#include "support/project/FakeProject.h"
+#include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {

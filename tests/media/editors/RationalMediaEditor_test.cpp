@@ -9,7 +9,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/editors/RationalStaticEditor.h"
 #include "orvanta/media/editors/RationalTemporalEditor.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
 
 namespace Orvanta {
 namespace {

@@ -8,8 +8,8 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/StaticMediaState.h"
-#include "support/Limits.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
+#include "support/text/Limits.h"
 
 namespace Orvanta {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "orvanta/foundation/ValueException.h"
-#include "support/Limits.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
+#include "support/text/Limits.h"
 
 namespace Orvanta {
 namespace {

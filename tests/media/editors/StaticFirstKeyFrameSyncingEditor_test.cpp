@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvanta/parameters/LeftParameter.h"
-#include "support/KeyFrameRefusal.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
+#include "support/parameters/KeyFrameRefusal.h"
 
 namespace Orvanta {
 namespace {

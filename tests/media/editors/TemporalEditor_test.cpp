@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "orvanta/foundation/ValueException.h"
-#include "support/Limits.h"
-#include "support/TestMedia.h"
+#include "support/media/TestMedia.h"
+#include "support/text/Limits.h"
 
 namespace Orvanta {
 namespace {

@@ -15,10 +15,10 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/AudioTrack.h"
-#include "support/FakeAudioClip.h"
-#include "support/FakeProject.h"
-#include "support/KindedMedia.h"
-#include "support/TypeRefusal.h"
+#include "support/media/FakeAudioClip.h"
+#include "support/media/KindedMedia.h"
+#include "support/parameters/TypeRefusal.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -29,12 +29,12 @@
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
-#include "support/FakeClip.h"
-#include "support/FakeProject.h"
-#include "support/GeometryNear.h"
-#include "support/KindedMedia.h"
-#include "support/TransformKeys.h"
-#include "support/TypeRefusal.h"
+#include "support/media/FakeClip.h"
+#include "support/media/KindedMedia.h"
+#include "support/parameters/GeometryNear.h"
+#include "support/parameters/TransformKeys.h"
+#include "support/parameters/TypeRefusal.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

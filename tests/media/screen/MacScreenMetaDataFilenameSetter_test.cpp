@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvanta/media/screen/ScreenMetaData.h"
-#include "support/FakeProject.h"
-#include "support/ScreenFileNames.h"
+#include "support/media/ScreenFileNames.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orvanta/media/screen/ScreenMetaDataFilenameSetter.h"
-#include "support/FakeProject.h"
+#include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {

@@ -1,0 +1,55 @@
+#include "orvanta/commands/effects/AddEdgeModCmd.h"
+
+#include <utility>
+
+#include "orvanta/commands/detail/EdgeSide.h"
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/effects/AuxEdgeModInfo.h"
+#include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/media/VisualMedia.h"
+#include "orvanta/timeline/Timeline.h"
+
+namespace Orvanta {
+
+AddEdgeModCmd::AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                             std::string groupName, EdgeModification edgeModification)
+    : edgeModifiable_(std::move(edgeModifiable)),
+      groupName_(std::move(groupName)),
+      edgeModification_(std::move(edgeModification)) {}
+
+void AddEdgeModCmd::perform(CommandHandler& handler) {
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  std::unique_ptr<EdgeModFunc> const func(edgeModification_.func().clone());
+  AuxEdgeModInfo info;
+  info.setTimeline(handler.timeline())
+      .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable_));
+  func->setAuxInfo(info);
+  addEdgeMod(&edges, edgeModifiable_, groupName_,
+             EdgeModification(edgeModification_.parameter(), *func));
+}
+
+AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
+    : AddEdgeModCmd(other.edgeModifiable_, other.groupName_, other.edgeModification_) {}
+
+void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
+                               std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                               std::string groupName, EdgeModification modification) {
+  detail::addEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable), modification);
+}
+
+void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
+                                  std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                                  std::string const& groupName,
+                                  EdgeModification const& modification) {
+  detail::removeEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable),
+                                 modification.parameter());
+}
+
+void AddEdgeModCmd::reverse(CommandHandler& handler) {
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  removeEdgeMod(&edges, edgeModifiable_, groupName_, edgeModification_);
+}
+
+}  // namespace Orvanta

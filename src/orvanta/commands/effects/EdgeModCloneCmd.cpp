@@ -1,0 +1,174 @@
+#include "orvanta/commands/effects/EdgeModCloneCmd.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <utility>
+
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/history/detail/FailedRollback.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
+
+namespace Orvanta {
+
+EdgeModCloneCmd::EdgeModCloneCmd(std::shared_ptr<Media const> media) : media_(std::move(media)) {}
+
+EdgeModCloneCmd* EdgeModCloneCmd::clone() const {
+  return nullptr;
+}
+
+bool EdgeModCloneCmd::execute(CommandHandler* handler) {
+  detail::requireMedia(media_.get());
+  EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
+  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
+  std::shared_ptr<Media> copy = sharedClone(media_);
+  prepareClone(*copy, *groups);
+  EdgeChanges stripped = listRightEdges(*groups);
+  stripRightEdges(edges, stripped);
+  strippedRight_.swap(stripped);
+  mediaClone_.swap(copy);
+  return true;
+}
+
+bool EdgeModCloneCmd::reexecute(CommandHandler* handler) {
+  detail::requireMedia(media_.get());
+  detail::requireMedia(mediaClone_.get());
+  EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
+  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
+  prepareClone(*mediaClone_, *groups);
+  EdgeChanges stripped = listRightEdges(*groups);
+  // The lengths stay those the first execute kept.
+  for (EdgeChange& change : stripped) {
+    EdgeChange const* const kept = findGroup(strippedRight_, change.group);
+    change.length = kept != nullptr ? kept->length : SafeRational(0);
+  }
+  stripRightEdges(edges, stripped);
+  strippedRight_.swap(stripped);
+  return true;
+}
+
+bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
+  detail::requireMedia(media_.get());
+  detail::requireMedia(mediaClone_.get());
+  EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
+  // Everything it needs was made when the edges were taken off: nothing is allocated here.
+  for (EdgeChange& change : strippedRight_) {
+    change.lengthBefore = media_->rightEdgeModificationLength(change.group);
+  }
+  std::size_t lengthsSet = 0;
+  std::size_t groupsDone = 0;
+  try {
+    for (EdgeChange const& change : strippedRight_) {
+      edges.setRightEdgeModificationLength(change.group, media_, change.length);
+      ++lengthsSet;
+    }
+    for (EdgeChange& change : strippedRight_) {
+      putBack(edges, change);
+      ++groupsDone;
+    }
+  } catch (...) {
+    // What was put back comes off again, newest first, then the lengths go back.
+    detail::reverseOrFail([&] {
+      for (std::size_t g = std::min(groupsDone + 1, strippedRight_.size()); g-- > 0;) {
+        takeOff(edges, strippedRight_[g]);
+      }
+      for (std::size_t g = lengthsSet; g-- > 0;) {
+        edges.setRightEdgeModificationLength(strippedRight_[g].group, media_,
+                                             strippedRight_[g].lengthBefore);
+      }
+    });
+    throw;
+  }
+  return true;
+}
+
+void EdgeModCloneCmd::prepareClone(Media& copy, Groups const& groups) const {
+  for (std::string const& group : groups) {
+    copy.setLeftEdgeModificationLength(group, SafeRational(0));
+    copy.setRightEdgeModificationLength(group, media_->rightEdgeModificationLength(group));
+  }
+  std::shared_ptr<std::vector<std::string> const> const copyGroups = copy.edgeModGroupNames();
+  for (std::string const& group : *copyGroups) {
+    // A copy of the list: the removals change the copy's own.
+    for (EdgeModification const& modification : copy.leftEdgeModifications(group)) {
+      copy.removeLeftEdgeModification(group, modification.parameter());
+    }
+  }
+}
+
+EdgeModCloneCmd::EdgeChange const* EdgeModCloneCmd::findGroup(EdgeChanges const& changes,
+                                                              std::string const& group) {
+  for (EdgeChange const& change : changes) {
+    if (change.group == group) {
+      return &change;
+    }
+  }
+  return nullptr;
+}
+
+EdgeModCloneCmd::EdgeChanges EdgeModCloneCmd::listRightEdges(Groups const& groups) const {
+  EdgeChanges changes;
+  changes.reserve(groups.size());
+  for (std::string const& group : groups) {
+    std::span<EdgeModification const> const modifications =
+        media_->storedRightEdgeModifications(group);
+    EdgeChange change{group, media_->rightEdgeModificationLength(group), SafeRational(0), {}, {}};
+    change.modifications.reserve(modifications.size());
+    change.parameters.reserve(modifications.size());
+    for (EdgeModification const& modification : modifications) {
+      change.parameters.push_back(modification.parameter());
+    }
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes) const {
+  std::size_t lengthsSet = 0;
+  std::size_t groupsDone = 0;
+  try {
+    for (EdgeChange const& change : changes) {
+      handler.setRightEdgeModificationLength(change.group, media_, SafeRational(0));
+      ++lengthsSet;
+    }
+    for (EdgeChange& change : changes) {
+      takeOff(handler, change);
+      ++groupsDone;
+    }
+  } catch (...) {
+    detail::reverseOrFail([&] {
+      for (std::size_t g = std::min(groupsDone + 1, changes.size()); g-- > 0;) {
+        putBack(handler, changes[g]);
+      }
+      for (std::size_t g = lengthsSet; g-- > 0;) {
+        handler.setRightEdgeModificationLength(changes[g].group, media_, changes[g].length);
+      }
+    });
+    throw;
+  }
+}
+
+void EdgeModCloneCmd::takeOff(EdgeModCommandHandler& handler, EdgeChange& change) const {
+  // From the last, each into the room made for it, so that putting them back from the newest
+  // taken off restores the list in its order.
+  for (std::size_t m = change.parameters.size() - change.modifications.size(); m-- > 0;) {
+    change.modifications.push_back(
+        handler.removeRightEdgeModification(change.group, media_, change.parameters[m]));
+  }
+}
+
+void EdgeModCloneCmd::putBack(EdgeModCommandHandler& handler, EdgeChange& change) const {
+  // The newest taken off was the first of the list; each goes back after those restored.
+  while (!change.modifications.empty()) {
+    std::size_t const index = change.parameters.size() - change.modifications.size();
+    handler.restoreRightEdgeModification(change.group, media_,
+                                         std::move(change.modifications.back()), index);
+    change.modifications.pop_back();
+  }
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,44 @@
+#include "orvanta/commands/effects/MoveEdgeModCmd.h"
+
+#include <utility>
+
+#include "orvanta/commands/detail/EdgeSide.h"
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/history/CommandHandler.h"
+
+namespace Orvanta {
+
+MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                               std::string groupName, SafeRational offset)
+    : edgeModifiable_(std::move(edgeModifiable)),
+      groupName_(std::move(groupName)),
+      offset_(offset),
+      previousLength_(0) {}
+
+void MoveEdgeModCmd::perform(CommandHandler& handler) {
+  detail::requireEdgeModifiable(edgeModifiable_.get());
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  SafeRational const previous =
+      detail::edgeModificationLength(*edgeModifiable_, edge(), groupName_);
+  detail::setEdgeModificationLength(edges, edge(), groupName_, edgeModifiable_, previous + offset_);
+  previousLength_ = previous;
+}
+
+MoveEdgeModCmd::MoveEdgeModCmd(MoveEdgeModCmd const& other)
+    : MoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.offset_) {}
+
+bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
+  detail::requireEdgeModifiable(edgeModifiable_.get());
+  detail::setEdgeModificationLength(detail::edgeModHandler(*handler), edge(), groupName_,
+                                    edgeModifiable_, previousLength_ + offset_);
+  return true;
+}
+
+void MoveEdgeModCmd::reverse(CommandHandler& handler) {
+  detail::requireEdgeModifiable(edgeModifiable_.get());
+  detail::setEdgeModificationLength(detail::edgeModHandler(handler), edge(), groupName_,
+                                    edgeModifiable_, previousLength_);
+}
+
+}  // namespace Orvanta

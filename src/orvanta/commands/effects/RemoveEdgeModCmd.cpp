@@ -1,0 +1,51 @@
+#include "orvanta/commands/effects/RemoveEdgeModCmd.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "orvanta/commands/detail/EdgeSide.h"
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/history/CommandHandler.h"
+#include "orvanta/parameters/Parameter.h"
+
+namespace Orvanta {
+
+RemoveEdgeModCmd::RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
+                                   std::string groupName,
+                                   std::shared_ptr<Parameter<double> const> parameter)
+    : edgeModifiable_(std::move(edgeModifiable)),
+      groupName_(std::move(groupName)),
+      parameter_(std::move(parameter)) {}
+
+void RemoveEdgeModCmd::perform(CommandHandler& handler) {
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  // Where the modification stands before it goes; the handler refuses an empty target.
+  std::size_t index = 0;
+  if (edgeModifiable_ != nullptr) {
+    std::vector<EdgeModification> const list =
+        detail::edgeModifications(*edgeModifiable_, edge(), groupName_);
+    index = static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(),
+                     [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -
+        list.begin());
+  }
+  EdgeModification removed =
+      detail::removeEdgeModification(edges, edge(), groupName_, edgeModifiable_, parameter_);
+  removedEdgeMod_ = std::move(removed);
+  removedIndex_ = index;
+}
+
+RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
+    : RemoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.parameter_) {
+  setRemovedEdgeMod(other.removedEdgeMod_, other.removedIndex_);
+}
+
+void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
+  detail::restoreEdgeModification(detail::edgeModHandler(handler), edge(), groupName_,
+                                  edgeModifiable_, removedEdgeMod_, removedIndex_);
+}
+
+}  // namespace Orvanta

@@ -1,0 +1,122 @@
+#include "orvanta/commands/effects/AddEdgeModCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/commands/effects/AddLeftEdgeModCmd.h"
+#include "orvanta/commands/effects/AddRightEdgeModCmd.h"
+#include "orvanta/effects/AuxEdgeModInfo.h"
+#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/effects/RotateFunc.h"
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/timeline/Timeline.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "support/commands/CommandScene.h"
+#include "support/parameters/FakeEffect.h"
+#include "support/project/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::CommandScene;
+using testing::writeXml;
+
+class AddEdgeModCmdTest : public ::testing::Test {
+ protected:
+  CommandScene scene;
+  std::shared_ptr<TextBox> box = scene.placedBox(scene.pictures, 10, 40);
+  std::shared_ptr<Parameter<double> const> opacity = std::as_const(*box).opacity();
+};
+
+TEST_F(AddEdgeModCmdTest, AddsToEitherEdgeAndTakesItOffOnUndo) {
+  scene.expectRoundTrip(
+      AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc())), [&] {
+        auto const added = box->leftEdgeModifications("fade");
+        ASSERT_EQ(added.size(), 1U);
+        EXPECT_EQ(added[0].parameter(), opacity);
+        EXPECT_EQ(added[0].func().ident(), "FadeInFunc");
+        EXPECT_TRUE(box->rightEdgeModifications("fade").empty());
+      });
+  scene.expectRoundTrip(
+      AddRightEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeOutFunc())), [&] {
+        auto const added = box->rightEdgeModifications("fade");
+        ASSERT_EQ(added.size(), 1U);
+        EXPECT_EQ(added[0].func().ident(), "FadeOutFunc");
+        EXPECT_EQ(box->leftEdgeModifications("fade").size(), 1U);
+      });
+}
+
+TEST_F(AddEdgeModCmdTest, GivesTheFunctionThisTimelineAndTheVisualMediaItModifies) {
+  ASSERT_TRUE(scene.project->execute(
+      AddLeftEdgeModCmd::create(box, "turn", EdgeModification(opacity, RotateFunc(1)))));
+  auto const* rotation =
+      dynamic_cast<RotateFunc const*>(&box->storedLeftEdgeModifications("turn")[0].func());
+  ASSERT_NE(rotation, nullptr);
+  ASSERT_NE(rotation->auxInfo(), nullptr);
+  EXPECT_EQ(rotation->auxInfo()->visualMedia().lock().get(),
+            static_cast<FramedMedia const*>(box.get()));
+  EXPECT_EQ(rotation->auxInfo()->timeline().lock().get(),
+            static_cast<CompositionFrame const*>(scene.project->timeline().get()));
+
+  // An effect is no visual media: the function learns only the timeline.
+  auto const angle = std::make_shared<LeftParameter<double>>(scene.project, "angle", nullptr);
+  auto const effect = std::make_shared<testing::FakeEffect>(
+      "Spin", scene.project, std::vector<std::shared_ptr<ParameterInterface const>>{angle});
+  box->addEffect(effect);
+  ASSERT_TRUE(scene.project->execute(
+      AddRightEdgeModCmd::create(effect, "turn", EdgeModification(angle, RotateFunc(1)))));
+  auto const* effectRotation =
+      dynamic_cast<RotateFunc const*>(&effect->storedRightEdgeModifications("turn")[0].func());
+  ASSERT_NE(effectRotation, nullptr);
+  ASSERT_NE(effectRotation->auxInfo(), nullptr);
+  EXPECT_EQ(effectRotation->auxInfo()->visualMedia().lock(), nullptr);
+  EXPECT_EQ(effectRotation->auxInfo()->timeline().lock().get(),
+            static_cast<CompositionFrame const*>(scene.project->timeline().get()));
+}
+
+TEST_F(AddEdgeModCmdTest, RefusalsChangeNothing) {
+  scene.expectRefusal<OrvantaException>(
+      AddLeftEdgeModCmd::create(box, "fade", EdgeModification(nullptr, FadeInFunc())),
+      "trying to add an edge mod with a null parameter ");
+  ASSERT_TRUE(scene.project->execute(
+      AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc()))));
+  scene.expectRefusal<OrvantaException>(
+      AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeOutFunc())),
+      "trying to add an edge mod for a parameter already with a mod");
+  scene.expectRefusal<OrvantaException>(
+      AddRightEdgeModCmd::create(nullptr, "fade", EdgeModification(opacity, FadeInFunc())),
+      "attempting to use a null target");
+
+  // Taken away by other means, the undo is refused and the entry stays.
+  box->removeLeftEdgeModification("fade", opacity);
+  std::string const before = scene.document();
+  EXPECT_EQ(testing::exactRefusal<OrvantaException>([&] { scene.project->undo(); }),
+            "trying to remove non existant left edge mod");
+  EXPECT_EQ(scene.document(), before);
+}
+
+TEST_F(AddEdgeModCmdTest, WritesOnlyItsNameAndACloneIsAWorkingCopy) {
+  auto const command =
+      AddRightEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeOutFunc()));
+  command->setName("fade out");
+  EXPECT_EQ(writeXml(*command), "<AddRightEdgeModCmd id=\"1\"  />\n");
+  std::shared_ptr<AddEdgeModCmd> const copy(command->clone());
+  EXPECT_EQ(copy->name(), "");
+  EXPECT_EQ(writeXml(*copy), "<AddRightEdgeModCmd id=\"1\"  />\n");
+  scene.expectRoundTrip(copy, [&] { EXPECT_EQ(box->rightEdgeModifications("fade").size(), 1U); });
+  EXPECT_EQ(writeXml(*std::shared_ptr<AddEdgeModCmd>(
+                AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc()))
+                    ->clone())),
+            "<AddLeftEdgeModCmd id=\"1\"  />\n");
+}
+
+}  // namespace
+}  // namespace Orvanta

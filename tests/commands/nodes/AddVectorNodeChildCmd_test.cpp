@@ -1,0 +1,116 @@
+#include "orvanta/commands/nodes/AddVectorNodeChildCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvanta/commands/timing/AddMediaCmd.h"
+#include "orvanta/history/CommandHistory.h"
+#include "orvanta/media/Callout.h"
+#include "orvanta/project/InternalProject.h"
+#include "orvanta/timeline/VisualTrack.h"
+#include "orvanta/vector/VectorNode.h"
+#include "orvanta/vector/VectorNodeAttribute.h"
+#include "orvanta/vector/VectorNodeTreeObserver.h"
+#include "support/commands/CommandScene.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/project/XmlWrite.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::CommandScene;
+using testing::writeXml;
+
+// Hears which children are added.
+class AddedChildren : public VectorNodeTreeObserver {
+ public:
+  void childAdded(VectorNode* parent, VectorNode* child) override {
+    heard.emplace_back(parent, child);
+  }
+  void childRemoved(VectorNode*, VectorNode*) override {}
+  void parameterAdded(VectorNode*, std::shared_ptr<ParameterInterface>) override {}
+
+  std::vector<std::pair<VectorNode*, VectorNode*>> heard;
+};
+
+// A callout on the scene's picture track, drawn from a root "g" holding a rectangle and an
+// ellipse; and a path, in no tree, to add.
+class AddVectorNodeChildCmdTest : public ::testing::Test {
+ protected:
+  AddVectorNodeChildCmdTest() {
+    std::shared_ptr<Callout> const callout(Callout::create(Range<OrvTime>(0, 30), scene.project));
+    VectorNode::create(scene.project, "rect", root.get());
+    VectorNode::create(scene.project, "ellipse", root.get());
+    callout->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    scene.project->execute(AddMediaCmd::create(scene.pictures, callout, 10));
+    path->addValue<double>(scene.project, "x", 4);
+  }
+
+  std::vector<std::string> kinds() const {
+    std::vector<std::string> result;
+    for (auto const& child : std::as_const(*root).children()) {
+      result.push_back(child->kind());
+    }
+    return result;
+  }
+
+  CommandScene scene;
+  refcount_ptr<VectorNode> const root{VectorNode::create(scene.project, "g", std::string("shape"))};
+  refcount_ptr<VectorNode> const path{VectorNode::create(scene.project, "path", std::string("p"))};
+};
+
+TEST_F(AddVectorNodeChildCmdTest, AppendsTheChildAndTakesItOutOnUndo) {
+  AddedChildren observer;
+  root->attachTreeObserver(&observer);
+  scene.expectRoundTrip(AddVectorNodeChildCmd::create(root, path), [&] {
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "path"}));
+    EXPECT_EQ(path->parent(), root.get());
+    ASSERT_EQ(observer.heard.size(), 1U);
+    EXPECT_EQ(observer.heard[0], std::make_pair(root.get(), path.get()));
+  });
+  root->detachTreeObserver(&observer);
+  scene.project->undo();
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse"}));
+}
+
+TEST_F(AddVectorNodeChildCmdTest, UndoTakesOutTheEntryItAddedOfAChildListedBefore) {
+  refcount_ptr<VectorNode> const rect = root->children()[0];
+  scene.expectRoundTrip(AddVectorNodeChildCmd::create(root, rect), [&] {
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "rect"}));
+  });
+  scene.project->undo();
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse"}));
+  EXPECT_EQ(root->children()[0], rect);
+}
+
+TEST_F(AddVectorNodeChildCmdTest, NamesNoNodeAndACloneAddsTheSameChild) {
+  auto const command = AddVectorNodeChildCmd::create(root, path);
+  command->setName("add");
+  EXPECT_EQ(writeXml(*command), "<AddVectorNodeChildCmd id=\"1\"  />\n");
+  EXPECT_EQ(command->description(), "");
+  std::shared_ptr<AddVectorNodeChildCmd> const copy(command->clone());
+  EXPECT_EQ(copy->name(), "add");
+  EXPECT_EQ(writeXml(*copy), "<AddVectorNodeChildCmd id=\"1\"  />\n");
+  scene.expectRoundTrip(copy, [&] {
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "path"}));
+  });
+}
+
+TEST_F(AddVectorNodeChildCmdTest, AnUndoAfterTheChildLeftIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(scene.project->execute(AddVectorNodeChildCmd::create(root, path)));
+  root->removeChild(path.get());
+  std::string const before = scene.document();
+  std::size_t const undoable = scene.undoCount();
+  EXPECT_EQ(testing::exactRefusal<std::runtime_error>([&] { scene.project->undo(); }),
+            "VectorNode::removeChild: child doesn't exist");
+  EXPECT_EQ(scene.document(), before);
+  EXPECT_EQ(scene.undoCount(), undoable);
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -1,9 +1,0 @@
-#include "support/FakeProject.h"
-
-namespace Orvanta::testing {
-
-ReadWriteMutex* FakeProject::mutex() const {
-  return &mutex_;
-}
-
-}  // namespace Orvanta::testing

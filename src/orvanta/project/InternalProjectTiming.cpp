@@ -59,6 +59,13 @@ void InternalProject::addMedia(std::shared_ptr<Track const> track,
   onto->addMedia(added, time);
 }
 
+void InternalProject::restoreMedia(std::shared_ptr<Track const> track,
+                                   std::shared_ptr<Media const> media, OrvTime time) {
+  std::shared_ptr<Track> const onto = owned(track, "track", mutex());
+  std::shared_ptr<Media> const restored = owned(media, "media", mutex());
+  onto->addMedia(restored, time);
+}
+
 void InternalProject::checkJoining(std::shared_ptr<Media const> const& media) const {
   AddMediaGuard::instance()->check(sourceBin_, media);
 }

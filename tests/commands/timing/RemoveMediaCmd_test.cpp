@@ -7,16 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/sources/UnloadSourceCmd.h"
+#include "orvanta/commands/structure/RemoveTrackCmd.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/sharedClone.h"
+#include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
+#include "support/commands/SourceCommandScene.h"
 #include "support/media/FakeClip.h"
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"
@@ -28,6 +33,7 @@ using testing::CommandScene;
 using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeProject;
+using testing::SourceCommandScene;
 using testing::writeXml;
 
 class RemoveMediaCmdTest : public ::testing::Test {
@@ -136,6 +142,26 @@ TEST_F(RemoveMediaRoadTest, AnUndoRefusedAtAMediaWhosePlaceWasTakenChangesNothin
   EXPECT_TRUE(voice->parentTrack().expired());
   EXPECT_TRUE(overlay->parentTrack().expired());
   EXPECT_TRUE(title->parentTrack().expired());
+}
+
+// A track taken off the timeline keeps its media, and the bin may lose their source meanwhile:
+// nothing on the timeline shows it. Taking such a media off that track is undone all the same,
+// since the undo gives back a media the project held, not a new one.
+TEST(RemoveMediaOffTheTimeline, UndoPutsBackAMediaWhoseSourceWasUnloaded) {
+  SourceCommandScene files;
+  CommandScene const& scene = files.scene;
+  auto const clip = scene.project->loadSource("clip.avi");
+  std::shared_ptr<Media const> const picture = sharedClone(clip->mediaForTrackNumber(0));
+  ASSERT_TRUE(scene.project->execute(AddMediaCmd::create(scene.pictures, picture, 0)));
+  ASSERT_TRUE(scene.project->execute(RemoveTrackCmd<Track>::create(scene.pictures)));
+  ASSERT_TRUE(scene.project->execute(UnloadSourceCmd::create(clip)));
+  ASSERT_EQ(files.sources(), std::vector<std::shared_ptr<Source const>>{});
+
+  auto const removal = RemoveMediaCmd<Media>::create(scene.pictures, picture);
+  scene.expectRoundTrip(removal, [&] { EXPECT_TRUE(picture->parentTrack().expired()); });
+  scene.project->undo();
+  EXPECT_EQ(picture->parentTrack().lock(), scene.pictures);
+  EXPECT_EQ(files.sources(), std::vector<std::shared_ptr<Source const>>{});
 }
 
 }  // namespace

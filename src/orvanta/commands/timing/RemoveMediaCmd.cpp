@@ -40,7 +40,7 @@ void RemoveMediaCmd<T>::reverse(CommandHandler& handler) {
   std::size_t putBack = 0;
   try {
     for (auto const& [media, track] : *removedMedia_) {
-      handler.addMedia(track, media, media->trackRange().start);
+      handler.restoreMedia(track, media, media->trackRange().start);
       ++putBack;
     }
   } catch (...) {

@@ -16,8 +16,9 @@ class Track;
 // or selections. The handler's `removeMedia(track, media)` decides what goes with the media and
 // reports it, each linked media first (in link order) and the media last, each with the track
 // it came from; the command keeps that report and puts the media back in the same order, each
-// on its track at the start its track range still holds. Redo (a second `execute`) replaces
-// the report. A merge gives a `CommandPair`.
+// on its track at the start its track range still holds (`restoreMedia`: no source guard, as the
+// media was the project's already, even when its source left the bin while it lay on a track off
+// the timeline). Redo (a second `execute`) replaces the report. A merge gives a `CommandPair`.
 //
 // `create` checks nothing. Running refuses, before any change, an empty media with
 // `OrvantaException` "attempting to use a null media"; the handler refuses an empty track

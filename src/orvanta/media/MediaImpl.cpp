@@ -11,11 +11,11 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
-#include "orvanta/media/detail/LinkForwardingImpl.h"
-#include "orvanta/media/detail/MediaOwnStateImpl.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/detail/LinkForwardingImpl.h"
 #include "orvanta/media/detail/MediaLength.h"
+#include "orvanta/media/detail/MediaOwnStateImpl.h"
 #include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/ProjectReadLock.h"
 

@@ -6,7 +6,9 @@
 //     as a selection (`RemoveSelectMediaCmd`): the cost per media of the execute and of the undo
 //     (goal: at 100,000 at most 2x the cost at 1,000);
 //   - a ripple of every media (`RippleMoveCmd` of the first one, `InsertSpaceCmd` at the start),
-//     execute and undo, per media moved (about the same at every size);
+//     pasting a clipping of every media (`PutClippingCmd`) and placing an asset of every media
+//     as one group (`AddProjectAssetToTrackAsGroupCmd`), each past the last media, execute and
+//     undo, per media moved or placed (about the same at every size);
 //   - one `SplitCmd` and one `IntraMediaCutCmd` of the middle media, and one `AddMediaCmd` into a
 //     gap at the front, in the middle and at the end, each with its undo (goal: at 100,000 at
 //     most 2x the cost at 1,000, and an addition at the front at most 3x one at the end).
@@ -26,6 +28,9 @@
 #include <vector>
 
 #include "Growth.h"
+#include "orvanta/clipboard/Clipping.h"
+#include "orvanta/commands/assets/AddProjectAssetToTrackAsGroupCmd.h"
+#include "orvanta/commands/clipboard/PutClippingCmd.h"
 #include "orvanta/commands/structure/GroupCmd.h"
 #include "orvanta/commands/structure/UnGroupCmd.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
@@ -43,9 +48,14 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/project/InternalProject.h"
+#include "orvanta/project/ProjectAsset.h"
+#include "orvanta/project/SourceBin.h"
+#include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/VisualMixer.h"
+#include "orvanta/timeline/VisualTrack.h"
 
 namespace {
 
@@ -79,10 +89,13 @@ double secondsSince(Clock::time_point start) {
 // A project at 30 frames a second with a mixer "main" of one generic track of `count` text
 // boxes, placed through the project's handler.
 struct Scene {
-  explicit Scene(int count)
+  // On the visual mixer's one visual track instead, when `visual`.
+  explicit Scene(int count, bool visual = false)
       : project(InternalProject::create(Orvanta::UnsignedRational(30))),
-        mixer(project->newMixer("main")),
-        track(project->newTrack(mixer, -1)) {
+        mixer(visual ? std::shared_ptr<Orvanta::Mixer>(project->newVisualMixer(640.0F, 480.0F))
+                     : project->newMixer("main")),
+        track(visual ? std::shared_ptr<Track>(project->newVisualTrack(0))
+                     : project->newTrack(mixer, -1)) {
     for (int i = 0; i < count; ++i) {
       auto media = box();
       project->addMedia(track, media, i * kSpacing);
@@ -205,6 +218,43 @@ void BM_RemoveRange(benchmark::State& state) {
       [&] { return scene.track->numMedias(); }, count);
 }
 
+// Pasting a clipping of every media of a visual track past the last one (`PutClippingCmd`).
+void BM_PutClipping(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  Scene const scene(count, true);
+  auto const clipping = Orvanta::Clipping::create(
+      scene.project->timeline(), Range<OrvTime>(0, scene.end()), {scene.track}, "", true);
+  auto const clipTrack = std::dynamic_pointer_cast<Orvanta::AbstractVisualTrack const>(
+      clipping->timeline()->visualMixer()->trackAtIndex(0));
+  auto const destination =
+      std::dynamic_pointer_cast<Orvanta::AbstractVisualTrack const>(scene.track);
+  timeWhole(
+      state, "put clipping", scene,
+      [&] {
+        auto const command = std::make_shared<Orvanta::PutClippingCmd>(clipping, scene.end());
+        command->addTrackMap(clipTrack, destination);
+        return command;
+      },
+      [&] { return scene.track->numMedias(); }, count);
+}
+
+// Placing an asset of every media, as one group past the last one
+// (`AddProjectAssetToTrackAsGroupCmd`).
+void BM_AssetAsGroup(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  Scene const scene(count);
+  auto const asset =
+      Orvanta::ProjectAsset::create(scene.project, scene.project, scene.project->timeline(),
+                                    Range<OrvTime>(0, scene.end()), {scene.track}, {});
+  timeWhole(
+      state, "asset as group", scene,
+      [&] {
+        return Orvanta::AddProjectAssetToTrackAsGroupCmd::create(asset, scene.track, scene.end(),
+                                                                 scene.project->sourceBin());
+      },
+      [&] { return scene.track->numMedias(); }, count);
+}
+
 void BM_RemoveSelect(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
   Scene const scene(count);
@@ -314,6 +364,8 @@ BENCHMARK(BM_RemoveRange)->Apply(sizes);
 BENCHMARK(BM_RemoveSelect)->Apply(sizes);
 BENCHMARK(BM_RippleMove)->Apply(sizes);
 BENCHMARK(BM_InsertSpace)->Apply(sizes);
+BENCHMARK(BM_PutClipping)->Apply(sizes);
+BENCHMARK(BM_AssetAsGroup)->Apply(sizes);
 BENCHMARK(BM_Split)->Apply(sizes);
 BENCHMARK(BM_IntraMediaCut)->Apply(sizes);
 BENCHMARK(BM_AddMedia<0>)->Apply(sizes);

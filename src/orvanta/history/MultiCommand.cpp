@@ -7,6 +7,27 @@
 #include "orvanta/history/detail/FailedRollback.h"
 
 namespace Orvanta {
+namespace {
+
+// Runs `all` on `history`. When it throws, the sub-commands it already moved are stepped `back`
+// until the list `moved` counts is as it was, so the composite changes all or nothing; then the
+// first failure passes on.
+void allOrNothing(CommandHistory& history, void (CommandHistory::*all)(),
+                  std::size_t (CommandHistory::*moved)() const, void (CommandHistory::*back)()) {
+  std::size_t const before = (history.*moved)();
+  try {
+    (history.*all)();
+  } catch (...) {
+    detail::reverseOrFail([&] {
+      while ((history.*moved)() > before) {
+        (history.*back)();
+      }
+    });
+    throw;
+  }
+}
+
+}  // namespace
 
 MultiCommand::MultiCommand() : history_(CommandHistory::create(nullptr)) {}
 
@@ -27,34 +48,15 @@ bool MultiCommand::execute(CommandHandler* handler) {
 
 bool MultiCommand::unexecute(CommandHandler* handler) {
   history_->setHandler(handler);
-  std::size_t const undone = history_->numRedoCommands();
-  try {
-    history_->undoAll();
-  } catch (...) {
-    // The sub-commands undone so far are performed again: the composite changes all or nothing.
-    detail::reverseOrFail([this, undone] {
-      while (history_->numRedoCommands() > undone) {
-        history_->redo();
-      }
-    });
-    throw;
-  }
+  allOrNothing(*history_, &CommandHistory::undoAll, &CommandHistory::numRedoCommands,
+               &CommandHistory::redo);
   return true;
 }
 
 bool MultiCommand::reexecute(CommandHandler* handler) {
   history_->setHandler(handler);
-  std::size_t const done = history_->numUndoCommands();
-  try {
-    history_->redoAll();
-  } catch (...) {
-    detail::reverseOrFail([this, done] {
-      while (history_->numUndoCommands() > done) {
-        history_->undo();
-      }
-    });
-    throw;
-  }
+  allOrNothing(*history_, &CommandHistory::redoAll, &CommandHistory::numUndoCommands,
+               &CommandHistory::undo);
   return true;
 }
 

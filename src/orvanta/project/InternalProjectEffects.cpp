@@ -15,7 +15,6 @@ namespace Orvanta {
 using detail::mutableOf;
 using detail::owned;
 using detail::requireBound;
-using detail::required;
 
 void InternalProject::addEffect(std::shared_ptr<Effectable const> effectable,
                                 std::shared_ptr<Effect const> effect) {

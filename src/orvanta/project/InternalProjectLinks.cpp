@@ -7,10 +7,7 @@
 
 namespace Orvanta {
 
-using detail::mutableOf;
 using detail::owned;
-using detail::requireBound;
-using detail::required;
 
 void InternalProject::addLink(std::shared_ptr<Media const> media,
                               std::shared_ptr<Media const> other) {

@@ -12,10 +12,7 @@
 
 namespace Orvanta {
 
-using detail::mutableOf;
 using detail::owned;
-using detail::requireBound;
-using detail::required;
 
 void InternalProject::moveParameterKeyFrame(std::shared_ptr<Parametric const> parametric,
                                             std::shared_ptr<ParameterInterface const> parameter,

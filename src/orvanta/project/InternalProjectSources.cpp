@@ -18,7 +18,6 @@
 
 namespace Orvanta {
 
-using detail::mutableOf;
 using detail::owned;
 using detail::requireBound;
 using detail::required;

@@ -20,7 +20,6 @@ namespace Orvanta {
 
 using detail::mutableOf;
 using detail::owned;
-using detail::requireBound;
 using detail::required;
 
 namespace {

@@ -2,20 +2,22 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/foundation/Range.h"
-#include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/MixerKind.h"
 
 namespace Orvanta {
 
 class AudioTrack;
 template <typename T>
 class Attribute;
+
+class ORVANTA_EXPORT AudioMixer;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT MixerKind<AudioMixer, AudioTrack>;
 
 // The timeline's mixer of sound: audio tracks only, in order (index 0 first), and the format
 // of the mix, its sample rate, bit depth and number of channels, as three attributes that no
@@ -33,12 +35,14 @@ class Attribute;
 //   </AudioMixer>
 //
 // Locking as for every mixer; the const attribute accessors take the project's read lock.
-class ORVANTA_EXPORT AudioMixer : public Mixer {
+class ORVANTA_EXPORT AudioMixer : public MixerKind<AudioMixer, AudioTrack> {
  public:
-  using AudioTrackIterator = IndexingIterator<AudioMixer, std::shared_ptr<AudioTrack>>;
+  // `addTrack` admits audio tracks only (`kTrackRefusal` otherwise); `trackAtIndex`,
+  // `trackBegin` and `trackEnd` answer audio tracks and `copyPortion` audio mixers of the same
+  // format (see `MixerKind`).
+  using AudioTrackIterator = KindTrackIterator;
   // Keeps the project read-locked while it or a copy lives.
-  using ConstAudioTrackIterator =
-      IndexingIterator<AudioMixer const, std::shared_ptr<AudioTrack const>>;
+  using ConstAudioTrackIterator = ConstKindTrackIterator;
 
   // An empty audio mixer of the given format bound to `projectMutex`, owned by a new shared
   // pointer.
@@ -59,32 +63,11 @@ class ORVANTA_EXPORT AudioMixer : public Mixer {
   // Empty.
   std::string description() const override;
 
-  // Inserts an audio track (`Mixer::addTrackSansTypeCheck`). Throws, before any change,
-  // `TypeException` "unexpected type for audiomixer::addtrack" for any other track kind or an
-  // empty pointer.
-  void addTrack(std::shared_ptr<Track> track, int index) override;
-
-  // The track at `index` (see `Mixer::trackAtIndex`); the mutable form takes no lock.
-  std::shared_ptr<AudioTrack> trackAtIndex(unsigned int index);
-  std::shared_ptr<AudioTrack const> trackAtIndex(unsigned int index) const;
-  // The tracks in order, as audio tracks (see `Mixer::trackBegin`).
-  AudioTrackIterator trackBegin();
-  AudioTrackIterator trackEnd();
-  ConstAudioTrackIterator trackBegin() const;
-  ConstAudioTrackIterator trackEnd() const;
-
   // ---- Format
 
   std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const;
   std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const;
   std::shared_ptr<Attribute<unsigned int> const> attributeNumChannels() const;
-
-  // ---- Portions: those of `Mixer::copyMixerPortion`, as audio mixers of the same format
-
-  std::shared_ptr<AudioMixer> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
-                                          CopyMap* copies) const;
-  std::shared_ptr<AudioMixer> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
-                                          CopyMap* copies) const;
 
   // ---- Parameters and XML
 
@@ -101,9 +84,10 @@ class ORVANTA_EXPORT AudioMixer : public Mixer {
   AudioMixer(AudioMixer const& other);
 
  private:
-  // The stored track at `position` as an audio track, without a lock.
-  static std::shared_ptr<AudioTrack const> constTrackAt(AudioMixer const& owner,
-                                                        long long position);
+  friend class MixerKind<AudioMixer, AudioTrack>;
+
+  // What `addTrack` throws, as a `TypeException`, for a track of another kind.
+  static constexpr char const* kTrackRefusal = "unexpected type for audiomixer::addtrack";
 
   std::shared_ptr<Attribute<unsigned int>> sampleRate_;
   std::shared_ptr<Attribute<unsigned int>> bitDepth_;

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/foundation/Range.h"
-#include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/MixerKind.h"
 
 namespace Orvanta {
 
 class GenericTrack;
+class ORVANTA_EXPORT GenericMixer;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT MixerKind<GenericMixer, GenericTrack>;
 
 // The mixer of generic tracks: the timeline's named mixers, a group's own mixer (made by
 // `GroupMixer::create`) and the mixers of project assets. It admits generic tracks only and
@@ -23,12 +24,14 @@ class GenericTrack;
 //    <Tracks>
 //    </Tracks>
 //   </GenericMixer>
-class ORVANTA_EXPORT GenericMixer : public Mixer {
+class ORVANTA_EXPORT GenericMixer : public MixerKind<GenericMixer, GenericTrack> {
  public:
-  using GenericTrackIterator = IndexingIterator<GenericMixer, std::shared_ptr<GenericTrack>>;
+  // `addTrack` admits generic tracks only (`kTrackRefusal` otherwise); `trackAtIndex`,
+  // `trackBegin` and `trackEnd` answer generic tracks and `copyPortion` generic mixers (see
+  // `MixerKind`).
+  using GenericTrackIterator = KindTrackIterator;
   // Keeps the project read-locked while it or a copy lives.
-  using ConstGenericTrackIterator =
-      IndexingIterator<GenericMixer const, std::shared_ptr<GenericTrack const>>;
+  using ConstGenericTrackIterator = ConstKindTrackIterator;
 
   // An empty generic mixer bound to `projectMutex`, owned by a new shared pointer.
   static std::shared_ptr<GenericMixer> create(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -41,26 +44,6 @@ class ORVANTA_EXPORT GenericMixer : public Mixer {
   // Made under the project's read lock (see `Mixer::clone`).
   [[nodiscard]] GenericMixer* clone() const override;
 
-  // Inserts a generic track (`Mixer::addTrackSansTypeCheck`). Throws, before any change,
-  // `TypeException` "unexpected type for genericmixer::addtrack" for any other track kind or
-  // an empty pointer.
-  void addTrack(std::shared_ptr<Track> track, int index) override;
-
-  // The track at `index` (see `Mixer::trackAtIndex`); the mutable form takes no lock.
-  std::shared_ptr<GenericTrack> trackAtIndex(unsigned int index);
-  std::shared_ptr<GenericTrack const> trackAtIndex(unsigned int index) const;
-  // The tracks in order, as generic tracks (see `Mixer::trackBegin`).
-  GenericTrackIterator trackBegin();
-  GenericTrackIterator trackEnd();
-  ConstGenericTrackIterator trackBegin() const;
-  ConstGenericTrackIterator trackEnd() const;
-
-  // The portion copies of `Mixer::copyMixerPortion`, as generic mixers.
-  std::shared_ptr<GenericMixer> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
-                                            CopyMap* copies) const;
-  std::shared_ptr<GenericMixer> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
-                                            CopyMap* copies) const;
-
   // An empty list, holding the project's read lock while it lives.
   std::unique_ptr<ParameterVector> parameterVector() const override;
 
@@ -70,9 +53,10 @@ class ORVANTA_EXPORT GenericMixer : public Mixer {
   GenericMixer(GenericMixer const& other);
 
  private:
-  // The stored track at `position` as a generic track, without a lock.
-  static std::shared_ptr<GenericTrack const> constTrackAt(GenericMixer const& owner,
-                                                          long long position);
+  friend class MixerKind<GenericMixer, GenericTrack>;
+
+  // What `addTrack` throws, as a `TypeException`, for a track of another kind.
+  static constexpr char const* kTrackRefusal = "unexpected type for genericmixer::addtrack";
 };
 
 }  // namespace Orvanta

@@ -3,22 +3,12 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/ThreeDimensionalParameters.h"
 
 namespace Orvanta {
-
-namespace {
-
-std::shared_ptr<AbstractVisualTrack> visualTrackAt(VisualMixer& owner, long long position) {
-  return owner.trackAtIndex(static_cast<unsigned int>(position));
-}
-
-}  // namespace
 
 std::shared_ptr<VisualMixer> VisualMixer::create(float width, float height,
                                                  std::weak_ptr<ThreadSafe const> projectMutex) {
@@ -34,14 +24,14 @@ VisualMixer::VisualMixer(std::shared_ptr<Attribute<float>> width,
                          std::shared_ptr<Attribute<float>> height,
                          std::shared_ptr<ThreeDimensionalParameters> camera,
                          std::weak_ptr<ThreadSafe const> projectMutex)
-    : Mixer(projectMutex),
+    : MixerKind(projectMutex),
       TransformerImpl(projectMutex, nullptr),
       width_(std::move(width)),
       height_(std::move(height)),
       camera_(std::move(camera)) {}
 
 VisualMixer::VisualMixer(VisualMixer const& other)
-    : Mixer(other),
+    : MixerKind(other),
       TransformerImpl(other),
       CameraForwarding(other),
       width_(other.width_->clone()),
@@ -51,47 +41,7 @@ VisualMixer::VisualMixer(VisualMixer const& other)
 VisualMixer::~VisualMixer() = default;
 
 VisualMixer* VisualMixer::clone() const {
-  ProjectReadLock lock(projectMutex());
-  return new VisualMixer(*this);
-}
-
-void VisualMixer::addTrack(std::shared_ptr<Track> track, int index) {
-  if (std::dynamic_pointer_cast<AbstractVisualTrack>(track) == nullptr) {
-    throw TypeException("VisualTrack");
-  }
-  addTrackSansTypeCheck(std::move(track), index);
-}
-
-std::shared_ptr<AbstractVisualTrack> VisualMixer::trackAtIndex(unsigned int index) {
-  return std::static_pointer_cast<AbstractVisualTrack>(storedTrack(index));
-}
-
-std::shared_ptr<AbstractVisualTrack const> VisualMixer::trackAtIndex(unsigned int index) const {
-  ProjectReadLock lock(projectMutex());
-  return std::static_pointer_cast<AbstractVisualTrack const>(storedTrack(index));
-}
-
-VisualMixer::VisualTrackIterator VisualMixer::trackBegin() {
-  return VisualTrackIterator(*this, 0, visualTrackAt);
-}
-
-VisualMixer::VisualTrackIterator VisualMixer::trackEnd() {
-  return VisualTrackIterator(*this, Mixer::trackEnd().position(), visualTrackAt);
-}
-
-VisualMixer::ConstVisualTrackIterator VisualMixer::trackBegin() const {
-  return ConstVisualTrackIterator(*this, 0, projectMutex(), constTrackAt);
-}
-
-VisualMixer::ConstVisualTrackIterator VisualMixer::trackEnd() const {
-  ProjectReadLock lock(projectMutex());
-  return ConstVisualTrackIterator(*this, numTracks(), projectMutex(), constTrackAt);
-}
-
-std::shared_ptr<AbstractVisualTrack const> VisualMixer::constTrackAt(VisualMixer const& owner,
-                                                                     long long position) {
-  return std::static_pointer_cast<AbstractVisualTrack const>(
-      owner.storedTrack(static_cast<unsigned int>(position)));
+  return lockedCopy();
 }
 
 // ---- Frame and camera
@@ -126,19 +76,6 @@ std::shared_ptr<ThreeDimensionalParameters const> VisualMixer::camera() const {
 double VisualMixer::distanceBetweenEyeAndLookAt(OrvTime time) const {
   ProjectReadLock lock(projectMutex());
   return camera_->distanceBetweenEyeAndLookAt(time);
-}
-
-// ---- Portions
-
-std::shared_ptr<VisualMixer> VisualMixer::copyPortion(Range<OrvTime> const& range,
-                                                      TrackSet const& tracks,
-                                                      CopyMap* copies) const {
-  return std::static_pointer_cast<VisualMixer>(copyMixerPortion(range, tracks, copies));
-}
-
-std::shared_ptr<VisualMixer> VisualMixer::copyPortion(
-    std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
-  return std::static_pointer_cast<VisualMixer>(copyMixerPortion(medias, copies));
 }
 
 // ---- Parameters and XML

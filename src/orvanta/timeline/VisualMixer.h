@@ -1,20 +1,18 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/TransformMatrix.h"
-#include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
 #include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/MixerKind.h"
 
 namespace Orvanta {
 
@@ -27,6 +25,7 @@ class ORVANTA_EXPORT VisualMixer;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
 extern template class ORVANTA_EXPORT CameraForwarding<VisualMixer>;
+extern template class ORVANTA_EXPORT MixerKind<VisualMixer, AbstractVisualTrack>;
 
 // The mixer of the picture: the timeline's visual and image tracks in stacking order (index 0
 // first). Beside what every mixer has, it carries the frame's width and height (float
@@ -53,14 +52,16 @@ extern template class ORVANTA_EXPORT CameraForwarding<VisualMixer>;
 // Locking as for every mixer. The const width, height and camera accessors,
 // `distanceBetweenEyeAndLookAt` and `numParameters` take the project's read lock; the mutable
 // accessors and the camera transforms take none of their own (each parameter read locks).
-class ORVANTA_EXPORT VisualMixer : public Mixer,
+class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualTrack>,
                                    public TransformerImpl,
                                    public CameraForwarding<VisualMixer> {
  public:
-  using VisualTrackIterator = IndexingIterator<VisualMixer, std::shared_ptr<AbstractVisualTrack>>;
+  // `addTrack` admits visual and image tracks only (`kTrackRefusal` otherwise);
+  // `trackAtIndex`, `trackBegin` and `trackEnd` answer visual tracks and `copyPortion` visual
+  // mixers, each keeping copies of the width, height, camera and transform (see `MixerKind`).
+  using VisualTrackIterator = KindTrackIterator;
   // Keeps the project read-locked while it or a copy lives.
-  using ConstVisualTrackIterator =
-      IndexingIterator<VisualMixer const, std::shared_ptr<AbstractVisualTrack const>>;
+  using ConstVisualTrackIterator = ConstKindTrackIterator;
 
   // An empty visual mixer with a frame of `width` by `height` and a camera of its own, each
   // new, bound to `projectMutex`; owned by a new shared pointer.
@@ -81,19 +82,6 @@ class ORVANTA_EXPORT VisualMixer : public Mixer,
   // transform are copies, shared with nobody.
   [[nodiscard]] VisualMixer* clone() const override;
 
-  // Inserts a visual or an image track (`Mixer::addTrackSansTypeCheck`). Throws, before any
-  // change, `TypeException` "VisualTrack" for any other track kind or an empty pointer.
-  void addTrack(std::shared_ptr<Track> track, int index) override;
-
-  // The track at `index` (see `Mixer::trackAtIndex`); the mutable form takes no lock.
-  std::shared_ptr<AbstractVisualTrack> trackAtIndex(unsigned int index);
-  std::shared_ptr<AbstractVisualTrack const> trackAtIndex(unsigned int index) const;
-  // The tracks in order, as visual tracks (see `Mixer::trackBegin`).
-  VisualTrackIterator trackBegin();
-  VisualTrackIterator trackEnd();
-  ConstVisualTrackIterator trackBegin() const;
-  ConstVisualTrackIterator trackEnd() const;
-
   // ---- Frame and camera
 
   std::shared_ptr<Attribute<float>> attributeWidth();
@@ -107,14 +95,6 @@ class ORVANTA_EXPORT VisualMixer : public Mixer,
   // The camera's parameters and transforms: see `CameraForwarding`. Its distance between eye
   // and look-at point (see `ThreeDimensionalParameters`), read-locked.
   double distanceBetweenEyeAndLookAt(OrvTime time) const;
-
-  // ---- Portions: those of `Mixer::copyMixerPortion`, as visual mixers (each keeps copies of
-  //      the width, height, camera and transform)
-
-  std::shared_ptr<VisualMixer> copyPortion(Range<OrvTime> const& range, TrackSet const& tracks,
-                                           CopyMap* copies) const;
-  std::shared_ptr<VisualMixer> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
-                                           CopyMap* copies) const;
 
   // ---- Parameters and XML
 
@@ -136,10 +116,10 @@ class ORVANTA_EXPORT VisualMixer : public Mixer,
 
  private:
   friend class CameraForwarding<VisualMixer>;
+  friend class MixerKind<VisualMixer, AbstractVisualTrack>;
 
-  // The stored track at `position` as a visual track, without a lock.
-  static std::shared_ptr<AbstractVisualTrack const> constTrackAt(VisualMixer const& owner,
-                                                                 long long position);
+  // What `addTrack` throws, as a `TypeException`, for a track of another kind.
+  static constexpr char const* kTrackRefusal = "VisualTrack";
 
   std::shared_ptr<Attribute<float>> width_;
   std::shared_ptr<Attribute<float>> height_;

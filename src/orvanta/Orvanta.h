@@ -247,6 +247,7 @@
 #include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/MediaObserver.h"
 #include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/MixerKind.h"
 #include "orvanta/timeline/MixerAddObserver.h"
 #include "orvanta/timeline/ObservableTimeline.h"
 #include "orvanta/timeline/Pair.h"

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "orvanta/commands/detail/VectorNodeChildCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/model/refcount_ptr.h"
 
 namespace Orvanta {
-
-class VectorNode;
 
 // Attaches a node at the end of another node's children through the handler's
 // `addVectorNodeChild`, and takes that entry out again when undone (`withdrawVectorNodeChild`
@@ -20,19 +17,18 @@ class VectorNode;
 // child doesn't exist", changing nothing.
 //
 // Written as `<AddVectorNodeChildCmd id="1"  />`: no node is named.
-class ORVANTA_EXPORT AddVectorNodeChildCmd : public CommandBase<AddVectorNodeChildCmd> {
+class ORVANTA_EXPORT AddVectorNodeChildCmd
+    : public detail::VectorNodeChildCmd<AddVectorNodeChildCmd> {
  public:
   static constexpr char kXmlName[] = "AddVectorNodeChildCmd";
 
-  AddVectorNodeChildCmd(refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode> child);
+  using detail::VectorNodeChildCmd<AddVectorNodeChildCmd>::VectorNodeChildCmd;
 
  protected:
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 
  private:
-  refcount_ptr<VectorNode const> parent_;
-  refcount_ptr<VectorNode> child_;
 };
 
 }  // namespace Orvanta

@@ -82,9 +82,25 @@ TEST(LateLoad, TheLibraryOpensAndNeedsNoStaticThreadLocalRoom) {
   EXPECT_FALSE(asksForStaticTls(ORVANTA_LIBRARY));
 }
 
+// The library's data that its inline code, compiled into a host, reads: the host must find
+// the library's one instance, not a copy of its own.
+constexpr char const* kSharedData[] = {
+    "_ZN7Orvanta6detail14ReaderRegistry7waitingE",  // Orvanta::detail::ReaderRegistry::waiting
+    "_ZN7Orvanta6detail12ReaderRecord8tCurrentE",   // Orvanta::detail::ReaderRecord::tCurrent
+};
+
 TEST(LateLoad, APluginLinkingTheLibraryReadsAProject) {
+  // The library is opened first, as another part of a host may have done: the plugin loaded
+  // after it then resolves its own symbols before the library's.
+  void* const library = open(ORVANTA_LIBRARY);
+  ASSERT_NE(library, nullptr);
   void* const plugin = open(ORVANTA_LATE_LOAD_PLUGIN);
   ASSERT_NE(plugin, nullptr);
+  for (char const* const symbol : kSharedData) {
+    void* const inLibrary = dlsym(library, symbol);
+    EXPECT_NE(inLibrary, nullptr) << symbol;
+    EXPECT_EQ(dlsym(plugin, symbol), inLibrary) << symbol;
+  }
   using Read = char const* (*)();
   auto const read = reinterpret_cast<Read>(dlsym(plugin, "orvanta_plugin_read"));
   ASSERT_NE(read, nullptr) << dlerror();

@@ -6,6 +6,8 @@
 
 namespace Orvanta::detail {
 
+alignas(128) constinit std::atomic<int> ReaderRegistry::waiting{0};
+
 ReaderRegistry& ReaderRegistry::instance() {
   // Never destroyed: threads may end, and locks die, after static destruction began.
   alignas(ReaderRegistry) static unsigned char storage[sizeof(ReaderRegistry)];

@@ -38,7 +38,10 @@ struct ORVANTA_EXPORT ReaderRegistry {
   void wakeWriters();
 
   // Threads waiting on `writers`: read by every release, so kept apart from the rest.
-  alignas(128) static inline constinit std::atomic<int> waiting{0};
+  // Defined in the library alone: a copy in a host's own code (an inline variable is one in
+  // every shared object that uses it, and a plugin opened with RTLD_LOCAL after the library
+  // keeps its own) would let a read lock released there miss a waiting writer.
+  alignas(128) static constinit std::atomic<int> waiting;
 
   AnnotatedMutex mutex;
   std::condition_variable writers;  // with `mutex`

@@ -126,6 +126,7 @@
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/effects/EdgeModifiableForwarding.h"
 #include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/EdgeModifiableUtil.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 
@@ -30,7 +31,7 @@ class Temporal;
 // No lock, no notification: the holder locks and notifies. Not copyable: the owner and
 // parametric pointers name one holder, so a holder's copy makes a new, empty one and its clone
 // carries the modifications over (EdgeModifiableUtil::cloneLeftEdgeModifications).
-class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
+class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiableByEdge {
  public:
   // An empty set for the holder whose duration bounds the edges (`owner`) and whose
   // conversions turn lengths into parameter time (`parametric`). Both must outlive it.
@@ -42,75 +43,59 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiable {
   DefaultEdgeModifiable& operator=(DefaultEdgeModifiable const&) = delete;
   ~DefaultEdgeModifiable() override;
 
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-
-  // With A this edge's converted stored length, B the other edge's (0 where the group does
-  // not exist) and D the owner's duration: A when A + B <= D; otherwise D / 2 (truncated) when
-  // both are above D / 2, else D - B when A > B, else A. So the two edges never exceed D.
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  std::span<EdgeModification const> storedLeftEdgeModifications(
-      std::string const& group) const override;
-  std::span<EdgeModification const> storedRightEdgeModifications(
-      std::string const& group) const override;
-
-  // Throws OrvantaException "trying to add an edge mod with a null parameter " for a
-  // modification without parameter and "trying to add an edge mod for a parameter already
-  // with a mod" when the edge's list already modifies that parameter object.
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  // Takes `modification` over and puts it at `index` of the group's edge, refused as an
-  // addition is and, past the end of the list, with `IndexException`, before any change (the
-  // group comes into being all the same). Allocates nothing when the group's list has room.
-  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
-                                   std::size_t index) override;
-  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
-                                    std::size_t index) override;
-
-  // Removes the first modification of that parameter object and hands it over (nothing is
-  // copied); throws OrvantaException
-  // "trying to remove non existant left edge mod" (or "right") when there is none.
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
  private:
+  // The edge operations, each on the edge's own groups.
+  void setEdgeModificationLength(Edge edge, std::string const& group, SafeRational length) override;
+  // With A this edge's converted stored length, B the other edge's (0 where the group does
+  // not exist) and D the owner's duration: A when A + B <= D; otherwise D / 2 (truncated) when
+  // both are above D / 2, else D - B when A > B, else A. So the two edges never exceed D.
+  SafeRational edgeModificationLength(Edge edge, std::string const& group) const override;
+  std::vector<EdgeModification> edgeModifications(Edge edge,
+                                                  std::string const& group) const override;
+  std::span<EdgeModification const> storedEdgeModifications(
+      Edge edge, std::string const& group) const override;
+  // Throws OrvantaException "trying to add an edge mod with a null parameter " for a
+  // modification without parameter and "trying to add an edge mod for a parameter already
+  // with a mod" when the edge's list already modifies that parameter object.
+  void addEdgeModification(Edge edge, std::string const& group,
+                           EdgeModification const& modification) override;
+  // Removes the first modification of that parameter object and hands it over (nothing is
+  // copied); throws OrvantaException
+  // "trying to remove non existant left edge mod" (or "right") when there is none.
+  EdgeModification removeEdgeModification(
+      Edge edge, std::string const& group,
+      std::shared_ptr<Parameter<double> const> parameter) override;
+  // Takes `modification` over and puts it at `index` of the group's edge, refused as an
+  // addition is and, past the end of the list, with `IndexException`, before any change (the
+  // group comes into being all the same). Allocates nothing when the group's list has room.
+  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
+                               std::size_t index) override;
+
   struct EdgeModGroup {
     RationalTime length;  // in parameter time
     std::vector<EdgeModification> modifications;
   };
-  using Edge = std::map<std::string, EdgeModGroup, std::less<>>;
+  using EdgeGroups = std::map<std::string, EdgeModGroup, std::less<>>;
 
   DefaultEdgeModifiable(Temporal const* owner, Parametric const* parametric,
                         std::shared_ptr<ParameterInterface const> lengthParameter);
 
-  void setLength(Edge& edge, std::string const& group, SafeRational length);
-  SafeRational effectiveLength(Edge const& edge, Edge const& other, std::string const& group) const;
-  SafeRational storedLength(Edge const& edge, std::string const& group) const;
-  static std::span<EdgeModification const> modifications(Edge const& edge,
+  // The groups of `edge`.
+  EdgeGroups& groupsOf(Edge edge);
+  EdgeGroups const& groupsOf(Edge edge) const;
+  SafeRational storedLength(EdgeGroups const& groups, std::string const& group) const;
+  static std::span<EdgeModification const> modifications(EdgeGroups const& groups,
                                                          std::string const& group);
-  // The list of `group` on `edge` (made when absent), once `modification` passed the checks
+  // The list of `group` in `groups` (made when absent), once `modification` passed the checks
   // of an addition.
-  static std::vector<EdgeModification>& listToAddTo(Edge& edge, std::string const& group,
+  static std::vector<EdgeModification>& listToAddTo(EdgeGroups& groups, std::string const& group,
                                                     EdgeModification const& modification);
-  // Puts `modification` at `index` of the group's list, checked as an addition is.
-  static void restore(Edge& edge, std::string const& group, EdgeModification modification,
-                      std::size_t index);
-  static EdgeModification remove(Edge& edge, std::string const& group,
-                                 Parameter<double> const* parameter, char const* message);
 
   Temporal const* owner_;
-  Edge leftEdgeMods_;
-  Edge rightEdgeMods_;
+  EdgeGroups leftEdgeMods_;
+  EdgeGroups rightEdgeMods_;
   Parametric const* parametric_;
   std::shared_ptr<ParameterInterface const> lengthParameter_;
 };

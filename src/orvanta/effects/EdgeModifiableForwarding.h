@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "orvanta/effects/DefaultEdgeModifiable.h"
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -43,45 +44,20 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 //
 // `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
 // lock), and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
-// virtual base here and in the interfaces that name it (`Media`), so this class supplies it
-// beside them:
+// virtual base here (through `EdgeModifiableByEdge`) and in the interfaces that name it (`Media`),
+// so this class supplies it beside them:
 //
 //   class Effect : ..., public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>
 //
 // The member definitions are in EdgeModifiableForwardingImpl.h: the holder's .cpp includes it
 // and instantiates the holder's specialisation, which the holder's header declares `extern`.
 template <typename Holder, EdgeModifiableReads kReads>
-class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
+class ORVANTA_EXPORT EdgeModifiableForwarding : public EdgeModifiableByEdge {
  public:
   EdgeModifiableForwarding(EdgeModifiableForwarding const&) = delete;
   EdgeModifiableForwarding& operator=(EdgeModifiableForwarding const&) = delete;
   ~EdgeModifiableForwarding() override;
 
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-  // Locked when `kReads.lengths`.
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-  // Locked when `kReads.lists`.
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  // Never lock: the caller holds the project's lock while it reads them.
-  std::span<EdgeModification const> storedLeftEdgeModifications(
-      std::string const& group) const override;
-  std::span<EdgeModification const> storedRightEdgeModifications(
-      std::string const& group) const override;
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
-                                   std::size_t index) override;
-  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
-                                    std::size_t index) override;
   // Locked when `kReads.groupNames`.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
@@ -93,7 +69,28 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
   EdgeModifiableForwarding(Temporal const* owner, Parametric const* parametric);
 
  private:
+  // Locked when `kReads.lengths`.
+  SafeRational edgeModificationLength(Edge edge, std::string const& group) const override;
+  // Locked when `kReads.lists`.
+  std::vector<EdgeModification> edgeModifications(Edge edge,
+                                                  std::string const& group) const override;
+  // Never locks: the caller holds the project's lock while it reads them.
+  std::span<EdgeModification const> storedEdgeModifications(
+      Edge edge, std::string const& group) const override;
+  // The changes, each reported.
+  void setEdgeModificationLength(Edge edge, std::string const& group, SafeRational length) override;
+  void addEdgeModification(Edge edge, std::string const& group,
+                           EdgeModification const& modification) override;
+  EdgeModification removeEdgeModification(
+      Edge edge, std::string const& group,
+      std::shared_ptr<Parameter<double> const> parameter) override;
+  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
+                               std::size_t index) override;
+
   Holder const& holder() const { return static_cast<Holder const&>(*this); }
+  // The owned set, which answers every operation.
+  EdgeModifiable& ownSet() { return *edgeModifications_; }
+  EdgeModifiable const& ownSet() const { return *edgeModifications_; }
 
   std::unique_ptr<DefaultEdgeModifiable> edgeModifications_;
 };

@@ -17,104 +17,52 @@ template <typename Holder, EdgeModifiableReads kReads>
 ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::~EdgeModifiableForwarding() = default;
 
 template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::setLeftEdgeModificationLength(
-    std::string const& group, SafeRational length) {
-  edgeModifications_->setLeftEdgeModificationLength(group, length);
-  holder().reportChange();
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::setRightEdgeModificationLength(
-    std::string const& group, SafeRational length) {
-  edgeModifications_->setRightEdgeModificationLength(group, length);
-  holder().reportChange();
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-SafeRational EdgeModifiableForwarding<Holder, kReads>::leftEdgeModificationLength(
-    std::string const& group) const {
+SafeRational EdgeModifiableForwarding<Holder, kReads>::edgeModificationLength(
+    Edge edge, std::string const& group) const {
   detail::ReadLockIf<kReads.lengths> const lock(holder());
-  return edgeModifications_->leftEdgeModificationLength(group);
+  return (ownSet().*membersOf(edge).length)(group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-SafeRational EdgeModifiableForwarding<Holder, kReads>::rightEdgeModificationLength(
-    std::string const& group) const {
-  detail::ReadLockIf<kReads.lengths> const lock(holder());
-  return edgeModifications_->rightEdgeModificationLength(group);
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-std::vector<EdgeModification> EdgeModifiableForwarding<Holder, kReads>::leftEdgeModifications(
-    std::string const& group) const {
+std::vector<EdgeModification> EdgeModifiableForwarding<Holder, kReads>::edgeModifications(
+    Edge edge, std::string const& group) const {
   detail::ReadLockIf<kReads.lists> const lock(holder());
-  return edgeModifications_->leftEdgeModifications(group);
+  return (ownSet().*membersOf(edge).modifications)(group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-std::vector<EdgeModification> EdgeModifiableForwarding<Holder, kReads>::rightEdgeModifications(
-    std::string const& group) const {
-  detail::ReadLockIf<kReads.lists> const lock(holder());
-  return edgeModifications_->rightEdgeModifications(group);
+std::span<EdgeModification const> EdgeModifiableForwarding<Holder, kReads>::storedEdgeModifications(
+    Edge edge, std::string const& group) const {
+  return (ownSet().*membersOf(edge).stored)(group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-std::span<EdgeModification const>
-EdgeModifiableForwarding<Holder, kReads>::storedLeftEdgeModifications(
-    std::string const& group) const {
-  return edgeModifications_->storedLeftEdgeModifications(group);
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-std::span<EdgeModification const>
-EdgeModifiableForwarding<Holder, kReads>::storedRightEdgeModifications(
-    std::string const& group) const {
-  return edgeModifications_->storedRightEdgeModifications(group);
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::addLeftEdgeModification(
-    std::string const& group, EdgeModification const& modification) {
-  edgeModifications_->addLeftEdgeModification(group, modification);
+void EdgeModifiableForwarding<Holder, kReads>::setEdgeModificationLength(Edge edge,
+                                                                         std::string const& group,
+                                                                         SafeRational length) {
+  (ownSet().*membersOf(edge).setLength)(group, length);
   holder().reportChange();
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::addRightEdgeModification(
-    std::string const& group, EdgeModification const& modification) {
-  edgeModifications_->addRightEdgeModification(group, modification);
+void EdgeModifiableForwarding<Holder, kReads>::addEdgeModification(
+    Edge edge, std::string const& group, EdgeModification const& modification) {
+  (ownSet().*membersOf(edge).add)(group, modification);
   holder().reportChange();
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeLeftEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed =
-      edgeModifications_->removeLeftEdgeModification(group, std::move(parameter));
+EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeEdgeModification(
+    Edge edge, std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
+  EdgeModification removed = (ownSet().*membersOf(edge).remove)(group, std::move(parameter));
   holder().reportChange();
   return removed;
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
-EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeRightEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed =
-      edgeModifications_->removeRightEdgeModification(group, std::move(parameter));
-  holder().reportChange();
-  return removed;
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::restoreLeftEdgeModification(
-    std::string const& group, EdgeModification modification, std::size_t index) {
-  edgeModifications_->restoreLeftEdgeModification(group, std::move(modification), index);
-  holder().reportChange();
-}
-
-template <typename Holder, EdgeModifiableReads kReads>
-void EdgeModifiableForwarding<Holder, kReads>::restoreRightEdgeModification(
-    std::string const& group, EdgeModification modification, std::size_t index) {
-  edgeModifications_->restoreRightEdgeModification(group, std::move(modification), index);
+void EdgeModifiableForwarding<Holder, kReads>::restoreEdgeModification(
+    Edge edge, std::string const& group, EdgeModification modification, std::size_t index) {
+  (ownSet().*membersOf(edge).restore)(group, std::move(modification), index);
   holder().reportChange();
 }
 

@@ -38,7 +38,7 @@ std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
 ParametersAcrossHalves::ParametersAcrossHalves() = default;
 
 ParametersAcrossHalves::ParametersAcrossHalves(ParametersAcrossHalves const& other)
-    : Media(other) {}
+    : Media(other), EdgeModifiableByEdge(other) {}
 
 ParametersAcrossHalves::~ParametersAcrossHalves() = default;
 
@@ -91,109 +91,65 @@ double ParametersAcrossHalves::doubleParametricTransform(ParameterPointer const&
 
 // ---- Edge modifications
 
-void ParametersAcrossHalves::setLeftEdgeModificationLength(std::string const& group,
-                                                           SafeRational length) {
-  forwardedVisualMedia().setLeftEdgeModificationLength(group, length);
-  forwardedAudioMedia().setLeftEdgeModificationLength(group, length);
+void ParametersAcrossHalves::setEdgeModificationLength(Edge edge, std::string const& group,
+                                                       SafeRational length) {
+  auto const setLength = membersOf(edge).setLength;
+  (forwardedVisualMedia().*setLength)(group, length);
+  (forwardedAudioMedia().*setLength)(group, length);
 }
 
-void ParametersAcrossHalves::setRightEdgeModificationLength(std::string const& group,
-                                                            SafeRational length) {
-  forwardedVisualMedia().setRightEdgeModificationLength(group, length);
-  forwardedAudioMedia().setRightEdgeModificationLength(group, length);
-}
-
-SafeRational ParametersAcrossHalves::leftEdgeModificationLength(std::string const& group) const {
-  SafeRational const start(trackRange().start);
-  SafeRational const audio = SafeRational(forwardedAudioMedia().trackRange().start) +
-                             forwardedAudioMedia().leftEdgeModificationLength(group) - start;
-  SafeRational const visual = SafeRational(forwardedVisualMedia().trackRange().start) +
-                              forwardedVisualMedia().leftEdgeModificationLength(group) - start;
+SafeRational ParametersAcrossHalves::edgeModificationLength(Edge edge,
+                                                            std::string const& group) const {
+  // How far the half's edge reaches into the holder, from the holder's start (end).
+  auto const reach = [&](Media const& half) {
+    SafeRational const length = (half.*membersOf(edge).length)(group);
+    if (edge == Edge::kLeft) {
+      return SafeRational(half.trackRange().start) + length - SafeRational(trackRange().start);
+    }
+    return SafeRational(trackRange().end()) - (SafeRational(half.trackRange().end()) - length);
+  };
+  SafeRational const audio = reach(forwardedAudioMedia());
+  SafeRational const visual = reach(forwardedVisualMedia());
   return std::max(audio, visual);
 }
 
-SafeRational ParametersAcrossHalves::rightEdgeModificationLength(std::string const& group) const {
-  SafeRational const end(trackRange().end());
-  SafeRational const audio = end - (SafeRational(forwardedAudioMedia().trackRange().end()) -
-                                    forwardedAudioMedia().rightEdgeModificationLength(group));
-  SafeRational const visual = end - (SafeRational(forwardedVisualMedia().trackRange().end()) -
-                                     forwardedVisualMedia().rightEdgeModificationLength(group));
-  return std::max(audio, visual);
-}
-
-std::vector<EdgeModification> ParametersAcrossHalves::leftEdgeModifications(
-    std::string const& group) const {
-  std::vector<EdgeModification> modifications = forwardedVisualMedia().leftEdgeModifications(group);
-  std::vector<EdgeModification> const audio = forwardedAudioMedia().leftEdgeModifications(group);
+std::vector<EdgeModification> ParametersAcrossHalves::edgeModifications(
+    Edge edge, std::string const& group) const {
+  auto const modificationsOf = membersOf(edge).modifications;
+  std::vector<EdgeModification> modifications = (forwardedVisualMedia().*modificationsOf)(group);
+  std::vector<EdgeModification> const audio = (forwardedAudioMedia().*modificationsOf)(group);
   modifications.insert(modifications.end(), audio.begin(), audio.end());
   return modifications;
 }
 
-std::vector<EdgeModification> ParametersAcrossHalves::rightEdgeModifications(
-    std::string const& group) const {
-  std::vector<EdgeModification> modifications =
-      forwardedVisualMedia().rightEdgeModifications(group);
-  std::vector<EdgeModification> const audio = forwardedAudioMedia().rightEdgeModifications(group);
-  modifications.insert(modifications.end(), audio.begin(), audio.end());
-  return modifications;
-}
-
-std::span<EdgeModification const> ParametersAcrossHalves::storedLeftEdgeModifications(
-    std::string const& /*group*/) const {
+std::span<EdgeModification const> ParametersAcrossHalves::storedEdgeModifications(
+    Edge /*edge*/, std::string const& /*group*/) const {
   return {};
 }
 
-std::span<EdgeModification const> ParametersAcrossHalves::storedRightEdgeModifications(
-    std::string const& /*group*/) const {
-  return {};
+void ParametersAcrossHalves::addEdgeModification(Edge edge, std::string const& group,
+                                                 EdgeModification const& modification) {
+  (halfOf(modification.parameter(), forwardedAudioMedia(), forwardedVisualMedia()).*
+   membersOf(edge).add)(group, modification);
 }
 
-void ParametersAcrossHalves::addLeftEdgeModification(std::string const& group,
-                                                     EdgeModification const& modification) {
-  halfOf(modification.parameter(), forwardedAudioMedia(), forwardedVisualMedia())
-      .addLeftEdgeModification(group, modification);
-}
-
-void ParametersAcrossHalves::addRightEdgeModification(std::string const& group,
-                                                      EdgeModification const& modification) {
-  halfOf(modification.parameter(), forwardedAudioMedia(), forwardedVisualMedia())
-      .addRightEdgeModification(group, modification);
-}
-
-void ParametersAcrossHalves::restoreLeftEdgeModification(std::string const& group,
-                                                         EdgeModification modification,
-                                                         std::size_t index) {
+void ParametersAcrossHalves::restoreEdgeModification(Edge edge, std::string const& group,
+                                                     EdgeModification modification,
+                                                     std::size_t index) {
+  Members const& members = membersOf(edge);
   if (forwardedVisualMedia().hasParameter(modification.parameter())) {
-    forwardedVisualMedia().restoreLeftEdgeModification(group, std::move(modification), index);
+    (forwardedVisualMedia().*members.restore)(group, std::move(modification), index);
     return;
   }
   std::size_t const audioAt =
-      audioIndex(index, forwardedVisualMedia().leftEdgeModifications(group).size());
-  forwardedAudioMedia().restoreLeftEdgeModification(group, std::move(modification), audioAt);
+      audioIndex(index, (forwardedVisualMedia().*members.modifications)(group).size());
+  (forwardedAudioMedia().*members.restore)(group, std::move(modification), audioAt);
 }
 
-void ParametersAcrossHalves::restoreRightEdgeModification(std::string const& group,
-                                                          EdgeModification modification,
-                                                          std::size_t index) {
-  if (forwardedVisualMedia().hasParameter(modification.parameter())) {
-    forwardedVisualMedia().restoreRightEdgeModification(group, std::move(modification), index);
-    return;
-  }
-  std::size_t const audioAt =
-      audioIndex(index, forwardedVisualMedia().rightEdgeModifications(group).size());
-  forwardedAudioMedia().restoreRightEdgeModification(group, std::move(modification), audioAt);
-}
-
-EdgeModification ParametersAcrossHalves::removeLeftEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return halfOf(parameter, forwardedAudioMedia(), forwardedVisualMedia())
-      .removeLeftEdgeModification(group, parameter);
-}
-
-EdgeModification ParametersAcrossHalves::removeRightEdgeModification(
-    std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return halfOf(parameter, forwardedAudioMedia(), forwardedVisualMedia())
-      .removeRightEdgeModification(group, parameter);
+EdgeModification ParametersAcrossHalves::removeEdgeModification(
+    Edge edge, std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
+  return (halfOf(parameter, forwardedAudioMedia(), forwardedVisualMedia()).*membersOf(edge).remove)(
+      group, parameter);
 }
 
 std::shared_ptr<std::vector<std::string>> ParametersAcrossHalves::edgeModGroupNames() const {

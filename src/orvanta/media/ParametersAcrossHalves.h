@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -24,10 +26,11 @@ namespace Orvanta {
 // of its own. Nothing here locks: the halves lock their own reads.
 //
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
-// parameter and edge-modification operations beside them. The holder names its halves through
+// parameter and edge-modification operations beside them (the latter once for both edges,
+// `EdgeModifiableByEdge`). The holder names its halves through
 // `forwardedAudioMedia` and `forwardedVisualMedia`, which the forwarding pieces of its sound and
 // picture ask for too.
-class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media {
+class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media, public EdgeModifiableByEdge {
  public:
   ~ParametersAcrossHalves() override;
 
@@ -48,37 +51,8 @@ class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media {
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
                                    SafeRational time) const override;
 
-  // ---- Edge modifications. A modification, or the removal of one, goes to the visual half
-  //      when that half has its parameter, else to the audio half; lengths are set on both.
+  // ---- Edge modifications (each edge's operation below)
 
-  void setLeftEdgeModificationLength(std::string const& group, SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& group, SafeRational length) override;
-  // The longer of the halves' edges, measured from the holder's own start (end).
-  SafeRational leftEdgeModificationLength(std::string const& group) const override;
-  SafeRational rightEdgeModificationLength(std::string const& group) const override;
-  // The visual half's, then the audio half's.
-  std::vector<EdgeModification> leftEdgeModifications(std::string const& group) const override;
-  std::vector<EdgeModification> rightEdgeModifications(std::string const& group) const override;
-  // Empty: the holder stores no modification of its own (its halves write theirs).
-  std::span<EdgeModification const> storedLeftEdgeModifications(
-      std::string const& group) const override;
-  std::span<EdgeModification const> storedRightEdgeModifications(
-      std::string const& group) const override;
-  void addLeftEdgeModification(std::string const& group,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& group,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& group, std::shared_ptr<Parameter<double> const> parameter) override;
-  // `index` counts in the visual half's list followed by the audio half's, as the lists read;
-  // the half puts the modification back at its own index. An index that does not fall in the
-  // half's part throws `IndexException`, before any change.
-  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
-                                   std::size_t index) override;
-  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
-                                    std::size_t index) override;
   // The visual half's names in their order, then those only the audio half has.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
@@ -90,6 +64,29 @@ class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media {
   // The halves, alive as long as the holder.
   virtual AudioMedia& forwardedAudioMedia() const = 0;
   virtual VisualMedia& forwardedVisualMedia() const = 0;
+
+ private:
+  // A modification, or the removal of one, goes to the visual half when that half has its
+  // parameter, else to the audio half; lengths are set on both.
+  void setEdgeModificationLength(Edge edge, std::string const& group, SafeRational length) override;
+  // The longer of the halves' edges, measured from the holder's own start (end).
+  SafeRational edgeModificationLength(Edge edge, std::string const& group) const override;
+  // The visual half's, then the audio half's.
+  std::vector<EdgeModification> edgeModifications(Edge edge,
+                                                  std::string const& group) const override;
+  // Empty: the holder stores no modification of its own (its halves write theirs).
+  std::span<EdgeModification const> storedEdgeModifications(
+      Edge edge, std::string const& group) const override;
+  void addEdgeModification(Edge edge, std::string const& group,
+                           EdgeModification const& modification) override;
+  EdgeModification removeEdgeModification(
+      Edge edge, std::string const& group,
+      std::shared_ptr<Parameter<double> const> parameter) override;
+  // `index` counts in the visual half's list followed by the audio half's, as the lists read;
+  // the half puts the modification back at its own index. An index that does not fall in the
+  // half's part throws `IndexException`, before any change.
+  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
+                               std::size_t index) override;
 };
 
 }  // namespace Orvanta

@@ -46,9 +46,8 @@ class ORVANTA_EXPORT EdgeModifiableByEdge : public virtual EdgeModifiable {
   void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
                                     std::size_t index) final;
 
- protected:
-  // The members of `EdgeModifiable` for one edge, to call on another holder (a half, an owned
-  // set) from code written once for both edges: `(target.*membersOf(edge).add)(group, m)`.
+  // The members of `EdgeModifiable` for one edge, to call on any holder from code
+  // written once for both edges: `(target.*membersOf(edge).add)(group, m)`.
   struct Members {
     void (EdgeModifiable::*setLength)(std::string const&, SafeRational);
     SafeRational (EdgeModifiable::*length)(std::string const&) const;
@@ -61,6 +60,7 @@ class ORVANTA_EXPORT EdgeModifiableByEdge : public virtual EdgeModifiable {
   };
   static Members const& membersOf(Edge edge);
 
+ protected:
   EdgeModifiableByEdge();
   EdgeModifiableByEdge(EdgeModifiableByEdge const&);
   EdgeModifiableByEdge& operator=(EdgeModifiableByEdge const&) = delete;

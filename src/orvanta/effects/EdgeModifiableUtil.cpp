@@ -3,6 +3,8 @@
 #include <span>
 #include <utility>
 
+#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/Parameter.h"
@@ -40,6 +42,20 @@ void writeEdge(XMLOptions& options, int indentation, char const* element, std::s
     XmlElement edgeMod(options, inner, "EdgeMod");
     edgeMod.attribute("parameter", modification.parameter()->xmlIdent(options));
     modification.func().toXML(options, edgeMod.body(), std::string());
+  }
+}
+
+// The clone of one edge (see `cloneLeftEdgeModifications`).
+void cloneEdgeModifications(EdgeModifiable* clone, Parametric const* cloneParametric,
+                            EdgeModifiable const* source, Edge edge) {
+  EdgeModifiableByEdge::Members const& members = EdgeModifiableByEdge::membersOf(edge);
+  auto const names = source->edgeModGroupNames();
+  for (std::string const& name : *names) {
+    for (EdgeModification const& modification : (source->*members.modifications)(name)) {
+      (clone->*members.add)(
+          name, EdgeModifiableUtil::rebindEdgeModification(cloneParametric, modification));
+    }
+    (clone->*members.setLength)(name, (source->*members.length)(name));
   }
 }
 
@@ -88,25 +104,13 @@ void EdgeModifiableUtil::genXMLForEdgeModifications(EdgeModifiable const* holder
 void EdgeModifiableUtil::cloneLeftEdgeModifications(EdgeModifiable* clone,
                                                     Parametric const* cloneParametric,
                                                     EdgeModifiable const* source) {
-  auto const names = source->edgeModGroupNames();
-  for (std::string const& name : *names) {
-    for (EdgeModification const& modification : source->leftEdgeModifications(name)) {
-      clone->addLeftEdgeModification(name, rebindEdgeModification(cloneParametric, modification));
-    }
-    clone->setLeftEdgeModificationLength(name, source->leftEdgeModificationLength(name));
-  }
+  cloneEdgeModifications(clone, cloneParametric, source, Edge::kLeft);
 }
 
 void EdgeModifiableUtil::cloneRightEdgeModifications(EdgeModifiable* clone,
                                                      Parametric const* cloneParametric,
                                                      EdgeModifiable const* source) {
-  auto const names = source->edgeModGroupNames();
-  for (std::string const& name : *names) {
-    for (EdgeModification const& modification : source->rightEdgeModifications(name)) {
-      clone->addRightEdgeModification(name, rebindEdgeModification(cloneParametric, modification));
-    }
-    clone->setRightEdgeModificationLength(name, source->rightEdgeModificationLength(name));
-  }
+  cloneEdgeModifications(clone, cloneParametric, source, Edge::kRight);
 }
 
 EdgeModification EdgeModifiableUtil::rebindEdgeModification(Parametric const* parametric,

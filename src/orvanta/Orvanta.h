@@ -209,6 +209,7 @@
 #include "orvanta/media/Transition.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/UnifiedMediaHalves.h"
 #include "orvanta/media/VMFile.h"
 #include "orvanta/media/VideoMedia.h"
 #include "orvanta/media/VisualMedia.h"

@@ -53,7 +53,8 @@ void unwritePlace(Effect& effect, std::optional<std::string> const& previous) {
 
 EffectsAcrossHalves::EffectsAcrossHalves() = default;
 
-EffectsAcrossHalves::EffectsAcrossHalves(EffectsAcrossHalves const& other) : Media(other) {}
+EffectsAcrossHalves::EffectsAcrossHalves(EffectsAcrossHalves const& other)
+    : Media(other), UnifiedMediaHalves(other) {}
 
 EffectsAcrossHalves::~EffectsAcrossHalves() = default;
 

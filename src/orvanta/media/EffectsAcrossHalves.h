@@ -9,6 +9,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/UnifiedMediaHalves.h"
 #include "orvanta/media/VisualMedia.h"
 
 namespace Orvanta {
@@ -24,9 +25,9 @@ class Effect;
 // `IndexException` carrying them, before any change.
 //
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
-// effect operations beside them. The holder names its halves through `forwardedAudioMedia` and
-// `forwardedVisualMedia`, which the forwarding pieces of its sound and picture ask for too.
-class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media {
+// effect operations beside them. The holder names its halves once (`UnifiedMediaHalves`), and the
+// forwarding pieces of its sound and picture ask for them too.
+class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media, public virtual UnifiedMediaHalves {
  public:
   ~EffectsAcrossHalves() override;
 
@@ -78,10 +79,6 @@ class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media {
   EffectsAcrossHalves();
   EffectsAcrossHalves(EffectsAcrossHalves const& other);
   EffectsAcrossHalves& operator=(EffectsAcrossHalves const&) = delete;
-
-  // The halves, alive as long as the holder.
-  virtual AudioMedia& forwardedAudioMedia() const = 0;
-  virtual VisualMedia& forwardedVisualMedia() const = 0;
 
  private:
   // The unified order of the effects: the audio half's, then the visual half's, each with its

@@ -38,7 +38,7 @@ std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
 ParametersAcrossHalves::ParametersAcrossHalves() = default;
 
 ParametersAcrossHalves::ParametersAcrossHalves(ParametersAcrossHalves const& other)
-    : Media(other), EdgeModifiableByEdge(other) {}
+    : Media(other), UnifiedMediaHalves(other), EdgeModifiableByEdge(other) {}
 
 ParametersAcrossHalves::~ParametersAcrossHalves() = default;
 

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/UnifiedMediaHalves.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/parameters/Parameter.h"
 
@@ -27,10 +28,11 @@ namespace Orvanta {
 //
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
 // parameter and edge-modification operations beside them (the latter once for both edges,
-// `EdgeModifiableByEdge`). The holder names its halves through
-// `forwardedAudioMedia` and `forwardedVisualMedia`, which the forwarding pieces of its sound and
-// picture ask for too.
-class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media, public EdgeModifiableByEdge {
+// `EdgeModifiableByEdge`). The holder names its halves once (`UnifiedMediaHalves`), and the
+// forwarding pieces of its sound and picture ask for them too.
+class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media,
+                                              public virtual UnifiedMediaHalves,
+                                              public EdgeModifiableByEdge {
  public:
   ~ParametersAcrossHalves() override;
 
@@ -60,10 +62,6 @@ class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media, public EdgeM
   ParametersAcrossHalves();
   ParametersAcrossHalves(ParametersAcrossHalves const& other);
   ParametersAcrossHalves& operator=(ParametersAcrossHalves const&) = delete;
-
-  // The halves, alive as long as the holder.
-  virtual AudioMedia& forwardedAudioMedia() const = 0;
-  virtual VisualMedia& forwardedVisualMedia() const = 0;
 
  private:
   // A modification, or the removal of one, goes to the visual half when that half has its

@@ -22,7 +22,8 @@ Range<OrvTime> intersectionOf(AudioMedia const& audio, VisualMedia const& visual
 
 TimingAcrossHalves::TimingAcrossHalves() = default;
 
-TimingAcrossHalves::TimingAcrossHalves(TimingAcrossHalves const& other) : Media(other) {}
+TimingAcrossHalves::TimingAcrossHalves(TimingAcrossHalves const& other)
+    : Media(other), UnifiedMediaHalves(other) {}
 
 TimingAcrossHalves::~TimingAcrossHalves() = default;
 

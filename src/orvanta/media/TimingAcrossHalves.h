@@ -8,6 +8,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/UnifiedMediaHalves.h"
 #include "orvanta/media/VisualMedia.h"
 
 namespace Orvanta {
@@ -26,9 +27,9 @@ class Source;
 // Nothing here locks: the halves lock their own reads. The edits themselves are the holder's.
 //
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
-// timing reads beside them. The holder names its halves through `forwardedAudioMedia` and
-// `forwardedVisualMedia`, which the forwarding pieces of its sound and picture ask for too.
-class ORVANTA_EXPORT TimingAcrossHalves : public virtual Media {
+// timing reads beside them. The holder names its halves once (`UnifiedMediaHalves`), and the
+// forwarding pieces of its sound and picture ask for them too.
+class ORVANTA_EXPORT TimingAcrossHalves : public virtual Media, public virtual UnifiedMediaHalves {
  public:
   ~TimingAcrossHalves() override;
 
@@ -65,10 +66,6 @@ class ORVANTA_EXPORT TimingAcrossHalves : public virtual Media {
   TimingAcrossHalves();
   TimingAcrossHalves(TimingAcrossHalves const& other);
   TimingAcrossHalves& operator=(TimingAcrossHalves const&) = delete;
-
-  // The halves, alive as long as the holder.
-  virtual AudioMedia& forwardedAudioMedia() const = 0;
-  virtual VisualMedia& forwardedVisualMedia() const = 0;
 };
 
 }  // namespace Orvanta

@@ -242,7 +242,7 @@ class ORVANTA_EXPORT UnifiedMedia
   // of another kind, before any change.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
 
-  // The halves, which answer the picture and the sound.
+  // The halves (`UnifiedMediaHalves`), which answer the picture and the sound too.
   VisualMedia& forwardedVisualMedia() const override;
   AudioMedia& forwardedAudioMedia() const override;
 

@@ -169,6 +169,7 @@
 #include "orvanta/media/CaptionsParameterGenerator.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/ContentMediaImpl.h"
+#include "orvanta/media/EffectIteratorsByIndex.h"
 #include "orvanta/media/EffectsAcrossHalves.h"
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 #include "orvanta/media/FileMedia.h"

@@ -54,7 +54,7 @@ void unwritePlace(Effect& effect, std::optional<std::string> const& previous) {
 EffectsAcrossHalves::EffectsAcrossHalves() = default;
 
 EffectsAcrossHalves::EffectsAcrossHalves(EffectsAcrossHalves const& other)
-    : Media(other), UnifiedMediaHalves(other) {}
+    : Media(other), UnifiedMediaHalves(other), EffectIteratorsByIndex(other) {}
 
 EffectsAcrossHalves::~EffectsAcrossHalves() = default;
 
@@ -277,32 +277,6 @@ std::vector<std::shared_ptr<Effect const>> EffectsAcrossHalves::allEffects() con
     all.push_back(placed.effect);
   }
   return all;
-}
-
-Media::ConstEffectIterator EffectsAcrossHalves::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
-}
-
-Media::EffectIterator EffectsAcrossHalves::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
-}
-
-Media::EffectIterator EffectsAcrossHalves::effectEnd() {
-  return EffectIterator(*this, numEffects(), [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
-}
-
-Media::ConstEffectIterator EffectsAcrossHalves::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
 }
 
 }  // namespace Orvanta

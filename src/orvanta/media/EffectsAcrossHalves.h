@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/EffectIteratorsByIndex.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/UnifiedMediaHalves.h"
 #include "orvanta/media/VisualMedia.h"
@@ -27,7 +28,9 @@ class Effect;
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
 // effect operations beside them. The holder names its halves once (`UnifiedMediaHalves`), and the
 // forwarding pieces of its sound and picture ask for them too.
-class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media, public virtual UnifiedMediaHalves {
+class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media,
+                                           public virtual UnifiedMediaHalves,
+                                           public EffectIteratorsByIndex {
  public:
   ~EffectsAcrossHalves() override;
 
@@ -69,11 +72,7 @@ class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media, public virtual 
   std::shared_ptr<Effect> effectAtIndex(int position) override;
   int numEffects() const override;
   std::vector<std::shared_ptr<Effect const>> allEffects() const override;
-  // The const iterators keep the project read-locked while they live.
-  ConstEffectIterator effectBegin() const override;
-  EffectIterator effectBegin() override;
-  EffectIterator effectEnd() override;
-  ConstEffectIterator effectEnd() const override;
+  // The iterators read them by position in that order (`EffectIteratorsByIndex`).
 
  protected:
   EffectsAcrossHalves();

@@ -30,12 +30,6 @@ namespace {
 constexpr int kGroupCropDimensions = 4;
 constexpr int kGroupParameterCount = 28;
 
-// The group's effect iterators read its effects by index.
-template <typename Owner>
-auto groupEffectAt(Owner& owner, long long position) {
-  return owner.effectAtIndex(static_cast<int>(position));
-}
-
 }  // namespace
 
 // ---- Life
@@ -58,6 +52,7 @@ Group::Group(Group const& other)
       AbstractUnifiedMedia(other),
       GroupParameters(other),
       GroupTiming(other),
+      EffectIteratorsByIndex(other),
       MediaMarkers(other),
       EdgeModifiableForwarding(this, this),
       LinkForwarding(other),
@@ -194,22 +189,6 @@ int Group::numEffects() const {
 
 std::vector<std::shared_ptr<Effect const>> Group::allEffects() const {
   return mixer_->allEffects();
-}
-
-Media::ConstEffectIterator Group::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(), groupEffectAt<Effectable const>);
-}
-
-Media::EffectIterator Group::effectBegin() {
-  return EffectIterator(*this, 0, groupEffectAt<Effectable>);
-}
-
-Media::EffectIterator Group::effectEnd() {
-  return EffectIterator(*this, mixer_->numEffects(), groupEffectAt<Effectable>);
-}
-
-Media::ConstEffectIterator Group::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(), groupEffectAt<Effectable const>);
 }
 
 // ---- Time conversion

@@ -13,6 +13,7 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
+#include "orvanta/media/EffectIteratorsByIndex.h"
 #include "orvanta/media/GroupChildrensTimeConverter.h"
 #include "orvanta/media/GroupMixer.h"
 #include "orvanta/media/GroupParameters.h"
@@ -94,6 +95,7 @@ class ORVANTA_EXPORT Group
     : public AbstractUnifiedMedia,
       public GroupParameters,
       public GroupTiming,
+      public EffectIteratorsByIndex,
       public MediaMarkers<MediaMarkerReads::kNone>,
       public EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>,
       public LinkForwarding<Group, LinkRules::kQuiet>,
@@ -165,11 +167,7 @@ class ORVANTA_EXPORT Group
   std::shared_ptr<Effect> effectAtIndex(int index) override;
   int numEffects() const override;
   std::vector<std::shared_ptr<Effect const>> allEffects() const override;
-  // The const iterators keep the project read-locked while they live.
-  ConstEffectIterator effectBegin() const override;
-  EffectIterator effectBegin() override;
-  EffectIterator effectEnd() override;
-  ConstEffectIterator effectEnd() const override;
+  // The iterators read them by position (`EffectIteratorsByIndex`).
 
   // `value` with the group's edge modifications of `parameter` applied over (0, track
   // duration).

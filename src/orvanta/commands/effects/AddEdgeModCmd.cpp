@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 #include "orvanta/timeline/Timeline.h"
 
 namespace Orvanta {
@@ -36,20 +36,23 @@ AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
 void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
                                std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                std::string groupName, EdgeModification modification) {
-  detail::addEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable), modification);
+  handler->addEdgeModification(edge(), groupName, std::move(edgeModifiable), modification);
 }
 
 void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
                                   std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                   std::string const& groupName,
                                   EdgeModification const& modification) {
-  detail::removeEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable),
-                                 modification.parameter());
+  handler->removeEdgeModification(edge(), groupName, std::move(edgeModifiable),
+                                  modification.parameter());
 }
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   removeEdgeMod(&edges, edgeModifiable_, groupName_, edgeModification_);
 }
+
+template class EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
+template class EdgeCmd<AddEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
@@ -14,9 +16,9 @@ class EdgeModCommandHandler;
 class EdgeModifiable;
 
 // The base of the commands that add an edge modification to one edge of a group of a media or
-// an effect (`AddLeftEdgeModCmd`, `AddRightEdgeModCmd`, each a `CommandBase<Kind,
-// AddEdgeModCmd>`), through the project's edge-modification handler; undo removes the
-// modification of that parameter from the group again.
+// an effect (`AddLeftEdgeModCmd` and `AddRightEdgeModCmd`, its `EdgeCmd` instances below), through
+// the project's edge-modification handler; undo removes the modification of that parameter from the
+// group again.
 //
 // The command keeps a copy of the modification and never changes it. Each `execute` (and so
 // each redo) adds a fresh copy prepared against the project as it is then: a copy of the
@@ -33,6 +35,9 @@ class EdgeModifiable;
 // Written as `<AddLeftEdgeModCmd id="1"  />`: no attributes, no body.
 class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
  public:
+  // The element names of the commands of the left and of the right edge.
+  static constexpr std::string_view kXmlNames[] = {"AddLeftEdgeModCmd", "AddRightEdgeModCmd"};
+
   AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                 EdgeModification edgeModification);
 
@@ -69,5 +74,12 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
   std::string groupName_;
   EdgeModification edgeModification_;
 };
+
+// The commands of the left and of the right edge.
+using AddLeftEdgeModCmd = EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
+using AddRightEdgeModCmd = EdgeCmd<AddEdgeModCmd, Edge::kRight>;
+
+extern template class ORVANTA_EXPORT EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
+extern template class ORVANTA_EXPORT EdgeCmd<AddEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -6,6 +6,7 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 
 namespace Orvanta {
 
@@ -21,7 +22,7 @@ void MoveEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   SafeRational const previous =
       detail::edgeModificationLength(*edgeModifiable_, edge(), groupName_);
-  detail::setEdgeModificationLength(edges, edge(), groupName_, edgeModifiable_, previous + offset_);
+  edges.setEdgeModificationLength(edge(), groupName_, edgeModifiable_, previous + offset_);
   previousLength_ = previous;
 }
 
@@ -30,15 +31,18 @@ MoveEdgeModCmd::MoveEdgeModCmd(MoveEdgeModCmd const& other)
 
 bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());
-  detail::setEdgeModificationLength(detail::edgeModHandler(*handler), edge(), groupName_,
-                                    edgeModifiable_, previousLength_ + offset_);
+  detail::edgeModHandler(*handler).setEdgeModificationLength(edge(), groupName_, edgeModifiable_,
+                                                             previousLength_ + offset_);
   return true;
 }
 
 void MoveEdgeModCmd::reverse(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable_.get());
-  detail::setEdgeModificationLength(detail::edgeModHandler(handler), edge(), groupName_,
-                                    edgeModifiable_, previousLength_);
+  detail::edgeModHandler(handler).setEdgeModificationLength(edge(), groupName_, edgeModifiable_,
+                                                            previousLength_);
 }
+
+template class EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;
+template class EdgeCmd<MoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -14,8 +16,8 @@ class EdgeModCommandHandler;
 class EdgeModifiable;
 
 // The base of the commands that change the length of one edge of a group of a media or an
-// effect by an offset (`MoveLeftEdgeModCmd`, `MoveRightEdgeModCmd`, each a
-// `CommandBase<Kind, MoveEdgeModCmd>`), through the project's edge-modification handler.
+// effect by an offset (`MoveLeftEdgeModCmd` and `MoveRightEdgeModCmd`, its `EdgeCmd` instances
+// below), through the project's edge-modification handler.
 //
 // `execute` reads the edge's length as it applies (shortened when the two edges of the group
 // together exceed the holder's duration; 0 for a group without that edge), keeps it, and sets
@@ -28,6 +30,9 @@ class EdgeModifiable;
 // Written as `<MoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
 class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
  public:
+  // The element names of the commands of the left and of the right edge.
+  static constexpr std::string_view kXmlNames[] = {"MoveLeftEdgeModCmd", "MoveRightEdgeModCmd"};
+
   MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                  SafeRational offset);
 
@@ -58,5 +63,12 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
   // The edge's length as the first `execute` read it.
   SafeRational previousLength_;
 };
+
+// The commands of the left and of the right edge.
+using MoveLeftEdgeModCmd = EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;
+using MoveRightEdgeModCmd = EdgeCmd<MoveEdgeModCmd, Edge::kRight>;
+
+extern template class ORVANTA_EXPORT EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;
+extern template class ORVANTA_EXPORT EdgeCmd<MoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

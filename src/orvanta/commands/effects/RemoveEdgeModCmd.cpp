@@ -10,6 +10,7 @@
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 
 namespace Orvanta {
 
@@ -33,7 +34,7 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
         list.begin());
   }
   EdgeModification removed =
-      detail::removeEdgeModification(edges, edge(), groupName_, edgeModifiable_, parameter_);
+      edges.removeEdgeModification(edge(), groupName_, edgeModifiable_, parameter_);
   removedEdgeMod_ = std::move(removed);
   removedIndex_ = index;
 }
@@ -44,8 +45,11 @@ RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
 }
 
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
-  detail::restoreEdgeModification(detail::edgeModHandler(handler), edge(), groupName_,
-                                  edgeModifiable_, removedEdgeMod_, removedIndex_);
+  detail::edgeModHandler(handler).restoreEdgeModification(edge(), groupName_, edgeModifiable_,
+                                                          removedEdgeMod_, removedIndex_);
 }
+
+template class EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;
+template class EdgeCmd<RemoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
@@ -18,8 +20,8 @@ template <typename T>
 class Parameter;
 
 // The base of the commands that take the modification of one parameter out of one edge of a
-// group of a media or an effect (`RemoveLeftEdgeModCmd`, `RemoveRightEdgeModCmd`, each a
-// `CommandBase<Kind, RemoveEdgeModCmd>`), through the project's edge-modification handler.
+// group of a media or an effect (`RemoveLeftEdgeModCmd` and `RemoveRightEdgeModCmd`, its `EdgeCmd`
+// instances below), through the project's edge-modification handler.
 //
 // `execute` removes the modification and keeps what the removal returned and the index it had
 // in the edge's list (a refused removal keeps what was kept before); undo puts the kept
@@ -33,6 +35,9 @@ class Parameter;
 // Written as `<RemoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
 class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
  public:
+  // The element names of the commands of the left and of the right edge.
+  static constexpr std::string_view kXmlNames[] = {"RemoveLeftEdgeModCmd", "RemoveRightEdgeModCmd"};
+
   RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                    std::shared_ptr<Parameter<double> const> parameter);
 
@@ -70,5 +75,12 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   EdgeModification removedEdgeMod_;
   std::size_t removedIndex_ = 0;
 };
+
+// The commands of the left and of the right edge.
+using RemoveLeftEdgeModCmd = EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;
+using RemoveRightEdgeModCmd = EdgeCmd<RemoveEdgeModCmd, Edge::kRight>;
+
+extern template class ORVANTA_EXPORT EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;
+extern template class ORVANTA_EXPORT EdgeCmd<RemoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -319,6 +319,7 @@
 #include "orvanta/commands/effects/AddEffectCmd.h"
 #include "orvanta/commands/effects/ChangeEffectParameterRangeCmd.h"
 #include "orvanta/commands/effects/EdgeCmd.h"
+#include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/commands/effects/EdgeModCloneCmd.h"
 #include "orvanta/commands/effects/InsertEffectCmd.h"
 #include "orvanta/commands/effects/MoveEdgeModCmd.h"

@@ -15,8 +15,7 @@ namespace Orvanta {
 
 AddEdgeModCmd::AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
                              std::string groupName, EdgeModification edgeModification)
-    : edgeModifiable_(std::move(edgeModifiable)),
-      groupName_(std::move(groupName)),
+    : EdgeGroupCmd(std::move(edgeModifiable), std::move(groupName)),
       edgeModification_(std::move(edgeModification)) {}
 
 void AddEdgeModCmd::perform(CommandHandler& handler) {
@@ -24,14 +23,14 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
   std::unique_ptr<EdgeModFunc> const func(edgeModification_.func().clone());
   AuxEdgeModInfo info;
   info.setTimeline(handler.timeline())
-      .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable_));
+      .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable()));
   func->setAuxInfo(info);
-  addEdgeMod(&edges, edgeModifiable_, groupName_,
+  addEdgeMod(&edges, edgeModifiable(), groupName(),
              EdgeModification(edgeModification_.parameter(), *func));
 }
 
 AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
-    : AddEdgeModCmd(other.edgeModifiable_, other.groupName_, other.edgeModification_) {}
+    : AddEdgeModCmd(other.edgeModifiable(), other.groupName(), other.edgeModification_) {}
 
 void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
                                std::shared_ptr<EdgeModifiable const> edgeModifiable,
@@ -49,7 +48,7 @@ void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
-  removeEdgeMod(&edges, edgeModifiable_, groupName_, edgeModification_);
+  removeEdgeMod(&edges, edgeModifiable(), groupName(), edgeModification_);
 }
 
 template class EdgeCmd<AddEdgeModCmd, Edge::kLeft>;

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "orvanta/commands/effects/EdgeCmd.h"
+#include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
@@ -33,7 +33,7 @@ class EdgeModifiable;
 // ("trying to remove non existant left edge mod" / "... right edge mod").
 //
 // Written as `<AddLeftEdgeModCmd id="1"  />`: no attributes, no body.
-class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
+class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
  public:
   // The element names of the commands of the left and of the right edge.
   static constexpr std::string_view kXmlNames[] = {"AddLeftEdgeModCmd", "AddRightEdgeModCmd"};
@@ -44,9 +44,6 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
   // A new command of this kind without a name, with the same edge-modifiable, group and a copy
   // of the modification.
   [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
-
-  // The edge this kind edits.
-  virtual Edge edge() const = 0;
 
   // The edit of the kind's edge, through `handler`: add `modification` to group `groupName` of
   // `edgeModifiable`, or remove the group's modification of `modification`'s parameter.
@@ -62,16 +59,12 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
   // What a copy of a kind carries: see `clone`.
   AddEdgeModCmd(AddEdgeModCmd const& other);
 
-  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
-  std::string const& groupName() const { return groupName_; }
   EdgeModification const& edgeModification() const { return edgeModification_; }
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 
  private:
-  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
-  std::string groupName_;
   EdgeModification edgeModification_;
 };
 

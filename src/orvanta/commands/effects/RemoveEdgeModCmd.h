@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "orvanta/commands/effects/EdgeCmd.h"
+#include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
-class EdgeModCommandHandler;
 class EdgeModifiable;
 template <typename T>
 class Parameter;
@@ -33,7 +32,7 @@ class Parameter;
 // edge holds again meanwhile ("trying to add an edge mod for a parameter already with a mod").
 //
 // Written as `<RemoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
-class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
+class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
  public:
   // The element names of the commands of the left and of the right edge.
   static constexpr std::string_view kXmlNames[] = {"RemoveLeftEdgeModCmd", "RemoveRightEdgeModCmd"};
@@ -45,15 +44,10 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   // parameter and a copy of the kept modification.
   [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
 
-  // The edge this kind edits.
-  virtual Edge edge() const = 0;
-
  protected:
   // What a copy of a kind carries: see `clone`.
   RemoveEdgeModCmd(RemoveEdgeModCmd const& other);
 
-  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
-  std::string const& groupName() const { return groupName_; }
   std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }
   EdgeModification const& removedEdgeMod() const { return removedEdgeMod_; }
   std::size_t removedIndex() const { return removedIndex_; }
@@ -67,8 +61,6 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   void reverse(CommandHandler& handler) override;
 
  private:
-  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
-  std::string groupName_;
   std::shared_ptr<Parameter<double> const> parameter_;
   // What the latest `execute` removed, and the index it had; until then one without a
   // parameter, at 0.

@@ -25,12 +25,8 @@ EdgeModCloneCmd* EdgeModCloneCmd::clone() const {
 bool EdgeModCloneCmd::execute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
-  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   std::shared_ptr<Media> copy = sharedClone(media_);
-  prepareClone(*copy, *groups);
-  EdgeChanges stripped = listRightEdges(*groups);
-  stripRightEdges(edges, stripped);
-  strippedRight_.swap(stripped);
+  divideEdges(edges, *copy, false);
   mediaClone_.swap(copy);
   return true;
 }
@@ -38,18 +34,22 @@ bool EdgeModCloneCmd::execute(CommandHandler* handler) {
 bool EdgeModCloneCmd::reexecute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
   detail::requireMedia(mediaClone_.get());
-  EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
-  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
-  prepareClone(*mediaClone_, *groups);
-  EdgeChanges stripped = listRightEdges(*groups);
-  // The lengths stay those the first execute kept.
-  for (EdgeChange& change : stripped) {
-    EdgeChange const* const kept = findGroup(strippedRight_, change.group);
-    change.length = kept != nullptr ? kept->length : SafeRational(0);
-  }
-  stripRightEdges(edges, stripped);
-  strippedRight_.swap(stripped);
+  divideEdges(detail::edgeModHandler(*handler), *mediaClone_, true);
   return true;
+}
+
+void EdgeModCloneCmd::divideEdges(EdgeModCommandHandler& handler, Media& copy, bool keepLengths) {
+  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
+  prepareClone(copy, *groups);
+  EdgeChanges stripped = listRightEdges(*groups);
+  if (keepLengths) {
+    for (EdgeChange& change : stripped) {
+      EdgeChange const* const kept = findGroup(strippedRight_, change.group);
+      change.length = kept != nullptr ? kept->length : SafeRational(0);
+    }
+  }
+  stripRightEdges(handler, stripped);
+  strippedRight_.swap(stripped);
 }
 
 bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {

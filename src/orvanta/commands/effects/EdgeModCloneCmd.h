@@ -76,6 +76,10 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   };
   using EdgeChanges = std::vector<EdgeChange>;
 
+  // Prepares `copy` as described above, then takes the media's right edges off through
+  // `handler` and keeps what came off. The lengths an undo gives back are those read now, or,
+  // with `keepLengths` (a redo), those the first execute kept.
+  void divideEdges(EdgeModCommandHandler& handler, Media& copy, bool keepLengths);
   // The entry of `group` in `changes`, or null.
   static EdgeChange const* findGroup(EdgeChanges const& changes, std::string const& group);
   // The copy's edges made as described above.

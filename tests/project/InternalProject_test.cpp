@@ -17,6 +17,7 @@
 
 #include "orvanta/clipboard/ClipBoard.h"
 #include "orvanta/clipboard/Clipping.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/foundation/AddRemoveException.h"
@@ -936,24 +937,25 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
   ASSERT_NE(dynamic_cast<DefaultEdgeModCommandHandler*>(edges), nullptr);
   EXPECT_EQ(project->edgeModCommandHandler(), edges);
 
-  edges->setLeftEdgeModificationLength("fade", media, SafeRational(10));
-  edges->setRightEdgeModificationLength("fade", media, SafeRational(20));
+  edges->setEdgeModificationLength(Edge::kLeft, "fade", media, SafeRational(10));
+  edges->setEdgeModificationLength(Edge::kRight, "fade", media, SafeRational(20));
   EXPECT_EQ(media->leftEdgeModificationLength("fade"), SafeRational(10));
   EXPECT_EQ(media->rightEdgeModificationLength("fade"), SafeRational(20));
 
   EdgeModification const fade(media->opacity(), FadeInFunc());
-  edges->addLeftEdgeModification("fade", media, fade);
-  edges->addRightEdgeModification("fade", media, fade);
+  edges->addEdgeModification(Edge::kLeft, "fade", media, fade);
+  edges->addEdgeModification(Edge::kRight, "fade", media, fade);
   EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
-  EXPECT_EQ(edges->removeLeftEdgeModification("fade", media, media->opacity()).parameter(),
+  EXPECT_EQ(edges->removeEdgeModification(Edge::kLeft, "fade", media, media->opacity()).parameter(),
             media->opacity());
-  EXPECT_EQ(edges->removeRightEdgeModification("fade", media, media->opacity()).parameter(),
-            media->opacity());
+  EXPECT_EQ(
+      edges->removeEdgeModification(Edge::kRight, "fade", media, media->opacity()).parameter(),
+      media->opacity());
   EXPECT_TRUE(media->leftEdgeModifications("fade").empty());
   EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
 
-  edges->restoreLeftEdgeModification("fade", media, fade, 0);
-  edges->restoreRightEdgeModification("fade", media, fade, 0);
+  edges->restoreEdgeModification(Edge::kLeft, "fade", media, fade, 0);
+  edges->restoreEdgeModification(Edge::kRight, "fade", media, fade, 0);
   EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
   EXPECT_EQ(media->rightEdgeModifications("fade").size(), 1U);
 }
@@ -1187,26 +1189,28 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
       {"removeClipping", [&] { project->removeClipping(nullptr); },
        "attempting to use a null clipping"},
       {"setLeftEdgeModificationLength",
-       [&] { edges->setLeftEdgeModificationLength("fade", nullptr, SafeRational(1)); },
+       [&] { edges->setEdgeModificationLength(Edge::kLeft, "fade", nullptr, SafeRational(1)); },
        "attempting to use a null target"},
       {"setRightEdgeModificationLength",
-       [&] { edges->setRightEdgeModificationLength("fade", nullptr, SafeRational(1)); },
+       [&] { edges->setEdgeModificationLength(Edge::kRight, "fade", nullptr, SafeRational(1)); },
        "attempting to use a null target"},
-      {"addLeftEdgeModification", [&] { edges->addLeftEdgeModification("fade", nullptr, fade); },
+      {"addLeftEdgeModification",
+       [&] { edges->addEdgeModification(Edge::kLeft, "fade", nullptr, fade); },
        "attempting to use a null target"},
-      {"addRightEdgeModification", [&] { edges->addRightEdgeModification("fade", nullptr, fade); },
+      {"addRightEdgeModification",
+       [&] { edges->addEdgeModification(Edge::kRight, "fade", nullptr, fade); },
        "attempting to use a null target"},
       {"removeLeftEdgeModification",
-       [&] { edges->removeLeftEdgeModification("fade", nullptr, media->opacity()); },
+       [&] { edges->removeEdgeModification(Edge::kLeft, "fade", nullptr, media->opacity()); },
        "attempting to use a null target"},
       {"removeRightEdgeModification",
-       [&] { edges->removeRightEdgeModification("fade", nullptr, media->opacity()); },
+       [&] { edges->removeEdgeModification(Edge::kRight, "fade", nullptr, media->opacity()); },
        "attempting to use a null target"},
       {"restoreLeftEdgeModification",
-       [&] { edges->restoreLeftEdgeModification("fade", nullptr, fade, 0); },
+       [&] { edges->restoreEdgeModification(Edge::kLeft, "fade", nullptr, fade, 0); },
        "attempting to use a null target"},
       {"restoreRightEdgeModification",
-       [&] { edges->restoreRightEdgeModification("fade", nullptr, fade, 0); },
+       [&] { edges->restoreEdgeModification(Edge::kRight, "fade", nullptr, fade, 0); },
        "attempting to use a null target"},
   };
   std::string const before = writeXml(*project);

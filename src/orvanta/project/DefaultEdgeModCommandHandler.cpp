@@ -23,52 +23,45 @@ EdgeModifiable& mutableTarget(std::shared_ptr<EdgeModifiable const> const& targe
 
 DefaultEdgeModCommandHandler::~DefaultEdgeModCommandHandler() = default;
 
-void DefaultEdgeModCommandHandler::setLeftEdgeModificationLength(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+void DefaultEdgeModCommandHandler::setEdgeModificationLength(
+    Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     SafeRational length) {
-  mutableTarget(target).setLeftEdgeModificationLength(groupName, length);
+  EdgeModifiable& edited = mutableTarget(target);
+  if (edge == Edge::kLeft) {
+    edited.setLeftEdgeModificationLength(groupName, length);
+  } else {
+    edited.setRightEdgeModificationLength(groupName, length);
+  }
 }
 
-void DefaultEdgeModCommandHandler::setRightEdgeModificationLength(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    SafeRational length) {
-  mutableTarget(target).setRightEdgeModificationLength(groupName, length);
+void DefaultEdgeModCommandHandler::addEdgeModification(Edge edge, std::string const& groupName,
+                                                       std::shared_ptr<EdgeModifiable const> target,
+                                                       EdgeModification const& modification) {
+  EdgeModifiable& edited = mutableTarget(target);
+  if (edge == Edge::kLeft) {
+    edited.addLeftEdgeModification(groupName, modification);
+  } else {
+    edited.addRightEdgeModification(groupName, modification);
+  }
 }
 
-void DefaultEdgeModCommandHandler::addLeftEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    EdgeModification const& modification) {
-  mutableTarget(target).addLeftEdgeModification(groupName, modification);
-}
-
-void DefaultEdgeModCommandHandler::addRightEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    EdgeModification const& modification) {
-  mutableTarget(target).addRightEdgeModification(groupName, modification);
-}
-
-EdgeModification DefaultEdgeModCommandHandler::removeLeftEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+EdgeModification DefaultEdgeModCommandHandler::removeEdgeModification(
+    Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {
-  return mutableTarget(target).removeLeftEdgeModification(groupName, std::move(parameter));
+  EdgeModifiable& edited = mutableTarget(target);
+  return edge == Edge::kLeft ? edited.removeLeftEdgeModification(groupName, std::move(parameter))
+                             : edited.removeRightEdgeModification(groupName, std::move(parameter));
 }
 
-EdgeModification DefaultEdgeModCommandHandler::removeRightEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    std::shared_ptr<Parameter<double> const> parameter) {
-  return mutableTarget(target).removeRightEdgeModification(groupName, std::move(parameter));
-}
-
-void DefaultEdgeModCommandHandler::restoreLeftEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+void DefaultEdgeModCommandHandler::restoreEdgeModification(
+    Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     EdgeModification modification, std::size_t index) {
-  mutableTarget(target).restoreLeftEdgeModification(groupName, std::move(modification), index);
-}
-
-void DefaultEdgeModCommandHandler::restoreRightEdgeModification(
-    std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    EdgeModification modification, std::size_t index) {
-  mutableTarget(target).restoreRightEdgeModification(groupName, std::move(modification), index);
+  EdgeModifiable& edited = mutableTarget(target);
+  if (edge == Edge::kLeft) {
+    edited.restoreLeftEdgeModification(groupName, std::move(modification), index);
+  } else {
+    edited.restoreRightEdgeModification(groupName, std::move(modification), index);
+  }
 }
 
 }  // namespace Orvanta

@@ -10,38 +10,27 @@
 namespace Orvanta {
 
 // The project's edge-modification handler: each operation calls the target's
-// `EdgeModifiable` operation of the same name with the remaining arguments and returns its
-// result. An empty target throws `OrvantaException` "attempting to use a null target" before
-// any change.
+// `EdgeModifiable` operation of the same name for the given edge (`setLeftEdgeModificationLength`
+// for `Edge::kLeft`, `setRightEdgeModificationLength` for `Edge::kRight`, ...) with the remaining
+// arguments and returns its result. An empty target throws `OrvantaException` "attempting to use
+// a null target" before any change.
 class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler {
  public:
   DefaultEdgeModCommandHandler() = default;
   ~DefaultEdgeModCommandHandler() override;
 
-  void setLeftEdgeModificationLength(std::string const& groupName,
-                                     std::shared_ptr<EdgeModifiable const> target,
-                                     SafeRational length) override;
-  void setRightEdgeModificationLength(std::string const& groupName,
-                                      std::shared_ptr<EdgeModifiable const> target,
-                                      SafeRational length) override;
-  void addLeftEdgeModification(std::string const& groupName,
+  void setEdgeModificationLength(Edge edge, std::string const& groupName,
+                                 std::shared_ptr<EdgeModifiable const> target,
+                                 SafeRational length) override;
+  void addEdgeModification(Edge edge, std::string const& groupName,
+                           std::shared_ptr<EdgeModifiable const> target,
+                           EdgeModification const& modification) override;
+  EdgeModification removeEdgeModification(
+      Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) override;
+  void restoreEdgeModification(Edge edge, std::string const& groupName,
                                std::shared_ptr<EdgeModifiable const> target,
-                               EdgeModification const& modification) override;
-  void addRightEdgeModification(std::string const& groupName,
-                                std::shared_ptr<EdgeModifiable const> target,
-                                EdgeModification const& modification) override;
-  EdgeModification removeLeftEdgeModification(
-      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-      std::shared_ptr<Parameter<double> const> parameter) override;
-  EdgeModification removeRightEdgeModification(
-      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-      std::shared_ptr<Parameter<double> const> parameter) override;
-  void restoreLeftEdgeModification(std::string const& groupName,
-                                   std::shared_ptr<EdgeModifiable const> target,
-                                   EdgeModification modification, std::size_t index) override;
-  void restoreRightEdgeModification(std::string const& groupName,
-                                    std::shared_ptr<EdgeModifiable const> target,
-                                    EdgeModification modification, std::size_t index) override;
+                               EdgeModification modification, std::size_t index) override;
 };
 
 }  // namespace Orvanta

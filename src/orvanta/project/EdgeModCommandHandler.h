@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -15,41 +16,30 @@ template <typename T>
 class Parameter;
 
 // The primitive edits of edge modifications that the edge-modification commands perform
-// through the project (`CommandHandler::edgeModCommandHandler`). The target arrives as a
-// pointer to const and is changed inside the project, which owns the model; whatever the
-// target throws passes through. No lock: commands run under the project's write lock.
+// through the project (`CommandHandler::edgeModCommandHandler`), each on the given edge of group
+// `groupName` of `target`. The target arrives as a pointer to const and is changed inside the
+// project, which owns the model; whatever the target throws passes through. No lock: commands
+// run under the project's write lock.
 class ORVANTA_EXPORT EdgeModCommandHandler {
  public:
   virtual ~EdgeModCommandHandler();
 
-  virtual void setLeftEdgeModificationLength(std::string const& groupName,
-                                             std::shared_ptr<EdgeModifiable const> target,
-                                             SafeRational length) = 0;
-  virtual void setRightEdgeModificationLength(std::string const& groupName,
-                                              std::shared_ptr<EdgeModifiable const> target,
-                                              SafeRational length) = 0;
-  virtual void addLeftEdgeModification(std::string const& groupName,
-                                       std::shared_ptr<EdgeModifiable const> target,
-                                       EdgeModification const& modification) = 0;
-  virtual void addRightEdgeModification(std::string const& groupName,
-                                        std::shared_ptr<EdgeModifiable const> target,
-                                        EdgeModification const& modification) = 0;
+  virtual void setEdgeModificationLength(Edge edge, std::string const& groupName,
+                                         std::shared_ptr<EdgeModifiable const> target,
+                                         SafeRational length) = 0;
+  virtual void addEdgeModification(Edge edge, std::string const& groupName,
+                                   std::shared_ptr<EdgeModifiable const> target,
+                                   EdgeModification const& modification) = 0;
   // The removed modification, for the undo.
-  virtual EdgeModification removeLeftEdgeModification(
-      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-      std::shared_ptr<Parameter<double> const> parameter) = 0;
-  virtual EdgeModification removeRightEdgeModification(
-      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+  virtual EdgeModification removeEdgeModification(
+      Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) = 0;
   // The undo of a removal: the modification back at `index` of the group's edge, the index it
   // had in the target's list (`EdgeModifiable::restoreLeftEdgeModification`), taken over rather
   // than copied, so that putting back one moved in needs no memory.
-  virtual void restoreLeftEdgeModification(std::string const& groupName,
-                                           std::shared_ptr<EdgeModifiable const> target,
-                                           EdgeModification modification, std::size_t index) = 0;
-  virtual void restoreRightEdgeModification(std::string const& groupName,
-                                            std::shared_ptr<EdgeModifiable const> target,
-                                            EdgeModification modification, std::size_t index) = 0;
+  virtual void restoreEdgeModification(Edge edge, std::string const& groupName,
+                                       std::shared_ptr<EdgeModifiable const> target,
+                                       EdgeModification modification, std::size_t index) = 0;
 
  protected:
   EdgeModCommandHandler() = default;

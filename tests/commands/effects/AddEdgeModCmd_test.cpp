@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/commands/effects/AddLeftEdgeModCmd.h"
-#include "orvanta/commands/effects/AddRightEdgeModCmd.h"
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/FadeInFunc.h"

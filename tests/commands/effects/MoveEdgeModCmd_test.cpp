@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/commands/effects/MoveLeftEdgeModCmd.h"
-#include "orvanta/commands/effects/MoveRightEdgeModCmd.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/commands/effects/RemoveLeftEdgeModCmd.h"
-#include "orvanta/commands/effects/RemoveRightEdgeModCmd.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/FadeOutFunc.h"

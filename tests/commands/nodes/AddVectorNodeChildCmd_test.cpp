@@ -1,4 +1,4 @@
-#include "orvanta/commands/nodes/AddVectorNodeChildCmd.h"
+#include "orvanta/commands/nodes/VectorNodeChildCmd.h"
 
 #include <gtest/gtest.h>
 

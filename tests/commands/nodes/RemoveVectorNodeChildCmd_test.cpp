@@ -1,4 +1,4 @@
-#include "orvanta/commands/nodes/RemoveVectorNodeChildCmd.h"
+#include "orvanta/commands/nodes/VectorNodeChildCmd.h"
 
 #include <gtest/gtest.h>
 

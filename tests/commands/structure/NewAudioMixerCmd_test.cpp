@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/commands/structure/NewAudioTrackCmd.h"
+#include "orvanta/commands/structure/NewTimelineTrackCmd.h"
 #include "orvanta/foundation/AddRemoveException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/timeline/AudioMixer.h"

@@ -10,11 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/commands/structure/NewAudioTrackCmd.h"
-#include "orvanta/commands/structure/NewImageTrackCmd.h"
 #include "orvanta/commands/structure/NewMixerCmd.h"
+#include "orvanta/commands/structure/NewTimelineTrackCmd.h"
 #include "orvanta/commands/structure/NewTrackCmd.h"
-#include "orvanta/commands/structure/NewVisualTrackCmd.h"
 #include "orvanta/foundation/AddRemoveException.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/foundation/ValueException.h"

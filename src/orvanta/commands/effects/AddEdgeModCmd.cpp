@@ -2,21 +2,20 @@
 
 #include <utility>
 
-#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/AuxEdgeModInfo.h"
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 #include "orvanta/timeline/Timeline.h"
 
 namespace Orvanta {
 
 AddEdgeModCmd::AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
                              std::string groupName, EdgeModification edgeModification)
-    : edgeModifiable_(std::move(edgeModifiable)),
-      groupName_(std::move(groupName)),
+    : EdgeGroupCmd(std::move(edgeModifiable), std::move(groupName)),
       edgeModification_(std::move(edgeModification)) {}
 
 void AddEdgeModCmd::perform(CommandHandler& handler) {
@@ -24,32 +23,35 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
   std::unique_ptr<EdgeModFunc> const func(edgeModification_.func().clone());
   AuxEdgeModInfo info;
   info.setTimeline(handler.timeline())
-      .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable_));
+      .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable()));
   func->setAuxInfo(info);
-  addEdgeMod(&edges, edgeModifiable_, groupName_,
+  addEdgeMod(&edges, edgeModifiable(), groupName(),
              EdgeModification(edgeModification_.parameter(), *func));
 }
 
 AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
-    : AddEdgeModCmd(other.edgeModifiable_, other.groupName_, other.edgeModification_) {}
+    : AddEdgeModCmd(other.edgeModifiable(), other.groupName(), other.edgeModification_) {}
 
 void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
                                std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                std::string groupName, EdgeModification modification) {
-  detail::addEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable), modification);
+  handler->addEdgeModification(edge(), groupName, std::move(edgeModifiable), modification);
 }
 
 void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
                                   std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                   std::string const& groupName,
                                   EdgeModification const& modification) {
-  detail::removeEdgeModification(*handler, edge(), groupName, std::move(edgeModifiable),
-                                 modification.parameter());
+  handler->removeEdgeModification(edge(), groupName, std::move(edgeModifiable),
+                                  modification.parameter());
 }
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
-  removeEdgeMod(&edges, edgeModifiable_, groupName_, edgeModification_);
+  removeEdgeMod(&edges, edgeModifiable(), groupName(), edgeModification_);
 }
+
+template class EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
+template class EdgeCmd<AddEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

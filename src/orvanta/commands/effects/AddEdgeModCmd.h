@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "orvanta/commands/effects/EdgeCmd.h"
+#include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
@@ -14,9 +16,9 @@ class EdgeModCommandHandler;
 class EdgeModifiable;
 
 // The base of the commands that add an edge modification to one edge of a group of a media or
-// an effect (`AddLeftEdgeModCmd`, `AddRightEdgeModCmd`, each a `CommandBase<Kind,
-// AddEdgeModCmd>`), through the project's edge-modification handler; undo removes the
-// modification of that parameter from the group again.
+// an effect (`AddLeftEdgeModCmd` and `AddRightEdgeModCmd`, its `EdgeCmd` instances below), through
+// the project's edge-modification handler; undo removes the modification of that parameter from the
+// group again.
 //
 // The command keeps a copy of the modification and never changes it. Each `execute` (and so
 // each redo) adds a fresh copy prepared against the project as it is then: a copy of the
@@ -31,17 +33,17 @@ class EdgeModifiable;
 // ("trying to remove non existant left edge mod" / "... right edge mod").
 //
 // Written as `<AddLeftEdgeModCmd id="1"  />`: no attributes, no body.
-class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
+class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
  public:
+  // The element names of the commands of the left and of the right edge.
+  static constexpr std::string_view kXmlNames[] = {"AddLeftEdgeModCmd", "AddRightEdgeModCmd"};
+
   AddEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                 EdgeModification edgeModification);
 
   // A new command of this kind without a name, with the same edge-modifiable, group and a copy
   // of the modification.
   [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
-
-  // The edge this kind edits.
-  virtual Edge edge() const = 0;
 
   // The edit of the kind's edge, through `handler`: add `modification` to group `groupName` of
   // `edgeModifiable`, or remove the group's modification of `modification`'s parameter.
@@ -57,17 +59,20 @@ class ORVANTA_EXPORT AddEdgeModCmd : public SimpleCommand {
   // What a copy of a kind carries: see `clone`.
   AddEdgeModCmd(AddEdgeModCmd const& other);
 
-  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
-  std::string const& groupName() const { return groupName_; }
   EdgeModification const& edgeModification() const { return edgeModification_; }
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 
  private:
-  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
-  std::string groupName_;
   EdgeModification edgeModification_;
 };
+
+// The commands of the left and of the right edge.
+using AddLeftEdgeModCmd = EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
+using AddRightEdgeModCmd = EdgeCmd<AddEdgeModCmd, Edge::kRight>;
+
+extern template class ORVANTA_EXPORT EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
+extern template class ORVANTA_EXPORT EdgeCmd<AddEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

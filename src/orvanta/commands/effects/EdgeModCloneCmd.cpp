@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/detail/FailedRollback.h"
@@ -24,12 +25,8 @@ EdgeModCloneCmd* EdgeModCloneCmd::clone() const {
 bool EdgeModCloneCmd::execute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
-  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
   std::shared_ptr<Media> copy = sharedClone(media_);
-  prepareClone(*copy, *groups);
-  EdgeChanges stripped = listRightEdges(*groups);
-  stripRightEdges(edges, stripped);
-  strippedRight_.swap(stripped);
+  divideEdges(edges, *copy, false);
   mediaClone_.swap(copy);
   return true;
 }
@@ -37,18 +34,22 @@ bool EdgeModCloneCmd::execute(CommandHandler* handler) {
 bool EdgeModCloneCmd::reexecute(CommandHandler* handler) {
   detail::requireMedia(media_.get());
   detail::requireMedia(mediaClone_.get());
-  EdgeModCommandHandler& edges = detail::edgeModHandler(*handler);
-  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
-  prepareClone(*mediaClone_, *groups);
-  EdgeChanges stripped = listRightEdges(*groups);
-  // The lengths stay those the first execute kept.
-  for (EdgeChange& change : stripped) {
-    EdgeChange const* const kept = findGroup(strippedRight_, change.group);
-    change.length = kept != nullptr ? kept->length : SafeRational(0);
-  }
-  stripRightEdges(edges, stripped);
-  strippedRight_.swap(stripped);
+  divideEdges(detail::edgeModHandler(*handler), *mediaClone_, true);
   return true;
+}
+
+void EdgeModCloneCmd::divideEdges(EdgeModCommandHandler& handler, Media& copy, bool keepLengths) {
+  std::shared_ptr<std::vector<std::string> const> const groups = media_->edgeModGroupNames();
+  prepareClone(copy, *groups);
+  EdgeChanges stripped = listRightEdges(*groups);
+  if (keepLengths) {
+    for (EdgeChange& change : stripped) {
+      EdgeChange const* const kept = findGroup(strippedRight_, change.group);
+      change.length = kept != nullptr ? kept->length : SafeRational(0);
+    }
+  }
+  stripRightEdges(handler, stripped);
+  strippedRight_.swap(stripped);
 }
 
 bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
@@ -59,30 +60,10 @@ bool EdgeModCloneCmd::unexecute(CommandHandler* handler) {
   for (EdgeChange& change : strippedRight_) {
     change.lengthBefore = media_->rightEdgeModificationLength(change.group);
   }
-  std::size_t lengthsSet = 0;
-  std::size_t groupsDone = 0;
-  try {
-    for (EdgeChange const& change : strippedRight_) {
-      edges.setRightEdgeModificationLength(change.group, media_, change.length);
-      ++lengthsSet;
-    }
-    for (EdgeChange& change : strippedRight_) {
-      putBack(edges, change);
-      ++groupsDone;
-    }
-  } catch (...) {
-    // What was put back comes off again, newest first, then the lengths go back.
-    detail::reverseOrFail([&] {
-      for (std::size_t g = std::min(groupsDone + 1, strippedRight_.size()); g-- > 0;) {
-        takeOff(edges, strippedRight_[g]);
-      }
-      for (std::size_t g = lengthsSet; g-- > 0;) {
-        edges.setRightEdgeModificationLength(strippedRight_[g].group, media_,
-                                             strippedRight_[g].lengthBefore);
-      }
-    });
-    throw;
-  }
+  changeRightEdges(
+      edges, strippedRight_, [](EdgeChange const& change) { return change.length; },
+      &EdgeModCloneCmd::putBack, &EdgeModCloneCmd::takeOff,
+      [](EdgeChange const& change) { return change.lengthBefore; });
   return true;
 }
 
@@ -128,24 +109,36 @@ EdgeModCloneCmd::EdgeChanges EdgeModCloneCmd::listRightEdges(Groups const& group
 }
 
 void EdgeModCloneCmd::stripRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes) const {
+  changeRightEdges(
+      handler, changes, [](EdgeChange const&) { return SafeRational(0); },
+      &EdgeModCloneCmd::takeOff, &EdgeModCloneCmd::putBack,
+      [](EdgeChange const& change) { return change.length; });
+}
+
+void EdgeModCloneCmd::changeRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes,
+                                       LengthOf length, Step step, Step undoStep,
+                                       LengthOf lengthBack) const {
   std::size_t lengthsSet = 0;
   std::size_t groupsDone = 0;
   try {
     for (EdgeChange const& change : changes) {
-      handler.setRightEdgeModificationLength(change.group, media_, SafeRational(0));
+      handler.setEdgeModificationLength(Edge::kRight, change.group, media_, length(change));
       ++lengthsSet;
     }
     for (EdgeChange& change : changes) {
-      takeOff(handler, change);
+      (this->*step)(handler, change);
       ++groupsDone;
     }
   } catch (...) {
+    // What was stepped is undone, newest first (the group that failed midway too), then the
+    // lengths go back.
     detail::reverseOrFail([&] {
       for (std::size_t g = std::min(groupsDone + 1, changes.size()); g-- > 0;) {
-        putBack(handler, changes[g]);
+        (this->*undoStep)(handler, changes[g]);
       }
       for (std::size_t g = lengthsSet; g-- > 0;) {
-        handler.setRightEdgeModificationLength(changes[g].group, media_, changes[g].length);
+        handler.setEdgeModificationLength(Edge::kRight, changes[g].group, media_,
+                                          lengthBack(changes[g]));
       }
     });
     throw;
@@ -157,7 +150,7 @@ void EdgeModCloneCmd::takeOff(EdgeModCommandHandler& handler, EdgeChange& change
   // taken off restores the list in its order.
   for (std::size_t m = change.parameters.size() - change.modifications.size(); m-- > 0;) {
     change.modifications.push_back(
-        handler.removeRightEdgeModification(change.group, media_, change.parameters[m]));
+        handler.removeEdgeModification(Edge::kRight, change.group, media_, change.parameters[m]));
   }
 }
 
@@ -165,8 +158,8 @@ void EdgeModCloneCmd::putBack(EdgeModCommandHandler& handler, EdgeChange& change
   // The newest taken off was the first of the list; each goes back after those restored.
   while (!change.modifications.empty()) {
     std::size_t const index = change.parameters.size() - change.modifications.size();
-    handler.restoreRightEdgeModification(change.group, media_,
-                                         std::move(change.modifications.back()), index);
+    handler.restoreEdgeModification(Edge::kRight, change.group, media_,
+                                    std::move(change.modifications.back()), index);
     change.modifications.pop_back();
   }
 }

@@ -6,39 +6,42 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 
 namespace Orvanta {
 
 MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                std::string groupName, SafeRational offset)
-    : edgeModifiable_(std::move(edgeModifiable)),
-      groupName_(std::move(groupName)),
+    : EdgeGroupCmd(std::move(edgeModifiable), std::move(groupName)),
       offset_(offset),
       previousLength_(0) {}
 
 void MoveEdgeModCmd::perform(CommandHandler& handler) {
-  detail::requireEdgeModifiable(edgeModifiable_.get());
+  detail::requireEdgeModifiable(edgeModifiable().get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   SafeRational const previous =
-      detail::edgeModificationLength(*edgeModifiable_, edge(), groupName_);
-  detail::setEdgeModificationLength(edges, edge(), groupName_, edgeModifiable_, previous + offset_);
+      detail::edgeModificationLength(*edgeModifiable(), edge(), groupName());
+  edges.setEdgeModificationLength(edge(), groupName(), edgeModifiable(), previous + offset_);
   previousLength_ = previous;
 }
 
 MoveEdgeModCmd::MoveEdgeModCmd(MoveEdgeModCmd const& other)
-    : MoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.offset_) {}
+    : MoveEdgeModCmd(other.edgeModifiable(), other.groupName(), other.offset_) {}
 
 bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
-  detail::requireEdgeModifiable(edgeModifiable_.get());
-  detail::setEdgeModificationLength(detail::edgeModHandler(*handler), edge(), groupName_,
-                                    edgeModifiable_, previousLength_ + offset_);
+  detail::requireEdgeModifiable(edgeModifiable().get());
+  detail::edgeModHandler(*handler).setEdgeModificationLength(edge(), groupName(), edgeModifiable(),
+                                                             previousLength_ + offset_);
   return true;
 }
 
 void MoveEdgeModCmd::reverse(CommandHandler& handler) {
-  detail::requireEdgeModifiable(edgeModifiable_.get());
-  detail::setEdgeModificationLength(detail::edgeModHandler(handler), edge(), groupName_,
-                                    edgeModifiable_, previousLength_);
+  detail::requireEdgeModifiable(edgeModifiable().get());
+  detail::edgeModHandler(handler).setEdgeModificationLength(edge(), groupName(), edgeModifiable(),
+                                                            previousLength_);
 }
+
+template class EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;
+template class EdgeCmd<MoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

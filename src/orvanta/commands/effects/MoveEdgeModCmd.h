@@ -2,20 +2,21 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "orvanta/commands/effects/EdgeCmd.h"
+#include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
-class EdgeModCommandHandler;
 class EdgeModifiable;
 
 // The base of the commands that change the length of one edge of a group of a media or an
-// effect by an offset (`MoveLeftEdgeModCmd`, `MoveRightEdgeModCmd`, each a
-// `CommandBase<Kind, MoveEdgeModCmd>`), through the project's edge-modification handler.
+// effect by an offset (`MoveLeftEdgeModCmd` and `MoveRightEdgeModCmd`, its `EdgeCmd` instances
+// below), through the project's edge-modification handler.
 //
 // `execute` reads the edge's length as it applies (shortened when the two edges of the group
 // together exceed the holder's duration; 0 for a group without that edge), keeps it, and sets
@@ -26,8 +27,11 @@ class EdgeModifiable;
 // "attempting to use a null edge modifiable".
 //
 // Written as `<MoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
-class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
+class ORVANTA_EXPORT MoveEdgeModCmd : public EdgeGroupCmd {
  public:
+  // The element names of the commands of the left and of the right edge.
+  static constexpr std::string_view kXmlNames[] = {"MoveLeftEdgeModCmd", "MoveRightEdgeModCmd"};
+
   MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                  SafeRational offset);
 
@@ -37,26 +41,26 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public SimpleCommand {
   // offset; the kept length is 0.
   [[nodiscard]] MoveEdgeModCmd* clone() const override = 0;
 
-  // The edge this kind edits.
-  virtual Edge edge() const = 0;
-
  protected:
   // What a copy of a kind carries: see `clone`.
   MoveEdgeModCmd(MoveEdgeModCmd const& other);
 
-  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
-  std::string const& groupName() const { return groupName_; }
   SafeRational offset() const { return offset_; }
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 
  private:
-  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
-  std::string groupName_;
   SafeRational offset_;
   // The edge's length as the first `execute` read it.
   SafeRational previousLength_;
 };
+
+// The commands of the left and of the right edge.
+using MoveLeftEdgeModCmd = EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;
+using MoveRightEdgeModCmd = EdgeCmd<MoveEdgeModCmd, Edge::kRight>;
+
+extern template class ORVANTA_EXPORT EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;
+extern template class ORVANTA_EXPORT EdgeCmd<MoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -10,42 +10,45 @@
 #include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/parameters/Parameter.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 
 namespace Orvanta {
 
 RemoveEdgeModCmd::RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                    std::string groupName,
                                    std::shared_ptr<Parameter<double> const> parameter)
-    : edgeModifiable_(std::move(edgeModifiable)),
-      groupName_(std::move(groupName)),
+    : EdgeGroupCmd(std::move(edgeModifiable), std::move(groupName)),
       parameter_(std::move(parameter)) {}
 
 void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   // Where the modification stands before it goes; the handler refuses an empty target.
   std::size_t index = 0;
-  if (edgeModifiable_ != nullptr) {
+  if (edgeModifiable() != nullptr) {
     std::vector<EdgeModification> const list =
-        detail::edgeModifications(*edgeModifiable_, edge(), groupName_);
+        detail::edgeModifications(*edgeModifiable(), edge(), groupName());
     index = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(),
                      [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -
         list.begin());
   }
   EdgeModification removed =
-      detail::removeEdgeModification(edges, edge(), groupName_, edgeModifiable_, parameter_);
+      edges.removeEdgeModification(edge(), groupName(), edgeModifiable(), parameter_);
   removedEdgeMod_ = std::move(removed);
   removedIndex_ = index;
 }
 
 RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
-    : RemoveEdgeModCmd(other.edgeModifiable_, other.groupName_, other.parameter_) {
+    : RemoveEdgeModCmd(other.edgeModifiable(), other.groupName(), other.parameter_) {
   setRemovedEdgeMod(other.removedEdgeMod_, other.removedIndex_);
 }
 
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
-  detail::restoreEdgeModification(detail::edgeModHandler(handler), edge(), groupName_,
-                                  edgeModifiable_, removedEdgeMod_, removedIndex_);
+  detail::edgeModHandler(handler).restoreEdgeModification(edge(), groupName(), edgeModifiable(),
+                                                          removedEdgeMod_, removedIndex_);
 }
+
+template class EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;
+template class EdgeCmd<RemoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -3,23 +3,24 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "orvanta/commands/effects/EdgeCmd.h"
+#include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
-class EdgeModCommandHandler;
 class EdgeModifiable;
 template <typename T>
 class Parameter;
 
 // The base of the commands that take the modification of one parameter out of one edge of a
-// group of a media or an effect (`RemoveLeftEdgeModCmd`, `RemoveRightEdgeModCmd`, each a
-// `CommandBase<Kind, RemoveEdgeModCmd>`), through the project's edge-modification handler.
+// group of a media or an effect (`RemoveLeftEdgeModCmd` and `RemoveRightEdgeModCmd`, its `EdgeCmd`
+// instances below), through the project's edge-modification handler.
 //
 // `execute` removes the modification and keeps what the removal returned and the index it had
 // in the edge's list (a refused removal keeps what was kept before); undo puts the kept
@@ -31,8 +32,11 @@ class Parameter;
 // edge holds again meanwhile ("trying to add an edge mod for a parameter already with a mod").
 //
 // Written as `<RemoveLeftEdgeModCmd id="1"  />`: no attributes, no body.
-class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
+class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
  public:
+  // The element names of the commands of the left and of the right edge.
+  static constexpr std::string_view kXmlNames[] = {"RemoveLeftEdgeModCmd", "RemoveRightEdgeModCmd"};
+
   RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                    std::shared_ptr<Parameter<double> const> parameter);
 
@@ -40,15 +44,10 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   // parameter and a copy of the kept modification.
   [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
 
-  // The edge this kind edits.
-  virtual Edge edge() const = 0;
-
  protected:
   // What a copy of a kind carries: see `clone`.
   RemoveEdgeModCmd(RemoveEdgeModCmd const& other);
 
-  std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
-  std::string const& groupName() const { return groupName_; }
   std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }
   EdgeModification const& removedEdgeMod() const { return removedEdgeMod_; }
   std::size_t removedIndex() const { return removedIndex_; }
@@ -62,13 +61,18 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public SimpleCommand {
   void reverse(CommandHandler& handler) override;
 
  private:
-  std::shared_ptr<EdgeModifiable const> edgeModifiable_;
-  std::string groupName_;
   std::shared_ptr<Parameter<double> const> parameter_;
   // What the latest `execute` removed, and the index it had; until then one without a
   // parameter, at 0.
   EdgeModification removedEdgeMod_;
   std::size_t removedIndex_ = 0;
 };
+
+// The commands of the left and of the right edge.
+using RemoveLeftEdgeModCmd = EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;
+using RemoveRightEdgeModCmd = EdgeCmd<RemoveEdgeModCmd, Edge::kRight>;
+
+extern template class ORVANTA_EXPORT EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;
+extern template class ORVANTA_EXPORT EdgeCmd<RemoveEdgeModCmd, Edge::kRight>;
 
 }  // namespace Orvanta

@@ -13,35 +13,31 @@ template <typename T>
 RemoveMixerCmd<T>::RemoveMixerCmd() = default;
 
 template <typename T>
-RemoveMixerCmd<T>::RemoveMixerCmd(RemoveMixerCmd const& other)
-    : CommandBase<RemoveMixerCmd>(other) {}
-
-template <typename T>
 std::shared_ptr<T const> RemoveMixerCmd<T>::removedMixer() const {
-  return removedMixer_;
+  return *removedMixer_;
 }
 
 template <typename T>
 void RemoveMixerCmd<T>::perform(CommandHandler& handler) {
   if constexpr (std::is_same_v<T, VisualMixer>) {
-    removedMixer_ = handler.removeVisualMixer();
+    *removedMixer_ = handler.removeVisualMixer();
   } else {
-    removedMixer_ = handler.removeAudioMixer();
+    *removedMixer_ = handler.removeAudioMixer();
   }
 }
 
 template <typename T>
 void RemoveMixerCmd<T>::reverse(CommandHandler& handler) {
   if constexpr (std::is_same_v<T, VisualMixer>) {
-    handler.newVisualMixer(removedMixer_);
+    handler.newVisualMixer(*removedMixer_);
   } else {
-    handler.newAudioMixer(removedMixer_);
+    handler.newAudioMixer(*removedMixer_);
   }
 }
 
 template <typename T>
 void RemoveMixerCmd<T>::xmlAttributes(XMLOptions& options) const {
-  options.attribute("removedMixer", Command::pointerText(removedMixer_.get()));
+  options.attribute("removedMixer", Command::pointerText(removedMixer_->get()));
 }
 
 template class RemoveMixerCmd<VisualMixer>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
@@ -39,11 +40,8 @@ class ORVANTA_EXPORT RemoveMixerCmd : public CommandBase<RemoveMixerCmd<T>> {
   void reverse(CommandHandler& handler) override;
 
  private:
-  friend typename RemoveMixerCmd::Copier;
-  // The same name; nothing removed yet.
-  RemoveMixerCmd(RemoveMixerCmd const& other);
-
-  std::shared_ptr<T> removedMixer_;
+  // A copy has the same name and has removed nothing yet.
+  detail::Recorded<std::shared_ptr<T>> removedMixer_;
 };
 
 extern template class ORVANTA_EXPORT RemoveMixerCmd<VisualMixer>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
@@ -40,7 +41,7 @@ class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
 
   // What the latest `execute` took out: the mixer, the track and its position; empty (index 0)
   // before the first.
-  RemoveTrackInfo const& removed() const { return removed_; }
+  RemoveTrackInfo const& removed() const { return *removed_; }
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -49,12 +50,9 @@ class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
   void reverse(CommandHandler& handler) override;
 
  private:
-  friend typename RemoveTrackCmd::Copier;
-  // The same name and track; nothing recorded.
-  RemoveTrackCmd(RemoveTrackCmd const& other);
-
   std::shared_ptr<T const> track_;
-  RemoveTrackInfo removed_;
+  // A copy has the same name and track, and nothing recorded.
+  detail::Recorded<RemoveTrackInfo> removed_;
 };
 
 extern template class ORVANTA_EXPORT RemoveTrackCmd<Track>;

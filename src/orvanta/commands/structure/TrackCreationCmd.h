@@ -13,9 +13,9 @@ class Mixer;
 class Track;
 
 // The base of the commands that make a new empty track at a position of a mixer
-// (`NewVisualTrackCmd`, `NewImageTrackCmd`, `NewAudioTrackCmd` and `NewTrackCmd`, each a
-// `CommandBase<Kind, TrackCreationCmd>`), which say how the track is made and which mixer it
-// lives in.
+// (the instances of `NewTimelineTrackCmd`, `NewVisualTrackCmd`, `NewImageTrackCmd` and
+// `NewAudioTrackCmd`, and those of `NewTrackCmd`, each a `CommandBase<Kind, TrackCreationCmd>`),
+// which say how the track is made and which mixer it lives in.
 //
 // `execute` makes the track through the handler at the requested position (-1 appends; 0 to
 // the mixer's track count inserts there, the tracks from there on moving up by one) and keeps

@@ -7,8 +7,7 @@
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/effects/EdgeModCloneCmd.h"
-#include "orvanta/commands/effects/MoveLeftEdgeModCmd.h"
-#include "orvanta/commands/effects/MoveRightEdgeModCmd.h"
+#include "orvanta/commands/effects/MoveEdgeModCmd.h"
 #include "orvanta/commands/links/LinkCmd.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/commands/timing/TrimEndCmd.h"

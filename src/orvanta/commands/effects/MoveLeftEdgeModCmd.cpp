@@ -1,9 +1,0 @@
-#include "orvanta/commands/effects/MoveLeftEdgeModCmd.h"
-
-namespace Orvanta {
-
-Edge MoveLeftEdgeModCmd::edge() const {
-  return Edge::kLeft;
-}
-
-}  // namespace Orvanta

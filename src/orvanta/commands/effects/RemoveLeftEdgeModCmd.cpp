@@ -1,9 +1,0 @@
-#include "orvanta/commands/effects/RemoveLeftEdgeModCmd.h"
-
-namespace Orvanta {
-
-Edge RemoveLeftEdgeModCmd::edge() const {
-  return Edge::kLeft;
-}
-
-}  // namespace Orvanta

@@ -28,15 +28,10 @@ std::shared_ptr<AudioTransition> AudioTransition::create(
 AudioTransition::AudioTransition(OrvTime duration,
                                  std::weak_ptr<ThreadSafe const> const& projectMutex)
     : AudioMediaImpl(Range<OrvTime>(0, duration), 0, 0, 0.0, 0.0, projectMutex),
-      editor_(this, nullptr),
-      rationalEditor_(this, nullptr) {}
+      StaticEditors(this, nullptr) {}
 
 AudioTransition::AudioTransition(AudioTransition const& other)
-    : Media(other),
-      AudioMediaImpl(other),
-      Transition(other),
-      editor_(this, nullptr),
-      rationalEditor_(this, nullptr) {}
+    : Media(other), AudioMediaImpl(other), Transition(other), StaticEditors(this, nullptr) {}
 
 AudioTransition::~AudioTransition() = default;
 
@@ -59,22 +54,6 @@ std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AudioTransition::split
 }
 
 // ---- Editors
-
-MediaEditor const* AudioTransition::mediaEditor() const {
-  return &editor_;
-}
-
-MediaEditor* AudioTransition::mediaEditor() {
-  return &editor_;
-}
-
-RationalMediaEditor const* AudioTransition::rationalMediaEditor() const {
-  return &rationalEditor_;
-}
-
-RationalMediaEditor* AudioTransition::rationalMediaEditor() {
-  return &rationalEditor_;
-}
 
 // ---- Transition
 
@@ -101,16 +80,6 @@ bool AudioTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source
 
 std::unique_ptr<Parametric::ParameterVector> AudioTransition::parameterVector() const {
   return std::make_unique<ParameterVector>(projectMutex());
-}
-
-RationalTime AudioTransition::toParameterTime(ParameterPointer const& /*parameter*/,
-                                              SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                                RationalTime time) const {
-  return parametricTimeOf(time);
 }
 
 // ---- XML

@@ -9,8 +9,7 @@
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/Transition.h"
-#include "orvanta/media/editors/RationalStaticEditor.h"
-#include "orvanta/media/editors/StaticEditor.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 
 namespace Orvanta {
 
@@ -32,7 +31,8 @@ namespace Orvanta {
 // lock; the rest locks as `AudioMediaImpl`.
 class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
                                        public Transition,
-                                       public MediaKindBase<AudioTransition> {
+                                       public MediaKindBase<AudioTransition>,
+                                       public StaticEditors {
  public:
   // A transition on the track range (0, duration), media range (0, duration), without effect.
   // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
@@ -58,13 +58,6 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   // Always throws `OrvantaException` "no audio channels to split".
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
 
-  // ---- Editors: the static ones, without trim-start sums
-
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
-
   // ---- Transition
 
   // The track range.
@@ -83,13 +76,6 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
 
   // Empty (holding the project's read lock like any other).
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // For every parameter, with s the media start and k the scalar: parameter time
-  // s + time / k, and back (t − s) × k.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
 
   // ---- XML
 
@@ -102,10 +88,6 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   AudioTransition(OrvTime duration, std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The audio media copy with editors of its own.
   AudioTransition(AudioTransition const& other);
-
- private:
-  StaticEditor editor_;
-  RationalStaticEditor rationalEditor_;
 };
 
 }  // namespace Orvanta

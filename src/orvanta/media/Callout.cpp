@@ -190,16 +190,6 @@ std::unique_ptr<Parametric::ParameterVector> Callout::parameterVector() const {
   return parameters;
 }
 
-RationalTime Callout::toParameterTime(ParameterPointer const& /*parameter*/,
-                                      SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational Callout::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                        RationalTime time) const {
-  return parametricTimeOf(time);
-}
-
 std::pair<ParametricHolder, Parametric::ParameterPointer> Callout::findCloneEquivalentParameter(
     ParametricHolder const& clone, ParameterPointer const& parameter) const {
   auto byName = VideoMedia::findCloneEquivalentParameter(clone, parameter);

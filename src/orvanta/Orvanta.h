@@ -223,6 +223,7 @@
 #include "orvanta/media/editors/RationalTemporalEditor.h"
 #include "orvanta/media/editors/StaticEditor.h"
 #include "orvanta/media/editors/StaticFirstKeyFrameSyncingEditor.h"
+#include "orvanta/media/editors/StillEditorRules.h"
 #include "orvanta/media/editors/TemporalEditor.h"
 #include "orvanta/media/render/AudioMediaRenderProxy.h"
 #include "orvanta/media/render/MediaRenderProxy.h"

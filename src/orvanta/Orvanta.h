@@ -206,6 +206,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/TimingAcrossHalves.h"
 #include "orvanta/media/Transition.h"
+#include "orvanta/media/TransitionKind.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VMFile.h"

@@ -10,28 +10,13 @@
 
 namespace Orvanta {
 
-std::shared_ptr<AudioTransition> AudioTransition::create(
-    OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::shared_ptr<AudioTransition>(new AudioTransition(duration, projectMutex));
-}
-
-std::shared_ptr<AudioTransition> AudioTransition::create(
-    OrvTime duration, std::shared_ptr<Effect> effect,
-    std::weak_ptr<ThreadSafe const> projectMutex) {
-  std::shared_ptr<AudioTransition> transition = create(duration, std::move(projectMutex));
-  if (effect != nullptr) {
-    transition->addEffect(std::move(effect));
-  }
-  return transition;
-}
-
 AudioTransition::AudioTransition(OrvTime duration,
                                  std::weak_ptr<ThreadSafe const> const& projectMutex)
     : AudioMediaImpl(Range<OrvTime>(0, duration), 0, 0, 0.0, 0.0, projectMutex),
       StaticEditors(this, nullptr) {}
 
 AudioTransition::AudioTransition(AudioTransition const& other)
-    : Media(other), AudioMediaImpl(other), Transition(other), StaticEditors(this, nullptr) {}
+    : Media(other), AudioMediaImpl(other), TransitionKind(other), StaticEditors(this, nullptr) {}
 
 AudioTransition::~AudioTransition() = default;
 
@@ -51,29 +36,6 @@ unsigned int AudioTransition::numChannels() const {
 
 std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AudioTransition::splitChannels() {
   throw OrvantaException("no audio channels to split");
-}
-
-// ---- Editors
-
-// ---- Transition
-
-Range<OrvTime> AudioTransition::transitionRange() const {
-  return trackRange();
-}
-
-std::shared_ptr<Effect const> AudioTransition::transitionEffect() const {
-  ProjectReadLock lock(projectMutex());
-  return numEffects() >= 1 ? effectAtIndex(0) : nullptr;
-}
-
-std::shared_ptr<Media const> AudioTransition::transitionMediaRepresentation() const {
-  return shared_from_this();
-}
-
-// ---- Media
-
-bool AudioTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
 }
 
 // ---- Parameters

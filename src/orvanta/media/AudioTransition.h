@@ -8,7 +8,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/MediaKindBase.h"
-#include "orvanta/media/Transition.h"
+#include "orvanta/media/TransitionKind.h"
 #include "orvanta/media/editors/MediaEditorPair.h"
 
 namespace Orvanta {
@@ -30,18 +30,10 @@ namespace Orvanta {
 // Locking: `transitionEffect` and both parameter-time conversions take the project's read
 // lock; the rest locks as `AudioMediaImpl`.
 class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
-                                       public Transition,
+                                       public TransitionKind<AudioTransition>,
                                        public MediaKindBase<AudioTransition>,
                                        public StaticEditors {
  public:
-  // A transition on the track range (0, duration), media range (0, duration), without effect.
-  // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
-  static std::shared_ptr<AudioTransition> create(OrvTime duration,
-                                                 std::weak_ptr<ThreadSafe const> projectMutex);
-  // The same, holding `effect` (added with `addEffect`) when it is not empty.
-  static std::shared_ptr<AudioTransition> create(OrvTime duration, std::shared_ptr<Effect> effect,
-                                                 std::weak_ptr<ThreadSafe const> projectMutex);
-
   ~AudioTransition() override;
 
   // A copy with clones of the effects; no edge modifications are carried over and no lock is
@@ -58,19 +50,7 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   // Always throws `OrvantaException` "no audio channels to split".
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
 
-  // ---- Transition
-
-  // The track range.
-  Range<OrvTime> transitionRange() const override;
-  // The effect at index 0, or empty.
-  std::shared_ptr<Effect const> transitionEffect() const override;
-  // This media; it must be owned by a shared pointer (`std::bad_weak_ptr` otherwise).
-  std::shared_ptr<Media const> transitionMediaRepresentation() const override;
-
   // ---- Media
-
-  // False: a transition shows no source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 
   // ---- Parameters
 
@@ -85,6 +65,8 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
+  friend class TransitionKind<AudioTransition>;
+
   AudioTransition(OrvTime duration, std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The audio media copy with editors of its own.
   AudioTransition(AudioTransition const& other);

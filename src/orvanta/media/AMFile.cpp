@@ -130,10 +130,7 @@ AMFile::AMFile(AMFile const& other)
 AMFile::~AMFile() = default;
 
 AMFile* AMFile::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<AMFile> copy(new AMFile(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new AMFile(*this); });
 }
 
 AMFile* AMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {

@@ -215,10 +215,7 @@ std::pair<ParametricHolder, Parametric::ParameterPointer> Callout::findCloneEqui
 }
 
 Callout* Callout::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<Callout> copy(new Callout(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new Callout(*this); });
 }
 
 void Callout::setupSharedClone(std::shared_ptr<Media> const& clone) const {

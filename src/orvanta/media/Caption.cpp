@@ -52,10 +52,7 @@ Caption::Caption(Caption const& other)
 Caption::~Caption() = default;
 
 Caption* Caption::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<Caption> copy(new Caption(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new Caption(*this); });
 }
 
 // ---- Captions

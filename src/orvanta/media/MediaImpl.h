@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "orvanta/media/MediaOwnState.h"
 #include "orvanta/media/editors/MediaEditing.h"
 #include "orvanta/model/ObservableForwarding.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -247,6 +249,17 @@ class ORVANTA_EXPORT MediaImpl
   // and no shared pointer owns it yet). Throws as
   // `EdgeModifiableUtil::cloneLeftEdgeModifications` does.
   void carryEdgeModificationsTo(MediaImpl& copy) const;
+  // A kind's whole `clone`, where the kind carries edge modifications over: under the project's
+  // read lock, the copy `makeCopy` makes with the kind's copy constructor (`new Kind(*this)`),
+  // with this media's edge modifications carried over to it. Owned by the caller; a throw
+  // leaves no copy behind.
+  template <typename MakeCopy>
+  auto cloneCarryingEdgeModifications(MakeCopy const& makeCopy) const {
+    ProjectReadLock lock(projectMutex());
+    std::unique_ptr<std::remove_pointer_t<decltype(makeCopy())>> copy(makeCopy());
+    carryEdgeModificationsTo(*copy);
+    return copy.release();
+  }
 
   // An effect the media holds converts time through the media's effect converter: set when
   // the list has stored it, cleared when the list lets it go. A kind that wires more calls

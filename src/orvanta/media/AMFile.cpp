@@ -41,9 +41,8 @@ AMFile::AMFile(Range<OrvTime> const& mediaRange, unsigned int sampleRate, unsign
                double maxMediaEnd, double minMediaStart, unsigned int trackNumber,
                Channels const& channels)
     : AudioMediaImpl(mediaRange, sampleRate, bitDepth, minMediaStart, maxMediaEnd, projectMutex),
-      channels_(channels),
-      editor_(this),
-      rationalEditor_(this) {
+      TemporalEditors(this),
+      channels_(channels) {
   bind(std::make_shared<FileMedia<AMFile>>(this, projectMutex, fileName, trackNumber));
 }
 
@@ -85,17 +84,15 @@ AMFile::AMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTra
           static_cast<double>(sourceTrack.start),
           static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
           projectMutex),
-      editor_(this),
-      rationalEditor_(this) {
+      TemporalEditors(this) {
   bind(std::make_shared<FileMedia<AMFile>>(this, projectMutex, source, trackNumber));
 }
 
 AMFile::AMFile(Clips const& clips)
     : Media(modelOf(clips)),
       AudioMediaImpl(modelOf(clips)),
-      channels_(modelOf(clips).channels_),
-      editor_(this),
-      rationalEditor_(this) {
+      TemporalEditors(this),
+      channels_(modelOf(clips).channels_) {
   AMFile const& model = modelOf(clips);
   bindCopyOf(model, this);
   for (auto clip = std::next(clips.begin()); clip != clips.end(); ++clip) {
@@ -113,7 +110,7 @@ AMFile::AMFile(Clips const& clips)
 }
 
 AMFile::AMFile(std::shared_ptr<AMFile const> const& other, unsigned int channel)
-    : Media(*other), AudioMediaImpl(*other), editor_(this), rationalEditor_(this) {
+    : Media(*other), AudioMediaImpl(*other), TemporalEditors(this) {
   bindCopyOf(*other, this);
   if (other->channels().count(channel) == 0) {
     throw OrvantaException("trying to copy a channel that doesn't exist in this amfile");
@@ -125,19 +122,15 @@ AMFile::AMFile(AMFile const& other)
     : Media(other),
       AudioMediaImpl(other),
       FileMediaForwarding(other),
-      channels_(other.channels_),
-      editor_(this),
-      rationalEditor_(this) {
+      TemporalEditors(this),
+      channels_(other.channels_) {
   bindCopyOf(other, this);
 }
 
 AMFile::~AMFile() = default;
 
 AMFile* AMFile::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<AMFile> copy(new AMFile(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new AMFile(*this); });
 }
 
 AMFile* AMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {
@@ -207,22 +200,6 @@ AMFile::Channels AMFile::readChannels(std::istream& in) {
 
 // ---- Media
 
-MediaEditor const* AMFile::mediaEditor() const {
-  return &editor_;
-}
-
-MediaEditor* AMFile::mediaEditor() {
-  return &editor_;
-}
-
-RationalMediaEditor const* AMFile::rationalMediaEditor() const {
-  return &rationalEditor_;
-}
-
-RationalMediaEditor* AMFile::rationalMediaEditor() {
-  return &rationalEditor_;
-}
-
 bool AMFile::isInstanceOf(std::shared_ptr<Source const> const& source) const {
   return this->source() == source;
 }
@@ -240,16 +217,6 @@ std::unique_ptr<Parametric::ParameterVector> AMFile::parameterVector() const {
   parameters->push_back(volume());
   parameters->push_back(captions());
   return parameters;
-}
-
-RationalTime AMFile::toParameterTime(ParameterPointer const& /*parameter*/,
-                                     SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational AMFile::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                       RationalTime time) const {
-  return parametricTimeOf(time);
 }
 
 // ---- XML

@@ -13,8 +13,7 @@
 #include "orvanta/media/FileMedia.h"
 #include "orvanta/media/FileMediaForwarding.h"
 #include "orvanta/media/MediaKindBase.h"
-#include "orvanta/media/editors/RationalTemporalEditor.h"
-#include "orvanta/media/editors/TemporalEditor.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 
 namespace Orvanta {
 
@@ -42,7 +41,8 @@ namespace Orvanta {
 // `splitChannels` take none; the rest as the binding and `AudioMediaImpl` say.
 class ORVANTA_EXPORT AMFile : public AudioMediaImpl,
                               public FileMediaForwarding,
-                              public MediaKindBase<AMFile> {
+                              public MediaKindBase<AMFile>,
+                              public TemporalEditors {
  public:
   using Channels = std::set<unsigned int>;
   using Clips = std::set<std::shared_ptr<AMFile const>>;
@@ -114,12 +114,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl,
 
   // ---- Media
 
-  // The temporal editors of this clip.
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
-
   // Whether `source` is this clip's source, the very object (an empty `source` for a clip
   // without one).
   bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
@@ -130,12 +124,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl,
 
   // The toc, the quiz, the volume and the captions (made if they were not).
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // S + t / k, the file time of parametric time t, and back: (u - S) × k.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
 
   // ---- XML
 
@@ -151,8 +139,6 @@ class ORVANTA_EXPORT AMFile : public AudioMediaImpl,
   AMFile(AMFile const& other);
 
   Channels channels_;
-  TemporalEditor editor_;
-  RationalTemporalEditor rationalEditor_;
 };
 
 extern template class ORVANTA_EXPORT FileMedia<AMFile>;

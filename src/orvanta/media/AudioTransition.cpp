@@ -10,33 +10,13 @@
 
 namespace Orvanta {
 
-std::shared_ptr<AudioTransition> AudioTransition::create(
-    OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::shared_ptr<AudioTransition>(new AudioTransition(duration, projectMutex));
-}
-
-std::shared_ptr<AudioTransition> AudioTransition::create(
-    OrvTime duration, std::shared_ptr<Effect> effect,
-    std::weak_ptr<ThreadSafe const> projectMutex) {
-  std::shared_ptr<AudioTransition> transition = create(duration, std::move(projectMutex));
-  if (effect != nullptr) {
-    transition->addEffect(std::move(effect));
-  }
-  return transition;
-}
-
 AudioTransition::AudioTransition(OrvTime duration,
                                  std::weak_ptr<ThreadSafe const> const& projectMutex)
     : AudioMediaImpl(Range<OrvTime>(0, duration), 0, 0, 0.0, 0.0, projectMutex),
-      editor_(this, nullptr),
-      rationalEditor_(this, nullptr) {}
+      StaticEditors(this, nullptr) {}
 
 AudioTransition::AudioTransition(AudioTransition const& other)
-    : Media(other),
-      AudioMediaImpl(other),
-      Transition(other),
-      editor_(this, nullptr),
-      rationalEditor_(this, nullptr) {}
+    : Media(other), AudioMediaImpl(other), TransitionKind(other), StaticEditors(this, nullptr) {}
 
 AudioTransition::~AudioTransition() = default;
 
@@ -58,59 +38,10 @@ std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AudioTransition::split
   throw OrvantaException("no audio channels to split");
 }
 
-// ---- Editors
-
-MediaEditor const* AudioTransition::mediaEditor() const {
-  return &editor_;
-}
-
-MediaEditor* AudioTransition::mediaEditor() {
-  return &editor_;
-}
-
-RationalMediaEditor const* AudioTransition::rationalMediaEditor() const {
-  return &rationalEditor_;
-}
-
-RationalMediaEditor* AudioTransition::rationalMediaEditor() {
-  return &rationalEditor_;
-}
-
-// ---- Transition
-
-Range<OrvTime> AudioTransition::transitionRange() const {
-  return trackRange();
-}
-
-std::shared_ptr<Effect const> AudioTransition::transitionEffect() const {
-  ProjectReadLock lock(projectMutex());
-  return numEffects() >= 1 ? effectAtIndex(0) : nullptr;
-}
-
-std::shared_ptr<Media const> AudioTransition::transitionMediaRepresentation() const {
-  return shared_from_this();
-}
-
-// ---- Media
-
-bool AudioTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
-}
-
 // ---- Parameters
 
 std::unique_ptr<Parametric::ParameterVector> AudioTransition::parameterVector() const {
   return std::make_unique<ParameterVector>(projectMutex());
-}
-
-RationalTime AudioTransition::toParameterTime(ParameterPointer const& /*parameter*/,
-                                              SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational AudioTransition::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                                RationalTime time) const {
-  return parametricTimeOf(time);
 }
 
 // ---- XML

@@ -8,9 +8,8 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/AudioMediaImpl.h"
 #include "orvanta/media/MediaKindBase.h"
-#include "orvanta/media/Transition.h"
-#include "orvanta/media/editors/RationalStaticEditor.h"
-#include "orvanta/media/editors/StaticEditor.h"
+#include "orvanta/media/TransitionKind.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 
 namespace Orvanta {
 
@@ -31,17 +30,10 @@ namespace Orvanta {
 // Locking: `transitionEffect` and both parameter-time conversions take the project's read
 // lock; the rest locks as `AudioMediaImpl`.
 class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
-                                       public Transition,
-                                       public MediaKindBase<AudioTransition> {
+                                       public TransitionKind<AudioTransition>,
+                                       public MediaKindBase<AudioTransition>,
+                                       public StaticEditors {
  public:
-  // A transition on the track range (0, duration), media range (0, duration), without effect.
-  // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
-  static std::shared_ptr<AudioTransition> create(OrvTime duration,
-                                                 std::weak_ptr<ThreadSafe const> projectMutex);
-  // The same, holding `effect` (added with `addEffect`) when it is not empty.
-  static std::shared_ptr<AudioTransition> create(OrvTime duration, std::shared_ptr<Effect> effect,
-                                                 std::weak_ptr<ThreadSafe const> projectMutex);
-
   ~AudioTransition() override;
 
   // A copy with clones of the effects; no edge modifications are carried over and no lock is
@@ -58,38 +50,12 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   // Always throws `OrvantaException` "no audio channels to split".
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
 
-  // ---- Editors: the static ones, without trim-start sums
-
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
-
-  // ---- Transition
-
-  // The track range.
-  Range<OrvTime> transitionRange() const override;
-  // The effect at index 0, or empty.
-  std::shared_ptr<Effect const> transitionEffect() const override;
-  // This media; it must be owned by a shared pointer (`std::bad_weak_ptr` otherwise).
-  std::shared_ptr<Media const> transitionMediaRepresentation() const override;
-
   // ---- Media
-
-  // False: a transition shows no source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 
   // ---- Parameters
 
   // Empty (holding the project's read lock like any other).
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // For every parameter, with s the media start and k the scalar: parameter time
-  // s + time / k, and back (t − s) × k.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
 
   // ---- XML
 
@@ -99,13 +65,11 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
+  friend class TransitionKind<AudioTransition>;
+
   AudioTransition(OrvTime duration, std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The audio media copy with editors of its own.
   AudioTransition(AudioTransition const& other);
-
- private:
-  StaticEditor editor_;
-  RationalStaticEditor rationalEditor_;
 };
 
 }  // namespace Orvanta

@@ -190,16 +190,6 @@ std::unique_ptr<Parametric::ParameterVector> Callout::parameterVector() const {
   return parameters;
 }
 
-RationalTime Callout::toParameterTime(ParameterPointer const& /*parameter*/,
-                                      SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational Callout::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                        RationalTime time) const {
-  return parametricTimeOf(time);
-}
-
 std::pair<ParametricHolder, Parametric::ParameterPointer> Callout::findCloneEquivalentParameter(
     ParametricHolder const& clone, ParameterPointer const& parameter) const {
   auto byName = VideoMedia::findCloneEquivalentParameter(clone, parameter);
@@ -225,10 +215,7 @@ std::pair<ParametricHolder, Parametric::ParameterPointer> Callout::findCloneEqui
 }
 
 Callout* Callout::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<Callout> copy(new Callout(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new Callout(*this); });
 }
 
 void Callout::setupSharedClone(std::shared_ptr<Media> const& clone) const {

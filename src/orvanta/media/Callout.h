@@ -94,12 +94,6 @@ class ORVANTA_EXPORT Callout : public VideoMedia,
   // The visual parameters (transform groups, crops, opacity, toc, quiz); the tree's parameters
   // are not listed.
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // S + t / k, and back (u − S) × k, whatever the parameter.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
   // The clone's parameter of the same name; failing that, when `clone` holds a callout, the
   // parameter at the same place of the clone's tree as `parameter` in this one's, with a holder
   // of the clone's node that holds it; else an empty holder and an empty pointer (also when

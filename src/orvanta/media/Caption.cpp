@@ -33,10 +33,9 @@ Caption::Caption(std::string const& text, CaptionData::Position position, OrvTim
                  std::weak_ptr<ThreadSafe const> const& projectMutex, bool allowTrimOut)
     : MediaImpl(Range<OrvTime>(0, length), lowestMediaStart(allowTrimOut),
                 highestMediaEnd(length, allowTrimOut), projectMutex),
+      TemporalEditors(this),
       captionData_(
           std::make_shared<LeftParameter<CaptionData>>(projectMutex, "captionData", nullptr)),
-      editor_(this),
-      rationalEditor_(this),
       allowTrimOut_(allowTrimOut) {
   captionData_->setKeyFrame(RationalTime(0), CaptionData(text, position), RationalTime(0));
 }
@@ -46,18 +45,14 @@ Caption::Caption(Caption const& other)
       MediaImpl(other),
       CaptionableMedia(other),
       MediaMarkers(other),
+      TemporalEditors(this),
       captionData_(sharedClone(*other.captionData_)),
-      editor_(this),
-      rationalEditor_(this),
       allowTrimOut_(other.allowTrimOut_) {}
 
 Caption::~Caption() = default;
 
 Caption* Caption::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<Caption> copy(new Caption(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new Caption(*this); });
 }
 
 // ---- Captions
@@ -77,22 +72,6 @@ bool Caption::hasCaptions() const {
 
 // ---- Editors
 
-MediaEditor const* Caption::mediaEditor() const {
-  return &editor_;
-}
-
-MediaEditor* Caption::mediaEditor() {
-  return &editor_;
-}
-
-RationalMediaEditor const* Caption::rationalMediaEditor() const {
-  return &rationalEditor_;
-}
-
-RationalMediaEditor* Caption::rationalMediaEditor() {
-  return &rationalEditor_;
-}
-
 // ---- Media
 
 bool Caption::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
@@ -110,16 +89,6 @@ std::unique_ptr<Parametric::ParameterVector> Caption::parameterVector() const {
   parameters->push_back(captionData_);
   addTocAndQuiz(parameters.get());
   return parameters;
-}
-
-RationalTime Caption::toParameterTime(ParameterPointer const& /*parameter*/,
-                                      SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational Caption::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                        RationalTime time) const {
-  return parametricTimeOf(time);
 }
 
 int Caption::numAttributes() const {

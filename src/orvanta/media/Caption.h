@@ -12,8 +12,7 @@
 #include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/MediaMarkers.h"
-#include "orvanta/media/editors/RationalTemporalEditor.h"
-#include "orvanta/media/editors/TemporalEditor.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -54,7 +53,8 @@ namespace Orvanta {
 class ORVANTA_EXPORT Caption : public MediaImpl,
                                public CaptionableMedia,
                                public MediaMarkers<MediaMarkerReads::kTocAndQuiz>,
-                               public MediaKindBase<Caption> {
+                               public MediaKindBase<Caption>,
+                               public TemporalEditors {
  public:
   // A caption of `text` at `position` on the track range (0, `length`) showing the media range
   // (0, `length`) at scalar 1, with the bounds `allowTrimOut` chooses, bound to
@@ -84,13 +84,6 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
   // Whether "captionData" has a keyframe. Read-locked.
   bool hasCaptions() const override;
 
-  // ---- Editors: the temporal ones, made for this caption
-
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
-
   // ---- Media
 
   // False for every source.
@@ -102,13 +95,6 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
   int numParameters() const override;
   // "captionData", "toc" and "quiz", in that order.
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // With s the media start and k the scalar, read-locked: parameter time = s + t / k, and
-  // back (t − s) × k. The parameter is not consulted.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
 
   // 4: an attributes block is written, with nothing in it.
   int numAttributes() const override;
@@ -130,8 +116,6 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
   Caption(Caption const& other);
 
   std::shared_ptr<LeftParameter<CaptionData>> captionData_;
-  TemporalEditor editor_;
-  RationalTemporalEditor rationalEditor_;
   bool allowTrimOut_;
 };
 

@@ -23,10 +23,7 @@ IMFile::IMFile(IMFile const& other) : Media(other), AbstractIMFile(other) {
 IMFile::~IMFile() = default;
 
 IMFile* IMFile::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<IMFile> copy(new IMFile(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new IMFile(*this); });
 }
 
 IMFile* IMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {

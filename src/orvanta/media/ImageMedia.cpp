@@ -10,8 +10,7 @@ namespace Orvanta {
 ImageMedia::ImageMedia(OrvTime mediaStart, OrvTime duration, double minMediaStart,
                        double maxMediaEnd, std::weak_ptr<ThreadSafe const> const& projectMutex)
     : VisualMediaImpl(Range<OrvTime>(mediaStart, 1), minMediaStart, maxMediaEnd, projectMutex),
-      editor_(this, nullptr),
-      rationalEditor_(this, &trimStartSum_) {
+      StaticEditors(this, &trimStartSum_) {
   detail::requireMediaDuration(duration);
   // From the track range (0, 1) of a one-unit media range to (0, duration).
   auto const quiet = disableNotifies();
@@ -21,27 +20,10 @@ ImageMedia::ImageMedia(OrvTime mediaStart, OrvTime duration, double minMediaStar
 ImageMedia::ImageMedia(ImageMedia const& other)
     : Media(other),
       VisualMediaImpl(other),
-      editor_(this, nullptr),
-      rationalEditor_(this, &trimStartSum_),
+      StaticEditors(this, &trimStartSum_),
       trimStartSum_(other.trimStartSum_) {}
 
 ImageMedia::~ImageMedia() = default;
-
-MediaEditor const* ImageMedia::mediaEditor() const {
-  return &editor_;
-}
-
-MediaEditor* ImageMedia::mediaEditor() {
-  return &editor_;
-}
-
-RationalMediaEditor const* ImageMedia::rationalMediaEditor() const {
-  return &rationalEditor_;
-}
-
-RationalMediaEditor* ImageMedia::rationalMediaEditor() {
-  return &rationalEditor_;
-}
 
 std::shared_ptr<MediaState> ImageMedia::state() const {
   return std::make_shared<StaticMediaState>(this, trimStartSum());

@@ -6,8 +6,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/VisualMediaImpl.h"
-#include "orvanta/media/editors/RationalStaticEditor.h"
-#include "orvanta/media/editors/StaticEditor.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 
 namespace Orvanta {
 
@@ -24,15 +23,9 @@ namespace Orvanta {
 // Its snapshots (`StaticMediaState`) carry the sum, so undoing a start trim puts it back.
 //
 // Locking: `trimStartSum` and both time conversions take the project's read lock.
-class ORVANTA_EXPORT ImageMedia : public VisualMediaImpl {
+class ORVANTA_EXPORT ImageMedia : public VisualMediaImpl, public StaticEditors {
  public:
   ~ImageMedia() override;
-
-  // The static editors of this media.
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
 
   // The timing with the current `trimStartSum`.
   std::shared_ptr<MediaState> state() const override;
@@ -63,8 +56,6 @@ class ORVANTA_EXPORT ImageMedia : public VisualMediaImpl {
   ImageMedia(ImageMedia const& other);
 
  private:
-  StaticEditor editor_;
-  RationalStaticEditor rationalEditor_;
   RationalTime trimStartSum_;
 };
 

@@ -10,27 +10,12 @@
 
 namespace Orvanta {
 
-std::shared_ptr<ImageTransition> ImageTransition::create(
-    OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::shared_ptr<ImageTransition>(new ImageTransition(duration, projectMutex));
-}
-
-std::shared_ptr<ImageTransition> ImageTransition::create(
-    OrvTime duration, std::shared_ptr<Effect> effect,
-    std::weak_ptr<ThreadSafe const> projectMutex) {
-  std::shared_ptr<ImageTransition> transition = create(duration, std::move(projectMutex));
-  if (effect != nullptr) {
-    transition->addEffect(std::move(effect));
-  }
-  return transition;
-}
-
 ImageTransition::ImageTransition(OrvTime duration,
                                  std::weak_ptr<ThreadSafe const> const& projectMutex)
     : ImageMedia(0, duration, 0, 0, projectMutex) {}
 
 ImageTransition::ImageTransition(ImageTransition const& other)
-    : Media(other), ImageMedia(other), Transition(other) {}
+    : Media(other), ImageMedia(other), TransitionKind(other) {}
 
 ImageTransition::~ImageTransition() = default;
 
@@ -62,19 +47,6 @@ void ImageTransition::setEffect(std::shared_ptr<Effect> effect) {
   addEffect(std::move(effect));
 }
 
-Range<OrvTime> ImageTransition::transitionRange() const {
-  return trackRange();
-}
-
-std::shared_ptr<Effect const> ImageTransition::transitionEffect() const {
-  ProjectReadLock lock(projectMutex());
-  return numEffects() >= 1 ? effectAtIndex(0) : nullptr;
-}
-
-std::shared_ptr<Media const> ImageTransition::transitionMediaRepresentation() const {
-  return shared_from_this();
-}
-
 float ImageTransition::width(SafeRational /*time*/) const {
   return 0.0F;
 }
@@ -85,10 +57,6 @@ float ImageTransition::height(SafeRational /*time*/) const {
 
 Range<double> ImageTransition::visualMediaRange() const {
   return mediaRange();
-}
-
-bool ImageTransition::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
 }
 
 std::unique_ptr<Parametric::ParameterVector> ImageTransition::parameterVector() const {

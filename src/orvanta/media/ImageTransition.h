@@ -5,7 +5,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/ImageMedia.h"
 #include "orvanta/media/MediaKindBase.h"
-#include "orvanta/media/Transition.h"
+#include "orvanta/media/TransitionKind.h"
 
 namespace Orvanta {
 
@@ -13,7 +13,8 @@ namespace Orvanta {
 // else of its own: no picture (width and height 0), no file, no parameters in its list. It is
 // a still, moved and trimmed with the static editors. Its effect is the single entry of its
 // effect list; the list goes from empty to one effect by `addEffect`, `insertEffect` at index
-// 0 or `setEffect`, and back to empty by removing the effect.
+// 0 or `setEffect`, and back to empty by removing the effect. `create` makes it with the
+// media range (0, 1).
 //
 // Written as "ImageTransition" with the attributes start and duration only, and the visual
 // media body (its effect in the effects block):
@@ -24,17 +25,9 @@ namespace Orvanta {
 //
 // Locking: `transitionEffect` takes the project's read lock; the rest locks as `ImageMedia`.
 class ORVANTA_EXPORT ImageTransition : public ImageMedia,
-                                       public Transition,
+                                       public TransitionKind<ImageTransition>,
                                        public MediaKindBase<ImageTransition> {
  public:
-  // A transition on the track range (0, duration), media range (0, 1), without effect.
-  // A negative duration is refused with `ValueException<OrvTime>` "invalid media duration".
-  static std::shared_ptr<ImageTransition> create(OrvTime duration,
-                                                 std::weak_ptr<ThreadSafe const> projectMutex);
-  // The same, holding `effect` when it is not empty.
-  static std::shared_ptr<ImageTransition> create(OrvTime duration, std::shared_ptr<Effect> effect,
-                                                 std::weak_ptr<ThreadSafe const> projectMutex);
-
   ~ImageTransition() override;
 
   // A copy with a clone of the effect; no edge modifications are carried over and no lock is
@@ -54,15 +47,6 @@ class ORVANTA_EXPORT ImageTransition : public ImageMedia,
   // held one is removed.
   void setEffect(std::shared_ptr<Effect> effect);
 
-  // ---- Transition
-
-  // The track range.
-  Range<OrvTime> transitionRange() const override;
-  // The effect at index 0, or empty.
-  std::shared_ptr<Effect const> transitionEffect() const override;
-  // This media; it must be owned by a shared pointer (`std::bad_weak_ptr` otherwise).
-  std::shared_ptr<Media const> transitionMediaRepresentation() const override;
-
   // ---- Visual media
 
   // 0 at every time.
@@ -70,8 +54,6 @@ class ORVANTA_EXPORT ImageTransition : public ImageMedia,
   float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
-  // False: a transition shows no source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
   // Empty (holding the project's read lock like any other).
   std::unique_ptr<ParameterVector> parameterVector() const override;
 
@@ -83,6 +65,8 @@ class ORVANTA_EXPORT ImageTransition : public ImageMedia,
   void xmlAttributes(XMLOptions& options) const override;
 
  private:
+  friend class TransitionKind<ImageTransition>;
+
   ImageTransition(OrvTime duration, std::weak_ptr<ThreadSafe const> const& projectMutex);
   ImageTransition(ImageTransition const& other);
 };

@@ -104,16 +104,6 @@ void MediaImpl::carryEdgeModificationsTo(MediaImpl& copy) const {
   EdgeModifiableUtil::cloneRightEdgeModifications(&copy, &copy, this);
 }
 
-RationalTime MediaImpl::sourceTimeOf(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return RationalTime(mediaRange_.start + time / scalar_);
-}
-
-SafeRational MediaImpl::parametricTimeOf(RationalTime sourceTime) const {
-  ProjectReadLock lock(projectMutex());
-  return (sourceTime.asRational() - mediaRange_.start) * scalar_;
-}
-
 void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) const {
   EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
 }
@@ -377,6 +367,18 @@ SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
   return SafeRational(effectTime) - SafeRational(storedTrackRange().start);
+}
+
+RationalTime MediaImpl::toParameterTime(ParameterPointer const& /*parameter*/,
+                                        SafeRational time) const {
+  ProjectReadLock lock(projectMutex());
+  return RationalTime(mediaRange_.start + time / scalar_);
+}
+
+SafeRational MediaImpl::fromParameterTime(ParameterPointer const& /*parameter*/,
+                                          RationalTime time) const {
+  ProjectReadLock lock(projectMutex());
+  return (time.asRational() - mediaRange_.start) * scalar_;
 }
 
 // ---- Observable

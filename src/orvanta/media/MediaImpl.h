@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,14 +16,14 @@
 #include "orvanta/media/LinkForwarding.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/MediaOwnState.h"
+#include "orvanta/media/editors/MediaEditing.h"
 #include "orvanta/model/ObservableForwarding.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
 
 class AbstractFileMedia;
-class MediaEditor;
-class RationalMediaEditor;
 
 class ORVANTA_EXPORT MediaImpl;
 // Declared before the class derives from it: an instance made before its declaration would
@@ -44,15 +45,15 @@ extern template class ORVANTA_EXPORT
 // conversion. Captions, mixer effects and the visual media (`VisualMediaImpl`) derive from it.
 //
 // It never decides how an edit changes the ranges: every move, trim, stretch and restore goes
-// through the media's exact editing strategy (`rationalMediaEditor`), which the concrete kind
-// owns (static for stills, temporal for time-based media). A refused edit throws before
-// anything changes; every other change is reported once (`reportChange`). `joinLinkGroup`
+// through the media's exact editing strategy (`rationalMediaEditor` of `MediaEditing`), which the
+// concrete kind owns (static for stills, temporal for time-based media). A refused edit throws
+// before anything changes; every other change is reported once (`reportChange`). `joinLinkGroup`
 // reports nothing.
 //
 // The concrete kind supplies the editors, its XML name and attributes beyond the timing ones,
 // dispatch, `isInstanceOf`, the table-of-contents and quiz parameters, the ident attribute,
-// its parameter list and the conversions between its parametric time and its parameters'
-// times.
+// and its parameter list; a kind whose parameters are not timed in source time, the
+// conversions between its parametric time and its parameters' times.
 //
 // Locking: the reads marked so below take the project's read lock for their duration, the
 // others none; edits take none: they run under the project's write lock, held by the command.
@@ -62,15 +63,10 @@ class ORVANTA_EXPORT MediaImpl
       public EffectableForwarding<MediaImpl, EffectableReads::kAll>,
       public LinkForwarding<MediaImpl, LinkRules::kLinksReported>,
       public MediaOwnState<MediaImpl, MediaOwnStateRules::kUnlockedClipping>,
-      public ObservableForwarding {
+      public ObservableForwarding,
+      public virtual MediaEditing {
  public:
   ~MediaImpl() override;
-
-  // The editing strategies the concrete kind owns.
-  virtual MediaEditor const* mediaEditor() const = 0;
-  virtual MediaEditor* mediaEditor() = 0;
-  virtual RationalMediaEditor const* rationalMediaEditor() const = 0;
-  virtual RationalMediaEditor* rationalMediaEditor() = 0;
 
   // Completes a clone now owned by `clone`: the clone decorator is told, then every effect of
   // the clone gets the clone as its parent effect list.
@@ -179,6 +175,14 @@ class ORVANTA_EXPORT MediaImpl
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
+  // Its parameters are timed in source time: parametric time t is S + t / k on every
+  // parameter's axis, and back, (u - S) × k, S the media start and k the scalar. A kind whose
+  // parameters run on another axis overrides both. Read-locked.
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
+  SafeRational fromParameterTime(ParameterPointer const& parameter,
+                                 RationalTime time) const override;
 
   // ---- Observable: the media's own observers (`ObservableForwarding`)
 
@@ -245,11 +249,17 @@ class ORVANTA_EXPORT MediaImpl
   // and no shared pointer owns it yet). Throws as
   // `EdgeModifiableUtil::cloneLeftEdgeModifications` does.
   void carryEdgeModificationsTo(MediaImpl& copy) const;
-
-  // The time of the source at parametric time t of a time-based kind, S + t / k, and back,
-  // (u - S) × k: S the media start, k the scalar. Read-locked.
-  RationalTime sourceTimeOf(SafeRational time) const;
-  SafeRational parametricTimeOf(RationalTime sourceTime) const;
+  // A kind's whole `clone`, where the kind carries edge modifications over: under the project's
+  // read lock, the copy `makeCopy` makes with the kind's copy constructor (`new Kind(*this)`),
+  // with this media's edge modifications carried over to it. Owned by the caller; a throw
+  // leaves no copy behind.
+  template <typename MakeCopy>
+  auto cloneCarryingEdgeModifications(MakeCopy const& makeCopy) const {
+    ProjectReadLock lock(projectMutex());
+    std::unique_ptr<std::remove_pointer_t<decltype(makeCopy())>> copy(makeCopy());
+    carryEdgeModificationsTo(*copy);
+    return copy.release();
+  }
 
   // An effect the media holds converts time through the media's effect converter: set when
   // the list has stored it, cleared when the list lets it go. A kind that wires more calls

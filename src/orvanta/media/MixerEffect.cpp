@@ -13,9 +13,8 @@ namespace Orvanta {
 
 MixerEffect::MixerEffect(OrvTime duration, std::weak_ptr<ThreadSafe const> projectMutex)
     : MediaImpl(Range<OrvTime>(0, 1), 0.0, 1.0, projectMutex),
-      trimStartSum_(0),
-      editor_(this, nullptr),
-      rationalEditor_(this, &trimStartSum_) {
+      StaticEditors(this, &trimStartSum_),
+      trimStartSum_(0) {
   detail::requireMediaDuration(duration);
   // From the unit span to the asked duration, silently: nobody can watch a media being built.
   auto const quiet = disableNotifies();
@@ -26,9 +25,8 @@ MixerEffect::MixerEffect(MixerEffect const& other)
     : Media(other),
       MediaImpl(other),
       MediaMarkers(other),
-      trimStartSum_(other.trimStartSum_),
-      editor_(this, nullptr),
-      rationalEditor_(this, &trimStartSum_) {}
+      StaticEditors(this, &trimStartSum_),
+      trimStartSum_(other.trimStartSum_) {}
 
 MixerEffect::~MixerEffect() = default;
 
@@ -40,22 +38,6 @@ MixerEffect* MixerEffect::clone() const {
   EdgeModifiableUtil::cloneLeftEdgeModifications(copy.get(), copy.get(), this);
   EdgeModifiableUtil::cloneRightEdgeModifications(copy.get(), copy.get(), this);
   return copy.release();
-}
-
-MediaEditor const* MixerEffect::mediaEditor() const {
-  return &editor_;
-}
-
-MediaEditor* MixerEffect::mediaEditor() {
-  return &editor_;
-}
-
-RationalMediaEditor const* MixerEffect::rationalMediaEditor() const {
-  return &rationalEditor_;
-}
-
-RationalMediaEditor* MixerEffect::rationalMediaEditor() {
-  return &rationalEditor_;
 }
 
 std::shared_ptr<MediaState> MixerEffect::state() const {
@@ -79,18 +61,6 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
   auto parameters = std::make_unique<ParameterVector>(projectMutex());
   addTocAndQuiz(parameters.get());
   return parameters;
-}
-
-RationalTime MixerEffect::toParameterTime(ParameterPointer const& /*parameter*/,
-                                          SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return RationalTime(rationalMediaRange().start + time / rationalScalar());
-}
-
-SafeRational MixerEffect::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                            RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
-  return (time.asRational() - rationalMediaRange().start) * rationalScalar();
 }
 
 int MixerEffect::numAttributes() const {

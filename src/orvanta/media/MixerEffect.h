@@ -8,8 +8,7 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/MediaMarkers.h"
-#include "orvanta/media/editors/RationalStaticEditor.h"
-#include "orvanta/media/editors/StaticEditor.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -38,7 +37,8 @@ namespace Orvanta {
 // (`MediaMarkers`), the parameter time conversions and `clone` take the project's read lock,
 // and `parameterVector` keeps it while the vector lives.
 class ORVANTA_EXPORT MixerEffect : public MediaImpl,
-                                   public MediaMarkers<MediaMarkerReads::kTocAndQuiz> {
+                                   public MediaMarkers<MediaMarkerReads::kTocAndQuiz>,
+                                   public StaticEditors {
  public:
   // A media at track range (0, `duration`), media range (0, 1), scalar 1 and sum 0, made
   // without sending a notification. A duration of 0 is accepted, a negative one refused with
@@ -55,11 +55,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   // "quiz" with their keyframes; no links, no track, no observers.
   [[nodiscard]] MixerEffect* clone() const override;
 
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
-
   // A snapshot that carries the trim-start sum, so that restoring it brings the sum back.
   std::shared_ptr<MediaState> state() const override;
 
@@ -72,13 +67,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   // 2: "toc" and "quiz", in that order in `parameterVector`.
   int numParameters() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // With s the media start and k the scalar, read-locked: parameter time = s + t / k, and
-  // back (t - s) × k. The parameter is not consulted.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
 
   // 1: an attributes block is written, with nothing in it.
   int numAttributes() const override;
@@ -95,8 +83,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   MixerEffect(MixerEffect const& other);
 
   RationalTime trimStartSum_;
-  StaticEditor editor_;
-  RationalStaticEditor rationalEditor_;
 };
 
 }  // namespace Orvanta

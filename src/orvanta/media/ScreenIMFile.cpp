@@ -89,10 +89,7 @@ void ScreenIMFile::setScalableOfParameters(Scalable const* scalable) {
 }
 
 ScreenIMFile* ScreenIMFile::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<ScreenIMFile> copy(new ScreenIMFile(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new ScreenIMFile(*this); });
 }
 
 ScreenIMFile* ScreenIMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {

@@ -98,10 +98,7 @@ std::shared_ptr<DiffParameter<T>> ScreenVMFile::cloneOf(
 }
 
 ScreenVMFile* ScreenVMFile::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<ScreenVMFile> copy(new ScreenVMFile(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new ScreenVMFile(*this); });
 }
 
 ScreenVMFile* ScreenVMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) const {

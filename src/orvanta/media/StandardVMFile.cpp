@@ -58,10 +58,7 @@ StandardVMFile::StandardVMFile(StandardVMFile const& other) : Media(other), VMFi
 StandardVMFile::~StandardVMFile() = default;
 
 StandardVMFile* StandardVMFile::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<StandardVMFile> copy(new StandardVMFile(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new StandardVMFile(*this); });
 }
 
 StandardVMFile* StandardVMFile::cloneWithSource(

@@ -27,10 +27,7 @@ TextBox::TextBox(TextBox const& other)
 TextBox::~TextBox() = default;
 
 TextBox* TextBox::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<TextBox> copy(new TextBox(*this));
-  carryEdgeModificationsTo(*copy);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new TextBox(*this); });
 }
 
 std::shared_ptr<LeftParameter<std::string> const> TextBox::text() const {

@@ -57,16 +57,6 @@ Range<double> VMFile::visualMediaRange() const {
   return mediaRange();
 }
 
-RationalTime VMFile::toParameterTime(ParameterPointer const& /*parameter*/,
-                                     SafeRational time) const {
-  return sourceTimeOf(time);
-}
-
-SafeRational VMFile::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                       RationalTime time) const {
-  return parametricTimeOf(time);
-}
-
 std::shared_ptr<ImageMedia> VMFile::grabFrame(double time) const {
   std::shared_ptr<Source const> const source = requiredSource();
   SafeRational const local(static_cast<long long>(std::trunc(time)));

@@ -52,13 +52,6 @@ class ORVANTA_EXPORT VMFile : public VideoMedia, public FileMediaForwarding {
   // The media range.
   Range<double> visualMediaRange() const override;
 
-  // S + t / k, the file time of parametric time t, and back: (u - S) × k.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-
   // A new image file media (`IMFile`) of the frame shown at `time` truncated toward zero to a
   // whole unit: the frame of file time F (`toParameterTime` of that time, truncated toward
   // zero), on this media's source track, of media range (F, 1) and duration 1, placed on no

@@ -7,8 +7,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/media/VisualMediaImpl.h"
-#include "orvanta/media/editors/RationalTemporalEditor.h"
-#include "orvanta/media/editors/TemporalEditor.h"
+#include "orvanta/media/editors/MediaEditorPair.h"
 
 namespace Orvanta {
 
@@ -18,15 +17,9 @@ class ImageMedia;
 // is edited with the temporal editors, so trimming its start moves its media start and its
 // media range follows its track duration over its scalar within the limits of its source. It
 // adds `grabFrame`, a still of one of its frames.
-class ORVANTA_EXPORT VideoMedia : public VisualMediaImpl {
+class ORVANTA_EXPORT VideoMedia : public VisualMediaImpl, public TemporalEditors {
  public:
   ~VideoMedia() override;
-
-  // The temporal editors of this media.
-  MediaEditor const* mediaEditor() const override;
-  MediaEditor* mediaEditor() override;
-  RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
 
   // A new still of the frame shown at `time` (parametric time), placed on no track.
   virtual std::shared_ptr<ImageMedia> grabFrame(double time) const = 0;
@@ -44,8 +37,6 @@ class ORVANTA_EXPORT VideoMedia : public VisualMediaImpl {
   VideoMedia(VideoMedia const& other);
 
  private:
-  TemporalEditor editor_;
-  RationalTemporalEditor rationalEditor_;
 };
 
 }  // namespace Orvanta

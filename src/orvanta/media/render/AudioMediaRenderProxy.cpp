@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/AudioMedia.h"
-#include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/detail/ProxiedMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 
 namespace Orvanta {
@@ -28,15 +27,10 @@ class AudioProxy final : public AudioMediaRenderProxy {
 }  // namespace
 
 AudioMediaRenderProxy* AudioMediaRenderProxy::create(std::shared_ptr<Media const> media) {
-  if (media == nullptr) {
-    throw OrvantaException("attempting to make an AudioMediaRenderProxy from a null media");
-  }
-  std::shared_ptr<AudioMedia const> audio = std::dynamic_pointer_cast<AudioMedia const>(media);
-  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
-  if (row == nullptr || !row->audioProxy || audio == nullptr) {
-    throw OrvantaException("attempting to make a AudioMediaRenderProxy from an incompatible type");
-  }
-  return new AudioProxy(std::move(audio));
+  return new AudioProxy(detail::proxiedMedia<AudioMedia>(
+      media, &detail::MediaKindRow::audioProxy,
+      "attempting to make an AudioMediaRenderProxy from a null media",
+      "attempting to make a AudioMediaRenderProxy from an incompatible type"));
 }
 
 AudioMediaRenderProxy::~AudioMediaRenderProxy() = default;

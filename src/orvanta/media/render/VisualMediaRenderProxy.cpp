@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/detail/ProxiedMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -38,15 +37,10 @@ class VisualProxy final : public VisualMediaRenderProxy, public TransformerForwa
 }  // namespace
 
 VisualMediaRenderProxy* VisualMediaRenderProxy::create(std::shared_ptr<Media const> media) {
-  if (media == nullptr) {
-    throw OrvantaException("attempting to make a VisualMediaRenderProxy from a null media");
-  }
-  std::shared_ptr<VisualMedia const> visual = std::dynamic_pointer_cast<VisualMedia const>(media);
-  detail::MediaKindRow const* const row = detail::mediaKindRowOf(*media);
-  if (row == nullptr || !row->visualProxy || visual == nullptr) {
-    throw OrvantaException("attempting to make a VisualMediaRenderProxy from an incompatible type");
-  }
-  return new VisualProxy(std::move(visual));
+  return new VisualProxy(detail::proxiedMedia<VisualMedia>(
+      media, &detail::MediaKindRow::visualProxy,
+      "attempting to make a VisualMediaRenderProxy from a null media",
+      "attempting to make a VisualMediaRenderProxy from an incompatible type"));
 }
 
 VisualMediaRenderProxy::~VisualMediaRenderProxy() = default;

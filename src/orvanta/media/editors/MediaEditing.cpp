@@ -1,0 +1,7 @@
+#include "orvanta/media/editors/MediaEditing.h"
+
+namespace Orvanta {
+
+MediaEditing::~MediaEditing() = default;
+
+}  // namespace Orvanta

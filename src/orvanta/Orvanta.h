@@ -269,6 +269,7 @@
 
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/CommandCopying.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandHistoryState.h"

@@ -27,9 +27,6 @@ AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
   detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
 }
 
-AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
-    AddProjectAssetToTrackAsGroupCmd const& other) = default;
-
 std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> AddProjectAssetToTrackAsGroupCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
     OrvTime time, std::shared_ptr<SourceBin const> sourceBin) {

@@ -64,9 +64,6 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  AddProjectAssetToTrackAsGroupCmd(AddProjectAssetToTrackAsGroupCmd const& other);
-
   std::shared_ptr<ProjectAsset const> projectAsset_;
   std::shared_ptr<Track const> track_;
   OrvTime time_;

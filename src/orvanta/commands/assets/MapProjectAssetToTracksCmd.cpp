@@ -23,9 +23,6 @@ MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(
   detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
 }
 
-MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other) =
-    default;
-
 std::shared_ptr<MapProjectAssetToTracksCmd> MapProjectAssetToTracksCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
     std::shared_ptr<SourceBin const> sourceBin) {

@@ -74,9 +74,6 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other);
-
   std::shared_ptr<ProjectAsset const> projectAsset_;
   OrvTime time_;
   std::shared_ptr<SourceBin const> sourceBin_;

@@ -17,9 +17,6 @@ SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
   detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
 }
 
-SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
-    SyncProjectAssetSourceBinCmd const& other) = default;
-
 std::shared_ptr<SyncProjectAssetSourceBinCmd> SyncProjectAssetSourceBinCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin) {
   return std::shared_ptr<SyncProjectAssetSourceBinCmd>(

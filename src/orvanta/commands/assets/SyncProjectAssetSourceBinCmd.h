@@ -45,9 +45,6 @@ class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  SyncProjectAssetSourceBinCmd(SyncProjectAssetSourceBinCmd const& other);
-
   std::shared_ptr<ProjectAsset const> projectAsset_;
   std::shared_ptr<SourceBin const> sourceBin_;
 };

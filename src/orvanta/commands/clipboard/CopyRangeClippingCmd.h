@@ -50,9 +50,6 @@ class ORVANTA_EXPORT CopyRangeClippingCmd : public CommandBase<CopyRangeClipping
   bool unexecute(CommandHandler* handler) override;
 
  private:
-  friend Copier;
-  CopyRangeClippingCmd(CopyRangeClippingCmd const& other) = default;
-
   Clipping::TrackSet tracks_;
   Range<OrvTime> range_;
   std::shared_ptr<Clipping> clipping_;

@@ -44,9 +44,6 @@ class ORVANTA_EXPORT CopySelectClippingCmd : public CommandBase<CopySelectClippi
   bool unexecute(CommandHandler* handler) override;
 
  private:
-  friend Copier;
-  CopySelectClippingCmd(CopySelectClippingCmd const& other) = default;
-
   std::shared_ptr<Clipping> clipping_;
   std::shared_ptr<Timeline const> timeline_;
   std::vector<std::shared_ptr<Media const>> media_;

@@ -41,9 +41,6 @@ class ORVANTA_EXPORT PutClippingCmd : public CommandBase<PutClippingCmd, TrackMa
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  PutClippingCmd(PutClippingCmd const& other) = default;
-
   std::shared_ptr<Clipping> clipping_;
 };
 

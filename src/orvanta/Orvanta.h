@@ -376,5 +376,6 @@
 #include "orvanta/commands/timing/StretchTrimCmd.h"
 #include "orvanta/commands/timing/StretchTrimEndCmd.h"
 #include "orvanta/commands/timing/StretchTrimStartCmd.h"
+#include "orvanta/commands/timing/TrimCmd.h"
 #include "orvanta/commands/timing/TrimEndCmd.h"
 #include "orvanta/commands/timing/TrimStartCmd.h"

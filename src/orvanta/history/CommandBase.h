@@ -25,8 +25,8 @@ namespace Orvanta {
 // kBlank makes a blank command with `Derived`'s default constructor (befriend `Copier` when it
 // is private). A copy that carries less in another way is `Derived`'s own copy constructor.
 //
-// A simple command is then its constructor, its attributes, its two hooks and its fields; for
-// instance
+// A simple command is then its constructor, its attributes, its two hooks and its fields; a
+// sketch (the library's two link commands share such a base, see links/detail/LinkEntryCmd.h):
 //
 //   class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
 //    public:

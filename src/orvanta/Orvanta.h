@@ -276,6 +276,7 @@
 
 #include "orvanta/history/Command.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/CommandCopying.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandHistoryState.h"
@@ -372,7 +373,9 @@
 #include "orvanta/commands/timing/SplitCmd.h"
 #include "orvanta/commands/timing/SplittingRippleMoveCmd.h"
 #include "orvanta/commands/timing/StretchCmd.h"
+#include "orvanta/commands/timing/StretchTrimCmd.h"
 #include "orvanta/commands/timing/StretchTrimEndCmd.h"
 #include "orvanta/commands/timing/StretchTrimStartCmd.h"
+#include "orvanta/commands/timing/TrimCmd.h"
 #include "orvanta/commands/timing/TrimEndCmd.h"
 #include "orvanta/commands/timing/TrimStartCmd.h"

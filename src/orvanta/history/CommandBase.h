@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/history/CommandCopying.h"
 #include "orvanta/history/SimpleCommand.h"
 #include "orvanta/history/detail/CommandCopy.h"
 
@@ -18,12 +19,14 @@ namespace Orvanta {
 // inherited. The description, the attributes and the body are `Command`'s (empty) unless the
 // command or its base says otherwise.
 //
-// `clone` is `Derived`'s copy constructor: the implicit one copies the name and every field; a
-// command whose copy carries less (a blank command, one that has not run) says so in its own
-// copy constructor, or its family base does for the whole family.
+// `clone` is `Derived`'s copy constructor: the implicit one copies the name and every field
+// (`copying` kWhole, the default). A command whose copy carries less says which way in
+// `copying`: kFresh drops the name and gives a composite a new history, keeping the fields;
+// kBlank makes a blank command with `Derived`'s default constructor (befriend `Copier` when it
+// is private). A copy that carries less in another way is `Derived`'s own copy constructor.
 //
-// A simple command is then its constructor, its attributes, its two hooks and its fields; for
-// instance
+// A simple command is then its constructor, its attributes, its two hooks and its fields; a
+// sketch (the library's two link commands share such a base, see links/detail/LinkEntryCmd.h):
 //
 //   class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
 //    public:
@@ -43,10 +46,11 @@ namespace Orvanta {
 //
 // and a primitive it needs that the handler lacks is a row of CommandHandlerPrimitives.def and
 // its definition in the project's file for that area.
-template <typename Derived, typename Base = SimpleCommand>
-class ORVANTA_EXPORT CommandBase : public detail::CommandCopy<Derived, Base> {
+template <typename Derived, typename Base = SimpleCommand,
+          CommandCopying copying = CommandCopying::kWhole>
+class ORVANTA_EXPORT CommandBase : public detail::CommandCopy<Derived, Base, copying> {
  public:
-  using detail::CommandCopy<Derived, Base>::CommandCopy;
+  using detail::CommandCopy<Derived, Base, copying>::CommandCopy;
 
   // A new command made by a constructor of `Derived` from `arguments`, in one allocation with
   // the shared pointer that owns it (and arms the self-reference that `combine` hands out).
@@ -70,8 +74,8 @@ class ORVANTA_EXPORT CommandBase : public detail::CommandCopy<Derived, Base> {
   }
 
  protected:
-  // Befriended by a command whose copy constructor is private.
-  using Copier = detail::CommandCopy<Derived, Base>;
+  // Befriended by a command whose copy (or, for a blank copy, default) constructor is private.
+  using Copier = detail::CommandCopy<Derived, Base, copying>;
 };
 
 }  // namespace Orvanta

@@ -13,8 +13,6 @@ namespace Orvanta {
 CommandPair::CommandPair(std::shared_ptr<Command> first, std::shared_ptr<Command> second)
     : first_(std::move(first)), second_(std::move(second)) {}
 
-CommandPair::CommandPair(CommandPair const& other) = default;
-
 bool CommandPair::execute(CommandHandler* handler) {
   requireBoth();
   first_->execute(handler);

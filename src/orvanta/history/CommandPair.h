@@ -50,10 +50,6 @@ class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:
-  friend Copier;
-  // Copies the name and shares the same two commands.
-  CommandPair(CommandPair const& other);
-
   using Step = bool (Command::*)(CommandHandler*);
 
   // Throws unless both commands are set.

@@ -2,8 +2,6 @@
 
 namespace Orvanta {
 
-NullCmd::NullCmd(NullCmd const& /*other*/) : NullCmd() {}
-
 NullCmd::NullCmd() = default;
 
 void NullCmd::perform(CommandHandler& /*handler*/) {}

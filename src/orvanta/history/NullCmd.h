@@ -2,12 +2,13 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
 // A command that changes nothing and can always be undone and redone: each step does nothing
 // and answers true. Empty description; written as `<NullCmd id="1"  />`.
-class ORVANTA_EXPORT NullCmd : public CommandBase<NullCmd> {
+class ORVANTA_EXPORT NullCmd : public CommandBase<NullCmd, SimpleCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "NullCmd";
 
@@ -17,11 +18,6 @@ class ORVANTA_EXPORT NullCmd : public CommandBase<NullCmd> {
   // Nothing.
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
-
- private:
-  friend Copier;
-  // A new `NullCmd`; the name is not copied.
-  NullCmd(NullCmd const& other);
 };
 
 }  // namespace Orvanta

@@ -20,15 +20,9 @@ namespace Orvanta {
 AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
     OrvTime time, std::shared_ptr<SourceBin const> sourceBin)
-    : projectAsset_(std::move(projectAsset)),
+    : ProjectAssetCmd(std::move(projectAsset), std::move(sourceBin)),
       track_(std::move(track)),
-      time_(time),
-      sourceBin_(std::move(sourceBin)) {
-  detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
-}
-
-AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
-    AddProjectAssetToTrackAsGroupCmd const& other) = default;
+      time_(time) {}
 
 std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> AddProjectAssetToTrackAsGroupCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
@@ -42,11 +36,11 @@ std::shared_ptr<Group const> AddProjectAssetToTrackAsGroupCmd::group() const {
 }
 
 void AddProjectAssetToTrackAsGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
-  detail::requireAssetAndBin(projectAsset_.get(), sourceBin_.get());
+  detail::requireAssetAndBin(projectAsset().get(), sourceBin().get());
   detail::requireTrack(track_.get());
-  MultiCommand::execute(SyncProjectAssetSourceBinCmd::create(projectAsset_, sourceBin_));
-  std::shared_ptr<Mixer const> const assetMixer = detail::assetMixer(*projectAsset_);
-  group_ = Group::create(Range<OrvTime>(0, projectAsset_->duration()), track_->projectMutex());
+  MultiCommand::execute(SyncProjectAssetSourceBinCmd::create(projectAsset(), sourceBin()));
+  std::shared_ptr<Mixer const> const assetMixer = detail::assetMixer(*projectAsset());
+  group_ = Group::create(Range<OrvTime>(0, projectAsset()->duration()), track_->projectMutex());
   std::shared_ptr<Mixer const> const groupMixer = group_->mixer();
   int const count = assetMixer == nullptr ? 0 : assetMixer->numTracks();
   for (int index = 0; index < count; ++index) {

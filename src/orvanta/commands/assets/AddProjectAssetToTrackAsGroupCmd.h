@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "orvanta/commands/assets/detail/ProjectAssetCmd.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
 
@@ -41,7 +40,7 @@ class Track;
 // are written. A clone copies the asset, the track, the time, the bin, the group and the name,
 // and shares the history of sub-commands.
 class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
-    : public CommandBase<AddProjectAssetToTrackAsGroupCmd, MultiCommand> {
+    : public detail::ProjectAssetCmd<AddProjectAssetToTrackAsGroupCmd> {
  public:
   static constexpr char kXmlName[] = "AddProjectAssetToTrackAsGroupCmd";
 
@@ -49,10 +48,8 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
       std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
       OrvTime time, std::shared_ptr<SourceBin const> sourceBin);
 
-  std::shared_ptr<ProjectAsset const> const& projectAsset() const { return projectAsset_; }
   std::shared_ptr<Track const> const& track() const { return track_; }
   OrvTime time() const { return time_; }
-  std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
   // The group the latest `execute` made, whether placed or undone now; empty before.
   std::shared_ptr<Group const> group() const;
 
@@ -64,13 +61,8 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  AddProjectAssetToTrackAsGroupCmd(AddProjectAssetToTrackAsGroupCmd const& other);
-
-  std::shared_ptr<ProjectAsset const> projectAsset_;
   std::shared_ptr<Track const> track_;
   OrvTime time_;
-  std::shared_ptr<SourceBin const> sourceBin_;
   std::shared_ptr<Group> group_;
 };
 

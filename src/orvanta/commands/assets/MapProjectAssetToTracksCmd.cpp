@@ -19,12 +19,7 @@ namespace Orvanta {
 MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(
     std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
     std::shared_ptr<SourceBin const> sourceBin)
-    : projectAsset_(std::move(projectAsset)), time_(time), sourceBin_(std::move(sourceBin)) {
-  detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
-}
-
-MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other) =
-    default;
+    : ProjectAssetCmd(std::move(projectAsset), std::move(sourceBin)), time_(time) {}
 
 std::shared_ptr<MapProjectAssetToTracksCmd> MapProjectAssetToTracksCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
@@ -40,9 +35,9 @@ void MapProjectAssetToTracksCmd::addTrackMapping(
 }
 
 void MapProjectAssetToTracksCmd::executeCommands(CommandHandler const* /*handler*/) {
-  detail::requireAssetAndBin(projectAsset_.get(), sourceBin_.get());
-  MultiCommand::execute(SyncProjectAssetSourceBinCmd::create(projectAsset_, sourceBin_));
-  std::shared_ptr<Mixer const> const mixer = detail::assetMixer(*projectAsset_);
+  detail::requireAssetAndBin(projectAsset().get(), sourceBin().get());
+  MultiCommand::execute(SyncProjectAssetSourceBinCmd::create(projectAsset(), sourceBin()));
+  std::shared_ptr<Mixer const> const mixer = detail::assetMixer(*projectAsset());
   for (auto const& [index, destination] : trackMapping_) {
     if (mixer == nullptr || index >= mixer->numTracks()) {
       throw OrvantaException("No track exists for track index");

@@ -4,10 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "orvanta/commands/assets/detail/ProjectAssetCmd.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
 
@@ -45,7 +44,7 @@ class Track;
 // written. A clone copies the asset, the time, the bin, the mappings and the name, and shares
 // the history of sub-commands.
 class ORVANTA_EXPORT MapProjectAssetToTracksCmd
-    : public CommandBase<MapProjectAssetToTracksCmd, MultiCommand> {
+    : public detail::ProjectAssetCmd<MapProjectAssetToTracksCmd> {
  public:
   static constexpr char kXmlName[] = "MapProjectAssetToTracksCmd";
 
@@ -62,9 +61,7 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   // nothing.
   void addTrackMapping(std::pair<int, std::shared_ptr<Track const>> const& mapping);
 
-  std::shared_ptr<ProjectAsset const> const& projectAsset() const { return projectAsset_; }
   OrvTime time() const { return time_; }
-  std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
   TrackMapping const& trackMapping() const { return trackMapping_; }
 
  protected:
@@ -74,12 +71,7 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  MapProjectAssetToTracksCmd(MapProjectAssetToTracksCmd const& other);
-
-  std::shared_ptr<ProjectAsset const> projectAsset_;
   OrvTime time_;
-  std::shared_ptr<SourceBin const> sourceBin_;
   TrackMapping trackMapping_;
 };
 

@@ -13,12 +13,7 @@ namespace Orvanta {
 
 SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin)
-    : projectAsset_(std::move(projectAsset)), sourceBin_(std::move(sourceBin)) {
-  detail::refuseAssetsOwnBin(projectAsset_.get(), sourceBin_.get());
-}
-
-SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
-    SyncProjectAssetSourceBinCmd const& other) = default;
+    : ProjectAssetCmd(std::move(projectAsset), std::move(sourceBin)) {}
 
 std::shared_ptr<SyncProjectAssetSourceBinCmd> SyncProjectAssetSourceBinCmd::create(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin) {
@@ -27,18 +22,18 @@ std::shared_ptr<SyncProjectAssetSourceBinCmd> SyncProjectAssetSourceBinCmd::crea
 }
 
 void SyncProjectAssetSourceBinCmd::executeCommands(CommandHandler const* /*handler*/) {
-  detail::requireAssetAndBin(projectAsset_.get(), sourceBin_.get());
+  detail::requireAssetAndBin(projectAsset().get(), sourceBin().get());
   // The asset's sources, listed first so that no read lock of the asset's bin is held while
   // the loads change the project's bin.
   std::vector<std::shared_ptr<Source const>> assetSources;
   {
-    std::shared_ptr<SourceBin const> const assetBin = projectAsset_->sourceBin();
+    std::shared_ptr<SourceBin const> const assetBin = projectAsset()->sourceBin();
     for (auto source = assetBin->begin(), last = assetBin->end(); source != last; ++source) {
       assetSources.push_back(*source);
     }
   }
   for (std::shared_ptr<Source const> const& source : assetSources) {
-    if (!sourceBin_->hasSource(source)) {
+    if (!sourceBin()->hasSource(source)) {
       MultiCommand::execute(LoadSourceCmd::create(source));
     }
   }

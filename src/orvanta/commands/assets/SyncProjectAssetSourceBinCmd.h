@@ -2,9 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/commands/assets/detail/ProjectAssetCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
 
@@ -28,15 +27,12 @@ class SourceBin;
 // Written as `<SyncProjectAssetSourceBinCmd id="1"  />`: neither the asset nor the loads are
 // written. A clone shares the asset, the bin, the name and the history of sub-commands.
 class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
-    : public CommandBase<SyncProjectAssetSourceBinCmd, MultiCommand> {
+    : public detail::ProjectAssetCmd<SyncProjectAssetSourceBinCmd> {
  public:
   static constexpr char kXmlName[] = "SyncProjectAssetSourceBinCmd";
 
   static std::shared_ptr<SyncProjectAssetSourceBinCmd> create(
       std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin);
-
-  std::shared_ptr<ProjectAsset const> const& projectAsset() const { return projectAsset_; }
-  std::shared_ptr<SourceBin const> const& sourceBin() const { return sourceBin_; }
 
  protected:
   SyncProjectAssetSourceBinCmd(std::shared_ptr<ProjectAsset const> projectAsset,
@@ -45,11 +41,6 @@ class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  SyncProjectAssetSourceBinCmd(SyncProjectAssetSourceBinCmd const& other);
-
-  std::shared_ptr<ProjectAsset const> projectAsset_;
-  std::shared_ptr<SourceBin const> sourceBin_;
 };
 
 }  // namespace Orvanta

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "orvanta/clipboard/Clipping.h"
+#include "orvanta/commands/clipboard/detail/CopyClippingCmd.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -30,7 +30,7 @@ class Track;
 //
 // Written as `<CopyRangeClippingCmd id="1"  />`. A clone holds the same tracks, range,
 // timeline and name, and shares the current clipping.
-class ORVANTA_EXPORT CopyRangeClippingCmd : public CommandBase<CopyRangeClippingCmd, Command> {
+class ORVANTA_EXPORT CopyRangeClippingCmd : public detail::CopyClippingCmd<CopyRangeClippingCmd> {
  public:
   static constexpr char kXmlName[] = "CopyRangeClippingCmd";
 
@@ -40,24 +40,15 @@ class ORVANTA_EXPORT CopyRangeClippingCmd : public CommandBase<CopyRangeClipping
   // Adds `track` to the tracks to copy.
   void addTrack(std::shared_ptr<Track const> track);
 
-  // The clipping of the latest `execute`; empty before the first.
-  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
-  std::shared_ptr<Timeline const> const& timeline() const { return timeline_; }
   Range<OrvTime> range() const { return range_; }
   Clipping::TrackSet const& tracks() const { return tracks_; }
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
+ protected:
+  std::shared_ptr<Clipping> makeClipping(std::string const& name) const override;
 
  private:
-  friend Copier;
-  CopyRangeClippingCmd(CopyRangeClippingCmd const& other) = default;
-
   Clipping::TrackSet tracks_;
   Range<OrvTime> range_;
-  std::shared_ptr<Clipping> clipping_;
-  std::shared_ptr<Timeline const> timeline_;
-  std::string name_;
 };
 
 }  // namespace Orvanta

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/timeline/Timeline.h"
 
@@ -11,18 +10,10 @@ namespace Orvanta {
 CopySelectClippingCmd::CopySelectClippingCmd(std::shared_ptr<Timeline const> timeline,
                                              std::vector<std::shared_ptr<Media const>> const& media,
                                              std::string const& name)
-    : timeline_(std::move(timeline)), media_(media), name_(name) {}
+    : CopyClippingCmd(std::move(timeline), name), media_(media) {}
 
-bool CopySelectClippingCmd::execute(CommandHandler* handler) {
-  std::shared_ptr<Clipping> made = Clipping::create(timeline_, media_, name_);
-  handler->addClipping(made);
-  clipping_ = std::move(made);
-  return true;
-}
-
-bool CopySelectClippingCmd::unexecute(CommandHandler* handler) {
-  handler->removeClipping(clipping_);
-  return true;
+std::shared_ptr<Clipping> CopySelectClippingCmd::makeClipping(std::string const& name) const {
+  return Clipping::create(timeline(), media_, name);
 }
 
 }  // namespace Orvanta

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "orvanta/clipboard/Clipping.h"
+#include "orvanta/commands/clipboard/detail/CopyClippingCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -27,7 +27,7 @@ class Timeline;
 //
 // Written as `<CopySelectClippingCmd id="1"  />`. A clone holds the same media, timeline and
 // name, and shares the current clipping.
-class ORVANTA_EXPORT CopySelectClippingCmd : public CommandBase<CopySelectClippingCmd, Command> {
+class ORVANTA_EXPORT CopySelectClippingCmd : public detail::CopyClippingCmd<CopySelectClippingCmd> {
  public:
   static constexpr char kXmlName[] = "CopySelectClippingCmd";
 
@@ -35,22 +35,13 @@ class ORVANTA_EXPORT CopySelectClippingCmd : public CommandBase<CopySelectClippi
                         std::vector<std::shared_ptr<Media const>> const& media,
                         std::string const& name);
 
-  // The clipping of the latest `execute`; empty before the first.
-  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
-  std::shared_ptr<Timeline const> const& timeline() const { return timeline_; }
   std::vector<std::shared_ptr<Media const>> const& media() const { return media_; }
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
+ protected:
+  std::shared_ptr<Clipping> makeClipping(std::string const& name) const override;
 
  private:
-  friend Copier;
-  CopySelectClippingCmd(CopySelectClippingCmd const& other) = default;
-
-  std::shared_ptr<Clipping> clipping_;
-  std::shared_ptr<Timeline const> timeline_;
   std::vector<std::shared_ptr<Media const>> media_;
-  std::string name_;
 };
 
 }  // namespace Orvanta

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "orvanta/commands/clipboard/CopyRangeClippingCmd.h"
 #include "orvanta/commands/timing/RemoveRangeMediaCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/timeline/Timeline.h"
@@ -12,32 +11,21 @@ namespace Orvanta {
 
 CutRangeClippingCmd::CutRangeClippingCmd(std::shared_ptr<Timeline const> timeline,
                                          Range<OrvTime> range, std::string const& name)
-    : copy_(CopyRangeClippingCmd::create(std::move(timeline), range, name)) {}
-
-CutRangeClippingCmd::CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd> copy)
-    : copy_(std::move(copy)) {}
+    : CutClippingCmd(CopyRangeClippingCmd::create(std::move(timeline), range, name)) {}
 
 void CutRangeClippingCmd::addTrack(std::shared_ptr<Track const> track) {
-  copy_->addTrack(std::move(track));
-}
-
-CutRangeClippingCmd::CutRangeClippingCmd(CutRangeClippingCmd const& other)
-    : CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd>(other.copy_->clone())) {}
-
-std::shared_ptr<Clipping> const& CutRangeClippingCmd::clipping() const {
-  return copy_->clipping();
+  copy().addTrack(std::move(track));
 }
 
 void CutRangeClippingCmd::executeCommands(CommandHandler const* /*handler*/) {
-  if (copy_->tracks().empty()) {
+  if (copy().tracks().empty()) {
     throw OrvantaException("can't perform a cut range clipping without tracks");
   }
-  auto remove = RemoveRangeMediaCmd::create(copy_->timeline(), copy_->range());
-  for (auto const& track : copy_->tracks()) {
+  auto remove = RemoveRangeMediaCmd::create(copy().timeline(), copy().range());
+  for (auto const& track : copy().tracks()) {
     remove->addTrack(track);
   }
-  MultiCommand::execute(copy_);
-  MultiCommand::execute(std::move(remove));
+  copyThenRemove(std::move(remove));
 }
 
 }  // namespace Orvanta

@@ -3,16 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/commands/clipboard/CopyRangeClippingCmd.h"
+#include "orvanta/commands/clipboard/detail/CutClippingCmd.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
 
-class Clipping;
-class CopyRangeClippingCmd;
 class Timeline;
 class Track;
 
@@ -27,7 +25,8 @@ class Track;
 //
 // Written as `<CutRangeClippingCmd id="1"  />`. A clone has a clone of the copy command and a
 // history of its own.
-class ORVANTA_EXPORT CutRangeClippingCmd : public CommandBase<CutRangeClippingCmd, MultiCommand> {
+class ORVANTA_EXPORT CutRangeClippingCmd
+    : public detail::CutClippingCmd<CutRangeClippingCmd, CopyRangeClippingCmd> {
  public:
   static constexpr char kXmlName[] = "CutRangeClippingCmd";
 
@@ -36,20 +35,9 @@ class ORVANTA_EXPORT CutRangeClippingCmd : public CommandBase<CutRangeClippingCm
 
   // Adds `track` to the tracks to cut.
   void addTrack(std::shared_ptr<Track const> track);
-  // The copy command's clipping: that of the latest run; empty before the first.
-  std::shared_ptr<Clipping> const& clipping() const;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
-
- private:
-  friend Copier;
-  // What `clone` makes (see the class comment).
-  CutRangeClippingCmd(CutRangeClippingCmd const& other);
-
-  explicit CutRangeClippingCmd(std::shared_ptr<CopyRangeClippingCmd> copy);
-
-  std::shared_ptr<CopyRangeClippingCmd> copy_;
 };
 
 }  // namespace Orvanta

@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/commands/clipboard/CopySelectClippingCmd.h"
+#include "orvanta/commands/clipboard/detail/CutClippingCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
 
-class Clipping;
-class CopySelectClippingCmd;
 class Media;
 class Timeline;
 
@@ -26,7 +24,8 @@ class Timeline;
 //
 // Written as `<CutSelectClippingCmd id="1" target="…" />`, the timeline as its pointer text. A
 // clone has a clone of the copy command and a history of its own.
-class ORVANTA_EXPORT CutSelectClippingCmd : public CommandBase<CutSelectClippingCmd, MultiCommand> {
+class ORVANTA_EXPORT CutSelectClippingCmd
+    : public detail::CutClippingCmd<CutSelectClippingCmd, CopySelectClippingCmd> {
  public:
   static constexpr char kXmlName[] = "CutSelectClippingCmd";
 
@@ -34,22 +33,10 @@ class ORVANTA_EXPORT CutSelectClippingCmd : public CommandBase<CutSelectClipping
                        std::vector<std::shared_ptr<Media const>> const& media,
                        std::string const& name);
 
-  // The copy command's clipping: that of the latest run; empty before the first.
-  std::shared_ptr<Clipping> const& clipping() const;
-
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
-
- private:
-  friend Copier;
-  // What `clone` makes (see the class comment).
-  CutSelectClippingCmd(CutSelectClippingCmd const& other);
-
-  explicit CutSelectClippingCmd(std::shared_ptr<CopySelectClippingCmd> copy);
-
-  std::shared_ptr<CopySelectClippingCmd> copy_;
 };
 
 }  // namespace Orvanta

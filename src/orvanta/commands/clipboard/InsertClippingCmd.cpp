@@ -5,9 +5,7 @@
 
 #include "orvanta/clipboard/Clipping.h"
 #include "orvanta/commands/timing/SplittingRippleMoveCmd.h"
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Timeline.h"
@@ -16,14 +14,6 @@
 
 namespace Orvanta {
 namespace {
-
-std::shared_ptr<Timeline const> timelineOfInsertedClipping(
-    std::shared_ptr<Clipping> const& clipping) {
-  if (clipping == nullptr) {
-    throw OrvantaException("attempting to use a null clipping");
-  }
-  return clipping->timeline();
-}
 
 // The tracks of `mixer` in its order (none without a mixer), taken before anything moves.
 template <typename MixerKind>
@@ -42,12 +32,9 @@ std::vector<std::shared_ptr<Track const>> tracksToMakeRoomIn(
 
 }  // namespace
 
-InsertClippingCmd::InsertClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time)
-    : CommandBase(timelineOfInsertedClipping(clipping), time), clipping_(std::move(clipping)) {}
-
 void InsertClippingCmd::executeCommands(CommandHandler const* handler) {
-  handler->checkClipping(clipping_);
-  OrvTime const length = clipping_->timeline()->duration();
+  handler->checkClipping(clipping());
+  OrvTime const length = clipping()->timeline()->duration();
   auto tracks = tracksToMakeRoomIn(handler->visualMixer());
   auto const audio = tracksToMakeRoomIn(handler->audioMixer());
   tracks.insert(tracks.end(), audio.begin(), audio.end());
@@ -60,11 +47,6 @@ void InsertClippingCmd::executeCommands(CommandHandler const* handler) {
 }
 
 InsertClippingCmd::InsertClippingCmd(InsertClippingCmd const& other)
-    : InsertClippingCmd(other.clipping_, other.time()) {}
-
-void InsertClippingCmd::xmlAttributes(XMLOptions& options) const {
-  options.attribute("clipping", pointerText(clipping_.get()));
-  options.attribute("time", time());
-}
+    : ClippingPlacementCmd(other.clipping(), other.time()) {}
 
 }  // namespace Orvanta

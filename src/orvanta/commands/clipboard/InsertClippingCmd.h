@@ -1,15 +1,9 @@
 #pragma once
 
-#include <memory>
-
-#include "orvanta/commands/TrackMapCommand.h"
+#include "orvanta/commands/clipboard/detail/ClippingPlacementCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
-
-class Clipping;
 
 // Inserts the content of a clipping into the project at `time`, making room first: every track
 // of the project's visual and audio mixers (not those of named mixers) gets a
@@ -25,15 +19,11 @@ class Clipping;
 //
 // Written as `<InsertClippingCmd id="1" clipping="…" time="…" />`. A clone has the clipping and
 // the time, no maps and a history of its own.
-class ORVANTA_EXPORT InsertClippingCmd : public CommandBase<InsertClippingCmd, TrackMapCommand> {
+class ORVANTA_EXPORT InsertClippingCmd : public detail::ClippingPlacementCmd<InsertClippingCmd> {
  public:
   static constexpr char kXmlName[] = "InsertClippingCmd";
 
-  InsertClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time);
-
-  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
-
-  void xmlAttributes(XMLOptions& options) const override;
+  using ClippingPlacementCmd::ClippingPlacementCmd;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
@@ -42,8 +32,6 @@ class ORVANTA_EXPORT InsertClippingCmd : public CommandBase<InsertClippingCmd, T
   friend Copier;
   // What `clone` makes (see the class comment).
   InsertClippingCmd(InsertClippingCmd const& other);
-
-  std::shared_ptr<Clipping> clipping_;
 };
 
 }  // namespace Orvanta

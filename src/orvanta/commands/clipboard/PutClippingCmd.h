@@ -1,15 +1,9 @@
 #pragma once
 
-#include <memory>
-
-#include "orvanta/commands/TrackMapCommand.h"
+#include "orvanta/commands/clipboard/detail/ClippingPlacementCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
-
-class Clipping;
 
 // Places the content of a clipping (typically one taken from the clipboard) onto the project's
 // tracks at `time`, making no room: a track-map command whose clip timeline is the clipping's
@@ -27,24 +21,16 @@ class Clipping;
 // Written as `<PutClippingCmd id="1" clipping="…" time="…" />`: the track maps are not
 // written. A clone shares the history, the sub-commands (with their maps), the time and the
 // clipping.
-class ORVANTA_EXPORT PutClippingCmd : public CommandBase<PutClippingCmd, TrackMapCommand> {
+class ORVANTA_EXPORT PutClippingCmd : public detail::ClippingPlacementCmd<PutClippingCmd> {
  public:
   static constexpr char kXmlName[] = "PutClippingCmd";
 
-  PutClippingCmd(std::shared_ptr<Clipping> clipping, OrvTime time);
-
-  std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
-
-  void xmlAttributes(XMLOptions& options) const override;
+  using ClippingPlacementCmd::ClippingPlacementCmd;
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  PutClippingCmd(PutClippingCmd const& other) = default;
-
-  std::shared_ptr<Clipping> clipping_;
 };
 
 }  // namespace Orvanta

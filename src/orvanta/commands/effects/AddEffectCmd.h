@@ -1,15 +1,9 @@
 #pragma once
 
-#include <memory>
-
+#include "orvanta/commands/effects/detail/EffectListCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/CommandHandler.h"
 
 namespace Orvanta {
-
-class Effect;
-class Effectable;
 
 // Appends an effect to the effect list of a media, track or mixer, and takes it out again when
 // undone. Made by `create(effectable, effect)`.
@@ -25,13 +19,12 @@ class Effectable;
 //
 // Written as `<AddEffectCmd id="1" effectable="…" effectToAdd="…" removedEffect="…"
 // removedEffectIndex="0" />`, the removed effect as zeros before the first undo.
-class ORVANTA_EXPORT AddEffectCmd : public CommandBase<AddEffectCmd> {
+class ORVANTA_EXPORT AddEffectCmd : public detail::EffectListCmd<AddEffectCmd> {
  public:
   static constexpr char kXmlName[] = "AddEffectCmd";
+  static constexpr char kEffectAttribute[] = "effectToAdd";
 
-  AddEffectCmd(std::shared_ptr<Effectable const> effectable, std::shared_ptr<Effect const> effect);
-
-  void xmlAttributes(XMLOptions& options) const override;
+  using EffectListCmd::EffectListCmd;
 
  protected:
   void perform(CommandHandler& handler) override;
@@ -39,16 +32,7 @@ class ORVANTA_EXPORT AddEffectCmd : public CommandBase<AddEffectCmd> {
 
  private:
   friend Copier;
-  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
-  // as for an empty effectable.
-  AddEffectCmd(AddEffectCmd const& other);
-
   AddEffectCmd() = default;
-
-  std::shared_ptr<Effectable const> effectable_;
-  std::shared_ptr<Effect const> effectToAdd_;
-  // What the latest undo took out of the list: the effect and the index it had.
-  CommandHandler::RemovedEffect removedEffect_{nullptr, 0};
 };
 
 }  // namespace Orvanta

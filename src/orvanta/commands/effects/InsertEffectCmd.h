@@ -2,9 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/commands/effects/detail/EffectListCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/CommandHandler.h"
 
 namespace Orvanta {
 
@@ -28,32 +27,25 @@ class Effectable;
 // Written as `<InsertEffectCmd id="1" effectable="…" effectToInsert="…" atIndex="2"
 // removedEffect="…" removedEffectIndex="0" />`, the removed effect as zeros before the first
 // undo.
-class ORVANTA_EXPORT InsertEffectCmd : public CommandBase<InsertEffectCmd> {
+class ORVANTA_EXPORT InsertEffectCmd : public detail::EffectListCmd<InsertEffectCmd> {
  public:
   static constexpr char kXmlName[] = "InsertEffectCmd";
+  static constexpr char kEffectAttribute[] = "effectToInsert";
 
   InsertEffectCmd(std::shared_ptr<Effectable const> effectable,
                   std::shared_ptr<Effect const> effect, int atIndex);
 
-  void xmlAttributes(XMLOptions& options) const override;
-
  protected:
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
+  // `atIndex="2"`.
+  void xmlPlacementAttributes(XMLOptions& options) const override;
 
  private:
   friend Copier;
-  // A blank command: no name, no effectable, no effect, index 0, nothing removed. Running it is
-  // refused as for an empty effectable.
-  InsertEffectCmd(InsertEffectCmd const& other);
-
   InsertEffectCmd() = default;
 
-  std::shared_ptr<Effectable const> effectable_;
-  std::shared_ptr<Effect const> effectToInsert_;
   int atIndex_ = 0;
-  // What the latest undo took out of the list: the effect and the index it had.
-  CommandHandler::RemovedEffect removedEffect_{nullptr, 0};
 };
 
 }  // namespace Orvanta

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <memory>
-
+#include "orvanta/commands/effects/detail/EffectListCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/CommandHandler.h"
 
 namespace Orvanta {
-
-class Effect;
-class Effectable;
 
 // Takes an effect out of the effect list of a media, track or mixer, and puts that very effect
 // back at the index it had when undone. Made by `create(effectable, effect)`.
@@ -30,14 +24,12 @@ class Effectable;
 //
 // Written as `<RemoveEffectCmd id="1" effectable="…" effectToRemove="…" removedEffect="…"
 // removedEffectIndex="2" />`, the removed effect as zeros before the first `execute`.
-class ORVANTA_EXPORT RemoveEffectCmd : public CommandBase<RemoveEffectCmd> {
+class ORVANTA_EXPORT RemoveEffectCmd : public detail::EffectListCmd<RemoveEffectCmd> {
  public:
   static constexpr char kXmlName[] = "RemoveEffectCmd";
+  static constexpr char kEffectAttribute[] = "effectToRemove";
 
-  RemoveEffectCmd(std::shared_ptr<Effectable const> effectable,
-                  std::shared_ptr<Effect const> effect);
-
-  void xmlAttributes(XMLOptions& options) const override;
+  using EffectListCmd::EffectListCmd;
 
  protected:
   void perform(CommandHandler& handler) override;
@@ -45,17 +37,9 @@ class ORVANTA_EXPORT RemoveEffectCmd : public CommandBase<RemoveEffectCmd> {
 
  private:
   friend Copier;
-  // A blank command: no name, no effectable, no effect, nothing removed. Running it is refused
-  // as for an empty effectable.
-  RemoveEffectCmd(RemoveEffectCmd const& other);
-
   RemoveEffectCmd() = default;
 
-  std::shared_ptr<Effectable const> effectable_;
-  std::shared_ptr<Effect const> effectToRemove_;
-  // What the latest `execute` took out of the list: the effect and the index it had, and its
-  // index in the store that held it.
-  CommandHandler::RemovedEffect removedEffect_{nullptr, 0};
+  // The index in the store that held the effect which the latest `execute` took out.
   int slot_ = 0;
 };
 

@@ -16,9 +16,6 @@ void SwapEffectOrderCmd::perform(CommandHandler& handler) {
   handler.swapEffectOrder(effectable_, index1_, index2_);
 }
 
-SwapEffectOrderCmd::SwapEffectOrderCmd(SwapEffectOrderCmd const& /*other*/)
-    : SwapEffectOrderCmd() {}
-
 void SwapEffectOrderCmd::reverse(CommandHandler& handler) {
   handler.swapEffectOrder(effectable_, index2_, index1_);
 }

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
@@ -18,7 +19,11 @@ class Effectable;
 // (`IndexException` carrying it, `index1` checked first).
 //
 // Written as `<SwapEffectOrderCmd id="1" effectable="…" index1="0" index2="2" />`.
-class ORVANTA_EXPORT SwapEffectOrderCmd : public CommandBase<SwapEffectOrderCmd> {
+//
+// A copy is blank: no effectable, both indices 0; running it is refused as for an empty
+// effectable.
+class ORVANTA_EXPORT SwapEffectOrderCmd
+    : public CommandBase<SwapEffectOrderCmd, SimpleCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "SwapEffectOrderCmd";
 
@@ -32,10 +37,6 @@ class ORVANTA_EXPORT SwapEffectOrderCmd : public CommandBase<SwapEffectOrderCmd>
 
  private:
   friend Copier;
-  // A blank command: no name, no effectable, both indices 0. Running it is refused as for an
-  // empty effectable.
-  SwapEffectOrderCmd(SwapEffectOrderCmd const& other);
-
   SwapEffectOrderCmd() = default;
 
   std::shared_ptr<Effectable const> effectable_;

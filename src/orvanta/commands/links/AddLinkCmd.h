@@ -2,12 +2,10 @@
 
 #include <memory>
 
+#include "orvanta/commands/links/detail/LinkEntryCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
-
-class Media;
 
 // Adds one directional link: the link list of `media` gains the entry of `mediaToAdd`
 // through the handler's `addLink`; the list of `mediaToAdd` is not touched. Undo is the
@@ -18,13 +16,12 @@ class Media;
 // empty media (`OrvantaException` "attempting to use a null media").
 //
 // Written as `<AddLinkCmd id="1" media="…" mediaToAdd="…" />`.
-class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
+class ORVANTA_EXPORT AddLinkCmd : public detail::LinkEntryCmd<AddLinkCmd> {
  public:
   static constexpr char kXmlName[] = "AddLinkCmd";
+  static constexpr char kLinkedAttribute[] = "mediaToAdd";
 
-  AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd);
-
-  void xmlAttributes(XMLOptions& options) const override;
+  using LinkEntryCmd::LinkEntryCmd;
 
  protected:
   void perform(CommandHandler& handler) override;
@@ -32,13 +29,7 @@ class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
 
  private:
   friend Copier;
-  // A blank command: no name, no media. Running it is refused as for an empty media.
-  AddLinkCmd(AddLinkCmd const& other);
-
   AddLinkCmd() = default;
-
-  std::shared_ptr<Media const> media_;
-  std::shared_ptr<Media const> mediaToAdd_;
 };
 
 }  // namespace Orvanta

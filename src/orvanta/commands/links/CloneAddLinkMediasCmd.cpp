@@ -31,9 +31,4 @@ void CloneAddLinkMediasCmd::executeCommands(CommandHandler const* /*handler*/) {
   }
 }
 
-CloneAddLinkMediasCmd::CloneAddLinkMediasCmd(CloneAddLinkMediasCmd const& other)
-    : CloneAddLinkMediasCmd(other.time()) {
-  copyMappings(other);
-}
-
 }  // namespace Orvanta

@@ -29,12 +29,6 @@ class ORVANTA_EXPORT CloneAddLinkMediasCmd
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
-
- private:
-  friend Copier;
-  // The same name, time, mappings and clone-map entries, with no clone editors and a history of
-  // its own: undoing the copy changes nothing.
-  CloneAddLinkMediasCmd(CloneAddLinkMediasCmd const& other);
 };
 
 }  // namespace Orvanta

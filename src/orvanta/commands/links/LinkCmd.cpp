@@ -27,8 +27,6 @@ void LinkCmd::executeCommands(CommandHandler const* /*handler*/) {
   }
 }
 
-LinkCmd::LinkCmd(LinkCmd const& /*other*/) : LinkCmd(nullptr, nullptr) {}
-
 void LinkCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("media1", pointerText(media1_.get()));
   options.attribute("media2", pointerText(media2_.get()));

@@ -27,7 +27,9 @@ class Media;
 // "unable to link media"), after which the links made are taken off again.
 //
 // Written as `<LinkCmd id="1" media1="…" media2="…" />`; the sub-commands are not written.
-class ORVANTA_EXPORT LinkCmd : public CommandBase<LinkCmd, MultiCommand> {
+//
+// A copy is blank: no media; running it is refused as for an empty media.
+class ORVANTA_EXPORT LinkCmd : public CommandBase<LinkCmd, MultiCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "LinkCmd";
 
@@ -40,9 +42,7 @@ class ORVANTA_EXPORT LinkCmd : public CommandBase<LinkCmd, MultiCommand> {
 
  private:
   friend Copier;
-  // A blank command: no name, no media, a history of its own. Running it is refused as for an
-  // empty media.
-  LinkCmd(LinkCmd const& other);
+  LinkCmd() = default;
 
   std::shared_ptr<Media const> media1_;
   std::shared_ptr<Media const> media2_;

@@ -3,12 +3,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "orvanta/commands/links/detail/LinkEntryCmd.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
-
-class Media;
 
 // Removes one directional link: the link list of `media` loses the entry of `mediaToRemove`
 // through the handler's `removeLink`; the list of `mediaToRemove` is not touched. Undo puts the
@@ -21,13 +19,12 @@ class Media;
 // media (`OrvantaException` "attempting to use a null media").
 //
 // Written as `<RemoveLinkCmd id="1" media="…" mediaToRemove="…" />`.
-class ORVANTA_EXPORT RemoveLinkCmd : public CommandBase<RemoveLinkCmd> {
+class ORVANTA_EXPORT RemoveLinkCmd : public detail::LinkEntryCmd<RemoveLinkCmd> {
  public:
   static constexpr char kXmlName[] = "RemoveLinkCmd";
+  static constexpr char kLinkedAttribute[] = "mediaToRemove";
 
-  RemoveLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToRemove);
-
-  void xmlAttributes(XMLOptions& options) const override;
+  using LinkEntryCmd::LinkEntryCmd;
 
  protected:
   void perform(CommandHandler& handler) override;
@@ -35,13 +32,8 @@ class ORVANTA_EXPORT RemoveLinkCmd : public CommandBase<RemoveLinkCmd> {
 
  private:
   friend Copier;
-  // A blank command: no name, no media. Running it is refused as for an empty media.
-  RemoveLinkCmd(RemoveLinkCmd const& other);
-
   RemoveLinkCmd() = default;
 
-  std::shared_ptr<Media const> media_;
-  std::shared_ptr<Media const> mediaToRemove_;
   // Where the latest `execute` found the link in the list of `media`.
   std::size_t index_ = 0;
 };

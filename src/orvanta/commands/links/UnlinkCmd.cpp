@@ -22,8 +22,6 @@ void UnlinkCmd::executeCommands(CommandHandler const* /*handler*/) {
   }
 }
 
-UnlinkCmd::UnlinkCmd(UnlinkCmd const& /*other*/) : UnlinkCmd(nullptr) {}
-
 void UnlinkCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("media", pointerText(media_.get()));
 }

@@ -27,7 +27,10 @@ class Media;
 // after which the links removed are put back.
 //
 // Written as `<UnlinkCmd id="1" media="…" />`; the sub-commands are not written.
-class ORVANTA_EXPORT UnlinkCmd : public CommandBase<UnlinkCmd, MultiCommand> {
+//
+// A copy is blank: no media; running it is refused as for an empty media.
+class ORVANTA_EXPORT UnlinkCmd
+    : public CommandBase<UnlinkCmd, MultiCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "UnlinkCmd";
 
@@ -40,9 +43,7 @@ class ORVANTA_EXPORT UnlinkCmd : public CommandBase<UnlinkCmd, MultiCommand> {
 
  private:
   friend Copier;
-  // A blank command: no name, no media, a history of its own. Running it is refused as for an
-  // empty media.
-  UnlinkCmd(UnlinkCmd const& other);
+  UnlinkCmd() = default;
 
   std::shared_ptr<Media const> media_;
 };

@@ -20,9 +20,6 @@ bool BringMediaOnlineCmd::execute(CommandHandler* /*handler*/) {
   return true;
 }
 
-BringMediaOnlineCmd::BringMediaOnlineCmd(BringMediaOnlineCmd const& /*other*/)
-    : BringMediaOnlineCmd({}, nullptr) {}
-
 bool BringMediaOnlineCmd::unexecute(CommandHandler* /*handler*/) {
   std::shared_ptr<Project> const project = project_.lock();
   if (project == nullptr) {

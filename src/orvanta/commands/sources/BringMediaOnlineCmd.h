@@ -23,7 +23,10 @@ class Source;
 // source online.", the source staying offline).
 //
 // Written as `<BringMediaOnlineCmd id="1"  />`: neither the project nor the source.
-class ORVANTA_EXPORT BringMediaOnlineCmd : public CommandBase<BringMediaOnlineCmd, Command> {
+//
+// A copy is blank: no project, no source; it does nothing and answers false.
+class ORVANTA_EXPORT BringMediaOnlineCmd
+    : public CommandBase<BringMediaOnlineCmd, Command, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "BringMediaOnlineCmd";
 
@@ -35,8 +38,7 @@ class ORVANTA_EXPORT BringMediaOnlineCmd : public CommandBase<BringMediaOnlineCm
 
  private:
   friend Copier;
-  // A blank command: no name, no project, no source; it does nothing and answers false.
-  BringMediaOnlineCmd(BringMediaOnlineCmd const& other);
+  BringMediaOnlineCmd() = default;
 
   std::weak_ptr<Project> project_;
   std::shared_ptr<Source const> source_;

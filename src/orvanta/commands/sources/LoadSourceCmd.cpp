@@ -25,8 +25,6 @@ bool LoadSourceCmd::execute(CommandHandler* handler) {
   return true;
 }
 
-LoadSourceCmd::LoadSourceCmd(LoadSourceCmd const& /*other*/) : LoadSourceCmd(std::string()) {}
-
 bool LoadSourceCmd::unexecute(CommandHandler* handler) {
   if (added_) {
     handler->withdrawSource(source_);

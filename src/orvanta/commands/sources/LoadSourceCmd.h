@@ -42,7 +42,10 @@ class Source;
 //   </LoadSourceCmd>
 //
 // the path escaped (empty when created from a source), the source as its pointer text.
-class ORVANTA_EXPORT LoadSourceCmd : public CommandBase<LoadSourceCmd, Command> {
+//
+// A copy is blank: an empty path and no source.
+class ORVANTA_EXPORT LoadSourceCmd
+    : public CommandBase<LoadSourceCmd, Command, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "LoadSourceCmd";
 
@@ -61,8 +64,7 @@ class ORVANTA_EXPORT LoadSourceCmd : public CommandBase<LoadSourceCmd, Command> 
 
  private:
   friend Copier;
-  // A blank command: empty path, no source, no name.
-  LoadSourceCmd(LoadSourceCmd const& other);
+  LoadSourceCmd() = default;
 
   std::string path_;
   std::shared_ptr<Source const> source_;

@@ -24,8 +24,4 @@ void LoadSourcesCmd::executeCommands(CommandHandler const* /*handler*/) {
   failedPaths_.swap(failed);
 }
 
-LoadSourcesCmd::LoadSourcesCmd(LoadSourcesCmd const& other) : LoadSourcesCmd(other.paths_) {
-  failedPaths_ = other.failedPaths_;
-}
-
 }  // namespace Orvanta

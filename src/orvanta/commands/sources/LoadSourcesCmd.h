@@ -17,7 +17,8 @@ namespace Orvanta {
 // again. Made by `create(paths)`.
 //
 // Written as `<LoadSourcesCmd id="1"  />`: the sub-commands are not written.
-class ORVANTA_EXPORT LoadSourcesCmd : public CommandBase<LoadSourcesCmd, MultiCommand> {
+class ORVANTA_EXPORT LoadSourcesCmd
+    : public CommandBase<LoadSourcesCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "LoadSourcesCmd";
 
@@ -30,10 +31,6 @@ class ORVANTA_EXPORT LoadSourcesCmd : public CommandBase<LoadSourcesCmd, MultiCo
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // A copy of the paths and the failed paths, with a new, empty history and no name.
-  LoadSourcesCmd(LoadSourcesCmd const& other);
-
   std::vector<std::string> paths_;
   std::vector<std::string> failedPaths_;
 };

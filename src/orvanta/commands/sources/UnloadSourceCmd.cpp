@@ -21,8 +21,6 @@ void UnloadSourceCmd::perform(CommandHandler& handler) {
   index_ = index;
 }
 
-UnloadSourceCmd::UnloadSourceCmd(UnloadSourceCmd const& /*other*/) : UnloadSourceCmd() {}
-
 void UnloadSourceCmd::reverse(CommandHandler& handler) {
   handler.restoreSource(source_, index_);
 }

@@ -5,6 +5,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/SimpleCommand.h"
 
 namespace Orvanta {
 
@@ -30,7 +31,10 @@ class Source;
 //   </UnloadSourceCmd>
 //
 // with the source's file name escaped (an empty line for a blank clone).
-class ORVANTA_EXPORT UnloadSourceCmd : public CommandBase<UnloadSourceCmd> {
+//
+// A copy is blank: no source; running it is refused as for an empty source.
+class ORVANTA_EXPORT UnloadSourceCmd
+    : public CommandBase<UnloadSourceCmd, SimpleCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "UnloadSourceCmd";
 
@@ -46,9 +50,6 @@ class ORVANTA_EXPORT UnloadSourceCmd : public CommandBase<UnloadSourceCmd> {
 
  private:
   friend Copier;
-  // A blank command: no source, no name. Running it is refused as for an empty source.
-  UnloadSourceCmd(UnloadSourceCmd const& other);
-
   UnloadSourceCmd() = default;
 
   std::shared_ptr<Source const> source_;

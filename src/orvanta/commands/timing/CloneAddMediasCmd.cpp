@@ -54,7 +54,9 @@ void CloneAddMediasCmd::addMapping(std::shared_ptr<Track const> track,
 
 CloneAddMediasCmd::CloneAddMediasCmd(CloneAddMediasCmd const& other)
     : CloneAddMediasCmd(other.time_) {
-  copyMappings(other);
+  setName(other.name());
+  mappings_ = other.mappings_;
+  cloneMap_ = other.cloneMap_;
 }
 
 void CloneAddMediasCmd::addCloneEditor(std::shared_ptr<CloneEditor> editor) {
@@ -79,12 +81,6 @@ std::shared_ptr<CloneAddMediasCmd::MediaList> CloneAddMediasCmd::clones() const 
     clones->push_back(entry.second);
   }
   return clones;
-}
-
-void CloneAddMediasCmd::copyMappings(CloneAddMediasCmd const& other) {
-  setName(other.name());
-  mappings_ = other.mappings_;
-  cloneMap_ = other.cloneMap_;
 }
 
 void CloneAddMediasCmd::executeCommands(CommandHandler const* /*handler*/) {

@@ -80,11 +80,10 @@ class ORVANTA_EXPORT CloneAddMediasCmd : public CommandBase<CloneAddMediasCmd, M
 
   // The copying and placing described above, for the kinds that add steps before or after it.
   void cloneAndAdd();
-  // Takes over the name, mappings and clone map of `other`, for the kinds' clones.
-  void copyMappings(CloneAddMediasCmd const& other);
 
   // The same name, time, mappings and clone-map entries (the same media and copies), with no
-  // clone editors and a history of its own: undoing the copy changes nothing.
+  // clone editors and a history of its own: undoing the copy changes nothing. The kinds' copies
+  // are this one.
   CloneAddMediasCmd(CloneAddMediasCmd const& other);
 
  private:

@@ -20,11 +20,6 @@ void CloneInsertMediasCmd::executeCommands(CommandHandler const* /*handler*/) {
   cloneAndAdd();
 }
 
-CloneInsertMediasCmd::CloneInsertMediasCmd(CloneInsertMediasCmd const& other)
-    : CloneInsertMediasCmd(other.time()) {
-  copyMappings(other);
-}
-
 OrvTime CloneInsertMediasCmd::insertOffset() const {
   OrvTime offset = 0;
   for (auto const& [track, medias] : mappings()) {

@@ -33,11 +33,6 @@ class ORVANTA_EXPORT CloneInsertMediasCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // The same name, time, mappings and clone-map entries, with no clone editors and a history of
-  // its own: undoing the copy changes nothing.
-  CloneInsertMediasCmd(CloneInsertMediasCmd const& other);
-
   // The room to open at the time: how far the mapped media reach past it, 0 when none does.
   OrvTime insertOffset() const;
 };

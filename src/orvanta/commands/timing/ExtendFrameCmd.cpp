@@ -265,8 +265,6 @@ void ExtendFrameCmd::executeCommands(CommandHandler const* /*handler*/) {
   placeStill(track, trackRange);
 }
 
-ExtendFrameCmd::ExtendFrameCmd(ExtendFrameCmd const& /*other*/) : ExtendFrameCmd() {}
-
 void ExtendFrameCmd::copyEffects(OrvTime offset, RationalTime frameTime) {
   for (int i = 0; i < media_->numEffects(); ++i) {
     std::shared_ptr<Effect const> const effect = media_->effectAtIndex(i);

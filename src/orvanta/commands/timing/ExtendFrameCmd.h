@@ -49,7 +49,8 @@ class VisualMedia;
 // Made by `create(media, location, duration)`; nothing is checked then. Written as
 // `<ExtendFrame id="1"  />`. A clone is a blank command: no media, location and duration 0, a
 // history of its own, no still.
-class ORVANTA_EXPORT ExtendFrameCmd : public CommandBase<ExtendFrameCmd, MultiCommand> {
+class ORVANTA_EXPORT ExtendFrameCmd
+    : public CommandBase<ExtendFrameCmd, MultiCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "ExtendFrame";
 
@@ -63,9 +64,6 @@ class ORVANTA_EXPORT ExtendFrameCmd : public CommandBase<ExtendFrameCmd, MultiCo
 
  private:
   friend Copier;
-  // What `clone` makes (see the class comment).
-  ExtendFrameCmd(ExtendFrameCmd const& other);
-
   ExtendFrameCmd();
 
   // Adds a copy of each of the media's visual effects active at the frame (`offset` units

@@ -18,11 +18,6 @@ void InsertSpaceCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.insert(std::move(track));
 }
 
-InsertSpaceCmd::InsertSpaceCmd(InsertSpaceCmd const& other)
-    : InsertSpaceCmd(other.location_, other.size_) {
-  tracks_ = other.tracks_;
-}
-
 void InsertSpaceCmd::executeCommands(CommandHandler const* /*handler*/) {
   for (std::shared_ptr<Track const> const& track : tracks_) {
     detail::requireTrack(track.get());

@@ -28,7 +28,8 @@ class Track;
 //
 // Tracks are kept in a set ordered by address, so the order in which they are processed varies
 // from run to run. Written as `<InsertSpaceCmd id="1"  />`.
-class ORVANTA_EXPORT InsertSpaceCmd : public CommandBase<InsertSpaceCmd, MultiCommand> {
+class ORVANTA_EXPORT InsertSpaceCmd
+    : public CommandBase<InsertSpaceCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "InsertSpaceCmd";
 
@@ -45,10 +46,6 @@ class ORVANTA_EXPORT InsertSpaceCmd : public CommandBase<InsertSpaceCmd, MultiCo
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // A new command with the same tracks, location and size, no name and a history of its own.
-  InsertSpaceCmd(InsertSpaceCmd const& other);
-
   // Ripples `track` by `amount` from the location; answers how far the media across the
   // location began before it (0 when none lies across it).
   OrvTime insertSpaceInTrack(OrvTime amount, std::shared_ptr<Track const> const& track);

@@ -18,8 +18,6 @@ RemoveRangeMediaCmd::RemoveRangeMediaCmd(std::shared_ptr<Timeline const> target,
                                          Range<OrvTime> const& range)
     : range_(range), target_(std::move(target)) {}
 
-RemoveRangeMediaCmd::RemoveRangeMediaCmd(RemoveRangeMediaCmd const& other) = default;
-
 void RemoveRangeMediaCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.push_back(std::move(track));
 }

@@ -47,11 +47,6 @@ class ORVANTA_EXPORT RemoveRangeMediaCmd : public CommandBase<RemoveRangeMediaCm
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // A copy with the same tracks, range, target and name that shares this command's history of
-  // sub-commands.
-  RemoveRangeMediaCmd(RemoveRangeMediaCmd const& other);
-
   std::vector<std::shared_ptr<Track const>> tracks_;
   Range<OrvTime> range_;
   std::shared_ptr<Timeline const> target_;

@@ -16,8 +16,6 @@ RemoveSelectMediaCmd::RemoveSelectMediaCmd(std::shared_ptr<Timeline const> targe
                                            std::vector<std::shared_ptr<Media const>> const& medias)
     : target_(std::move(target)), medias_(medias) {}
 
-RemoveSelectMediaCmd::RemoveSelectMediaCmd(RemoveSelectMediaCmd const& other) = default;
-
 void RemoveSelectMediaCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("target", pointerText(target_.get()));
 }

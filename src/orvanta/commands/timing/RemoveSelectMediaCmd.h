@@ -38,11 +38,6 @@ class ORVANTA_EXPORT RemoveSelectMediaCmd : public CommandBase<RemoveSelectMedia
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // A copy with the same target, selection and name that shares this command's history of
-  // sub-commands.
-  RemoveSelectMediaCmd(RemoveSelectMediaCmd const& other);
-
   std::shared_ptr<Timeline const> target_;
   std::vector<std::shared_ptr<Media const>> medias_;
 };

@@ -21,9 +21,6 @@ void RippleMoveCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("offset", offset_);
 }
 
-RippleMoveCmd::RippleMoveCmd(RippleMoveCmd const& other)
-    : RippleMoveCmd(other.track_, other.media_, other.offset_) {}
-
 void RippleMoveCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireTrack(track_.get());
   // Every media to move is listed before the first moves: the moves change the track's map.

@@ -24,7 +24,8 @@ class Track;
 // collides (`CollisionException`) undoes the moves made before it and passes on.
 //
 // Written as `<RippleMoveCmd id="1" track="…" media="…" offset="10" />`.
-class ORVANTA_EXPORT RippleMoveCmd : public CommandBase<RippleMoveCmd, MultiCommand> {
+class ORVANTA_EXPORT RippleMoveCmd
+    : public CommandBase<RippleMoveCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "RippleMoveCmd";
 
@@ -37,10 +38,6 @@ class ORVANTA_EXPORT RippleMoveCmd : public CommandBase<RippleMoveCmd, MultiComm
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // A new command with the same track, media and offset, no name and a history of its own.
-  RippleMoveCmd(RippleMoveCmd const& other);
-
   std::shared_ptr<Track const> track_;
   std::shared_ptr<Media const> media_;
   OrvTime offset_;

@@ -16,8 +16,6 @@ namespace Orvanta {
 SplittingRippleMoveCmd::SplittingRippleMoveCmd(OrvTime location, OrvTime offset)
     : location_(location), offset_(offset) {}
 
-SplittingRippleMoveCmd::SplittingRippleMoveCmd(SplittingRippleMoveCmd const& other) = default;
-
 void SplittingRippleMoveCmd::addTrack(std::shared_ptr<Track const> track) {
   tracks_.insert(std::move(track));
 }

@@ -51,11 +51,6 @@ class ORVANTA_EXPORT SplittingRippleMoveCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // A copy with the same tracks, location, offset and name that shares this command's history
-  // of sub-commands.
-  SplittingRippleMoveCmd(SplittingRippleMoveCmd const& other);
-
   void rippleTrack(std::shared_ptr<Track const> const& track);
 
   LinkUtil::TrackSet tracks_;

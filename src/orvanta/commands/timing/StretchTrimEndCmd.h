@@ -1,15 +1,10 @@
 #pragma once
 
-#include <memory>
-
+#include "orvanta/commands/timing/StretchTrimCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
-
-class Media;
 
 // Drags a media's end edge by an offset by stretching the media instead of trimming it: one
 // exact `StretchCmd` to the scalar s × (d − offset) ÷ d, where s is the media's exact scalar
@@ -20,24 +15,9 @@ class Media;
 // changes, and an offset that leaves a duration d − offset beyond the 64-bit range is refused
 // then with `ValueException<OrvTime>` "invalid media stretch trim offset". A command made with
 // an empty media refuses to run with `OrvantaException` "attempting to use a null media". Made by
-// `create(media, offset)`; written as
-// `<StretchTrimEndCmd id="1"  />`.
-class ORVANTA_EXPORT StretchTrimEndCmd : public CommandBase<StretchTrimEndCmd, MultiCommand> {
- public:
-  static constexpr char kXmlName[] = "StretchTrimEndCmd";
+// `create(media, offset)`; written as `<StretchTrimEndCmd id="1"  />`.
+using StretchTrimEndCmd = StretchTrimCmd<Edge::kRight>;
 
-  StretchTrimEndCmd(std::shared_ptr<Media const> media, OrvTime offset);
-
- protected:
-  void executeCommands(CommandHandler const* handler) override;
-
- private:
-  friend Copier;
-  // A working copy: the same media and offset, a new empty history of its own, no name.
-  StretchTrimEndCmd(StretchTrimEndCmd const& other);
-
-  std::shared_ptr<Media const> media_;
-  OrvTime offset_;
-};
+extern template class ORVANTA_EXPORT StretchTrimCmd<Edge::kRight>;
 
 }  // namespace Orvanta

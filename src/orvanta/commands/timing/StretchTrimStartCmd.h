@@ -1,15 +1,10 @@
 #pragma once
 
-#include <memory>
-
+#include "orvanta/commands/timing/StretchTrimCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/history/CommandBase.h"
-#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta {
-
-class Media;
 
 // Drags a media's start edge by an offset by stretching it: a `StretchTrimEndCmd` by the offset
 // and a `MoveCmd` of the media on its own track by the offset, both as sub-commands. With a
@@ -24,22 +19,8 @@ class Media;
 // sub-command reverses the first before it passes on. A command made with an empty media refuses to
 // run with `OrvantaException` "attempting to use a null media". Made by `create(media, offset)`;
 // written as `<StretchTrimStartCmd id="1"  />`.
-class ORVANTA_EXPORT StretchTrimStartCmd : public CommandBase<StretchTrimStartCmd, MultiCommand> {
- public:
-  static constexpr char kXmlName[] = "StretchTrimStartCmd";
+using StretchTrimStartCmd = StretchTrimCmd<Edge::kLeft>;
 
-  StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset);
-
- protected:
-  void executeCommands(CommandHandler const* handler) override;
-
- private:
-  friend Copier;
-  // A working copy: the same media and offset, a new empty history of its own, no name.
-  StretchTrimStartCmd(StretchTrimStartCmd const& other);
-
-  std::shared_ptr<Media const> media_;
-  OrvTime offset_;
-};
+extern template class ORVANTA_EXPORT StretchTrimCmd<Edge::kLeft>;
 
 }  // namespace Orvanta

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orvanta/commands/AtomicEditCmd.h"
+#include "orvanta/commands/timing/TrimCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -12,15 +12,8 @@ namespace Orvanta {
 // redo) takes a fresh one. Made by `create(track, media, offset)`. Merges with a later
 // `TrimEndCmd` of the same track and media (see `AtomicEditCmd`). Written as
 // `<TrimEndCmd id="1" track="…" media="…" offset="-10" />`.
-class ORVANTA_EXPORT TrimEndCmd : public CommandBase<TrimEndCmd, AtomicEditCmd> {
- public:
-  static constexpr char kXmlName[] = "TrimEndCmd";
+using TrimEndCmd = TrimCmd<Edge::kRight>;
 
-  using CommandBase::CommandBase;
-
- protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
-};
+extern template class ORVANTA_EXPORT TrimCmd<Edge::kRight>;
 
 }  // namespace Orvanta

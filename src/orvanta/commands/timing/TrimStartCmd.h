@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orvanta/commands/AtomicEditCmd.h"
+#include "orvanta/commands/timing/TrimCmd.h"
+#include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
-#include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
@@ -12,15 +12,8 @@ namespace Orvanta {
 // Made by `create(track, media, offset)`. Merges with a later `TrimStartCmd` of the same track
 // and media (see `AtomicEditCmd`). Written as
 // `<TrimStartCmd id="1" track="…" media="…" offset="10" />`.
-class ORVANTA_EXPORT TrimStartCmd : public CommandBase<TrimStartCmd, AtomicEditCmd> {
- public:
-  static constexpr char kXmlName[] = "TrimStartCmd";
+using TrimStartCmd = TrimCmd<Edge::kLeft>;
 
-  using CommandBase::CommandBase;
-
- protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
-};
+extern template class ORVANTA_EXPORT TrimCmd<Edge::kLeft>;
 
 }  // namespace Orvanta

@@ -1,0 +1,46 @@
+#include "orvanta/commands/timing/StretchTrimCmd.h"
+
+#include <limits>
+
+#include "orvanta/commands/detail/RequireReference.h"
+#include "orvanta/commands/detail/StretchTrimScalar.h"
+#include "orvanta/commands/timing/MoveCmd.h"
+#include "orvanta/commands/timing/StretchCmd.h"
+#include "orvanta/commands/timing/StretchTrimEndCmd.h"
+#include "orvanta/commands/timing/StretchTrimStartCmd.h"
+#include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
+#include "orvanta/media/Media.h"
+#include "orvanta/timeline/Track.h"
+
+namespace Orvanta {
+
+template <Edge edge>
+void StretchTrimCmd<edge>::executeCommands(CommandHandler const* /*handler*/) {
+  detail::requireMedia(media_.get());
+  if constexpr (edge == Edge::kRight) {
+    this->execute(StretchCmd::create(media_, detail::stretchTrimScalar(*media_, offset_)));
+  } else {
+    // Whatever either step refuses for the offset alone is refused before the first one runs.
+    detail::stretchTrimScalar(*media_, offset_);
+    if (offset_ == std::numeric_limits<OrvTime>::min() ||
+        !detail::checkedAdd(media_->trackRange().start, offset_)) {
+      throw ValueException<OrvTime>("invalid media move offset", offset_);
+    }
+    std::shared_ptr<Command> const stretch = StretchTrimEndCmd::create(media_, offset_);
+    std::shared_ptr<Command> const shift =
+        MoveCmd::create(media_->parentTrack().lock(), media_, offset_);
+    if (offset_ > 0) {
+      this->execute(stretch);
+      this->execute(shift);
+    } else {
+      this->execute(shift);
+      this->execute(stretch);
+    }
+  }
+}
+
+template class StretchTrimCmd<Edge::kLeft>;
+template class StretchTrimCmd<Edge::kRight>;
+
+}  // namespace Orvanta

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Orvanta {
+
+// What the copy of a command (and so its `clone`) carries of the command it copies, chosen by
+// the command's class through `CommandBase`.
+enum class CommandCopying {
+  // The name and every field; a composite's copy shares its private history.
+  kWhole,
+  // Every field of the command's own classes, but no name and, for a composite, a new, empty
+  // history of its own: a working copy that has not run.
+  kFresh,
+  // Nothing: a blank command as its class's default constructor makes it. Such a command has
+  // no copy constructor.
+  kBlank,
+};
+
+}  // namespace Orvanta

@@ -14,9 +14,6 @@ AddMediaCmd::AddMediaCmd(std::shared_ptr<Track const> track, std::shared_ptr<Med
                          OrvTime time)
     : track_(std::move(track)), media_(std::move(media)), time_(time) {}
 
-AddMediaCmd::AddMediaCmd(AddMediaCmd const& other)
-    : CommandBase(other), track_(other.track_), media_(other.media_), time_(other.time_) {}
-
 std::shared_ptr<Media const> AddMediaCmd::media() const {
   return media_;
 }
@@ -24,14 +21,14 @@ std::shared_ptr<Media const> AddMediaCmd::media() const {
 void AddMediaCmd::perform(CommandHandler& handler) {
   detail::requireTrack(track_.get());
   detail::requireMedia(media_.get());
-  previousStart_ = media_->trackRange().start;
+  *previousStart_ = media_->trackRange().start;
   handler.addMedia(track_, media_, time_);
 }
 
 void AddMediaCmd::reverse(CommandHandler& handler) {
   detail::requireTrack(track_.get());
   detail::requireMedia(media_.get());
-  handler.removeMedia(track_, media_, previousStart_);
+  handler.removeMedia(track_, media_, *previousStart_);
 }
 
 void AddMediaCmd::xmlAttributes(XMLOptions& options) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/CommandBase.h"
@@ -39,15 +40,11 @@ class ORVANTA_EXPORT AddMediaCmd : public CommandBase<AddMediaCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
-  friend Copier;
-  // A working copy: the same track, media, time and name; it has not run.
-  AddMediaCmd(AddMediaCmd const& other);
-
   std::shared_ptr<Track const> track_;
   std::shared_ptr<Media const> media_;
   OrvTime time_;
-  // The media's track start just before the latest `execute`.
-  OrvTime previousStart_ = 0;
+  // The media's track start just before the latest `execute`; a copy has not run.
+  detail::Recorded<OrvTime> previousStart_;
 };
 
 }  // namespace Orvanta

@@ -249,6 +249,7 @@
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/MixerAddObserver.h"
 #include "orvanta/timeline/MixerKind.h"
+#include "orvanta/timeline/NestedSubTimeline.h"
 #include "orvanta/timeline/ObservableTimeline.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"

@@ -32,12 +32,6 @@ unsigned ClipBoard::size() const {
   return static_cast<unsigned>(clippings_.size());
 }
 
-void ClipBoard::generateMetaDataMap() const {}
-
-SubProject::MetaDataMap* ClipBoard::metaDataPtr() const {
-  return nullptr;
-}
-
 void ClipBoard::xmlName(XMLOptions& options) const {
   options.writeName("ClipBoard");
 }

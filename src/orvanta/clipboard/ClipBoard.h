@@ -41,11 +41,6 @@ class ORVANTA_EXPORT ClipBoard : public SubProject {
   // The number of entries.
   unsigned size() const;
 
-  // Nothing: a clipboard keeps no metadata.
-  void generateMetaDataMap() const override;
-  // Null.
-  MetaDataMap* metaDataPtr() const override;
-
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;

@@ -52,14 +52,14 @@ int positionInTimeline(Timeline const& source, std::shared_ptr<Track const> cons
 
 Clipping::Clipping(std::string const& name, std::shared_ptr<Timeline> timeline,
                    TrackPositions const& trackPositions, std::weak_ptr<ThreadSafe const> lock)
-    : SubProject(std::move(lock)),
+    : MetaDataOwner(std::move(lock)),
       timeline_(std::move(timeline)),
       name_(std::make_shared<Attribute<std::string>>(name, projectMutex())),
       trackPositions_(trackPositions) {}
 
 Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, MediaList const& medias,
                    std::string const& name)
-    : SubProject(requireTimeline(timeline).projectMutex()) {
+    : MetaDataOwner(requireTimeline(timeline).projectMutex()) {
   name_ = std::make_shared<Attribute<std::string>>(name, projectMutex());
   timeline_ = timeline->copyPortion(medias, &copies_);
   if (copies_.empty()) {
@@ -72,7 +72,7 @@ Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, MediaList co
 
 Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, Range<OrvTime> const& range,
                    TrackSet const& tracks, std::string const& name, bool startAtRange)
-    : SubProject(requireTimeline(timeline).projectMutex()) {
+    : MetaDataOwner(requireTimeline(timeline).projectMutex()) {
   name_ = std::make_shared<Attribute<std::string>>(name, projectMutex());
   timeline_ = timeline->copyPortion(range, tracks, &copies_);
   if (copies_.empty()) {
@@ -85,7 +85,7 @@ Clipping::Clipping(std::shared_ptr<Timeline const> const& timeline, Range<OrvTim
 }
 
 Clipping::Clipping(std::weak_ptr<ThreadSafe> const& lock)
-    : SubProject(lock), timeline_(Timeline::create(lock)) {}
+    : MetaDataOwner(lock), timeline_(Timeline::create(lock)) {}
 
 std::shared_ptr<Clipping> Clipping::create(std::string const& name,
                                            std::shared_ptr<Timeline> timeline,
@@ -128,16 +128,6 @@ std::string Clipping::description() const {
     text << '\t' << static_cast<void const*>(track.get()) << " - " << position << '\n';
   }
   return text.str();
-}
-
-void Clipping::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
-}
-
-SubProject::MetaDataMap* Clipping::metaDataPtr() const {
-  return metaData_.get();
 }
 
 void Clipping::xmlName(XMLOptions& options) const {

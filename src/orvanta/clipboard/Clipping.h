@@ -9,7 +9,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/model/SubProject.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -43,7 +43,7 @@ class Attribute;
 // as they need, and the shifts edit the clipping's own, not yet shared, timeline); they run
 // inside a command or on a timeline no other thread changes. The accessors take none: nothing
 // they read changes after construction.
-class ORVANTA_EXPORT Clipping : public SubProject {
+class ORVANTA_EXPORT Clipping : public MetaDataOwner {
  public:
   // Tracks of the clipping's timeline to the index their copied-from track had in its mixer.
   using TrackPositions = std::map<std::shared_ptr<Track const>, int>;
@@ -106,9 +106,6 @@ class ORVANTA_EXPORT Clipping : public SubProject {
   // a line feed.
   std::string description() const override;
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;
   // The timeline at `indentation + 1`; nothing without a timeline.
@@ -128,7 +125,6 @@ class ORVANTA_EXPORT Clipping : public SubProject {
   std::shared_ptr<Timeline> timeline_;
   std::shared_ptr<Attribute<std::string>> name_;
   TrackPositions trackPositions_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   CopyMap copies_;
 };
 

@@ -33,13 +33,13 @@ Effect::Effect(std::weak_ptr<ThreadSafe const> projectMutex)
     : Effect(std::string(), std::move(projectMutex)) {}
 
 Effect::Effect(std::string name, std::weak_ptr<ThreadSafe const> projectMutex)
-    : SubProject(std::move(projectMutex)),
+    : MetaDataOwner(std::move(projectMutex)),
       EdgeModifiableForwarding(this, this),
       name_(std::move(name)),
       parameterRange_(defaultParameterRange()) {}
 
 Effect::Effect(Effect const& other)
-    : SubProject(other),
+    : MetaDataOwner(other),
       Cloneable(other),
       Parametric(other),
       EdgeModifiableForwarding(this, this),
@@ -47,8 +47,9 @@ Effect::Effect(Effect const& other)
       Temporal(other),
       std::enable_shared_from_this<Effect>(other),
       name_(other.name_),
-      metaData_(cloneMetaData(other.currentMetaData())),
-      parameterRange_(other.parameterRange_) {}
+      parameterRange_(other.parameterRange_) {
+  copyMetaDataOf(other);
+}
 
 Effect::~Effect() = default;
 
@@ -86,14 +87,6 @@ bool Effect::containsParameterTime(RationalTime t) const {
     return true;
   }
   return t >= range.start && range.duration == RationalTime(-1);
-}
-
-void Effect::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* Effect::metaDataPtr() const {
-  return metaData_.get();
 }
 
 void Effect::xmlName(XMLOptions& options) const {

@@ -11,7 +11,7 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/Cloneable.h"
-#include "orvanta/model/SubProject.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -40,7 +40,7 @@ extern template class ORVANTA_EXPORT EdgeModifiableForwarding<Effect, EdgeModifi
 // Reads that take the project's read lock say so; setters take none (the project holds the
 // write lock around every command). Each change (the parameter range, the six
 // edge-modification changes) reports once when it is done (`reportChange`).
-class ORVANTA_EXPORT Effect : public SubProject,
+class ORVANTA_EXPORT Effect : public MetaDataOwner,
                               public Cloneable,
                               public Parametric,
                               public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>,
@@ -89,11 +89,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
   // The parameters in the order the XML body writes them. Not owned by the caller.
   virtual std::vector<ParameterInterface const*> parameterList() const = 0;
 
-  // ---- SubProject
-
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   // ---- XMLable: the element "Effect"; a `range` attribute when the range differs from the
   // default one (range="(0/1,5/1)" and one blank); a body of "<Parameters>" (written even
   // when empty) holding each parameter of parameterList(), then the metadata block.
@@ -137,7 +132,6 @@ class ORVANTA_EXPORT Effect : public SubProject,
   std::string name_;
   std::weak_ptr<Effectable> parent_;
   EffectTimeConverter* timeConverter_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   Range<RationalTime> parameterRange_;
 };
 

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <string>
-
-#include "orvanta/effects/EdgeModFunc.h"
-#include "orvanta/foundation/Export.h"
+#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/EdgeFadeFunc.h"
 
 namespace Orvanta {
 
 // Fades a left edge in: progress × value, 0 at the start of the edge and the parameter's own
-// value at its end.
-// Written as "<FadeInFunc id=\"n\"  />".
-class ORVANTA_EXPORT FadeInFunc : public EdgeModFunc {
- public:
-  [[nodiscard]] FadeInFunc* clone() const override;
-  double execute(SafeRational progress, double value) const override;
-  std::string ident() const override;
-};
+// value at its end. Written as "<FadeInFunc id=\"n\"  />".
+using FadeInFunc = EdgeFadeFunc<Edge::kLeft>;
 
 }  // namespace Orvanta

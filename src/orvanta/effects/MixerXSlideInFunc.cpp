@@ -9,20 +9,12 @@
 
 namespace Orvanta {
 
-MixerXSlideInFunc::MixerXSlideInFunc() = default;
-
-MixerXSlideInFunc::MixerXSlideInFunc(MixerXSlideInFunc const& other)
-    : EdgeModFunc(other),
-      auxInfo_(other.auxInfo_ ? std::make_unique<AuxEdgeModInfo>(*other.auxInfo_) : nullptr) {}
-
-MixerXSlideInFunc::~MixerXSlideInFunc() = default;
-
 MixerXSlideInFunc* MixerXSlideInFunc::clone() const {
   return new MixerXSlideInFunc(*this);
 }
 
 double MixerXSlideInFunc::execute(SafeRational progress, double value) const {
-  detail::MixerSlideContext const context = detail::mixerSlideContext(auxInfo_.get());
+  detail::MixerSlideContext const context = detail::mixerSlideContext(auxInfo());
   FramedMedia const& media = *context.media;
   double const p = RationalUtil::toDouble(progress);
   double const frameWidth = context.frame->attributeWidth()->value();
@@ -38,12 +30,6 @@ double MixerXSlideInFunc::execute(SafeRational progress, double value) const {
 
 std::string MixerXSlideInFunc::ident() const {
   return "MixerXSlideIn";
-}
-
-void MixerXSlideInFunc::setAuxInfo(AuxEdgeModInfo const& info) {
-  // Copy first, so that a failed allocation leaves the held context as it was.
-  auto copy = std::make_unique<AuxEdgeModInfo>(info);
-  auxInfo_.swap(copy);
 }
 
 void MixerXSlideInFunc::xmlAttributes(XMLOptions& options) const {

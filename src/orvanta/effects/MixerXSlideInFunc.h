@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "orvanta/effects/AuxEdgeModInfo.h"
-#include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/effects/ContextualEdgeModFunc.h"
+#include "orvanta/effects/ReversedEdgeModFunc.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -20,16 +19,11 @@ namespace Orvanta {
 // the scaled crop, and at p = 1 the result is v.
 //
 // It reads the media and the frame named by the context it is handed (`setAuxInfo`); until
-// then it holds none. Written as "<MixerXSlideIn id=\"n\"  angle=\"0\" />". `execute` takes
-// the project's read lock while it reads the frame's width, and the media's reads lock as
-// theirs do.
-class ORVANTA_EXPORT MixerXSlideInFunc : public EdgeModFunc {
+// then it holds none (`auxInfo` is null). Written as "<MixerXSlideIn id=\"n\"  angle=\"0\" />".
+// `execute` takes the project's read lock while it reads the frame's width, and the media's reads
+// lock as theirs do.
+class ORVANTA_EXPORT MixerXSlideInFunc : public ContextualEdgeModFunc {
  public:
-  MixerXSlideInFunc();
-  // Holds a copy of the source's context when it has one.
-  MixerXSlideInFunc(MixerXSlideInFunc const& other);
-  ~MixerXSlideInFunc() override;
-
   [[nodiscard]] MixerXSlideInFunc* clone() const override;
   // Throws `OrvantaException` without a context ("attempting to execute a mixer slide without
   // its auxiliary info"), or when its media ("... without its visual media") or its frame
@@ -37,17 +31,14 @@ class ORVANTA_EXPORT MixerXSlideInFunc : public EdgeModFunc {
   double execute(SafeRational progress, double value) const override;
   // "MixerXSlideIn".
   std::string ident() const override;
-  // Keeps a copy of `info` in place of the context held so far.
-  void setAuxInfo(AuxEdgeModInfo const& info) override;
-
-  // The context held, or null before the first setAuxInfo.
-  AuxEdgeModInfo const* auxInfo() const { return auxInfo_.get(); }
 
  protected:
   void xmlAttributes(XMLOptions& options) const override;
 
  private:
-  std::unique_ptr<AuxEdgeModInfo> auxInfo_;
+  // Writes the slide-out with these attributes.
+  template <typename Kind, typename Forward>
+  friend class ReversedEdgeModFunc;
 };
 
 }  // namespace Orvanta

@@ -29,35 +29,21 @@ double product(SafeRational progress, double value, AuxEdgeModInfo const* /*info
 MixerYSlideInFunc::MixerYSlideInFunc() : MixerYSlideInFunc(0.0) {}
 
 MixerYSlideInFunc::MixerYSlideInFunc(double angle)
-    : auxInfo_(std::make_unique<AuxEdgeModInfo>()),
+    : ContextualEdgeModFunc(AuxEdgeModInfo()),
       angle_(angle),
       // A NaN angle is not equal to 0: it slides.
       slideFunction_(angle != 0.0 ? SlideFunction(verticalSlide) : SlideFunction(product)) {}
-
-MixerYSlideInFunc::MixerYSlideInFunc(MixerYSlideInFunc const& other)
-    : EdgeModFunc(other),
-      auxInfo_(std::make_unique<AuxEdgeModInfo>(*other.auxInfo_)),
-      angle_(other.angle_),
-      slideFunction_(other.slideFunction_) {}
-
-MixerYSlideInFunc::~MixerYSlideInFunc() = default;
 
 MixerYSlideInFunc* MixerYSlideInFunc::clone() const {
   return new MixerYSlideInFunc(*this);
 }
 
 double MixerYSlideInFunc::execute(SafeRational progress, double value) const {
-  return slideFunction_(progress, value, auxInfo_.get());
+  return slideFunction_(progress, value, &auxInfo());
 }
 
 std::string MixerYSlideInFunc::ident() const {
   return "MixerYSlideIn";
-}
-
-void MixerYSlideInFunc::setAuxInfo(AuxEdgeModInfo const& info) {
-  // Copy first, so that a failed allocation leaves the held context as it was.
-  auto copy = std::make_unique<AuxEdgeModInfo>(info);
-  auxInfo_.swap(copy);
 }
 
 double MixerYSlideInFunc::angle() const {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
-#include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/effects/ContextualEdgeModFunc.h"
+#include "orvanta/effects/ReversedEdgeModFunc.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -27,14 +27,11 @@ namespace Orvanta {
 // the stream's own double format. `execute` of the slide takes the project's read lock while
 // it reads the frame's height, and the media's reads lock as theirs do; the product reads
 // nothing.
-class ORVANTA_EXPORT MixerYSlideInFunc : public EdgeModFunc {
+class ORVANTA_EXPORT MixerYSlideInFunc : public ContextualEdgeModFunc {
  public:
   // Angle 0: the product.
   MixerYSlideInFunc();
   explicit MixerYSlideInFunc(double angle);
-  // Holds a copy of the source's context, the same angle and the same choice.
-  MixerYSlideInFunc(MixerYSlideInFunc const& other);
-  ~MixerYSlideInFunc() override;
 
   [[nodiscard]] MixerYSlideInFunc* clone() const override;
   // The slide throws `OrvantaException` when its context's media ("attempting to execute a
@@ -43,21 +40,22 @@ class ORVANTA_EXPORT MixerYSlideInFunc : public EdgeModFunc {
   double execute(SafeRational progress, double value) const override;
   // "MixerYSlideIn".
   std::string ident() const override;
-  // Keeps a copy of `info` in place of the context held so far.
-  void setAuxInfo(AuxEdgeModInfo const& info) override;
   virtual double angle() const;
 
   // The context held; never null.
-  AuxEdgeModInfo const& auxInfo() const { return *auxInfo_; }
+  AuxEdgeModInfo const& auxInfo() const { return *ContextualEdgeModFunc::auxInfo(); }
 
  protected:
   void xmlAttributes(XMLOptions& options) const override;
 
  private:
+  // Writes the slide-out with these attributes.
+  template <typename Kind, typename Forward>
+  friend class ReversedEdgeModFunc;
+
   using SlideFunction =
       std::function<double(SafeRational progress, double value, AuxEdgeModInfo const*)>;
 
-  std::unique_ptr<AuxEdgeModInfo> auxInfo_;
   double angle_;
   SlideFunction slideFunction_;
 };

@@ -13,13 +13,6 @@ constexpr double kFullTurn = 6.283185307179586;
 
 RotateFunc::RotateFunc(int numRotations) : numRotations_(numRotations) {}
 
-RotateFunc::RotateFunc(RotateFunc const& other)
-    : EdgeModFunc(other),
-      auxInfo_(other.auxInfo_ ? std::make_unique<AuxEdgeModInfo>(*other.auxInfo_) : nullptr),
-      numRotations_(other.numRotations_) {}
-
-RotateFunc::~RotateFunc() = default;
-
 RotateFunc* RotateFunc::clone() const {
   return new RotateFunc(*this);
 }
@@ -31,12 +24,6 @@ double RotateFunc::execute(SafeRational progress, double value) const {
 
 std::string RotateFunc::ident() const {
   return "Rotate";
-}
-
-void RotateFunc::setAuxInfo(AuxEdgeModInfo const& info) {
-  // Copy first, so that a failed allocation leaves the held context as it was.
-  auto copy = std::make_unique<AuxEdgeModInfo>(info);
-  auxInfo_.swap(copy);
 }
 
 void RotateFunc::xmlName(XMLOptions& options) const {

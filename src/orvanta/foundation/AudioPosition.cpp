@@ -21,16 +21,11 @@ bool AudioPosition::operator==(AudioPosition const& other) const {
 }
 
 std::ostream& operator<<(std::ostream& out, AudioPosition const& position) {
-  return detail::writeTriple(out, position.x(), position.y(), position.z());
+  return detail::writeTriple(out, position);
 }
 
 std::istream& operator>>(std::istream& in, AudioPosition& position) {
-  float x = position.x();
-  float y = position.y();
-  float z = position.z();
-  detail::readTriple(in, x, y, z);
-  position = AudioPosition(x, y, z);
-  return in;
+  return detail::readTriple(in, position);
 }
 
 }  // namespace Orvanta

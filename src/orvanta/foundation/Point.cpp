@@ -13,16 +13,11 @@ double Point::length() const noexcept {
 }
 
 std::ostream& operator<<(std::ostream& out, Point const& point) {
-  return detail::writeTriple(out, point.x(), point.y(), point.z());
+  return detail::writeTriple(out, point);
 }
 
 std::istream& operator>>(std::istream& in, Point& point) {
-  double x = point.x();
-  double y = point.y();
-  double z = point.z();
-  detail::readTriple(in, x, y, z);
-  point = Point(x, y, z);
-  return in;
+  return detail::readTriple(in, point);
 }
 
 }  // namespace Orvanta

@@ -7,7 +7,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Language.h"
 #include "orvanta/model/AttributeInterface.h"
-#include "orvanta/model/SubProject.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -29,7 +29,7 @@ namespace Orvanta {
 // `Language`. The library's other layers instantiate further value types from the member
 // definitions in "orvanta/model/detail/AttributeImpl.h".
 template <typename T>
-class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, public Subject {
+class ORVANTA_EXPORT Attribute : public MetaDataOwner, public AttributeInterface, public Subject {
  public:
   // Holds `value`, bound to `projectMutex`; no metadata, no observers.
   Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex);
@@ -63,9 +63,6 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
   void addToMetaData(std::string const& key,
                      std::shared_ptr<SubProject> const& object) const override;
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   // "Attribute"; the value attribute; no body. Read the value without a lock: the caller holds
   // one.
   void xmlName(XMLOptions& options) const override;
@@ -74,7 +71,6 @@ class ORVANTA_EXPORT Attribute : public SubProject, public AttributeInterface, p
 
  private:
   T value_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
 extern template class ORVANTA_EXPORT Attribute<std::string>;

@@ -253,6 +253,12 @@ std::unique_ptr<SubProject::ExtraDataProviderList> SubProject::cloneExtraDataPro
   return copy;
 }
 
+void SubProject::generateMetaDataMap() const {}
+
+SubProject::MetaDataMap* SubProject::metaDataPtr() const {
+  return nullptr;
+}
+
 void SubProject::generateExtraDataProvidersList() {}
 
 SubProject::ExtraDataProviderList* SubProject::extraDataPtr() const {

@@ -141,10 +141,11 @@ class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable, public Proje
   // The provider list, or null before it was created (always, for the base).
   virtual ExtraDataProviderList* extraDataPtr() const;
   // Creates the class's empty metadata map. Called only while `metaDataPtr` is null, under
-  // this object's metadata guard; it must not take the project lock.
-  virtual void generateMetaDataMap() const = 0;
-  // The metadata map, or null while it has not been created.
-  virtual MetaDataMap* metaDataPtr() const = 0;
+  // this object's metadata guard; it must not take the project lock. The base keeps no
+  // metadata and does nothing (`MetaDataOwner` keeps a map).
+  virtual void generateMetaDataMap() const;
+  // The metadata map, or null while it has not been created (always, for the base).
+  virtual MetaDataMap* metaDataPtr() const;
 
  protected:
   // A new map holding, under each key of `map`, a shared clone of its attribute (`clone`,

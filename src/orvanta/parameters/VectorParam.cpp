@@ -102,12 +102,6 @@ std::shared_ptr<Attribute<std::string>> VectorParam::identAttribute() {
   return madeIdent();
 }
 
-void VectorParam::generateMetaDataMap() const {}
-
-SubProject::MetaDataMap* VectorParam::metaDataPtr() const {
-  return nullptr;
-}
-
 void VectorParam::xmlName(XMLOptions& options) const {
   options.writeName("VectorParam");
 }

@@ -74,10 +74,6 @@ class ORVANTA_EXPORT VectorParam : public SubProject, public Cloneable, public I
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
 
-  // SubProject: no metadata map.
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   // XMLable: "VectorParam", no attributes, the dimensions' elements in order.
   void xmlName(XMLOptions& options) const override;
   void xmlAttributes(XMLOptions& options) const override;

@@ -6,18 +6,9 @@
 
 namespace Orvanta {
 
-Asset::Asset(std::weak_ptr<ThreadSafe const> projectMutex) : SubProject(std::move(projectMutex)) {}
+Asset::Asset(std::weak_ptr<ThreadSafe const> projectMutex)
+    : MetaDataOwner(std::move(projectMutex)) {}
 
 Asset::~Asset() = default;
-
-void Asset::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
-}
-
-SubProject::MetaDataMap* Asset::metaDataPtr() const {
-  return metaData_.get();
-}
 
 }  // namespace Orvanta

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/SubProject.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -21,7 +21,7 @@ class Attribute;
 //
 // An asset exists only through the shared pointer its kind's `create` made: dispatch hands out
 // that very pointer, and throws `std::bad_weak_ptr` for an asset that no shared pointer owns.
-class ORVANTA_EXPORT Asset : public SubProject, public std::enable_shared_from_this<Asset> {
+class ORVANTA_EXPORT Asset : public MetaDataOwner, public std::enable_shared_from_this<Asset> {
  public:
   Asset(Asset const&) = delete;
   Asset& operator=(Asset const&) = delete;
@@ -34,17 +34,11 @@ class ORVANTA_EXPORT Asset : public SubProject, public std::enable_shared_from_t
   // The name a host shows for the asset.
   virtual std::shared_ptr<Attribute<std::string> const> displayName() const = 0;
 
-  // Makes the empty metadata map.
-  void generateMetaDataMap() const override;
-  // The metadata map; null before it was made.
-  MetaDataMap* metaDataPtr() const override;
-
  protected:
   // Bound to `projectMutex`; no metadata.
   explicit Asset(std::weak_ptr<ThreadSafe const> projectMutex);
 
  private:
-  mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
 }  // namespace Orvanta

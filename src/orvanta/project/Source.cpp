@@ -101,14 +101,14 @@ template class Source::Iterator<AudioMedia const>;
 // ---- Creation
 
 Source::Source(std::weak_ptr<ThreadSafe const> projectMutex, std::string const& filename)
-    : SubProject(projectMutex),
+    : MetaDataOwner(projectMutex),
       timeline_(Timeline::create(projectMutex)),
       stats_(MediaFileStats::create(filename)),
       online_(true) {}
 
 Source::Source(std::weak_ptr<ThreadSafe const> projectMutex, std::shared_ptr<MediaFileStats> stats,
                FromStats)
-    : SubProject(projectMutex),
+    : MetaDataOwner(projectMutex),
       timeline_(Timeline::create(projectMutex)),
       stats_(std::move(stats)),
       online_(false) {
@@ -550,10 +550,6 @@ void Source::xmlBody(XMLOptions& options, int indentation) const {
         .closeAfterBlank();
   }
   metaDataXML(options, indentation);
-}
-
-void Source::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
 }
 
 template class ValueException<std::shared_ptr<Source const>>;

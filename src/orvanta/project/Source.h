@@ -13,9 +13,9 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/ProjectEditRate.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/project/MediaFileStats.h"
@@ -62,7 +62,7 @@ enum class OfflineStatus : int {
 // returns, or belong to the command that changes them). Changes (`dropOffline`,
 // `changeFile`, `renameFile`, `bringOnline`) take no lock: they run under the project's write
 // lock.
-class ORVANTA_EXPORT Source : public SubProject,
+class ORVANTA_EXPORT Source : public MetaDataOwner,
                               public Subject,
                               public std::enable_shared_from_this<Source> {
  public:
@@ -224,9 +224,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override { return metaData_.get(); }
-
  private:
   enum class MediaKind { All, Visual, Audio };
   template <typename T>
@@ -280,7 +277,6 @@ class ORVANTA_EXPORT Source : public SubProject,
   Range<long long> range_;
   std::map<unsigned, Range<long long>> trackRanges_;
   ScreenMetaDataMap screenMetaDataByMedia_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   std::map<unsigned, std::shared_ptr<Media>> mediaByTrack_;
 };
 

@@ -50,7 +50,7 @@ bool sameFile(std::filesystem::path const& a, std::filesystem::path const& b) {
 }  // namespace
 
 SourceBin::SourceBin(std::weak_ptr<ThreadSafe> lock, std::weak_ptr<ProjectEditRate> editRate)
-    : SubProject(std::move(lock)), editRate_(std::move(editRate)) {}
+    : MetaDataOwner(std::move(lock)), editRate_(std::move(editRate)) {}
 
 SourceBin::~SourceBin() = default;
 
@@ -199,10 +199,6 @@ void SourceBin::xmlBody(XMLOptions& options, int indentation) const {
     source->toXML(options, indentation + 1, "");
   }
   metaDataXML(options, indentation);
-}
-
-void SourceBin::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
 }
 
 }  // namespace Orvanta

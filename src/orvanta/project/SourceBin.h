@@ -7,8 +7,8 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/IndexingIterator.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/ProjectEditRate.h"
-#include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
 
@@ -32,7 +32,7 @@ class SourceBinSentry;
 // project is shared); the const iterators, `sourceForFile`, `heldSource`, `isFileLoaded` and
 // `hasSource` read-lock the project through their iterators; the plain iterators and the XML body
 // take none. A bin that notifies must be owned by a shared pointer.
-class ORVANTA_EXPORT SourceBin : public SubProject,
+class ORVANTA_EXPORT SourceBin : public MetaDataOwner,
                                  public Subject,
                                  public std::enable_shared_from_this<SourceBin> {
  public:
@@ -105,9 +105,6 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override { return metaData_.get(); }
-
  private:
   // The const iterators' accessor.
   static std::shared_ptr<Source const> sourceAt(SourceBin const& bin, long long position);
@@ -120,7 +117,6 @@ class ORVANTA_EXPORT SourceBin : public SubProject,
   Sources sources_;
   std::weak_ptr<ProjectEditRate> editRate_;
   std::vector<std::shared_ptr<SourceBinSentry>> sentries_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
 }  // namespace Orvanta

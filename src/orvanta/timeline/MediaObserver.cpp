@@ -17,68 +17,36 @@ std::vector<std::shared_ptr<Track const>> tracksOf(Mixer const& mixer) {
   return std::vector<std::shared_ptr<Track const>>(mixer.trackBegin(), mixer.trackEnd());
 }
 
+// The subject a watch attaches to: the object itself, or the timeline's own subject.
+template <typename Watched>
+Watched const& subjectOf(Watched const& watched) {
+  return watched;
+}
+
+Observable const& subjectOf(ObservableTimeline const& timeline) {
+  return timeline.timelineSubject();
+}
+
 }  // namespace
 
-// Watches one track and notifies the owner's observers when it notifies.
-class MediaObserver::TrackObserver : public Observer {
+template <typename Watched>
+class MediaObserver::Watch : public Observer {
  public:
-  TrackObserver(MediaObserver& owner, std::shared_ptr<Track const> track)
-      : owner_(owner), track_(std::move(track)) {
-    track_->attach(this);
+  Watch(MediaObserver& owner, std::shared_ptr<Watched const> watched)
+      : owner_(owner), watched_(std::move(watched)) {
+    subjectOf(*watched_).attach(this);
   }
-  TrackObserver(TrackObserver const&) = delete;
-  TrackObserver& operator=(TrackObserver const&) = delete;
-  ~TrackObserver() override { track_->detach(this); }
+  Watch(Watch const&) = delete;
+  Watch& operator=(Watch const&) = delete;
+  ~Watch() override { subjectOf(*watched_).detach(this); }
 
-  void observerUpdate() override { owner_.notify(); }
+  void observerUpdate() override { owner_.changed(*watched_); }
 
-  std::shared_ptr<Track const> const& track() const { return track_; }
+  std::shared_ptr<Watched const> const& watched() const { return watched_; }
 
  private:
   MediaObserver& owner_;
-  std::shared_ptr<Track const> track_;
-};
-
-// Watches one mixer and brings the watched tracks in line with its tracks when it notifies.
-class MediaObserver::MixerObserver : public Observer {
- public:
-  MixerObserver(MediaObserver& owner, std::shared_ptr<Mixer const> mixer)
-      : owner_(owner), mixer_(std::move(mixer)) {
-    mixer_->attach(this);
-  }
-  MixerObserver(MixerObserver const&) = delete;
-  MixerObserver& operator=(MixerObserver const&) = delete;
-  ~MixerObserver() override { mixer_->detach(this); }
-
-  void observerUpdate() override { owner_.resynchronise(*mixer_); }
-
-  std::shared_ptr<Mixer const> const& mixer() const { return mixer_; }
-
- private:
-  MediaObserver& owner_;
-  std::shared_ptr<Mixer const> mixer_;
-};
-
-// Watches the timeline and starts watching its mixer when it notifies.
-class MediaObserver::TimelineObserver : public Observer {
- public:
-  TimelineObserver(MediaObserver& owner, std::shared_ptr<ObservableTimeline const> timeline)
-      : owner_(owner), timeline_(std::move(timeline)) {
-    timeline_->timelineSubject().attach(this);
-  }
-  TimelineObserver(TimelineObserver const&) = delete;
-  TimelineObserver& operator=(TimelineObserver const&) = delete;
-  ~TimelineObserver() override { timeline_->timelineSubject().detach(this); }
-
-  void observerUpdate() override {
-    if (std::shared_ptr<Mixer const> const mixer = owner_.timelineMixer()) {
-      owner_.observeMixer(mixer);
-    }
-  }
-
- private:
-  MediaObserver& owner_;
-  std::shared_ptr<ObservableTimeline const> timeline_;
+  std::shared_ptr<Watched const> watched_;
 };
 
 MediaObserver::MediaObserver(std::shared_ptr<ObservableTimeline const> timeline)
@@ -105,7 +73,7 @@ std::shared_ptr<Mixer const> MediaObserver::timelineMixer() const {
 void MediaObserver::observeMixer(std::shared_ptr<Mixer const> const& mixer) {
   bool const watched = std::any_of(mixerObservers_.begin(), mixerObservers_.end(),
                                    [&mixer](std::unique_ptr<MixerObserver> const& observer) {
-                                     return observer->mixer() == mixer;
+                                     return observer->watched() == mixer;
                                    });
   if (watched) {
     return;
@@ -125,7 +93,7 @@ void MediaObserver::resynchronise(Mixer const& mixer) {
   auto const watches = [this](std::shared_ptr<Track const> const& track) {
     return std::any_of(trackObservers_.begin(), trackObservers_.end(),
                        [&track](std::unique_ptr<TrackObserver> const& observer) {
-                         return observer->track() == track;
+                         return observer->watched() == track;
                        });
   };
   for (std::shared_ptr<Track const> const& track : tracks) {
@@ -138,11 +106,25 @@ void MediaObserver::resynchronise(Mixer const& mixer) {
   auto const firstDropped = std::stable_partition(
       trackObservers_.begin(), trackObservers_.end(),
       [&tracks](std::unique_ptr<TrackObserver> const& observer) {
-        return std::find(tracks.begin(), tracks.end(), observer->track()) != tracks.end();
+        return std::find(tracks.begin(), tracks.end(), observer->watched()) != tracks.end();
       });
   std::vector<std::unique_ptr<TrackObserver>> const dropped(
       std::make_move_iterator(firstDropped), std::make_move_iterator(trackObservers_.end()));
   trackObservers_.erase(firstDropped, trackObservers_.end());
+}
+
+void MediaObserver::changed(Track const& /*track*/) {
+  notify();
+}
+
+void MediaObserver::changed(Mixer const& mixer) {
+  resynchronise(mixer);
+}
+
+void MediaObserver::changed(ObservableTimeline const& /*timeline*/) {
+  if (std::shared_ptr<Mixer const> const mixer = timelineMixer()) {
+    observeMixer(mixer);
+  }
 }
 
 }  // namespace Orvanta

@@ -39,9 +39,13 @@ class ORVANTA_EXPORT MediaObserver : public OrvObject, public Subject {
   ~MediaObserver() override;
 
  private:
-  class TrackObserver;
-  class MixerObserver;
-  class TimelineObserver;
+  // Attached to one watched object (a track, a mixer or the timeline) while it lives; hands
+  // each notification of it to `changed`.
+  template <typename Watched>
+  class Watch;
+  using TrackObserver = Watch<Track>;
+  using MixerObserver = Watch<Mixer>;
+  using TimelineObserver = Watch<ObservableTimeline>;
 
   // The timeline's visual mixer, else its audio mixer, else empty.
   std::shared_ptr<Mixer const> timelineMixer() const;
@@ -52,6 +56,12 @@ class ORVANTA_EXPORT MediaObserver : public OrvObject, public Subject {
   // After `mixer` notified: watches its tracks not watched yet, in order, then stops watching
   // every track that is not among its tracks.
   void resynchronise(Mixer const& mixer);
+
+  // What a notification of a watched object does: a track's notifies this observer's
+  // observers; a mixer's resynchronises its tracks; the timeline's starts watching its mixer.
+  void changed(Track const& track);
+  void changed(Mixer const& mixer);
+  void changed(ObservableTimeline const& timeline);
 
   std::shared_ptr<ObservableTimeline const> timeline_;
   std::vector<std::unique_ptr<TrackObserver>> trackObservers_;

@@ -53,23 +53,19 @@ void setSoleParent(std::weak_ptr<Parent>& slot, std::weak_ptr<Parent> parent,
 }  // namespace
 
 Mixer::Mixer(std::weak_ptr<ThreadSafe const> projectMutex)
-    : SubTimeline(projectMutex),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {
+    : NestedSubTimeline(std::move(projectMutex)) {
   // Room for the one that adopts the mixer, a timeline or a group: adopting needs no memory.
   addObservers_.reserve(1);
 }
 
 Mixer::Mixer(Mixer const& other)
-    : SubTimeline(other),
+    : NestedSubTimeline(other),
       EffectableForwarding(other),
       Cloneable(other),
       std::enable_shared_from_this<Mixer>(other),
-      EffectTimeConverter(other),
       TrackAddObserver(other),
       ObservableForwarding(other),
-      GroupMixer(other),
-      ident_(other.ident_->clone()),
-      metaData_(cloneMetaData(other.currentMetaData())) {
+      GroupMixer(other) {
   addObservers_.reserve(1);
   tracks_.reserve(other.tracks_.size());
   for (std::shared_ptr<Track> const& track : other.tracks_) {
@@ -432,54 +428,12 @@ OrvTime Mixer::duration() const {
   return endTime() - startTime();
 }
 
-SafeRational Mixer::parentTimeToEffectTime(SafeRational t) const {
-  return t;
-}
-
-SafeRational Mixer::parentTimeToThisTime(SafeRational t) const {
-  return t;
-}
-
-SafeRational Mixer::clippingParentTimeToThisTime(SafeRational t) const {
-  return t;
-}
-
 EffectTimeConverter* Mixer::timeConverterParent() const {
-  return timeConverterParent_;
+  return NestedSubTimeline::timeConverterParent();
 }
 
 void Mixer::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
-SafeRational Mixer::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational Mixer::clippingFromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
-RationalTime Mixer::toParameterTime(ParameterPointer const& /*parameter*/,
-                                    SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return RationalTime(time);
-}
-
-SafeRational Mixer::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                      RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
-  return time.asRational();
-}
-
-SafeRational Mixer::rationalScalar() const {
-  return SafeRational(1);
-}
-
-int Mixer::numParameters() const {
-  return 0;
+  NestedSubTimeline::setTimeConverterParent(parent);
 }
 
 int Mixer::numAttributes() const {
@@ -592,33 +546,11 @@ std::shared_ptr<Mixer> Mixer::copyMixerPortion(
   return clone;
 }
 
-// ---- Identity, project, metadata
-
-std::shared_ptr<Attribute<std::string> const> Mixer::identAttribute() const {
-  return ident_;
-}
-
-std::shared_ptr<Attribute<std::string>> Mixer::identAttribute() {
-  return ident_;
-}
-
-void Mixer::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
-}
-
-SubProject::MetaDataMap* Mixer::metaDataPtr() const {
-  return metaData_.get();
-}
-
 // ---- XML
 
 void Mixer::xmlName(XMLOptions& options) const {
   options.writeName("Mixer");
 }
-
-void Mixer::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Mixer::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
@@ -629,8 +561,6 @@ void Mixer::xmlBody(XMLOptions& options, int indentation) const {
     track->toXML(options, inner, std::string());
   }
 }
-
-void Mixer::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 void Mixer::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/EffectableForwarding.h"
-#include "orvanta/effects/SubTimeline.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
@@ -20,6 +18,7 @@
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
+#include "orvanta/timeline/NestedSubTimeline.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 #include "orvanta/timeline/TrackAddObserver.h"
 
@@ -82,11 +81,10 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Mixer, EffectableReads
 // their duration; the const iterators and the list of `allMedias` keep it while they live.
 // Changes take none: they run under the project's write lock, held by the command. The
 // observer lists of a const mixer change without a lock too.
-class ORVANTA_EXPORT Mixer : public SubTimeline,
+class ORVANTA_EXPORT Mixer : public NestedSubTimeline,
                              public EffectableForwarding<Mixer, EffectableReads::kAll>,
                              public Cloneable,
                              public std::enable_shared_from_this<Mixer>,
-                             public EffectTimeConverter,
                              public TrackAddObserver,
                              public ObservableForwarding,
                              public GroupMixer {
@@ -220,27 +218,12 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   // The greatest end of its tracks, never below 0.
   OrvTime endTime() const override;
   OrvTime duration() const override;
-
-  // `t` unchanged.
-  SafeRational parentTimeToEffectTime(SafeRational t) const override;
-  SafeRational parentTimeToThisTime(SafeRational t) const override;
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
-  // The timeline or group sets it; not owned.
+  // The conversions come from `NestedSubTimeline`. The timeline or group sets the
+  // time-converter parent, which a group reaches as its `GroupMixer`.
   EffectTimeConverter* timeConverterParent() const override;
   void setTimeConverterParent(EffectTimeConverter* parent) override;
-  // The conversion down the chain of time-converter parents.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
-  // `time` itself on every parameter's axis.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-  // 1.
-  SafeRational rationalScalar() const override;
-  // 0: a plain mixer has no parameters and writes no attributes.
-  int numParameters() const override;
+
+  // 0: a plain mixer has no parameters (`NestedSubTimeline`) and writes no attributes.
   int numAttributes() const override;
 
   // ---- Media and sources
@@ -281,25 +264,15 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Mixer> copyMixerPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                           CopyMap* copies) const;
 
-  // ---- Identity, project, metadata
-
-  // Without a lock.
-  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
-  std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   // ---- XML
 
-  // "Mixer"; each kind writes its own name.
+  // "Mixer"; each kind writes its own name. No attributes: the element carries only its
+  // identifier (`NestedSubTimeline`).
   void xmlName(XMLOptions& options) const override;
-  // Nothing: the element carries only its identifier.
-  void xmlAttributes(XMLOptions& options) const override;
   // The parameters, effects, attributes and metadata blocks, then "<Tracks>", each track one
   // level deeper in list order, and "</Tracks>" (also for a mixer without tracks).
   void xmlBody(XMLOptions& options, int indentation) const override;
   // Nothing.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
@@ -362,11 +335,8 @@ class ORVANTA_EXPORT Mixer : public SubTimeline,
   std::shared_ptr<Mixer> emptyClone() const;
 
   std::vector<std::shared_ptr<Track>> tracks_;
-  std::shared_ptr<Attribute<std::string>> ident_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
   std::weak_ptr<Timeline> parentTimeline_;
   std::weak_ptr<Group> parentGroup_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   mutable detail::ObserverRoster<MixerAddObserver> addObservers_;
 };
 

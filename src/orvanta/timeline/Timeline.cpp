@@ -149,7 +149,7 @@ std::shared_ptr<Timeline> Timeline::create(std::weak_ptr<ThreadSafe const> proje
 }
 
 Timeline::Timeline(std::weak_ptr<ThreadSafe const> projectMutex)
-    : SubProject(projectMutex),
+    : MetaDataOwner(projectMutex),
       TransformerImpl(projectMutex, nullptr),
       marker_(std::make_shared<LeftParameter<std::string>>(projectMutex, "marker", nullptr)),
       width_(std::make_shared<Attribute<float>>(0.0F, projectMutex)),
@@ -163,7 +163,7 @@ Timeline::Timeline(std::weak_ptr<ThreadSafe const> projectMutex)
 Timeline::Timeline(Timeline const& other)
     : XMLIdentified(other),
       Scalable(other),
-      SubProject(other),
+      MetaDataOwner(other),
       Cloneable(other),
       Subject(other),
       Temporal(other),
@@ -195,7 +195,7 @@ Timeline::Timeline(Timeline const& other)
     audioMixer_ = sharedClone(*audio);
     audioMixer_->attachAddObserver(this);
   }
-  metaData_ = cloneMetaData(other.currentMetaData());
+  copyMetaDataOf(other);
 }
 
 Timeline::~Timeline() {
@@ -906,18 +906,6 @@ std::shared_ptr<Mixer const> Timeline::audioMixerOfTimeline() const {
 
 Observable const& Timeline::timelineSubject() const {
   return static_cast<Subject const&>(*this);
-}
-
-// ---- Project and metadata
-
-void Timeline::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
-}
-
-SubProject::MetaDataMap* Timeline::metaDataPtr() const {
-  return metaData_.get();
 }
 
 // ---- XML

@@ -18,6 +18,7 @@
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/MTVector.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/Temporal.h"
@@ -108,7 +109,7 @@ extern template class ORVANTA_EXPORT CameraForwarding<Timeline>;
 // project's write lock, held by the command. `mixerNames`, the mutable accessors, the camera
 // transforms and the `EffectTimeConverter` answers take none either: a caller outside a
 // command holds the read lock itself around them.
-class ORVANTA_EXPORT Timeline : public SubProject,
+class ORVANTA_EXPORT Timeline : public MetaDataOwner,
                                 public Cloneable,
                                 public Subject,
                                 public Temporal,
@@ -379,11 +380,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<Mixer const> audioMixerOfTimeline() const override;
   Observable const& timelineSubject() const override;
 
-  // ---- Project and metadata
-
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   // ---- XML
 
   // "Timeline", no attributes of its own, and the body drawn above.
@@ -428,7 +424,6 @@ class ORVANTA_EXPORT Timeline : public SubProject,
   std::shared_ptr<ThreeDimensionalParameters> camera_;
   std::shared_ptr<Parameter<std::string>> toc_;
   std::shared_ptr<Parameter<std::string>> quiz_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   std::shared_ptr<CaptionAttributes> captionAttributes_;
   mutable detail::ObserverRoster<TimelineAddObserver> addObservers_;
   // Mixers that `addMixer` replaced, which still watch this timeline until it dies.

@@ -58,18 +58,14 @@ Pair<P> mediaPairAt(Track::MediaMap const& medias, OrvTime t) {
 }  // namespace
 
 Track::Track(std::weak_ptr<ThreadSafe const> projectMutex)
-    : SubTimeline(projectMutex),
-      ident_(std::make_shared<Attribute<std::string>>(std::string(), projectMutex)) {}
+    : NestedSubTimeline(std::move(projectMutex)) {}
 
 Track::Track(Track const& other)
-    : SubTimeline(other),
+    : NestedSubTimeline(other),
       EffectableForwarding(other),
       Cloneable(other),
       std::enable_shared_from_this<Track>(other),
-      EffectTimeConverter(other),
-      ObservableForwarding(other),
-      ident_(other.ident_->clone()),
-      metaData_(cloneMetaData(other.currentMetaData())) {}
+      ObservableForwarding(other) {}
 
 Track::~Track() {
   // Raw members only: a destructor never locks.
@@ -674,58 +670,6 @@ Track::EffectIterator Track::effectEnd() {
                         });
 }
 
-// ---- Time
-
-SafeRational Track::parentTimeToEffectTime(SafeRational t) const {
-  return t;
-}
-
-SafeRational Track::parentTimeToThisTime(SafeRational t) const {
-  return t;
-}
-
-SafeRational Track::clippingParentTimeToThisTime(SafeRational t) const {
-  return t;
-}
-
-EffectTimeConverter* Track::timeConverterParent() const {
-  return timeConverterParent_;
-}
-
-void Track::setTimeConverterParent(EffectTimeConverter* parent) {
-  timeConverterParent_ = parent;
-}
-
-SafeRational Track::fromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::recursiveFromGlobalToParametricTime(this, time);
-}
-
-SafeRational Track::clippingFromGlobalToParametricTime(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
-}
-
-RationalTime Track::toParameterTime(ParameterPointer const& /*parameter*/,
-                                    SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  return RationalTime(time);
-}
-
-SafeRational Track::fromParameterTime(ParameterPointer const& /*parameter*/,
-                                      RationalTime time) const {
-  ProjectReadLock lock(projectMutex());
-  return time.asRational();
-}
-
-SafeRational Track::rationalScalar() const {
-  return SafeRational(1);
-}
-
-int Track::numParameters() const {
-  return 0;
-}
-
 // ---- Temporal
 
 OrvTime Track::startTime() const {
@@ -743,33 +687,11 @@ OrvTime Track::duration() const {
   return endTime() - startTime();
 }
 
-// ---- Identity, project, metadata
-
-std::shared_ptr<Attribute<std::string> const> Track::identAttribute() const {
-  return ident_;
-}
-
-std::shared_ptr<Attribute<std::string>> Track::identAttribute() {
-  return ident_;
-}
-
-void Track::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
-}
-
-SubProject::MetaDataMap* Track::metaDataPtr() const {
-  return metaData_.get();
-}
-
 // ---- XML
 
 void Track::xmlName(XMLOptions& options) const {
   options.writeName("Track");
 }
-
-void Track::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void Track::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
@@ -780,8 +702,6 @@ void Track::xmlBody(XMLOptions& options, int indentation) const {
     entry.second->toXML(options, inner, std::string());
   }
 }
-
-void Track::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EffectableForwarding<Track, kTrackEffectReads>;
 

@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/EffectTimeConverter.h"
 #include "orvanta/effects/EffectableForwarding.h"
-#include "orvanta/effects/SubTimeline.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
@@ -24,6 +22,7 @@
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
+#include "orvanta/timeline/NestedSubTimeline.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/TrackMediaTree.h"
 #include "orvanta/timeline/TrackSubSection.h"
@@ -97,11 +96,10 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectRea
 // media and effect iterators for their lifetime); mutators and the mutable iterators take
 // none: they run under the project's write lock, held by the command, and may read under it.
 // `attachAddObserver` and `detachAddObserver` change a const track and take no lock either.
-class ORVANTA_EXPORT Track : public SubTimeline,
+class ORVANTA_EXPORT Track : public NestedSubTimeline,
                              public EffectableForwarding<Track, kTrackEffectReads>,
                              public Cloneable,
                              public std::enable_shared_from_this<Track>,
-                             public EffectTimeConverter,
                              public ObservableForwarding {
  public:
   // Start time to media, in ascending start order, read as a `std::map` is (`->first` the start,
@@ -330,28 +328,8 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   EffectIterator effectBegin();
   EffectIterator effectEnd();
 
-  // ---- Time: the track's own time is its parent's
-
-  // `t` unchanged.
-  SafeRational parentTimeToEffectTime(SafeRational t) const override;
-  SafeRational parentTimeToThisTime(SafeRational t) const override;
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
-  // The mixer that holds the track sets it; not owned.
-  EffectTimeConverter* timeConverterParent() const override;
-  void setTimeConverterParent(EffectTimeConverter* parent) override;
-  // Read-locked: the conversion down the chain of time-converter parents.
-  SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
-  // Read-locked: `time` itself on every parameter's axis.
-  using Parametric::fromParameterTime;
-  using Parametric::toParameterTime;
-  RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
-  SafeRational fromParameterTime(ParameterPointer const& parameter,
-                                 RationalTime time) const override;
-  // 1.
-  SafeRational rationalScalar() const override;
-  // 0: a plain track has no parameters.
-  int numParameters() const override;
+  // ---- Time: the track's own time is its parent's (the conversions, `NestedSubTimeline`); the
+  //      mixer that holds the track sets its time-converter parent
 
   // ---- Temporal, read-locked: 0 for a track without media, else the first media's start,
   //      the end of the media with the greatest start, and their difference
@@ -360,25 +338,14 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   OrvTime endTime() const override;
   OrvTime duration() const override;
 
-  // ---- Identity, project, metadata
-
-  // Without a lock.
-  std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
-  std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   // ---- XML
 
-  // "Track"; each kind writes its own name.
+  // "Track"; each kind writes its own name. No attributes: the element carries only its
+  // identifier (`NestedSubTimeline`).
   void xmlName(XMLOptions& options) const override;
-  // Nothing: the element carries only its identifier.
-  void xmlAttributes(XMLOptions& options) const override;
   // The parameters, effects, attributes and metadata blocks, then "<Medias>", each media one
   // level deeper in start order, and "</Medias>" (also for a track without media).
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Nothing.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  protected:
   // An empty track bound to `projectMutex`, with an empty ident.
@@ -446,9 +413,6 @@ class ORVANTA_EXPORT Track : public SubTimeline,
   MediaMap medias_;
   // Counts the changes of `medias_` (see `mediaChanges`).
   std::uint64_t changes_ = 0;
-  std::shared_ptr<Attribute<std::string>> ident_;
-  EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
   mutable detail::ObserverRoster<TrackAddObserver> addObservers_;
   std::weak_ptr<Mixer const> parentMixer_;
 };

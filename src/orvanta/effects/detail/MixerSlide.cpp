@@ -37,6 +37,26 @@ double transformedSpan(FramedMedia const& media, SafeRational time,
   return high - low;
 }
 
+enum class Axis { kX, kY };
+
+// The extent along `A` of the media's rectangle at `time` after its transform, the rectangle's
+// high side on that axis (right for x, top for y) moved in by its geometry crop there
+// (dimension 2 for x, 3 for y); the size is read at time 0.
+template <Axis A>
+double croppedExtentAtTime(FramedMedia const& media, OrvTime time) {
+  SafeRational const t(time);
+  double width = media.width(SafeRational(0));
+  double height = media.height(SafeRational(0));
+  if constexpr (A == Axis::kX) {
+    width -= cropAtTime(media, 2, t);
+  } else {
+    height -= cropAtTime(media, 3, t);
+  }
+  return transformedSpan(
+      media, t, {Point(0, 0, 0), Point(0, height, 0), Point(width, height, 0), Point(width, 0, 0)},
+      [](Point const& p) { return A == Axis::kX ? p.x() : p.y(); });
+}
+
 }  // namespace
 
 MixerSlideContext mixerSlideContext(AuxEdgeModInfo const* info) {
@@ -54,23 +74,11 @@ MixerSlideContext mixerSlideContext(AuxEdgeModInfo const* info) {
 }
 
 double horizontalExtentAtTime(FramedMedia const& media, OrvTime time) {
-  SafeRational const t(time);
-  double const width = media.width(SafeRational(0));
-  double const height = media.height(SafeRational(0));
-  double const right = width - cropAtTime(media, 2, t);
-  return transformedSpan(
-      media, t, {Point(0, 0, 0), Point(0, height, 0), Point(right, height, 0), Point(right, 0, 0)},
-      [](Point const& p) { return p.x(); });
+  return croppedExtentAtTime<Axis::kX>(media, time);
 }
 
 double verticalExtentAtTime(FramedMedia const& media, OrvTime time) {
-  SafeRational const t(time);
-  double const width = media.width(SafeRational(0));
-  double const height = media.height(SafeRational(0));
-  double const top = height - cropAtTime(media, 3, t);
-  return transformedSpan(
-      media, t, {Point(0, 0, 0), Point(0, top, 0), Point(width, top, 0), Point(width, 0, 0)},
-      [](Point const& p) { return p.y(); });
+  return croppedExtentAtTime<Axis::kY>(media, time);
 }
 
 }  // namespace Orvanta::detail

@@ -50,4 +50,22 @@ void readTriple(std::istream& in, T& x, T& y, T& z) {
   skipSeparator(in);
 }
 
+// Writes a value of three components `x()`, `y()` and `z()` as "(x,y,z)".
+template <typename Triple>
+std::ostream& writeTriple(std::ostream& out, Triple const& triple) {
+  return writeTriple(out, triple.x(), triple.y(), triple.z());
+}
+
+// Reads "(x,y,z)" into a value made of three components (`x()`, `y()`, `z()` and a
+// constructor taking them); a component that could not be read keeps its old value.
+template <typename Triple>
+std::istream& readTriple(std::istream& in, Triple& triple) {
+  auto x = triple.x();
+  auto y = triple.y();
+  auto z = triple.z();
+  readTriple(in, x, y, z);
+  triple = Triple(x, y, z);
+  return in;
+}
+
 }  // namespace Orvanta::detail

@@ -29,15 +29,13 @@ struct HoldsCountedElement<refcount_ptr<U>> : std::true_type {};
 
 template <typename T>
 Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
-    : SubProject(std::move(projectMutex)), value_(value) {}
+    : MetaDataOwner(std::move(projectMutex)), value_(value) {}
 
 template <typename T>
 Attribute<T>::Attribute(Attribute const& other)
-    : SubProject(other),
-      AttributeInterface(other),
-      Subject(other),
-      value_(other.value_),
-      metaData_(cloneMetaData(other.currentMetaData())) {}
+    : MetaDataOwner(other), AttributeInterface(other), Subject(other), value_(other.value_) {
+  copyMetaDataOf(other);
+}
 
 template <typename T>
 Attribute<T>::~Attribute() = default;
@@ -90,16 +88,6 @@ template <typename T>
 void Attribute<T>::addToMetaData(std::string const& key,
                                  std::shared_ptr<SubProject> const& object) const {
   object->addMetaData<T>(key, value_);
-}
-
-template <typename T>
-void Attribute<T>::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-template <typename T>
-SubProject::MetaDataMap* Attribute<T>::metaDataPtr() const {
-  return metaData_.get();
 }
 
 template <typename T>

@@ -7,24 +7,17 @@ namespace Orvanta::detail {
 
 KeyFrameBase::KeyFrameBase(std::weak_ptr<ThreadSafe const> projectMutex, RationalTime time,
                            RationalTime leadInLength)
-    : SubProject(std::move(projectMutex)), time_(time), leadInLength_(leadInLength) {}
+    : MetaDataOwner(std::move(projectMutex)), time_(time), leadInLength_(leadInLength) {}
 
 KeyFrameBase::KeyFrameBase(KeyFrameBase const& other)
-    : SubProject(other),
+    : MetaDataOwner(other),
       Cloneable(other),
       time_(other.time_),
-      leadInLength_(other.leadInLength_),
-      metaData_(cloneMetaData(other.currentMetaData())) {}
+      leadInLength_(other.leadInLength_) {
+  copyMetaDataOf(other);
+}
 
 KeyFrameBase::~KeyFrameBase() = default;
-
-void KeyFrameBase::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
-}
-
-SubProject::MetaDataMap* KeyFrameBase::metaDataPtr() const {
-  return metaData_.get();
-}
 
 void KeyFrameBase::xmlName(XMLOptions& options) const {
   options.writeName("Keyframe");

@@ -6,7 +6,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/model/Cloneable.h"
-#include "orvanta/model/SubProject.h"
+#include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta::detail {
@@ -18,7 +18,7 @@ namespace Orvanta::detail {
 //
 // Exported although internal: it is the base of every public `KeyFrame`, whose members a host
 // calls and whose type information names it.
-class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
+class ORVANTA_EXPORT KeyFrameBase : public MetaDataOwner, public Cloneable {
  public:
   KeyFrameBase& operator=(KeyFrameBase const&) = delete;
   ~KeyFrameBase() override;
@@ -33,9 +33,6 @@ class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
   // The same copy, owned by a shared pointer made with it in one allocation.
   virtual std::shared_ptr<KeyFrameBase> sharedCopy() const = 0;
 
-  void generateMetaDataMap() const override;
-  MetaDataMap* metaDataPtr() const override;
-
   void xmlName(XMLOptions& options) const override;
   // The metadata block.
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -49,7 +46,6 @@ class ORVANTA_EXPORT KeyFrameBase : public SubProject, public Cloneable {
  private:
   RationalTime time_;
   RationalTime leadInLength_;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
 };
 
 }  // namespace Orvanta::detail

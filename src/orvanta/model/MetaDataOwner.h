@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/model/SubProject.h"
+#include "orvanta/model/ThreadSafe.h"
+
+namespace Orvanta {
+
+// The base of the model objects that keep their own metadata map: it stores the map, made on
+// first use (`generateMetaDataMap`) and null until then. A copy starts without a map, as
+// `SubProject`'s copy does; the classes whose copies carry the metadata clone it
+// (`copyMetaDataOf`) at the point of their copy where they always have.
+class ORVANTA_EXPORT MetaDataOwner : public SubProject {
+ public:
+  ~MetaDataOwner() override;
+
+  // Makes the empty map when there is none.
+  void generateMetaDataMap() const override;
+  MetaDataMap* metaDataPtr() const override;
+
+ protected:
+  // Bound to no project, without a map.
+  MetaDataOwner();
+  // Bound to `projectMutex`, without a map.
+  explicit MetaDataOwner(std::weak_ptr<ThreadSafe const> projectMutex);
+  // The project binding of `other`, without a map.
+  MetaDataOwner(MetaDataOwner const& other);
+  MetaDataOwner& operator=(MetaDataOwner const&) = delete;
+
+  // Replaces this object's map by clones of `other`'s entries (`cloneMetaData`); no map when
+  // `other` has none. Takes no lock of its own.
+  void copyMetaDataOf(MetaDataOwner const& other);
+
+ private:
+  mutable std::unique_ptr<MetaDataMap> metaData_;
+};
+
+}  // namespace Orvanta

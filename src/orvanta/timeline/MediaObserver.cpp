@@ -40,7 +40,7 @@ class MediaObserver::Watch : public Observer {
   Watch& operator=(Watch const&) = delete;
   ~Watch() override { subjectOf(*watched_).detach(this); }
 
-  void observerUpdate() override { owner_.changed(*watched_); }
+  void observerUpdate() override { owner_.observerUpdate(*watched_); }
 
   std::shared_ptr<Watched const> const& watched() const { return watched_; }
 
@@ -113,15 +113,15 @@ void MediaObserver::resynchronise(Mixer const& mixer) {
   trackObservers_.erase(firstDropped, trackObservers_.end());
 }
 
-void MediaObserver::changed(Track const& /*track*/) {
+void MediaObserver::observerUpdate(Track const& /*track*/) {
   notify();
 }
 
-void MediaObserver::changed(Mixer const& mixer) {
+void MediaObserver::observerUpdate(Mixer const& mixer) {
   resynchronise(mixer);
 }
 
-void MediaObserver::changed(ObservableTimeline const& /*timeline*/) {
+void MediaObserver::observerUpdate(ObservableTimeline const& /*timeline*/) {
   if (std::shared_ptr<Mixer const> const mixer = timelineMixer()) {
     observeMixer(mixer);
   }

@@ -40,7 +40,7 @@ class ORVANTA_EXPORT MediaObserver : public OrvObject, public Subject {
 
  private:
   // Attached to one watched object (a track, a mixer or the timeline) while it lives; hands
-  // each notification of it to `changed`.
+  // each notification of it to `observerUpdate`.
   template <typename Watched>
   class Watch;
   using TrackObserver = Watch<Track>;
@@ -57,11 +57,11 @@ class ORVANTA_EXPORT MediaObserver : public OrvObject, public Subject {
   // every track that is not among its tracks.
   void resynchronise(Mixer const& mixer);
 
-  // What a notification of a watched object does: a track's notifies this observer's
+  // What a notification of a watched object does: a track's is passed on to this observer's
   // observers; a mixer's resynchronises its tracks; the timeline's starts watching its mixer.
-  void changed(Track const& track);
-  void changed(Mixer const& mixer);
-  void changed(ObservableTimeline const& timeline);
+  void observerUpdate(Track const& track);
+  void observerUpdate(Mixer const& mixer);
+  void observerUpdate(ObservableTimeline const& timeline);
 
   std::shared_ptr<ObservableTimeline const> timeline_;
   std::vector<std::unique_ptr<TrackObserver>> trackObservers_;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "orvanta/foundation/Export.h"
+
 namespace Orvanta {
 
 // What the copy of a command (and so its `clone`) carries of the command it copies, chosen by
-// the command's class through `CommandBase`.
-enum class CommandCopying {
+// the command's class through `CommandBase`. Exported, as the command classes whose bases it
+// names are: a hidden argument would hide their type information from hosts.
+enum class ORVANTA_EXPORT CommandCopying {
   // The name and every field; a composite's copy shares its private history.
   kWhole,
   // Every field of the command's own classes, but no name and, for a composite, a new, empty

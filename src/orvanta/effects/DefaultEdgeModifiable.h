@@ -31,7 +31,7 @@ class Temporal;
 // No lock, no notification: the holder locks and notifies. Not copyable: the owner and
 // parametric pointers name one holder, so a holder's copy makes a new, empty one and its clone
 // carries the modifications over (EdgeModifiableUtil::cloneLeftEdgeModifications).
-class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiableByEdge {
+class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiableByEdge {
  public:
   // An empty set for the holder whose duration bounds the edges (`owner`) and whose
   // conversions turn lengths into parameter time (`parametric`). Both must outlive it.
@@ -45,8 +45,8 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiableByEdge {
 
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
- private:
-  // The edge operations, each on the edge's own groups.
+  // The edge operations, each on the edge's own groups; public so that a holder calls them
+  // directly, not through the left and right members.
   void setEdgeModificationLength(Edge edge, std::string const& group, SafeRational length) override;
   // With A this edge's converted stored length, B the other edge's (0 where the group does
   // not exist) and D the owner's duration: A when A + B <= D; otherwise D / 2 (truncated) when
@@ -73,6 +73,7 @@ class ORVANTA_EXPORT DefaultEdgeModifiable : public EdgeModifiableByEdge {
   void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
                                std::size_t index) override;
 
+ private:
   struct EdgeModGroup {
     RationalTime length;  // in parameter time
     std::vector<EdgeModification> modifications;

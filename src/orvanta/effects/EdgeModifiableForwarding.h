@@ -88,9 +88,9 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public EdgeModifiableByEdge {
                                std::size_t index) override;
 
   Holder const& holder() const { return static_cast<Holder const&>(*this); }
-  // The owned set, which answers every operation.
-  EdgeModifiable& ownSet() { return *edgeModifications_; }
-  EdgeModifiable const& ownSet() const { return *edgeModifications_; }
+  // The owned set, which answers every operation through its members that take the edge.
+  DefaultEdgeModifiable& ownSet() { return *edgeModifications_; }
+  DefaultEdgeModifiable const& ownSet() const { return *edgeModifications_; }
 
   std::unique_ptr<DefaultEdgeModifiable> edgeModifications_;
 };

@@ -20,41 +20,41 @@ template <typename Holder, EdgeModifiableReads kReads>
 SafeRational EdgeModifiableForwarding<Holder, kReads>::edgeModificationLength(
     Edge edge, std::string const& group) const {
   detail::ReadLockIf<kReads.lengths> const lock(holder());
-  return (ownSet().*membersOf(edge).length)(group);
+  return ownSet().edgeModificationLength(edge, group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
 std::vector<EdgeModification> EdgeModifiableForwarding<Holder, kReads>::edgeModifications(
     Edge edge, std::string const& group) const {
   detail::ReadLockIf<kReads.lists> const lock(holder());
-  return (ownSet().*membersOf(edge).modifications)(group);
+  return ownSet().edgeModifications(edge, group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
 std::span<EdgeModification const> EdgeModifiableForwarding<Holder, kReads>::storedEdgeModifications(
     Edge edge, std::string const& group) const {
-  return (ownSet().*membersOf(edge).stored)(group);
+  return ownSet().storedEdgeModifications(edge, group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::setEdgeModificationLength(Edge edge,
                                                                          std::string const& group,
                                                                          SafeRational length) {
-  (ownSet().*membersOf(edge).setLength)(group, length);
+  ownSet().setEdgeModificationLength(edge, group, length);
   holder().reportChange();
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::addEdgeModification(
     Edge edge, std::string const& group, EdgeModification const& modification) {
-  (ownSet().*membersOf(edge).add)(group, modification);
+  ownSet().addEdgeModification(edge, group, modification);
   holder().reportChange();
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
 EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeEdgeModification(
     Edge edge, std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModification removed = (ownSet().*membersOf(edge).remove)(group, std::move(parameter));
+  EdgeModification removed = ownSet().removeEdgeModification(edge, group, std::move(parameter));
   holder().reportChange();
   return removed;
 }
@@ -62,7 +62,7 @@ EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeEdgeModificatio
 template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::restoreEdgeModification(
     Edge edge, std::string const& group, EdgeModification modification, std::size_t index) {
-  (ownSet().*membersOf(edge).restore)(group, std::move(modification), index);
+  ownSet().restoreEdgeModification(edge, group, std::move(modification), index);
   holder().reportChange();
 }
 

@@ -14,8 +14,6 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/timeline/ConstTrackDispatcher.h"
-#include "orvanta/timeline/TrackDispatcher.h"
 
 namespace Orvanta {
 
@@ -37,18 +35,14 @@ std::string typeName(std::type_info const& info) {
 
 }  // namespace
 
-std::shared_ptr<AudioTrack> AudioTrack::create(std::weak_ptr<ThreadSafe const> projectMutex) {
-  return std::make_shared<AudioTrack>(std::move(projectMutex));
-}
-
 AudioTrack::AudioTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : Track(projectMutex),
+    : TrackKind(projectMutex),
       position_(std::make_shared<PositionParameter>(projectMutex, "position", this)) {
   position_->setKeyFrame(RationalTime(0), AudioPosition(), RationalTime(0));
 }
 
 AudioTrack::AudioTrack(AudioTrack const& other)
-    : Track(other), position_(std::shared_ptr<PositionParameter>(other.position_->clone())) {
+    : TrackKind(other), position_(std::shared_ptr<PositionParameter>(other.position_->clone())) {
   position_->setScalable(this);
 }
 
@@ -58,20 +52,11 @@ AudioTrack::~AudioTrack() {
 }
 
 AudioTrack* AudioTrack::clone() const {
-  ProjectReadLock lock(projectMutex());
-  return new AudioTrack(*this);
+  return lockedCopy();
 }
 
 std::string AudioTrack::description() const {
   return std::string();
-}
-
-void AudioTrack::receiveDispatcher(TrackDispatcher* dispatcher) {
-  dispatcher->dispatchTrack(std::static_pointer_cast<AudioTrack>(shared_from_this()));
-}
-
-void AudioTrack::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
-  dispatcher->dispatchTrack(std::static_pointer_cast<AudioTrack const>(shared_from_this()));
 }
 
 // ---- Media

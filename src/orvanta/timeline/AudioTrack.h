@@ -15,6 +15,7 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/TrackKind.h"
 #include "orvanta/timeline/TrackSubSection.h"
 #include "orvanta/timeline/detail/TrackMediaAdder.h"
 #include "orvanta/timeline/detail/TypedMediaView.h"
@@ -23,6 +24,11 @@ namespace Orvanta {
 
 class AudioMedia;
 class StitchedMedia;
+
+class ORVANTA_EXPORT AudioTrack;
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT TrackKind<AudioTrack, Track>;
 
 // The track that holds sound, in the audio mixer. It takes audio file clips and audio
 // transitions, and refuses every other kind with `TypeException` before any change. Which kinds
@@ -54,9 +60,10 @@ class StitchedMedia;
 // iterators, which keep it while they live) or by the writer (the mutable ones); see
 // `detail::TypedMediaView`. `numParameters`, `subSection` and `clone` are read-locked, and the
 // list of `parameterVector` keeps the project read-locked while it lives.
-class ORVANTA_EXPORT AudioTrack : public Track {
+class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
  public:
-  // The dispatcher through which `addMedia` admits a media by its kind.
+  // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
+  // table (media/detail/MediaKindTable.h).
   class MediaAdder;
 
   // Start time to audio media, in start order.
@@ -65,9 +72,8 @@ class ORVANTA_EXPORT AudioTrack : public Track {
   using ConstAudioMediaIterator = ConstIterator<AudioMediaMap>;
   using PositionParameter = InterpolatingParam<AudioPosition>;
 
-  // An empty audio track bound to `projectMutex`, owned by a new shared pointer.
-  static std::shared_ptr<AudioTrack> create(std::weak_ptr<ThreadSafe const> projectMutex);
-
+  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
+  // `receiveDispatcher`s call the dispatcher's audio-track operation (see `TrackKind`).
   // An empty audio track bound to `projectMutex`, with its position. Own it by a shared
   // pointer before adding media or dispatching.
   explicit AudioTrack(std::weak_ptr<ThreadSafe const> projectMutex);
@@ -81,10 +87,6 @@ class ORVANTA_EXPORT AudioTrack : public Track {
 
   // Empty.
   std::string description() const override;
-
-  // Calls the dispatcher's audio-track operation with a shared pointer to this track.
-  void receiveDispatcher(TrackDispatcher* dispatcher) override;
-  void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
 
   // ---- Media
 
@@ -139,6 +141,8 @@ class ORVANTA_EXPORT AudioTrack : public Track {
   // Places `media` when it is an audio media (see the template `addMedia`).
   void addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime);
 
+  friend class TrackKind<AudioTrack, Track>;
+
   std::shared_ptr<PositionParameter> position_;
   detail::TypedMediaView<AudioMedia> audioMedia_;
 };
@@ -153,7 +157,8 @@ void AudioTrack::addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTim
   }
 }
 
-// Admits a media to an audio track by the table above; made on the stack for one `addMedia`.
+// Admits a media to an audio track by its kind's row in the track's column of the media kinds
+// table (media/detail/MediaKindTable.h); made on the stack for one `addMedia`.
 class ORVANTA_EXPORT AudioTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(AudioTrack& track, std::shared_ptr<Media> media, OrvTime startTime);

@@ -35,7 +35,8 @@ extern template class ORVANTA_EXPORT TrackKind<ImageTrack, AbstractVisualTrack>;
 //   </ImageTrack>
 class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTrack> {
  public:
-  // The dispatcher through which `addMedia` admits a media by its kind.
+  // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
+  // table (media/detail/MediaKindTable.h).
   class MediaAdder;
 
   // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
@@ -66,7 +67,8 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
   friend class TrackKind<ImageTrack, AbstractVisualTrack>;
 };
 
-// Admits a media to an image track by the table above; made on the stack for one `addMedia`.
+// Admits a media to an image track by its kind's row in the track's column of the media kinds
+// table (media/detail/MediaKindTable.h); made on the stack for one `addMedia`.
 class ORVANTA_EXPORT ImageTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(ImageTrack& track, std::shared_ptr<Media> media, OrvTime startTime);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/ImageTrack.h"
@@ -42,6 +43,7 @@ Kind* TrackKind<Kind, Base>::lockedCopy() const {
   return new Kind(static_cast<Kind const&>(*this));
 }
 
+template class TrackKind<AudioTrack, Track>;
 template class TrackKind<GenericTrack, Track>;
 template class TrackKind<ImageTrack, AbstractVisualTrack>;
 template class TrackKind<VisualTrack, AbstractVisualTrack>;

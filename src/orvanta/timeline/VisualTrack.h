@@ -37,7 +37,8 @@ extern template class ORVANTA_EXPORT TrackKind<VisualTrack, AbstractVisualTrack>
 //   </VisualTrack>
 class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualTrack> {
  public:
-  // The dispatcher through which `addMedia` admits a media by its kind.
+  // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
+  // table (media/detail/MediaKindTable.h).
   class MediaAdder;
 
   // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
@@ -65,7 +66,8 @@ class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualT
   friend class TrackKind<VisualTrack, AbstractVisualTrack>;
 };
 
-// Admits a media to a visual track by the table above; made on the stack for one `addMedia`.
+// Admits a media to a visual track by its kind's row in the track's column of the media kinds
+// table (media/detail/MediaKindTable.h); made on the stack for one `addMedia`.
 class ORVANTA_EXPORT VisualTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(VisualTrack& track, std::shared_ptr<Media> media, OrvTime startTime);

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <utility>
 
+#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
+#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwardingImpl.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
@@ -22,7 +25,6 @@
 #include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/editors/ParentedMediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
-#include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
@@ -53,6 +55,28 @@ Pair<P> mediaPairAt(Track::MediaMap const& medias, OrvTime t) {
   auto const [first, second] = medias.atTime(t);
   auto const end = medias.end();
   return {first == end ? P() : P(first->second), second == end ? P() : P(second->second)};
+}
+
+// Keeps or empties each group of `copy` on `edge` (see `Track::clipEdgeModifications`): a group
+// whose edge `kept` cuts loses its modifications and its length; one it keeps whole keeps them.
+void clipEdge(Range<SafeRational> const& kept, Media const& copied, Media& copy, Edge edge) {
+  EdgeModifiableByEdge::Members const& members = EdgeModifiableByEdge::membersOf(edge);
+  Range<OrvTime> const copiedRange = copied.trackRange();
+  std::shared_ptr<std::vector<std::string> const> const groups = copied.edgeModGroupNames();
+  for (std::string const& group : *groups) {
+    SafeRational const length = (copied.*members.length)(group);
+    SafeRational const start = edge == Edge::kLeft ? SafeRational(copiedRange.start)
+                                                   : SafeRational(copiedRange.end()) - length;
+    SafeRational const keptLength = kept.intersection(Range<SafeRational>(start, length)).duration;
+    if (keptLength < length) {
+      (copy.*members.setLength)(group, SafeRational(0));
+      for (EdgeModification const& modification : (copy.*members.modifications)(group)) {
+        (copy.*members.remove)(group, modification.parameter());
+      }
+    } else {
+      (copy.*members.setLength)(group, keptLength);
+    }
+  }
 }
 
 }  // namespace
@@ -384,34 +408,8 @@ std::shared_ptr<Track> Track::copyPortion(Range<OrvTime> const& range, CopyMap* 
 
 void Track::clipEdgeModifications(Range<OrvTime> const& range, Media const& copied, Media& copy) {
   Range<SafeRational> const kept = range.asRationalRange();
-  Range<OrvTime> const copiedRange = copied.trackRange();
-  std::shared_ptr<std::vector<std::string> const> const groups = copied.edgeModGroupNames();
-  for (std::string const& group : *groups) {
-    SafeRational const length = copied.leftEdgeModificationLength(group);
-    Range<SafeRational> const edge(SafeRational(copiedRange.start), length);
-    SafeRational const keptLength = kept.intersection(edge).duration;
-    if (keptLength < length) {
-      copy.setLeftEdgeModificationLength(group, SafeRational(0));
-      for (EdgeModification const& modification : copy.leftEdgeModifications(group)) {
-        copy.removeLeftEdgeModification(group, modification.parameter());
-      }
-    } else {
-      copy.setLeftEdgeModificationLength(group, keptLength);
-    }
-  }
-  for (std::string const& group : *groups) {
-    SafeRational const length = copied.rightEdgeModificationLength(group);
-    Range<SafeRational> const edge(SafeRational(copiedRange.end()) - length, length);
-    SafeRational const keptLength = kept.intersection(edge).duration;
-    if (keptLength < length) {
-      copy.setRightEdgeModificationLength(group, SafeRational(0));
-      for (EdgeModification const& modification : copy.rightEdgeModifications(group)) {
-        copy.removeRightEdgeModification(group, modification.parameter());
-      }
-    } else {
-      copy.setRightEdgeModificationLength(group, keptLength);
-    }
-  }
+  clipEdge(kept, copied, copy, Edge::kLeft);
+  clipEdge(kept, copied, copy, Edge::kRight);
 }
 
 Track::MediaMap const& Track::mediaMap() const {

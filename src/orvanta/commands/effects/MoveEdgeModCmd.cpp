@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 
@@ -20,7 +20,7 @@ void MoveEdgeModCmd::perform(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable().get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   SafeRational const previous =
-      detail::edgeModificationLength(*edgeModifiable(), edge(), groupName());
+      (*edgeModifiable().*EdgeModifiableByEdge::membersOf(edge()).length)(groupName());
   edges.setEdgeModificationLength(edge(), groupName(), edgeModifiable(), previous + offset_);
   previousLength_ = previous;
 }

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/commands/detail/EdgeSide.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
@@ -26,7 +26,7 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   std::size_t index = 0;
   if (edgeModifiable() != nullptr) {
     std::vector<EdgeModification> const list =
-        detail::edgeModifications(*edgeModifiable(), edge(), groupName());
+        (*edgeModifiable().*EdgeModifiableByEdge::membersOf(edge()).modifications)(groupName());
     index = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(),
                      [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -

@@ -14,7 +14,6 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/detail/MediaNesting.h"
-#include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"

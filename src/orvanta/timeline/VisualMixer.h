@@ -4,12 +4,8 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/foundation/Rect.h"
-#include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerImpl.h"
-#include "orvanta/parameters/VectorParam.h"
 #include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/MixerKind.h"

@@ -299,6 +299,10 @@ void timeSingle(benchmark::State& state, std::string const& family, Scene const&
   double execute = 0;
   double undo = 0;
   std::vector<std::shared_ptr<Command>> commands(kBatch);
+  // Once untimed first, as timeWhole does.
+  scene.project->execute(make());
+  scene.project->undo();
+  scene.dropRedo();
   for (auto _ : state) {
     for (auto& command : commands) {
       command = make();

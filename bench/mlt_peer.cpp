@@ -266,13 +266,6 @@ void BM_HeapPerClip(benchmark::State& state) {
   }
 }
 
-// Takes back the newest command of the project and empties its redo list.
-void undoLatest(ProjectScene const& scene) {
-  scene.project->undo();
-  scene.project->execute(Orvanta::NullCmd::create());
-  scene.project->undo();
-}
-
 void BM_Split(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
   ProjectScene const scene(count);
@@ -283,7 +276,7 @@ void BM_Split(benchmark::State& state) {
       state, 1, 0, [&] { scene.project->execute(Orvanta::SplitCmd::create(scene.track, at)); },
       [&] { mlt.playlist.split_at(static_cast<int>(at + kDuration)); },
       [&] {
-        undoLatest(scene);
+        scene.takeBack(1);
         mlt.playlist.join(middleClip, 1, 1);
       });
   if (scene.track->numMedias() != count || mlt.playlist.count() != 2 * count) {
@@ -306,7 +299,7 @@ void BM_InsertBlank(benchmark::State& state) {
       },
       [&] { mlt.playlist.insert_blank(middleClip, static_cast<int>(kSpacing) - 1); },
       [&] {
-        undoLatest(scene);
+        scene.takeBack(1);
         mlt.playlist.remove(middleClip);
       });
   if (scene.media(count / 2)->trackRange().start != at ||
@@ -335,7 +328,7 @@ void BM_RemoveRegion(benchmark::State& state) {
                                     static_cast<int>(to - from));
       },
       [&] {
-        undoLatest(scene);
+        scene.takeBack(1);
         mlt = std::make_unique<MltScene>(count);
       });
   if (scene.track->numMedias() != count) {

@@ -38,8 +38,9 @@ extern template class ORVANTA_EXPORT EdgeModifiableForwarding<Effect, EdgeModifi
 // parametric, and are the identity otherwise (track and mixer effects have no parent).
 //
 // Reads that take the project's read lock say so; setters take none (the project holds the
-// write lock around every command). Each change (the parameter range, the six
-// edge-modification changes) reports once when it is done (`reportChange`).
+// write lock around every command). Each change (the parameter range, the eight
+// edge-modification changes: a length set, a modification added, removed or restored, on either
+// edge) reports once when it is done (`reportChange`).
 class ORVANTA_EXPORT Effect : public MetaDataOwner,
                               public Cloneable,
                               public Parametric,

@@ -12,7 +12,6 @@ double FixedValueFadeFunc::execute(SafeRational progress, double value) const {
 }
 
 void FixedValueFadeFunc::xmlAttributes(XMLOptions& options) const {
-  // Two blanks before the attribute: the element has always been written so.
   options.writeSpacer();
   options.attribute("value", value_, XmlNumber::stream);
 }

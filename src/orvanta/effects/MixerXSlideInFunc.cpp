@@ -33,7 +33,6 @@ std::string MixerXSlideInFunc::ident() const {
 }
 
 void MixerXSlideInFunc::xmlAttributes(XMLOptions& options) const {
-  // Two blanks before the attribute: the element has always been written so.
   options.writeSpacer();
   options.attribute("angle", 0.0, XmlNumber::stream);
 }

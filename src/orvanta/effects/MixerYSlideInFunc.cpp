@@ -51,7 +51,6 @@ double MixerYSlideInFunc::angle() const {
 }
 
 void MixerYSlideInFunc::xmlAttributes(XMLOptions& options) const {
-  // Two blanks before the attribute: the element has always been written so.
   options.writeSpacer();
   options.attribute("angle", angle_, XmlNumber::stream);
 }

@@ -31,7 +31,6 @@ void RotateFunc::xmlName(XMLOptions& options) const {
 }
 
 void RotateFunc::xmlAttributes(XMLOptions& options) const {
-  // Two blanks before the attribute: the element has always been written so.
   options.writeSpacer();
   options.attribute("numRotations", numRotations_);
 }

@@ -48,10 +48,9 @@ TransformMatrix identityWith(std::initializer_list<Entry> entries) {
 
 // The rotation by `angle` in the plane of the axes `a` and `b`, turning `a` toward `b`.
 TransformMatrix planeRotation(int a, int b, double angle) {
-  return identityWith({{a, a, std::cos(angle)},
-                       {a, b, -std::sin(angle)},
-                       {b, a, std::sin(angle)},
-                       {b, b, std::cos(angle)}});
+  double const cosine = std::cos(angle);
+  double const sine = std::sin(angle);
+  return identityWith({{a, a, cosine}, {a, b, -sine}, {b, a, sine}, {b, b, cosine}});
 }
 
 }  // namespace

@@ -94,12 +94,13 @@ void XMLOptions::writeNumber(double value) {
   stream_ << value;
 }
 
-void XMLOptions::writeAttribute(std::string_view name, double value, XmlNumber form) {
+void XMLOptions::writeSeparatedAttribute(bool separate, std::string_view name, double value,
+                                         XmlNumber form) {
   if (form == XmlNumber::lexical) {
-    writeAttribute<double>(name, value);
+    writeSeparatedAttribute<double>(separate, name, value);
     return;
   }
-  write(name, "=\"");
+  write(separate ? " " : "", name, "=\"");
   writeNumber(value);
   write("\"");
 }

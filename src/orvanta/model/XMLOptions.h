@@ -43,7 +43,9 @@ class ORVANTA_EXPORT XMLOptions {
   // Writes each text to `outStream()` as it stands (no padding, nothing once the stream has
   // failed), without the stream's frame around each insertion: the cheap way to write fixed
   // text. The library's element code leaves tags, indentation and separators to XmlElement and
-  // the element frame (XMLable::toXML), and writes raw text only for text bodies.
+  // the element frame (XMLable::toXML); raw text is written only by the two writers that
+  // assemble whole elements for speed: parameters at their default (DefaultParameterXml) and
+  // keyframes kept as plain data (KeyFrameStore).
   template <typename... Texts>
   [[gnu::always_inline]] void write(Texts const&... texts) {
     (writeText(std::string_view(texts)), ...);
@@ -60,14 +62,12 @@ class ORVANTA_EXPORT XMLOptions {
   //   options.attribute("duration", range.duration);  //  duration="10"
   template <typename T>
   void attribute(std::string_view name, T const& value) {
-    separateAttribute();
-    writeAttribute(name, value);
+    writeSeparatedAttribute(separateAttribute(), name, value);
   }
 
   // Writes one of an element's attributes likewise, `value` in the number form `form`.
   void attribute(std::string_view name, double value, XmlNumber form) {
-    separateAttribute();
-    writeAttribute(name, value, form);
+    writeSeparatedAttribute(separateAttribute(), name, value, form);
   }
 
   // Writes one blank more than the attributes' separators, where an element has always had it
@@ -89,22 +89,19 @@ class ORVANTA_EXPORT XMLOptions {
 
   // Writes the attribute name="text", the text being the value's form (XmlForm: text escaped,
   // numbers in the classic locale, each value type in its one form, whatever the flags and
-  // precision of the stream given at construction). `name` is written as it stands, with the
-  // blank that separates the attribute from what is before it, if any:
-  //
-  //   options.writeAttribute("start", range.start);         // start="30"
-  //   options.writeAttribute(" duration", range.duration);  //  duration="10"
+  // precision of the stream given at construction), with no blank before it: an element's
+  // attributes go through `attribute`, which separates them.
   //
   // A type without a form does not compile. Writes nothing once the stream has failed.
   template <typename T>
   void writeAttribute(std::string_view name, T const& value) {
-    scratch_.clear();
-    appendXmlAttribute(scratch_, name, value);
-    writeScratch();
+    writeSeparatedAttribute(false, name, value);
   }
 
   // Writes the attribute name="number" with `value` in the number form `form` (XmlNumber).
-  void writeAttribute(std::string_view name, double value, XmlNumber form);
+  void writeAttribute(std::string_view name, double value, XmlNumber form) {
+    writeSeparatedAttribute(false, name, value, form);
+  }
 
   // Writes the form of `value` alone (see writeAttribute): an element's text, or a value
   // between fixed texts.
@@ -117,10 +114,9 @@ class ORVANTA_EXPORT XMLOptions {
 
   // Runs `writeText`, which writes whole elements, in the frame of an element: what it writes
   // is collected until the outermost element ends, and a failure to write is then reported on
-  // the stream given at construction. XMLable::toXML writes every element through it; code
-  // that writes elements itself with `write` and the typed writer (elements written in place
-  // of objects that are not made yet) calls it likewise. Whatever `writeText` throws passes to
-  // the caller.
+  // the stream given at construction. XMLable::toXML writes every element through it, and
+  // DefaultParameterXml the elements it writes in place of parameters still at their default.
+  // Whatever `writeText` throws passes to the caller.
   template <typename WriteText>
   void writeWholeElements(WriteText&& writeText) {
     openElement();
@@ -184,6 +180,7 @@ class ORVANTA_EXPORT XMLOptions {
 
  private:
   friend class XMLable;
+  friend class XmlElement;
 
   // The element writer's frame around each element and its hold on the text that opens an
   // element's body (see XMLable::toXML).
@@ -197,13 +194,25 @@ class ORVANTA_EXPORT XMLOptions {
   // The largest precision `writeNumber` converts itself; beyond it the stream does.
   static constexpr std::streamsize kMaxPlainPrecision = 64;
 
-  // The blank before an attribute, when it is not the element's first.
-  void separateAttribute() {
-    if (attributeWritten_) {
-      writeText(" ");
-    }
+  // Whether the next attribute takes a blank before it (it is not the element's first), and
+  // notes that the element has written one.
+  bool separateAttribute() {
+    bool const separate = attributeWritten_;
     attributeWritten_ = true;
+    return separate;
   }
+  // Writes the attribute name="form" (see writeAttribute), after a blank when `separate`, in
+  // one write.
+  template <typename T>
+  void writeSeparatedAttribute(bool separate, std::string_view name, T const& value) {
+    scratch_.clear();
+    if (separate) {
+      scratch_.push_back(' ');
+    }
+    appendXmlAttribute(scratch_, name, value);
+    writeScratch();
+  }
+  void writeSeparatedAttribute(bool separate, std::string_view name, double value, XmlNumber form);
   // One text of `write`.
   [[gnu::always_inline]] void writeText(std::string_view text) {
     if (stream_.rdstate() == std::ios::goodbit && !buffer_.put(text)) {

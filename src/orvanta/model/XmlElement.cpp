@@ -56,10 +56,6 @@ void XmlElement::closeAfterBlank() {
   close();
 }
 
-void XmlElement::separateAttribute() {
-  options_.write(" ");
-}
-
 void XmlElement::openText() {
   options_.write(">");
   state_ = State::text;

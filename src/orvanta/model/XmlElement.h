@@ -42,8 +42,7 @@ class ORVANTA_EXPORT XmlElement {
   // the body or text is opened.
   template <typename T>
   XmlElement& attribute(std::string_view name, T const& value) {
-    separateAttribute();
-    options_.writeAttribute(name, value);
+    options_.writeSeparatedAttribute(true, name, value);
     return *this;
   }
 
@@ -83,8 +82,6 @@ class ORVANTA_EXPORT XmlElement {
  private:
   enum class State { startTag, body, text, closed };
 
-  // The blank before an attribute.
-  void separateAttribute();
   void openText();
   void openTextLine();
   void endTextLine();

@@ -30,7 +30,7 @@ template <typename T>
 class Rect;
 
 // The one text in which the XML writer writes a value of type T: between an attribute's quotes
-// (XMLOptions::writeAttribute), as an element's text (XMLOptions::writeValue), and as
+// (XMLOptions::attribute), as an element's text (XMLOptions::writeValue), and as
 // xml_representation gives it.
 //
 // Each type the library writes has a specialisation whose static `append(text, value)` appends
@@ -39,7 +39,7 @@ class Rect;
 // template has no form and cannot be made: writing a value of a type that has none is a compile
 // error, not a text chosen by chance.
 //
-//   options.writeAttribute(" start", range.start);  // writes  start="30"
+//   options.attribute("start", range.start);  // writes start="30"
 //
 // Numbers are always formatted in the classic locale, whatever the global one. The forms:
 //   - text (std::string, string views, C strings, character arrays): escaped, see below;

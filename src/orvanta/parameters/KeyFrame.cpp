@@ -51,7 +51,6 @@ std::shared_ptr<detail::KeyFrameBase> KeyFrame<T>::sharedCopy() const {
 
 template <typename T>
 void KeyFrame<T>::xmlAttributes(XMLOptions& options) const {
-  // Two blanks before the attribute: the element has always been written so.
   options.writeSpacer();
   options.attribute("time", time());
   options.attribute("value", value_);

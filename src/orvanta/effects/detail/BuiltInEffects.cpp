@@ -45,14 +45,10 @@ std::vector<ParamDef> rgb(std::string const& red, std::string const& green, std:
   return {unit(red, defaultValue), unit(green, defaultValue), unit(blue, defaultValue)};
 }
 
-// The colour of the colour effects (colorize, border, chroma key name its channels alike,
-// "color-red" to "color-alpha"): opaque green.
-std::vector<ParamDef> opaqueGreen() {
-  using E = EffectDef;
-  return {unit(E::colorize_colorParameterRedComponent, 0),
-          unit(E::colorize_colorParameterGreenComponent, 1),
-          unit(E::colorize_colorParameterBlueComponent, 0),
-          unit(E::colorize_colorParameterAlphaComponent, 1)};
+// A colour's red, green, blue and alpha channels from 0 to 1, starting at opaque green.
+std::vector<ParamDef> opaqueGreen(std::string const& red, std::string const& green,
+                                  std::string const& blue, std::string const& alpha) {
+  return {unit(red, 0), unit(green, 1), unit(blue, 0), unit(alpha, 1)};
 }
 
 // One parameter, or a group of them, in a definition's list (implicitly made, so that a list
@@ -213,17 +209,23 @@ std::vector<BuiltInEffect> builtInEffects() {
       {define(E::colorizeEffectName,
               {
                   flag(E::colorize_enabled, 1),
-                  opaqueGreen(),
+                  opaqueGreen(E::colorize_colorParameterRedComponent,
+                              E::colorize_colorParameterGreenComponent,
+                              E::colorize_colorParameterBlueComponent,
+                              E::colorize_colorParameterAlphaComponent),
                   unit(E::colorize_amountParameterName, 1),
                   flag(E::colorize_mode, 0),
               }),
        categoryVisualEffectsKey},
-      {define(E::borderEffectName,
-              {
-                  flag(E::border_enabled, 1),
-                  opaqueGreen(),
-                  unit(E::border_widthParameterName, 1),
-              }),
+      {define(
+           E::borderEffectName,
+           {
+               flag(E::border_enabled, 1),
+               opaqueGreen(
+                   E::border_colorParameterRedComponent, E::border_colorParameterGreenComponent,
+                   E::border_colorParameterBlueComponent, E::border_colorParameterAlphaComponent),
+               unit(E::border_widthParameterName, 1),
+           }),
        categoryVisualEffectsKey},
       {define(E::chromaKeyEffectName,
               {
@@ -232,7 +234,10 @@ std::vector<BuiltInEffect> builtInEffects() {
                   unit(E::chromaKey_softnessParameterName, 0.1),
                   unit(E::chromaKey_colorCompParameterName, 0),
                   real(E::chromaKey_defringeParameterName, 0, 1, -1),
-                  opaqueGreen(),
+                  opaqueGreen(E::chromaKey_colorParameterRedComponent,
+                              E::chromaKey_colorParameterGreenComponent,
+                              E::chromaKey_colorParameterBlueComponent,
+                              E::chromaKey_colorParameterAlphaComponent),
                   unit(E::chromaKey_invertEffectParameterName, 0),
               }),
        categoryVisualEffectsKey},

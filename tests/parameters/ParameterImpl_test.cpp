@@ -110,6 +110,17 @@ TEST_F(ParameterImplTest, AnEmptyParameterAnswersTheSentinelsAndHasNoValue) {
   EXPECT_TRUE(refusedAt([&] { parameter->keyFrameAtTime(3); }, 3));
 }
 
+TEST_F(ParameterImplTest, MakingTheMetaDataMapAgainKeepsTheMapThereIs) {
+  auto const parameter = makeParameter();
+  EXPECT_EQ(parameter->metaDataPtr(), nullptr);
+  parameter->generateMetaDataMap();
+  ASSERT_NE(parameter->metaDataPtr(), nullptr);
+  parameter->metaDataPtr()->emplace("kept", nullptr);
+  parameter->generateMetaDataMap();
+  ASSERT_NE(parameter->metaDataPtr(), nullptr);
+  EXPECT_EQ(parameter->metaDataPtr()->count("kept"), 1u);
+}
+
 TEST_F(ParameterImplTest, FindsKeyFramesAndTheirNeighboursByTime) {
   auto const parameter = makeParameter();
   for (int time : {10, 0, 5}) {

@@ -6,6 +6,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/model/detail/MetaDataSlot.h"
 
 namespace Orvanta {
 
@@ -89,7 +90,7 @@ class ORVANTA_EXPORT MediaOwnState : public virtual Media {
 
   std::weak_ptr<Track> parentTrack_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
+  mutable detail::MetaDataSlot metaData_;
 };
 
 }  // namespace Orvanta

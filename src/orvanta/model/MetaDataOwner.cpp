@@ -4,8 +4,6 @@
 
 namespace Orvanta {
 
-MetaDataOwner::MetaDataOwner() = default;
-
 MetaDataOwner::MetaDataOwner(std::weak_ptr<ThreadSafe const> projectMutex)
     : SubProject(std::move(projectMutex)) {}
 
@@ -14,9 +12,7 @@ MetaDataOwner::MetaDataOwner(MetaDataOwner const& other) : SubProject(other) {}
 MetaDataOwner::~MetaDataOwner() = default;
 
 void MetaDataOwner::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
+  metaData_.make();
 }
 
 SubProject::MetaDataMap* MetaDataOwner::metaDataPtr() const {
@@ -24,7 +20,7 @@ SubProject::MetaDataMap* MetaDataOwner::metaDataPtr() const {
 }
 
 void MetaDataOwner::copyMetaDataOf(MetaDataOwner const& other) {
-  metaData_ = cloneMetaData(other.currentMetaData());
+  metaData_.reset(cloneMetaData(other.currentMetaData()));
 }
 
 }  // namespace Orvanta

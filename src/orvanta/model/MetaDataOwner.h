@@ -5,13 +5,14 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/MetaDataSlot.h"
 
 namespace Orvanta {
 
 // The base of the model objects that keep their own metadata map: it stores the map, made on
 // first use (`generateMetaDataMap`) and null until then. A copy starts without a map, as
-// `SubProject`'s copy does; the classes whose copies carry the metadata clone it
-// (`copyMetaDataOf`) at the point of their copy where they always have.
+// `SubProject`'s copy does; the classes whose copies carry the metadata clone it: their copy
+// constructors call `copyMetaDataOf`.
 class ORVANTA_EXPORT MetaDataOwner : public SubProject {
  public:
   ~MetaDataOwner() override;
@@ -21,8 +22,6 @@ class ORVANTA_EXPORT MetaDataOwner : public SubProject {
   MetaDataMap* metaDataPtr() const override;
 
  protected:
-  // Bound to no project, without a map.
-  MetaDataOwner();
   // Bound to `projectMutex`, without a map.
   explicit MetaDataOwner(std::weak_ptr<ThreadSafe const> projectMutex);
   // The project binding of `other`, without a map.
@@ -34,7 +33,7 @@ class ORVANTA_EXPORT MetaDataOwner : public SubProject {
   void copyMetaDataOf(MetaDataOwner const& other);
 
  private:
-  mutable std::unique_ptr<MetaDataMap> metaData_;
+  mutable detail::MetaDataSlot metaData_;
 };
 
 }  // namespace Orvanta

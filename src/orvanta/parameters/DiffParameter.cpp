@@ -422,7 +422,7 @@ std::string DiffParameter<T>::description() const {
 
 template <typename T>
 void DiffParameter<T>::generateMetaDataMap() const {
-  metaData_ = std::make_unique<typename SubProject::MetaDataMap>();
+  metaData_.make();
 }
 
 template <typename T>

@@ -11,6 +11,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/Observer.h"
+#include "orvanta/model/detail/MetaDataSlot.h"
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
@@ -166,7 +167,7 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>,
   void reportChange() const;
 
   std::shared_ptr<Parameter<T> const> source_;
-  mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
+  mutable detail::MetaDataSlot metaData_;
   std::shared_ptr<Attribute<std::string>> identAttribute_;
   Layer layer_;
   // Refreshed by readers under the read lock, so kept in atomics.

@@ -282,7 +282,7 @@ void ParameterImpl<T>::setProjectMutex(std::weak_ptr<ThreadSafe const> projectMu
 
 template <typename T>
 void ParameterImpl<T>::generateMetaDataMap() const {
-  metaData_ = std::make_unique<typename SubProject::MetaDataMap>();
+  metaData_.make();
 }
 
 template <typename T>

@@ -9,6 +9,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/MetaDataSlot.h"
 #include "orvanta/parameters/KeyFrame.h"
 #include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/KeyFrameMapUtil.h"
@@ -134,7 +135,7 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   KeyFrameMap<T> keyFrames_;
   std::string const* name_;  // shared (detail::internedName)
   detail::MadeOnce<Attribute<std::string>> identAttribute_;
-  mutable std::unique_ptr<typename SubProject::MetaDataMap> metaData_;
+  mutable detail::MetaDataSlot metaData_;
   Scalable const* scalable_;
 };
 

@@ -82,9 +82,7 @@ std::shared_ptr<Attribute<std::string>> NestedSubTimeline::identAttribute() {
 }
 
 void NestedSubTimeline::generateMetaDataMap() const {
-  if (metaData_ == nullptr) {
-    metaData_ = std::make_unique<MetaDataMap>();
-  }
+  metaData_.make();
 }
 
 SubProject::MetaDataMap* NestedSubTimeline::metaDataPtr() const {

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/MetaDataSlot.h"
 
 namespace Orvanta {
 
@@ -74,7 +75,7 @@ class ORVANTA_EXPORT NestedSubTimeline : public SubTimeline, public EffectTimeCo
  private:
   std::shared_ptr<Attribute<std::string>> ident_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
-  mutable std::unique_ptr<MetaDataMap> metaData_;
+  mutable detail::MetaDataSlot metaData_;
 };
 
 }  // namespace Orvanta

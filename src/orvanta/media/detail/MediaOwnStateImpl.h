@@ -64,7 +64,7 @@ SafeRational MediaOwnState<Holder, kRules>::clippingFromGlobalToParametricTime(
 
 template <typename Holder, MediaOwnStateRules kRules>
 void MediaOwnState<Holder, kRules>::generateMetaDataMap() const {
-  metaData_ = std::make_unique<MetaDataMap>();
+  metaData_.make();
 }
 
 template <typename Holder, MediaOwnStateRules kRules>

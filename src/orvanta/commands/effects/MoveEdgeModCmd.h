@@ -45,8 +45,6 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public EdgeGroupCmd {
   // What a copy of a kind carries: see `clone`.
   MoveEdgeModCmd(MoveEdgeModCmd const& other);
 
-  SafeRational offset() const { return offset_; }
-
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 

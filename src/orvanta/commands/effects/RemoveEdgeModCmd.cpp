@@ -40,7 +40,8 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
 
 RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
     : RemoveEdgeModCmd(other.edgeModifiable(), other.groupName(), other.parameter_) {
-  setRemovedEdgeMod(other.removedEdgeMod_, other.removedIndex_);
+  removedEdgeMod_ = other.removedEdgeMod_;
+  removedIndex_ = other.removedIndex_;
 }
 
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {

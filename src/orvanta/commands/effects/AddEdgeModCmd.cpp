@@ -29,9 +29,6 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
                             EdgeModification(edgeModification_.parameter(), *func));
 }
 
-AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
-    : AddEdgeModCmd(other.edgeModifiable(), other.groupName(), other.edgeModification_) {}
-
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
   detail::edgeModHandler(handler).removeEdgeModification(edge(), groupName(), edgeModifiable(),
                                                          edgeModification_.parameter());

@@ -46,7 +46,7 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
 
  protected:
   // What a copy of a kind carries: see `clone`.
-  AddEdgeModCmd(AddEdgeModCmd const& other);
+  AddEdgeModCmd(AddEdgeModCmd const& other) = default;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

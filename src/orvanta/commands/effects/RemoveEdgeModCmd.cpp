@@ -38,12 +38,6 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   removedIndex_ = index;
 }
 
-RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
-    : RemoveEdgeModCmd(other.edgeModifiable(), other.groupName(), other.parameter_) {
-  removedEdgeMod_ = other.removedEdgeMod_;
-  removedIndex_ = other.removedIndex_;
-}
-
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
   detail::edgeModHandler(handler).restoreEdgeModification(edge(), groupName(), edgeModifiable(),
                                                           removedEdgeMod_, removedIndex_);

@@ -46,7 +46,7 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
 
  protected:
   // What a copy of a kind carries: see `clone`.
-  RemoveEdgeModCmd(RemoveEdgeModCmd const& other);
+  RemoveEdgeModCmd(RemoveEdgeModCmd const& other) = default;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

@@ -18,9 +18,6 @@ std::shared_ptr<T> CloneCmd<T>::clonedObject() const {
 }
 
 template <typename T>
-CloneCmd<T>::CloneCmd(CloneCmd const& /*other*/) : CloneCmd(nullptr) {}
-
-template <typename T>
 void CloneCmd<T>::perform(CommandHandler& /*handler*/) {
   if (clone_ != nullptr) {
     return;

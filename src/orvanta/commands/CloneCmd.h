@@ -19,7 +19,8 @@ class Media;
 //
 // Written as `<CloneCmd id="1" cloneable="…" clone="…" />`.
 template <typename T>
-class ORVANTA_EXPORT CloneCmd : public CommandBase<CloneCmd<T>> {
+class ORVANTA_EXPORT CloneCmd
+    : public CommandBase<CloneCmd<T>, SimpleCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "CloneCmd";
 
@@ -36,8 +37,8 @@ class ORVANTA_EXPORT CloneCmd : public CommandBase<CloneCmd<T>> {
 
  private:
   friend typename CloneCmd::Copier;
-  // A blank command: no media to copy, no copy.
-  CloneCmd(CloneCmd const& other);
+  // A blank command (a copy is one): no media to copy, no copy.
+  CloneCmd() = default;
 
   std::shared_ptr<T const> cloneable_;
   std::shared_ptr<T> clone_;

@@ -28,11 +28,11 @@ namespace Orvanta {
 // A simple command is then its constructor, its attributes, its two hooks and its fields; a
 // sketch (the library's two link commands share such a base, see links/detail/LinkEntryCmd.h):
 //
-//   class ORVANTA_EXPORT AddLinkCmd : public CommandBase<AddLinkCmd> {
+//   class ORVANTA_EXPORT LinkMediaCmd : public CommandBase<LinkMediaCmd> {
 //    public:
-//     static constexpr char kXmlName[] = "AddLinkCmd";
+//     static constexpr char kXmlName[] = "LinkMediaCmd";
 //
-//     AddLinkCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd);
+//     LinkMediaCmd(std::shared_ptr<Media const> media, std::shared_ptr<Media const> mediaToAdd);
 //     void xmlAttributes(XMLOptions& options) const override;
 //
 //    protected:

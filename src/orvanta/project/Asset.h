@@ -37,8 +37,6 @@ class ORVANTA_EXPORT Asset : public MetaDataOwner, public std::enable_shared_fro
  protected:
   // Bound to `projectMutex`; no metadata.
   explicit Asset(std::weak_ptr<ThreadSafe const> projectMutex);
-
- private:
 };
 
 }  // namespace Orvanta

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
@@ -26,42 +27,27 @@ DefaultEdgeModCommandHandler::~DefaultEdgeModCommandHandler() = default;
 void DefaultEdgeModCommandHandler::setEdgeModificationLength(
     Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     SafeRational length) {
-  EdgeModifiable& edited = mutableTarget(target);
-  if (edge == Edge::kLeft) {
-    edited.setLeftEdgeModificationLength(groupName, length);
-  } else {
-    edited.setRightEdgeModificationLength(groupName, length);
-  }
+  (mutableTarget(target).*EdgeModifiableByEdge::membersOf(edge).setLength)(groupName, length);
 }
 
 void DefaultEdgeModCommandHandler::addEdgeModification(Edge edge, std::string const& groupName,
                                                        std::shared_ptr<EdgeModifiable const> target,
                                                        EdgeModification const& modification) {
-  EdgeModifiable& edited = mutableTarget(target);
-  if (edge == Edge::kLeft) {
-    edited.addLeftEdgeModification(groupName, modification);
-  } else {
-    edited.addRightEdgeModification(groupName, modification);
-  }
+  (mutableTarget(target).*EdgeModifiableByEdge::membersOf(edge).add)(groupName, modification);
 }
 
 EdgeModification DefaultEdgeModCommandHandler::removeEdgeModification(
     Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {
-  EdgeModifiable& edited = mutableTarget(target);
-  return edge == Edge::kLeft ? edited.removeLeftEdgeModification(groupName, std::move(parameter))
-                             : edited.removeRightEdgeModification(groupName, std::move(parameter));
+  return (mutableTarget(target).*EdgeModifiableByEdge::membersOf(edge).remove)(
+      groupName, std::move(parameter));
 }
 
 void DefaultEdgeModCommandHandler::restoreEdgeModification(
     Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     EdgeModification modification, std::size_t index) {
-  EdgeModifiable& edited = mutableTarget(target);
-  if (edge == Edge::kLeft) {
-    edited.restoreLeftEdgeModification(groupName, std::move(modification), index);
-  } else {
-    edited.restoreRightEdgeModification(groupName, std::move(modification), index);
-  }
+  (mutableTarget(target).*EdgeModifiableByEdge::membersOf(edge).restore)(
+      groupName, std::move(modification), index);
 }
 
 }  // namespace Orvanta

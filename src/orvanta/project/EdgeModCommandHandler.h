@@ -35,7 +35,7 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
       Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
       std::shared_ptr<Parameter<double> const> parameter) = 0;
   // The undo of a removal: the modification back at `index` of the group's edge, the index it
-  // had in the target's list (`EdgeModifiable::restoreLeftEdgeModification`), taken over rather
+  // had in the target's list (the target's left or right restore for `edge`), taken over rather
   // than copied, so that putting back one moved in needs no memory.
   virtual void restoreEdgeModification(Edge edge, std::string const& groupName,
                                        std::shared_ptr<EdgeModifiable const> target,

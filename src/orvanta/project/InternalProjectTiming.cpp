@@ -32,19 +32,6 @@ void requireTrack(std::shared_ptr<Track const> const& track) {
   }
 }
 
-// Trims one end of `trimmed` by `offset`: on `on` with its linked media, or by itself when it
-// lies on no track.
-void trimOneEnd(std::shared_ptr<Track> const& on, std::shared_ptr<Media> const& trimmed,
-                OrvTime offset,
-                void (Track::*onTrack)(std::shared_ptr<Media const> const&, OrvTime, bool),
-                void (ParentlessMediaEditor::*alone)(OrvTime)) {
-  if (on == nullptr) {
-    (ParentlessMediaEditor(trimmed).*alone)(offset);
-    return;
-  }
-  ((*on).*onTrack)(trimmed, offset, true);
-}
-
 }  // namespace
 
 void InternalProject::addMedia(std::shared_ptr<Track const> track,
@@ -127,14 +114,23 @@ void InternalProject::trimStart(std::shared_ptr<Track const> track,
                                 std::shared_ptr<Media const> media, OrvTime offset) {
   std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
   std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
-  trimOneEnd(on, trimmed, offset, &Track::trimStart, &ParentlessMediaEditor::trimStart);
+  // On the track with the linked media, or by itself when it lies on no track.
+  if (on == nullptr) {
+    ParentlessMediaEditor(trimmed).trimStart(offset);
+  } else {
+    on->trimStart(trimmed, offset, true);
+  }
 }
 
 void InternalProject::trimEnd(std::shared_ptr<Track const> track,
                               std::shared_ptr<Media const> media, OrvTime offset) {
   std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
   std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
-  trimOneEnd(on, trimmed, offset, &Track::trimEnd, &ParentlessMediaEditor::trimEnd);
+  if (on == nullptr) {
+    ParentlessMediaEditor(trimmed).trimEnd(offset);
+  } else {
+    on->trimEnd(trimmed, offset, true);
+  }
 }
 
 double InternalProject::stretch(std::shared_ptr<Track const> track,

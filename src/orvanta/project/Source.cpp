@@ -536,7 +536,7 @@ void Source::xmlBody(XMLOptions& options, int indentation) const {
     for (std::string const& name : track.metaData) {
       metaData += PathUtil::lastElement(name) + ";";
     }
-    // One deeper than the source's children: the tracks have always been written so.
+    // Each track is written one level deeper than the source's other children.
     XmlElement(options, indentation + 1, "SourceTrack")
         .attribute("range", track.range)
         .attribute("type", static_cast<std::int32_t>(track.type))

@@ -223,7 +223,6 @@ class ORVANTA_EXPORT Source : public MetaDataOwner,
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
 
- protected:
  private:
   enum class MediaKind { All, Visual, Audio };
   template <typename T>

@@ -104,7 +104,6 @@ class ORVANTA_EXPORT SourceBin : public MetaDataOwner,
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
 
- protected:
  private:
   // The const iterators' accessor.
   static std::shared_ptr<Source const> sourceAt(SourceBin const& bin, long long position);

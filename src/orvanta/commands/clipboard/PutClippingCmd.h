@@ -29,8 +29,6 @@ class ORVANTA_EXPORT PutClippingCmd : public detail::ClippingPlacementCmd<PutCli
 
  protected:
   void executeCommands(CommandHandler const* handler) override;
-
- private:
 };
 
 }  // namespace Orvanta

@@ -25,30 +25,13 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
   info.setTimeline(handler.timeline())
       .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable()));
   func->setAuxInfo(info);
-  addEdgeMod(&edges, edgeModifiable(), groupName(),
-             EdgeModification(edgeModification_.parameter(), *func));
-}
-
-AddEdgeModCmd::AddEdgeModCmd(AddEdgeModCmd const& other)
-    : AddEdgeModCmd(other.edgeModifiable(), other.groupName(), other.edgeModification_) {}
-
-void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
-                               std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                               std::string groupName, EdgeModification modification) {
-  handler->addEdgeModification(edge(), groupName, std::move(edgeModifiable), modification);
-}
-
-void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
-                                  std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                                  std::string const& groupName,
-                                  EdgeModification const& modification) {
-  handler->removeEdgeModification(edge(), groupName, std::move(edgeModifiable),
-                                  modification.parameter());
+  edges.addEdgeModification(edge(), groupName(), edgeModifiable(),
+                            EdgeModification(edgeModification_.parameter(), *func));
 }
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
-  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
-  removeEdgeMod(&edges, edgeModifiable(), groupName(), edgeModification_);
+  detail::edgeModHandler(handler).removeEdgeModification(edge(), groupName(), edgeModifiable(),
+                                                         edgeModification_.parameter());
 }
 
 template class EdgeCmd<AddEdgeModCmd, Edge::kLeft>;

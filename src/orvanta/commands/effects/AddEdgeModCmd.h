@@ -12,7 +12,6 @@
 
 namespace Orvanta {
 
-class EdgeModCommandHandler;
 class EdgeModifiable;
 
 // The base of the commands that add an edge modification to one edge of a group of a media or
@@ -45,21 +44,9 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
   // of the modification.
   [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
 
-  // The edit of the kind's edge, through `handler`: add `modification` to group `groupName` of
-  // `edgeModifiable`, or remove the group's modification of `modification`'s parameter.
-  virtual void addEdgeMod(EdgeModCommandHandler* handler,
-                          std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                          std::string groupName, EdgeModification modification);
-  // The removal takes its arguments by reference: an undo copies nothing, so needs no memory.
-  virtual void removeEdgeMod(EdgeModCommandHandler* handler,
-                             std::shared_ptr<EdgeModifiable const> edgeModifiable,
-                             std::string const& groupName, EdgeModification const& modification);
-
  protected:
   // What a copy of a kind carries: see `clone`.
-  AddEdgeModCmd(AddEdgeModCmd const& other);
-
-  EdgeModification const& edgeModification() const { return edgeModification_; }
+  AddEdgeModCmd(AddEdgeModCmd const& other) = default;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

@@ -31,10 +31,6 @@ void ChangeEffectParameterRangeCmd::perform(CommandHandler& handler) {
   previousRange_ = previous;
 }
 
-ChangeEffectParameterRangeCmd::ChangeEffectParameterRangeCmd(
-    ChangeEffectParameterRangeCmd const& /*other*/)
-    : ChangeEffectParameterRangeCmd() {}
-
 void ChangeEffectParameterRangeCmd::reverse(CommandHandler& handler) {
   detail::requireEffect(effectToChange_.get());
   handler.changeEffectParameterRange(effectToChange_, previousRange_);

@@ -22,7 +22,7 @@ class Effect;
 // Written as `<ChangeEffectParameterRangeCmd id="1" effectToChange="…"
 // parameterRange="(0/1,5/1)" />`; the kept range is not written.
 class ORVANTA_EXPORT ChangeEffectParameterRangeCmd
-    : public CommandBase<ChangeEffectParameterRangeCmd> {
+    : public CommandBase<ChangeEffectParameterRangeCmd, SimpleCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "ChangeEffectParameterRangeCmd";
 
@@ -36,10 +36,8 @@ class ORVANTA_EXPORT ChangeEffectParameterRangeCmd
 
  private:
   friend Copier;
-  // A blank command: no name, no effect, both ranges start 0 and duration 0. Running it is
-  // refused as for an empty effect.
-  ChangeEffectParameterRangeCmd(ChangeEffectParameterRangeCmd const& other);
-
+  // A blank command (a copy is one): no name, no effect, both ranges start 0 and duration 0.
+  // Running it is refused as for an empty effect.
   ChangeEffectParameterRangeCmd();
 
   std::shared_ptr<Effect const> effectToChange_;

@@ -21,6 +21,8 @@ class ORVANTA_EXPORT EdgeGroupCmd : public SimpleCommand {
 
  protected:
   EdgeGroupCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName);
+  // A copy has no name: it carries the edge-modifiable and the group.
+  EdgeGroupCmd(EdgeGroupCmd const& other);
 
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }

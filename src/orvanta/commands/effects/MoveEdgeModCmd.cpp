@@ -12,9 +12,7 @@ namespace Orvanta {
 
 MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable,
                                std::string groupName, SafeRational offset)
-    : EdgeGroupCmd(std::move(edgeModifiable), std::move(groupName)),
-      offset_(offset),
-      previousLength_(0) {}
+    : EdgeGroupCmd(std::move(edgeModifiable), std::move(groupName)), offset_(offset) {}
 
 void MoveEdgeModCmd::perform(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable().get());
@@ -22,23 +20,20 @@ void MoveEdgeModCmd::perform(CommandHandler& handler) {
   SafeRational const previous =
       (*edgeModifiable().*EdgeModifiableByEdge::membersOf(edge()).length)(groupName());
   edges.setEdgeModificationLength(edge(), groupName(), edgeModifiable(), previous + offset_);
-  previousLength_ = previous;
+  *previousLength_ = previous;
 }
-
-MoveEdgeModCmd::MoveEdgeModCmd(MoveEdgeModCmd const& other)
-    : MoveEdgeModCmd(other.edgeModifiable(), other.groupName(), other.offset_) {}
 
 bool MoveEdgeModCmd::reexecute(CommandHandler* handler) {
   detail::requireEdgeModifiable(edgeModifiable().get());
   detail::edgeModHandler(*handler).setEdgeModificationLength(edge(), groupName(), edgeModifiable(),
-                                                             previousLength_ + offset_);
+                                                             *previousLength_ + offset_);
   return true;
 }
 
 void MoveEdgeModCmd::reverse(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable().get());
   detail::edgeModHandler(handler).setEdgeModificationLength(edge(), groupName(), edgeModifiable(),
-                                                            previousLength_);
+                                                            *previousLength_);
 }
 
 template class EdgeCmd<MoveEdgeModCmd, Edge::kLeft>;

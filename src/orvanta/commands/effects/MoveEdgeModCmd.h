@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
@@ -43,17 +44,15 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public EdgeGroupCmd {
 
  protected:
   // What a copy of a kind carries: see `clone`.
-  MoveEdgeModCmd(MoveEdgeModCmd const& other);
-
-  SafeRational offset() const { return offset_; }
+  MoveEdgeModCmd(MoveEdgeModCmd const& other) = default;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 
  private:
   SafeRational offset_;
-  // The edge's length as the first `execute` read it.
-  SafeRational previousLength_;
+  // The edge's length as the first `execute` read it; 0 until then.
+  detail::Recorded<SafeRational> previousLength_;
 };
 
 // The commands of the left and of the right edge.

@@ -38,11 +38,6 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   removedIndex_ = index;
 }
 
-RemoveEdgeModCmd::RemoveEdgeModCmd(RemoveEdgeModCmd const& other)
-    : RemoveEdgeModCmd(other.edgeModifiable(), other.groupName(), other.parameter_) {
-  setRemovedEdgeMod(other.removedEdgeMod_, other.removedIndex_);
-}
-
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
   detail::edgeModHandler(handler).restoreEdgeModification(edge(), groupName(), edgeModifiable(),
                                                           removedEdgeMod_, removedIndex_);

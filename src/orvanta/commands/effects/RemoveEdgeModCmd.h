@@ -46,16 +46,7 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
 
  protected:
   // What a copy of a kind carries: see `clone`.
-  RemoveEdgeModCmd(RemoveEdgeModCmd const& other);
-
-  std::shared_ptr<Parameter<double> const> const& parameter() const { return parameter_; }
-  EdgeModification const& removedEdgeMod() const { return removedEdgeMod_; }
-  std::size_t removedIndex() const { return removedIndex_; }
-  // For the kinds' clones.
-  void setRemovedEdgeMod(EdgeModification const& removed, std::size_t index) {
-    removedEdgeMod_ = removed;
-    removedIndex_ = index;
-  }
+  RemoveEdgeModCmd(RemoveEdgeModCmd const& other) = default;
 
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;

@@ -23,10 +23,6 @@ void SetAttributeValueCmd<T>::perform(CommandHandler& handler) {
 }
 
 template <typename T>
-SetAttributeValueCmd<T>::SetAttributeValueCmd(SetAttributeValueCmd const& /*other*/)
-    : SetAttributeValueCmd() {}
-
-template <typename T>
 void SetAttributeValueCmd<T>::reverse(CommandHandler& handler) {
   handler.setAttributeValue(attribute_, previousValue_);
 }

@@ -26,7 +26,8 @@ class Attribute;
 // Written as `<SetAttributeValueCmd id="1" attribute="…" value="…" />`: the attribute and the
 // object the new value points at; the remembered value is not written.
 template <typename T>
-class ORVANTA_EXPORT SetAttributeValueCmd : public CommandBase<SetAttributeValueCmd<T>> {
+class ORVANTA_EXPORT SetAttributeValueCmd
+    : public CommandBase<SetAttributeValueCmd<T>, SimpleCommand, CommandCopying::kBlank> {
  public:
   static constexpr char kXmlName[] = "SetAttributeValueCmd";
 
@@ -40,9 +41,7 @@ class ORVANTA_EXPORT SetAttributeValueCmd : public CommandBase<SetAttributeValue
 
  private:
   friend typename SetAttributeValueCmd::Copier;
-  // A blank command: no name, no attribute, empty values.
-  SetAttributeValueCmd(SetAttributeValueCmd const& other);
-
+  // A blank command (a copy is one): no name, no attribute, empty values.
   SetAttributeValueCmd();
 
   std::shared_ptr<Attribute<T> const> attribute_;

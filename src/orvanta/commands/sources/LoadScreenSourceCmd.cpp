@@ -51,9 +51,6 @@ std::shared_ptr<Source const> LoadScreenSourceCmd::source() const {
   return load_->source();
 }
 
-LoadScreenSourceCmd::LoadScreenSourceCmd(LoadScreenSourceCmd const& other)
-    : LoadScreenSourceCmd(other.load_, other.metaData_) {}
-
 std::string LoadScreenSourceCmd::description() const {
   return "LoadScreenSourceCmd";
 }

@@ -31,7 +31,8 @@ class Source;
 //
 // Written as `<LoadScreenSourceCmd id="1"  />`. A clone shares the load command and the
 // metadata, with a history of its own.
-class ORVANTA_EXPORT LoadScreenSourceCmd : public CommandBase<LoadScreenSourceCmd, MultiCommand> {
+class ORVANTA_EXPORT LoadScreenSourceCmd
+    : public CommandBase<LoadScreenSourceCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "LoadScreenSourceCmd";
 
@@ -47,10 +48,6 @@ class ORVANTA_EXPORT LoadScreenSourceCmd : public CommandBase<LoadScreenSourceCm
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // What `clone` makes (see the class comment).
-  LoadScreenSourceCmd(LoadScreenSourceCmd const& other);
-
   LoadScreenSourceCmd(std::shared_ptr<LoadSourceCmd> load,
                       std::shared_ptr<ScreenMetaData> metaData);
 

@@ -1,5 +1,6 @@
 #include "orvanta/commands/structure/NewTimelineTrackCmd.h"
 
+#include "orvanta/commands/structure/detail/TimelineTrackKind.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
@@ -57,22 +58,12 @@ void NewTimelineTrackCmd<T>::xmlAttributes(XMLOptions& options) const {
 
 template <typename T>
 std::shared_ptr<Track> NewTimelineTrackCmd<T>::makeTrack(CommandHandler& handler, int index) {
-  if constexpr (std::is_same_v<T, AudioTrack>) {
-    return handler.newAudioTrack(index);
-  } else if constexpr (std::is_same_v<T, ImageTrack>) {
-    return handler.newImageTrack(index);
-  } else {
-    return handler.newVisualTrack(index);
-  }
+  return detail::newTimelineTrack<T>(handler, index);
 }
 
 template <typename T>
 std::shared_ptr<Mixer const> NewTimelineTrackCmd<T>::homeMixer(CommandHandler& handler) const {
-  if constexpr (std::is_same_v<T, AudioTrack>) {
-    return handler.audioMixer();
-  } else {
-    return handler.visualMixer();
-  }
+  return detail::timelineMixerOf<T>(handler);
 }
 
 template class NewTimelineTrackCmd<AudioTrack>;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/commands/structure/detail/TimelineTrackKind.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -41,23 +42,19 @@ void NewTrackCmd<M, T>::xmlAttributes(XMLOptions& options) const {
 
 template <typename M, typename T>
 std::shared_ptr<Track> NewTrackCmd<M, T>::makeTrack(CommandHandler& handler, int index) {
-  if constexpr (std::is_same_v<M, AudioMixer>) {
-    return handler.newAudioTrack(index);
-  } else if constexpr (std::is_same_v<M, VisualMixer>) {
-    return handler.newVisualTrack(index);
-  } else {
+  if constexpr (std::is_same_v<M, Mixer>) {
     return handler.newTrack(targetMixer_, index);
+  } else {
+    return detail::newTimelineTrack<T>(handler, index);
   }
 }
 
 template <typename M, typename T>
 std::shared_ptr<Mixer const> NewTrackCmd<M, T>::homeMixer(CommandHandler& handler) const {
-  if constexpr (std::is_same_v<M, AudioMixer>) {
-    return handler.audioMixer();
-  } else if constexpr (std::is_same_v<M, VisualMixer>) {
-    return handler.visualMixer();
-  } else {
+  if constexpr (std::is_same_v<M, Mixer>) {
     return targetMixer_;
+  } else {
+    return detail::timelineMixerOf<T>(handler);
   }
 }
 

@@ -27,6 +27,18 @@ bool isChannelOf(MediaFileStats const& stats, unsigned int trackNumber, unsigned
   return channel < static_cast<unsigned int>(stats.numChannels(trackNumber));
 }
 
+// The channels in ascending order, separated by "," without blanks ("" for none).
+std::string channelList(AMFile::Channels const& channels) {
+  std::string list;
+  for (unsigned int const channel : channels) {
+    if (!list.empty()) {
+      list += ',';
+    }
+    list += std::to_string(channel);
+  }
+  return list;
+}
+
 }  // namespace
 
 AMFile::AMFile(Range<OrvTime> const& mediaRange, unsigned int sampleRate, unsigned int bitDepth,
@@ -158,11 +170,7 @@ std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AMFile::splitChannels(
 }
 
 void AMFile::writeChannels(std::ostream& out, Channels const& channels) {
-  char const* separator = "";
-  for (unsigned int const channel : channels) {
-    out << separator << channel;
-    separator = ",";
-  }
+  out << channelList(channels);
 }
 
 namespace {
@@ -229,15 +237,7 @@ void AMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
   AudioMediaImpl::xmlAttributes(options);
   xmlOfTrackAndSource(options, "-1");
-  // The channels as writeChannels writes them.
-  std::string channels;
-  for (unsigned int const channel : channels_) {
-    if (!channels.empty()) {
-      channels += ',';
-    }
-    channels += std::to_string(channel);
-  }
-  options.attribute("channelNumber", channels);
+  options.attribute("channelNumber", channelList(channels_));
 }
 
 }  // namespace Orvanta

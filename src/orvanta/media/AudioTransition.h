@@ -50,8 +50,6 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
   // Always throws `OrvantaException` "no audio channels to split".
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
 
-  // ---- Media
-
   // ---- Parameters
 
   // Empty (holding the project's read lock like any other).

@@ -70,8 +70,6 @@ bool Caption::hasCaptions() const {
   return captions()->numKeyFrames() > 0;
 }
 
-// ---- Editors
-
 // ---- Media
 
 bool Caption::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {

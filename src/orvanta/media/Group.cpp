@@ -1,24 +1,16 @@
 #include "orvanta/media/Group.h"
 
 #include <array>
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/Effect.h"
-#include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/foundation/ValueException.h"
-#include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/GroupMediaState.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/LinkForwardingImpl.h"
 #include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/detail/MediaOwnStateImpl.h"
-#include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/media/render/VisualMediaUnionizer.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -27,7 +19,6 @@ namespace Orvanta {
 
 namespace {
 
-constexpr int kGroupCropDimensions = 4;
 constexpr int kGroupParameterCount = 28;
 
 }  // namespace
@@ -41,7 +32,6 @@ Group::Group(Range<OrvTime> const& trackRange, std::weak_ptr<ThreadSafe const> c
       mixer_(GroupMixer::create(projectMutex)),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
   bindProject(projectMutex);
-  setStoredTrackRange(trackRange);
   mixer_->setTimeConverterParent(childrensConverter_.get());
 }
 
@@ -116,10 +106,6 @@ bool Group::anyMediaInside(FunctionRef<bool(Media const&)> visit) const {
   return mixer_->anyMedia(visit);
 }
 
-// ---- Dispatch
-
-// ---- Track
-
 // ---- Links
 
 bool Group::canLink(std::shared_ptr<Media const> const& other) const {
@@ -191,14 +177,12 @@ std::vector<std::shared_ptr<Effect const>> Group::allEffects() const {
   return mixer_->allEffects();
 }
 
-// ---- Time conversion
+// ---- Parameters
 
 double Group::doubleParametricTransform(ParameterPointer const& parameter, double value,
                                         SafeRational time) const {
   return MediaUtil::edgeModifiedValue(*this, parameter, value, time);
 }
-
-// ---- Parameters
 
 int Group::numParameters() const {
   return kGroupParameterCount;
@@ -216,8 +200,6 @@ std::unique_ptr<Parametric::ParameterVector> Group::parameterVector() const {
   return parameters;
 }
 
-// ---- Audio
-
 // ---- Transformer
 
 void Group::genXMLForTransformer(XMLOptions& /*options*/, int /*indentation*/) const {}
@@ -230,8 +212,8 @@ Rect<double> Group::cropRect(SafeRational time, TransformMatrix const& matrix, b
   // The bounding box takes a global time, which it carries into each media's own time.
   Rect<double> const box =
       VisualMediaUnionizer::unionize(matrix, fromParametricToGlobalTime(time), *medias);
-  std::array<double, kGroupCropDimensions> c{};
-  for (int i = 0; i < kGroupCropDimensions; ++i) {
+  std::array<double, kCropDimensions> c{};
+  for (int i = 0; i < kCropDimensions; ++i) {
     c[static_cast<std::size_t>(i)] =
         parameterValueAtTime<double>(storedGeometryCrop()->at(i), time);
   }
@@ -304,9 +286,7 @@ void Group::xmlBody(XMLOptions& options, int indentation) const {
   parametersXML(options, indentation);
   forwardedTransformer().genXMLForTransformer(options, indentation);
   mixer_->writeXML(options, indentation);
-  if (links().size() != 0) {
-    links().toXML(options, indentation);
-  }
+  linksXML(options, indentation);
   metaDataXML(options, indentation);
   extraDataXML(options, indentation);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <span>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,7 +8,6 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/AbstractUnifiedMedia.h"
 #include "orvanta/media/EffectIteratorsByIndex.h"
@@ -22,12 +19,9 @@
 #include "orvanta/media/MediaKindBase.h"
 #include "orvanta/media/MediaMarkers.h"
 #include "orvanta/media/MediaOwnState.h"
-#include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/parameters/InterpolatingParam.h"
-#include "orvanta/parameters/VectorParam.h"
 
 namespace Orvanta {
 
@@ -169,13 +163,12 @@ class ORVANTA_EXPORT Group
   std::vector<std::shared_ptr<Effect const>> allEffects() const override;
   // The iterators read them by position (`EffectIteratorsByIndex`).
 
+  // ---- Parameters
+
   // `value` with the group's edge modifications of `parameter` applied over (0, track
   // duration).
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
                                    SafeRational time) const override;
-
-  // ---- Parameters
-
   // 28.
   int numParameters() const override;
   // The dimensions of the transform groups, of the source crop and of the geometry crop, the

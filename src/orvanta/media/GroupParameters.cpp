@@ -12,12 +12,12 @@ namespace Orvanta {
 
 namespace {
 
-constexpr int kOwnCropDimensions = 4;
-
+// A crop of `dimensions` values, each keyed to 0 at time 0.
 std::shared_ptr<VectorParam> newGroupCrop(std::weak_ptr<ThreadSafe const> const& projectMutex,
-                                          std::string const& name, Scalable const* scalable) {
-  auto crop = std::make_shared<VectorParam>(projectMutex, kOwnCropDimensions, name, scalable);
-  for (int i = 0; i < kOwnCropDimensions; ++i) {
+                                          int dimensions, std::string const& name,
+                                          Scalable const* scalable) {
+  auto crop = std::make_shared<VectorParam>(projectMutex, dimensions, name, scalable);
+  for (int i = 0; i < dimensions; ++i) {
     crop->at(i)->setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
   }
   return crop;
@@ -41,8 +41,8 @@ std::shared_ptr<T> ownedGroupPart(T const& object) {
 
 GroupParameters::GroupParameters(std::weak_ptr<ThreadSafe const> const& projectMutex)
     : transformer_(projectMutex, this),
-      sourceCrop_(newGroupCrop(projectMutex, "sourceCrop", this)),
-      geometryCrop_(newGroupCrop(projectMutex, "geometryCrop", this)),
+      sourceCrop_(newGroupCrop(projectMutex, kCropDimensions, "sourceCrop", this)),
+      geometryCrop_(newGroupCrop(projectMutex, kCropDimensions, "geometryCrop", this)),
       opacity_(newGroupLevel(projectMutex, "opacity", this)),
       volume_(newGroupLevel(projectMutex, "volume", this)),
       gain_(std::make_shared<Attribute<double>>(1.0, projectMutex)),
@@ -61,8 +61,8 @@ GroupParameters::GroupParameters(GroupParameters const& other)
       volume_(ownedGroupPart(*other.volume_)),
       gain_(ownedGroupPart(*other.gain_)),
       captions_(other.captions_, this),
-      baseWidth_(ownedGroupPart(*other.baseWidthAttr())),
-      baseHeight_(ownedGroupPart(*other.baseHeightAttr())) {
+      baseWidth_(ownedGroupPart(*other.baseWidth_)),
+      baseHeight_(ownedGroupPart(*other.baseHeight_)) {
   setScalableOfParameters(this);
 }
 

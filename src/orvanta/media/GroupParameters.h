@@ -91,6 +91,9 @@ class ORVANTA_EXPORT GroupParameters : public virtual AudioMedia,
   std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;
 
  protected:
+  // The number of values of each crop, one per side.
+  static constexpr int kCropDimensions = 4;
+
   // The parameters described above, bound to `projectMutex`.
   explicit GroupParameters(std::weak_ptr<ThreadSafe const> const& projectMutex);
   // Clones of the other's parameters, consulting this group.

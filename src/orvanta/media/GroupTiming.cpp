@@ -25,7 +25,9 @@ double roundHalfUpToWhole(double x) {
 }  // namespace
 
 GroupTiming::GroupTiming(Range<OrvTime> const& trackRange)
-    : mediaRange_(0.0, static_cast<double>(trackRange.duration)), trimStartAmount_(0) {}
+    : mediaRange_(0.0, static_cast<double>(trackRange.duration)), trimStartAmount_(0) {
+  setStoredTrackRange(trackRange);
+}
 
 GroupTiming::GroupTiming(GroupTiming const& other)
     : Media(other),

@@ -92,7 +92,7 @@ class ORVANTA_EXPORT GroupTiming : public virtual VisualMedia {
                                  RationalTime time) const override;
 
  protected:
-  // A group's timing on `trackRange` (which the group stores as its track range).
+  // A group's timing on `trackRange`, stored as the group's track range.
   explicit GroupTiming(Range<OrvTime> const& trackRange);
   GroupTiming(GroupTiming const& other);
   GroupTiming& operator=(GroupTiming const&) = delete;

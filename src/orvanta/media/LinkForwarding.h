@@ -6,6 +6,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 
@@ -67,8 +68,8 @@ class ORVANTA_EXPORT LinkForwarding : public virtual Media {
   LinkForwarding(LinkForwarding const& other);
   LinkForwarding& operator=(LinkForwarding const&) = delete;
 
-  // The collection, for the holder's XML; no lock.
-  LinkCollection const& links() const { return *links_; }
+  // Writes the links for the holder's XML, nothing when there are none; no lock.
+  void linksXML(XMLOptions& options, int indentation) const;
 
  private:
   Holder const& holder() const { return static_cast<Holder const&>(*this); }

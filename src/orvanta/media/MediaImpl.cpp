@@ -108,8 +108,6 @@ void MediaImpl::xmlOfEdgeModifications(XMLOptions& options, int indentation) con
   EdgeModifiableUtil::genXMLForEdgeModifications(this, options, indentation);
 }
 
-// ---- Track
-
 // ---- Timing reads
 
 Range<OrvTime> MediaImpl::trackRange() const {
@@ -413,9 +411,7 @@ void MediaImpl::xmlAttributes(XMLOptions& options) const {
 void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   contentXML(options, indentation);
-  if (links().size() != 0) {
-    links().toXML(options, indentation);
-  }
+  linksXML(options, indentation);
   xmlOfEdgeModifications(options, indentation);
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "orvanta/foundation/IndexException.h"
+#include "orvanta/foundation/OrvTime.h"
+#include "orvanta/foundation/Range.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/parameters/ParameterInterface.h"
 
@@ -100,13 +102,14 @@ void ParametersAcrossHalves::setEdgeModificationLength(Edge edge, std::string co
 
 SafeRational ParametersAcrossHalves::edgeModificationLength(Edge edge,
                                                             std::string const& group) const {
+  Range<OrvTime> const own = trackRange();
   // How far the half's edge reaches into the holder, from the holder's start (end).
   auto const reach = [&](Media const& half) {
     SafeRational const length = (half.*membersOf(edge).length)(group);
     if (edge == Edge::kLeft) {
-      return SafeRational(half.trackRange().start) + length - SafeRational(trackRange().start);
+      return SafeRational(half.trackRange().start) + length - SafeRational(own.start);
     }
-    return SafeRational(trackRange().end()) - (SafeRational(half.trackRange().end()) - length);
+    return SafeRational(own.end()) - (SafeRational(half.trackRange().end()) - length);
   };
   SafeRational const audio = reach(forwardedAudioMedia());
   SafeRational const visual = reach(forwardedVisualMedia());

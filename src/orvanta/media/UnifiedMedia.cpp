@@ -2,41 +2,27 @@
 
 #include <algorithm>
 #include <array>
-#include <boost/lexical_cast.hpp>
 #include <cstddef>
-#include <limits>
-#include <string>
 #include <utility>
-#include <vector>
 
-#include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
-#include "orvanta/effects/EffectLibrary.h"
 #include "orvanta/foundation/EmptyFunctionCall.h"
-#include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/ConstMediaDispatcher.h"
 #include "orvanta/media/LinkCollection.h"
-#include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/SharedCloneWithSourceWorker.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/detail/LinkForwardingImpl.h"
 #include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/detail/MediaOwnStateImpl.h"
 #include "orvanta/media/detail/ProjectMediaCheck.h"
-#include "orvanta/model/Attribute.h"
-#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
-#include "orvanta/parameters/ParameterInterface.h"
 
 namespace Orvanta {
 
 namespace {
-
-using EffectValueException = ValueException<std::shared_ptr<Effect const>>;
 
 // Whether `half` is one of `halves`.
 bool isOneOf(Media const* half, std::array<Media*, 2> const& halves) {
@@ -342,10 +328,6 @@ void UnifiedMedia::restoreState(std::shared_ptr<MediaState> const& state) {
   storeTrackRange();
 }
 
-// ---- Dispatch
-
-// ---- Track
-
 // ---- Links
 
 bool UnifiedMedia::canLink(std::shared_ptr<Media const> const& other) const {
@@ -466,9 +448,7 @@ void UnifiedMedia::xmlAttributes(XMLOptions& /*options*/) const {}
 
 void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
-  if (links().size() != 0) {
-    links().toXML(options, indentation);
-  }
+  linksXML(options, indentation);
   audio_->toXML(options, indentation, "");
   visual_->toXML(options, indentation, "");
   metaDataXML(options, indentation);

@@ -3,11 +3,8 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"

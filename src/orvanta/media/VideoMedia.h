@@ -35,8 +35,6 @@ class ORVANTA_EXPORT VideoMedia : public VisualMediaImpl, public TemporalEditors
              std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The visual copy with editors of its own.
   VideoMedia(VideoMedia const& other);
-
- private:
 };
 
 }  // namespace Orvanta

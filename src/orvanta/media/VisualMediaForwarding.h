@@ -32,7 +32,8 @@ class InterpolatingParam;
 //
 //   class UnifiedMedia : public AbstractUnifiedMedia, public VisualMediaForwarding, ...
 //
-// What the holder answers itself (its size, its parametric object) it declares as before.
+// What the holder answers itself (its size, its parametric object) it declares and defines in
+// its own class.
 class ORVANTA_EXPORT VisualMediaForwarding : public virtual VisualMedia,
                                              public TransformerForwarding {
  public:

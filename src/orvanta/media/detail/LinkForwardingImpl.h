@@ -20,6 +20,13 @@ template <typename Holder, LinkRules kRules>
 ORVANTA_EXPORT LinkForwarding<Holder, kRules>::~LinkForwarding() = default;
 
 template <typename Holder, LinkRules kRules>
+void LinkForwarding<Holder, kRules>::linksXML(XMLOptions& options, int indentation) const {
+  if (links_->size() != 0) {
+    links_->toXML(options, indentation);
+  }
+}
+
+template <typename Holder, LinkRules kRules>
 template <bool kReport>
 void LinkForwarding<Holder, kRules>::reported() const {
   if constexpr (kReport) {

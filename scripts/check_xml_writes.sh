@@ -4,13 +4,13 @@
 # scope (XmlElement); raw text goes through `XMLOptions::write` only in the writer itself and in
 # the two places that write whole elements as assembled text for speed (parameters at their
 # default, keyframes kept as plain data). Exits non-zero and names the lines when a raw
-# `options.write(` appears anywhere else, or when there are more than the budget of 20 in all.
+# `options.write(` appears anywhere else, or when there are more than the budget of 19 in all.
 # Comments are not read.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 src="${1:-$root/src/orvanta}"
-budget=20
+budget=19
 allowed='^(model/(XMLOptions\.(h|cpp)|XMLable\.cpp|XmlElement\.(h|cpp)|detail/ElementText\.h)|parameters/detail/(DefaultParameterXml|KeyFrameStore)\.cpp)$'
 
 writes=$(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |

@@ -1,6 +1,7 @@
 #include "orvanta/foundation/IdentManager.h"
 
 #include <gtest/gtest.h>
+#include <cstddef>
 
 #include <cstdint>
 #include <latch>

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "support/text/TextForm.h"

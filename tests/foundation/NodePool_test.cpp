@@ -1,6 +1,7 @@
 #include "orvanta/foundation/detail/NodePool.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 
 #include <cstring>
 #include <functional>

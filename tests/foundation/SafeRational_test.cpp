@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <ios>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <numeric>

@@ -5,6 +5,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "orvanta/foundation/IOException.h"
 #include "orvanta/foundation/IndexException.h"

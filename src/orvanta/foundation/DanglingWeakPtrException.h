@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvantaException.h"

@@ -1,5 +1,7 @@
 #include "orvanta/foundation/PathUtil.h"
 
+#include <cstddef>
+
 namespace Orvanta {
 namespace {
 

@@ -1,6 +1,7 @@
 #include "orvanta/foundation/Range.h"
 
 #include <charconv>
+#include <cstddef>
 #include <limits>
 #include <locale>
 #include <ostream>

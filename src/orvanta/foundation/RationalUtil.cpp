@@ -4,8 +4,10 @@
 #include <boost/rational.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <typeinfo>
 
 #include "orvanta/foundation/ValueException.h"

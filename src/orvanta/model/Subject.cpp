@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/UpdateCollector.h"

@@ -1,6 +1,7 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 
 #include <iterator>
+#include <locale>
 #include <ostream>
 #include <sstream>
 #include <typeinfo>

@@ -1,5 +1,6 @@
 #include "orvanta/project/MediaFileStats.h"
 
+#include <cstddef>
 #include <limits>
 #include <locale>
 #include <sstream>

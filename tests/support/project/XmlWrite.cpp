@@ -1,6 +1,7 @@
 #include "support/project/XmlWrite.h"
 
 #include <sstream>
+#include <utility>
 
 #include "support/project/XmlCheck.h"
 

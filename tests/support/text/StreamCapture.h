@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 namespace Orvanta::testing {

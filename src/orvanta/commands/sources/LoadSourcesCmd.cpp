@@ -1,6 +1,7 @@
 #include "orvanta/commands/sources/LoadSourcesCmd.h"
 
 #include <exception>
+#include <new>
 
 #include "orvanta/commands/sources/LoadSourceCmd.h"
 

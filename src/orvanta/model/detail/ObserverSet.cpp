@@ -1,6 +1,7 @@
 #include "orvanta/model/detail/ObserverSet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvanta::detail {
 

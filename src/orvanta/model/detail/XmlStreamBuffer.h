@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <ios>
 #include <streambuf>
 #include <string_view>
 

@@ -12,12 +12,26 @@
 #
 # Every stage configures its build with the options it relies on, so a build folder that was
 # configured differently before (by hand, or by an install in the same clone) is never reused
-# as it was.
+# as it was; one whose cache was written before the compilers were installed is configured
+# afresh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+# Each stage's start, in seconds of the run and of processor time used so far (the latter
+# depends less on other work running on the machine); both count the packages' install.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stage() {
+  local cpu
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { split($1 " " $2, t, /[ms ]+/); print int(t[1] * 60 + t[2] + t[3] * 60 + t[4]) }' \
+    "$times_file")
+  echo "== $1 (at $SECONDS s, $cpu s of processor time)"
+}
+
+stage "packages"
 scripts/install_packages.sh
 
 # ccache hits across clones in other folders only with paths taken relative to the clone.
@@ -26,25 +40,38 @@ export CCACHE_NOHASHDIR=1
 
 # ORVANTA_JOBS caps the parallel jobs on a machine shared with other work.
 jobs=${ORVANTA_JOBS:-$(nproc)}
-started=$SECONDS
-# Each stage's start, in seconds of the run and of processor time used so far (the latter
-# depends less on other work running on the machine).
-times_file=$(mktemp)
-stage() {
-  local cpu
-  times >"$times_file"
-  cpu=$(awk 'NR == 2 { split($1 " " $2, t, /[ms ]+/); print int(t[1] * 60 + t[2] + t[3] * 60 + t[4]) }' \
-    "$times_file")
-  echo "== $1 (at $((SECONDS - started)) s, $cpu s of processor time)"
+
+# Configures a preset's build folder. A cache written while a compiler was missing (configured
+# before the packages were installed) keeps what it could not find, an executable format of
+# "Unknown" or a compiler that is not there, and fails the next configure: that folder is
+# configured afresh.
+configure() {
+  local cache="build/$1/CMakeCache.txt" compiler fresh=()
+  if [ -f "$cache" ]; then
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+    if ! grep -q '^CMAKE_EXECUTABLE_FORMAT:INTERNAL=ELF$' "$cache" || [ -z "$compiler" ] ||
+      ! command -v "$compiler" >/dev/null; then
+      fresh=(--fresh)
+    fi
+  fi
+  cmake --preset "$1" "${fresh[@]}" "${@:2}" >/dev/null
 }
 
 stage "formatting"
-mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
-  'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'examples/*.cpp' \
+# The files of the checkout; outside one (a copy of the tree without git), every such file.
+patterns=('src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.cpp' 'examples/*.cpp'
   'fuzz/*.h' 'fuzz/*.cpp')
-if ((${#sources[@]})); then
-  clang-format --dry-run --Werror "${sources[@]}"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- "${patterns[@]}")
+else
+  mapfile -t sources < <(find src tests bench examples fuzz -type f \( -name '*.h' -o -name '*.cpp' \) |
+    grep -v '^\(bench\|examples\)/.*\.h$' | sort)
 fi
+if ((${#sources[@]} == 0)); then
+  echo "formatting: found no source to check"
+  exit 1
+fi
+clang-format --dry-run --Werror "${sources[@]}"
 
 stage "layers"
 scripts/check_layers.sh
@@ -99,7 +126,19 @@ stage "exports"
 scripts/check_exports.sh
 
 stage "each source alone (clang, syntax only)"
-cmake --preset alone >/dev/null
+# The sources are checked after a precompiled standard library, which holds every standard
+# header: a standard header a file uses without including is looked for here instead, and the
+# check must catch one planted in a copy of the tree.
+scripts/check_std_includes.sh
+mkdir -p "$scratch/std/src/orvanta"
+printf '%s\n' '#include <string>' 'std::string plantedMoved(std::string text) { return std::move(text); }' \
+  >"$scratch/std/src/orvanta/PlantedMove.cpp"
+if scripts/check_std_includes.sh "$scratch/std" >/dev/null; then
+  echo "standard include check: missed std::move used without <utility>"
+  exit 1
+fi
+rm -rf "$scratch/std"
+configure alone
 cmake --build --preset alone -j "$jobs"
 # The check must catch a source that compiles only after a neighbour of its batch. In a copy of
 # the tree, a planted library source and a planted test file each use a function that only the
@@ -133,16 +172,16 @@ fi
 rm -rf "$copy"
 
 stage "build and test (clang, address, undefined)"
-cmake --preset ci -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
-  -DORVANTA_BUILD_FUZZ=OFF >/dev/null
+configure ci -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
+  -DORVANTA_BUILD_FUZZ=OFF
 cmake --build --preset ci -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
   scripts/run_tests.sh build/ci "$jobs"
 
 # The benchmarks are built here, not run: their goals are measured on a quiet machine.
 stage "build and test (GCC, plain optimized)"
-cmake --preset release -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=ON \
-  -DORVANTA_BUILD_BENCH=ON -DORVANTA_BUILD_FUZZ=OFF >/dev/null
+configure release -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=ON \
+  -DORVANTA_BUILD_BENCH=ON -DORVANTA_BUILD_FUZZ=OFF
 cmake --build --preset release -j "$jobs"
 scripts/run_tests.sh build/release "$jobs"
 
@@ -196,20 +235,23 @@ fi
 g++ -Wall -Wextra -Wpedantic -Werror tests/consumer/main.cpp $pkg_flags \
   -o build/consumer/orvanta_pkgconfig_consumer
 build/consumer/orvanta_pkgconfig_consumer
-# A host that adds the source tree gets the library without tests or examples.
+# A host that adds the source tree gets the library without tests or examples, and is built
+# and run like the others.
 cmake -S tests/consumer/subdirectory -B build/subdirectory-host -G Ninja >/dev/null
+cmake --build build/subdirectory-host -j "$jobs"
+build/subdirectory-host/orvanta_subdirectory_host
 # The preset the README installs with configures.
-cmake --preset install >/dev/null
+configure install
 
 stage "build and test (GCC, thread)"
-cmake --preset tsan -DORVANTA_BUILD_TESTS=ON -DORVANTA_LOCKING_TESTS_ONLY=ON \
-  -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF -DORVANTA_BUILD_FUZZ=OFF >/dev/null
+configure tsan -DORVANTA_BUILD_TESTS=ON -DORVANTA_LOCKING_TESTS_ONLY=ON \
+  -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF -DORVANTA_BUILD_FUZZ=OFF
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs"
 
 stage "fuzzed readers (clang, address, undefined)"
-cmake --preset fuzz -DORVANTA_BUILD_FUZZ=ON -DORVANTA_BUILD_TESTS=OFF -DORVANTA_BUILD_EXAMPLES=OFF \
-  -DORVANTA_BUILD_BENCH=OFF >/dev/null
+configure fuzz -DORVANTA_BUILD_FUZZ=ON -DORVANTA_BUILD_TESTS=OFF -DORVANTA_BUILD_EXAMPLES=OFF \
+  -DORVANTA_BUILD_BENCH=OFF
 cmake --build --preset fuzz -j "$jobs"
 scripts/run_fuzzers.sh build/fuzz "${ORVANTA_FUZZ_SECONDS:-5}" "$jobs"
 

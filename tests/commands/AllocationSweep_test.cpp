@@ -464,6 +464,15 @@ std::vector<SweepCase> const& sweepCases() {
          child->addValue<double>(s.scene.project, "x", 3);
          return AddVectorNodeChildCmd::create(root, child);
        }},
+      {"CompositeAfterAVectorNodeChild",
+       [](Stage const& s) {
+         // A later step that fails takes the child out again, with no memory left.
+         refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         return std::make_shared<Composite>(std::vector<std::shared_ptr<Command>>{
+             AddVectorNodeChildCmd::create(root, child),
+             AddMediaCmd::create(s.scene.overlays, s.scene.box(20), 0)});
+       }},
       {"RemoveVectorNodeChild",
        [](Stage const& s) {
          // A rectangle under the root of a placed callout's tree.
@@ -1374,8 +1383,6 @@ class UndoNeedsNoMemory : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
   static std::set<std::string> const needing{
-      // Taking a vector node's child out again.
-      "AddVectorNodeChild",
       // A unified media keeps one half's timing while it gives both theirs back.
       "TrimStartUnified", "TrimEndUnified", "StretchUnified",
       // The host hears of a mixer or a track coming back with its media, listed then.

@@ -61,10 +61,11 @@ TEST_F(ClipBoardTest, KeepsNoMetadata) {
 
 TEST_F(ClipBoardTest, RefusesToWorkOnceItsProjectIsGone) {
   project.reset();
-  EXPECT_EQ(exactRefusal<DanglingWeakPtrException<ThreadSafe const>>([&] { board->size(); }), "");
+  EXPECT_EQ(exactRefusal<DanglingWeakPtrException<ThreadSafe const>>([&] { board->size(); }),
+            "attempting to use an object whose project is gone");
   EXPECT_EQ(exactRefusal<DanglingWeakPtrException<ThreadSafe const>>(
                 [&] { board->addClipping(nullptr); }),
-            "");
+            "attempting to use an object whose project is gone");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -101,6 +102,8 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/project/CommandObserver.h"
+#include "orvanta/project/InternalProject.h"
 #include "orvanta/project/ProjectAsset.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -115,6 +118,7 @@
 #include "support/commands/AssetScene.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/FailingAllocations.h"
+#include "support/commands/ScriptedCommand.h"
 #include "support/commands/TrackMapPlacement.h"
 #include "support/media/ScriptedStatsLoader.h"
 #include "support/parameters/FakeEffect.h"
@@ -459,6 +463,15 @@ std::vector<SweepCase> const& sweepCases() {
          refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
          child->addValue<double>(s.scene.project, "x", 3);
          return AddVectorNodeChildCmd::create(root, child);
+       }},
+      {"CompositeAfterAVectorNodeChild",
+       [](Stage const& s) {
+         // A later step that fails takes the child out again, with no memory left.
+         refcount_ptr<VectorNode const> const root = s.placedCallout(10, 40)->vectorNode()->value();
+         refcount_ptr<VectorNode> const child(VectorNode::create(s.scene.project, "rect", nullptr));
+         return std::make_shared<Composite>(std::vector<std::shared_ptr<Command>>{
+             AddVectorNodeChildCmd::create(root, child),
+             AddMediaCmd::create(s.scene.overlays, s.scene.box(20), 0)});
        }},
       {"RemoveVectorNodeChild",
        [](Stage const& s) {
@@ -1159,6 +1172,21 @@ Lists listsOf(CommandScene const& scene) {
   return {history->undoCommands(), history->redoCommands()};
 }
 
+// Takes `step` on `project`, `command` being the case's command.
+void takeStep(InternalProject& project, Step step, std::shared_ptr<Command> const& command) {
+  switch (step) {
+    case Step::execute:
+      ASSERT_TRUE(project.execute(command));
+      break;
+    case Step::undo:
+      project.undo();
+      break;
+    case Step::redo:
+      project.redo();
+      break;
+  }
+}
+
 // One run of a case: the command made, a spare command done and undone so that the redo list
 // has an entry for `execute` to keep, the combining asked for when the case combines, and the
 // steps before `step` taken.
@@ -1179,23 +1207,11 @@ class SweepRun {
     }
   }
 
-  void take(Step step) {
-    auto& project = *stage_.scene.project;
-    switch (step) {
-      case Step::execute:
-        ASSERT_TRUE(project.execute(command_));
-        break;
-      case Step::undo:
-        project.undo();
-        break;
-      case Step::redo:
-        project.redo();
-        break;
-    }
-  }
+  void take(Step step) { takeStep(*stage_.scene.project, step, command_); }
 
   std::string document() const { return stage_.scene.document(); }
   std::shared_ptr<InternalProject> const& project() const { return stage_.scene.project; }
+  std::shared_ptr<Command> const& command() const { return command_; }
   Lists lists() const { return listsOf(stage_.scene); }
 
  private:
@@ -1271,6 +1287,92 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, AllocationSweepTest,
                                   nameOf(std::get<1>(info.param));
                          });
 
+// A host that lets go of the project from its command observer as a step ends (with the whole
+// stage: every track, media and source the host held) leaves the project alive until the step
+// returns; it dies then, whatever the command.
+class HostLettingGo : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(HostLettingGo, TheProjectDiesOnceTheStepReturns) {
+  class LettingGo : public CommandObserver {
+   public:
+    explicit LettingGo(std::function<void()> letGo) : letGo_(std::move(letGo)) {}
+    void beginCommand(std::shared_ptr<Command>) override {}
+    void endCommand() override { letGo_(); }
+    void commandStateRestored() override {}
+    void commandFailed() override {}
+
+   private:
+    std::function<void()> letGo_;
+  };
+  for (Step const step : {Step::execute, Step::undo, Step::redo}) {
+    SCOPED_TRACE(nameOf(step));
+    auto run = std::make_unique<SweepRun>(GetParam(), step);
+    std::shared_ptr<Command> const command = run->command();
+    std::shared_ptr<InternalProject> host = run->project();
+    std::weak_ptr<InternalProject> const watched = host;
+    bool aliveWhenLetGo = false;
+    LettingGo letGo([&] {
+      aliveWhenLetGo = !watched.expired();
+      run.reset();
+      host.reset();
+    });
+    host->attachCommandObserver(&letGo);
+    takeStep(*host, step, command);
+    EXPECT_TRUE(aliveWhenLetGo);
+    EXPECT_TRUE(watched.expired());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, HostLettingGo, ::testing::ValuesIn(sweepCases()),
+                         [](::testing::TestParamInfo<SweepCase> const& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Once a step has thrown the fatal error (here a pair that cannot take back its first half),
+// every later step is refused with that error before it runs: the document and the history stay
+// as the failure left them, and the document is still written.
+class AfterAFatalFailure : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(AfterAFatalFailure, EveryStepIsRefusedAndChangesNothing) {
+  for (Step const step : {Step::execute, Step::undo, Step::redo}) {
+    SCOPED_TRACE(nameOf(step));
+    SweepRun run(GetParam(), step);
+    auto const stuck = testing::ScriptedCommand::create(
+        [](CommandHandler*) { return true; },
+        [](CommandHandler*) -> bool { throw std::runtime_error("stuck"); });
+    auto const failing =
+        testing::ScriptedCommand::create([](CommandHandler*) -> bool { throw std::bad_alloc(); });
+    std::string fatal;
+    try {
+      run.project()->execute(CommandPair::create(stuck, failing));
+    } catch (OrvantaFatalException const& thrown) {
+      fatal = thrown.what();
+    }
+    ASSERT_EQ(fatal,
+              "OrvantaFatalException: Error occurred restoring command state after exception "
+              "thrown during project execution");
+    std::string const before = run.document();
+    Lists const lists = run.lists();
+    try {
+      run.take(step);
+      ADD_FAILURE() << "the step was taken";
+    } catch (OrvantaFatalException const& thrown) {
+      EXPECT_EQ(thrown.what(), fatal);
+    }
+    std::string const after = run.document();
+    ASSERT_TRUE(after == before) << "the refused step changed the project at "
+                                 << firstDifference(before, after);
+    Lists const afterLists = run.lists();
+    EXPECT_TRUE(afterLists.undo == lists.undo) << "the refused step changed the undo list";
+    EXPECT_TRUE(afterLists.redo == lists.redo) << "the refused step changed the redo list";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, AfterAFatalFailure, ::testing::ValuesIn(sweepCases()),
+                         [](::testing::TestParamInfo<SweepCase> const& info) {
+                           return std::string(info.param.name);
+                         });
+
 // The undo of a command that has run needs no memory, so that a pair or a composite that fails
 // for want of it can take back what it did: each command makes what its undo needs when it
 // runs. Undone as in a project's step (under the write lock, with a read lock shared for the
@@ -1281,8 +1383,6 @@ class UndoNeedsNoMemory : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
   static std::set<std::string> const needing{
-      // Taking a vector node's child out again.
-      "AddVectorNodeChild",
       // A unified media keeps one half's timing while it gives both theirs back.
       "TrimStartUnified", "TrimEndUnified", "StretchUnified",
       // The host hears of a mixer or a track coming back with its media, listed then.

@@ -5,8 +5,9 @@
 // clipboard, project-asset, source and frame-extension commands, and of what a careless or
 // hostile host asks (`RandomEditor::hostile`): whatever the sequence, a refused command or call
 // changes nothing, every track is sound after every step (`unsoundTracks`), a one-unit trim
-// after each command undoes to the document it found, and undoing everything gives the first
-// document byte for byte, redoing everything the last.
+// after each command undoes to the document it found, undoing everything gives the first
+// document byte for byte, redoing everything the last, and once a fatal failure has ended the
+// editing every step is refused and changes nothing.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 500) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step. The project is kept
@@ -90,6 +91,7 @@
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/FadeInFunc.h"
 #include "orvanta/effects/RotateFunc.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
@@ -2051,6 +2053,30 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     ASSERT_EQ(digest(documentOf(*scene.project)), digests[done]) << "redo to " << done;
   }
   EXPECT_EQ(documentOf(*scene.project), current);
+
+  // A fatal failure ends the editing (a pair whose first half cannot be taken back): every
+  // later step is refused with it and changes nothing, and the document still writes.
+  auto const stuck = testing::ScriptedCommand::create(
+      [](CommandHandler*) { return true; },
+      [](CommandHandler*) -> bool { throw std::runtime_error("stuck"); });
+  auto const refusing = testing::ScriptedCommand::create(
+      [](CommandHandler*) -> bool { throw std::runtime_error("the host refused"); });
+  ASSERT_THROW(scene.project->execute(CommandPair::create(stuck, refusing)), OrvantaFatalException);
+  for (int step = 0; step < 50; ++step) {
+    std::shared_ptr<Command> command;
+    try {
+      command = editor.next().make();
+    } catch (std::exception const&) {
+    }
+    std::string const before = documentOf(*scene.project);
+    ASSERT_TRUE(testing::parsesAsXml(before)) << "after the fatal failure, step " << step;
+    if (command != nullptr) {
+      EXPECT_THROW(scene.project->execute(command), OrvantaFatalException) << "step " << step;
+    }
+    EXPECT_THROW(scene.project->undo(), OrvantaFatalException) << "step " << step;
+    EXPECT_THROW(scene.project->redo(), OrvantaFatalException) << "step " << step;
+    ASSERT_EQ(documentOf(*scene.project), before) << "after the fatal failure, step " << step;
+  }
 }
 
 }  // namespace

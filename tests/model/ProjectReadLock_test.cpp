@@ -30,7 +30,8 @@ class Lockless : public ThreadSafe {
   ReadWriteMutex* mutex() const override { return nullptr; }
 };
 
-// Expects `read` to be refused with the dangling-project error carrying `project`.
+// Expects `read` to be refused with the dangling-project error carrying `project`, which says
+// what went wrong.
 void expectRefused(std::weak_ptr<ThreadSafe const> const& project,
                    std::function<void()> const& read) {
   try {
@@ -38,6 +39,7 @@ void expectRefused(std::weak_ptr<ThreadSafe const> const& project,
     ADD_FAILURE() << "the read was granted";
   } catch (Dangling const& e) {
     EXPECT_FALSE(e.pointer().owner_before(project) || project.owner_before(e.pointer()));
+    EXPECT_STREQ(e.what(), "attempting to use an object whose project is gone");
   }
 }
 

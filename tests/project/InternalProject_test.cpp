@@ -29,6 +29,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/history/CommandPair.h"
 #include "orvanta/media/Callout.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/MediaState.h"
@@ -348,6 +349,75 @@ TEST_F(ProjectRoad, ARestoreThatFailsToo) {
   EXPECT_TRUE(writer.hasWritten()) << "the lock was released";
 }
 
+// Once a step has thrown the fatal error, the model and the history may be out of step: every
+// later execute, undo, redo and restore is refused with that error before anything runs, and
+// the document is still written as the failure left it, for the host to save. The failure
+// comes from a pair that cannot take its first half back, when it runs or when it is undone.
+TEST_F(ProjectRoad, AfterAFatalFailureEveryStepIsRefusedAndTheDocumentStillWrites) {
+  constexpr char kFatal[] =
+      "OrvantaFatalException: Error occurred restoring command state after exception thrown "
+      "during project execution";
+  struct Case {
+    char const* name;
+    // Brings the project to its fatal failure, which it throws.
+    std::function<void(InternalProject&)> fail;
+  };
+  // A command that makes a mixer and whose undo fails.
+  auto const stuck = [] {
+    return ScriptedCommand::create(
+        [](CommandHandler* handler) {
+          handler->newMixer("stuck");
+          return true;
+        },
+        [](CommandHandler*) -> bool { throw Boom(); });
+  };
+  std::vector<Case> const cases{
+      {"in execute",
+       [stuck](InternalProject& failing) {
+         failing.execute(CommandPair::create(
+             stuck(), ScriptedCommand::create([](CommandHandler*) -> bool { throw Boom(); })));
+       }},
+      {"in undo",
+       [stuck](InternalProject& failing) {
+         // The second half runs once; its redo, taking back its undo, fails.
+         auto const runs = std::make_shared<int>(0);
+         failing.execute(
+             CommandPair::create(stuck(), ScriptedCommand::create([runs](CommandHandler*) -> bool {
+                                   if (++*runs > 1) {
+                                     throw Boom();
+                                   }
+                                   return true;
+                                 })));
+         failing.undo();
+       }},
+  };
+  for (Case const& sweep : cases) {
+    SCOPED_TRACE(sweep.name);
+    project = newProject();
+    project->attachCommandObserver(&observer);
+    project->execute(logged("first"));
+    project->execute(logged("second"));
+    project->undo();
+    CommandHistoryState const saved = project->commandState();
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { sweep.fail(*project); }), kFatal);
+    std::string const document = writeXml(*project);
+    auto const undone = undoList();
+    auto const redone = redoList();
+    log->clear();
+
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->execute(logged("third")); }),
+              kFatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->undo(); }), kFatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->redo(); }), kFatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->restoreCommandState(saved); }),
+              kFatal);
+    EXPECT_EQ(*log, (Lines{"begin command", "failed", "begin null", "begin null"}));
+    EXPECT_EQ(writeXml(*project), document);
+    EXPECT_EQ(undoList(), undone);
+    EXPECT_EQ(redoList(), redone);
+  }
+}
+
 // A command that runs out of memory for good (every later allocation fails too) is still
 // rolled back: the recorded entry that a merge failed to replace is undone and the history put
 // back, the observers hear of it, and the command's own exception passes on. When the rollback
@@ -588,6 +658,112 @@ TEST(ProjectLifetime, AnOpenFakeExecutionEndsWithTheProjectWithoutRunningAnythin
   EXPECT_TRUE(gone.expired());
   EXPECT_TRUE(watched.expired());
   EXPECT_FALSE(ran);
+}
+
+// A host that lets go of its last reference to the project from an observer while a step
+// runs: the project lives on until the step returns, its lock released, and dies then.
+TEST(ProjectLifetime, AHostLettingGoFromAnObserverDuringAStepReleasesTheProjectWhenItReturns) {
+  // The host's command observer lets go when it hears `heard`; a media's observer lets go when
+  // `heard` is empty, as the step moves the media.
+  struct Case {
+    char const* name;
+    char const* heard;
+    // The step, given a move of the clip by 10; `watch` starts the observers just before the
+    // step's own call.
+    std::function<void(InternalProject&, std::shared_ptr<Command> const&,
+                       std::function<void()> const&)>
+        step;
+  };
+  std::vector<Case> const cases{
+      {"execute", "end",
+       [](InternalProject& project, std::shared_ptr<Command> const& move,
+          std::function<void()> const& watch) {
+         watch();
+         project.execute(move);
+       }},
+      {"undo", "end",
+       [](InternalProject& project, std::shared_ptr<Command> const& move,
+          std::function<void()> const& watch) {
+         project.execute(move);
+         watch();
+         project.undo();
+       }},
+      {"redo", "end",
+       [](InternalProject& project, std::shared_ptr<Command> const& move,
+          std::function<void()> const& watch) {
+         project.execute(move);
+         project.undo();
+         watch();
+         project.redo();
+       }},
+      {"a failing command", "failed",
+       [](InternalProject& project, std::shared_ptr<Command> const&,
+          std::function<void()> const& watch) {
+         watch();
+         EXPECT_THROW(project.execute(
+                          ScriptedCommand::create([](CommandHandler*) -> bool { throw Boom(); })),
+                      Boom);
+       }},
+      {"restoring a state", "restored",
+       [](InternalProject& project, std::shared_ptr<Command> const& move,
+          std::function<void()> const& watch) {
+         CommandHistoryState const before = project.commandState();
+         project.execute(move);
+         watch();
+         project.restoreCommandState(before);
+       }},
+      {"execute, told by the media", "",
+       [](InternalProject& project, std::shared_ptr<Command> const& move,
+          std::function<void()> const& watch) {
+         watch();
+         project.execute(move);
+       }},
+  };
+  for (Case const& sweep : cases) {
+    SCOPED_TRACE(sweep.name);
+    std::shared_ptr<InternalProject> host = newProject();
+    std::weak_ptr<InternalProject> const watched = host;
+    std::shared_ptr<Track const> const track = host->newTrack(host->newMixer("main"), -1);
+    auto const clip = FakeClip::create(host);
+    host->addMedia(track, clip, 0);
+    auto const move = ScriptedCommand::create(
+        [track, clip](CommandHandler* handler) {
+          handler->move(track, clip, 10);
+          return true;
+        },
+        [track, clip](CommandHandler* handler) {
+          handler->move(track, clip, -10);
+          return true;
+        });
+
+    bool aliveWhenLetGo = false;
+    auto const letGo = [&] {
+      if (host != nullptr) {
+        aliveWhenLetGo = true;
+        host.reset();
+      }
+    };
+    CommandObserverLog observer;
+    UpdateCounter mediaWatcher([&] {
+      if (*sweep.heard == '\0') {
+        letGo();
+      }
+    });
+    InternalProject& project = *host;
+    sweep.step(project, move, [&] {
+      observer.onEvent([&](std::string const& line) {
+        if (line == sweep.heard) {
+          letGo();
+        }
+      });
+      project.attachCommandObserver(&observer);
+      clip->attach(&mediaWatcher);
+    });
+
+    EXPECT_TRUE(aliveWhenLetGo);
+    EXPECT_TRUE(watched.expired());
+    clip->detach(&mediaWatcher);
+  }
 }
 
 TEST(ProjectLifetime, ModelObjectsThatOutliveTheProjectFindTheirLockGone) {

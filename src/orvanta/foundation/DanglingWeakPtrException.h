@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
@@ -8,13 +9,14 @@
 
 namespace Orvanta {
 
-// Thrown when a kept weak reference has expired; carries that weak pointer and an empty
-// message.
+// Thrown when a kept weak reference has expired; carries that weak pointer and a message,
+// empty unless given. The one for a project that is gone (`T` = `ThreadSafe const`) says so:
+// "attempting to use an object whose project is gone".
 template <typename T>
 class ORVANTA_EXPORT DanglingWeakPtrException : public OrvantaException {
  public:
-  explicit DanglingWeakPtrException(std::weak_ptr<T> pointer)
-      : OrvantaException(""), pointer_(std::move(pointer)) {}
+  explicit DanglingWeakPtrException(std::weak_ptr<T> pointer, std::string const& message = "")
+      : OrvantaException(message), pointer_(std::move(pointer)) {}
 
   std::weak_ptr<T> const& pointer() const { return pointer_; }
 

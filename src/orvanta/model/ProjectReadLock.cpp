@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 #include "orvanta/model/detail/ReaderSlot.h"
@@ -23,7 +23,7 @@ std::pair<std::shared_ptr<ThreadSafe const>, ReadWriteMutex*> liveProjectLock(
   std::shared_ptr<ThreadSafe const> owner = project.lock();
   ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
   if (mutex == nullptr) {
-    throw DanglingWeakPtrException<ThreadSafe const>(project);
+    detail::throwProjectGone(project);
   }
   return {std::move(owner), mutex};
 }
@@ -32,7 +32,7 @@ ReadWriteMutex& lockOf(std::shared_ptr<ThreadSafe const> const& owner,
                        std::weak_ptr<ThreadSafe const> const& project) {
   ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
   if (mutex == nullptr) {
-    throw DanglingWeakPtrException<ThreadSafe const>(project);
+    detail::throwProjectGone(project);
   }
   return *mutex;
 }
@@ -64,7 +64,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
       if (slot->lock.load(std::memory_order_seq_cst) == bound) {
         if (project.expired()) {
           ReaderRegistry::release(*slot);
-          throw DanglingWeakPtrException<ThreadSafe const>(project);
+          detail::throwProjectGone(project);
         }
         mutex->enterThrough(*slot, lock_);
         mutex_ = mutex;

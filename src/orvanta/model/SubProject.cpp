@@ -3,7 +3,6 @@
 #include <mutex>
 #include <utility>
 
-#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/AttributeInterface.h"
@@ -12,6 +11,7 @@
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/XmlElement.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
@@ -24,7 +24,7 @@ using WriteLock = ReadWriteMutex::ScopedWriteLock;
 std::shared_ptr<ThreadSafe const> lockHolder(std::weak_ptr<ThreadSafe const> const& project) {
   std::shared_ptr<ThreadSafe const> owner = project.lock();
   if (owner == nullptr || owner->mutex() == nullptr) {
-    throw DanglingWeakPtrException<ThreadSafe const>(project);
+    detail::throwProjectGone(project);
   }
   return owner;
 }

@@ -23,7 +23,8 @@ class ORVANTA_EXPORT CommandObserver {
   virtual void endCommand() = 0;
   // The command history was put back to a saved state.
   virtual void commandStateRestored() = 0;
-  // A command threw and the history was rolled back (or could not be).
+  // A command threw and the history was rolled back (or could not be), or the project refused
+  // the command after a fatal failure.
   virtual void commandFailed() = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/clipboard/ClipBoard.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -109,38 +110,61 @@ void InternalProject::tellObservers(Tell const& tell) const {
   commandObservers_.forEach(tell);
 }
 
+template <typename Road, typename Refused>
+decltype(auto) InternalProject::guardedRoad(Road const& road, Refused const& refused) {
+  if (fatalFailure_ != nullptr) {
+    refused();
+    std::rethrow_exception(fatalFailure_);
+  }
+  try {
+    return road();
+  } catch (OrvantaFatalException const&) {
+    // Nothing is allocated: the exception in flight is shared.
+    fatalFailure_ = std::current_exception();
+    throw;
+  }
+}
+
 bool InternalProject::execute(std::shared_ptr<Command> command) {
+  // Declared before the lock, so released after it: a host that lets go of the project from an
+  // observer leaves it alive until the call is over.
+  std::shared_ptr<InternalProject const> const self = shared_from_this();
   tellObservers([&command](CommandObserver& observer) { observer.beginCommand(command); });
   WriteLock lock(*mutex());
-  CommandHistoryState const saved = commandState();
-  // Made before the command runs, so that neither it nor its rollback needs memory to read.
-  ProjectReadLock::ShareScope const reads(weakSelf());
-  bool result = false;
-  std::exception_ptr failure;
-  {
-    detail::CommandScope scope(*updateQueue_);
-    try {
-      result = commandHistory_->execute(std::move(command));
-      if (combineNext_) {
-        combineLastCommands();
-        combineNext_ = false;
-      }
-      scope.end();
-    } catch (std::exception const&) {
-      failure = std::current_exception();
-      scope.endDroppingFailures();
-    }
-  }
-  if (failure != nullptr) {
-    rollBack(saved, failure);
-  }
-  tellObservers([](CommandObserver& observer) { observer.endCommand(); });
-  return result;
+  return guardedRoad(
+      [&] {
+        CommandHistoryState const saved = commandState();
+        // Made before the command runs, so that neither it nor its rollback needs memory to
+        // read.
+        ProjectReadLock::ShareScope const reads(weakSelf());
+        bool result = false;
+        std::exception_ptr failure;
+        {
+          detail::CommandScope scope(*updateQueue_);
+          try {
+            result = commandHistory_->execute(std::move(command));
+            if (combineNext_) {
+              commandHistory_->combineLastCommands();
+              combineNext_ = false;
+            }
+            scope.end();
+          } catch (std::exception const&) {
+            failure = std::current_exception();
+            scope.endDroppingFailures();
+          }
+        }
+        if (failure != nullptr) {
+          rollBack(saved, failure);
+        }
+        tellObservers([](CommandObserver& observer) { observer.endCommand(); });
+        return result;
+      },
+      [this] { tellObservers([](CommandObserver& observer) { observer.commandFailed(); }); });
 }
 
 void InternalProject::rollBack(CommandHistoryState const& saved, std::exception_ptr failure) {
   try {
-    restoreCommandState(saved);
+    restoreHistory(saved);
   } catch (std::exception const&) {
     tellObservers([](CommandObserver& observer) { observer.commandFailed(); });
     detail::throwFailedRollback();
@@ -163,15 +187,21 @@ void InternalProject::redo() {
 }
 
 void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
+  // See `execute`.
+  std::shared_ptr<InternalProject const> const self = shared_from_this();
   tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
   WriteLock lock(*mutex());
-  ProjectReadLock::ShareScope const reads(weakSelf());
-  {
-    detail::CommandScope scope(*updateQueue_);
-    ((*commandHistory_).*step)();
-    scope.end();
-  }
-  tellObservers([](CommandObserver& observer) { observer.endCommand(); });
+  guardedRoad(
+      [&] {
+        ProjectReadLock::ShareScope const reads(weakSelf());
+        {
+          detail::CommandScope scope(*updateQueue_);
+          ((*commandHistory_).*step)();
+          scope.end();
+        }
+        tellObservers([](CommandObserver& observer) { observer.endCommand(); });
+      },
+      [] {});
 }
 
 void InternalProject::combineLastCommands() {
@@ -189,8 +219,14 @@ CommandHistoryState InternalProject::commandState() const {
 }
 
 void InternalProject::restoreCommandState(CommandHistoryState const& state) {
+  // See `execute`.
+  std::shared_ptr<InternalProject const> const self = shared_from_this();
   WriteLock lock(*mutex());
-  // Within `execute`, the command's own: nothing is allocated.
+  guardedRoad([&] { restoreHistory(state); }, [] {});
+}
+
+void InternalProject::restoreHistory(CommandHistoryState const& state) {
+  // Under the write lock. Within `execute`, the command's own: nothing is allocated.
   ProjectReadLock::ShareScope const reads(weakSelf());
   detail::CommandScope scope(*updateQueue_);
   commandHistory_->restoreState(state);

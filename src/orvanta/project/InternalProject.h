@@ -50,6 +50,18 @@ class EdgeModCommandHandler;
 // failure passes through with no observer told. Observers are told without allocating; one
 // detached while the observers are told is not told from then on.
 //
+// A project that has thrown `OrvantaFatalException` from `execute`, `undo`, `redo` or
+// `restoreCommandState` may have its model and history out of step: from then on each of the
+// four throws that same exception again once it holds the write lock, before anything changes
+// (`execute` tells its observers `commandFailed()` after `beginCommand`; the others tell
+// nothing). Reading and writing the document go on as before, so that the host can save what
+// the project holds.
+//
+// Each of the four keeps the project alive until it returns: a host that lets go of its last
+// reference from an observer (a command observer, or an observer of the model told while the
+// command's notifications go out) makes the project die once the call is over, after its lock
+// is released.
+//
 // The handler's operations run under the write lock the command road holds and take no lock
 // of their own (the model objects they call take read locks, which the writer may), except
 // `timeline`, `visualMixer` and `audioMixer`, which read under the read lock. Model objects
@@ -247,6 +259,13 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   void runHistoryStep(void (CommandHistory::*step)());
   // Puts the history back after a failed command and rethrows `failure` (see the road).
   [[noreturn]] void rollBack(CommandHistoryState const& saved, std::exception_ptr failure);
+  // `restoreCommandState` without the refusal after a fatal failure.
+  void restoreHistory(CommandHistoryState const& state);
+  // Runs `road`, the part of a step taken under the write lock, after refusing it once a fatal
+  // failure has been thrown; an `OrvantaFatalException` that leaves it is kept for the refusals
+  // from then on. `refused` runs before a refusal is thrown.
+  template <typename Road, typename Refused>
+  decltype(auto) guardedRoad(Road const& road, Refused const& refused);
   // The project as its model objects name it, for the shared read lock of a step.
   std::weak_ptr<ThreadSafe const> weakSelf() const;
 
@@ -276,6 +295,9 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   bool combineNext_ = false;
   std::unique_ptr<UpdateQueue> updateQueue_;
   std::unique_ptr<UpdateQueue::UpdateScope> fakeExecuteScope_;
+  // The first fatal failure thrown, refused with from then on; set and read under the write
+  // lock.
+  std::exception_ptr fatalFailure_;
 };
 
 }  // namespace Orvanta

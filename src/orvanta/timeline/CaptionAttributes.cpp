@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/detail/ProjectGone.h"
 
 namespace Orvanta {
 
@@ -60,7 +60,7 @@ CaptionAttributes::~CaptionAttributes() = default;
 ReadWriteMutex* CaptionAttributes::mutex() const {
   std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
   if (project == nullptr || project->mutex() == nullptr) {
-    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex());
+    detail::throwProjectGone(projectMutex());
   }
   return project->mutex();
 }

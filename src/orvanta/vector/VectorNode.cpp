@@ -24,13 +24,18 @@ namespace Orvanta {
 
 namespace {
 
-// Makes room for one more element, growing geometrically, so that the push_back that follows
-// cannot fail.
+// Makes room for `size` elements (one more: for the push_back that follows), growing
+// geometrically, so that filling it cannot fail.
+template <typename T>
+void reserveFor(std::vector<T>& list, std::size_t size) {
+  if (list.capacity() < size) {
+    list.reserve(std::max<std::size_t>({4, size, 2 * list.capacity()}));
+  }
+}
+
 template <typename T>
 void reserveOneMore(std::vector<T>& list) {
-  if (list.size() == list.capacity()) {
-    list.reserve(std::max<std::size_t>(4, 2 * list.capacity()));
-  }
+  reserveFor(list, list.size() + 1);
 }
 
 // One block of parameters, each written with its key as its name; nothing for an empty map.
@@ -130,6 +135,9 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
         static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
   }
   reserveOneMore(children_);
+  // Room to remember each listed child once it is taken out, so that taking one out (the undo
+  // of an addition) needs no memory.
+  reserveFor(removedChildren_, removedChildren_.size() + children_.size() + 1);
   children_.emplace(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   if (child->parent_ != nullptr) {
     child->parent_->forgetRemovedChild(child);
@@ -171,10 +179,8 @@ VectorNode* VectorNode::removeEntry(Children::iterator entry) {
   bool const stillListed =
       std::count_if(children_.begin(), children_.end(),
                     [&](refcount_ptr<VectorNode> const& c) { return c.get() == child; }) > 1;
+  // There is room to remember it: see `insertChild`.
   bool const remember = !stillListed && (*entry)->parent_ == this;
-  if (remember) {
-    reserveOneMore(removedChildren_);
-  }
   // Alive until the observers have been told.
   refcount_ptr<VectorNode> const removed = std::move(*entry);
   children_.erase(entry);

@@ -110,7 +110,7 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // parent. No change is reported; once the child is no longer listed here, the tree
   // observers are told `childRemoved` (while the child is still alive). Throws
   // `std::runtime_error` "VectorNode::removeChild: child doesn't exist" when it is not listed,
-  // changing nothing.
+  // changing nothing. Allocates nothing (what it needs was made when the child was added).
   VectorNode* removeChild(VectorNode const* child);
   // The same for the last entry of `child`, the one `addChild` appended: the undo of an
   // addition takes out what it added, also when the child is listed before it.
@@ -249,7 +249,7 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   Children children_;
   VectorNode* parent_ = nullptr;
   // Removed children that still name this node as their parent (their links are cleared when
-  // this node dies).
+  // this node dies), with room for every listed child as well.
   std::vector<VectorNode*> removedChildren_;
   mutable std::vector<VectorNodeTreeObserver*> treeObservers_;
   std::weak_ptr<Parametric const> parentMedia_;

@@ -11,13 +11,13 @@
 #include "orvanta/commands/structure/NewTrackCmd.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/commands/timing/RemoveMediaCmd.h"
-#include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
@@ -63,7 +63,7 @@ void GroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   std::weak_ptr<ThreadSafe const> const& projectMutex = media_.front()->projectMutex();
   std::shared_ptr<ThreadSafe const> const project = projectMutex.lock();
   if (project == nullptr) {
-    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex);
+    detail::throwProjectGone(projectMutex);
   }
 
   // The survey, in the order added.

@@ -14,6 +14,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -93,7 +94,7 @@ void ScreenMetaDataImpl::setupSharedClone(std::shared_ptr<ScreenMetaData>) const
 ReadWriteMutex* ScreenMetaDataImpl::mutex() const {
   std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
   if (!project) {
-    throw DanglingWeakPtrException<ThreadSafe const>(projectMutex());
+    detail::throwProjectGone(projectMutex());
   }
   return project->mutex();
 }

@@ -1259,6 +1259,8 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
   auto const ofTheirHalves = std::make_shared<UnifiedMedia>(
       AudioTransition::create(100, elsewhere),
       std::make_shared<TextBox>("Theirs", 100, 200.0F, 100.0F, elsewhere), project, true);
+  auto const edges = project->edgeModCommandHandler();
+  EdgeModification const theirFade(theirLoose->opacity(), FadeInFunc());
 
   HandlerCase const cases[] = {
       {"their media onto our track", [&] { project->addMedia(first, theirLoose, 500); },
@@ -1274,6 +1276,26 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
       {"our unified media of their halves put back",
        [&] { project->restoreMedia(first, ofTheirHalves, 500); },
        "media doesn't belong to project"},
+      {"their parameter on our edge",
+       [&] { edges->addEdgeModification(Edge::kRight, "fade", ours, theirFade); },
+       "parameter doesn't belong to project"},
+      {"their parameter put back on our edge",
+       [&] { edges->restoreEdgeModification(Edge::kLeft, "fade", ours, theirFade, 0); },
+       "parameter doesn't belong to project"},
+      {"their edge lengthened",
+       [&] { edges->setEdgeModificationLength(Edge::kLeft, "fade", theirLoose, SafeRational(5)); },
+       "target doesn't belong to project"},
+      {"an edge modification on their media",
+       [&] {
+         edges->addEdgeModification(Edge::kRight, "fade", theirLoose,
+                                    EdgeModification(ours->opacity(), FadeInFunc()));
+       },
+       "target doesn't belong to project"},
+      {"an edge modification taken off their media",
+       [&] {
+         edges->removeEdgeModification(Edge::kRight, "fade", theirLoose, theirLoose->opacity());
+       },
+       "target doesn't belong to project"},
       {"our media onto their track", [&] { project->addMedia(theirTrack, loose, 500); },
        "track doesn't belong to project"},
       {"their media off their track", [&] { project->removeMedia(theirTrack, theirPlaced); },

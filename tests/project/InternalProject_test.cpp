@@ -1259,6 +1259,16 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
   auto const ofTheirHalves = std::make_shared<UnifiedMedia>(
       AudioTransition::create(100, elsewhere),
       std::make_shared<TextBox>("Theirs", 100, 200.0F, 100.0F, elsewhere), project, true);
+  // Our track holding their media, our mixers holding their track or our track holding theirs.
+  auto const trackHolding = GenericTrack::create(project);
+  trackHolding->addMedia(FakeClip::create(elsewhere), 0);
+  auto const mixerHoldingTrack = GenericMixer::create(project);
+  mixerHoldingTrack->addTrack(GenericTrack::create(elsewhere), -1);
+  auto const mixerHoldingMedia = GenericMixer::create(project);
+  mixerHoldingMedia->newTrack<GenericTrack>(-1)->addMedia(FakeClip::create(elsewhere), 0);
+  auto const visualHoldingMedia = VisualMixer::create(640, 480, project);
+  visualHoldingMedia->newTrack<VisualTrack>(-1)->addMedia(
+      std::make_shared<TextBox>("Theirs", 100, 200.0F, 100.0F, elsewhere), 0);
   auto const edges = project->edgeModCommandHandler();
   EdgeModification const theirFade(theirLoose->opacity(), FadeInFunc());
 
@@ -1276,6 +1286,14 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
       {"our unified media of their halves put back",
        [&] { project->restoreMedia(first, ofTheirHalves, 500); },
        "media doesn't belong to project"},
+      {"our track holding their media into our mixer",
+       [&] { project->addTrack(main, trackHolding, -1); }, "media doesn't belong to project"},
+      {"our mixer holding their track registered",
+       [&] { project->newMixer("holding", mixerHoldingTrack); }, "track doesn't belong to project"},
+      {"our mixer holding their media registered",
+       [&] { project->newMixer("holding", mixerHoldingMedia); }, "media doesn't belong to project"},
+      {"our visual mixer holding their media adopted",
+       [&] { project->newVisualMixer(visualHoldingMedia); }, "media doesn't belong to project"},
       {"their parameter on our edge",
        [&] { edges->addEdgeModification(Edge::kRight, "fade", ours, theirFade); },
        "parameter doesn't belong to project"},

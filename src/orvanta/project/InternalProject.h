@@ -64,10 +64,11 @@ class EdgeModCommandHandler;
 // project that is gone: such an object would be changed without its project's lock and
 // history, or would leave this project's document depending on another project. A mixer of
 // another project given to `newTrack`, and a file media of another project's source given to
-// `addMedia`, keep the refusals of the timeline and of the add-media guard. A media placed or
-// put back is refused "media doesn't belong to project" also when anything it holds is bound
-// so, at any depth: a media on a track of a group's own mixer, that mixer or its tracks, a
-// unified media's half.
+// `addMedia`, keep the refusals of the timeline and of the add-media guard. A media placed or put
+// back is refused "media doesn't belong to project" also when anything it holds is bound so, at any
+// depth: a media on a track of a group's own mixer, that mixer or its tracks, a unified media's
+// half. A track added, and a mixer adopted, are checked alike: each of the mixer's tracks ("track
+// doesn't belong to project") and each media on a track.
 //
 // A project must be owned by a shared pointer (it hands weak references to itself to its
 // children), so it is made by `create`; a copy made by `clone` must be wrapped at once.

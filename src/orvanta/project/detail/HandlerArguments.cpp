@@ -31,4 +31,19 @@ void requireMediaBound(Media const& media, ReadWriteMutex const* mutex) {
   }
 }
 
+void requireTrackBound(Track const& track, ReadWriteMutex const* mutex) {
+  requireBound(&track, "track", mutex);
+  for (auto media = track.mediaBegin(), end = track.mediaEnd(); media != end; ++media) {
+    requireMediaBound(*media->second, mutex);
+  }
+}
+
+void requireMixerBound(Mixer const& mixer, ReadWriteMutex const* mutex) {
+  requireBound(&mixer, "mixer", mutex);
+  for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+    Track const& held = **track;
+    requireTrackBound(held, mutex);
+  }
+}
+
 }  // namespace Orvanta::detail

@@ -14,6 +14,8 @@
 namespace Orvanta {
 
 class Media;
+class Mixer;
+class Track;
 
 }  // namespace Orvanta
 
@@ -65,6 +67,12 @@ void requireBound(T const* object, char const* what, ReadWriteMutex const* mutex
 // and its tracks, and a unified media's halves. Allocates nothing but the message, so that
 // putting back a media a command took off needs no memory.
 void requireMediaBound(Media const& media, ReadWriteMutex const* mutex);
+// Throws `OrvantaException` "track doesn't belong to project" when `track` is bound elsewhere,
+// then checks each media on it as `requireMediaBound` does. Allocates nothing but the message.
+void requireTrackBound(Track const& track, ReadWriteMutex const* mutex);
+// Throws `OrvantaException` "mixer doesn't belong to project" when `mixer` is bound elsewhere,
+// then checks each of its tracks as `requireTrackBound` does. Allocates nothing but the message.
+void requireMixerBound(Mixer const& mixer, ReadWriteMutex const* mutex);
 
 // `object` made mutable, once it is known to be set and, when it is a model object, bound to
 // the project whose lock is `mutex` (`required`, then `requireBound`).

@@ -563,6 +563,13 @@ std::vector<SweepCase> const& sweepCases() {
          auto const [track, group] = s.placedGroup(10, 40);
          return RemoveMediaCmd<Media>::create(track, group);
        }},
+      {"RemoveNestedGroup",
+       [](Stage const& s) {
+         std::shared_ptr<Track const> const track = s.genericTrack();
+         auto const group = s.nestedGroup(40);
+         s.scene.project->execute(AddMediaCmd::create(track, group, 10));
+         return RemoveMediaCmd<Media>::create(track, group);
+       }},
       {"AddCaption",
        [](Stage const& s) {
          return AddMediaCmd::create(
@@ -599,6 +606,11 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) { return TrimEndCmd::create(s.clips(), s.placedUnified(), 30); }},
       {"StretchUnified",
        [](Stage const& s) { return StretchCmd::create(s.placedUnified(), SafeRational(3, 2)); }},
+      {"RemoveUnified",
+       [](Stage const& s) {
+         auto const placed = s.placedUnified();
+         return RemoveMediaCmd<Media>::create(s.clips(), placed);
+       }},
       {"Pair",
        [](Stage const& s) {
          auto const box = s.linkedPair(10, 40);

@@ -1145,7 +1145,9 @@ class RandomEditor {
         break;
       }
       case 2:
-        sound = AudioTransition::create(10, elsewhere_.scene.project);
+        // Theirs, or ours holding theirs.
+        sound = below(2) == 0 ? std::dynamic_pointer_cast<AudioMedia>(holdingTheirs())
+                              : AudioTransition::create(10, elsewhere_.scene.project);
         refusals = {"media doesn't belong to project"};
         what = "a half of another project swapped in";
         break;
@@ -1472,12 +1474,12 @@ class RandomEditor {
         return Draw::of(placing).refused({"clipping doesn't belong to project"});
       }
       case 2: {
-        static constexpr int kMedia = 3;
+        static constexpr int kMedia = 4;
         std::shared_ptr<Media const> const theirs[kMedia] = {elsewhere_.placed, elsewhere_.loose,
-                                                             elsewhere_.group};
+                                                             elsewhere_.group, holdingTheirs()};
         return Draw::of(
                    AddMediaCmd::create(genericTrack(), theirs[below(kMedia)], between(0, 1500)))
-            .refused();
+            .refused({"media doesn't belong to project"});
       }
       case 3:
         return Draw::of(AddEffectCmd::create(anyMedia(), elsewhere_.effect)).refused();
@@ -1486,6 +1488,35 @@ class RandomEditor {
                             trees_[below(static_cast<int>(trees_.size()))], elsewhere_.node))
             .refused();
     }
+  }
+
+  // A media of this project holding one of another project's: a group whose own mixer's track
+  // holds their box, caption or group (directly or inside a group of ours), or a unified media
+  // of their halves.
+  std::shared_ptr<Media> holdingTheirs() {
+    CommandScene const& there = elsewhere_.scene;
+    if (below(4) == 0) {
+      return std::make_shared<UnifiedMedia>(AudioTransition::create(20, there.project),
+                                            there.box(20), scene_.project, true);
+    }
+    std::shared_ptr<Media> held;
+    switch (below(3)) {
+      case 0:
+        held = there.box(20);
+        break;
+      case 1:
+        held = Caption::create("Theirs", CaptionData::Position{1}, 20, there.project, false);
+        break;
+      default:
+        held = Group::create(Range<OrvTime>(0, 20), there.project);
+        break;
+    }
+    for (int level = 1 + below(2); level-- > 0;) {
+      auto const holder = Group::create(Range<OrvTime>(0, 20), scene_.project);
+      holder->mixer()->newTrack<GenericTrack>(-1)->addMedia(held, 0);
+      held = holder;
+    }
+    return held;
   }
 
   // A timing command with an extreme offset, time, length or scalar: each runs or is refused.

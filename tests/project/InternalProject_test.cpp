@@ -30,9 +30,13 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Callout.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/MediaState.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
@@ -1422,10 +1426,70 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
   refcount_ptr<VectorNode> const ourNode(VectorNode::create(project, "g", std::string()));
   refcount_ptr<VectorNode> const theirNode(VectorNode::create(elsewhere, "g", std::string()));
   VectorNode::create(elsewhere, "rect", theirNode.get());
+  // Our media holding theirs: a group whose own track holds their media, a group whose own
+  // mixer holds their track, and a unified media of their halves.
+  auto const holding = Group::create(Range<OrvTime>(0, 100), project);
+  holding->mixer()->newTrack<GenericTrack>(-1)->addMedia(FakeClip::create(elsewhere), 0);
+  auto const holdingTrack = Group::create(Range<OrvTime>(0, 100), project);
+  holdingTrack->mixer()->addTrack(GenericTrack::create(elsewhere), -1);
+  auto const ofTheirHalves = std::make_shared<UnifiedMedia>(
+      AudioTransition::create(100, elsewhere),
+      std::make_shared<TextBox>("Theirs", 100, 200.0F, 100.0F, elsewhere), project, true);
+  // Our track holding their media, our mixers holding their track or our track holding theirs.
+  auto const trackHolding = GenericTrack::create(project);
+  trackHolding->addMedia(FakeClip::create(elsewhere), 0);
+  auto const mixerHoldingTrack = GenericMixer::create(project);
+  mixerHoldingTrack->addTrack(GenericTrack::create(elsewhere), -1);
+  auto const mixerHoldingMedia = GenericMixer::create(project);
+  mixerHoldingMedia->newTrack<GenericTrack>(-1)->addMedia(FakeClip::create(elsewhere), 0);
+  auto const visualHoldingMedia = VisualMixer::create(640, 480, project);
+  visualHoldingMedia->newTrack<VisualTrack>(-1)->addMedia(
+      std::make_shared<TextBox>("Theirs", 100, 200.0F, 100.0F, elsewhere), 0);
+  auto const edges = project->edgeModCommandHandler();
+  EdgeModification const theirFade(theirLoose->opacity(), FadeInFunc());
 
   HandlerCase const cases[] = {
       {"their media onto our track", [&] { project->addMedia(first, theirLoose, 500); },
        "media doesn't belong to project"},
+      {"our group holding their media onto our track",
+       [&] { project->addMedia(first, holding, 500); }, "media doesn't belong to project"},
+      {"our group holding their track onto our track",
+       [&] { project->addMedia(first, holdingTrack, 500); }, "media doesn't belong to project"},
+      {"our unified media of their halves onto our track",
+       [&] { project->addMedia(first, ofTheirHalves, 500); }, "media doesn't belong to project"},
+      {"our group holding their media put back",
+       [&] { project->restoreMedia(first, holding, 500); }, "media doesn't belong to project"},
+      {"our unified media of their halves put back",
+       [&] { project->restoreMedia(first, ofTheirHalves, 500); },
+       "media doesn't belong to project"},
+      {"our track holding their media into our mixer",
+       [&] { project->addTrack(main, trackHolding, -1); }, "media doesn't belong to project"},
+      {"our mixer holding their track registered",
+       [&] { project->newMixer("holding", mixerHoldingTrack); }, "track doesn't belong to project"},
+      {"our mixer holding their media registered",
+       [&] { project->newMixer("holding", mixerHoldingMedia); }, "media doesn't belong to project"},
+      {"our visual mixer holding their media adopted",
+       [&] { project->newVisualMixer(visualHoldingMedia); }, "media doesn't belong to project"},
+      {"their parameter on our edge",
+       [&] { edges->addEdgeModification(Edge::kRight, "fade", ours, theirFade); },
+       "parameter doesn't belong to project"},
+      {"their parameter put back on our edge",
+       [&] { edges->restoreEdgeModification(Edge::kLeft, "fade", ours, theirFade, 0); },
+       "parameter doesn't belong to project"},
+      {"their edge lengthened",
+       [&] { edges->setEdgeModificationLength(Edge::kLeft, "fade", theirLoose, SafeRational(5)); },
+       "target doesn't belong to project"},
+      {"an edge modification on their media",
+       [&] {
+         edges->addEdgeModification(Edge::kRight, "fade", theirLoose,
+                                    EdgeModification(ours->opacity(), FadeInFunc()));
+       },
+       "target doesn't belong to project"},
+      {"an edge modification taken off their media",
+       [&] {
+         edges->removeEdgeModification(Edge::kRight, "fade", theirLoose, theirLoose->opacity());
+       },
+       "target doesn't belong to project"},
       {"our media onto their track", [&] { project->addMedia(theirTrack, loose, 500); },
        "track doesn't belong to project"},
       {"their media off their track", [&] { project->removeMedia(theirTrack, theirPlaced); },
@@ -1524,6 +1588,36 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
 
   // Nothing of theirs is left behind: our project is still written once theirs is gone.
   elsewhere.reset();
+  EXPECT_EQ(writeXml(*project), before);
+}
+
+// Putting a media back checks its source wherever the timeline shows the track: on a track of
+// the timeline's mixers, or inside a group placed there; off the timeline, the undo of a removal
+// may return a media whose source was unloaded since.
+TEST_F(ProjectHandler, PutsBackAMediaOfASourceNotInTheBinOnlyOffTheTimeline) {
+  std::shared_ptr<Source> const notLoaded =
+      testing::statsSource(project, {testing::videoTrack({0, 90})});
+  auto const picture = [&] { return sharedClone(notLoaded->mediaForTrackNumber(0)); };
+  auto const placedGroup = Group::create(Range<OrvTime>(0, 100), project);
+  auto const insidePlaced = placedGroup->mixer()->newTrack<GenericTrack>(-1);
+  project->addMedia(second, placedGroup, 0);
+  auto const looseGroup = Group::create(Range<OrvTime>(0, 100), project);
+  auto const insideLoose = looseGroup->mixer()->newTrack<GenericTrack>(-1);
+  auto const offTimeline = GenericTrack::create(project);
+
+  std::string const before = writeXml(*project);
+  for (std::shared_ptr<Track> const& shown : {first, std::shared_ptr<Track>(insidePlaced)}) {
+    EXPECT_EQ(handlerRefusal([&] { project->restoreMedia(shown, picture(), 0); }),
+              "attempting to add a media whose source doesn't belong to the project");
+    EXPECT_EQ(shown->numMedias(), 0);
+  }
+  EXPECT_EQ(writeXml(*project), before);
+
+  for (std::shared_ptr<Track> const& hidden :
+       {std::shared_ptr<Track>(insideLoose), std::shared_ptr<Track>(offTimeline)}) {
+    project->restoreMedia(hidden, picture(), 0);
+    EXPECT_EQ(hidden->numMedias(), 1);
+  }
   EXPECT_EQ(writeXml(*project), before);
 }
 

@@ -1551,6 +1551,15 @@ TEST(PlacedMediaRoutes, NoRouteChangesAPlacedMediaAroundItsTrack) {
          swapSound(*s.unified, AudioTransition::create(100, elsewhere));
        },
        "media doesn't belong to project", unifiedTarget},
+      {"a half holding a box of another project swapped in",
+       [](PlacedScene& s) {
+         auto const elsewhere = std::make_shared<FakeProject>();
+         auto const holding = Group::create(Range<OrvTime>(0, 100), s.scene.project);
+         holding->mixer()->newTrack<GenericTrack>(-1)->addMedia(
+             std::make_shared<TextBox>("Theirs", 50, 200.0F, 100.0F, elsewhere), 0);
+         swapSound(*s.unified, holding);
+       },
+       "media doesn't belong to project", unifiedTarget},
       {"a half of a file the project has not loaded swapped in",
        [](PlacedScene& s) {
          swapSound(*s.unified,

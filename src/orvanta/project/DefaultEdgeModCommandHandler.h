@@ -9,14 +9,20 @@
 
 namespace Orvanta {
 
+class ReadWriteMutex;
+
 // The project's edge-modification handler: each operation calls the target's
 // `EdgeModifiable` operation of the same name for the given edge (`setLeftEdgeModificationLength`
 // for `Edge::kLeft`, `setRightEdgeModificationLength` for `Edge::kRight`, ...) with the remaining
-// arguments and returns its result. An empty target throws `OrvantaException` "attempting to use
-// a null target" before any change.
+// arguments and returns its result. Before any change, an empty target throws
+// `OrvantaException` "attempting to use a null target", a target bound to another project's
+// lock than the handler's, or to a project that is gone, "target doesn't belong to project", and
+// a modification added or put back whose parameter is bound so "parameter doesn't belong to
+// project": the document would otherwise name a parameter no element of it has.
 class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler {
  public:
-  DefaultEdgeModCommandHandler() = default;
+  // The handler of the project whose lock is `projectMutex`, which must outlive it.
+  explicit DefaultEdgeModCommandHandler(ReadWriteMutex const* projectMutex);
   ~DefaultEdgeModCommandHandler() override;
 
   void setEdgeModificationLength(Edge edge, std::string const& groupName,
@@ -31,6 +37,14 @@ class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler
   void restoreEdgeModification(Edge edge, std::string const& groupName,
                                std::shared_ptr<EdgeModifiable const> target,
                                EdgeModification modification, std::size_t index) override;
+
+ private:
+  // The target made mutable once it is known to be set and to belong to the project.
+  EdgeModifiable& ownedTarget(std::shared_ptr<EdgeModifiable const> const& target) const;
+  // Throws unless `modification`'s parameter belongs to the project.
+  void requireOwnedParameter(EdgeModification const& modification) const;
+
+  ReadWriteMutex const* projectMutex_;
 };
 
 }  // namespace Orvanta

@@ -38,7 +38,7 @@ InternalProject::InternalProject(UnsignedRational editRate)
     : commandHistory_(CommandHistory::create(this)),
       editRate_(editRate),
       mutex_(std::make_shared<ReadWriteMutex>()),
-      edgeModCommandHandler_(std::make_unique<DefaultEdgeModCommandHandler>()),
+      edgeModCommandHandler_(std::make_unique<DefaultEdgeModCommandHandler>(mutex_.get())),
       updateQueue_(std::make_unique<UpdateQueue>(this)) {}
 
 InternalProject::InternalProject(InternalProject const& other)
@@ -49,7 +49,7 @@ InternalProject::InternalProject(InternalProject const& other)
       std::enable_shared_from_this<InternalProject>(),
       editRate_(other.editRate_),
       mutex_(std::make_shared<ReadWriteMutex>()),
-      edgeModCommandHandler_(std::make_unique<DefaultEdgeModCommandHandler>()),
+      edgeModCommandHandler_(std::make_unique<DefaultEdgeModCommandHandler>(mutex_.get())),
       updateQueue_(std::make_unique<UpdateQueue>(this)) {
   ReadLock lock(*other.mutex());
   if (other.timeline_ != nullptr) {

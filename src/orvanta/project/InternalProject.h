@@ -76,7 +76,11 @@ class EdgeModCommandHandler;
 // project that is gone: such an object would be changed without its project's lock and
 // history, or would leave this project's document depending on another project. A mixer of
 // another project given to `newTrack`, and a file media of another project's source given to
-// `addMedia`, keep the refusals of the timeline and of the add-media guard.
+// `addMedia`, keep the refusals of the timeline and of the add-media guard. A media placed or put
+// back is refused "media doesn't belong to project" also when anything it holds is bound so, at any
+// depth: a media on a track of a group's own mixer, that mixer or its tracks, a unified media's
+// half. A track added, and a mixer adopted, are checked alike: each of the mixer's tracks ("track
+// doesn't belong to project") and each media on a track.
 //
 // A project must be owned by a shared pointer (it hands weak references to itself to its
 // children), so it is made by `create`; a copy made by `clone` must be wrapped at once.
@@ -191,7 +195,10 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // `OrvantaException` "trying to remove a track not on mixer" when it lies in none.
   //
   // Timing. `addMedia` runs the add-media guard's check against the project's source bin, then
-  // the track's `addMedia`. `removeMedia(track, media, time)` takes the media (alone) off the
+  // the track's `addMedia`. `restoreMedia`, the undo's placement, runs the guard only where the
+  // timeline shows the track (in one of its mixers, or inside a group lying on such a track): a
+  // removal undone onto a track off the timeline may return a media whose source was unloaded
+  // since. `removeMedia(track, media, time)` takes the media (alone) off the
   // track it lies on (`track` is not used, nor checked) and sets its track start back to `time`;
   // it throws
   // `OrvantaException` "trying to remove a media thats already removed" when it lies on no
@@ -249,7 +256,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
 
  private:
   // A half swapped into a unified media of this project passes the add-media guard's check
-  // against the project's source bin, as a media the project places does.
+  // against the project's source bin and the check that nothing it holds belongs to another
+  // project, as a media the project places does.
   void checkJoining(std::shared_ptr<Media const> const& media) const override;
 
   // Each command observer of a copy of the list, in attach order, told `tell`.

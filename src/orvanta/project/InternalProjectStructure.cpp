@@ -46,7 +46,9 @@ std::shared_ptr<AudioMixer const> InternalProject::audioMixer() const {
 }
 
 std::shared_ptr<VisualMixer> InternalProject::newVisualMixer(std::shared_ptr<VisualMixer> mixer) {
-  return timeline_->newVisualMixer(owned(mixer, "mixer", mutex()));
+  std::shared_ptr<VisualMixer> const adopted = owned(mixer, "mixer", mutex());
+  detail::requireMixerBound(*adopted, mutex());
+  return timeline_->newVisualMixer(adopted);
 }
 
 std::shared_ptr<VisualMixer> InternalProject::newVisualMixer(float width, float height) {
@@ -58,7 +60,9 @@ std::shared_ptr<VisualMixer> InternalProject::removeVisualMixer() {
 }
 
 std::shared_ptr<AudioMixer> InternalProject::newAudioMixer(std::shared_ptr<AudioMixer> mixer) {
-  return timeline_->newAudioMixer(owned(mixer, "mixer", mutex()));
+  std::shared_ptr<AudioMixer> const adopted = owned(mixer, "mixer", mutex());
+  detail::requireMixerBound(*adopted, mutex());
+  return timeline_->newAudioMixer(adopted);
 }
 
 std::shared_ptr<AudioMixer> InternalProject::newAudioMixer(unsigned sampleRate, unsigned bitDepth,
@@ -71,7 +75,9 @@ std::shared_ptr<AudioMixer> InternalProject::removeAudioMixer() {
 }
 
 void InternalProject::newMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
-  timeline_->addMixer(name, owned(mixer, "mixer", mutex()));
+  std::shared_ptr<Mixer> const adopted = owned(mixer, "mixer", mutex());
+  detail::requireMixerBound(*adopted, mutex());
+  timeline_->addMixer(name, adopted);
 }
 
 std::shared_ptr<Mixer> InternalProject::newMixer(std::string const& name) {
@@ -113,7 +119,9 @@ std::shared_ptr<Track> InternalProject::newTrack(std::shared_ptr<Mixer const> mi
 std::shared_ptr<Track> InternalProject::addTrack(std::shared_ptr<Mixer const> mixer,
                                                  std::shared_ptr<Track> track, int index) {
   std::shared_ptr<Mixer> const into = owned(mixer, "mixer", mutex());
-  timeline_->addTrack(into, owned(track, "track", mutex()), index);
+  std::shared_ptr<Track> const added = owned(track, "track", mutex());
+  detail::requireTrackBound(*added, mutex());
+  timeline_->addTrack(into, added, index);
   return track;
 }
 

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/project/AddMediaGuard.h"
 #include "orvanta/project/detail/HandlerArguments.h"
+#include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta {
@@ -24,6 +27,36 @@ namespace {
 // The living track a media lies on, or empty.
 std::shared_ptr<Track> parentTrackOf(Media const& media) {
   return std::const_pointer_cast<Track>(media.parentTrack().lock());
+}
+
+// Whether the document of `timeline` shows `track`: the track lies in a mixer the timeline
+// holds, or in the own mixer of a group that lies (itself or as a half) on a track shown so.
+// Walks outward without allocating.
+bool shownBy(Timeline const& timeline, Track const& track) {
+  std::shared_ptr<Track const> outer;
+  for (Track const* current = &track;;) {
+    std::shared_ptr<Mixer const> const mixer = current->parentMixer().lock();
+    if (mixer == nullptr) {
+      return false;
+    }
+    if (timeline.holdsMixer(*mixer)) {
+      return true;
+    }
+    std::shared_ptr<Group const> const group = mixer->parentGroup().lock();
+    if (group == nullptr) {
+      return false;
+    }
+    std::shared_ptr<Track const> next;
+    for (Media const* part = group.get(); part != nullptr && next == nullptr;
+         part = part->enclosingMedia()) {
+      next = part->parentTrack().lock();
+    }
+    if (next == nullptr) {
+      return false;
+    }
+    outer = std::move(next);
+    current = outer.get();
+  }
 }
 
 void requireTrack(std::shared_ptr<Track const> const& track) {
@@ -41,7 +74,7 @@ void InternalProject::addMedia(std::shared_ptr<Track const> track,
   // A file media made from another project's source is the guard's refusal, with its own
   // message; any other media of another project is refused after it.
   AddMediaGuard::instance()->check(sourceBin_, media);
-  requireBound(added.get(), "media", mutex());
+  detail::requireMediaBound(*added, mutex());
   onto->addMedia(added, time);
 }
 
@@ -49,11 +82,18 @@ void InternalProject::restoreMedia(std::shared_ptr<Track const> track,
                                    std::shared_ptr<Media const> media, OrvTime time) {
   std::shared_ptr<Track> const onto = owned(track, "track", mutex());
   std::shared_ptr<Media> const restored = owned(media, "media", mutex());
+  // The undo of a removal may put a media back on a track off the timeline after its source was
+  // unloaded; what the timeline shows draws only on the bin's sources.
+  if (timeline_ != nullptr && shownBy(*timeline_, *onto)) {
+    AddMediaGuard::instance()->check(sourceBin_, media);
+  }
+  detail::requireMediaBound(*restored, mutex());
   onto->addMedia(restored, time);
 }
 
 void InternalProject::checkJoining(std::shared_ptr<Media const> const& media) const {
   AddMediaGuard::instance()->check(sourceBin_, media);
+  detail::requireMediaBound(*media, mutex());
 }
 
 void InternalProject::removeMedia(std::shared_ptr<Track const> /*track*/,

@@ -500,6 +500,14 @@ std::shared_ptr<Mixer const> Timeline::greatestNamedMixer() const {
   return mixers_.empty() ? nullptr : mixers_.rbegin()->second;
 }
 
+bool Timeline::holdsMixer(Mixer const& mixer) const {
+  ProjectReadLock lock(projectMutex());
+  return visualMixer_.get() == &mixer || audioMixer_.get() == &mixer ||
+         std::any_of(mixers_.begin(), mixers_.end(), [&mixer](MixerMap::value_type const& entry) {
+           return entry.second.get() == &mixer;
+         });
+}
+
 void Timeline::adoptMixer(Mixer& mixer) {
   // The parent first: a mixer of a group refuses it, and nothing has changed then; when
   // watching fails, the mixer gets its former parent back.

@@ -223,6 +223,10 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
   // there is none. The const form is read-locked.
   std::shared_ptr<Mixer> greatestNamedMixer();
   std::shared_ptr<Mixer const> greatestNamedMixer() const;
+  // Whether `mixer` is one of the timeline's own: the visual or audio mixer, or one registered
+  // under a name (a mixer whose entry was replaced is not, though it keeps the timeline as its
+  // parent). Read-locked; allocates nothing.
+  bool holdsMixer(Mixer const& mixer) const;
 
   // ---- Tracks
 

@@ -8,7 +8,12 @@
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/Group.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/GenericTrack.h"
+#include "orvanta/timeline/Mixer.h"
+#include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
 #include "support/commands/AssetScene.h"
 #include "support/commands/ExactRefusal.h"
@@ -48,6 +53,19 @@ TEST(MapProjectAssetToTracksCmd, PlacesCopiesOfTheMappedTracksShiftedByTheTime) 
   EXPECT_EQ(stage.sources(), Sources{});
   EXPECT_EQ(writeXml(*map), "<MapProjectAssetToTracksCmd id=\"1\"  />\n");
   EXPECT_EQ(map->description(), "");
+}
+
+// An asset whose copy would bring in another project's media, inside a group, places nothing.
+TEST(MapProjectAssetToTracksCmd, RefusesAnAssetHoldingAnotherProjectsMedia) {
+  AssetScene stage;
+  testing::CommandScene const elsewhere;
+  auto const holding = Group::create(Range<OrvTime>(0, 100), stage.scene.project);
+  holding->mixer()->newTrack<GenericTrack>(-1)->addMedia(elsewhere.box(50), 0);
+  // A host that changes the asset it made: its empty track takes the group.
+  std::const_pointer_cast<Track>(stage.asset->timeline()->greatestNamedMixer()->trackAtIndex(3))
+      ->addMedia(holding, 600);
+  stage.scene.expectRefusal<OrvantaException>(assetMapping(stage, 50, {{3, stage.second}}),
+                                              "media doesn't belong to project");
 }
 
 TEST(MapProjectAssetToTracksCmd, WithoutMappingsOnlyTheSourcesAreLoaded) {

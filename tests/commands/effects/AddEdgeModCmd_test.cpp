@@ -101,6 +101,28 @@ TEST_F(AddEdgeModCmdTest, RefusalsChangeNothing) {
   EXPECT_EQ(scene.document(), before);
 }
 
+// Neither a parameter nor a target of another project is taken in: this project's document
+// would name a parameter no element of it has, and their media would change outside their
+// history.
+TEST_F(AddEdgeModCmdTest, RefusesAParameterOrATargetOfAnotherProject) {
+  auto elsewhere = std::make_unique<CommandScene>();
+  std::shared_ptr<TextBox> const theirs = elsewhere->placedBox(elsewhere->pictures, 0, 40);
+  std::string const theirDocument = elsewhere->document();
+
+  scene.expectRefusal<OrvantaException>(
+      AddRightEdgeModCmd::create(box, "fade",
+                                 EdgeModification(std::as_const(*theirs).opacity(), FadeOutFunc())),
+      "parameter doesn't belong to project");
+  scene.expectRefusal<OrvantaException>(
+      AddLeftEdgeModCmd::create(theirs, "fade", EdgeModification(opacity, FadeInFunc())),
+      "target doesn't belong to project");
+  EXPECT_EQ(elsewhere->document(), theirDocument);
+
+  std::string const before = scene.document();
+  elsewhere.reset();
+  EXPECT_EQ(scene.document(), before);
+}
+
 TEST_F(AddEdgeModCmdTest, WritesOnlyItsNameAndACloneIsAWorkingCopy) {
   auto const command =
       AddRightEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeOutFunc()));

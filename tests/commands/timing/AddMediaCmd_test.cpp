@@ -16,6 +16,7 @@
 #include "orvanta/media/Caption.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -159,6 +160,51 @@ TEST(AddMediaCmdRoad, RefusesAMediaOrATrackOfAnotherProject) {
   EXPECT_EQ(elsewhere.undoCount(), theirEntries);
   EXPECT_TRUE(theirs->parentTrack().expired());
   EXPECT_TRUE(ours->parentTrack().expired());
+}
+
+// A media of this project holding one of another project's, at any depth, is refused before
+// anything changes, and this project's document is still written once the other is gone.
+TEST(AddMediaCmdRoad, RefusesAMediaHoldingAnotherProjectsMedia) {
+  CommandScene scene;
+  auto elsewhere = std::make_unique<CommandScene>();
+  auto const ours = scene.project;
+  auto const theirs = elsewhere->project;
+  // A group of ours whose own mixer's track holds `inside`.
+  auto const holding = [&](std::shared_ptr<Media> const& inside) {
+    auto const group = Group::create(Range<OrvTime>(0, 100), ours);
+    group->mixer()->newTrack<GenericTrack>(-1)->addMedia(inside, 0);
+    return group;
+  };
+  auto const ofTheirHalves = [&] {
+    return std::make_shared<UnifiedMedia>(AudioTransition::create(100, theirs), elsewhere->box(100),
+                                          ours, true);
+  };
+  auto const holdingTheirTrack = Group::create(Range<OrvTime>(0, 100), ours);
+  holdingTheirTrack->mixer()->addTrack(GenericTrack::create(theirs), -1);
+  struct Case {
+    char const* what;
+    std::shared_ptr<Media> media;
+  };
+  Case const cases[] = {
+      {"a group holding their box", holding(elsewhere->box(50))},
+      {"a group holding their caption",
+       holding(Caption::create("Theirs", CaptionData::Position{1}, 40, theirs, false))},
+      {"a group holding their group", holding(Group::create(Range<OrvTime>(0, 50), theirs))},
+      {"a group holding a group holding their box", holding(holding(elsewhere->box(50)))},
+      {"a unified media of their halves", ofTheirHalves()},
+      {"a group holding a unified media of their halves", holding(ofTheirHalves())},
+      {"a group holding their track", holdingTheirTrack},
+  };
+  auto const generic = ours->newTrack(ours->newMixer("groups"), -1);
+  std::string const before = scene.document();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.expectRefusal<OrvantaException>(AddMediaCmd::create(generic, c.media, 0),
+                                          "media doesn't belong to project");
+    EXPECT_TRUE(c.media->parentTrack().expired());
+  }
+  elsewhere.reset();
+  EXPECT_EQ(scene.document(), before);
 }
 
 TEST(AddMediaCmdRoad, RefusesAMediaOfAnotherProjectsSource) {

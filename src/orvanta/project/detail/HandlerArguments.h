@@ -11,6 +11,14 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/refcount_ptr.h"
 
+namespace Orvanta {
+
+class Media;
+class Mixer;
+class Track;
+
+}  // namespace Orvanta
+
 // How the project's handler takes the objects a command hands it: the project owns the whole
 // model, so what arrives as const may be changed, but only once it is known to be set and to
 // belong to the project.
@@ -32,20 +40,39 @@ std::shared_ptr<std::remove_const_t<T>> required(std::shared_ptr<T> const& objec
   return mutableOf(object);
 }
 
-// Throws `OrvantaException` "<what> doesn't belong to project" when `object` is a model object
-// bound to another project's lock than `mutex`, or to a project that is gone. An empty
-// `object`, or one that is no model object, passes.
+// Whether `object` is a model object bound to another project's lock than `mutex`, or to a
+// project that is gone. An empty `object`, or one that is no model object, is not. Allocates
+// nothing.
 template <typename T>
-void requireBound(T const* object, char const* what, ReadWriteMutex const* mutex) {
+bool boundElsewhere(T const* object, ReadWriteMutex const* mutex) {
   auto const* const bound = dynamic_cast<SubProject const*>(object);
   if (bound == nullptr) {
-    return;
+    return false;
   }
   std::shared_ptr<ThreadSafe const> const project = bound->projectMutex().lock();
-  if (project == nullptr || project->mutex() != mutex) {
+  return project == nullptr || project->mutex() != mutex;
+}
+
+// Throws `OrvantaException` "<what> doesn't belong to project" when `object` is bound elsewhere
+// (`boundElsewhere`).
+template <typename T>
+void requireBound(T const* object, char const* what, ReadWriteMutex const* mutex) {
+  if (boundElsewhere(object, mutex)) {
     throw OrvantaException(std::string(what) + " doesn't belong to project");
   }
 }
+
+// Throws `OrvantaException` "media doesn't belong to project" when `media`, or anything it holds
+// at any depth, is bound elsewhere: the media on the tracks of a group's own mixer, that mixer
+// and its tracks, and a unified media's halves. Allocates nothing but the message, so that
+// putting back a media a command took off needs no memory.
+void requireMediaBound(Media const& media, ReadWriteMutex const* mutex);
+// Throws `OrvantaException` "track doesn't belong to project" when `track` is bound elsewhere,
+// then checks each media on it as `requireMediaBound` does. Allocates nothing but the message.
+void requireTrackBound(Track const& track, ReadWriteMutex const* mutex);
+// Throws `OrvantaException` "mixer doesn't belong to project" when `mixer` is bound elsewhere,
+// then checks each of its tracks as `requireTrackBound` does. Allocates nothing but the message.
+void requireMixerBound(Mixer const& mixer, ReadWriteMutex const* mutex);
 
 // `object` made mutable, once it is known to be set and, when it is a model object, bound to
 // the project whose lock is `mutex` (`required`, then `requireBound`).

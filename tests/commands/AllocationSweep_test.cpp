@@ -223,6 +223,20 @@ struct Stage {
     return {root, first};
   }
 
+  // The tree of a callout placed by an executed command, a chain of `levels` nodes each the only
+  // child of the one above: its deepest node and that node's parent.
+  std::pair<refcount_ptr<VectorNode>, refcount_ptr<VectorNode>> placedChain(int levels) const {
+    refcount_ptr<VectorNode> const root(VectorNode::create(scene.project, "g", std::string("c")));
+    refcount_ptr<VectorNode> parent;
+    refcount_ptr<VectorNode> deepest = root;
+    for (int level = 1; level < levels; ++level) {
+      parent = deepest;
+      deepest = refcount_ptr<VectorNode>(VectorNode::create(scene.project, "g", parent.get()));
+    }
+    placedCallout(10, 40)->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+    return {deepest, parent};
+  }
+
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
@@ -493,6 +507,17 @@ std::vector<SweepCase> const& sweepCases() {
        [](Stage const& s) {
          auto const [root, first] = s.placedTree();
          return RemoveVectorNodeChildCmd::create(root, first);
+       }},
+      {"AddVectorNodeChildAtTheLimit",
+       [](Stage const& s) {
+         auto const [deepest, parent] = s.placedChain(kMaxVectorNodeNesting - 1);
+         return AddVectorNodeChildCmd::create(deepest, refcount_ptr<VectorNode>(VectorNode::create(
+                                                           s.scene.project, "rect", nullptr)));
+       }},
+      {"RemoveVectorNodeChildAtTheLimit",
+       [](Stage const& s) {
+         auto const [deepest, parent] = s.placedChain(kMaxVectorNodeNesting);
+         return RemoveVectorNodeChildCmd::create(parent, deepest);
        }},
       {"RemoveLinked",
        [](Stage const& s) {

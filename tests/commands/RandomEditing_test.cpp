@@ -130,6 +130,7 @@
 #include "orvanta/vector/VectorNodeAttribute.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ScriptedCommand.h"
+#include "support/media/NestedGroups.h"
 #include "support/media/ScriptedStatsLoader.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/XmlCheck.h"
@@ -148,6 +149,8 @@ constexpr char kParented[] = "trying to edit parented media like a parentless me
 constexpr char kPartOfPlaced[] = "trying to edit a part of a placed media like a parentless media";
 constexpr char kHalfOnTrack[] = "a half of a unified media cannot lie on a track";
 constexpr char kGroupInItself[] = "a group cannot contain itself";
+constexpr char kTooDeep[] = "groups nested too deeply";
+constexpr char kCollision[] = "Collision exception.";
 constexpr char kNullMedia[] = "attempting to use a null media";
 constexpr char kForeignSource[] =
     "attempting to add a media whose source doesn't belong to the project";
@@ -1006,6 +1009,11 @@ class RandomEditor {
         return overflowingPair();
       case 8:
         return foreign();
+      case 9:
+        if (std::optional<Draw> draw = tooDeep(placed)) {
+          return std::move(*draw);
+        }
+        break;
       default:
         break;
     }
@@ -1206,6 +1214,36 @@ class RandomEditor {
                          },
                          std::move(refusals)))
         .about(target.media);
+  }
+
+  // A chain of groups at the nesting limit, or a unified media holding one a level shorter, put on
+  // a track inside a placed group, by a command or by the track itself: a level too deep.
+  std::optional<Draw> tooDeep(std::vector<Placed> const& placed) {
+    std::vector<std::shared_ptr<Track const>> inside;
+    for (Placed const& each : placed) {
+      if (auto const* const group = dynamic_cast<Group const*>(each.media.get())) {
+        tracksWithin(*group->mixer(), inside);
+      }
+    }
+    if (inside.empty()) {
+      return std::nullopt;
+    }
+    auto const onto =
+        std::const_pointer_cast<Track>(inside[below(static_cast<int>(inside.size()))]);
+    std::shared_ptr<Media> media =
+        testing::nestedGroups(scene_.project, kMaxGroupNesting).outermost;
+    if (below(2) == 0) {
+      media = std::make_shared<UnifiedMedia>(
+          AudioTransition::create(100, scene_.project),
+          testing::nestedGroups(scene_.project, kMaxGroupNesting - 1).outermost, scene_.project,
+          true);
+    }
+    OrvTime const at = between(0, 1500);
+    if (below(2) == 0) {
+      return Draw::call("a group too deep added by the track",
+                        [onto, media, at] { onto->addMedia(media, at); }, {kTooDeep, kCollision});
+    }
+    return Draw::of(AddMediaCmd::create(onto, media, at)).refused({kTooDeep, kCollision});
   }
 
   // A group put on a track inside itself at any depth, by a command or by the track itself; a

@@ -30,6 +30,7 @@
 #include "support/media/FreshVisualFileXml.h"
 #include "support/media/MediaAddresses.h"
 #include "support/media/MediaDispatchRecorder.h"
+#include "support/media/NestedGroups.h"
 #include "support/media/SourcedClip.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/FakeProject.h"
@@ -45,6 +46,7 @@ using testing::FakeEffect;
 using testing::FakeProject;
 using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
+using testing::nestedGroups;
 using testing::sourceAt;
 using testing::SourcedClip;
 using testing::UpdateCounter;
@@ -158,6 +160,22 @@ TEST_F(GroupTest, WritesItsTimingParametersTransformerAndMixer) {
                 "  </Tracks>\n"
                 " </GenericMixer>\n"
                 "</Group>\n");
+}
+
+// Groups nested to the limit are written, copied and let go of: each recurses once per level.
+TEST_F(GroupTest, AChainAtTheNestingLimitIsWrittenCopiedAndLetGoOf) {
+  std::shared_ptr<Group> chain = nestedGroups(project, kMaxGroupNesting).outermost;
+  std::string const written = writeXml(*chain);
+  std::size_t groups = 0;
+  for (std::size_t at = written.find("<Group "); at != std::string::npos;
+       at = written.find("<Group ", at + 1)) {
+    ++groups;
+  }
+  EXPECT_EQ(groups, static_cast<std::size_t>(kMaxGroupNesting));
+  std::shared_ptr<Media> copy = sharedClone<Media>(*chain);
+  EXPECT_EQ(writeXml(*copy), written);
+  chain.reset();
+  copy.reset();
 }
 
 TEST_F(GroupTest, WritesItsEffectsInItsMixerThenItsLinksAndMetadata) {

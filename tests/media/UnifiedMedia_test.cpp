@@ -38,6 +38,7 @@
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/media/FreshVisualFileXml.h"
+#include "support/media/NestedGroups.h"
 #include "support/media/StatsSource.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/FakeProject.h"
@@ -52,6 +53,7 @@ using testing::FakeEffect;
 using testing::FakeProject;
 using testing::freshTransformerXml;
 using testing::messageOf;
+using testing::nestedGroups;
 using testing::writeXml;
 
 // A sound or a picture that refuses its edits once told to ("balked"), so that the second half
@@ -821,6 +823,41 @@ TEST_F(UnifiedMediaTest, ChecksAHalfPutInAndPutsBothBackOnARefusal) {
   ParentlessMediaEditor(std::const_pointer_cast<AudioMedia>(audio)).move(5);
   EXPECT_EQ(messageOf([&] { ParentlessMediaEditor(other).move(5); }),
             "trying to edit a part of a placed media like a parentless media");
+}
+
+// A unified media is a level of nesting above its halves: made of, or given, a half whose groups
+// would then reach past the limit, it refuses it and keeps the halves it had.
+TEST_F(UnifiedMediaTest, RefusesHalvesNestedPastTheLimit) {
+  for (bool const share : {true, false}) {
+    SCOPED_TRACE(share ? "shared halves" : "copied halves");
+    EXPECT_EQ(messageOf([&] {
+                UnifiedMedia(nestedGroups(project, kMaxGroupNesting).outermost, picture(100),
+                             project, share);
+              }),
+              "groups nested too deeply");
+    UnifiedMedia const atLimit(nestedGroups(project, kMaxGroupNesting - 1).outermost, picture(100),
+                               project, share);
+  }
+
+  // A half of another unified media stands two levels down.
+  auto const inner = unified(sound(100), picture(100));
+  auto const outer = unified(inner, picture(100));
+  auto const [audio, visual] = halvesOf(*inner);
+  std::string const before = writeXml(*outer);
+  auto const tooDeep = nestedGroups(project, kMaxGroupNesting - 1).outermost;
+  EXPECT_EQ(messageOf([&] {
+              inner->accessInternals([&](std::shared_ptr<AudioMedia>& a,
+                                         std::shared_ptr<VisualMedia>&) { a = tooDeep; });
+            }),
+            "groups nested too deeply");
+  EXPECT_EQ(halvesOf(*inner), std::make_pair(audio, visual));
+  EXPECT_EQ(tooDeep->enclosingMedia(), nullptr);
+  EXPECT_EQ(writeXml(*outer), before);
+
+  auto const deepest = nestedGroups(project, kMaxGroupNesting - 2).outermost;
+  inner->accessInternals(
+      [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = deepest; });
+  EXPECT_EQ(deepest->enclosingMedia(), inner.get());
 }
 
 }  // namespace

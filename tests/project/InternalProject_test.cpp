@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/rational.hpp>
 #include <exception>
 #include <functional>
@@ -58,6 +59,7 @@
 #include "support/commands/FailingAllocations.h"
 #include "support/commands/ScriptedCommand.h"
 #include "support/media/FakeClip.h"
+#include "support/media/NestedGroups.h"
 #include "support/media/StatsSource.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/XmlWrite.h"
@@ -74,6 +76,8 @@ using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::kNewTimelineElement;
+using testing::NestedGroups;
+using testing::nestedGroups;
 using testing::ReaderThread;
 using testing::ScriptedCommand;
 using testing::ScriptedUpdate;
@@ -1138,6 +1142,32 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
   edges->restoreEdgeModification(Edge::kRight, "fade", media, fade, 0);
   EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
   EXPECT_EQ(media->rightEdgeModifications("fade").size(), 1U);
+}
+
+// Groups nested to their limit, the innermost holding a callout whose tree of vector nodes is a
+// chain at its limit, the deepest with a parameter: the document stays within the 256 levels of
+// elements that the reader of the XML check (libxml2) takes by default, and parses.
+TEST_F(ProjectHandler, ADocumentNestedToBothLimitsStaysReadable) {
+  NestedGroups const chain = nestedGroups(project, kMaxGroupNesting);
+  project->addMedia(first, chain.outermost, 0);
+  std::shared_ptr<Callout> const callout(Callout::create(Range<OrvTime>(0, 30), project));
+  project->addMedia(chain.innermost->mixer()->newTrack<GenericTrack>(-1), callout, 0);
+  refcount_ptr<VectorNode> const root(VectorNode::create(project, "g", std::string("shape")));
+  VectorNode* node = root.get();
+  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+    node = VectorNode::create(project, "g", node);
+  }
+  node->addValue<double>(project, "x", 5);
+  callout->vectorNode()->setValue(refcount_ptr<VectorNode const>(root));
+
+  std::string const document = writeXml(*project);
+  // A line's indentation is its element's depth less one.
+  std::size_t deepest = 0;
+  std::istringstream lines(document);
+  for (std::string line; std::getline(lines, line);) {
+    deepest = std::max(deepest, line.find_first_not_of(' ') + 1);
+  }
+  EXPECT_LE(deepest, 256U);
 }
 
 TEST_F(ProjectHandler, EditsTheChildrenOfVectorNodesThroughUndoableCommands) {

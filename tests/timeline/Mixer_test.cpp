@@ -20,8 +20,10 @@
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Timeline.h"
+#include "support/commands/ExactRefusal.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/media/FakeClip.h"
+#include "support/media/NestedGroups.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/FakeProject.h"
 #include "support/threads/UpdateCounter.h"
@@ -30,11 +32,13 @@
 namespace Orvanta {
 namespace {
 
+using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::MixerAddRecorder;
 using testing::MixerMessage;
+using testing::nestedGroups;
 using testing::UpdateCounter;
 
 // The mixer base, through the generic mixer (the plainest kind).
@@ -399,6 +403,25 @@ TEST_F(MixerTest, RefusesATrackThatWouldPutAGroupInsideItself) {
   // Any other mixer takes it.
   mixer->addTrack(holding, -1);
   expectWired(*holding, *mixer);
+}
+
+// A track whose media would stand deeper than the nesting limit in the mixer is refused, the
+// mixer and the track left as they were; at the limit it is taken.
+TEST_F(MixerTest, RefusesATrackThatWouldNestGroupsPastTheLimit) {
+  // A group at level 1 holds the mixer: a track of it stands one level deeper.
+  auto const holder = Group::create(Range<OrvTime>(0, 100), project);
+  auto const into = holder->mixer();
+  auto const refused = newTrack();
+  refused->addMedia(nestedGroups(project, kMaxGroupNesting).outermost, 0);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { into->addTrack(refused, -1); }),
+            "groups nested too deeply");
+  EXPECT_EQ(into->numTracks(), 0);
+  expectUnwired(*refused);
+
+  auto const taken = newTrack();
+  taken->addMedia(nestedGroups(project, kMaxGroupNesting - 1).outermost, 0);
+  into->addTrack(taken, -1);
+  expectWired(*taken, *into);
 }
 
 TEST_F(MixerTest, RemovingAllTracksTellsNoObserverAndReportsOnce) {

@@ -53,6 +53,7 @@
 #include "support/media/FakeAudioClip.h"
 #include "support/media/FakeClip.h"
 #include "support/media/MediaAddresses.h"
+#include "support/media/NestedGroups.h"
 #include "support/media/ScriptedStatsLoader.h"
 #include "support/media/SourcedClip.h"
 #include "support/parameters/FakeEffect.h"
@@ -72,6 +73,7 @@ using testing::FakeClip;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::messageOf;
+using testing::nestedGroups;
 using testing::sourceAt;
 using testing::SourcedClip;
 using testing::UpdateCounter;
@@ -1393,6 +1395,48 @@ TEST_F(TrackTest, RefusesAGroupAnywhereInsideItself) {
   innermost->addMedia(copy, 0);
   EXPECT_EQ(copy->parentTrack().lock(), innermost);
   EXPECT_FALSE(writeXml(*outer).empty());
+}
+
+// A track refuses a media that would stand deeper than the nesting limit, whether the depth lies
+// inside the media or above the track, and a unified media counts as a level; the media is left
+// unplaced and the track as it was. At the limit, it takes it.
+TEST_F(TrackTest, RefusesGroupsNestedPastTheLimit) {
+  auto const atLimit = nestedGroups(project, kMaxGroupNesting);
+  GenericTrack::create(project)->addMedia(atLimit.outermost, 0);
+  auto const deepest = atLimit.innermost->mixer()->newTrack<GenericTrack>(-1);
+  placed(deepest, 0, 10);  // a media that holds none adds no level
+  auto const another = nestedGroups(project, kMaxGroupNesting);
+  auto const sound = nestedGroups(project, kMaxGroupNesting - 1);
+  auto const unified = std::make_shared<UnifiedMedia>(
+      sound.outermost, std::make_shared<TextBox>("Box", 100, 200.0F, 100.0F, project), project,
+      true);
+  auto const holder = Group::create(Range<OrvTime>(0, 100), project);
+  auto const inHolder = holder->mixer()->newTrack<GenericTrack>(-1);
+
+  struct Case {
+    char const* what;
+    std::shared_ptr<Media> media;
+    std::shared_ptr<Track> track;
+  };
+  std::vector<Case> const cases = {
+      {"a chain at the limit, in a group", another.outermost, inHolder},
+      {"a group below the deepest level", Group::create(Range<OrvTime>(0, 100), project), deepest},
+      {"a unified media of a chain, in a group", unified, inHolder},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string const before = writeXml(*c.media);
+    int const held = c.track->numMedias();
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.track->addMedia(c.media, 500); }),
+              "groups nested too deeply");
+    EXPECT_EQ(c.track->numMedias(), held);
+    EXPECT_TRUE(c.media->parentTrack().expired());
+    EXPECT_EQ(writeXml(*c.media), before);
+  }
+  // The unified media alone stands at the limit.
+  auto const free = GenericTrack::create(project);
+  free->addMedia(unified, 0);
+  EXPECT_EQ(unified->parentTrack().lock(), free);
 }
 
 // ---- No route changes a placed media's range around its track

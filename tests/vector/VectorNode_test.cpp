@@ -309,6 +309,57 @@ TEST_F(VectorNodeTest, RefusesACycleAndANullChildLeavingTheTreeAsItWas) {
   }
 }
 
+// A chain of nodes holds at most `kMaxVectorNodeNesting`, counted through every list that holds
+// a node: a child that would make one longer is refused, built from the top or from the bottom,
+// and the tree is left as it was. At the limit, the tree is written and let go of.
+TEST_F(VectorNodeTest, RefusesNodesNestedPastTheLimit) {
+  // A chain of `levels` nodes, each the only child of the one above: its root and its deepest.
+  auto const chain = [&](int levels) {
+    std::pair<Node, Node> ends(node("g"), Node());
+    ends.second = ends.first;
+    for (int level = 1; level < levels; ++level) {
+      ends.second = Node(VectorNode::create(project, "g", ends.second.get()));
+    }
+    return ends;
+  };
+  auto const [root, deepest] = chain(kMaxVectorNodeNesting);
+  std::string const full = writeXml(*root);
+  // `shared` ends a chain at the limit, and is listed last by a root of its own as well.
+  auto const [upper, above] = chain(kMaxVectorNodeNesting - 1);
+  Node const shared = node("shared");
+  above->addChild(shared.get());
+  Node const other = node("other");
+  other->addChild(shared.get());
+  ASSERT_EQ(shared->parent(), other.get());
+
+  struct Case {
+    char const* what;
+    Node parent;
+    Node child;
+  };
+  std::vector<Case> const cases = {
+      {"a leaf below the deepest", deepest, node("leaf")},
+      {"the chain below a new root", node("top"), root},
+      {"a leaf below a node its parent link does not lead up from", shared, node("leaf")},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t const count = c.parent->children().size();
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.parent->addChild(c.child.get()); }),
+              "vector nodes nested too deeply");
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.parent->insertChild(c.child.get(), 0); }),
+              "vector nodes nested too deeply");
+    EXPECT_EQ(c.parent->children().size(), count);
+  }
+  EXPECT_EQ(writeXml(*root), full);
+  EXPECT_EQ(shared->parent(), other.get());
+
+  // Out of the long chain, `shared` takes a child.
+  above->removeChild(shared.get());
+  shared->addChild(node("leaf").get());
+  EXPECT_EQ(shared->children().size(), 1u);
+}
+
 TEST_F(VectorNodeTest, AChildOutlivingItsParentNoLongerNamesIt) {
   Node child = node("child");
   Node removed = node("removed");

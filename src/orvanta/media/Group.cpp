@@ -5,6 +5,7 @@
 
 #include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/Effect.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/MediaUtil.h"
 #include "orvanta/media/detail/LinkForwardingImpl.h"
@@ -322,6 +323,12 @@ bool anyGroupWithin(Media const& media, FunctionRef<bool(Group const&)> test) {
     return true;
   }
   return media.anyMediaInside([&](Media const& part) { return anyGroupWithin(part, test); });
+}
+
+void refuseDeepNesting(int above, Media const& media) {
+  if (above + nestingWithin(media) > kMaxGroupNesting) {
+    throw OrvantaException("groups nested too deeply");
+  }
 }
 
 }  // namespace Orvanta::detail

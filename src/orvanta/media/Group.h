@@ -35,6 +35,18 @@ extern template class ORVANTA_EXPORT
 extern template class ORVANTA_EXPORT LinkForwarding<Group, LinkRules::kQuiet>;
 extern template class ORVANTA_EXPORT MediaOwnState<Group, MediaOwnStateRules::kQuietTrack>;
 
+// How deeply media may nest inside one another: a group on a track of the timeline, or on a
+// track of no mixer, stands at level 1, a group on a track of its mixer at level 2, and so on; a
+// unified media is a level too, as it encloses its halves. Every route that puts a media inside
+// another (a track's `addMedia`, a mixer's `addTrack`, a unified media's halves, and so every
+// command, paste and asset that places a group) refuses what would then reach deeper with
+// `OrvantaException` "groups nested too deeply", changing nothing. Writing, copying and letting
+// go of a project recurse through the levels, so the limit keeps them within a thread's stack;
+// and each level is five elements of the document, so that a document with groups and a
+// callout's vector nodes (`kMaxVectorNodeNesting`) both at their limits stays within the 256
+// levels of elements that common XML readers take by default.
+inline constexpr int kMaxGroupNesting = 32;
+
 // A clip that holds a timeline of its own: a generic mixer whose tracks carry the grouped media.
 // On its parent track it stands as one media that is both visual and audio, with
 //   - its own timing, kept in doubles (`GroupTiming`): a whole-unit track range, a media range

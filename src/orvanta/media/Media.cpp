@@ -1,5 +1,7 @@
 #include "orvanta/media/Media.h"
 
+#include <algorithm>
+
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/MediaNesting.h"
@@ -70,6 +72,30 @@ bool liesOnTrack(Media const& media) {
 bool anyWithin(Media const& media, FunctionRef<bool(Media const&)> test) {
   return test(media) ||
          media.anyMediaInside([&](Media const& part) { return anyWithin(part, test); });
+}
+
+int nestingWithin(Media const& media) {
+  if (!media.holdsMedia()) {
+    return 0;
+  }
+  int deepest = 0;
+  media.anyMediaInside([&deepest](Media const& part) {
+    deepest = std::max(deepest, nestingWithin(part));
+    return false;
+  });
+  return deepest + 1;
+}
+
+int nestingAbove(EffectTimeConverter const& converter) {
+  int levels = 0;
+  for (EffectTimeConverter const* parent = converter.timeConverterParent(); parent != nullptr;
+       parent = parent->timeConverterParent()) {
+    auto const* const media = dynamic_cast<Media const*>(parent);
+    if (media != nullptr && media->holdsMedia()) {
+      ++levels;
+    }
+  }
+  return levels;
 }
 
 }  // namespace Orvanta::detail

@@ -47,6 +47,9 @@ UnifiedMedia::UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<Vi
   if (!std::as_const(*visual).parentTrack().expired()) {
     throw OrvantaException("unable to create unified media with video media having a parent track");
   }
+  // A copy nests as deeply as its original.
+  detail::refuseDeepNesting(1, *audio);
+  detail::refuseDeepNesting(1, *visual);
   if (shareHalves) {
     if (audio->enclosingMedia() != nullptr || visual->enclosingMedia() != nullptr) {
       throw OrvantaException("a half of a unified media cannot be a half of another");
@@ -236,6 +239,7 @@ void UnifiedMedia::checkSwappedHalf(std::shared_ptr<Media const> const& half) co
   if (detail::anyWithin(*half, [self](Media const& inside) { return &inside == self; })) {
     throw OrvantaException("a unified media cannot contain itself");
   }
+  detail::refuseDeepNesting(detail::nestingAbove(*this) + 1, *half);
   if (auto const* const check = dynamic_cast<detail::ProjectMediaCheck const*>(project.get())) {
     check->checkJoining(half);
   }

@@ -98,8 +98,10 @@ class ORVANTA_EXPORT UnifiedMedia
   // `OrvantaException`, checked in this order, "created a unified media without an audiomedia",
   // "created a unified media without an visualmedia", "unable to create unified media with
   // audio media having a parent track", "unable to create unified media with video media having
-  // a parent track" and, for a half shared that is a half of another unified media already, "a
-  // half of a unified media cannot be a half of another"; the trim's refusal passes through.
+  // a parent track", "groups nested too deeply" when a half holds media nested
+  // `kMaxGroupNesting` levels deep (the unified media is one more level) and, for a half shared
+  // that is a half of another unified media already, "a half of a unified media cannot be a half
+  // of another"; the trim's refusal passes through.
   // Built unplaced: no parent track, no time-converter parent, no links, no metadata.
   UnifiedMedia(std::shared_ptr<AudioMedia> audio, std::shared_ptr<VisualMedia> visual,
                std::weak_ptr<ThreadSafe const> projectMutex, bool shareHalves);
@@ -126,8 +128,10 @@ class ORVANTA_EXPORT UnifiedMedia
   //   - for each half put in, the audio half first: "a half of a unified media cannot lie on a
   //     track", "a half of a unified media cannot be a half of another", "media doesn't belong to
   //     project" (bound to another project's lock, or to a project that is gone), "a unified
-  //     media cannot contain itself" (the unified media is the half or lies inside it), and the
-  //     add-media guard's refusal when the unified media's project has a guard;
+  //     media cannot contain itself" (the unified media is the half or lies inside it), "groups
+  //     nested too deeply" (the half, inside the unified media, would stand deeper than
+  //     `kMaxGroupNesting`), and the add-media guard's refusal when the unified media's project
+  //     has a guard;
   //   - "a half swapped into a placed unified media must keep its track range": the unified
   //     media lies on a track (or is a half of one that does) and the new halves, bound, would
   //     give it another track range.

@@ -147,7 +147,7 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   if (index > count || index < -1) {
     throw ValueException<int>("invalid index", index);
   }
-  refuseHolderOfSelf(*track);
+  refuseNestingOf(*track);
   // Everything that may fail comes first: room for the track, the media to relay, and the
   // track's add observer, the last of the changes that can fail.
   detail::roomForOneMore(tracks_);
@@ -163,13 +163,15 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   reportChange();
 }
 
-void Mixer::refuseHolderOfSelf(Track const& track) const {
+void Mixer::refuseNestingOf(Track const& track) const {
   Mixer const* const self = this;
+  int const above = detail::nestingAbove(*this);
   for (auto const& [start, media] : track.mediaMap()) {
     if (detail::anyGroupWithin(
             *media, [self](Group const& inside) { return inside.mixer().get() == self; })) {
       throw OrvantaException("a group cannot contain itself");
     }
+    detail::refuseDeepNesting(above, *media);
   }
 }
 

@@ -289,9 +289,10 @@ class ORVANTA_EXPORT Mixer : public NestedSubTimeline,
   // the change is reported once. Throws, before any change,
   // `ValueException<std::shared_ptr<Track const>>` "trying to add a track already on a mixer"
   // carrying `track` when its parent mixer is alive, `ValueException<int>` "invalid index"
-  // carrying `index` when it is above the track count or below -1, and `OrvantaException` "a
+  // carrying `index` when it is above the track count or below -1, `OrvantaException` "a
   // group cannot contain itself" when a media of the track holds this mixer's group (it is that
-  // group or holds it, at any depth).
+  // group or holds it, at any depth), and `OrvantaException` "groups nested too deeply" when a
+  // media of the track would then stand deeper than `kMaxGroupNesting`.
   void addTrackSansTypeCheck(std::shared_ptr<Track> track, int index);
 
   // `indexForTrack(a) < indexForTrack(b)`: a track of another mixer sorts first.
@@ -325,8 +326,9 @@ class ORVANTA_EXPORT Mixer : public NestedSubTimeline,
                          std::vector<std::shared_ptr<Media const>> const& medias) const;
   // Throws `OrvantaException` "a group cannot contain itself" when a media of `track` is a group
   // whose own mixer is this one, or holds one at any depth: the track would put the group inside
-  // itself.
-  void refuseHolderOfSelf(Track const& track) const;
+  // itself; and "groups nested too deeply" when a media of `track` would stand deeper than
+  // `kMaxGroupNesting` in this mixer.
+  void refuseNestingOf(Track const& track) const;
   // Clears what this mixer set on `track` when it took it in.
   void unwire(Track& track);
   // Clears only what still points at this mixer: for the destructor.

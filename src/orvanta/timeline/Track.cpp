@@ -125,6 +125,7 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
             *media, [&self](Group const& inside) { return inside.mixer()->hasTrack(self); })) {
       throw OrvantaException("a group cannot contain itself");
     }
+    detail::refuseDeepNesting(detail::nestingAbove(*this), *media);
   } catch (...) {
     medias_.erase(entry);
     throw;

@@ -157,7 +157,9 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   //   - `ValueException<std::shared_ptr<Media>>` "trying to edit parented media like a
   //     parentless media" when the media's parent track is alive (it lies on a track);
   //   - `OrvantaException` "a group cannot contain itself" when this track lies in the mixer of
-  //     the media (a group) or of a group inside it, at any depth.
+  //     the media (a group) or of a group inside it, at any depth;
+  //   - `OrvantaException` "groups nested too deeply" when the media, or a media inside it, would
+  //     stand deeper than `kMaxGroupNesting`.
   virtual void addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime);
 
   // Takes `media` off the track: with `removeLinked`, every media linked to it leaves its own

@@ -75,6 +75,7 @@ VectorNode::~VectorNode() {
     if (child->parent_ == this) {
       child->parent_ = nullptr;
     }
+    std::erase(child->listedIn_, this);
   }
   for (VectorNode* removed : removedChildren_) {
     removed->parent_ = nullptr;
@@ -130,6 +131,9 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   if (child->holds(this)) {
     throw OrvantaException("VectorNode::addChild: a node cannot be its own descendant");
   }
+  if (levelsDownTo() + child->levelsFrom() > kMaxVectorNodeNesting) {
+    throw OrvantaException("vector nodes nested too deeply");
+  }
   if (index > children_.size()) {
     throw IndexException(
         static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
@@ -138,7 +142,9 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   // Room to remember each listed child once it is taken out, so that taking one out (the undo
   // of an addition) needs no memory.
   reserveFor(removedChildren_, removedChildren_.size() + children_.size() + 1);
+  reserveOneMore(child->listedIn_);
   children_.emplace(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+  child->listedIn_.push_back(this);
   if (child->parent_ != nullptr) {
     child->parent_->forgetRemovedChild(child);
   }
@@ -184,6 +190,7 @@ VectorNode* VectorNode::removeEntry(Children::iterator entry) {
   // Alive until the observers have been told.
   refcount_ptr<VectorNode> const removed = std::move(*entry);
   children_.erase(entry);
+  removed->listedIn_.erase(std::find(removed->listedIn_.begin(), removed->listedIn_.end(), this));
   if (remember) {
     removedChildren_.push_back(removed.get());
   }
@@ -254,6 +261,22 @@ bool VectorNode::holds(VectorNode const* node) const {
   }
   return std::any_of(children_.begin(), children_.end(),
                      [&](refcount_ptr<VectorNode> const& child) { return child->holds(node); });
+}
+
+int VectorNode::levelsDownTo() const {
+  int deepest = 0;
+  for (VectorNode const* const parent : listedIn_) {
+    deepest = std::max(deepest, parent->levelsDownTo());
+  }
+  return deepest + 1;
+}
+
+int VectorNode::levelsFrom() const {
+  int deepest = 0;
+  for (refcount_ptr<VectorNode> const& child : children_) {
+    deepest = std::max(deepest, child->levelsFrom());
+  }
+  return deepest + 1;
 }
 
 void VectorNode::forgetRemovedChild(VectorNode const* child) {

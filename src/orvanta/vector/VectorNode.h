@@ -23,6 +23,14 @@ namespace Orvanta {
 
 class VectorNodeTreeObserver;
 
+// How many nodes a chain from a root down to a leaf may hold, the root and the leaf counted: a
+// root alone is 1 level, a root with children 2. `addChild` and `insertChild` refuse a child that
+// would make any chain through it longer, so that writing, copying and letting go of a tree
+// recurse no deeper than that. Each node is two elements of the document: with groups nested to
+// their limit (`kMaxGroupNesting`) around the callout, the document stays within the 256 levels
+// of elements that common XML readers take by default.
+inline constexpr int kMaxVectorNodeNesting = 32;
+
 // One node of the tree of vector shapes a callout is drawn from: a shape, a text area or a
 // group. A node has a kind (free text naming what it draws: "rect", "textarea", "g", ...), an
 // optional name, keyframed double and text parameters kept by name (byte order), an ordered
@@ -38,6 +46,8 @@ class VectorNodeTreeObserver;
 //   - a node may be listed more than once, and in several parents (the parent link names the
 //     last one); a node can never be its own descendant: `addChild` refuses a child that is the
 //     node or contains it, and a null child, changing nothing;
+//   - no chain of nodes is longer than `kMaxVectorNodeNesting`, counted through every list that
+//     holds a node, not only through its parent link;
 //   - a removed child goes on naming its last parent, and a parent link is cleared when the
 //     parent dies, so a link never names a dead node;
 //   - adding a child or a parameter reports a change of this node and then tells this node's
@@ -98,8 +108,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
 
   // Appends `child` (one more reference), makes this node its parent, reports a change and
   // tells the tree observers `childAdded`. Throws `OrvantaException` "VectorNode::addChild:
-  // null child" for a null child and "VectorNode::addChild: a node cannot be its own
-  // descendant" when `child` is this node or holds it below, changing nothing.
+  // null child" for a null child, "VectorNode::addChild: a node cannot be its own descendant"
+  // when `child` is this node or holds it below, and "vector nodes nested too deeply" when a
+  // chain from a root above this node down through `child` would hold more than
+  // `kMaxVectorNodeNesting` nodes, changing nothing.
   void addChild(VectorNode* child);
   // Puts `child` at `index` of the list (0 to the number of children), as `addChild` puts it at
   // the end: the undo of a removal gives a child back the place it had. Refuses what
@@ -229,6 +241,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
 
   // Whether `node` is this node or lies below it.
   bool holds(VectorNode const* node) const;
+  // The nodes of the longest chain from a root down to this node, both counted.
+  int levelsDownTo() const;
+  // The nodes of the longest chain from this node down to a leaf, both counted.
+  int levelsFrom() const;
   // Forgets `child` as a node removed from this one's list.
   void forgetRemovedChild(VectorNode const* child);
   // Takes `entry` out of the list (see `removeChild`) and returns its node.
@@ -248,6 +264,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   ParameterMap<std::string> stringParams_;
   Children children_;
   VectorNode* parent_ = nullptr;
+  // Every node whose list holds this one, once per entry; what the nesting limit counts
+  // through.
+  std::vector<VectorNode*> listedIn_;
   // Removed children that still name this node as their parent (their links are cleared when
   // this node dies), with room for every listed child as well.
   std::vector<VectorNode*> removedChildren_;

@@ -6,22 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/CollisionException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/AssetScene.h"
+#include "support/media/NestedGroups.h"
 #include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::AssetScene;
+using testing::NestedGroups;
+using testing::nestedGroups;
 using testing::trackSpans;
 using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
@@ -88,6 +94,24 @@ TEST(AddProjectAssetToTrackAsGroupCmd, ARefusedGroupLeavesTheProjectAsItWas) {
       AddProjectAssetToTrackAsGroupCmd::create(stage.asset, stage.first, 0, stage.bin()),
       "Collision exception.");
   EXPECT_EQ(stage.sources(), Sources{});
+}
+
+// The asset's group is a level of its own: on a track of the deepest group of a chain at the
+// limit it is refused, the project as it was; one level higher it is placed.
+TEST(AddProjectAssetToTrackAsGroupCmd, RefusesToNestTheGroupPastTheLimit) {
+  AssetScene stage;
+  auto const deepestTrack = [&](int levels, OrvTime at) {
+    NestedGroups const chain = nestedGroups(stage.scene.project, levels);
+    stage.scene.project->execute(AddMediaCmd::create(stage.first, chain.outermost, at));
+    return chain.innermost->mixer()->newTrack<GenericTrack>(-1);
+  };
+  stage.scene.expectRefusal<OrvantaException>(
+      AddProjectAssetToTrackAsGroupCmd::create(stage.asset, deepestTrack(kMaxGroupNesting, 2000), 0,
+                                               stage.bin()),
+      "groups nested too deeply");
+  EXPECT_EQ(stage.sources(), Sources{});
+  stage.scene.expectRoundTrip(AddProjectAssetToTrackAsGroupCmd::create(
+      stage.asset, deepestTrack(kMaxGroupNesting - 1, 3000), 0, stage.bin()));
 }
 
 TEST(AddProjectAssetToTrackAsGroupCmd, ACloneCopiesTheFieldsAndSharesTheGroupAndHistory) {

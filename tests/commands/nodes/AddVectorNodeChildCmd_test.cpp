@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/media/Callout.h"
 #include "orvanta/project/InternalProject.h"
@@ -99,6 +100,24 @@ TEST_F(AddVectorNodeChildCmdTest, NamesNoNodeAndACloneAddsTheSameChild) {
   scene.expectRoundTrip(copy, [&] {
     EXPECT_EQ(kinds(), (std::vector<std::string>{"rect", "ellipse", "path"}));
   });
+}
+
+// Under the callout's root, a chain of nodes one shorter than the limit is added, and one at the
+// limit refused, the document and the history as they were.
+TEST_F(AddVectorNodeChildCmdTest, RefusesAChildThatWouldNestNodesPastTheLimit) {
+  // `path` and `levels - 1` nodes below it, each the only child of the one above.
+  auto const chainBelowPath = [&](int levels) {
+    VectorNode* deepest = path.get();
+    for (int level = 1; level < levels; ++level) {
+      deepest = VectorNode::create(scene.project, "g", deepest);
+    }
+  };
+  chainBelowPath(kMaxVectorNodeNesting);
+  scene.expectRefusal<OrvantaException>(AddVectorNodeChildCmd::create(root, path),
+                                        "vector nodes nested too deeply");
+  path->removeChild(path->children()[0].get());
+  chainBelowPath(kMaxVectorNodeNesting - 1);
+  scene.expectRoundTrip(AddVectorNodeChildCmd::create(root, path));
 }
 
 TEST_F(AddVectorNodeChildCmdTest, AnUndoAfterTheChildLeftIsRefusedAndChangesNothing) {

@@ -26,6 +26,7 @@
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
 #include "support/commands/FailingAllocations.h"
+#include "support/media/NestedGroups.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/XmlWrite.h"
 #include "support/timeline/MixerLayout.h"
@@ -38,6 +39,7 @@ using testing::exactRefusal;
 using testing::FailingAllocations;
 using testing::layoutOf;
 using testing::MediaLabels;
+using testing::nestedGroups;
 using testing::writeXml;
 
 // The command scene with a named mixer "main" of four generic tracks, the kind that takes
@@ -191,6 +193,21 @@ TEST_F(GroupCmdTest, RefusesToPlaceTheNewGroupInsideAGroupItHolds) {
   scene.expectRefusal<OrvantaException>(command, "a group cannot contain itself");
   EXPECT_EQ(held->parentTrack().lock(), tracks[0]);
   EXPECT_EQ(box->parentTrack().lock(), inside);
+}
+
+// Grouping puts what it groups one level deeper: a chain of groups at the limit is not grouped,
+// one level shorter is.
+TEST_F(GroupCmdTest, RefusesToNestGroupsPastTheLimit) {
+  auto const atLimit = nestedGroups(scene.project, kMaxGroupNesting).outermost;
+  scene.project->execute(AddMediaCmd::create(tracks[0], atLimit, 0));
+  auto const refused = GroupCmd::create(main);
+  refused->addMedia(atLimit);
+  scene.expectRefusal<OrvantaException>(refused, "groups nested too deeply");
+  EXPECT_EQ(atLimit->parentTrack().lock(), tracks[0]);
+
+  auto const shorter = nestedGroups(scene.project, kMaxGroupNesting - 1).outermost;
+  scene.project->execute(AddMediaCmd::create(tracks[1], shorter, 200));
+  grouped({shorter});
 }
 
 TEST_F(GroupCmdTest, RefusalsLeaveTheProjectAsItWas) {

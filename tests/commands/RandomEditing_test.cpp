@@ -147,6 +147,8 @@ constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
 // The refusals of an edit around a track.
 constexpr char kParented[] = "trying to edit parented media like a parentless media";
 constexpr char kPartOfPlaced[] = "trying to edit a part of a placed media like a parentless media";
+constexpr char kPartOfUnified[] =
+    "trying to edit a part of a unified media like a parentless media";
 constexpr char kHalfOnTrack[] = "a half of a unified media cannot lie on a track";
 constexpr char kGroupInItself[] = "a group cannot contain itself";
 constexpr char kTooDeep[] = "groups nested too deeply";
@@ -549,7 +551,7 @@ class RandomEditor {
     OrvTime const near =
         media != nullptr ? shifted(media->trackRange().start, between(-10, 60)) : between(0, 1500);
     std::vector<std::shared_ptr<Media const>> const selection{media, anyMedia()};
-    switch (below(10)) {
+    switch (below(11)) {
       case 0: {
         auto copy =
             CopyRangeClippingCmd::create(timeline, Range<OrvTime>(near, between(1, 120)), "range");
@@ -578,17 +580,29 @@ class RandomEditor {
         }
         return InsertClippingCmd::create(clipping, between(0, 1600));
       }
-      case 5: {
+      case 5:
+      case 10: {
         std::shared_ptr<Mixer> const generic = timeline->mixer("generic");
         std::shared_ptr<Track const> const track =
             generic != nullptr && generic->numTracks() > 0
                 ? generic->trackAtIndex(static_cast<unsigned int>(below(generic->numTracks())))
                 : anyTrack();
+        // Anywhere, where it may collide, or past every media of the track, where it does not,
+        // unless one ends so late that the asset's range would not fit there.
+        OrvTime start = between(0, 1600);
+        if (below(2) == 0) {
+          OrvTime end = 0;
+          auto const medias = track->allMedias();
+          for (auto const& each : *medias) {
+            end = std::max(end, endOf(each->trackRange()));
+          }
+          start = end < kLargest / 2 ? std::max(start, end + 10) : start;
+        }
         try {
           auto const asset = ProjectAsset::create(
               scene_.project, scene_.project,
               below(2) == 0 ? std::vector<std::shared_ptr<Media const>>{media} : selection);
-          return AddProjectAssetToTrackAsGroupCmd::create(asset, track, between(0, 1600),
+          return AddProjectAssetToTrackAsGroupCmd::create(asset, track, start,
                                                           scene_.project->sourceBin());
         } catch (std::exception const&) {
           // No media, media on no track or on two mixers, or copies that collide: no asset; a
@@ -1020,14 +1034,22 @@ class RandomEditor {
     return Draw::of(extreme());
   }
 
-  // An edit of a half of a placed unified media, kept when the unified media was made or taken
-  // from it by a cast: by a parentless editor, by a trim with no track, by the project's
-  // restoring of a timing, by a new unified media sharing it, or by placing it on a track.
+  // An edit of a half of a unified media, placed or made and never placed or taken off, kept
+  // when the unified media was made or taken from it by a cast: by a parentless editor, by a trim
+  // with no track, by the project's restoring of a timing, by a new unified media sharing it, or
+  // by placing it on a track.
   std::optional<Draw> halfEdit(std::vector<Placed> const& placed) {
     std::vector<std::pair<std::shared_ptr<Media const>, std::shared_ptr<Media>>> halves;
     for (Placed const& each : placed) {
       for (std::shared_ptr<Media> const& half : halvesOf(each.media)) {
         halves.emplace_back(each.media, half);
+      }
+    }
+    for (std::shared_ptr<Media const> const& media : made_) {
+      if (media->parentTrack().expired()) {
+        for (std::shared_ptr<Media> const& half : halvesOf(media)) {
+          halves.emplace_back(media, half);
+        }
       }
     }
     if (halves.empty()) {
@@ -1039,18 +1061,20 @@ class RandomEditor {
     if (auto const kept = kept_.find(half.get()); kept != kept_.end() && below(2) == 0) {
       half = kept->second;
     }
+    // A half is never edited on its own, whether its unified media lies on a track or not.
+    std::string const partOf = unified->parentTrack().expired() ? kPartOfUnified : kPartOfPlaced;
     std::shared_ptr<InternalProject> const project = scene_.project;
     switch (below(6)) {
       case 0:
-        return std::move(Draw::call("a parentless edit of a half of a placed unified media",
-                                    parentlessEdit(half), {kPartOfPlaced}))
+        return std::move(Draw::call("a parentless edit of a half of a unified media",
+                                    parentlessEdit(half), {partOf}))
             .about(unified);
       case 1: {
         OrvTime const offset = between(-20, 20);
         return std::move(Draw::of(below(2) == 0 ? std::shared_ptr<Command>(
                                                       TrimStartCmd::create(nullptr, half, offset))
                                                 : TrimEndCmd::create(nullptr, half, offset))
-                             .refused({kPartOfPlaced}))
+                             .refused({partOf}))
             .about(unified);
       }
       case 2:
@@ -1058,10 +1082,10 @@ class RandomEditor {
                                     [project, half] {
                                       project->restoreMediaState(half, half->defaultState());
                                     },
-                                    {kPartOfPlaced}))
+                                    {partOf}))
             .about(unified);
       case 3:
-        return Draw::call("a new unified media sharing a half of a placed one",
+        return Draw::call("a new unified media sharing a half of another",
                           [this, half] {
                             if (auto const audio = std::dynamic_pointer_cast<AudioMedia>(half)) {
                               UnifiedMedia(audio, scene_.box(10), scene_.project, true);
@@ -1081,9 +1105,9 @@ class RandomEditor {
         for (auto const& media : *medias) {
           end = std::max(end, endOf(media->trackRange()));
         }
-        return std::move(
-                   Draw::of(AddMediaCmd::create(track, half, shifted(end, 10)))
-                       .refused({kHalfOnTrack, "media track range ends past the largest time"}))
+        return std::move(Draw::of(AddMediaCmd::create(track, half, shifted(end, 10)))
+                             .refused({kHalfOnTrack, kForeignSource,
+                                       "media track range ends past the largest time"}))
             .about(unified);
       }
     }

@@ -216,7 +216,8 @@ TEST_F(CaptionTest, ACloneIsIndependentOfItsOriginal) {
   EXPECT_NE(clone->quiz(), media->quiz());
   EXPECT_NE(clone->identAttribute(), media->identAttribute());
   EXPECT_NE(clone->mediaEditor(), media->mediaEditor());
-  EXPECT_NE(clone->rationalMediaEditor(), media->rationalMediaEditor());
+  EXPECT_NE(std::as_const(*clone).rationalMediaEditor(),
+            std::as_const(*media).rationalMediaEditor());
 
   // Edits of the clone reach neither the original nor its observers.
   clone->captions()->setKeyFrameValue(RationalTime(0), caption("Other"));

@@ -282,22 +282,22 @@ TEST_F(UnifiedMediaTest, ReadsItsTimingFromBothHalves) {
   EXPECT_EQ(media->trimStartLimit(), 0);
   EXPECT_EQ(media->trimEndLimit(), -3900);
 
-  // The picture at twice the time: 2000 of the track, of which the sound covers 1000.
-  auto const [audio, visual] = halvesOf(*media);
-  ParentlessMediaEditor(std::const_pointer_cast<VisualMedia>(visual))
-      .rationalStretch(SafeRational(2));
-  EXPECT_EQ(media->trackRange(), Range<OrvTime>(0, 1000));
-  EXPECT_EQ(media->trackRangeWithMove(20), Range<OrvTime>(20, 1000));
-  EXPECT_EQ(media->trackRangeWithTrimEnd(100), Range<OrvTime>(0, 900));
-  EXPECT_EQ(media->trackRangeWithTrimStart(1500), Range<OrvTime>(0, 0));
-  EXPECT_EQ(media->clippingParentTimeToThisTime(SafeRational(5000)), SafeRational(1000));
-  EXPECT_EQ(media->clippingParentTimeToThisTime(SafeRational(-5)), SafeRational(0));
+  // The picture at twice the time, stretched before it is bound: 2000 of the track, of which
+  // binding keeps the 1000 the sound covers.
+  auto const slow = picture();
+  ParentlessMediaEditor(slow).rationalStretch(SafeRational(2));
+  auto const stretched = unified(sound(1000, 100), slow);
+  EXPECT_EQ(stretched->trackRange(), Range<OrvTime>(0, 1000));
+  EXPECT_EQ(stretched->trackRangeWithMove(20), Range<OrvTime>(20, 1000));
+  EXPECT_EQ(stretched->trackRangeWithTrimEnd(100), Range<OrvTime>(0, 900));
+  EXPECT_EQ(stretched->trackRangeWithTrimStart(1500), Range<OrvTime>(0, 0));
+  EXPECT_EQ(stretched->clippingParentTimeToThisTime(SafeRational(5000)), SafeRational(1000));
+  EXPECT_EQ(stretched->clippingParentTimeToThisTime(SafeRational(-5)), SafeRational(0));
   // Scalars 1 and 2: the mean. Media durations of 1000 and 500 find other whole scalars.
-  ParentlessMediaEditor(std::const_pointer_cast<VisualMedia>(visual)).trimEnd(1000);
-  EXPECT_EQ(media->rationalScalar(), SafeRational(3, 2));
-  EXPECT_EQ(media->findRationalScalar(SafeRational(2)), SafeRational(2));
-  EXPECT_EQ(media->findRationalScalar(SafeRational(1, 3)), SafeRational(0));
-  EXPECT_EQ(media->numParameters(), 2);
+  EXPECT_EQ(stretched->rationalScalar(), SafeRational(3, 2));
+  EXPECT_EQ(stretched->findRationalScalar(SafeRational(2)), SafeRational(2));
+  EXPECT_EQ(stretched->findRationalScalar(SafeRational(1, 3)), SafeRational(0));
+  EXPECT_EQ(stretched->numParameters(), 2);
 
   // The picture's size at time 0, whatever time is asked.
   auto const titled =
@@ -715,8 +715,10 @@ TEST_F(UnifiedMediaTest, ItsObserversHearItAndEachOfItsHalves) {
   // Each half reports its edit: once for the sound, once for the picture.
   ParentlessMediaEditor(media).move(10);
   EXPECT_EQ(counter.count(), 3);
+  // A change a half reports of its own, an effect taken in, is heard too.
   auto const [audio, visual] = halvesOf(*media);
-  ParentlessMediaEditor(std::const_pointer_cast<AudioMedia>(audio)).trimEnd(5);
+  std::const_pointer_cast<AudioMedia>(audio)->addEffect(
+      std::make_shared<FakeEffect>("Glow", project));
   EXPECT_EQ(counter.count(), 4);
 
   // A half put out of its place reports to it no more; the one put in its place does (as long
@@ -726,7 +728,7 @@ TEST_F(UnifiedMediaTest, ItsObserversHearItAndEachOfItsHalves) {
       [&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>&) { a = replacement; });
   ParentlessMediaEditor(std::const_pointer_cast<AudioMedia>(audio)).trimEnd(5);
   EXPECT_EQ(counter.count(), 4);
-  ParentlessMediaEditor(replacement).trimEnd(5);
+  replacement->addEffect(std::make_shared<FakeEffect>("Glow", project));
   EXPECT_EQ(counter.count(), 5);
   media->detach(&counter);
 }
@@ -760,6 +762,28 @@ TEST_F(UnifiedMediaTest, HandsItsHalvesOutAndTakesNewOnes) {
             }),
             "a unified media needs an audio half and a visual half");
   EXPECT_EQ(halvesOf(*media).second, oldVisual);
+}
+
+// The function writes into copies of the pointers to the halves, which the unified media takes
+// back, checked, once it returns: a write through them reaches nothing of the unified media
+// before, and a reference kept reaches nothing after.
+TEST_F(UnifiedMediaTest, TakesTheHalvesItsFunctionLeftOnlyOnceItReturns) {
+  auto const media = unified(sound(), picture());
+  auto const halves = halvesOf(*media);
+  std::string const before = writeXml(*media);
+  auto const longer = sound(1500);
+  media->accessInternals([&](std::shared_ptr<AudioMedia>& a, std::shared_ptr<VisualMedia>& v) {
+    a = longer;
+    EXPECT_EQ(halvesOf(*media), halves);
+    EXPECT_EQ(writeXml(*media), before);
+    EXPECT_EQ(longer->enclosingMedia(), nullptr);
+    EXPECT_EQ(v, halves.second);
+  });
+  // Bound as a half put in is: trimmed to the picture's length, enclosed.
+  EXPECT_EQ(halvesOf(*media).first, longer);
+  EXPECT_EQ(longer->trackRange(), Range<OrvTime>(0, 1000));
+  EXPECT_EQ(longer->enclosingMedia(), media.get());
+  EXPECT_EQ(halves.first->enclosingMedia(), nullptr);
 }
 
 // A half put in while the unified media lies on a track keeps its range there; anything else `f`

@@ -27,15 +27,22 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AMFile.h"
+#include "orvanta/media/AbstractFileMedia.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/FileMedia.h"
 #include "orvanta/media/Group.h"
+#include "orvanta/media/IMFile.h"
 #include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/editors/MediaEditing.h"
+#include "orvanta/media/editors/MediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
+#include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
@@ -1481,6 +1488,29 @@ static_assert(!editableDirectly<UnifiedMedia>());
 static_assert(!editableDirectly<Group>());
 static_assert(!editableDirectly<FakeClip>());
 
+// Whether a caller may edit through a `T`'s exact editor, which writes the media's own state (a
+// still's running sum of start trims) on a start trim and on a restore.
+template <typename T>
+constexpr bool editsThroughItsExactEditor() {
+  bool const trims = requires(T & m, Range<OrvTime> track, Range<SafeRational> range) {
+    m.rationalMediaEditor()->trimStart(OrvTime(), &track, &range);
+  };
+  bool const restores = requires(T & m, Range<OrvTime> track, Range<SafeRational> range,
+                                 SafeRational value, std::shared_ptr<MediaState> const& state) {
+    m.rationalMediaEditor()->restoreState(&track, &range, &value, &value, &value, state);
+  };
+  return trims || restores;
+}
+
+// A class a host derives from a file binding, which asks whether it may fit any media to a source
+// track: the fit edits without a track's checks and reports nothing.
+template <typename Binding>
+struct BindingHeir : Binding {
+  static constexpr bool kFitsAnyMedia = requires(MediaImpl & media, Range<OrvTime> const& range) {
+    BindingHeir::fitToTrack(media, range);
+  };
+};
+
 // A project holding placed media of every kind a route could reach around its track, each placed
 // by an executed command: two boxes on the pictures track, a unified media of a loaded file's
 // sound and picture on a generic track (the halves shared, so the host keeps them), a group
@@ -1680,6 +1710,34 @@ TEST(PlacedMediaRoutes, NoRouteChangesAPlacedMediaAroundItsTrack) {
     }
     EXPECT_EQ(s.scene.document(), s.blank);
   }
+}
+
+// Nothing but the media's own edits, which its track makes, edits a placed media's timing through
+// its editors, and a file binding fits only the fresh copies it makes: a host asks the editors'
+// checks and limits, and works an edit out with the double editor on ranges of its own, and the
+// document and the history stay as they were.
+TEST(PlacedMediaRoutes, NoEditorOrFileBindingEditsAPlacedMediaOutsideTheHistory) {
+  EXPECT_FALSE(editsThroughItsExactEditor<TextBox>());
+  EXPECT_FALSE(editsThroughItsExactEditor<IMFile>());
+  EXPECT_FALSE(editsThroughItsExactEditor<AMFile>());
+  EXPECT_FALSE(editsThroughItsExactEditor<MediaImpl>());
+  EXPECT_FALSE(editsThroughItsExactEditor<MediaEditing>());
+  EXPECT_FALSE(editsThroughItsExactEditor<FakeClip>());
+  EXPECT_FALSE(BindingHeir<AbstractFileMedia>::kFitsAnyMedia);
+  EXPECT_FALSE(BindingHeir<FileMedia<IMFile>>::kFitsAnyMedia);
+
+  PlacedScene s;
+  std::string const before = s.scene.document();
+  std::size_t const entries = s.scene.undoCount();
+  TextBox const& box = *s.second;
+  EXPECT_TRUE(
+      box.rationalMediaEditor()->validTrimStart(-30, box.trackRange(), box.rationalMediaRange()));
+  Range<OrvTime> track = box.trackRange();
+  Range<double> range = box.mediaRange();
+  s.second->mediaEditor()->trimStart(-30, &track, &range);
+  EXPECT_EQ(track, Range<OrvTime>(170, 130));
+  EXPECT_EQ(s.scene.document(), before);
+  EXPECT_EQ(s.scene.undoCount(), entries);
 }
 
 }  // namespace

@@ -75,13 +75,20 @@ class ORVANTA_EXPORT AbstractFileMedia : public OrvObject,
 
   // Whether `media`'s media range and `range` overlap by a positive length.
   static bool overlaps(Media const& media, Range<OrvTime> const& range);
+
+ private:
+  // Only a binding's own copying fits a media, and only the fresh copy it made: the fit edits
+  // without a track's checks and reports nothing, which no media that lies on a track, or that
+  // anyone watches, may undergo.
+  template <typename T>
+  friend class FileMedia;
+
   // Fits `copy`, a fresh copy that no shared pointer owns yet and nobody watches, to a source
   // track of time range `range`: trims the end, then the start, by what lies outside the range
   // (in track units, rounded up), then makes the range's start and end the copy's media limits.
   // Nothing is reported meanwhile. False, when the copy refuses a trim.
   static bool fitToTrack(MediaImpl& copy, Range<OrvTime> const& range);
 
- private:
   std::string fileName_;
   unsigned int trackNumber_;
   std::weak_ptr<Source const> source_;

@@ -170,11 +170,18 @@ void UnifiedMedia::accessInternals(HalvesAccess const& f) {
   if (!f) {
     throw EmptyFunctionCall();
   }
+  // `f` writes into copies, which die when this call returns: a reference it keeps reaches no
+  // member of the unified media, so nothing it writes later goes around the checks below.
+  std::shared_ptr<AudioMedia> audioGiven = audio_;
+  std::shared_ptr<VisualMedia> visualGiven = visual_;
+  f(audioGiven, visualGiven);
+  // The halves as `f` leaves them, which a call of its own may have swapped meanwhile.
   std::shared_ptr<AudioMedia> const audio = audio_;
   std::shared_ptr<VisualMedia> const visual = visual_;
   std::array<Media*, 2> const before{audio.get(), visual.get()};
   try {
-    f(audio_, visual_);
+    audio_ = std::move(audioGiven);
+    visual_ = std::move(visualGiven);
     checkSwappedHalves(before);
     std::array<Media*, 2> const present{audio_.get(), visual_.get()};
     std::array<Media*, 2> fresh{};

@@ -55,9 +55,9 @@ extern template class ORVANTA_EXPORT
 // half); each half has the unified media as its time-converter parent and its enclosing media
 // (`Media::enclosingMedia`), and is a half of no other; after binding the halves' track
 // durations are equal. The halves are shared objects, reached by other code only through
-// `accessInternals`; while the unified media lies on a track, a half cannot be edited on its own
-// (`ParentlessMediaEditor` refuses it), so the unified media's range changes only through its
-// track.
+// `accessInternals`; a half cannot be edited on its own (`ParentlessMediaEditor` refuses it), so
+// its track duration stays the other's and, while the unified media lies on a track, the unified
+// media's range changes only through its track.
 //
 // Edits (`move`, `setTrackStart`, the trims, the stretches and `restoreState`; the track or a
 // `ParentlessMediaEditor` makes them) edit both halves in a fixed order; when the second half
@@ -84,7 +84,8 @@ class ORVANTA_EXPORT UnifiedMedia
       public ObservableForwarding,
       public MediaKindBase<UnifiedMedia> {
  public:
-  // What `accessInternals` hands its function: the two halves themselves, which it may replace.
+  // What `accessInternals` hands its function: copies of the pointers to the two halves, in which
+  // it may put others.
   using HalvesAccess =
       std::function<void(std::shared_ptr<AudioMedia>&, std::shared_ptr<VisualMedia>&)>;
   // What the const `accessInternals` hands its function: the two halves, to read.
@@ -116,12 +117,14 @@ class ORVANTA_EXPORT UnifiedMedia
 
   // ---- The halves
 
-  // Calls `f` once with the unified media's own two members, which it may read or replace. A
-  // half put in is checked as a placement checks a media, then bound as the halves made with
-  // the unified media are (watched, the longer half's end trimmed to the other's duration, the
-  // unified media its time-converter parent and enclosing media); a half put out is let go (no
-  // longer watched, converting time through nor enclosed by the unified media). When `f` throws
-  // or a check refuses, both halves are put back as they were and nothing is bound. The checks,
+  // Calls `f` once with copies of the pointers to the two halves, which it may read or replace;
+  // when `f` returns, the unified media takes what it left there. The copies live until this call
+  // returns and are no members of the unified media: nothing written through a reference `f`
+  // keeps reaches it. A half put in is checked as a placement checks a media, then bound as the
+  // halves made with the unified media are (watched, the longer half's end trimmed to the other's
+  // duration, the unified media its time-converter parent and enclosing media); a half put out is
+  // let go (no longer watched, converting time through nor enclosed by the unified media). When
+  // `f` throws or a check refuses, the halves stay as they were and nothing is bound. The checks,
   // each `OrvantaException`, in this order:
   //   - "a unified media needs an audio half and a visual half": `f` left a half empty;
   //   - "the halves of a unified media must be two media": `f` put one media in both places;

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/MediaState.h"
+#include "orvanta/media/TextBox.h"
+#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "support/media/FakeClip.h"
 #include "support/project/FakeProject.h"
@@ -60,6 +66,47 @@ TEST_F(ParentlessMediaEditorTest, RefusesAMediaOnALivingTrackAtOnceAndAtEachEdit
     EXPECT_EQ(refusal.value(), media);
   }
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 50));
+}
+
+// A half of a unified media is edited only through the unified media, which edits both halves
+// alike, whether it lies on a track or not: placed later, its halves are as long as it is.
+TEST_F(ParentlessMediaEditorTest, RefusesAHalfOfAUnifiedMediaOnNoTrack) {
+  auto const sound = AudioTransition::create(200, project);
+  auto const picture = std::make_shared<TextBox>("Title", 200, 320.0F, 240.0F, project);
+  ParentlessMediaEditor early(sound);
+  auto const unified = std::make_shared<UnifiedMedia>(sound, picture, project, true);
+
+  std::vector<std::function<void(ParentlessMediaEditor&)>> const edits = {
+      [](ParentlessMediaEditor& e) { e.move(1); },
+      [](ParentlessMediaEditor& e) { e.setTrackStart(40); },
+      [](ParentlessMediaEditor& e) { e.trimStart(10); },
+      [](ParentlessMediaEditor& e) { e.trimEnd(-100); },
+      [](ParentlessMediaEditor& e) { e.stretch(2.0); },
+      [](ParentlessMediaEditor& e) { e.rationalStretch(SafeRational(2)); },
+      [&](ParentlessMediaEditor& e) { e.restoreState(sound->defaultState()); },
+  };
+  for (auto const& edit : edits) {
+    EXPECT_THROW(edit(early), ValueException<std::shared_ptr<Media>>);
+  }
+  for (std::shared_ptr<Media> const& half :
+       {std::shared_ptr<Media>(sound), std::shared_ptr<Media>(picture)}) {
+    try {
+      ParentlessMediaEditor refused(half);
+      ADD_FAILURE() << "made an editor for a half of a unified media";
+    } catch (ValueException<std::shared_ptr<Media>> const& refusal) {
+      EXPECT_STREQ(refusal.what(),
+                   "trying to edit a part of a unified media like a parentless media");
+      EXPECT_EQ(refusal.value(), half);
+    }
+  }
+  EXPECT_EQ(sound->trackRange(), Range<OrvTime>(0, 200));
+  EXPECT_EQ(picture->trackRange(), Range<OrvTime>(0, 200));
+
+  auto const track = GenericTrack::create(project);
+  track->addMedia(unified, 100);
+  EXPECT_EQ(unified->trackRange(), Range<OrvTime>(100, 200));
+  EXPECT_EQ(sound->trackRange(), Range<OrvTime>(100, 200));
+  EXPECT_EQ(picture->trackRange(), Range<OrvTime>(100, 200));
 }
 
 TEST_F(ParentlessMediaEditorTest, AcceptsAMediaWhoseTrackIsGone) {

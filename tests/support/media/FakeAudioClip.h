@@ -47,7 +47,6 @@ class FakeAudioClip : public AudioMediaImpl {
   MediaEditor const* mediaEditor() const override;
   MediaEditor* mediaEditor() override;
   RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
 
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
@@ -61,6 +60,9 @@ class FakeAudioClip : public AudioMediaImpl {
                                  RationalTime time) const override;
 
   void xmlName(XMLOptions& options) const override;
+
+ protected:
+  RationalMediaEditor* rationalMediaEditor() override;
 
  private:
   FakeAudioClip(std::weak_ptr<ThreadSafe const> const& project, Range<OrvTime> const& mediaRange,

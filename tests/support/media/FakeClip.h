@@ -52,7 +52,6 @@ class FakeClip : public MediaImpl {
   MediaEditor const* mediaEditor() const override;
   MediaEditor* mediaEditor() override;
   RationalMediaEditor const* rationalMediaEditor() const override;
-  RationalMediaEditor* rationalMediaEditor() override;
 
   // A still's snapshot carries its exact trim-start sum.
   std::shared_ptr<MediaState> state() const override;
@@ -82,6 +81,8 @@ class FakeClip : public MediaImpl {
 
  protected:
   FakeClip(FakeClip const& other);
+
+  RationalMediaEditor* rationalMediaEditor() override;
 
   // A new copy of this media made by its own kind's copy constructor; `clone` completes it.
   [[nodiscard]] virtual FakeClip* copy() const;

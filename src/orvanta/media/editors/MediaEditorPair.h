@@ -25,9 +25,11 @@ class ORVANTA_EXPORT MediaEditorPair : public virtual MediaEditing {
   MediaEditor const* mediaEditor() const final { return &editor_; }
   MediaEditor* mediaEditor() final { return &editor_; }
   RationalMediaEditor const* rationalMediaEditor() const final { return &rationalEditor_; }
-  RationalMediaEditor* rationalMediaEditor() final { return &rationalEditor_; }
 
  protected:
+  // Only the media's own edits edit through the exact editor (see `MediaEditing`).
+  RationalMediaEditor* rationalMediaEditor() final { return &rationalEditor_; }
+
   // Editors of a time-based media.
   explicit MediaEditorPair(Media const* media) : editor_(media), rationalEditor_(media) {}
   // Editors of a still; the exact editor adds its start trims to `trimStartSum`, which the

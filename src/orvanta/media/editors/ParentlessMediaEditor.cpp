@@ -19,10 +19,15 @@ void ParentlessMediaEditor::checkParentless() const {
         "trying to edit parented media like a parentless media", media_);
   }
   Media const* const whole = media_->enclosingMedia();
-  if (whole != nullptr && detail::liesOnTrack(*whole)) {
+  if (whole == nullptr) {
+    return;
+  }
+  if (detail::liesOnTrack(*whole)) {
     throw ValueException<std::shared_ptr<Media>>(
         "trying to edit a part of a placed media like a parentless media", media_);
   }
+  throw ValueException<std::shared_ptr<Media>>(
+      "trying to edit a part of a unified media like a parentless media", media_);
 }
 
 void ParentlessMediaEditor::move(OrvTime offset) {

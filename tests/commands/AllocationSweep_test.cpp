@@ -163,7 +163,7 @@ class IdleCloneEditor : public CloneAddMediasCmd::CloneEditor {
 };
 
 // The stage of one case: the command scene, with a video file of a picture and a sound the
-// project has loaded, a screen recording "rec.trec" it has not, and a host watching the
+// project has loaded, a screen recording "rec.tolvex" it has not, and a host watching the
 // timeline.
 struct Stage {
   Stage() {
@@ -174,7 +174,7 @@ struct Stage {
           testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
     auto recorded = testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30));
     recorded.metaData = {"cursorlocation.dat"};
-    loader.setFile("rec.trec", {Rect<int>(0, 0, 640, 480), {recorded}});
+    loader.setFile("rec.tolvex", {Rect<int>(0, 0, 640, 480), {recorded}});
     scene.project->timeline()->attachAddObserver(&host);
   }
   ~Stage() { scene.project->timeline()->detachAddObserver(&host); }
@@ -1098,7 +1098,7 @@ std::vector<SweepCase> const& sweepCases() {
       {"LoadScreenSource",
        [](Stage const& s) {
          return LoadScreenSourceCmd::create(
-             "rec.trec",
+             "rec.tolvex",
              std::shared_ptr<ScreenMetaData>(ScreenMetaData::create(s.scene.project, {}, {})));
        }},
       {"ExtendFrame",

@@ -811,6 +811,15 @@ std::vector<SweepCase> const& sweepCases() {
          space->addTrack(s.scene.overlays);
          return space;
        }},
+      {"InsertSpaceAtAMediaOfDurationZero",
+       [](Stage const& s) {
+         // A box of duration 0 at the location, inside a longer box that moves whole.
+         s.scene.placedBox(s.scene.pictures, 10, 40);
+         s.scene.placedBox(s.scene.pictures, 30, 0);
+         auto const space = InsertSpaceCmd::create(30, 10);
+         space->addTrack(s.scene.pictures);
+         return space;
+       }},
       {"RemoveRangeMedia",
        [](Stage const& s) {
          auto const [box, partner] = s.boxPair(10);

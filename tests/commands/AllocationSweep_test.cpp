@@ -909,6 +909,16 @@ std::vector<SweepCase> const& sweepCases() {
          return AddLeftEdgeModCmd::create(
              box, "turn", EdgeModification(std::as_const(*box).opacity(), RotateFunc(1)));
        }},
+      {"AddLeftEdgeModBeforeTheOtherGroups",
+       [](Stage const& s) {
+         // A slide on the left edge and a fade on the right: the fade's left edge, once added,
+         // lists it first.
+         auto const box = s.scene.placedBox(s.scene.pictures, 100, 40);
+         std::shared_ptr<Parameter<double> const> const opacity = std::as_const(*box).opacity();
+         box->addLeftEdgeModification("slide", EdgeModification(opacity, FadeInFunc()));
+         box->addRightEdgeModification("fade", EdgeModification(opacity, FadeOutFunc()));
+         return AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc()));
+       }},
       {"AddRightEdgeModToAnEffect",
        [](Stage const& s) {
          auto const placed = s.placedEffect();

@@ -168,7 +168,7 @@ TEST_F(DefaultEdgeModifiableTest, ARestoredModificationTakesItsIndexBack) {
   EXPECT_EQ(parametersOf(edges->rightEdgeModifications("fade")), all);
 }
 
-TEST_F(DefaultEdgeModifiableTest, RefusedChangesLeaveTheListsAndKeepTheGroup) {
+TEST_F(DefaultEdgeModifiableTest, RefusedChangesLeaveTheListsAndNameNoNewGroup) {
   auto const opacity = parameter("opacity");
   edges->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
 

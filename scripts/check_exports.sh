@@ -13,6 +13,12 @@
 #   - the type information of every public class is exported, so that a host catches the
 #     library's exceptions and casts its objects by type; implicit instances of the locking
 #     iterators, which every host makes for itself, excepted;
+#   - every public class whose type information it exports exports that of each base that is
+#     no template instance (a host makes a template's instances itself): a host that destroys,
+#     makes or derives from the class needs the base's destructor and type information;
+#   - every function that inline code of a public header calls is exported: the public headers
+#     compiled with their inline functions kept (GCC's -fkeep-inline-functions) need no symbol
+#     of the library that it hides;
 #   - the library needs no room in the static thread-local block (DF_STATIC_TLS), so that a
 #     host can load it late with dlopen.
 # Exits non-zero and names every fault.
@@ -146,6 +152,67 @@ if [ -n "$library" ]; then
     echo "$hidden"
     failed=1
   fi
+  # A class's type information holds its base's at offset 16 (one base) or at 24 + 16 k (several);
+  # a hidden base's is linked in place, as a relative relocation to its address.
+  bases=$({
+    nm --defined-only -S "$library" | awk '$4 ~ /^_ZTI/ { print "T", $1, $2, $3, $4 }'
+    readelf -rW "$library" | awk '$3 == "R_X86_64_RELATIVE" { print "R", $1, $4 }'
+  } | awk '
+    function decimal(hex,    i, value) {
+      hex = tolower(hex)
+      value = 0
+      for (i = 1; i <= length(hex); ++i) {
+        value = value * 16 + index("0123456789abcdef", substr(hex, i, 1)) - 1
+      }
+      return sprintf("%.0f", value)
+    }
+    $1 == "T" {
+      address = decimal($2)
+      size = decimal($3)
+      if ($4 ~ /^[a-z]$/) {
+        hidden[address] = $5
+      } else if ($5 ~ /7Orvanta/ && $5 !~ /6detail/) {
+        if (size == 24) {
+          slot[sprintf("%.0f", address + 16)] = $5
+        } else {
+          for (k = 24; k < size; k += 16) {
+            slot[sprintf("%.0f", address + k)] = $5
+          }
+        }
+      }
+      next
+    }
+    { target[decimal($2)] = decimal($3) }
+    END {
+      for (at in target) {
+        if ((at in slot) && (target[at] in hidden)) {
+          print slot[at] "\t" hidden[target[at]]
+        }
+      }
+    }' | c++filt | awk -F '\t' '$2 !~ /</ { print $1 " derives from " $2 }' |
+    sed 's/typeinfo for //g' | sort -u)
+  if [ -n "$bases" ]; then
+    echo "public classes whose base $library hides:"
+    echo "$bases"
+    failed=1
+  fi
+
+  # Every public header in one unit, every inline function kept; what it needs of the library.
+  probe=$(mktemp -d)
+  find "$src" -name '*.h' -not -path '*/detail/*' | sort |
+    sed "s|^$(dirname "$src")/|#include \"|; s|\$|\"|" >"$probe/headers.cpp"
+  g++ -std=c++20 -fkeep-inline-functions -fvisibility=hidden -fvisibility-inlines-hidden \
+    -I"$(dirname "$src")" -I"$root/src" -c "$probe/headers.cpp" -o "$probe/headers.o"
+  nm -D --defined-only "$library" | awk '{ print $3 }' | sort -u >"$probe/exported"
+  callees=$(nm -u "$probe/headers.o" | awk '$2 ~ /7Orvanta/ { print $2 }' | sort -u |
+    comm -23 - "$probe/exported" | c++filt)
+  rm -rf "$probe"
+  if [ -n "$callees" ]; then
+    echo "functions that inline code of public headers calls and $library hides:"
+    echo "$callees"
+    failed=1
+  fi
+
   if readelf -d "$library" | grep -q 'FLAGS.*STATIC_TLS'; then
     echo "$library needs static thread-local room (DF_STATIC_TLS): it may not load with dlopen"
     failed=1

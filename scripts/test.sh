@@ -188,6 +188,35 @@ scripts/run_tests.sh build/release "$jobs"
 stage "exports of the built libraries"
 scripts/check_exports.sh --library build/ci/libOrvanta.so
 scripts/check_exports.sh --library build/release/libOrvanta.so
+# The check must catch, in a library built as this one is, a public class whose base it hides
+# and a function it hides that public inline code calls.
+mkdir -p "$scratch/planted/orvanta"
+cat >"$scratch/planted/orvanta/Planted.h" <<'EOF'
+#include "orvanta/foundation/Export.h"
+namespace Orvanta {
+namespace detail {
+class PlantedBase { public: virtual ~PlantedBase(); };
+int plantedHelper();
+}
+class ORVANTA_EXPORT PlantedAdder : public detail::PlantedBase { public: ~PlantedAdder() override; };
+class ORVANTA_EXPORT PlantedReader { public: int read() const { return detail::plantedHelper(); } };
+}
+EOF
+cat >"$scratch/planted/Planted.cpp" <<'EOF'
+#include "orvanta/Planted.h"
+Orvanta::detail::PlantedBase::~PlantedBase() = default;
+Orvanta::PlantedAdder::~PlantedAdder() = default;
+int Orvanta::detail::plantedHelper() { return 1; }
+EOF
+g++ -std=c++20 -shared -fPIC -fvisibility=hidden -fvisibility-inlines-hidden -Isrc \
+  -I"$scratch/planted" "$scratch/planted/Planted.cpp" -o "$scratch/libPlanted.so"
+planted=$(scripts/check_exports.sh "$scratch/planted/orvanta" --library "$scratch/libPlanted.so" ||
+  true)
+if ! grep -q 'PlantedAdder derives from Orvanta::detail::PlantedBase' <<<"$planted" ||
+  ! grep -q 'Orvanta::detail::plantedHelper()' <<<"$planted"; then
+  echo "exports check: missed a hidden base or inline callee planted in a library: $planted"
+  exit 1
+fi
 
 stage "the README's examples: quick start, example host, test commands"
 (cd "$scratch" && "$root/build/release/examples/orvanta_example_host" project.xml)

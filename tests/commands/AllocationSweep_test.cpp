@@ -167,7 +167,7 @@ class IdleCloneEditor : public CloneAddMediasCmd::CloneEditor {
 };
 
 // The stage of one case: the command scene, with a video file of a picture and a sound the
-// project has loaded, a screen recording "rec.trec" it has not, and a host watching the
+// project has loaded, a screen recording "rec.tolvex" it has not, and a host watching the
 // timeline.
 struct Stage {
   Stage() {
@@ -178,7 +178,7 @@ struct Stage {
           testing::audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000))}});
     auto recorded = testing::videoTrackStats(Range<long long>(0, 300), UnsignedRational(30));
     recorded.metaData = {"cursorlocation.dat"};
-    loader.setFile("rec.trec", {Rect<int>(0, 0, 640, 480), {recorded}});
+    loader.setFile("rec.tolvex", {Rect<int>(0, 0, 640, 480), {recorded}});
     scene.project->timeline()->attachAddObserver(&host);
   }
   ~Stage() { scene.project->timeline()->detachAddObserver(&host); }
@@ -861,6 +861,15 @@ std::vector<SweepCase> const& sweepCases() {
          space->addTrack(s.scene.overlays);
          return space;
        }},
+      {"InsertSpaceAtAMediaOfDurationZero",
+       [](Stage const& s) {
+         // A box of duration 0 at the location, inside a longer box that moves whole.
+         s.scene.placedBox(s.scene.pictures, 10, 40);
+         s.scene.placedBox(s.scene.pictures, 30, 0);
+         auto const space = InsertSpaceCmd::create(30, 10);
+         space->addTrack(s.scene.pictures);
+         return space;
+       }},
       {"RemoveRangeMedia",
        [](Stage const& s) {
          auto const [box, partner] = s.boxPair(10);
@@ -949,6 +958,16 @@ std::vector<SweepCase> const& sweepCases() {
          auto const box = s.fadedBox();
          return AddLeftEdgeModCmd::create(
              box, "turn", EdgeModification(std::as_const(*box).opacity(), RotateFunc(1)));
+       }},
+      {"AddLeftEdgeModBeforeTheOtherGroups",
+       [](Stage const& s) {
+         // A slide on the left edge and a fade on the right: the fade's left edge, once added,
+         // lists it first.
+         auto const box = s.scene.placedBox(s.scene.pictures, 100, 40);
+         std::shared_ptr<Parameter<double> const> const opacity = std::as_const(*box).opacity();
+         box->addLeftEdgeModification("slide", EdgeModification(opacity, FadeInFunc()));
+         box->addRightEdgeModification("fade", EdgeModification(opacity, FadeOutFunc()));
+         return AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc()));
        }},
       {"AddRightEdgeModToAnEffect",
        [](Stage const& s) {
@@ -1148,7 +1167,7 @@ std::vector<SweepCase> const& sweepCases() {
       {"LoadScreenSource",
        [](Stage const& s) {
          return LoadScreenSourceCmd::create(
-             "rec.trec",
+             "rec.tolvex",
              std::shared_ptr<ScreenMetaData>(ScreenMetaData::create(s.scene.project, {}, {})));
        }},
       {"ExtendFrame",

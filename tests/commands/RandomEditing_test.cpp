@@ -2,12 +2,13 @@
 // audio track and two generic tracks, which alone take groups, unified media and captions), of
 // grouping and ungrouping, of the commands that make, remove and reorder its tracks and mixers,
 // of those that edit the media's effects, edge modifications, links and callout trees, of the
-// clipboard, project-asset, source and frame-extension commands, and of what a careless or
-// hostile host asks (`RandomEditor::hostile`): whatever the sequence, a refused command or call
-// changes nothing, every track is sound after every step (`unsoundTracks`), a one-unit trim
-// after each command undoes to the document it found, undoing everything gives the first
-// document byte for byte, redoing everything the last, and once a fatal failure has ended the
-// editing every step is refused and changes nothing.
+// clipboard, project-asset, source and frame-extension commands, of media of duration 0 inside
+// longer ones and the cuts and insertions at them, and of what a careless or hostile host asks
+// (`RandomEditor::hostile`): whatever the sequence, a refused command or call changes nothing,
+// every track is sound after every step (`unsoundTracks`), a one-unit trim after each command
+// undoes to the document it found, undoing everything gives the first document byte for byte,
+// redoing everything the last, and once a fatal failure has ended the editing every step is
+// refused and changes nothing.
 //
 // The number of commands is ORVANTA_RANDOM_EDITS (default 500) and the seed
 // ORVANTA_RANDOM_SEED (default 20240611); a failure names both and the step. The project is kept
@@ -364,6 +365,8 @@ class RandomEditor {
         decorating_(seed + 1),
         placing_(seed + 2),
         hostile_(seed + 3),
+        zeroes_(seed + 4),
+        ordering_(seed + 5),
         known_{scene.pictures, scene.overlays, scene.sounds},
         knownTrackSet_{scene.pictures.get(), scene.overlays.get(), scene.sounds.get()} {}
 
@@ -441,6 +444,10 @@ class RandomEditor {
     if (std::uniform_int_distribution<int>(0, 11)(placing_) == 0) {
       return drawnFrom(placing_, [this] { return placing(); });
     }
+    // So do media of duration 0 placed inside longer ones, and the cuts and insertions at them.
+    if (std::uniform_int_distribution<int>(0, 23)(zeroes_) == 0) {
+      return drawnFrom(zeroes_, [this] { return atDurationZero(); });
+    }
     if (below(6) == 0) {
       return structure();
     }
@@ -493,10 +500,12 @@ class RandomEditor {
 
   // A cut, a split, a ripple, an insertion of space or of copies, or a removal of a range or a
   // selection, mostly at times inside or near the media.
-  std::shared_ptr<Command> cutting() {
-    std::shared_ptr<Media const> const media = anyMedia();
-    OrvTime const near =
-        media != nullptr ? shifted(media->trackRange().start, between(-10, 60)) : between(0, 1500);
+  // With `at`, at the start of that media, on its track.
+  std::shared_ptr<Command> cutting(std::shared_ptr<Media const> const& at = nullptr) {
+    std::shared_ptr<Media const> const media = at != nullptr ? at : anyMedia();
+    OrvTime const near = at != nullptr      ? at->trackRange().start
+                         : media != nullptr ? shifted(media->trackRange().start, between(-10, 60))
+                                            : between(0, 1500);
     switch (below(8)) {
       case 0:
         return SplitCmd::create(trackOf(media), near);
@@ -857,12 +866,26 @@ class RandomEditor {
         return ChangeEffectParameterRangeCmd::create(
             anyEffectOf(media),
             Range<RationalTime>(RationalTime(between(-5, 20)), RationalTime(between(0, 40), 2)));
-      case 6:
-        return below(2) == 0
-                   ? std::shared_ptr<Command>(AddLeftEdgeModCmd::create(
-                         media, group, EdgeModification(anyParameterOf(media), FadeInFunc())))
-                   : AddRightEdgeModCmd::create(
-                         media, group, EdgeModification(anyParameterOf(media), RotateFunc(1)));
+      case 6: {
+        bool const left = below(2) == 0;
+        // Now and then to a group the media holds only on the other edge: listed by the edge
+        // it is on, the groups change their order, and the undo gives it back.
+        std::string target = group;
+        if (std::uniform_int_distribution<int>(0, 1)(ordering_) == 0) {
+          std::shared_ptr<std::vector<std::string> const> const names = media->edgeModGroupNames();
+          for (std::string const& name : *names) {
+            bool const onLeft = !media->leftEdgeModifications(name).empty();
+            bool const onRight = !media->rightEdgeModifications(name).empty();
+            if (left ? onRight && !onLeft : onLeft && !onRight) {
+              target = name;
+            }
+          }
+        }
+        return left ? std::shared_ptr<Command>(AddLeftEdgeModCmd::create(
+                          media, target, EdgeModification(anyParameterOf(media), FadeInFunc())))
+                    : AddRightEdgeModCmd::create(
+                          media, target, EdgeModification(anyParameterOf(media), RotateFunc(1)));
+      }
       case 7:
         return below(2) == 0 ? std::shared_ptr<Command>(RemoveLeftEdgeModCmd::create(
                                    media, group, anyParameterOf(media)))
@@ -1887,6 +1910,48 @@ class RandomEditor {
   }
 
  private:
+  // A box of duration 0 added strictly inside a longer placed media, on its track, or a cut or
+  // an insertion at the start of a placed media of duration 0: inside a longer media, it meets
+  // the longer one.
+  std::shared_ptr<Command> atDurationZero() {
+    if (below(2) == 0) {
+      if (std::shared_ptr<Media const> const zero = anyOfDurationZero()) {
+        return cutting(zero);
+      }
+    }
+    return zeroLengthInside();
+  }
+
+  // A box of duration 0 added strictly inside a longer media placed on the timeline's tracks, on
+  // its track; a fresh media on any track when there is no such media.
+  std::shared_ptr<Command> zeroLengthInside() {
+    std::vector<Placed> longer;
+    for (Placed const& placed : everyPlaced()) {
+      if (placed.within == nullptr && placed.media->trackRange().duration > 1) {
+        longer.push_back(placed);
+      }
+    }
+    if (longer.empty()) {
+      return AddMediaCmd::create(anyTrack(), freshMedia(), between(-20, 1500));
+    }
+    Placed const& holder = longer[below(static_cast<int>(longer.size()))];
+    Range<OrvTime> const range = holder.media->trackRange();
+    std::shared_ptr<Media const> const zero = scene_.box(0);
+    made_.push_back(zero);
+    return AddMediaCmd::create(holder.track, zero, range.start + between(1, range.duration - 1));
+  }
+
+  // A placed media of duration 0, or none.
+  std::shared_ptr<Media const> anyOfDurationZero() {
+    std::vector<std::shared_ptr<Media const>> zeros;
+    for (Placed const& placed : everyPlaced()) {
+      if (placed.media->trackRange().duration == 0) {
+        zeros.push_back(placed.media);
+      }
+    }
+    return zeros.empty() ? nullptr : zeros[below(static_cast<int>(zeros.size()))];
+  }
+
   // Mostly a media on a track; sometimes one that was taken off or never placed.
   std::shared_ptr<Media const> anyMedia() {
     if (below(8) != 0) {
@@ -1914,6 +1979,8 @@ class RandomEditor {
   std::mt19937_64 decorating_;
   std::mt19937_64 placing_;
   std::mt19937_64 hostile_;
+  std::mt19937_64 zeroes_;
+  std::mt19937_64 ordering_;
   // The clipping of the latest copy or cut drawn, once it ran.
   std::function<std::shared_ptr<Clipping>()> copied_;
   // Every track and mixer seen so far, on the timeline or not, in the order seen, and the same

@@ -168,7 +168,7 @@ TEST_F(DefaultEdgeModifiableTest, ARestoredModificationTakesItsIndexBack) {
   EXPECT_EQ(parametersOf(edges->rightEdgeModifications("fade")), all);
 }
 
-TEST_F(DefaultEdgeModifiableTest, RefusedChangesLeaveTheListsAndKeepTheGroup) {
+TEST_F(DefaultEdgeModifiableTest, RefusedChangesLeaveTheListsAndNameNoNewGroup) {
   auto const opacity = parameter("opacity");
   edges->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
 
@@ -190,9 +190,8 @@ TEST_F(DefaultEdgeModifiableTest, RefusedChangesLeaveTheListsAndKeepTheGroup) {
   EXPECT_EQ(messageOf([&] { edges->removeLeftEdgeModification("fade", parameter("opacity")); }),
             "trying to remove non existant left edge mod");
 
-  // Failed adds and removes created their groups, empty and of length 0.
-  EXPECT_EQ(*edges->edgeModGroupNames(),
-            (std::vector<std::string>{"fade", "gone", "slide", "empty"}));
+  // Failed adds and removes leave no group behind that the list names.
+  EXPECT_EQ(*edges->edgeModGroupNames(), (std::vector<std::string>{"fade", "slide"}));
   EXPECT_TRUE(edges->rightEdgeModifications("empty").empty());
   EXPECT_EQ(edges->rightEdgeModificationLength("empty"), 0);
 }
@@ -207,6 +206,31 @@ TEST_F(DefaultEdgeModifiableTest, GroupNamesListTheLeftEdgeFirstThenTheRightOnly
   edges->setRightEdgeModificationLength("B", 1);
   // Byte order: upper case before lower case; right-only names after every left name.
   EXPECT_EQ(*edges->edgeModGroupNames(), (std::vector<std::string>{"a", "b", "B", "c"}));
+}
+
+TEST_F(DefaultEdgeModifiableTest, AGroupEmptiedAgainLeavesTheOrderItFound) {
+  auto const opacity = parameter("opacity");
+  auto const scale = parameter("scale");
+  edges->addLeftEdgeModification("slide", EdgeModification(scale, FadeInFunc()));
+  edges->addRightEdgeModification("fade", EdgeModification(opacity, FadeOutFunc()));
+  std::vector<std::string> const before{"slide", "fade"};
+  ASSERT_EQ(*edges->edgeModGroupNames(), before);
+
+  // On the left edge, "fade" comes first while it holds something there.
+  edges->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+  EXPECT_EQ(*edges->edgeModGroupNames(), (std::vector<std::string>{"fade", "slide"}));
+  edges->removeLeftEdgeModification("fade", opacity);
+  EXPECT_EQ(*edges->edgeModGroupNames(), before);
+
+  edges->setLeftEdgeModificationLength("fade", 5);
+  EXPECT_EQ(*edges->edgeModGroupNames(), (std::vector<std::string>{"fade", "slide"}));
+  edges->setLeftEdgeModificationLength("fade", 0);
+  EXPECT_EQ(*edges->edgeModGroupNames(), before);
+
+  // A group that holds nothing on either edge is not listed.
+  edges->removeLeftEdgeModification("slide", scale);
+  edges->removeRightEdgeModification("fade", opacity);
+  EXPECT_TRUE(edges->edgeModGroupNames()->empty());
 }
 
 }  // namespace

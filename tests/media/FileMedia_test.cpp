@@ -42,7 +42,7 @@ class FileMediaTest : public ::testing::Test {
       project,
       {videoTrack(Range<long long>(0, 900), Rect<int>(0, 0, 640, 480), "/rec/video.dat"),
        stillTrack(), audioTrack(Range<long long>(0, 900), 2)},
-      "/rec/clip.trec");
+      "/rec/clip.tolvex");
 };
 
 TEST_F(FileMediaTest, AnswersForTheFileSourceAndTrackOfEachKind) {
@@ -57,15 +57,15 @@ TEST_F(FileMediaTest, AnswersForTheFileSourceAndTrackOfEachKind) {
   };
   std::vector<Row> const rows = {
       {"StandardVMFile", videoMedia.get(), 0, "/rec/video.dat"},
-      {"IMFile", still.get(), 1, "/rec/clip.trec"},
-      {"AMFile", sound.get(), 2, "/rec/clip.trec"},
+      {"IMFile", still.get(), 1, "/rec/clip.tolvex"},
+      {"AMFile", sound.get(), 2, "/rec/clip.tolvex"},
   };
   for (Row const& row : rows) {
     SCOPED_TRACE(row.kind);
     EXPECT_EQ(row.media->source(), source);
     EXPECT_EQ(row.media->trackNumber(), row.track);
     EXPECT_EQ(row.media->fileName(), row.fileName);
-    EXPECT_EQ(row.media->containerFileName(), "/rec/clip.trec");
+    EXPECT_EQ(row.media->containerFileName(), "/rec/clip.tolvex");
     // The media's answers are its binding's.
     EXPECT_EQ(row.media->fileMediaSourceable()->source(), source);
     EXPECT_EQ(row.media->fileMediaRepresentation()->fileName(), row.fileName);

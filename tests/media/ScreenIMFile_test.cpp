@@ -55,7 +55,7 @@ class ScreenIMFileTest : public ::testing::Test {
   std::shared_ptr<Source> source_ = testing::statsSource(
       project_,
       {testing::videoTrack({0, 900}), testing::stillTrack(), testing::audioTrack({0, 900}, 2)},
-      "rec.trec");
+      "rec.tolvex");
 };
 
 TEST_F(ScreenIMFileTest, IsAStillOfAVideoOrPictureTrackWithEmptyParameters) {
@@ -191,7 +191,8 @@ TEST_F(ScreenIMFileTest, AClonesParametersAreItsOwnAndConsultIt) {
 
 TEST_F(ScreenIMFileTest, IsAnInstanceOfItsOwnSourceOnlyAndDispatchesAsAScreenStill) {
   auto const media = still();
-  auto const sameFile = testing::statsSource(project_, {testing::videoTrack({0, 900})}, "rec.trec");
+  auto const sameFile =
+      testing::statsSource(project_, {testing::videoTrack({0, 900})}, "rec.tolvex");
   EXPECT_TRUE(media->isInstanceOf(source_));
   EXPECT_FALSE(media->isInstanceOf(sameFile));
   testing::MediaDispatchRecorder recorder;

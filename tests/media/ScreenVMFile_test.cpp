@@ -78,7 +78,7 @@ class ScreenVMFileTest : public ::testing::Test {
   std::shared_ptr<Source> source_ = testing::statsSource(
       project_,
       {recordingTrack({0, 900}), testing::videoTrack({0, 900}), testing::audioTrack({0, 900}, 2)},
-      "rec.trec");
+      "rec.tolvex");
 };
 
 TEST_F(ScreenVMFileTest, ASourceMakesAScreenVideoOfEachTrackThatListsStreamFiles) {
@@ -123,7 +123,7 @@ TEST_F(ScreenVMFileTest, IsMadeOnlyOnAVideoTrackThatListsStreamFiles) {
 }
 
 TEST_F(ScreenVMFileTest, ItsMediaLimitsAreTheTracksStartAndEnd) {
-  auto const late = testing::statsSource(project_, {recordingTrack({100, 300})}, "late.trec");
+  auto const late = testing::statsSource(project_, {recordingTrack({100, 300})}, "late.tolvex");
   std::unique_ptr<ScreenVMFile> const media(
       ScreenVMFile::create(Range<OrvTime>(100, 300), project_, late, 0));
   EXPECT_EQ(media->minMediaStart(), 100.0);

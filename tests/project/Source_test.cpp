@@ -267,7 +267,7 @@ TEST(Source, EveryVideoGetsItsScreenMetaDataFromItsTrack) {
   TrackStats recording = videoTrackStats({0, 300}, 30, Rect<int>(0, 0, 800, 600));
   recording.metaData = {"/rec/cursorlocation.dat", "frontmost.dat"};
   auto const clip = scene.addFile(
-      "clip.trec", {Rect<int>(0, 0, 800, 600), {recording, videoTrackStats({0, 300}, 30)}});
+      "clip.tolvex", {Rect<int>(0, 0, 800, 600), {recording, videoTrackStats({0, 300}, 30)}});
   auto const source = scene.load(clip);
   for (unsigned track : {0u, 1u}) {
     auto const media = std::dynamic_pointer_cast<VMFile const>(source->mediaForTrackNumber(track));

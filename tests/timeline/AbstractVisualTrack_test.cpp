@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/ImageTransition.h"
+#include "orvanta/media/MixerEffect.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -149,6 +151,29 @@ TEST_F(AbstractVisualTrackTest, CutsItsMediaToARangeAsVisualMedia) {
   auto const inside = track->subSection(Range<OrvTime>(2, 5));
   ASSERT_EQ(inside->size(), 1u);
   EXPECT_EQ(inside->at(0).second, Range<OrvTime>(2, 5));
+}
+
+// A host of the shared library places media through the visual track kinds' adders: by the
+// kind's operation, as a media's dispatch hands it over, or by `add`, which reads the kind.
+TEST_F(AbstractVisualTrackTest, AHostPlacesMediaThroughEachVisualKindsAdder) {
+  auto const box = textBox(10);
+  VisualTrack::MediaAdder byKind(*track, box, 20);
+  byKind.dispatchMedia(box);
+  EXPECT_EQ(listingOf(*track), (Listing{{20, box.get()}}));
+
+  auto const images = ImageTrack::create(project);
+  auto const transition = ImageTransition::create(5, project);
+  ImageTrack::MediaAdder(*images, transition, 30).add();
+  EXPECT_EQ(listingOf(*images), (Listing{{30, transition.get()}}));
+
+  ImageTrack::MediaAdder refused(*images, std::make_shared<MixerEffect>(10, project), 50);
+  try {
+    refused.add();
+    ADD_FAILURE() << "not refused";
+  } catch (TypeException const& refusal) {
+    EXPECT_STREQ(refusal.what(), "can't add mixer effect media to image tracks");
+  }
+  EXPECT_EQ(listingOf(*images), (Listing{{30, transition.get()}}));
 }
 
 TEST_F(AbstractVisualTrackTest, AnswersTwoParametersButListsNone) {

@@ -9,9 +9,11 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/ImageTransition.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -66,6 +68,28 @@ class AudioMixerTest : public ::testing::Test {
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
   std::shared_ptr<AudioMixer> mixer = AudioMixer::create(44100, 16, 2, project);
 };
+
+// A host of the shared library places media on an audio track through the track's adder: by the
+// kind's operation, as a media's dispatch hands it over, or by `add`, which reads the kind.
+TEST_F(AudioMixerTest, AHostPlacesMediaOnItsTracksThroughTheAudioTracksAdder) {
+  auto const track = newTrack();
+  auto const first = AudioTransition::create(5, project);
+  AudioTrack::MediaAdder byKind(*track, first, 0);
+  byKind.dispatchMedia(first);
+  auto const second = AudioTransition::create(5, project);
+  AudioTrack::MediaAdder(*track, second, 10).add();
+  EXPECT_EQ(track->numMedias(), 2);
+  EXPECT_EQ(track->mediaAtTime(12).first, second);
+
+  AudioTrack::MediaAdder refused(*track, ImageTransition::create(5, project), 20);
+  try {
+    refused.add();
+    ADD_FAILURE() << "not refused";
+  } catch (TypeException const& refusal) {
+    EXPECT_STREQ(refusal.what(), "can't add transitions yet");
+  }
+  EXPECT_EQ(track->numMedias(), 2);
+}
 
 TEST_F(AudioMixerTest, AdmitsAudioTracksOnlyAndLeavesItselfUnchangedOtherwise) {
   auto const first = newTrack();

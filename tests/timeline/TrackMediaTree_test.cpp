@@ -173,6 +173,21 @@ class Model {
     return {};
   }
 
+  // The greatest end of a media of positive duration, or the last media's end when that lies
+  // further; 0 without media.
+  OrvTime furthestEnd() const {
+    if (map_.empty()) {
+      return 0;
+    }
+    OrvTime furthest = map_.rbegin()->second.end;
+    for (auto const& [start, value] : map_) {
+      if (value.end > start) {
+        furthest = std::max(furthest, value.end);
+      }
+    }
+    return furthest;
+  }
+
   // The media before `t`, media of duration 0 passed over, when it ends at `t`.
   std::optional<OrvTime> endingAt(OrvTime t) const {
     auto const position = map_.lower_bound(t);
@@ -238,6 +253,7 @@ void expectSameEntries(Tree const& tree, Model const& model) {
   EXPECT_EQ(tree.size(), held.size());
   EXPECT_EQ(walkForward(tree), held);
   EXPECT_EQ(walkBackward(tree), held);
+  EXPECT_EQ(tree.furthestEnd(), model.furthestEnd());
 }
 
 // ---- A small track read at each time
@@ -395,6 +411,17 @@ TEST_F(SmallTree, WalksBothWaysAndReadsLikeAMap) {
   EXPECT_THROW(static_cast<void>(tree.at(26)), std::out_of_range);
   EXPECT_EQ(tree.count(25), 1U);
   EXPECT_FALSE(tree.contains(26));
+
+  // The furthest end: D's; then a media of duration 0 after every other one; then, with D gone,
+  // C's, however many media of duration 0 lie inside or after the longer ones.
+  EXPECT_EQ(tree.furthestEnd(), 60);
+  ASSERT_TRUE(tree.insert(Range<OrvTime>(55, 0), pool[0]).second);
+  EXPECT_EQ(tree.furthestEnd(), 60);
+  ASSERT_TRUE(tree.insert(Range<OrvTime>(70, 0), pool[1]).second);
+  EXPECT_EQ(tree.furthestEnd(), 70);
+  EXPECT_EQ(tree.erase(70), 1U);
+  EXPECT_EQ(tree.erase(55), 1U);
+  EXPECT_EQ(Tree().furthestEnd(), 0);
 
   // Erasing answers the entry after; erasing by start answers how many went.
   auto const after = tree.erase(tree.find(25));

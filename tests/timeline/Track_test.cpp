@@ -856,6 +856,13 @@ TEST_F(TrackTest, ItsTimeIsItsParentsAndItSpansItsMedia) {
   EXPECT_EQ(track->startTime(), 10);
   EXPECT_EQ(track->endTime(), 40);
   EXPECT_EQ(track->duration(), 30);
+  // The furthest end: a media of duration 0 inside the last longer one does not shorten the
+  // track; one after every other media lengthens it.
+  placed(track, 35, 0);
+  EXPECT_EQ(track->endTime(), 40);
+  EXPECT_EQ(track->duration(), 30);
+  placed(track, 45, 0);
+  EXPECT_EQ(track->endTime(), 45);
 }
 
 // ---- Queries and portions

@@ -96,14 +96,21 @@ std::shared_ptr<std::vector<std::string>> DefaultEdgeModifiable::edgeModGroupNam
   auto names = std::make_shared<std::vector<std::string>>();
   names->reserve(leftEdgeMods_.size() + rightEdgeMods_.size());
   for (auto const& [name, group] : leftEdgeMods_) {
-    names->push_back(name);
+    if (holdsAnything(group)) {
+      names->push_back(name);
+    }
   }
   for (auto const& [name, group] : rightEdgeMods_) {
-    if (!leftEdgeMods_.contains(name)) {
+    auto const left = leftEdgeMods_.find(name);
+    if (holdsAnything(group) && (left == leftEdgeMods_.end() || !holdsAnything(left->second))) {
       names->push_back(name);
     }
   }
   return names;
+}
+
+bool DefaultEdgeModifiable::holdsAnything(EdgeModGroup const& group) {
+  return !group.modifications.empty() || group.length != RationalTime(0);
 }
 
 DefaultEdgeModifiable::EdgeGroups& DefaultEdgeModifiable::groupsOf(Edge edge) {

@@ -21,10 +21,12 @@ class Temporal;
 
 // The implementation of `EdgeModifiable` that every holder owns and forwards to.
 //
-// Groups are kept by name (byte-wise order), separately for each edge; a group comes into
-// being on an edge when any operation looks it up there for writing (setting a length, adding
-// or removing, even when the add or remove then throws) and is never deleted. Within one list
-// no two modifications share a parameter object. Lengths are stored in parameter time,
+// Groups are kept by name (byte-wise order), separately for each edge. A group counts on an
+// edge while it holds something there: a modification or a stored length other than 0. An
+// empty one (emptied again, or only looked up by a refused operation) is not listed, so the
+// groups and their order follow from what they hold, never from how they got there: undoing an
+// addition gives back the order of groups it found. Within one list no two modifications share
+// a parameter object. Lengths are stored in parameter time,
 // converted through the holder's parametric side with the length parameter (empty for every
 // holder of the library); effective lengths are read back through the same conversion and
 // clamped against the holder's duration at each read.
@@ -69,8 +71,8 @@ class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiableByEdge {
       Edge edge, std::string const& group,
       std::shared_ptr<Parameter<double> const> parameter) override;
   // Takes `modification` over and puts it at `index` of the group's edge, refused as an
-  // addition is and, past the end of the list, with `IndexException`, before any change (the
-  // group comes into being all the same). Allocates nothing when the group's list has room.
+  // addition is and, past the end of the list, with `IndexException`, before any change.
+  // Allocates nothing when the group's list has room.
   void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
                                std::size_t index) override;
 
@@ -92,6 +94,8 @@ class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiableByEdge {
                                                          std::string const& group);
   // The list of `group` in `groups` (made when absent), once `modification` passed the checks
   // of an addition.
+  // Whether `group` counts on its edge: it holds a modification or a length other than 0.
+  static bool holdsAnything(EdgeModGroup const& group);
   static std::vector<EdgeModification>& listToAddTo(EdgeGroups& groups, std::string const& group,
                                                     EdgeModification const& modification);
 

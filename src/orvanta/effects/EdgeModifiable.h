@@ -69,7 +69,7 @@ class ORVANTA_EXPORT EdgeModifiable {
                                             std::size_t index) = 0;
 
   // Every group name: those of the left edge in name order, then those only on the right edge
-  // in name order.
+  // in name order. A group counts on an edge while it holds a modification or a length there.
   virtual std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const = 0;
 };
 

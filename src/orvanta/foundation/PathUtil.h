@@ -42,8 +42,8 @@ class ORVANTA_EXPORT PathUtil {
   static bool isBareName(std::string const& path);
 
   // The path without its last element and without the separators before it, keeping a root
-  // directory whole: C:\rec\a.trec gives C:\rec, /a.trec gives /, C:\a gives C:\, a.trec and
-  // "" give "", C:a gives C:, and rec\ gives rec.
+  // directory whole: C:\rec\a.tolvex gives C:\rec, /a.tolvex gives /, C:\a gives C:\, a.tolvex
+  // and "" give "", C:a gives C:, and rec\ gives rec.
   static std::string parentPath(std::string const& path);
 
   // `folder` and `element` joined with "/" (no separator added when `folder` is empty or already

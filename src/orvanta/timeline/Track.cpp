@@ -678,7 +678,7 @@ OrvTime Track::startTime() const {
 
 OrvTime Track::endTime() const {
   ProjectReadLock lock(projectMutex());
-  return medias_.empty() ? 0 : std::prev(medias_.end()).rangeEnd();
+  return medias_.furthestEnd();
 }
 
 OrvTime Track::duration() const {

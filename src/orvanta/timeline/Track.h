@@ -334,7 +334,8 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   //      mixer that holds the track sets its time-converter parent
 
   // ---- Temporal, read-locked: 0 for a track without media, else the first media's start,
-  //      the end of the media with the greatest start, and their difference
+  //      the furthest end of its media (a media of duration 0 inside a longer one does not
+  //      shorten the track), and their difference
 
   OrvTime startTime() const override;
   OrvTime endTime() const override;

@@ -184,6 +184,15 @@ TrackMediaTree::const_iterator TrackMediaTree::upper_bound(OrvTime start) const 
   return iteratorAt(upperPlace(start));
 }
 
+// ---- Reach
+
+OrvTime TrackMediaTree::furthestEnd() const noexcept {
+  if (size_ == 0) {
+    return 0;
+  }
+  return std::max(root_->reach(), last_->end(last_->count() - 1));
+}
+
 // ---- Lookups by time
 
 TrackMediaTree::Place TrackMediaTree::lastPositiveBefore(Place place) noexcept {

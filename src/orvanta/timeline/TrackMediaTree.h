@@ -104,6 +104,13 @@ class ORVANTA_EXPORT TrackMediaTree {
   const_iterator lower_bound(OrvTime start) const noexcept;
   const_iterator upper_bound(OrvTime start) const noexcept;
 
+  // ---- Reach
+
+  // The furthest end of the entries: the greatest end of an entry of positive duration, or the
+  // last entry's end when that lies further (an entry of duration 0 after every longer one). An
+  // entry of duration 0 inside a longer one does not shorten it. Without entries, 0.
+  OrvTime furthestEnd() const noexcept;
+
   // ---- Lookups by time; each answers the end for "none"
 
   // The entries at `t`: (e, e) when `t` lies strictly inside e; at a cut, `first` the entry

@@ -52,6 +52,24 @@ TEST_F(AddEdgeModCmdTest, AddsToEitherEdgeAndTakesItOffOnUndo) {
       });
 }
 
+TEST_F(AddEdgeModCmdTest, UndoGivesBackTheOrderOfTheGroups) {
+  // A slide on the left edge, a fade on the right: listed as slide, then fade. An addition to
+  // the left edge of "fade" lists fade first; its undo lists them as they were.
+  ASSERT_TRUE(scene.project->execute(
+      AddLeftEdgeModCmd::create(box, "slide", EdgeModification(opacity, FadeInFunc()))));
+  ASSERT_TRUE(scene.project->execute(
+      AddRightEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeOutFunc()))));
+  std::vector<std::string> const before{"slide", "fade"};
+  ASSERT_EQ(*box->edgeModGroupNames(), before);
+  scene.expectRoundTrip(
+      AddLeftEdgeModCmd::create(box, "fade", EdgeModification(opacity, FadeInFunc())), [&] {
+        EXPECT_EQ(*box->edgeModGroupNames(), (std::vector<std::string>{"fade", "slide"}));
+      });
+  EXPECT_EQ(*box->edgeModGroupNames(), (std::vector<std::string>{"fade", "slide"}));
+  scene.project->undo();
+  EXPECT_EQ(*box->edgeModGroupNames(), before);
+}
+
 TEST_F(AddEdgeModCmdTest, GivesTheFunctionThisTimelineAndTheVisualMediaItModifies) {
   ASSERT_TRUE(scene.project->execute(
       AddLeftEdgeModCmd::create(box, "turn", EdgeModification(opacity, RotateFunc(1)))));

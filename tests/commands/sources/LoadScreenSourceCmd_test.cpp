@@ -28,19 +28,20 @@ using testing::videoTrackStats;
 using testing::writeXml;
 using MetaData = std::shared_ptr<ScreenMetaData const>;
 
-// Besides the scene's files: "rec.trec", two recorded video tracks and a sound; "shot.trec", a
-// recorded video and a still; "voice.trec", a sound alone.
+// Besides the scene's files: "rec.tolvex", two recorded video tracks and a sound; "shot.tolvex", a
+// recorded video and a still; "voice.tolvex", a sound alone.
 class LoadScreenSourceCmdTest : public ::testing::Test {
  protected:
   LoadScreenSourceCmdTest() {
     auto recorded = videoTrackStats(Range<long long>(0, 300), UnsignedRational(30));
     recorded.metaData = {"cursorlocation.dat"};
     auto const sound = audioTrackStats(Range<long long>(0, 480000), UnsignedRational(48000));
-    files.loader.setFile("rec.trec", {Rect<int>(0, 0, 640, 480), {recorded, recorded, sound}});
+    files.loader.setFile("rec.tolvex", {Rect<int>(0, 0, 640, 480), {recorded, recorded, sound}});
     files.loader.setFile(
-        "shot.trec", {Rect<int>(0, 0, 640, 480),
-                      {recorded, stillTrackStats(Range<long long>(0, 300), UnsignedRational(30))}});
-    files.loader.setFile("voice.trec", {Rect<int>(0, 0, 640, 480), {sound}});
+        "shot.tolvex",
+        {Rect<int>(0, 0, 640, 480),
+         {recorded, stillTrackStats(Range<long long>(0, 300), UnsignedRational(30))}});
+    files.loader.setFile("voice.tolvex", {Rect<int>(0, 0, 640, 480), {sound}});
   }
 
   std::shared_ptr<ScreenMetaData> recording() const {
@@ -59,7 +60,7 @@ class LoadScreenSourceCmdTest : public ::testing::Test {
 
 TEST_F(LoadScreenSourceCmdTest, LoadsTheRecordingAndGivesEveryVideoTheMetadata) {
   auto const metaData = recording();
-  auto const load = LoadScreenSourceCmd::create("rec.trec", metaData);
+  auto const load = LoadScreenSourceCmd::create("rec.tolvex", metaData);
   EXPECT_EQ(load->source(), nullptr);
   MetaData before0;
   MetaData before1;
@@ -80,23 +81,24 @@ TEST_F(LoadScreenSourceCmdTest, LoadsTheRecordingAndGivesEveryVideoTheMetadata) 
 }
 
 TEST_F(LoadScreenSourceCmdTest, ASoundAloneIsOnlyLoaded) {
-  auto const load = LoadScreenSourceCmd::create("voice.trec", recording());
+  auto const load = LoadScreenSourceCmd::create("voice.tolvex", recording());
   files.scene.expectRoundTrip(load);
   EXPECT_EQ(load->numUndoCommands(), 1u);
 }
 
 TEST_F(LoadScreenSourceCmdTest, RefusesARecordingWithAStillAndEmptyMetadata) {
-  files.scene.expectRefusal<OrvantaException>(LoadScreenSourceCmd::create("shot.trec", recording()),
-                                              "trying to LoadScreenSource with an invalid file");
+  files.scene.expectRefusal<OrvantaException>(
+      LoadScreenSourceCmd::create("shot.tolvex", recording()),
+      "trying to LoadScreenSource with an invalid file");
   EXPECT_EQ(files.sources(), std::vector<std::shared_ptr<Source const>>{});
   files.scene.expectRefusal<OrvantaException>(
-      LoadScreenSourceCmd::create("rec.trec", std::shared_ptr<ScreenMetaData>()),
+      LoadScreenSourceCmd::create("rec.tolvex", std::shared_ptr<ScreenMetaData>()),
       "attempting to use a null screen metadata");
   EXPECT_EQ(files.sources(), std::vector<std::shared_ptr<Source const>>{});
 }
 
 TEST_F(LoadScreenSourceCmdTest, WritesAnEmptyElementAndACloneSharesTheLoad) {
-  auto const load = LoadScreenSourceCmd::create("rec.trec", recording());
+  auto const load = LoadScreenSourceCmd::create("rec.tolvex", recording());
   EXPECT_EQ(writeXml(*load), "<LoadScreenSourceCmd id=\"1\"  />\n");
   EXPECT_EQ(load->description(), "LoadScreenSourceCmd");
   ASSERT_TRUE(files.scene.project->execute(load));

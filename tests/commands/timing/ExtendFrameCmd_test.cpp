@@ -66,8 +66,8 @@ std::vector<std::pair<RationalTime, T>> keyFramesOf(Parameter<T> const& paramete
 }
 
 // The stage: "clip.avi" (a picture of 300 units and a sound), and two screen recordings of 1000
-// units with a sound: "rec.trec", whose cursor actions, cursor locations, keystrokes, topmost
-// windows, dirty regions and cursor images were recorded, and "bare.trec", whose one named
+// units with a sound: "rec.tolvex", whose cursor actions, cursor locations, keystrokes, topmost
+// windows, dirty regions and cursor images were recorded, and "bare.tolvex", whose one named
 // stream file is missing. Media are placed through executed commands.
 class ExtendFrameCmdTest : public ::testing::Test {
  protected:
@@ -92,10 +92,11 @@ class ExtendFrameCmdTest : public ::testing::Test {
           {picture,
            testing::audioTrackStats(Range<long long>(0, 1600000), UnsignedRational(48000))}};
     };
-    files.loader.setFile("rec.trec", recording({"/rec/cursoraction.dat", "/rec/cursorlocation.dat",
-                                                "/rec/keyboardaction.dat", "/rec/frontmost.dat",
-                                                "/rec/dirtyrect.dat", "/rec/cursorImageData.dat"}));
-    files.loader.setFile("bare.trec", recording({"/bare/cursorlocation.dat"}));
+    files.loader.setFile(
+        "rec.tolvex",
+        recording({"/rec/cursoraction.dat", "/rec/cursorlocation.dat", "/rec/keyboardaction.dat",
+                   "/rec/frontmost.dat", "/rec/dirtyrect.dat", "/rec/cursorImageData.dat"}));
+    files.loader.setFile("bare.tolvex", recording({"/bare/cursorlocation.dat"}));
   }
 
   // A copy of track `track` of `path`, on no track.
@@ -282,7 +283,7 @@ TEST_F(ExtendFrameCmdTest, FreezesTheRecordedStreamsAroundTheFrame) {
   };
   for (FrozenCase const& frozen : cases) {
     SCOPED_TRACE(frozen.location);
-    auto const video = placedVideo("rec.trec", 100);
+    auto const video = placedVideo("rec.tolvex", 100);
     auto const extend = ExtendFrameCmd::create(video, frozen.location, 50);
     scene().expectRoundTrip(extend);
     auto const still = std::dynamic_pointer_cast<ScreenIMFile const>(extend->createdImageMedia());
@@ -305,7 +306,7 @@ TEST_F(ExtendFrameCmdTest, FreezesTheRecordedStreamsAroundTheFrame) {
 }
 
 TEST_F(ExtendFrameCmdTest, ARecordingWithoutStreamsGivesAStillWithoutThem) {
-  auto const extend = ExtendFrameCmd::create(placedVideo("bare.trec", 100), 1100, 50);
+  auto const extend = ExtendFrameCmd::create(placedVideo("bare.tolvex", 100), 1100, 50);
   scene().expectRoundTrip(extend);
   auto const still = std::dynamic_pointer_cast<ScreenIMFile const>(extend->createdImageMedia());
   ASSERT_NE(still, nullptr);
@@ -326,8 +327,8 @@ TEST_F(ExtendFrameCmdTest, ARecordingWithoutStreamsGivesAStillWithoutThem) {
 TEST_F(ExtendFrameCmdTest, AUnifiedMediaOfARecordingGivesAScreenStill) {
   auto const track = scene().project->newTrack(scene().project->newMixer("clips"), -1);
   auto const unified = std::make_shared<UnifiedMedia>(
-      std::dynamic_pointer_cast<AudioMedia>(copyOf("rec.trec", 1)),
-      std::dynamic_pointer_cast<VisualMedia>(copyOf("rec.trec", 0)), scene().project, true);
+      std::dynamic_pointer_cast<AudioMedia>(copyOf("rec.tolvex", 1)),
+      std::dynamic_pointer_cast<VisualMedia>(copyOf("rec.tolvex", 0)), scene().project, true);
   unified->accessInternals([](std::shared_ptr<AudioMedia const> const&,
                               std::shared_ptr<VisualMedia const> const& visual) {
     std::dynamic_pointer_cast<ScreenVMFile const>(visual)->recordedCursorOpacity();

@@ -54,6 +54,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertSpaceCases,
                                            Space{"AfterTheLastMedia", 60, "0-10 20-30 40-50", 1}),
                          [](auto const& info) { return std::string(info.param.name); });
 
+TEST_F(InsertSpaceCmdTest, AMediaOfDurationZeroAtTheLocationDoesNotHideTheOneAcrossIt) {
+  // Z of duration 0 at 25, inside B on [20, 30): B moves whole past the space, as it would
+  // without Z, and Z moves with it.
+  scene.placedBox(scene.pictures, 25, 0);
+  auto const command = InsertSpaceCmd::create(25, 10);
+  command->addTrack(scene.pictures);
+  scene.expectRoundTrip(command);
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 35-45 40-40 55-65");
+}
+
 TEST_F(InsertSpaceCmdTest, EveryTrackMovesByTheSameTotal) {
   scene.placedBox(scene.overlays, 22, 10);
   auto const command = InsertSpaceCmd::create(25, 10);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "orvanta/commands/links/LinkCmd.h"
+#include "orvanta/foundation/CollisionException.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
@@ -73,6 +74,23 @@ TEST_F(RemoveRangeMediaCmdTest, LinkedMediaOnALaterTrackGoWithTheirPartners) {
   scene.expectRoundTrip(command);
   EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-25 65-70");
   EXPECT_EQ(trackSpans(*scene.overlays), "20-25 65-75");
+}
+
+TEST_F(RemoveRangeMediaCmdTest, AMediaOfDurationZeroInsideAnotherDoesNotHideIt) {
+  // Z of duration 0 at 35, inside B on [20, 50). Around it, B is cut as it would be without Z,
+  // which stays where it is.
+  scene.placedBox(scene.pictures, 35, 0);
+  auto const around =
+      RemoveRangeMediaCmd::create(scene.project->timeline(), Range<OrvTime>(30, 10));
+  around->addTrack(scene.pictures);
+  scene.expectRoundTrip(around);
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-30 35-35 40-50 60-70");
+  scene.project->undo();
+  // Up to Z, 35 lies inside B all the same; B's piece after the range cannot start where Z
+  // starts, and the track refuses it.
+  auto const upTo = RemoveRangeMediaCmd::create(scene.project->timeline(), Range<OrvTime>(25, 10));
+  upTo->addTrack(scene.pictures);
+  scene.expectRefusal<CollisionException>(upTo, "Collision exception.");
 }
 
 TEST_F(RemoveRangeMediaCmdTest, WritesTheTargetAndTheRange) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/TextBox.h"
@@ -42,6 +43,27 @@ TEST_F(SplitCmdTest, ATimeNotStrictlyInsideAMediaIsRefusedWithTheTime) {
   }
   scene.expectRefusal<OrvantaException>(SplitCmd::create(nullptr, 120),
                                         "attempting to use a null track");
+}
+
+TEST_F(SplitCmdTest, AMediaOfDurationZeroInsideTheMediaDoesNotHideIt) {
+  // Z of duration 0 at 120, inside the box on [100, 150).
+  auto const zero = scene.placedBox(scene.pictures, 120, 0);
+  // Elsewhere in the box, the split is that of a box without Z.
+  scene.expectRoundTrip(SplitCmd::create(scene.pictures, 130));
+  scene.project->undo();
+  // At Z, 120 lies inside the box all the same; the piece after it cannot start where Z starts,
+  // and the track refuses it, as it refuses every placement at a taken start.
+  scene.expectRefusal<CollisionException>(SplitCmd::create(scene.pictures, 120),
+                                          "Collision exception.");
+  try {
+    scene.project->execute(SplitCmd::create(scene.pictures, 120));
+    ADD_FAILURE() << "not refused";
+  } catch (CollisionException const& refusal) {
+    ASSERT_EQ(refusal.collidingMedia()->size(), 1U);
+    EXPECT_EQ(refusal.collidingMedia()->front(), zero);
+    EXPECT_EQ(refusal.time(), 120);
+  }
+  EXPECT_EQ(testing::trackSpans(*scene.pictures), "100-150 120-120");
 }
 
 TEST_F(SplitCmdTest, WritesTheSplitAsACutOfNoDuration) {

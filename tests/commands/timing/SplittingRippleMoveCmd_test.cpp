@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orvanta/commands/links/LinkCmd.h"
+#include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/timeline/Track.h"
@@ -56,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Location{"InAGap", 15, "0-10 30-40 50-60", 1},
                       Location{"AfterTheLastMedia", 60, "0-10 20-30 40-50", 0}),
     [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(SplittingRippleMoveCmdTest, AMediaOfDurationZeroAtTheLocationDoesNotHideTheOneAcrossIt) {
+  // Z of duration 0 at 25, inside B on [20, 30): B is split there as it would be without Z, and
+  // its piece after the location cannot start where Z starts: the track refuses it, where
+  // rippling from Z alone would leave B across the room made.
+  scene.placedBox(scene.pictures, 25, 0);
+  auto const command = SplittingRippleMoveCmd::create(25, 10);
+  command->addTrack(scene.pictures);
+  scene.expectRefusal<CollisionException>(command, "Collision exception.");
+  EXPECT_EQ(trackSpans(*scene.pictures), "0-10 20-30 25-25 40-50");
+}
 
 TEST_F(SplittingRippleMoveCmdTest, WithoutTracksItIsRefused) {
   scene.expectRefusal<OrvantaException>(SplittingRippleMoveCmd::create(25, 10),

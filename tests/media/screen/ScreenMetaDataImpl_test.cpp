@@ -114,7 +114,7 @@ std::vector<std::string> namesOf(Parametric::ParameterVector const& parameters) 
 class ScreenMetaDataImplTest : public ::testing::Test {
  protected:
   ScreenMetaDataImplTest()
-      : owner_(std::make_shared<FakeFileRepresentation>(folder_.root() + "/rec.trec")),
+      : owner_(std::make_shared<FakeFileRepresentation>(folder_.root() + "/rec.tolvex")),
         parent_(std::make_shared<FakeParametric>(project_)),
         metaData_(ScreenMetaData::create(project_, owner_, {}, parent_)) {}
 
@@ -212,7 +212,7 @@ TEST_F(ScreenMetaDataImplTest, StreamFilesResolveIntoTheContainersFolder) {
   }
   // A container that is the folder itself, and one that is an existing file in it.
   metaData_->setCursorLocationFilename("old/cursorlocation.dat");
-  for (std::string const& container : {folder_.root(), folder_.touch("rec.trec")}) {
+  for (std::string const& container : {folder_.root(), folder_.touch("rec.tolvex")}) {
     owner_->path = container;
     metaData_->hasCursorLocation();
     EXPECT_EQ(loader_.existenceQueries().back(), inFolder("cursorlocation.dat")) << container;
@@ -556,7 +556,7 @@ TEST_F(ScreenMetaDataImplTest, ACopyHasItsOwnLoadedStreamsAndLoadsTheScaleFactor
 TEST_F(ScreenMetaDataImplTest, ACopyResolvesAgainstItsOwnOwnerOnceGivenOne) {
   metaData_->setCursorLocationFilename("cursorlocation.dat");
   std::shared_ptr<ScreenMetaData> const copy(metaData_->clone());
-  auto const otherOwner = std::make_shared<FakeFileRepresentation>("/other/rec.trec");
+  auto const otherOwner = std::make_shared<FakeFileRepresentation>("/other/rec.tolvex");
   copy->setOwners(otherOwner, parent_);
   copy->hasCursorLocation();
   EXPECT_EQ(loader_.existenceQueries().back(), "/other/cursorlocation.dat");

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/commands/detail/MediaAtCut.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/timing/RippleMoveCmd.h"
 #include "orvanta/commands/timing/SplittingRippleMoveCmd.h"
@@ -39,7 +40,7 @@ void InsertSpaceCmd::executeCommands(CommandHandler const* /*handler*/) {
 
 OrvTime InsertSpaceCmd::insertSpaceInTrack(OrvTime amount,
                                            std::shared_ptr<Track const> const& track) {
-  Pair<std::shared_ptr<Media const>> const at = track->mediaAtTime(location_);
+  Pair<std::shared_ptr<Media const>> const at = detail::mediaAtCut(*track, location_);
   if (at.second != nullptr && at.second == at.first) {
     OrvTime const reach = detail::wrappingSubtract(location_, at.second->trackRange().start);
     MultiCommand::execute(RippleMoveCmd::create(track, at.second, amount));

@@ -21,10 +21,11 @@ class Track;
 // `execute` ripples each track by the size (`RippleMoveCmd` from the media across or at the
 // location, or a `SplittingRippleMoveCmd` of that track from the first media after it), noting
 // how far a media across the location began before it; then, when the farthest such distance
-// is above 0, ripples every track again by it. Each track is rippled on its own; each move
-// carries its media's linked media along. Every step runs through the command's own history;
-// without tracks nothing runs and the command succeeds. A collision undoes the steps made and
-// passes on.
+// is above 0, ripples every track again by it. A media of duration 0 at the location inside a
+// longer one does not hide the longer one, which moves whole as it would without it. Each track is
+// rippled on its own; each move carries its media's linked media along. Every step runs through the
+// command's own history; without tracks nothing runs and the command succeeds. A collision undoes
+// the steps made and passes on.
 //
 // Tracks are kept in a set ordered by address, so the order in which they are processed varies
 // from run to run. Written as `<InsertSpaceCmd id="1"  />`.

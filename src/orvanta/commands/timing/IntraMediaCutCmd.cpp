@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "orvanta/commands/detail/MediaAtCut.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/effects/EdgeModCloneCmd.h"
 #include "orvanta/commands/effects/MoveEdgeModCmd.h"
@@ -101,8 +102,8 @@ void IntraMediaCutCmd::cut() {
 }
 
 void IntraMediaCutCmd::checkCutRange() {
-  std::shared_ptr<Media const> const first = track_->mediaAtTime(range_.start).second;
-  std::shared_ptr<Media const> const last = track_->mediaAtTime(cutRangeEnd(range_)).second;
+  std::shared_ptr<Media const> const first = detail::mediaAtCut(*track_, range_.start).second;
+  std::shared_ptr<Media const> const last = detail::mediaAtCut(*track_, cutRangeEnd(range_)).second;
   if (last != first) {
     throw ValueException<Range<OrvTime>>("range for intramedia cut spans multiple medias", range_);
   }

@@ -25,7 +25,9 @@ class Track;
 //
 // `execute`, every step a sub-command of its own history:
 //   1. finds the media: the one that contains or begins at the range's start must be the one
-//      that contains or begins at its end, and must begin before the range;
+//      that contains or begins at its end, and must begin before the range; a media of
+//      duration 0 inside a longer one is passed over, so the longer one is cut as it would be
+//      without it (and the piece that would start where it starts is refused by the track);
 //   2. per piece to make, the cut media first and then each linked media in link order: an
 //      `EdgeModCloneCmd` (the clone takes the right edge modifications), the clone's start
 //      trimmed directly to where the range ends (it lies on no track), and a

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/commands/detail/MediaAtCut.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/timing/RippleMoveCmd.h"
 #include "orvanta/commands/timing/SplitCmd.h"
@@ -40,7 +41,7 @@ void SplittingRippleMoveCmd::executeCommands(CommandHandler const* /*handler*/) 
 }
 
 void SplittingRippleMoveCmd::rippleTrack(std::shared_ptr<Track const> const& track) {
-  Pair<std::shared_ptr<Media const>> const at = track->mediaAtTime(location_);
+  Pair<std::shared_ptr<Media const>> const at = detail::mediaAtCut(*track, location_);
   if (at.second != nullptr && at.second == at.first) {
     auto const split = SplitCmd::create(track, location_);
     MultiCommand::execute(split);

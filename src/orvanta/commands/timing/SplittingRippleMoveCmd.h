@@ -21,7 +21,10 @@ class Track;
 // one another (`LinkUtil::minimumSetOfLinkedTracks`; the split and the moves carry the linked
 // media of the others along), then per track kept, in set order: splits the media that lies
 // strictly across the location and ripples from its piece after it; or ripples from the media
-// that begins at the location; or, when none does, from the first media after it, if any.
+// that begins at the location; or, when none does, from the first media after it, if any. A
+// media of duration 0 at the location inside a longer one does not hide the longer one, which is
+// split as it would be without it (a piece cannot start where that media starts: the track
+// refuses it).
 // Every step runs through the command's own history.
 //
 // Refusals: without tracks, `OrvantaException` "can't perform a splitting ripple move without

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/media/MediaDispatcher.h"
 #include "orvanta/media/MediaVisitor.h"
@@ -36,7 +37,11 @@ struct MediaAdmission {
 //
 // It is also a dispatcher: the operation of a kind admits the media as one of that kind. The
 // media is placed as it was given; the typed pointer an operation receives only names the kind.
-class TrackMediaAdder : public MediaVisitor<TrackMediaAdder, MediaDispatcher> {
+//
+// Exported: it is the base of each track kind's public `MediaAdder`, and its inline operations
+// call `admit`, so a host that makes an adder needs its destructor, type information and
+// `admit` from the shared library.
+class ORVANTA_EXPORT TrackMediaAdder : public MediaVisitor<TrackMediaAdder, MediaDispatcher> {
  public:
   // Refers to `track` and `admission` for its lifetime.
   TrackMediaAdder(Track& track, std::shared_ptr<Media> media, OrvTime startTime,

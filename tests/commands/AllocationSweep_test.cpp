@@ -1441,9 +1441,6 @@ TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
   static std::set<std::string> const needing{
       // A unified media keeps one half's timing while it gives both theirs back.
       "TrimStartUnified", "TrimEndUnified", "StretchUnified",
-      // The host hears of a mixer or a track coming back with its media, listed then.
-      "NewMixerDisplacing", "RemoveTrack", "RemoveVisualTrack", "RemoveAudioTrack",
-      "RemoveGenericTrack", "RemoveTrackOfANestedGroup",
       // A unified media lists its effects in their order before one leaves it.
       "AddEffectToUnified", "InsertEffectIntoUnified",
       // The edge modification put back is a copy of the one kept.

@@ -358,7 +358,8 @@ TEST_F(ProjectRoad, ARestoreThatFailsToo) {
 }
 
 // Once a step has thrown the fatal error, the model and the history may be out of step: every
-// later execute, undo, redo and restore is refused with that error before anything runs, and
+// later execute, undo, redo, restore, merge of the newest entries and end of a fake execution
+// (whose queued update is dropped unrun) is refused with that error before anything runs, and
 // the document is still written as the failure left it, for the host to save. The failure
 // comes from a pair that cannot take its first half back, when it runs or when it is undone.
 TEST_F(ProjectRoad, AfterAFatalFailureEveryStepIsRefusedAndTheDocumentStillWrites) {
@@ -405,6 +406,7 @@ TEST_F(ProjectRoad, AfterAFatalFailureEveryStepIsRefusedAndTheDocumentStillWrite
     project->attachCommandObserver(&observer);
     project->execute(logged("first"));
     project->execute(logged("second"));
+    project->execute(logged("third"));
     project->undo();
     CommandHistoryState const saved = project->commandState();
     EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { sweep.fail(*project); }), kFatal);
@@ -419,6 +421,13 @@ TEST_F(ProjectRoad, AfterAFatalFailureEveryStepIsRefusedAndTheDocumentStillWrite
     EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->redo(); }), kFatal);
     EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->restoreCommandState(saved); }),
               kFatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->combineLastCommands(); }), kFatal);
+    project->beginFakeExecute();
+    project->update(ScriptedUpdate::create([this](CommandHandler* handler) {
+      log->push_back("late update");
+      handler->newMixer("late");
+    }));
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->endFakeExecute(); }), kFatal);
     EXPECT_EQ(*log, (Lines{"begin command", "failed", "begin null", "begin null"}));
     EXPECT_EQ(writeXml(*project), document);
     EXPECT_EQ(undoList(), undone);

@@ -206,7 +206,7 @@ void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
 
 void InternalProject::combineLastCommands() {
   WriteLock lock(*mutex());
-  commandHistory_->combineLastCommands();
+  guardedRoad([this] { commandHistory_->combineLastCommands(); }, [] {});
 }
 
 void InternalProject::combineNextCommand() {
@@ -251,9 +251,15 @@ void InternalProject::beginFakeExecute() {
 }
 
 void InternalProject::endFakeExecute() {
-  if (std::unique_ptr<UpdateQueue::UpdateScope> const scope = std::move(fakeExecuteScope_)) {
-    scope->end();
-  }
+  std::unique_ptr<UpdateQueue::UpdateScope> const scope = std::move(fakeExecuteScope_);
+  guardedRoad(
+      [&scope] {
+        if (scope != nullptr) {
+          scope->end();
+        }
+      },
+      // The scope ends with nothing left to run.
+      [this] { updateQueue_->clear(); });
 }
 
 UpdateQueue::UpdateScope InternalProject::startUpdateScope() {

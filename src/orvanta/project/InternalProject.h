@@ -50,17 +50,19 @@ class EdgeModCommandHandler;
 // failure passes through with no observer told. Observers are told without allocating; one
 // detached while the observers are told is not told from then on.
 //
-// A project that has thrown `OrvantaFatalException` from `execute`, `undo`, `redo` or
-// `restoreCommandState` may have its model and history out of step: from then on each of the
-// four throws that same exception again once it holds the write lock, before anything changes
-// (`execute` tells its observers `commandFailed()` after `beginCommand`; the others tell
-// nothing). Reading and writing the document go on as before, so that the host can save what
-// the project holds.
+// A project that has thrown `OrvantaFatalException` from `execute`, `undo`, `redo`,
+// `restoreCommandState`, `combineLastCommands` or `endFakeExecute` may have its model and
+// history out of step: from then on each of the six throws that same exception again once it
+// holds the write lock (`endFakeExecute` takes none), before anything changes (`execute` tells
+// its observers `commandFailed()` after `beginCommand`; the others tell nothing;
+// `endFakeExecute` ends its scope, when one is open, dropping the queued update commands
+// unrun). Reading and writing the document go on as before, so that the host can save what the
+// project holds.
 //
-// Each of the four keeps the project alive until it returns: a host that lets go of its last
-// reference from an observer (a command observer, or an observer of the model told while the
-// command's notifications go out) makes the project die once the call is over, after its lock
-// is released.
+// `execute`, `undo`, `redo` and `restoreCommandState` each keep the project alive until it
+// returns: a host that lets go of its last reference from an observer (a command observer, or
+// an observer of the model told while the command's notifications go out) makes the project
+// die once the call is over, after its lock is released.
 //
 // The handler's operations run under the write lock the command road holds and take no lock
 // of their own (the model objects they call take read locks, which the writer may), except
@@ -128,7 +130,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // "no commands to undo" ("no commands to redo") after `beginCommand`.
   void undo() override;
   void redo() override;
-  // Under the write lock, without telling the observers.
+  // Under the write lock, without telling the observers. Refused after a fatal failure.
   void combineLastCommands() override;
   void combineNextCommand() override;
   // Read-locked.
@@ -142,7 +144,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // already.
   void beginFakeExecute() override;
   // Ends the scope `beginFakeExecute` opened (running the queue when it is the outermost
-  // update scope); nothing when none is open.
+  // update scope); nothing when none is open. Refused after a fatal failure (see above).
   void endFakeExecute() override;
 
   // A scope of the project's update queue.
@@ -304,7 +306,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   std::unique_ptr<UpdateQueue> updateQueue_;
   std::unique_ptr<UpdateQueue::UpdateScope> fakeExecuteScope_;
   // The first fatal failure thrown, refused with from then on; set and read under the write
-  // lock.
+  // lock, or by `endFakeExecute` on the thread that runs the commands.
   std::exception_ptr fatalFailure_;
 };
 

@@ -135,6 +135,30 @@ std::weak_ptr<Group> Mixer::parentGroup() {
   return parentGroup_;
 }
 
+class Mixer::RelayedMedia {
+ public:
+  // None.
+  RelayedMedia() = default;
+  // `room`, filled by the caller, emptied again when this goes.
+  explicit RelayedMedia(Track::MediaList& room) : room_(&room) {}
+  // A list of their own.
+  explicit RelayedMedia(std::shared_ptr<Track::MediaList const> own) : own_(std::move(own)) {}
+  RelayedMedia(RelayedMedia const&) = delete;
+  RelayedMedia& operator=(RelayedMedia const&) = delete;
+  ~RelayedMedia() {
+    if (room_ != nullptr) {
+      room_->clear();
+    }
+  }
+
+  // The media, or null for none.
+  Track::MediaList const* list() const { return room_ != nullptr ? room_ : own_.get(); }
+
+ private:
+  Track::MediaList* room_ = nullptr;
+  std::shared_ptr<Track::MediaList const> own_;
+};
+
 // ---- Tracks
 
 void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
@@ -151,14 +175,14 @@ void Mixer::addTrackSansTypeCheck(std::shared_ptr<Track> track, int index) {
   // Everything that may fail comes first: room for the track, the media to relay, and the
   // track's add observer, the last of the changes that can fail.
   detail::roomForOneMore(tracks_);
-  std::shared_ptr<Track::MediaList const> const medias = mediaToRelay(*track);
+  RelayedMedia const medias = mediaToRelay(*track);
   track->attachAddObserver(this);
   auto const position = index == -1 ? tracks_.end() : tracks_.begin() + index;
   tracks_.insert(position, track);
   track->setTimeConverterParent(this);
   track->setParentMixer(self);
-  if (medias != nullptr) {
-    relayTrackAdded(track, *medias);
+  if (medias.list() != nullptr) {
+    relayTrackAdded(track, *medias.list());
   }
   reportChange();
 }
@@ -183,11 +207,15 @@ RemoveTrackInfo Mixer::removeTrackImpl(std::shared_ptr<Track const> const& track
                                                        track);
   }
   RemoveTrackInfo removed(*entry, static_cast<int>(entry - tracks_.begin()));
-  std::shared_ptr<Track::MediaList const> const medias = mediaToRelay(*track);
+  // Room for the relay of the track's return, which then needs no memory.
+  if (relayRoom_.capacity() < track->mediaMap().size()) {
+    relayRoom_.reserve(track->mediaMap().size());
+  }
+  RelayedMedia const medias = mediaToRelay(*track);
   unwire(**entry);
   tracks_.erase(entry);
-  if (medias != nullptr) {
-    relayTrackRemoved(removed.track(), *medias);
+  if (medias.list() != nullptr) {
+    relayTrackRemoved(removed.track(), *medias.list());
   }
   reportChange();
   return removed;
@@ -320,17 +348,25 @@ void Mixer::onTrackRemoveMedia(std::shared_ptr<Track const> track,
       [&](MixerAddObserver& observer) { observer.onMixerRemoveMedia(self, track, media); });
 }
 
-std::shared_ptr<Track::MediaList const> Mixer::mediaToRelay(Track const& track) const {
+Mixer::RelayedMedia Mixer::mediaToRelay(Track const& track) const {
   if (addObservers_.empty()) {
-    return nullptr;
+    return RelayedMedia();
   }
-  if (track.numMedias() == 0) {
+  Track::MediaMap const& medias = track.mediaMap();
+  if (medias.size() == 0) {
     // One empty list for every empty track, owned by nobody: taking back a track's creation
     // needs no memory.
     static Track::MediaList const none;
-    return std::shared_ptr<Track::MediaList const>(std::shared_ptr<void>(), &none);
+    return RelayedMedia(std::shared_ptr<Track::MediaList const>(std::shared_ptr<void>(), &none));
   }
-  return track.allMedias();
+  if (!relayRoom_.empty() || relayRoom_.capacity() < medias.size()) {
+    return RelayedMedia(track.allMedias());
+  }
+  // Copies of the pointers into room already made: nothing throws.
+  for (auto const& [start, media] : medias) {
+    relayRoom_.push_back(media);
+  }
+  return RelayedMedia(relayRoom_);
 }
 
 void Mixer::relayTrackAdded(std::shared_ptr<Track const> const& track,

@@ -314,10 +314,14 @@ class ORVANTA_EXPORT Mixer : public NestedSubTimeline,
   // `toXML` with no extra text.
   void writeXML(XMLOptions& options, int indentation) const override;
 
+  // The media of a track listed for a relay: in the mixer's room for them (emptied again when
+  // the list goes), or in a list of their own.
+  class RelayedMedia;
+
   // The media of `track` to relay with its arrival or departure, listed before the change;
-  // null when no add observer listens.
-  std::shared_ptr<std::vector<std::shared_ptr<Media const>> const> mediaToRelay(
-      Track const& track) const;
+  // none when no add observer listens. Listed in `relayRoom_` when it is free and large
+  // enough, so that a track put back as it was taken off is relayed without memory.
+  RelayedMedia mediaToRelay(Track const& track) const;
   // Tells each add observer, in order, of `track` and its `medias` (listed before the change):
   // added (outside in) or removed (inside out).
   void relayTrackAdded(std::shared_ptr<Track const> const& track,
@@ -340,6 +344,9 @@ class ORVANTA_EXPORT Mixer : public NestedSubTimeline,
   std::weak_ptr<Timeline> parentTimeline_;
   std::weak_ptr<Group> parentGroup_;
   mutable detail::ObserverRoster<MixerAddObserver> addObservers_;
+  // Empty but while a relay lists media in it; a track's removal makes it large enough for the
+  // track's media.
+  mutable std::vector<std::shared_ptr<Media const>> relayRoom_;
 };
 
 extern template ORVANTA_EXPORT std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);

@@ -37,19 +37,6 @@ namespace Orvanta {
 
 namespace {
 
-// A mixer's tracks in order, each with its media in start order, read before any observer is
-// told (an observer may change the mixer).
-using TrackContents =
-    std::vector<std::pair<std::shared_ptr<Track const>, std::shared_ptr<Track::MediaList>>>;
-
-TrackContents contentsOf(Mixer const& mixer) {
-  TrackContents contents;
-  for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
-    contents.emplace_back(*track, (*track)->allMedias());
-  }
-  return contents;
-}
-
 // Tells `observer` that `track` of `mixer` came with `medias`: the track, then each media.
 void tellTrackAdded(TimelineAddObserver& observer, std::shared_ptr<Timeline> const& self,
                     std::shared_ptr<Mixer const> const& mixer,
@@ -72,25 +59,51 @@ void tellTrackRemoved(TimelineAddObserver& observer, std::shared_ptr<Timeline> c
 
 using AddObservers = detail::ObserverRoster<TimelineAddObserver>;
 
+// Calls `visit(track, media)` for each media of each track of `mixer`, tracks in order and
+// media in start order, after `enter(track)` (before the track's media) and before
+// `leave(track)` (after them). Read in place: telling of a whole mixer needs no memory, so
+// that a mixer put back as it was taken off is told of without any. The observers told from
+// it change nothing of the model.
+template <typename Enter, typename Visit, typename Leave>
+void walkMixer(Mixer const& mixer, Enter const& enter, Visit const& visit, Leave const& leave) {
+  for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+    enter(*track);
+    for (auto const& [start, media] : (*track)->mediaMap()) {
+      visit(*track, media);
+    }
+    leave(*track);
+  }
+}
+
 // Tells each add observer that `mixer` came (the mixer, then each track and its media) or
-// went (each track's media and the track, then the mixer), `contents` being the mixer's tracks
-// and media listed before the change; `self` is the timeline.
+// went (each track's media and the track, then the mixer); `self` is the timeline.
 void relayMixerAdded(AddObservers& observers, std::shared_ptr<Timeline> const& self,
-                     std::shared_ptr<Mixer const> const& mixer, TrackContents const& contents) {
+                     std::shared_ptr<Mixer const> const& mixer) {
   observers.forEach([&](TimelineAddObserver& observer) {
     observer.onTimelineAddMixer(self, mixer);
-    for (auto const& [track, medias] : contents) {
-      tellTrackAdded(observer, self, mixer, track, *medias);
-    }
+    walkMixer(
+        *mixer,
+        [&](std::shared_ptr<Track const> const& track) {
+          observer.onTimelineAddTrack(self, mixer, track);
+        },
+        [&](std::shared_ptr<Track const> const& track, std::shared_ptr<Media const> const& media) {
+          observer.onTimelineAddMedia(self, mixer, track, media);
+        },
+        [](std::shared_ptr<Track const> const&) {});
   });
 }
 
 void relayMixerRemoved(AddObservers& observers, std::shared_ptr<Timeline> const& self,
-                       std::shared_ptr<Mixer const> const& mixer, TrackContents const& contents) {
+                       std::shared_ptr<Mixer const> const& mixer) {
   observers.forEach([&](TimelineAddObserver& observer) {
-    for (auto const& [track, medias] : contents) {
-      tellTrackRemoved(observer, self, mixer, track, *medias);
-    }
+    walkMixer(
+        *mixer, [](std::shared_ptr<Track const> const&) {},
+        [&](std::shared_ptr<Track const> const& track, std::shared_ptr<Media const> const& media) {
+          observer.onTimelineRemoveMedia(self, mixer, track, media);
+        },
+        [&](std::shared_ptr<Track const> const& track) {
+          observer.onTimelineRemoveTrack(self, mixer, track);
+        });
     observer.onTimelineRemoveMixer(self, mixer);
   });
 }
@@ -358,12 +371,11 @@ std::shared_ptr<M> Timeline::removeSlotMixer(std::shared_ptr<M>& slot, char cons
     throw AddRemoveException(refusal);
   }
   std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
-  TrackContents const contents = self != nullptr ? contentsOf(*slot) : TrackContents();
   std::shared_ptr<M> const removed = std::move(slot);
   slot.reset();
   releaseMixer(*removed);
   if (self != nullptr) {
-    relayMixerRemoved(addObservers_, self, removed, contents);
+    relayMixerRemoved(addObservers_, self, removed);
   }
   reportChange();
   return removed;
@@ -405,17 +417,12 @@ std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
 void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   requireMixer(mixer.get());
   // What may fail comes first: the entry (made empty for a new name and dropped again when a
-  // later step fails), room to remember a replaced mixer, the contents to relay, and the
-  // adoption, the last of them.
+  // later step fails), room to remember a replaced mixer, and the adoption, the last of them.
   auto const [entry, made] = emplaceEntry(name);
-  TrackContents contents;
   try {
     if (entry->second != nullptr) {
       std::erase_if(replacedMixers_, [](std::weak_ptr<Mixer> const& old) { return old.expired(); });
       detail::roomForOneMore(replacedMixers_);
-    }
-    if (!addObservers_.empty()) {
-      contents = contentsOf(*mixer);
     }
     adoptMixer(*mixer);
   } catch (...) {
@@ -429,7 +436,7 @@ void Timeline::addMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   }
   entry->second = mixer;
   if (!addObservers_.empty()) {
-    relayMixerAdded(addObservers_, shared_from_this(), mixer, contents);
+    relayMixerAdded(addObservers_, shared_from_this(), mixer);
   }
   reportChange();
 }
@@ -458,14 +465,13 @@ void Timeline::removeMixer(std::shared_ptr<Mixer const> const& mixer) {
       throw OrvantaException("unable to find mixer");
     }
     std::shared_ptr<Timeline> const self = addObservers_.empty() ? nullptr : shared_from_this();
-    TrackContents const contents = self != nullptr ? contentsOf(*entry->second) : TrackContents();
     std::shared_ptr<Mixer> const removed = entry->second;
     // The entry is kept: putting a mixer back under its name needs no memory.
     spareEntry_ = mixers_.extract(entry);
     spareEntry_.mapped().reset();
     releaseMixer(*removed);
     if (self != nullptr) {
-      relayMixerRemoved(addObservers_, self, removed, contents);
+      relayMixerRemoved(addObservers_, self, removed);
     }
   }
   reportChange();

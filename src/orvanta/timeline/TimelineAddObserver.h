@@ -20,7 +20,8 @@ class Track;
 // of the track, once through the mixer's relay of each media).
 //
 // The calls come on the thread that changes the model, while it holds the project's write
-// lock; an implementation must not start a command from them.
+// lock; an implementation must not start a command from them, nor change the model otherwise
+// (the timeline reads the mixer and tracks it tells of in place while it tells).
 class ORVANTA_EXPORT TimelineAddObserver {
  public:
   virtual ~TimelineAddObserver();

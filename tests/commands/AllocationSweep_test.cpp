@@ -96,6 +96,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -322,11 +323,16 @@ struct Stage {
     scene.project->execute(AddMediaCmd::create(clips(), media, 0));
     return media;
   }
-  std::shared_ptr<UnifiedMedia> unified() const {
+  // Not placed, its picture starting `pictureLater` after its sound.
+  std::shared_ptr<UnifiedMedia> unified(OrvTime pictureLater = 0) const {
     auto const source = scene.project->loadSource("clip.avi");
+    auto const picture =
+        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0)));
+    if (pictureLater != 0) {
+      ParentlessMediaEditor(picture).move(pictureLater);
+    }
     return std::make_shared<UnifiedMedia>(
-        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1))),
-        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0))),
+        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1))), picture,
         scene.project, true);
   }
   std::shared_ptr<Track> clips() const {
@@ -623,6 +629,8 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddUnified",
        [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(), 200); }},
+      {"AddUnifiedOfHalvesApart",
+       [](Stage const& s) { return AddMediaCmd::create(s.clips(), s.unified(30), 200); }},
       {"MoveUnified",
        [](Stage const& s) { return MoveCmd::create(s.clips(), s.placedUnified(), 30); }},
       {"TrimStartUnified",

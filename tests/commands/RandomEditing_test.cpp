@@ -107,6 +107,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UMediaState.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
@@ -177,11 +178,17 @@ OrvTime endOf(Range<OrvTime> const& range) {
   return shifted(range.start, range.duration);
 }
 
+// Whether the end of `range` is no 64-bit time.
+bool endsPastTheLimits(Range<OrvTime> const& range) {
+  OrvTime end = 0;
+  return __builtin_add_overflow(range.start, range.duration, &end);
+}
+
 // What the tracks of the timeline, and those inside its groups at any depth, answer about their
 // media that is not so, as text; empty when all is sound: each media lies on the track that holds
-// it, which finds it at its start, no two media of positive length overlap (one of length 0 may
-// lie inside another), no duration is negative, and the halves of each unified media are
-// enclosed by it and lie on no track.
+// it, which finds it at its start under its range, no two media of positive length overlap (one of
+// length 0 may lie inside another), no duration is negative, no range ends past the largest
+// time, and the halves of each unified media are enclosed by it and lie on no track.
 class Soundness {
  public:
   static std::string of(Timeline const& timeline) {
@@ -218,12 +225,17 @@ class Soundness {
       std::string const at = " the media at " + std::to_string(range.start);
       if (!track->hasMedia(media)) {
         faults_ += at + " is not found at its start;";
+      } else if (track->mediaMap().find(range.start).range() != range) {
+        faults_ += at + " is stored at another range;";
       }
       if (media->parentTrack().lock() != track) {
         faults_ += at + " names another track;";
       }
       if (range.duration < 0) {
         faults_ += at + " has a negative duration;";
+      }
+      if (endsPastTheLimits(range)) {
+        faults_ += at + " ends past the largest time;";
       }
       if (range.duration > 0) {
         if (track->mediaAtTime(range.start).second != media) {
@@ -255,6 +267,9 @@ class Soundness {
           }
           if (half->trackRange().duration < 0) {
             faults_ += at + " has a half of negative duration;";
+          }
+          if (endsPastTheLimits(half->trackRange())) {
+            faults_ += at + " has a half that ends past the largest time;";
           }
           inside(*half, at, depth);
         }
@@ -1011,7 +1026,7 @@ class RandomEditor {
 
   Draw hostile() {
     std::vector<Placed> const placed = everyPlaced();
-    switch (below(13)) {
+    switch (below(15)) {
       case 0:
         if (!placed.empty()) {
           Placed const& target = placed[below(static_cast<int>(placed.size()))];
@@ -1051,10 +1066,106 @@ class RandomEditor {
           return std::move(*draw);
         }
         break;
+      case 10:
+        return halvesApart();
+      case 11:
+        if (std::optional<Draw> draw = forgedSnapshot(placed)) {
+          return std::move(*draw);
+        }
+        break;
       default:
         break;
     }
     return Draw::of(extreme());
+  }
+
+  // A unified media whose picture starts later than its sound, placed by a command, which puts
+  // both halves at its start.
+  Draw halvesApart() {
+    std::shared_ptr<UnifiedMedia> const media = unified(between(1, 80), between(1, 30));
+    made_.push_back(media);
+    return std::move(Draw::of(AddMediaCmd::create(genericTrack(), media, between(0, 1500))))
+        .about(media);
+  }
+
+  // A timing snapshot a host forged, restored on a placed media by the project or its track: of
+  // a negative duration, past the largest time, or moved to run one unit into the next media of
+  // the track; for a unified media, its halves' part snapshots so. Now and then one of a
+  // negative duration restored on a media on no track through its editor. Each is refused.
+  std::optional<Draw> forgedSnapshot(std::vector<Placed> const& placed) {
+    std::vector<std::string> const refusals = {"invalid media duration", "invalid media range",
+                                               "media track range ends past the largest time",
+                                               "Collision exception."};
+    if (placed.empty() || below(5) == 0) {
+      std::vector<std::shared_ptr<Media>> loose;
+      for (std::shared_ptr<Media const> const& media : made_) {
+        if (media->parentTrack().expired() && media->enclosingMedia() == nullptr) {
+          loose.push_back(std::const_pointer_cast<Media>(media));
+        }
+      }
+      if (loose.empty()) {
+        return std::nullopt;
+      }
+      std::shared_ptr<Media> const media = loose[below(static_cast<int>(loose.size()))];
+      std::shared_ptr<MediaState> const state = media->state();
+      forge(*state, Range<OrvTime>(0, -between(1, 50)));
+      return Draw::call("a forged snapshot restored on a media on no track",
+                        [media, state] { ParentlessMediaEditor(media).restoreState(state); },
+                        {"invalid media duration"});
+    }
+    Placed const& target = placed[below(static_cast<int>(placed.size()))];
+    Range<OrvTime> const range = target.media->trackRange();
+    Range<OrvTime> forgedRange(range.start, -between(1, 50));
+    std::string what = "a forged snapshot of a negative duration";
+    if (below(3) == 0) {
+      forgedRange = Range<OrvTime>(kLargest - between(0, 50), 100);
+      what = "a forged snapshot past the largest time";
+    } else if (auto const next = nextOnTrack(*target.track, range); next && below(2) == 0) {
+      forgedRange = Range<OrvTime>(shifted(*next, 1 - range.duration), range.duration);
+      what = "a forged snapshot moved into the next media";
+    }
+    std::shared_ptr<MediaState> const state = target.media->state();
+    forge(*state, forgedRange);
+    auto const media = std::const_pointer_cast<Media>(target.media);
+    if (below(2) == 0) {
+      return std::move(Draw::call(
+                           what + ", restored by the project",
+                           [project = scene_.project, media, state] {
+                             project->restoreMediaState(media, state);
+                           },
+                           refusals))
+          .about(target.media);
+    }
+    return std::move(Draw::call(
+                         what + ", restored on its track",
+                         [track = std::const_pointer_cast<Track>(target.track), media, state] {
+                           track->restoreMediaState(media, state);
+                         },
+                         refusals))
+        .about(target.media);
+  }
+
+  // Gives `state` the track range `range`; a unified media's snapshot, both its part snapshots.
+  static void forge(MediaState& state, Range<OrvTime> const& range) {
+    if (auto* const unified = dynamic_cast<UMediaState*>(&state)) {
+      unified->audioState()->setTrackRange(range);
+      unified->visualState()->setTrackRange(range);
+    } else {
+      state.setTrackRange(range);
+    }
+  }
+
+  // The start of the first media of positive duration on `track` that starts at or after the end
+  // of `range`; none when there is none or `range` is empty.
+  static std::optional<OrvTime> nextOnTrack(Track const& track, Range<OrvTime> const& range) {
+    auto const medias = track.allMedias();
+    for (std::shared_ptr<Media const> const& media : *medias) {
+      Range<OrvTime> const other = media->trackRange();
+      if (other.start >= endOf(range) && other.duration > 0 && range.duration > 0) {
+        return other.start;
+      }
+    }
+    return std::nullopt;
   }
 
   // An edit of a half of a unified media, placed or made and never placed or taken off, kept
@@ -1899,10 +2010,14 @@ class RandomEditor {
   // A callout's tree root, whose children the tree edits change.
   void addTree(refcount_ptr<VectorNode> root) { trees_.push_back(std::move(root)); }
 
-  // A unified media of a sound and a box of `duration`, sharing its halves, which it keeps.
-  std::shared_ptr<UnifiedMedia> unified(OrvTime duration) {
+  // A unified media of a sound and a box of `duration`, sharing its halves, which it keeps; the
+  // box starts `pictureLater` after the sound.
+  std::shared_ptr<UnifiedMedia> unified(OrvTime duration, OrvTime pictureLater = 0) {
     auto const sound = AudioTransition::create(duration, scene_.project);
     auto const box = scene_.box(duration);
+    if (pictureLater != 0) {
+      ParentlessMediaEditor(box).move(pictureLater);
+    }
     auto media = std::make_shared<UnifiedMedia>(sound, box, scene_.project, true);
     kept_.emplace(sound.get(), sound);
     kept_.emplace(box.get(), box);

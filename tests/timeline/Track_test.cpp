@@ -10,9 +10,12 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "orvanta/commands/sources/LoadSourceCmd.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/commands/timing/RemoveMediaCmd.h"
 #include "orvanta/commands/timing/TrimStartCmd.h"
@@ -32,11 +35,13 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/FileMedia.h"
 #include "orvanta/media/Group.h"
+#include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/IMFile.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/MediaImpl.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/UMediaState.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/editors/MediaEditing.h"
@@ -741,6 +746,14 @@ TEST_F(TrackTest, RefusesEveryRangeThatEndsPastTheLargestTime) {
   };
   Case const cases[] = {
       {"placed to wrap round over the last", [&] { track->addMedia(clip(100), kLargest - 50); }},
+      {"a unified media placed to wrap round, its halves taken there",
+       [&] {
+         track->addMedia(
+             std::make_shared<UnifiedMedia>(
+                 FakeAudioClip::create(project, Range<OrvTime>(0, 100)),
+                 std::make_shared<TextBox>("Box", 100, 200.0F, 100.0F, project), project, true),
+             kLargest - 50);
+       }},
       {"restored to such a range", [&] { track->restoreMediaState(earlier, wrapping); }},
       {"stretched past the largest time",
        [&] { track->stretch(earlier, SafeRational(100), false); }},
@@ -1745,6 +1758,225 @@ TEST(PlacedMediaRoutes, NoEditorOrFileBindingEditsAPlacedMediaOutsideTheHistory)
   EXPECT_EQ(track, Range<OrvTime>(170, 130));
   EXPECT_EQ(s.scene.document(), before);
   EXPECT_EQ(s.scene.undoCount(), entries);
+}
+
+// The halves of `unified`, to read.
+std::pair<std::shared_ptr<AudioMedia const>, std::shared_ptr<VisualMedia const>> halvesOf(
+    UnifiedMedia const& unified) {
+  std::pair<std::shared_ptr<AudioMedia const>, std::shared_ptr<VisualMedia const>> halves;
+  unified.accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                              std::shared_ptr<VisualMedia const> const& visual) {
+    halves = {audio, visual};
+  });
+  return halves;
+}
+
+// Whether the halves of `unified` start at different times.
+bool halvesStartApart(UnifiedMedia const& unified) {
+  auto const [audio, visual] = halvesOf(unified);
+  return audio->trackRange().start != visual->trackRange().start;
+}
+
+// Placing a unified media puts both its halves at its start, so one whose halves start apart
+// grows as it is placed. Whatever route places it, the track stores it at the range it then has:
+// the lookups find it up to its end, a media over its end is refused, and undoing everything
+// gives the document back.
+TEST(PlacedMediaRoutes, AUnifiedMediaWhoseHalvesStartApartIsStoredAtTheRangeItIsPlacedAt) {
+  struct Route {
+    char const* name;
+    // Places, by a command or its undo, a unified media whose halves start apart on `s.clips`,
+    // and answers it.
+    std::function<std::shared_ptr<UnifiedMedia>(PlacedScene&)> place;
+  };
+  std::vector<Route> const routes = {
+      {"made of halves that start apart, then placed",
+       [](PlacedScene& s) {
+         auto const picture = s.scene.box(100);
+         ParentlessMediaEditor(picture).move(30);
+         auto const media = std::make_shared<UnifiedMedia>(
+             AudioTransition::create(100, s.scene.project), picture, s.scene.project, true);
+         EXPECT_TRUE(halvesStartApart(*media));
+         OrvTime const after = s.unified->trackRange().end() + 100;
+         EXPECT_TRUE(s.scene.project->execute(AddMediaCmd::create(s.clips, media, after)));
+         return media;
+       }},
+      {"rebuilt on a source whose picture starts later, then placed",
+       [](PlacedScene& s) {
+         s.loader.setFile("later.avi",
+                          {Rect<int>(0, 0, 640, 480),
+                           {testing::videoTrackStats(Range<long long>(30, 300), 30),
+                            testing::audioTrackStats(Range<long long>(0, 480000), 48000)}});
+         auto const load = LoadSourceCmd::create("later.avi");
+         EXPECT_TRUE(s.scene.project->execute(load));
+         std::shared_ptr<UnifiedMedia> const media(s.unified->cloneWithSource(load->source()));
+         s.unified->setupSharedClone(media);
+         EXPECT_TRUE(halvesStartApart(*media));
+         OrvTime const after = s.unified->trackRange().end() + 100;
+         EXPECT_TRUE(s.scene.project->execute(AddMediaCmd::create(s.clips, media, after)));
+         return media;
+       }},
+      {"taken off, a half put in that starts later, then the removal undone",
+       [](PlacedScene& s) {
+         s.scene.project->execute(RemoveMediaCmd<Media>::create(s.clips, s.unified));
+         auto const later = sharedClone<AudioMedia>(*s.audio);
+         ParentlessMediaEditor(later).move(30);
+         swapSound(*s.unified, later);
+         EXPECT_TRUE(halvesStartApart(*s.unified));
+         s.scene.project->undo();
+         return s.unified;
+       }},
+  };
+  for (Route const& route : routes) {
+    SCOPED_TRACE(route.name);
+    PlacedScene s;
+    std::shared_ptr<UnifiedMedia> const media = route.place(s);
+    ASSERT_TRUE(s.clips->hasMedia(media));
+    EXPECT_FALSE(halvesStartApart(*media));
+    Range<OrvTime> const range = media->trackRange();
+    EXPECT_EQ(range.start, halvesOf(*media).first->trackRange().start);
+    EXPECT_EQ(range.duration, halvesOf(*media).first->trackRange().duration);
+    EXPECT_EQ(s.clips->mediaMap().find(range.start).range(), range);
+    EXPECT_EQ(s.clips->mediaAtTime(range.end() - 1).first, media);
+    EXPECT_EQ(s.clips->endTime(), range.end());
+    s.scene.expectRefusal<CollisionException>(
+        AddMediaCmd::create(s.clips, s.scene.box(10), range.end() - 5), "Collision exception.");
+
+    while (s.scene.undoCount() != 0) {
+      s.scene.project->undo();
+    }
+    EXPECT_EQ(s.scene.document(), s.blank);
+  }
+}
+
+// The type and message of what `action` throws; empty, with a failure, when it throws nothing.
+std::optional<std::pair<std::type_index, std::string>> refusalOf(
+    std::function<void()> const& action) {
+  try {
+    action();
+  } catch (std::exception const& thrown) {
+    return std::pair<std::type_index, std::string>(typeid(thrown), thrown.what());
+  }
+  ADD_FAILURE() << "no exception";
+  return std::nullopt;
+}
+
+// A copy of `state` of the same kind with the track range `range`.
+template <typename State>
+std::shared_ptr<MediaState> forged(std::shared_ptr<MediaState> const& state,
+                                   Range<OrvTime> const& range) {
+  auto copy = std::make_shared<State>(dynamic_cast<State const&>(*state));
+  copy->setTrackRange(range);
+  return copy;
+}
+
+// A snapshot of the unified media of `s` whose halves' part states have the ranges given.
+std::shared_ptr<MediaState> forgedUnified(PlacedScene const& s, Range<OrvTime> const& audio,
+                                          Range<OrvTime> const& visual) {
+  return std::make_shared<UMediaState>(forged<MediaState>(s.audio->state(), audio),
+                                       forged<MediaState>(s.visual->state(), visual));
+}
+
+// A snapshot a host forged, restored through the track, the project or a media's editor, is
+// refused before anything changes when the media cannot take it: a range of negative duration,
+// a half's range past the largest time, or halves whose ranges would put the unified media over
+// its neighbour. The document, the track's store and the media stay as they were, and every
+// placement can still be undone.
+TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
+  constexpr OrvTime kLargest = std::numeric_limits<OrvTime>::max();
+  std::type_index const duration = typeid(ValueException<OrvTime>);
+  std::type_index const range = typeid(ValueException<Range<OrvTime>>);
+  std::type_index const collision = typeid(CollisionException);
+  constexpr char const* kDuration = "invalid media duration";
+  struct Route {
+    char const* name;
+    std::function<void(PlacedScene&)> attempt;
+    std::type_index type;
+    char const* refusal;
+  };
+  // Each half moved by 30: the unified media then runs 30 into the box placed behind it.
+  auto const movedHalves = [](PlacedScene const& s) {
+    Range<OrvTime> const whole = s.unified->trackRange();
+    return forgedUnified(s, Range<OrvTime>(whole.start + 30, whole.duration),
+                         Range<OrvTime>(whole.start + 30, whole.duration));
+  };
+  std::vector<Route> const routes = {
+      {"a box's of a negative duration, on its track",
+       [](PlacedScene& s) {
+         s.scene.pictures->restoreMediaState(
+             s.second, forged<MediaState>(s.second->state(), Range<OrvTime>(200, -50)));
+       },
+       duration, kDuration},
+      {"a box's of a negative duration, by the project",
+       [](PlacedScene& s) {
+         s.scene.project->restoreMediaState(
+             s.second, forged<MediaState>(s.second->state(), Range<OrvTime>(200, -50)));
+       },
+       duration, kDuration},
+      {"a group's of a negative duration, on its track",
+       [](PlacedScene& s) {
+         s.groups->restoreMediaState(
+             s.group, forged<GroupMediaState>(s.group->state(), Range<OrvTime>(0, -50)));
+       },
+       duration, kDuration},
+      {"a unified media's with its halves moved onto its neighbour, on its track",
+       [&](PlacedScene& s) { s.clips->restoreMediaState(s.unified, movedHalves(s)); }, collision,
+       "Collision exception."},
+      {"a unified media's with its halves moved onto its neighbour, by the project",
+       [&](PlacedScene& s) { s.scene.project->restoreMediaState(s.unified, movedHalves(s)); },
+       collision, "Collision exception."},
+      {"a unified media's with a half of a negative duration, by the project",
+       [](PlacedScene& s) {
+         s.scene.project->restoreMediaState(
+             s.unified, forgedUnified(s, Range<OrvTime>(0, 100), Range<OrvTime>(0, -50)));
+       },
+       duration, kDuration},
+      {"a unified media's with a half past the largest time, on its track",
+       [](PlacedScene& s) {
+         s.clips->restoreMediaState(s.unified, forgedUnified(s, Range<OrvTime>(kLargest - 10, 100),
+                                                             Range<OrvTime>(0, 100)));
+       },
+       range, "invalid media range"},
+  };
+  for (Route const& route : routes) {
+    SCOPED_TRACE(route.name);
+    PlacedScene s;
+    std::shared_ptr<TextBox> const neighbour =
+        s.scene.placedBox(s.clips, s.unified->trackRange().end(), 50);
+    std::string const before = s.scene.document();
+    std::vector<Range<OrvTime>> ranges;
+    for (auto const& [media, track] : s.placed()) {
+      ranges.push_back(media->trackRange());
+    }
+    EXPECT_EQ(refusalOf([&] { route.attempt(s); }),
+              std::make_pair(route.type, std::string(route.refusal)));
+
+    EXPECT_EQ(s.scene.document(), before);
+    std::size_t i = 0;
+    for (auto const& [media, track] : s.placed()) {
+      EXPECT_EQ(media->trackRange(), ranges[i++]);
+      EXPECT_TRUE(track->hasMedia(media));
+      EXPECT_EQ(track->mediaMap().find(media->trackRange().start).range(), media->trackRange());
+    }
+    EXPECT_EQ(s.clips->mediaAtTime(neighbour->trackRange().start).second, neighbour);
+    while (s.scene.undoCount() != 0) {
+      s.scene.project->undo();
+    }
+    EXPECT_EQ(s.scene.document(), s.blank);
+  }
+
+  // A box on no track keeps its length, and is placed with it.
+  PlacedScene s;
+  std::shared_ptr<TextBox> const box = s.scene.box(100);
+  EXPECT_EQ(refusalOf([&] {
+              ParentlessMediaEditor(box).restoreState(
+                  forged<MediaState>(box->state(), Range<OrvTime>(0, -50)));
+            }),
+            std::make_pair(duration, std::string(kDuration)));
+  EXPECT_EQ(box->trackRange(), Range<OrvTime>(0, 100));
+  OrvTime const after = s.unified->trackRange().end() + 100;
+  s.scene.expectRoundTrip(AddMediaCmd::create(s.clips, box, after), [&] {
+    EXPECT_EQ(s.clips->mediaMap().find(after).range(), Range<OrvTime>(after, 100));
+  });
 }
 
 }  // namespace

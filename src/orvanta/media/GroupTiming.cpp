@@ -9,6 +9,7 @@
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/GroupMediaState.h"
 #include "orvanta/media/MediaUtil.h"
+#include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/TrimArithmetic.h"
 #include "orvanta/model/ProjectReadLock.h"
 
@@ -162,6 +163,7 @@ void GroupTiming::restoreState(std::shared_ptr<MediaState> const& state) {
     throw ValueException<RationalTime const>(
         "restored trimStartAmount is inconsistent with restored ranges", amount);
   }
+  detail::requireMediaRange(groupState->trackRange());
   trimStartAmount_ = amount;
   mediaRange_ = groupState->doubleMediaRange();
   setStoredTrackRange(groupState->trackRange());

@@ -102,9 +102,12 @@ class ORVANTA_EXPORT GroupTiming : public virtual VisualMedia {
   // Puts back the trim-start amount, the media range, the track range and the scalar of a
   // `GroupMediaState`, so that undoing a stretch gives the group back as it was. Throws, before
   // any change, `OrvantaException` "Cannot restore state with non-GroupMediaState MediaState"
-  // for an empty state or one of another kind, and `ValueException<RationalTime const>`
+  // for an empty state or one of another kind, `ValueException<RationalTime const>`
   // "restored trimStartAmount is inconsistent with restored ranges" carrying the amount when
-  // the state's media start is not that amount.
+  // the state's media start is not that amount, and, as the constructor refuses them,
+  // `ValueException<OrvTime>` "invalid media duration" for a negative track duration and
+  // `ValueException<Range<OrvTime>>` "invalid media range" for a track range whose end is no
+  // 64-bit time.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
   // The track start moves by `offset`; throws as `MediaUtil::movedRange`.
   void move(OrvTime offset) override;

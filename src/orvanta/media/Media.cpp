@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/media/MediaState.h"
 #include "orvanta/media/detail/MediaKindOf.h"
 #include "orvanta/media/detail/MediaNesting.h"
 
@@ -25,6 +26,14 @@ bool Media::anyMediaInside(FunctionRef<bool(Media const&)> /*visit*/) const {
 
 bool Media::holdsMedia() const {
   return false;
+}
+
+Range<OrvTime> Media::trackRangeWithTrackStart(OrvTime start) const {
+  return Range<OrvTime>(start, trackRange().duration);
+}
+
+Range<OrvTime> Media::trackRangeWithState(std::shared_ptr<MediaState const> const& state) const {
+  return state == nullptr ? trackRange() : state->trackRange();
 }
 
 std::optional<detail::MediaKind> Media::mediaKind() const {

@@ -137,6 +137,15 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<OrvTime> trackRangeWithTrimStart(OrvTime offset) const = 0;
   virtual Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const = 0;
   virtual Range<OrvTime> trackRangeWithStretch(double scalar) const = 0;
+  // The track range a track gives the media when it places it at `start` (`setTrackStart`):
+  // `start` and the media's duration. A unified media places both halves at `start`, so its
+  // range there may be longer than the one it has while its halves start apart.
+  virtual Range<OrvTime> trackRangeWithTrackStart(OrvTime start) const;
+  // The track range restoring `state` gives the media (`restoreState`): the state's own, the
+  // media's current one for an empty state. A unified media's is the intersection of the ranges
+  // its halves take from their part states, and it refuses what its `restoreState` refuses
+  // before any change (a state of another kind, a half's range the half cannot have).
+  virtual Range<OrvTime> trackRangeWithState(std::shared_ptr<MediaState const> const& state) const;
 
   // ---- Timing
 

@@ -268,6 +268,9 @@ double MediaImpl::stretch(double scalar) {
 }
 
 void MediaImpl::restoreState(std::shared_ptr<MediaState> const& state) {
+  if (state != nullptr) {
+    detail::requireMediaRange(state->trackRange());
+  }
   Range<OrvTime> range = storedTrackRange();
   rationalMediaEditor()->restoreState(&range, &mediaRange_, &scalar_, &minMediaStart_,
                                       &maxMediaEnd_, state);

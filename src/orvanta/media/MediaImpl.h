@@ -223,6 +223,11 @@ class ORVANTA_EXPORT MediaImpl
   SafeRational rationalStretch(SafeRational scalar) override;
   // `rationalStretch` of `scalar` read as a rational, returned as a double.
   double stretch(double scalar) override;
+  // Puts the timing of `state` back through the rational editor. A state whose track range the
+  // media cannot have is refused first, as the constructor refuses it:
+  // `ValueException<OrvTime>` "invalid media duration" for a negative duration,
+  // `ValueException<Range<OrvTime>>` "invalid media range" for a range whose end is no 64-bit
+  // time.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
 
   // A media showing `mediaRange` of its source (as exact rationals), placed at track range

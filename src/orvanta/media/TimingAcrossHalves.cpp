@@ -2,20 +2,38 @@
 
 #include <algorithm>
 
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
+#include "orvanta/media/UMediaState.h"
+#include "orvanta/media/detail/MediaLength.h"
 
 namespace Orvanta {
 
 namespace {
 
 // The intersection of the two halves' answers to one track-range question, the visual half
-// asked first.
+// asked first. An answer that ends past the largest time (the halves placed there) is given as
+// it is, the audio half's first, so that a track refuses it: their intersection would wrap.
 template <typename Question>
 Range<OrvTime> intersectionOf(AudioMedia const& audio, VisualMedia const& visual,
                               Question const& question) {
   Range<OrvTime> const visualRange = question(static_cast<Media const&>(visual));
   Range<OrvTime> const audioRange = question(static_cast<Media const&>(audio));
+  for (Range<OrvTime> const& range : {audioRange, visualRange}) {
+    if (!detail::endFits(range)) {
+      return range;
+    }
+  }
   return audioRange.intersection(visualRange);
+}
+
+// The range `half` takes from `part`, refused as a media constructor refuses a length.
+Range<OrvTime> halfRangeWithState(Media const& half,
+                                  std::shared_ptr<MediaState const> const& part) {
+  Range<OrvTime> const range = half.trackRangeWithState(part);
+  detail::requireMediaRange(range);
+  return range;
 }
 
 }  // namespace
@@ -56,6 +74,26 @@ Range<OrvTime> TimingAcrossHalves::trackRangeWithRationalStretch(SafeRational sc
 
 Range<OrvTime> TimingAcrossHalves::trackRangeWithStretch(double scalar) const {
   return trackRangeWithRationalStretch(RationalUtil::fromDoubleApprox(scalar));
+}
+
+Range<OrvTime> TimingAcrossHalves::trackRangeWithTrackStart(OrvTime start) const {
+  return intersectionOf(forwardedAudioMedia(), forwardedVisualMedia(), [start](Media const& half) {
+    return half.trackRangeWithTrackStart(start);
+  });
+}
+
+Range<OrvTime> TimingAcrossHalves::trackRangeWithState(
+    std::shared_ptr<MediaState const> const& state) const {
+  if (state == nullptr) {
+    return trackRange();
+  }
+  auto const unified = std::dynamic_pointer_cast<UMediaState const>(state);
+  if (unified == nullptr) {
+    throw OrvantaException("Cannot restore state with non-UMediaState MediaState");
+  }
+  Range<OrvTime> const audio = halfRangeWithState(forwardedAudioMedia(), unified->audioState());
+  Range<OrvTime> const visual = halfRangeWithState(forwardedVisualMedia(), unified->visualState());
+  return audio.intersection(visual);
 }
 
 OrvTime TimingAcrossHalves::startTime() const {

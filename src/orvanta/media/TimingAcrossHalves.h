@@ -19,7 +19,9 @@ class Source;
 // once from the halves' answers:
 //   - its track range is the intersection of the halves' (start the later start, duration the
 //     earlier end minus it; (0, 0) when they do not meet), and so are the previews of its
-//     edits; its scalar is the mean of the halves' scalars;
+//     edits, of its placing and of its restoring, except that a half's preview that ends past the
+//     largest time is answered as it is, for a track to refuse; its scalar is the mean of the
+//     halves' scalars;
 //   - its own media range is fixed: start 0, duration 1, within the limits 0 and 1;
 //   - its trim limits are the more restrictive of the halves' (the larger: limits are offsets
 //     of at most 0), and a trim is valid when both halves take it (the audio half is asked
@@ -39,6 +41,16 @@ class ORVANTA_EXPORT TimingAcrossHalves : public virtual Media, public virtual U
   Range<OrvTime> trackRangeWithTrimEnd(OrvTime offset) const override;
   Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
   Range<OrvTime> trackRangeWithStretch(double scalar) const override;
+  // The halves placed at `start` together: longer than `trackRange()` while they start apart.
+  Range<OrvTime> trackRangeWithTrackStart(OrvTime start) const override;
+  // The intersection of the ranges the halves take from the part states of `state`, a
+  // `UMediaState` (the current range for an empty state). Throws, changing nothing,
+  // `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state of
+  // another kind, and what a media constructor throws for a half's range (the audio half's
+  // first): `ValueException<OrvTime>` "invalid media duration" for a negative duration,
+  // `ValueException<Range<OrvTime>>` "invalid media range" for one that ends past the largest
+  // time.
+  Range<OrvTime> trackRangeWithState(std::shared_ptr<MediaState const> const& state) const override;
   // Of the track range.
   OrvTime startTime() const override;
   OrvTime endTime() const override;

@@ -321,10 +321,10 @@ void UnifiedMedia::restoreState(std::shared_ptr<MediaState> const& state) {
   if (state == nullptr) {
     return;
   }
-  auto const unified = std::dynamic_pointer_cast<UMediaState>(state);
-  if (unified == nullptr) {
-    throw OrvantaException("Cannot restore state with non-UMediaState MediaState");
-  }
+  // Refuses a state of another kind, and part states the halves cannot take, before either
+  // half changes.
+  trackRangeWithState(state);
+  auto const unified = std::static_pointer_cast<UMediaState>(state);
   Media& audio = *audio_;
   Media& visual = *visual_;
   std::shared_ptr<MediaState> const audioBefore = audio.state();

@@ -242,8 +242,9 @@ class ORVANTA_EXPORT UnifiedMedia
   double stretch(double scalar) override;
   // Restores the audio half from the state's audio part, then the visual half from its visual
   // part; when the visual half refuses, the audio half is put back. Nothing for an empty
-  // state; `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state
-  // of another kind, before any change.
+  // state. Refuses before any change what `trackRangeWithState` refuses: a state of another
+  // kind, a part state that would give its half a negative duration or a range past the
+  // largest time.
   void restoreState(std::shared_ptr<MediaState> const& state) override;
 
   // The halves (`UnifiedMediaHalves`), which answer the picture and the sound too.

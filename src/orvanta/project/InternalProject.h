@@ -212,9 +212,11 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // through the track with the linked media carried along and throw `OrvantaException`
   // "attempting to edit a media with a null track" for an empty `track`; the trims do the same
   // on a track and edit a media on no track through its `ParentlessMediaEditor`.
-  // `restoreMediaState` goes through the media's living parent track (which checks for
-  // collisions), otherwise through its `ParentlessMediaEditor`; an empty state throws
-  // `OrvantaException` "attempting to restore a null media state".
+  // `restoreMediaState` goes through the media's living parent track (which checks the range
+  // the media takes from the state for collisions), otherwise through its
+  // `ParentlessMediaEditor`; either way a state the media cannot take (a negative duration, a
+  // range past the largest time, a half's such range) is refused before any change; an empty
+  // state throws `OrvantaException` "attempting to restore a null media state".
   //
   // Effects. `edgeModCommandHandler` is the project's `DefaultEdgeModCommandHandler`, owned by
   // it.

@@ -22,6 +22,7 @@
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/Transition.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/media/editors/ParentedMediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
@@ -109,7 +110,8 @@ void Track::setupSharedClone(std::shared_ptr<Track> const& clone) const {
 
 void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTime) {
   std::shared_ptr<Track> const self = shared_from_this();
-  Range<OrvTime> const range(startTime, media->trackRange().duration);
+  // The range the media has once placed, which is stored with it.
+  Range<OrvTime> const range = media->trackRangeWithTrackStart(startTime);
   // The store refuses what collides, with nothing changed; the refusal lists what it met.
   auto const [entry, placed] = medias_.insert(range, media);
   if (!placed) {
@@ -454,10 +456,14 @@ void Track::restoreMediaState(std::shared_ptr<Media> const& media,
   if (findMedia(media) == nullptr) {
     throw ValueException<std::shared_ptr<Media const>>("media not found in track", media);
   }
-  MediaList colliding = placementCollisions(state->trackRange(), media.get());
+  // The range the media has once restored (for a unified media, its halves' from their part
+  // states), with its halves' refused first.
+  Range<OrvTime> const range = media->trackRangeWithState(state);
+  detail::requireMediaDuration(range.duration);
+  MediaList colliding = placementCollisions(range, media.get());
   if (!colliding.empty()) {
     throw CollisionException(std::make_shared<MediaList const>(std::move(colliding)), media,
-                             state->trackRange().start);
+                             range.start);
   }
   OrvTime const oldStart = media->trackRange().start;
   ParentedMediaEditor(media).restoreState(state);

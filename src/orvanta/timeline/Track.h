@@ -145,13 +145,14 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   // kinds throw `TypeException` naming the kind and the track.
   virtual void addMedia(std::shared_ptr<Media> media, OrvTime startTime) = 0;
 
-  // Places `media` with its track start at `startTime`, whatever its kind: stores it, sets its
-  // track start (the media notifies), its parent track and its time-converter parent, tells
-  // each add observer in order (`onTrackAddMedia`), then reports the change once. Throws,
-  // before any change:
+  // Places `media` with its track start at `startTime`, whatever its kind: stores it under the
+  // range it takes there (`Media::trackRangeWithTrackStart`: a unified media whose halves start
+  // apart is placed with both at `startTime`, and so grows), sets its track start (the media
+  // notifies), its parent track and its time-converter parent, tells each add observer in
+  // order (`onTrackAddMedia`), then reports the change once. Throws, before any change:
   //   - `CollisionException` "Collision exception." carrying the colliding media in start
-  //     order, `media` and `startTime`, when the media's range at `startTime` collides with
-  //     media of the track, or another media is stored at `startTime`;
+  //     order, `media` and `startTime`, when that range collides with media of the track, or
+  //     another media is stored at `startTime`;
   //   - `OrvantaException` "a half of a unified media cannot lie on a track" for a half of a
   //     unified media (only the unified media is placed);
   //   - `ValueException<std::shared_ptr<Media>>` "trying to edit parented media like a
@@ -297,11 +298,16 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   double stretch(std::shared_ptr<Media const> const& media, double factor, bool alsoLinked);
 
   // Puts `media` back to a saved timing state and re-keys it; linked media are not touched.
-  // Throws, before any change, `OrvantaException` "attempting to restore a null media state"
-  // for a null state, `ValueException<std::shared_ptr<Media const>>` "media not found in
-  // track" when the media is not stored on this track, and `CollisionException` carrying the
-  // colliding media, `media` and the state's track start when the state's range is taken;
-  // the media's own refusal of the state passes through.
+  // The range checked is the one the media takes from the state (`Media::trackRangeWithState`:
+  // a unified media's is its halves' from their part states). Throws, before any change, in
+  // this order: `OrvantaException` "attempting to restore a null media state" for a null
+  // state; `ValueException<std::shared_ptr<Media const>>` "media not found in track" when the
+  // media is not stored on this track; what the media refuses of the state before restoring
+  // (a unified media: a state of another kind, a range a half cannot have); as a media
+  // constructor refuses it, `ValueException<OrvTime>` "invalid media duration" for a range of
+  // negative duration; the refusal of a range past the largest time (see the invariants); a
+  // `CollisionException` carrying the colliding media, `media` and the range's start when the
+  // range is taken; then the media's own refusal of the state.
   void restoreMediaState(std::shared_ptr<Media> const& media,
                          std::shared_ptr<MediaState> const& state);
 

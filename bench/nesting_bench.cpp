@@ -6,6 +6,10 @@
 // byte written, and `ns_per_byte_vs_first`, that figure at each depth against the shallowest:
 // about 1 at every depth when writing is linear in what it writes (no per-level walks or
 // indentation strings built again for each line). The release of a chain is timed per level.
+// Adding a child to a chain of vector nodes each listed several times in the one above is timed
+// per entry of the lists: at most the figure of a plain chain for any number of listings when
+// the nesting checks visit each node once (each further listing of a node costs less than the
+// node); a walk along every path would double its time with each level at two listings.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +129,44 @@ BENCHMARK(BM_ReleaseNestedGroups)
     ->Arg(8)
     ->Arg(16)
     ->Arg(Orvanta::kMaxGroupNesting)
+    ->Unit(benchmark::kMicrosecond);
+
+// Adds a root above a chain one level short of the limit, each node listed `state.range(0)`
+// times in the one above, and takes it out again; then a leaf below. Per entry of the chain's
+// lists.
+void BM_AddAroundListedVectorNodes(benchmark::State& state) {
+  auto const project = std::make_shared<Project>();
+  auto const listings = static_cast<int>(state.range(0));
+  int const levels = Orvanta::kMaxVectorNodeNesting - 1;
+  refcount_ptr<VectorNode> const root(VectorNode::create(project, "g", std::string("root")));
+  refcount_ptr<VectorNode> deepest = root;
+  for (int level = 1; level < levels; ++level) {
+    refcount_ptr<VectorNode> const below(VectorNode::create(project, "g", std::string()));
+    for (int listing = 0; listing < listings; ++listing) {
+      deepest->addChild(below.get());
+    }
+    deepest = below;
+  }
+  refcount_ptr<VectorNode> const top(VectorNode::create(project, "g", std::string("top")));
+  refcount_ptr<VectorNode> const leaf(VectorNode::create(project, "g", std::string("leaf")));
+  double seconds = 0;
+  for (auto _ : state) {
+    auto const start = std::chrono::steady_clock::now();
+    top->addChild(root.get());
+    top->removeChild(root.get());
+    deepest->addChild(leaf.get());
+    deepest->removeChild(leaf.get());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  double const entries = static_cast<double>(listings) * (levels - 1);
+  bench::reportGrowth(state, "listed vector nodes", "ns_per_entry",
+                      seconds * 1e9 / (entries * static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_AddAroundListedVectorNodes)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

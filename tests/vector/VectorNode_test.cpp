@@ -360,6 +360,64 @@ TEST_F(VectorNodeTest, RefusesNodesNestedPastTheLimit) {
   EXPECT_EQ(shared->children().size(), 1u);
 }
 
+// The limit is checked through a node listed many times, in one list or in several: below, each
+// node is listed four times in the one above, so a chain at the limit has 4^31 paths from its
+// root to its deepest node, yet every check visits each node once and answers at once.
+TEST_F(VectorNodeTest, ChecksTheLimitThroughNodesListedManyTimes) {
+  constexpr int kListings = 4;
+  std::vector<Node> levels = {node("g")};
+  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+    levels.push_back(node("g"));
+    for (int listing = 0; listing < kListings; ++listing) {
+      levels[level - 1]->addChild(levels[level].get());
+    }
+  }
+  Node const& root = levels.front();
+  Node const& deepest = levels.back();
+  std::string const full = writeXml(*deepest);
+  // A second parent above the deepest node, one level short of the limit.
+  Node const other = node("other");
+  other->addChild(deepest.get());
+
+  struct Case {
+    char const* what;
+    Node parent;
+    Node child;
+    char const* refusal;
+  };
+  std::vector<Case> const cases = {
+      {"a leaf below the deepest", deepest, node("leaf"), "vector nodes nested too deeply"},
+      {"the chain below a new root", node("top"), root, "vector nodes nested too deeply"},
+      {"the root below the deepest", deepest, root,
+       "VectorNode::addChild: a node cannot be its own descendant"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.parent->addChild(c.child.get()); }),
+              c.refusal);
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { c.parent->insertChild(c.child.get(), 0); }),
+              c.refusal);
+  }
+  EXPECT_TRUE(deepest->children().empty());
+  EXPECT_EQ(writeXml(*deepest), full);
+
+  // Below the level above the deepest, a leaf fits; without the deepest, so does a new root, and
+  // then nothing more below that level.
+  Node const& aboveDeepest = levels[kMaxVectorNodeNesting - 2];
+  Node const leaf = node("leaf");
+  aboveDeepest->addChild(leaf.get());
+  EXPECT_EQ(leaf->parent(), aboveDeepest.get());
+  aboveDeepest->removeChild(leaf.get());
+  for (int listing = 0; listing < kListings; ++listing) {
+    aboveDeepest->removeChild(deepest.get());
+  }
+  Node const top = node("top");
+  top->addChild(root.get());
+  EXPECT_EQ(root->parent(), top.get());
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { aboveDeepest->addChild(leaf.get()); }),
+            "vector nodes nested too deeply");
+}
+
 TEST_F(VectorNodeTest, AChildOutlivingItsParentNoLongerNamesIt) {
   Node child = node("child");
   Node removed = node("removed");

@@ -1,7 +1,9 @@
 #include "orvanta/vector/VectorNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -36,6 +38,12 @@ void reserveFor(std::vector<T>& list, std::size_t size) {
 template <typename T>
 void reserveOneMore(std::vector<T>& list) {
   reserveFor(list, list.size() + 1);
+}
+
+// A stamp no walk through a tree of nodes has used yet.
+std::uint64_t newWalk() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // One block of parameters, each written with its key as its name; nothing for an empty map.
@@ -256,27 +264,52 @@ void VectorNode::switchThreadsafe(std::weak_ptr<ThreadSafe const> owner) {
 }
 
 bool VectorNode::holds(VectorNode const* node) const {
+  return holds(node, newWalk());
+}
+
+bool VectorNode::holds(VectorNode const* node, std::uint64_t walk) const {
   if (node == this) {
     return true;
   }
-  return std::any_of(children_.begin(), children_.end(),
-                     [&](refcount_ptr<VectorNode> const& child) { return child->holds(node); });
+  if (walkStamp_ == walk) {
+    return false;  // Already searched below, in vain.
+  }
+  walkStamp_ = walk;
+  return std::any_of(
+      children_.begin(), children_.end(),
+      [&](refcount_ptr<VectorNode> const& child) { return child->holds(node, walk); });
 }
 
 int VectorNode::levelsDownTo() const {
-  int deepest = 0;
-  for (VectorNode const* const parent : listedIn_) {
-    deepest = std::max(deepest, parent->levelsDownTo());
+  return levelsDownTo(newWalk());
+}
+
+int VectorNode::levelsDownTo(std::uint64_t walk) const {
+  if (walkStamp_ != walk) {
+    int deepest = 0;
+    for (VectorNode const* const parent : listedIn_) {
+      deepest = std::max(deepest, parent->levelsDownTo(walk));
+    }
+    walkStamp_ = walk;
+    walkLevels_ = deepest + 1;
   }
-  return deepest + 1;
+  return walkLevels_;
 }
 
 int VectorNode::levelsFrom() const {
-  int deepest = 0;
-  for (refcount_ptr<VectorNode> const& child : children_) {
-    deepest = std::max(deepest, child->levelsFrom());
+  return levelsFrom(newWalk());
+}
+
+int VectorNode::levelsFrom(std::uint64_t walk) const {
+  if (walkStamp_ != walk) {
+    int deepest = 0;
+    for (refcount_ptr<VectorNode> const& child : children_) {
+      deepest = std::max(deepest, child->levelsFrom(walk));
+    }
+    walkStamp_ = walk;
+    walkLevels_ = deepest + 1;
   }
-  return deepest + 1;
+  return walkLevels_;
 }
 
 void VectorNode::forgetRemovedChild(VectorNode const* child) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -239,12 +240,21 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // this one and lets go of the parameters.
   ~VectorNode() override;
 
+  // Run only by whoever writes the tree: under the write lock, or on a copy no one else sees yet
+  // (`clone`). Each walk visits every node it reaches once, however often the node is listed,
+  // and needs no memory: it marks the nodes it has visited with a stamp of its own
+  // (`walkStamp_`, `walkLevels_`), so that a node listed twice at each of many levels costs no
+  // more than a chain.
+  //
   // Whether `node` is this node or lies below it.
   bool holds(VectorNode const* node) const;
+  bool holds(VectorNode const* node, std::uint64_t walk) const;
   // The nodes of the longest chain from a root down to this node, both counted.
   int levelsDownTo() const;
+  int levelsDownTo(std::uint64_t walk) const;
   // The nodes of the longest chain from this node down to a leaf, both counted.
   int levelsFrom() const;
+  int levelsFrom(std::uint64_t walk) const;
   // Forgets `child` as a node removed from this one's list.
   void forgetRemovedChild(VectorNode const* child);
   // Takes `entry` out of the list (see `removeChild`) and returns its node.
@@ -267,6 +277,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // Every node whose list holds this one, once per entry; what the nesting limit counts
   // through.
   std::vector<VectorNode*> listedIn_;
+  // The last walk that visited this node, and the levels it found here (see `levelsDownTo`,
+  // `levelsFrom`). Only those walks read and write them; readers never look at them.
+  mutable std::uint64_t walkStamp_ = 0;
+  mutable int walkLevels_ = 0;
   // Removed children that still name this node as their parent (their links are cleared when
   // this node dies), with room for every listed child as well.
   std::vector<VectorNode*> removedChildren_;

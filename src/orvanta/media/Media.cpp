@@ -25,6 +25,14 @@ bool Media::holdsMedia() const {
   return false;
 }
 
+VisualMedia* Media::asVisualMedia() noexcept {
+  return nullptr;
+}
+
+AudioMedia* Media::asAudioMedia() noexcept {
+  return nullptr;
+}
+
 std::optional<detail::MediaKind> Media::mediaKind() const {
   return std::nullopt;
 }

@@ -23,8 +23,13 @@
 // the source's own media made by `sharedClone`, placed by `AddMediaCmd`. The figures count the
 // copy, the track's entry and the command the history keeps for undo (what the placement
 // leaves alive); the source is loaded once, before counting.
+// Media are also measured after one read each: a visual media whose parameter objects were all
+// asked for through the const accessors (as a renderer reads them), an audio media whose volume
+// was, a caption whose document was written (goal: no larger than before). The parameters a
+// read makes are the media's own, which sets a floor: the parameter objects alone, measured by
+// themselves (BM_Memory_VisualParametersFloor), come to more than 5 KB less an untouched media.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
-// made_allocs/object) before the media are placed.
+// made_allocs/object) before the media are placed (or read).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -35,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,11 +52,15 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/media/AMFile.h"
+#include "orvanta/media/AudioMedia.h"
+#include "orvanta/media/Caption.h"
 #include "orvanta/media/ImageTransition.h"
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/media/VisualMediaImpl.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/VectorParam.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
@@ -386,6 +396,74 @@ void BM_Memory_AudioPlacedByHost(benchmark::State& state) {
   measureHostPlacement(state, "sound.wav", audioTrack);
 }
 
+// ---- What reading a media leaves behind: `kCount` media made, then each read once by `read`.
+// Counters: made_bytes/object and made_allocs/object for the media as made, bytes/object and
+// allocs/object after the reads.
+
+void measureReads(
+    benchmark::State& state,
+    std::function<std::shared_ptr<Media>(std::shared_ptr<InternalProject> const&)> const& make,
+    std::function<void(Media const&)> const& read) {
+  for (auto _ : state) {
+    Scene const scene;
+    std::vector<std::shared_ptr<Media>> media;
+    media.reserve(kCount);
+    HeapWindow const window;
+    for (int i = 0; i < kCount; ++i) {
+      media.push_back(make(scene.project));
+    }
+    window.report(state, "made_", kCount);
+    for (auto const& one : media) {
+      read(*one);
+    }
+    window.report(state, "", kCount);
+  }
+}
+
+// A const read of every parameter object of a visual media, as a renderer reads them: the five
+// transform groups, both crops and the opacity.
+void readVisualParameters(Media const& media) {
+  auto const& visual = dynamic_cast<Orvanta::VisualMediaImpl const&>(media);
+  for (auto const& group :
+       {visual.translation(), visual.rotation(), visual.shear(), visual.scale(), visual.anchor(),
+        visual.sourceCropParam(), visual.geometryCropParam()}) {
+    benchmark::DoNotOptimize(group.get());
+  }
+  benchmark::DoNotOptimize(visual.opacity().get());
+}
+
+// Goal: a visual media whose every parameter was read at most 5 KB, as for one not read.
+void BM_Memory_TextBoxRead(benchmark::State& state) {
+  measureReads(
+      state, [](auto const& project) { return textBox(project, 0); }, readVisualParameters);
+}
+
+void BM_Memory_VideoRead(benchmark::State& state) {
+  measureReads(state, video, readVisualParameters);
+}
+
+// Goal: an audio media whose volume was read at most 1.5 KB.
+void BM_Memory_AudioVolumeRead(benchmark::State& state) {
+  measureReads(state, audio, [](Media const& media) {
+    benchmark::DoNotOptimize(dynamic_cast<Orvanta::AudioMedia const&>(media).volume().get());
+  });
+}
+
+// Goal: a caption as large after its document was written as before.
+void BM_Memory_CaptionWritten(benchmark::State& state) {
+  measureReads(
+      state,
+      [](auto const& project) -> std::shared_ptr<Media> {
+        return Orvanta::Caption::create("Line", Orvanta::CaptionData::Position{1}, kDuration,
+                                        project, false);
+      },
+      [](Media const& media) {
+        std::ostringstream out;
+        media.toXML(out);
+        benchmark::DoNotOptimize(out.tellp());
+      });
+}
+
 BENCHMARK(BM_Memory_TextBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_ImageTransition)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_Video)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -395,6 +473,10 @@ BENCHMARK(BM_Memory_AudioAsked)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_VideoPlacedByHost)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioPlacedByHost)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_TextBoxRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_VideoRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_AudioVolumeRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_CaptionWritten)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- One keyframed double parameter as a media holds it: one keyframe at 0, and its copies.
 
@@ -430,7 +512,36 @@ void BM_Memory_ParameterCopies(benchmark::State& state) {
   }
 }
 
+// The floor under a visual media whose every parameter was read: the parameter objects
+// themselves, per media, as the reads make them (five transform groups of three dimensions, two
+// crops of four and the opacity, each dimension a keyframed double parameter with its one
+// keyframe). Each must be an object of its own: the const read hands out the very object that
+// a command later edits (the transform's groups are edited through what their const accessors
+// answer), that observers watch and that the document writes under its own identifier; no
+// object is shared between media.
+void BM_Memory_VisualParametersFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    Scene const scene;
+    std::vector<std::shared_ptr<void>> parameters;
+    parameters.reserve(static_cast<std::size_t>(kCount) * 8);
+    HeapWindow const window;
+    for (int i = 0; i < kCount; ++i) {
+      for (char const* group : {"translation", "rotation", "shear", "scale", "anchor"}) {
+        parameters.push_back(
+            std::make_shared<Orvanta::VectorParam>(scene.project, 3, group, nullptr, 0.0));
+      }
+      for (char const* crop : {"sourceCrop", "geometryCrop"}) {
+        parameters.push_back(
+            std::make_shared<Orvanta::VectorParam>(scene.project, 4, crop, nullptr, 0.0));
+      }
+      parameters.push_back(std::make_shared<Param>(scene.project, "opacity", nullptr, 1.0));
+    }
+    window.report(state, "", kCount);
+  }
+}
+
 BENCHMARK(BM_Memory_Parameter)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_ParameterCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_VisualParametersFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

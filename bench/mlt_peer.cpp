@@ -10,11 +10,12 @@
 //   - heap bytes per clip (mallinfo2, so that MLT's own malloc counts): text boxes
 //     beside cuts of one producer and beside clips of a producer each;
 //   - at 100, 1,000 and 3,000 clips: a split of the middle clip (`SplitCmd`; MLT's `split_at`),
-//     a ripple insert of 20 frames before it (`InsertSpaceCmd`; MLT's `insert_blank`) and the
-//     removal of the middle half of the track, its ends inside clips (`RemoveRangeMediaCmd`;
-//     MLT's `remove_region`), each taken back untimed after each run (the project by undo, MLT
-//     by the reverse edit or, for the removal, a playlist built afresh). The project's insert
-//     and removal leave the gaps as they are, MLT's close them: the same clips move or go.
+//     a ripple insert of 20 frames before it (`InsertSpaceCmd`; MLT's `insert_blank`; also at 10
+//     clips) and the removal of the middle half of the track, its ends inside clips
+//     (`RemoveRangeMediaCmd`; MLT's `remove_region`), each taken back untimed after each run (the
+//     project by undo, MLT by the reverse edit or, for the removal, a playlist built afresh). The
+//     project's insert and removal leave the gaps as they are, MLT's close them: the same clips
+//     move or go.
 // Counters as in project_bench: ns/op for the project, baseline_ns/op for MLT, ratio = project
 // / MLT.
 
@@ -348,7 +349,10 @@ BENCHMARK(BM_MoveUndoRedo)
 BENCHMARK(BM_DocumentPerClip)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeapPerClip)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Split)->Arg(100)->Arg(1000)->Arg(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Goal: ahead of MLT at every size, 10 clips included (where a command's own making, snapshot
+// and history entry weigh most).
 BENCHMARK(BM_InsertBlank)
+    ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(3000)

@@ -251,13 +251,13 @@ BENCHMARK_CAPTURE(StepValueAtTime, scattered, true)
     ->UseManualTime();
 BENCHMARK_CAPTURE(StepValueAtTime, along, false)->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime();
 
-void InterpolatedValueAtTime(benchmark::State& state) {
+void InterpolatedValueAtTime(benchmark::State& state, bool scattered) {
   int const count = static_cast<int>(state.range(0));
   auto const project = std::make_shared<Project>();
   auto const parameter = makeParameter<InterpolatingParam<double>>(project, count);
   PlainMap<double> const baseline(count);
-  TimeCursor measuredTimes(oddTimes(count, false));
-  TimeCursor baselineTimes(oddTimes(count, false));
+  TimeCursor measuredTimes(oddTimes(count, scattered));
+  TimeCursor baselineTimes(oddTimes(count, scattered));
   if (parameter->valueAtTime(RationalTime(3)) != baseline.linearValueAtTime(RationalTime(3))) {
     state.SkipWithError("the parameter and the baseline blend differently");
     return;
@@ -273,7 +273,20 @@ void InterpolatedValueAtTime(benchmark::State& state) {
             [&](RationalTime time) { benchmark::DoNotOptimize(baseline.linearValueAtTime(time)); });
       });
 }
-BENCHMARK(InterpolatedValueAtTime)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
+// Goals: at most 1.2 times the map at scattered times (a scrubbing user's reads), at most the
+// map's time along the timeline (playback).
+BENCHMARK_CAPTURE(InterpolatedValueAtTime, scattered, true)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(InterpolatedValueAtTime, along, false)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime();
 
 // Sets a keyframe between two others and removes it again, so the size stays: an edit and its
 // undo, under the write lock as commands run.

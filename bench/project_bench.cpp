@@ -10,6 +10,9 @@
 //   - a ripple insert of space in the middle of the track and its undo, per media moved (the
 //     cost grows with the media moved, not with the track: about the same per media at every
 //     size);
+//   - the typed view of the track (its media as visual media, as a host walks them) read after
+//     each edit: its first entry, and a walk of 1,000 entries, beside the same reads of the
+//     track's own store (goal: the same cost, at 100,000 media as at 1,000);
 //   - the whole project's document at 10,000 and 100,000 media (goal: at most 3x a raw
 //     ostream writing the same bytes, line by line, and a cost per media that does not grow);
 //   - 1, 2, 4 and 8 threads reading one media's track range at once, beside the same threads
@@ -364,6 +367,69 @@ void BM_RippleInsert(benchmark::State& state) {
   reportGrowth(state, "ripple insert, undo (per media moved)");
 }
 BENCHMARK(BM_RippleInsert)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The track's typed view (its media as visual media) read after an edit
+
+// Each of a batch of edits (a move of the middle media by 5 frames, back and forth) is followed
+// by a read through the const iterators a host walks with: the typed view's first entry and a
+// walk of `walked` entries from the first, beside the same reads of the track's store. The
+// edits cost the same on both sides, so ns/op minus baseline_ns/op is what the typed read adds
+// (goal: the ratio near 1 at every size, and a cost that does not grow with the track).
+void typedReadsAfterEdits(benchmark::State& state, int walked) {
+  int const count = static_cast<int>(state.range(0));
+  TrackScene const timeline(count);
+  auto const& track = static_cast<Orvanta::VisualTrack const&>(*timeline.track);
+  auto const& middle = timeline.media(count / 2);
+  constexpr int kEdits = 64;
+  auto const edit = [&](int i) { timeline.track->move(middle, i % 2 == 0 ? 5 : -5, false); };
+  bench::compare(
+      state, kEdits, 0,
+      [&] {
+        for (int i = 0; i < kEdits; ++i) {
+          edit(i);
+          auto entry = track.visualMediaBegin();
+          benchmark::DoNotOptimize(entry->second.get());
+          auto const end = track.visualMediaEnd();
+          for (int step = 0; step < walked && entry != end; ++step, ++entry) {
+            benchmark::DoNotOptimize(entry->second.get());
+          }
+        }
+      },
+      [&] {
+        for (int i = 0; i < kEdits; ++i) {
+          edit(i);
+          auto entry = track.mediaBegin();
+          benchmark::DoNotOptimize(entry->second.get());
+          auto const end = track.mediaEnd();
+          for (int step = 0; step < walked && entry != end; ++step, ++entry) {
+            benchmark::DoNotOptimize(entry->second.get());
+          }
+        }
+      });
+}
+
+void BM_TypedFirstReadAfterEdit(benchmark::State& state) {
+  typedReadsAfterEdits(state, 0);
+  reportGrowth(state, "typed first read after an edit");
+}
+BENCHMARK(BM_TypedFirstReadAfterEdit)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with a walk of 1,000 entries after each edit.
+void BM_TypedWalkAfterEdit(benchmark::State& state) {
+  typedReadsAfterEdits(state, 1000);
+  reportGrowth(state, "typed walk after an edit");
+}
+BENCHMARK(BM_TypedWalkAfterEdit)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -275,6 +275,7 @@
 #include "orvanta/timeline/TrackKind.h"
 #include "orvanta/timeline/TrackMediaTree.h"
 #include "orvanta/timeline/TrackSubSection.h"
+#include "orvanta/timeline/TypedMediaMap.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 

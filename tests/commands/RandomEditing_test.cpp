@@ -248,6 +248,29 @@ class Soundness {
       }
       inside(*media, at, depth);
     }
+    if (typedView(*track) != *medias) {
+      faults_ += " the typed view lists other media than the track;";
+    }
+  }
+
+  // What the typed view of a visual or audio track lists, each entry as a media; the store's
+  // own list for a track of another kind.
+  static Track::MediaList typedView(Track const& track) {
+    Track::MediaList listed;
+    if (auto const* const visual = dynamic_cast<AbstractVisualTrack const*>(&track)) {
+      for (auto entry = visual->visualMediaBegin(), end = visual->visualMediaEnd(); entry != end;
+           ++entry) {
+        listed.push_back(entry->second);
+      }
+    } else if (auto const* const audio = dynamic_cast<AudioTrack const*>(&track)) {
+      for (auto entry = audio->audioMediaBegin(), end = audio->audioMediaEnd(); entry != end;
+           ++entry) {
+        listed.push_back(entry->second);
+      }
+    } else {
+      listed = *track.allMedias();
+    }
+    return listed;
   }
 
   // What lies inside `media`: a group's tracks, a unified media's halves.

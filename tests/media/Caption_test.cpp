@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/ExactRefusal.h"
+#include "support/commands/FailingAllocations.h"
 #include "support/media/Caption.h"
 #include "support/media/MediaDispatchRecorder.h"
 #include "support/parameters/FakeEffect.h"
@@ -33,6 +35,7 @@ namespace {
 
 using testing::caption;
 using testing::exactRefusal;
+using testing::FailingAllocations;
 using testing::FakeEffect;
 using testing::FakeProject;
 using testing::MediaDispatchRecorder;
@@ -226,6 +229,25 @@ TEST_F(CaptionTest, ACloneIsIndependentOfItsOriginal) {
   EXPECT_EQ(media->trackRange(), Range<OrvTime>(10, 90));
   EXPECT_EQ(counter.count(), 0);
   media->detach(&counter);
+}
+
+// The allocations that writing `media` takes.
+int allocationsToWrite(Media const& media) {
+  std::ostringstream out;
+  FailingAllocations const counting(1 << 30);
+  media.toXML(out);
+  return counting.succeeded();
+}
+
+// Writing makes nothing the caption keeps: its toc and quiz, never asked for, are written as the
+// empty parameters they would be. So a caption written before and one never written take the
+// same allocations to write.
+TEST_F(CaptionTest, WritingLeavesItAsItWas) {
+  auto const written = hello(false);
+  writeXml(*written);
+  auto const fresh = hello(false);
+  EXPECT_EQ(allocationsToWrite(*fresh), allocationsToWrite(*written));
+  EXPECT_EQ(writeXml(*fresh), writeXml(*written));
 }
 
 TEST_F(CaptionTest, WritesItsParametersAndAnEmptyAttributesBlock) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -244,6 +246,60 @@ TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
   for (RationalTime time(-1); time <= RationalTime(82); time += RationalTime(1, 2)) {
     EXPECT_TRUE(finds(copy, time)) << time;
     EXPECT_TRUE(finds(keyFrames, time)) << time;
+  }
+}
+
+// A store of many keyframes searched out of order again and again (as a scrubbing user reads)
+// is searched through a flat index of its times once that pays: it finds what a search from
+// scratch finds, at times over the keyframes' denominator and over others, and again after each
+// change, over one denominator or several.
+TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
+  KeyFrameMap<double> keyFrames;
+  std::set<RationalTime> times;  // what the store holds
+  for (int i = 0; i < 1000; ++i) {
+    keyFrames.emplace(2 * i, 1.0, 0, project);
+    times.insert(2 * i);
+  }
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> anywhere(-4, 2004);
+  auto const askOutOfOrder = [&] {
+    for (int i = 0; i < 3000; ++i) {
+      RationalTime const time =
+          i % 5 == 4 ? RationalTime(anywhere(random), 2) : RationalTime(anywhere(random));
+      auto const found = keyFrames.lowerBound(time);
+      auto const expected = times.lower_bound(time);
+      if (expected == times.end()) {
+        ASSERT_EQ(found, keyFrames.end()) << time;
+      } else {
+        ASSERT_NE(found, keyFrames.end()) << time;
+        ASSERT_EQ(found->first, *expected) << time;
+      }
+    }
+  };
+  askOutOfOrder();
+  struct Change {
+    char const* name;
+    std::function<void()> make;
+  };
+  for (Change const& change :
+       std::initializer_list<Change>{{"a keyframe moved",
+                                      [&] {
+                                        keyFrames.move(1000, 1001);
+                                        times.erase(1000);
+                                        times.insert(1001);
+                                      }},
+                                     {"a keyframe taken out",
+                                      [&] {
+                                        keyFrames.take(keyFrames.find(0), project);
+                                        times.erase(0);
+                                      }},
+                                     {"a keyframe added over another denominator", [&] {
+                                        keyFrames.emplace(RationalTime(7, 3), 1.0, 0, project);
+                                        times.insert(RationalTime(7, 3));
+                                      }}}) {
+    SCOPED_TRACE(change.name);
+    change.make();
+    askOutOfOrder();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,12 +107,14 @@ TEST_F(AbstractVisualTrackTest, TheTypedViewFollowsRemovalAndReplacementAtTheSam
     Listing const expected{{12, replacement.get()}, {50, kept.get()}, {60, nullptr}};
     EXPECT_EQ(listingOf(*on), expected);
     EXPECT_EQ(on->visualMediaMap().size(), 3u);
-
-    // A change written into the view handed out for writing is undone at the next read.
-    on->visualMediaMap().erase(50);
-    EXPECT_EQ(listingOf(*on), expected);
   }
 }
+
+// The typed view is the track's own media: its entries cannot be written, even through the
+// iterators of a mutable track.
+static_assert(!std::is_assignable_v<
+              decltype((std::declval<AbstractVisualTrack&>().visualMediaBegin()->second)),
+              std::shared_ptr<VisualMedia>>);
 
 // Readers that read the view at the same moment after a change reconcile it once between
 // them and all see the track as it is.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -224,11 +225,13 @@ TEST_F(AudioTrackTest, TheTypedViewFollowsRemovalAndReinsertionAtTheSameStart) {
   track->addMediaSansTypeCheck(FakeClip::create(project, Range<OrvTime>(0, 5)), 60);
   AudioListing const expected{{12, replacement.get()}, {50, kept.get()}, {60, nullptr}};
   EXPECT_EQ(audioListingOf(*track), expected);
-
-  // A change written through the iterators handed out for writing is undone at the next read.
-  track->audioMediaBegin()->second = nullptr;
-  EXPECT_EQ(audioListingOf(*track), expected);
 }
+
+// The typed view is the track's own media: its entries cannot be written, even through the
+// iterators of a mutable track.
+static_assert(
+    !std::is_assignable_v<decltype((std::declval<AudioTrack&>().audioMediaBegin()->second)),
+                          std::shared_ptr<AudioMedia>>);
 
 TEST_F(AudioTrackTest, TheConstIteratorsKeepTheProjectReadable) {
   track->addMedia(AudioTransition::create(5, project), 0);

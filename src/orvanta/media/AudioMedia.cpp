@@ -4,4 +4,8 @@ namespace Orvanta {
 
 AudioMedia::~AudioMedia() = default;
 
+AudioMedia* AudioMedia::asAudioMedia() noexcept {
+  return this;
+}
+
 }  // namespace Orvanta

@@ -22,6 +22,9 @@ class ORVANTA_EXPORT AudioMedia : public CaptionableMedia {
  public:
   ~AudioMedia() override;
 
+  // This media.
+  AudioMedia* asAudioMedia() noexcept override;
+
   // A new, independent audio media of the same kind, owned by the caller, who completes it
   // with `setupSharedClone`.
   [[nodiscard]] AudioMedia* clone() const override = 0;

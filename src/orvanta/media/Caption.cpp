@@ -109,8 +109,7 @@ void Caption::xmlAttributes(XMLOptions& options) const {
 
 void Caption::xmlOfParameters(XMLOptions& options, int indentation) const {
   captions()->toXML(options, indentation, "name=\"captionData\"");
-  toc()->toXML(options, indentation, "name=\"toc\"");
-  quiz()->toXML(options, indentation, "name=\"quiz\"");
+  xmlOfEveryTocAndQuiz(options, indentation);
 }
 
 void Caption::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

@@ -36,6 +36,14 @@ Range<OrvTime> Media::trackRangeWithState(std::shared_ptr<MediaState const> cons
   return state == nullptr ? trackRange() : state->trackRange();
 }
 
+VisualMedia* Media::asVisualMedia() noexcept {
+  return nullptr;
+}
+
+AudioMedia* Media::asAudioMedia() noexcept {
+  return nullptr;
+}
+
 std::optional<detail::MediaKind> Media::mediaKind() const {
   return std::nullopt;
 }

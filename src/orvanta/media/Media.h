@@ -22,6 +22,7 @@
 
 namespace Orvanta {
 
+class AudioMedia;
 class ConstMediaDispatcher;
 class Effect;
 class Media;
@@ -30,6 +31,7 @@ class MediaDispatcher;
 class MediaState;
 class Source;
 class Track;
+class VisualMedia;
 template <typename T>
 class Parameter;
 
@@ -107,6 +109,14 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // nothing, so that a rollback's checks can walk it with no memory left. False here. The caller
   // holds the project's lock.
   virtual bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const;
+
+  // ---- Kinds
+
+  // This media as a visual media, or as an audio media; null when it is none of that kind:
+  // what a checked downcast answers, in one virtual call instead of a search of the media's
+  // bases (a track's typed view casts each media it hands out). No lock.
+  virtual VisualMedia* asVisualMedia() noexcept;
+  virtual AudioMedia* asAudioMedia() noexcept;
 
   // ---- Links
 

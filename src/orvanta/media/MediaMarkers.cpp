@@ -1,8 +1,11 @@
 #include "orvanta/media/MediaMarkers.h"
 
+#include <utility>
+
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 #include "orvanta/model/sharedClone.h"
+#include "orvanta/parameters/detail/DefaultParameterXml.h"
 
 namespace Orvanta {
 
@@ -87,6 +90,18 @@ template <MediaMarkerReads kReads>
 void MediaMarkers<kReads>::xmlOfTocAndQuiz(XMLOptions& options, int indentation) const {
   xmlOfMarker(toc_.get(), options, indentation, "name=\"toc\"");
   xmlOfMarker(quiz_.get(), options, indentation, "name=\"quiz\"");
+}
+
+template <MediaMarkerReads kReads>
+void MediaMarkers<kReads>::xmlOfEveryTocAndQuiz(XMLOptions& options, int indentation) const {
+  for (auto const& [marker, extra] :
+       {std::pair{toc_.get(), "name=\"toc\""}, std::pair{quiz_.get(), "name=\"quiz\""}}) {
+    if (marker != nullptr) {
+      marker->toXML(options, indentation, extra);
+    } else {
+      detail::DefaultParameterXml::emptyStepXML(options, indentation, extra);
+    }
+  }
 }
 
 template <MediaMarkerReads kReads>

@@ -75,6 +75,10 @@ class ORVANTA_EXPORT MediaMarkers : public virtual Media {
   // Writes the toc and then the quiz, each with its name as extra text (name="toc",
   // name="quiz"), only when it has a keyframe (never when it is not made).
   void xmlOfTocAndQuiz(XMLOptions& options, int indentation) const;
+  // Writes the toc and then the quiz as `xmlOfTocAndQuiz` does, and also each that is not made
+  // or has no keyframe, as its empty element: the media's markers written always, without
+  // making them.
+  void xmlOfEveryTocAndQuiz(XMLOptions& options, int indentation) const;
   // Writes the ident with name="ident".
   void xmlOfIdent(XMLOptions& options, int indentation) const;
 

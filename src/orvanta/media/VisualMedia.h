@@ -48,6 +48,9 @@ class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
 
   ~VisualMedia() override;
 
+  // This media.
+  VisualMedia* asVisualMedia() noexcept override;
+
   // The source crop as a rectangle of the media's content at `time`: x and y the low-x and
   // low-y insets, the width and height what the four insets leave of the media's size. The
   // matrix is not used.

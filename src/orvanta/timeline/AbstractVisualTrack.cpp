@@ -9,37 +9,29 @@
 namespace Orvanta {
 
 AbstractVisualTrack::AbstractVisualTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : Track(projectMutex), TransformerImpl(projectMutex, nullptr) {}
+    : Track(projectMutex), TransformerImpl(projectMutex, nullptr), visualMedia_(mediaMap()) {}
 
-AbstractVisualTrack::AbstractVisualTrack(AbstractVisualTrack const& other) = default;
+AbstractVisualTrack::AbstractVisualTrack(AbstractVisualTrack const& other)
+    : Track(other), TransformerImpl(other), visualMedia_(mediaMap()) {}
 
 AbstractVisualTrack::~AbstractVisualTrack() = default;
 
-AbstractVisualTrack::VisualMediaMap const& AbstractVisualTrack::visualMediaMap() const {
-  ProjectReadLock lock(projectMutex());
-  return visualMedia_.view(mediaMap(), mediaChanges());
-}
-
-AbstractVisualTrack::VisualMediaMap& AbstractVisualTrack::visualMediaMap() {
-  return visualMedia_.view(mediaMap(), mediaChanges());
-}
-
 AbstractVisualTrack::VisualMediaMap::iterator AbstractVisualTrack::visualMediaBegin() {
-  return visualMediaMap().begin();
+  return visualMedia_.begin();
 }
 
 AbstractVisualTrack::VisualMediaMap::iterator AbstractVisualTrack::visualMediaEnd() {
-  return visualMediaMap().end();
+  return visualMedia_.end();
 }
 
 AbstractVisualTrack::ConstVisualMediaIterator AbstractVisualTrack::visualMediaBegin() const {
   ProjectReadLock lock(projectMutex());
-  return ConstVisualMediaIterator(visualMediaMap().cbegin(), projectMutex());
+  return ConstVisualMediaIterator(visualMedia_.cbegin(), projectMutex());
 }
 
 AbstractVisualTrack::ConstVisualMediaIterator AbstractVisualTrack::visualMediaEnd() const {
   ProjectReadLock lock(projectMutex());
-  return ConstVisualMediaIterator(visualMediaMap().cend(), projectMutex());
+  return ConstVisualMediaIterator(visualMedia_.cend(), projectMutex());
 }
 
 AbstractVisualTrack::ConstVisualMediaIterator AbstractVisualTrack::typeSafeMediaBegin() const {

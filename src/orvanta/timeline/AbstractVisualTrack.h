@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
@@ -11,7 +10,7 @@
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/TrackSubSection.h"
-#include "orvanta/timeline/detail/TypedMediaView.h"
+#include "orvanta/timeline/TypedMediaMap.h"
 
 namespace Orvanta {
 
@@ -37,27 +36,27 @@ class VisualMedia;
 //    </Transformer>
 //   </VisualTrack>
 //
-// Locking as for every track. The typed view is read under the project's read lock (the const
-// accessors and iterators; the const iterators keep it while they live) or by the writer (the
-// mutable ones); see `detail::TypedMediaView`.
+// Locking as for every track. The typed view is the track's own store seen as visual media
+// (`TypedMediaMap`), read under the project's read lock (the const iterators keep it while they
+// live) or by the writer (the mutable iterators).
 class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl {
  public:
-  // Start time to visual media, in start order.
-  using VisualMediaMap = std::map<OrvTime, std::shared_ptr<VisualMedia>>;
+  // Start time to visual media, in start order: a read-only view of the track's media.
+  using VisualMediaMap = TypedMediaMap<VisualMedia>;
   // Keeps the project read-locked while it or a copy lives.
   using ConstVisualMediaIterator = ConstIterator<VisualMediaMap>;
 
   ~AbstractVisualTrack() override;
 
   // The track's media as visual media (an empty pointer for a media of another kind, placed
-  // without the kind check), by start time, brought in line with the track's media first. The
-  // const form reads under the project's read lock; the reference stays good while the caller
-  // holds the project's lock and the track does not change.
-  VisualMediaMap const& visualMediaMap() const;
-  VisualMediaMap& visualMediaMap();
+  // without the kind check), by start time: the view of the track's own media, up to date at
+  // every read. The reference lives as long as the track; the caller reads through it under
+  // the project's lock. No lock.
+  VisualMediaMap const& visualMediaMap() const { return visualMedia_; }
 
-  // The typed view from its first entry, and its end. The mutable iterators take no lock, for
-  // code under the project's write lock; the const ones keep the project read-locked.
+  // The typed view from its first entry, and its end; entries are read-only. The mutable
+  // iterators take no lock, for code under the project's write lock; the const ones keep the
+  // project read-locked.
   VisualMediaMap::iterator visualMediaBegin();
   VisualMediaMap::iterator visualMediaEnd();
   ConstVisualMediaIterator visualMediaBegin() const;
@@ -81,12 +80,13 @@ class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl 
  protected:
   // An empty track bound to `projectMutex`, with the identity transform.
   explicit AbstractVisualTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  // Every track's copy (no media) with clones of the other's transform groups.
+  // Every track's copy (no media) with clones of the other's transform groups, and a view of
+  // its own media.
   AbstractVisualTrack(AbstractVisualTrack const& other);
   AbstractVisualTrack& operator=(AbstractVisualTrack const&) = delete;
 
  private:
-  detail::TypedMediaView<VisualMedia> visualMedia_;
+  VisualMediaMap const visualMedia_;
 };
 
 }  // namespace Orvanta

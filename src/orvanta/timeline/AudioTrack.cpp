@@ -37,12 +37,15 @@ std::string typeName(std::type_info const& info) {
 
 AudioTrack::AudioTrack(std::weak_ptr<ThreadSafe const> projectMutex)
     : TrackKind(projectMutex),
-      position_(std::make_shared<PositionParameter>(projectMutex, "position", this)) {
+      position_(std::make_shared<PositionParameter>(projectMutex, "position", this)),
+      audioMedia_(mediaMap()) {
   position_->setKeyFrame(RationalTime(0), AudioPosition(), RationalTime(0));
 }
 
 AudioTrack::AudioTrack(AudioTrack const& other)
-    : TrackKind(other), position_(std::shared_ptr<PositionParameter>(other.position_->clone())) {
+    : TrackKind(other),
+      position_(std::shared_ptr<PositionParameter>(other.position_->clone())),
+      audioMedia_(mediaMap()) {
   position_->setScalable(this);
 }
 
@@ -73,23 +76,21 @@ void AudioTrack::addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime) 
 }
 
 AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaBegin() {
-  return audioMedia_.view(mediaMap(), mediaChanges()).begin();
+  return audioMedia_.begin();
 }
 
 AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaEnd() {
-  return audioMedia_.view(mediaMap(), mediaChanges()).end();
+  return audioMedia_.end();
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaBegin() const {
   ProjectReadLock lock(projectMutex());
-  return ConstAudioMediaIterator(audioMedia_.view(mediaMap(), mediaChanges()).cbegin(),
-                                 projectMutex());
+  return ConstAudioMediaIterator(audioMedia_.cbegin(), projectMutex());
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaEnd() const {
   ProjectReadLock lock(projectMutex());
-  return ConstAudioMediaIterator(audioMedia_.view(mediaMap(), mediaChanges()).cend(),
-                                 projectMutex());
+  return ConstAudioMediaIterator(audioMedia_.cend(), projectMutex());
 }
 
 AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaBegin() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <concepts>
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -17,8 +16,8 @@
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/TrackKind.h"
 #include "orvanta/timeline/TrackSubSection.h"
+#include "orvanta/timeline/TypedMediaMap.h"
 #include "orvanta/timeline/detail/TrackMediaAdder.h"
-#include "orvanta/timeline/detail/TypedMediaView.h"
 
 namespace Orvanta {
 
@@ -56,18 +55,18 @@ extern template class ORVANTA_EXPORT TrackKind<AudioTrack, Track>;
 //    </Medias>
 //   </AudioTrack>
 //
-// Locking as for every track. The typed view is read under the project's read lock (the const
-// iterators, which keep it while they live) or by the writer (the mutable ones); see
-// `detail::TypedMediaView`. `numParameters`, `subSection` and `clone` are read-locked, and the
-// list of `parameterVector` keeps the project read-locked while it lives.
+// Locking as for every track. The typed view is the track's own store seen as audio media
+// (`TypedMediaMap`), read under the project's read lock (the const iterators, which keep it
+// while they live) or by the writer (the mutable ones). `numParameters`, `subSection` and `clone`
+// are read-locked, and the list of `parameterVector` keeps the project read-locked while it lives.
 class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
  public:
   // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
   // table (media/detail/MediaKindTable.h).
   class MediaAdder;
 
-  // Start time to audio media, in start order.
-  using AudioMediaMap = std::map<OrvTime, std::shared_ptr<AudioMedia>>;
+  // Start time to audio media, in start order: a read-only view of the track's media.
+  using AudioMediaMap = TypedMediaMap<AudioMedia>;
   // Keeps the project read-locked while it or a copy lives.
   using ConstAudioMediaIterator = ConstIterator<AudioMediaMap>;
   using PositionParameter = InterpolatingParam<AudioPosition>;
@@ -104,9 +103,9 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
   void addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTime startTime);
 
   // The typed view from its first entry, and its end: the track's media as audio media (an
-  // empty pointer for a media of another kind, placed without the kind check), by start time.
-  // The mutable iterators take no lock, for code under the project's write lock; the const ones
-  // keep the project read-locked.
+  // empty pointer for a media of another kind, placed without the kind check), by start time,
+  // read from the track's own media; entries are read-only. The mutable iterators take no lock,
+  // for code under the project's write lock; the const ones keep the project read-locked.
   AudioMediaMap::iterator audioMediaBegin();
   AudioMediaMap::iterator audioMediaEnd();
   ConstAudioMediaIterator audioMediaBegin() const;
@@ -144,7 +143,7 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
   friend class TrackKind<AudioTrack, Track>;
 
   std::shared_ptr<PositionParameter> position_;
-  detail::TypedMediaView<AudioMedia> audioMedia_;
+  AudioMediaMap const audioMedia_;
 };
 
 template <typename T>

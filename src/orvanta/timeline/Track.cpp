@@ -132,7 +132,6 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     medias_.erase(entry);
     throw;
   }
-  ++changes_;
   ParentlessMediaEditor(media).setTrackStart(startTime);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
@@ -152,7 +151,6 @@ void Track::removeMedia(std::shared_ptr<Media> const& media, bool removeLinked) 
     throw OrvantaException("dead link when removing a media from a track");
   }
   medias_.erase(entry);
-  ++changes_;
   if (removeLinked) {
     for (std::size_t i = 0; std::weak_ptr<Media> const* const link = linkAt(*media, i); ++i) {
       std::shared_ptr<Media> const linked = link->lock();
@@ -549,7 +547,6 @@ void Track::followEdit(OrvTime oldStart, Media const& media) {
   if (!moved) {
     throw OrvantaFatalException("a media's edit gave it a track range its track refuses");
   }
-  ++changes_;
 }
 
 std::weak_ptr<Media> const* Track::linkAt(Media& media, std::size_t position) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -369,10 +368,6 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   template <typename T>
   std::shared_ptr<TrackSubSection<T>> sectionOf(Range<OrvTime> const& range) const;
 
-  // How many times the track's media have changed (a media placed, taken off or edited): a
-  // view of them built when it answered n is up to date while it still answers n.
-  std::uint64_t mediaChanges() const noexcept { return changes_; }
-
  private:
   using LinkedEdit = std::function<void(Track& track, std::shared_ptr<Media> const& linked)>;
 
@@ -420,8 +415,6 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);
 
   MediaMap medias_;
-  // Counts the changes of `medias_` (see `mediaChanges`).
-  std::uint64_t changes_ = 0;
   mutable detail::ObserverRoster<TrackAddObserver> addObservers_;
   std::weak_ptr<Mixer const> parentMixer_;
 };

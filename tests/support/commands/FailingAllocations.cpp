@@ -33,7 +33,8 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
-FailingAllocations::FailingAllocations(int allowed, Refuse refuse) : refusedBefore_(tRefused) {
+FailingAllocations::FailingAllocations(int allowed, Refuse refuse)
+    : refusedBefore_(tRefused), allowed_(allowed) {
   tAllowed = allowed;
   tRefuseOne = refuse == Refuse::one;
 }
@@ -44,6 +45,10 @@ FailingAllocations::~FailingAllocations() {
 
 int FailingAllocations::refused() const {
   return tRefused - refusedBefore_;
+}
+
+int FailingAllocations::succeeded() const {
+  return allowed_ - tAllowed;
 }
 
 }  // namespace Orvanta::testing

@@ -17,6 +17,12 @@ namespace Orvanta::testing {
 //     try { change(); } catch (std::bad_alloc const&) { ... nothing changed ... }
 //     if (failing.refused() == 0) break;  // it needed no more than `allowed`
 //   }
+//
+// Or counts what an operation allocates:
+//
+//   FailingAllocations const counting(1 << 30);
+//   read();
+//   EXPECT_EQ(counting.succeeded(), 0);
 class FailingAllocations {
  public:
   enum class Refuse { everyLater, one };
@@ -30,9 +36,13 @@ class FailingAllocations {
 
   // How many allocations this scope has refused.
   int refused() const;
+  // How many allocations this scope has let through so far (with `Refuse::everyLater`): made
+  // with more allowed than a piece of code takes, it counts that code's allocations.
+  int succeeded() const;
 
  private:
   int refusedBefore_;
+  int allowed_;
 };
 
 }  // namespace Orvanta::testing

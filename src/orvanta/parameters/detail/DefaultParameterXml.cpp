@@ -67,4 +67,12 @@ void DefaultParameterXml::toXML(ParameterDefault const& parameter, XMLOptions& o
   });
 }
 
+void DefaultParameterXml::emptyStepXML(XMLOptions& options, int indentation,
+                                       std::string_view extra) {
+  options.writeWholeElements([&] {
+    writeIndented(options, indentation, "<Parameter");
+    options.write(IdentText(options.newIdent()), " ", extra, "/>\n");
+  });
+}
+
 }  // namespace Orvanta::detail

@@ -23,6 +23,10 @@ class DefaultParameterXml {
   static void toXML(ParameterDefault const& parameter, XMLOptions& options, int indentation,
                     std::string_view extra);
 
+  // Writes the element of a step parameter without keyframes, as its `toXML(options,
+  // indentation, extra)` would: <Parameter id="7"  name="toc"/>.
+  static void emptyStepXML(XMLOptions& options, int indentation, std::string_view extra);
+
   // The attributes of an interpolating parameter in the simple form (one keyframe at 0, one
   // interpolater keyframe at 0): interp="ident" value="value" and the blank after them.
   template <typename T>

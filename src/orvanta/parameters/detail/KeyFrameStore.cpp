@@ -13,6 +13,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/XmlElement.h"
@@ -46,12 +47,66 @@ constinit std::atomic<std::uint64_t> nextShape{1};
 
 // ---- Tree
 
+// The times of a tree's slots over one denominator, laid out flat in ascending order beside
+// the slots they key: a search bisects the numerators without a branch to mispredict and
+// without walking from node to node. Only a tree whose times all share a denominator (whole
+// frames, whole units) is indexed: over one denominator the keyframe order is the numerators'
+// order. An index of no denominator (0) marks a tree that cannot be indexed.
+struct KeyFrameStore::Tree::Index {
+  std::int64_t denominator = 0;
+  std::vector<std::int64_t> numerators;
+  std::vector<Slots::const_iterator> slots;
+
+  // The index of `slots`, or one of no denominator when their times do not share one; null
+  // when there is no memory for it (the search then walks the tree).
+  static Index const* of(Slots const& slots) {
+    try {
+      auto index = std::make_unique<Index>();
+      if (slots.empty()) {
+        return index.release();
+      }
+      std::int64_t const denominator = slots.begin()->first.denominator();
+      if (std::all_of(slots.begin(), slots.end(),
+                      [&](Slot const& slot) { return slot.first.denominator() == denominator; })) {
+        index->denominator = denominator;
+        index->numerators.reserve(slots.size());
+        index->slots.reserve(slots.size());
+        for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
+          index->numerators.push_back(slot->first.numerator());
+          index->slots.push_back(slot);
+        }
+      }
+      return index.release();
+    } catch (std::bad_alloc const&) {
+      return nullptr;
+    }
+  }
+
+  // The first slot at or after `numerator` over the index's denominator, or the end.
+  Slots::const_iterator lowerBound(std::int64_t numerator, Slots::const_iterator end) const {
+    std::int64_t const* base = numerators.data();
+    std::size_t count = numerators.size();
+    while (count > 1) {
+      std::size_t const half = count / 2;
+      base = base[half] < numerator ? base + half : base;
+      count -= half;
+    }
+    auto const at = static_cast<std::size_t>(base - numerators.data()) + (*base < numerator);
+    return at == slots.size() ? end : slots[at];
+  }
+};
+
 KeyFrameStore::Tree::Tree()
     : slots(Slots::allocator_type(&nodes)),
       shape(nextShape.fetch_add(1, std::memory_order_relaxed)) {}
 
+KeyFrameStore::Tree::~Tree() {
+  delete index.load(std::memory_order_relaxed);
+}
+
 void KeyFrameStore::Tree::reshape() noexcept {
   shape = nextShape.fetch_add(1, std::memory_order_relaxed);
+  delete index.exchange(nullptr, std::memory_order_relaxed);
 }
 
 KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) const {
@@ -61,6 +116,8 @@ KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) c
     Tree const* tree = nullptr;
     std::uint64_t shape = 0;
     std::optional<Tree::Slots::const_iterator> next;
+    // The searches of this shape that missed.
+    std::size_t misses = 0;
   };
   static constexpr std::size_t kRemembered = 32;
   static thread_local std::array<Found, kRemembered> remembered;
@@ -70,7 +127,8 @@ KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) c
   Found& found = remembered[(address * 0x9E3779B97F4A7C15U) >> 59];
   static_assert(kRemembered == std::size_t{1} << (64 - 59));
   TimeOrder const before;
-  if (found.tree == &tree && found.shape == tree.shape) {
+  bool const known = found.tree == &tree && found.shape == tree.shape;
+  if (known) {
     Tree::Slots::const_iterator next = *found.next;
     if (next == tree.slots.end() || !before(next->first, time)) {
       // At or before the slot found last time: it again, unless `time` lies before its span.
@@ -83,8 +141,24 @@ KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) c
       return const_iterator(next);
     }
   }
-  Tree::Slots::const_iterator const next = tree.slots.lower_bound(time);
-  found = Found{&tree, tree.shape, next};
+  std::size_t const misses = known ? found.misses + 1 : 1;
+  // Laying out n times costs about what n / 16 walks down the tree cost.
+  Tree::Index const* index = tree.index.load(std::memory_order_acquire);
+  if (index == nullptr && misses >= std::max<std::size_t>(kArrayLimit, tree.slots.size() / 16)) {
+    if (Tree::Index const* const made = Tree::Index::of(tree.slots)) {
+      if (tree.index.compare_exchange_strong(index, made, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+        index = made;
+      } else {
+        delete made;
+      }
+    }
+  }
+  Tree::Slots::const_iterator const next =
+      index != nullptr && index->denominator != 0 && index->denominator == time.denominator()
+          ? index->lowerBound(time.numerator(), tree.slots.end())
+          : tree.slots.lower_bound(time);
+  found = Found{&tree, tree.shape, next, misses};
   return const_iterator(next);
 }
 

@@ -189,7 +189,10 @@ class ORVANTA_EXPORT KeyFrameStore {
   // The first slot of the tree at or after `time`. Each thread remembers, for a few trees,
   // the slot its latest search found: as long as the tree is unchanged, a search for the same
   // span or the next one (a read in playback order) takes two comparisons instead of a walk
-  // from the root.
+  // from the root. A search elsewhere (a read out of order, as a scrubbing user reads) walks the
+  // tree until the thread has searched the unchanged tree so often that laying its times out
+  // flat costs less than the walks it saves; from then on it bisects that flat index, which
+  // readers on every thread share until the tree changes.
   const_iterator treeLowerBound(RationalTime time) const;
   // The first slot at or after `time`, after it, at it (or the end).
   const_iterator upperBound(RationalTime time) const;
@@ -303,10 +306,14 @@ struct KeyFrameStore::SlotOrder {
 // The slots of a store of many keyframes.
 struct KeyFrameStore::Tree {
   using Slots = std::set<Slot, SlotOrder, PoolAllocator<Slot>>;
+  struct Index;
 
   Tree();
-  // Takes a new shape; called before every change of which slots the tree holds or of their
-  // times.
+  Tree(Tree const&) = delete;
+  Tree& operator=(Tree const&) = delete;
+  ~Tree();
+  // Takes a new shape and drops the index; called before every change of which slots the tree
+  // holds or of their times, under the write lock.
   void reshape() noexcept;
 
   NodePool nodes;  // outlives the slots
@@ -315,6 +322,9 @@ struct KeyFrameStore::Tree {
   // of a search of the tree holds only while the shape is the one it was found in, also when
   // another tree later comes to lie at the same address.
   std::uint64_t shape;
+  // The slots' times laid out flat for searching, made by a reader once the tree, unchanged,
+  // has been searched often enough (see `treeLowerBound`); null until then. Owned.
+  mutable std::atomic<Index const*> index{nullptr};
 };
 
 // A position in the store: a slot of the array or a node of the tree.

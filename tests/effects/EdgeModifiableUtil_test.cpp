@@ -368,6 +368,32 @@ TEST_F(EdgeModifiableUtilTest, VectorNodeParamWithNameFollowsTheDottedPath) {
   }
 }
 
+// A node listed many times, in one list or in several, is searched once for a name: below,
+// each node is listed four times in the one above, to the nesting limit, so that a search per
+// entry would take 4^31 steps to the deepest node.
+TEST_F(EdgeModifiableUtilTest, VectorNodeParamWithNameSearchesANodeListedManyTimesOnce) {
+  constexpr int kListings = 4;
+  std::vector<refcount_ptr<VectorNode>> levels;
+  for (int level = 0; level < kMaxVectorNodeNesting; ++level) {
+    levels.emplace_back(VectorNode::create(project, "g", std::string("n")));
+    if (level > 0) {
+      for (int listing = 0; listing < kListings; ++listing) {
+        levels[level - 1]->addChild(levels[level].get());
+      }
+    }
+  }
+  auto const deepestX = parameter("x");
+  levels.back()->addParameter<double>(deepestX);
+  refcount_ptr<VectorNode const> const root(levels.front());
+
+  auto const [missingNode, missing] = EdgeModifiableUtil::vectorNodeParamWithName(root, "y");
+  EXPECT_EQ(missingNode, nullptr);
+  EXPECT_EQ(missing, nullptr);
+  auto const [node, found] = EdgeModifiableUtil::vectorNodeParamWithName(root, "n.n.x");
+  EXPECT_EQ(node.get(), levels.back().get());
+  EXPECT_EQ(found, deepestX);
+}
+
 // A parametric object drawn from a tree of vector nodes, as a callout is.
 class TreeHolder : public FakeTimedParametric, public VectorNodeTreeHolder {
  public:

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/parameters/LeftParameter.h"
@@ -121,6 +122,57 @@ TEST_F(RecursiveVectorNodeSubjectTest, LeavesNothingBehindInWhatOutlivesIt) {
   replaced->setKeyFrame(RationalTime(90), 3.0, RationalTime(0));
   root->addChild(removed.get());
   EXPECT_EQ(notified.count(), 1);
+}
+
+// A node listed many times, in one list or in several, is watched once: below, each node is
+// listed four times in the one above, to the nesting limit (4^31 paths from the root to the
+// deepest node), and the watch is made, followed and let go of at once.
+TEST_F(RecursiveVectorNodeSubjectTest, WatchesANodeListedManyTimesOnce) {
+  constexpr int kListings = 4;
+  std::vector<Node> levels = {Node(VectorNode::create(project, "g", std::string()))};
+  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+    levels.push_back(Node(VectorNode::create(project, "g", std::string())));
+    levels.back()->addValue<double>(project, "x", 0);
+    for (int listing = 0; listing < kListings; ++listing) {
+      levels[level - 1]->addChild(levels[level].get());
+    }
+  }
+  auto watcher = std::unique_ptr<RecursiveVectorNodeSubject>(
+      RecursiveVectorNodeSubject::create(levels.front().get()));
+  UpdateCounter notified;
+  watcher->attach(&notified);
+  Node const& deepest = levels.back();
+  Node const& aboveDeepest = levels[kMaxVectorNodeNesting - 2];
+  touch(deepest.get());
+  EXPECT_EQ(notified.count(), 1);
+
+  // A leaf listed twice is heard once per addition, then once per change.
+  Node const leaf(VectorNode::create(project, "leaf", std::string()));
+  leaf->addValue<double>(project, "x", 0);
+  aboveDeepest->addChild(leaf.get());
+  aboveDeepest->addChild(leaf.get());
+  EXPECT_EQ(notified.count(), 3);
+  touch(leaf.get());
+  EXPECT_EQ(notified.count(), 4);
+
+  // Out of its first list it is still listed, and heard; out of every list, it is not.
+  aboveDeepest->removeChild(leaf.get());
+  touch(leaf.get());
+  EXPECT_EQ(notified.count(), 5);
+  for (int listing = 0; listing < kListings; ++listing) {
+    aboveDeepest->removeChild(deepest.get());
+  }
+  aboveDeepest->removeChild(leaf.get());
+  touch(deepest.get());
+  touch(leaf.get());
+  EXPECT_EQ(notified.count(), 5);
+
+  // Let go of, it leaves nothing in the tree (a dead relay would be read under the sanitizer).
+  watcher->detach(&notified);
+  watcher.reset();
+  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+    touch(levels[level].get());
+  }
 }
 
 class RecursiveVectorNodeAttributeSubjectTest : public RecursiveVectorNodeSubjectTest {

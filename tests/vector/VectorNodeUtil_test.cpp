@@ -227,6 +227,48 @@ TEST_F(VectorNodeUtilTest, WalksTheTreeInPreOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "e", "d"}));
 }
 
+// A node listed many times, in one list or in several, is reached once, where the walk first
+// reaches it: below, each node is listed four times in the one above, down to a point at the
+// nesting limit, so that a walk per entry would take more than 4^30 steps to the point.
+TEST_F(VectorNodeUtilTest, ReachesANodeListedManyTimesOnce) {
+  constexpr int kListings = 4;
+  std::vector<refcount_ptr<VectorNode>> levels = {root({{"x", 0}})};
+  for (int level = 1; level < kMaxVectorNodeNesting - 1; ++level) {
+    levels.push_back(root({{"x", static_cast<double>(level)}}));
+    for (int listing = 0; listing < kListings; ++listing) {
+      levels[level - 1]->addChild(levels[level].get());
+    }
+  }
+  VectorNode* const point = shape("point", {{"point-x", -7}, {"point-y", -3}}, nullptr);
+  levels.back()->addChild(point);
+  levels.back()->addChild(point);
+  NodePtr const tree(levels.front());
+
+  std::vector<VectorNode const*> visited;
+  VectorNodeUtil::crawl(tree, [&](NodePtr const& node) { visited.push_back(node.get()); });
+  std::vector<VectorNode const*> expected;
+  for (refcount_ptr<VectorNode> const& level : levels) {
+    expected.push_back(level.get());
+  }
+  expected.push_back(point);
+  EXPECT_EQ(visited, expected);
+
+  EXPECT_EQ(VectorNodeUtil::findFirstNodeOfKind(tree, "arrow"), nullptr);
+  EXPECT_EQ(VectorNodeUtil::findFirstNodeOfKind(tree, "point").get(), point);
+  EXPECT_EQ(VectorNodeUtil::calcWidth(tree, kNow), 14);
+  EXPECT_EQ(VectorNodeUtil::findYMinAndMax(tree, kNow), std::make_pair(-3.0, -3.0));
+
+  // Each parameter once, node by node.
+  auto const found = VectorNodeUtil::doubleParameterRegex(tree, "x");
+  auto const parameters = VectorNodeUtil::vectorNodeTreeParameterVector(tree, project);
+  ASSERT_EQ(found.size(), levels.size());
+  ASSERT_EQ(parameters->size(), levels.size() + 2);
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    EXPECT_EQ(found[level], levels[level]->parameter<double>("x"));
+    EXPECT_EQ((*parameters)[level], levels[level]->parameter<double>("x"));
+  }
+}
+
 TEST_F(VectorNodeUtilTest, FindsDoubleParametersWhoseWholeNameMatches) {
   auto const tree = root({{"radius-y", 1}, {"radius-x", 2}});
   VectorNode* const child = shape("ellipse", {{"radius-x", 3}, {"center-x", 4}}, tree.get());

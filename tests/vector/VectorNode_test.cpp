@@ -80,6 +80,19 @@ class VectorNodeTest : public ::testing::Test {
     }
     return result;
   }
+  // A chain at the nesting limit, from its root down, each node of kind "g" and listed
+  // `kListings` times in the one above: 4^31 paths from the root to the deepest node.
+  static constexpr int kListings = 4;
+  std::vector<Node> listedManyTimes() {
+    std::vector<Node> levels = {node("g")};
+    for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+      levels.push_back(node("g"));
+      for (int listing = 0; listing < kListings; ++listing) {
+        levels[level - 1]->addChild(levels[level].get());
+      }
+    }
+    return levels;
+  }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
 };
@@ -103,7 +116,11 @@ TEST_F(VectorNodeTest, AChildMadeUnderAParentIsListedOnceAndReportedInOrder) {
   EXPECT_EQ(std::as_const(*child).parent(), parent.get());
   EXPECT_EQ(child->refCount(), 1);
   EXPECT_EQ(child->name(), "");
+  EXPECT_TRUE(parent->hasTreeObserver(&first));
+  EXPECT_FALSE(child->hasTreeObserver(&first));
   parent->detachTreeObserver(&first);
+  EXPECT_FALSE(parent->hasTreeObserver(&first));
+  EXPECT_TRUE(parent->hasTreeObserver(&second));
   parent->detachTreeObserver(&second);
   parent->detach(&observer);
 }
@@ -364,14 +381,7 @@ TEST_F(VectorNodeTest, RefusesNodesNestedPastTheLimit) {
 // node is listed four times in the one above, so a chain at the limit has 4^31 paths from its
 // root to its deepest node, yet every check visits each node once and answers at once.
 TEST_F(VectorNodeTest, ChecksTheLimitThroughNodesListedManyTimes) {
-  constexpr int kListings = 4;
-  std::vector<Node> levels = {node("g")};
-  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
-    levels.push_back(node("g"));
-    for (int listing = 0; listing < kListings; ++listing) {
-      levels[level - 1]->addChild(levels[level].get());
-    }
-  }
+  std::vector<Node> const levels = listedManyTimes();
   Node const& root = levels.front();
   Node const& deepest = levels.back();
   std::string const full = writeXml(*deepest);
@@ -416,6 +426,24 @@ TEST_F(VectorNodeTest, ChecksTheLimitThroughNodesListedManyTimes) {
   EXPECT_EQ(root->parent(), top.get());
   EXPECT_EQ(exactRefusal<OrvantaException>([&] { aboveDeepest->addChild(leaf.get()); }),
             "vector nodes nested too deeply");
+}
+
+// Moving a tree to another project binds each node once, however often it is listed.
+TEST_F(VectorNodeTest, MovesATreeOfNodesListedManyTimesToAnotherProject) {
+  std::vector<Node> const levels = listedManyTimes();
+  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+    levels[level]->addValue<double>(project, "x", level);
+  }
+  auto other = std::make_shared<FakeProject>();
+  levels.front()->switchThreadsafe(other);
+  project.reset();
+  for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(levels[level]->kind(), "g");
+    EXPECT_EQ(levels[level]->parameter<double>("x")->valueAtTime(RationalTime(0)), level);
+    EXPECT_EQ(std::as_const(*levels[level - 1]).children().size(),
+              static_cast<std::size_t>(kListings));
+  }
 }
 
 TEST_F(VectorNodeTest, AChildOutlivingItsParentNoLongerNamesIt) {

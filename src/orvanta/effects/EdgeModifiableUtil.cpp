@@ -1,5 +1,7 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 
+#include <cstddef>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -142,9 +144,19 @@ std::shared_ptr<Parameter<double> const> EdgeModifiableUtil::doubleParamWithName
   return vectorNodeParamWithName(root, name).second;
 }
 
-std::pair<refcount_ptr<VectorNode const>, std::shared_ptr<Parameter<double> const>>
-EdgeModifiableUtil::vectorNodeParamWithName(refcount_ptr<VectorNode const> const& node,
-                                            std::string const& name) {
+namespace {
+
+// Each node searched in vain, with the length of the name it was given: every name a search
+// passes down is a suffix of the one it began with, so the length names it. A node listed
+// several times, or under several parents, is searched once per name, so that a search through
+// nodes listed many times at many levels ends as fast as one through the nodes themselves.
+using Searched = std::set<std::pair<VectorNode const*, std::size_t>>;
+
+std::pair<refcount_ptr<VectorNode const>, std::shared_ptr<Parameter<double> const>> paramWithName(
+    refcount_ptr<VectorNode const> const& node, std::string const& name, Searched& searched) {
+  if (!searched.emplace(node.get(), name.size()).second) {
+    return {};
+  }
   std::string const prefix = node->name() + ".";
   std::string const shortened = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
   std::shared_ptr<Parameter<double> const> parameter = node->parameter<double>(shortened);
@@ -152,12 +164,21 @@ EdgeModifiableUtil::vectorNodeParamWithName(refcount_ptr<VectorNode const> const
     return {node, std::move(parameter)};
   }
   for (refcount_ptr<VectorNode const> const& child : node->children()) {
-    auto found = vectorNodeParamWithName(child, shortened);
+    auto found = paramWithName(child, shortened, searched);
     if (found.second != nullptr) {
       return found;
     }
   }
   return {};
+}
+
+}  // namespace
+
+std::pair<refcount_ptr<VectorNode const>, std::shared_ptr<Parameter<double> const>>
+EdgeModifiableUtil::vectorNodeParamWithName(refcount_ptr<VectorNode const> const& node,
+                                            std::string const& name) {
+  Searched searched;
+  return paramWithName(node, name, searched);
 }
 
 }  // namespace Orvanta

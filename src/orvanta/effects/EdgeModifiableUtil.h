@@ -82,8 +82,9 @@ class ORVANTA_EXPORT EdgeModifiableUtil {
   // The double parameter a tree of vector nodes holds under a dotted path: each node first
   // removes its own name and "." from the front of the name when they are there, then looks the
   // rest up in its own double parameters, then in each child's subtree in child order. Returns
-  // the node where the parameter was found and the parameter, or two empty pointers. Reads the
-  // children under the project's read lock.
+  // the node where the parameter was found and the parameter, or two empty pointers. A node
+  // listed more than once is searched once for each name it is given. Reads the children under
+  // the project's read lock.
   static std::pair<refcount_ptr<VectorNode const>, std::shared_ptr<Parameter<double> const>>
   vectorNodeParamWithName(refcount_ptr<VectorNode const> const& node, std::string const& name);
 };

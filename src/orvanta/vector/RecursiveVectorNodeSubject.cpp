@@ -68,10 +68,17 @@ class RecursiveVectorNodeSubject::Watch {
     }
   }
 
-  // Through the node's read-locked accessors; each child held while it is walked.
+  // Through the node's read-locked accessors; each child held while it is walked. A node
+  // already watched is skipped with everything below it, so a node listed several times, or
+  // under several parents, is watched once and walked once.
   void attachRecursively(VectorNode const* node) {
-    node->attach(&relay_);
+    if (node->hasTreeObserver(&updater_)) {
+      return;
+    }
+    // The updater first: it marks the node as watched, so that a failure after it leaves the
+    // node to the walk that lets go of the watch.
     node->attachTreeObserver(&updater_);
+    node->attach(&relay_);
     for (std::shared_ptr<ParameterInterface const> const& parameter : node->parameters()) {
       watchParameter(parameter);
     }
@@ -81,8 +88,12 @@ class RecursiveVectorNodeSubject::Watch {
   }
 
   // Through raw members (the walk also runs in the destructor); the lists themselves, which the
-  // walk only reads.
+  // walk only reads. A node no longer watched is skipped with everything below it (its watch
+  // ended with it), so each node is walked once.
   void detachRecursively(VectorNode const* node) {
+    if (!node->hasTreeObserver(&updater_)) {
+      return;
+    }
     node->detach(&relay_);
     node->detachTreeObserver(&updater_);
     for (auto const& [key, parameter] : node->stringParamMap()) {

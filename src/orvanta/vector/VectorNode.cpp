@@ -245,6 +245,10 @@ void VectorNode::detachTreeObserver(VectorNodeTreeObserver* observer) const {
   std::erase(treeObservers_, observer);
 }
 
+bool VectorNode::hasTreeObserver(VectorNodeTreeObserver const* observer) const {
+  return std::find(treeObservers_.begin(), treeObservers_.end(), observer) != treeObservers_.end();
+}
+
 void VectorNode::setParentMedia(std::weak_ptr<Parametric const> media) {
   parentMedia_ = std::move(media);
 }
@@ -254,12 +258,25 @@ std::weak_ptr<Parametric const> VectorNode::parentMedia() const {
 }
 
 void VectorNode::switchThreadsafe(std::weak_ptr<ThreadSafe const> owner) {
+  switchThreadsafe(owner, newWalk());
+}
+
+void VectorNode::switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner,
+                                  std::uint64_t walk) {
+  if (walkStamp_ == walk) {
+    return;  // Already bound, with everything below it.
+  }
+  walkStamp_ = walk;
   bindProject(owner);
-  for (std::shared_ptr<ParameterInterface> const& parameter : parameters()) {
+  // Binding tells no one, so the maps and the list cannot change while they are walked.
+  for (auto const& [key, parameter] : stringParams_) {
     parameter->switchThreadsafe(owner);
   }
-  for (refcount_ptr<VectorNode> const& child : Children(children_)) {
-    child->switchThreadsafe(owner);
+  for (auto const& [key, parameter] : doubleParams_) {
+    parameter->switchThreadsafe(owner);
+  }
+  for (refcount_ptr<VectorNode> const& child : children_) {
+    child->switchThreadsafe(owner, walk);
   }
 }
 

@@ -148,6 +148,8 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   void attachTreeObserver(VectorNodeTreeObserver* observer) const;
   // Removes every entry of `observer`.
   void detachTreeObserver(VectorNodeTreeObserver* observer) const;
+  // Whether `observer` is among the tree observers. No lock, like the two above.
+  bool hasTreeObserver(VectorNodeTreeObserver const* observer) const;
 
   // The object that draws the tree, set on the root by its owner (a callout sets itself; an
   // empty pointer clears it). Held weakly; the node asks it for its time conversions and its
@@ -155,7 +157,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   void setParentMedia(std::weak_ptr<Parametric const> media);
   std::weak_ptr<Parametric const> parentMedia() const;
 
-  // Binds the node, each of its parameters and each child's subtree to `owner`.
+  // Binds the node, each of its parameters and each child's subtree to `owner`. Run by whoever
+  // writes the tree (under the write lock, or on a tree no one else sees yet). Visits each node
+  // once, however often it is listed, and allocates nothing.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> owner);
 
   // ---- Parameters; T is double or std::string
@@ -255,6 +259,8 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // The nodes of the longest chain from this node down to a leaf, both counted.
   int levelsFrom() const;
   int levelsFrom(std::uint64_t walk) const;
+  // `switchThreadsafe`, skipping the nodes this walk has bound already.
+  void switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner, std::uint64_t walk);
   // Forgets `child` as a node removed from this one's list.
   void forgetRemovedChild(VectorNode const* child);
   // Takes `entry` out of the list (see `removeChild`) and returns its node.

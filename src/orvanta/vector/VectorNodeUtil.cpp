@@ -6,6 +6,7 @@
 #include <limits>
 #include <regex>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "orvanta/foundation/Point.h"
 #include "orvanta/model/MTVector.h"
@@ -20,6 +21,26 @@ using Extents = std::vector<std::pair<double, double>>;
 using ExtentFunction = void (*)(NodePtr const&, RationalTime, Extents&);
 
 Rect<double> const kNoRect(0, 0, -1, -1);
+
+// Calls `visit` with `node` and each node below it in pre-order, the first time the walk
+// reaches it: a node listed several times, or under several parents, is visited once and its
+// subtree walked once. `visit` returning true ends the walk; the result tells whether it did.
+// The nodes seen are kept by the walk itself, so that readers may walk the same tree at once.
+bool walkOnce(NodePtr const& node, std::unordered_set<VectorNode const*>& seen,
+              std::function<bool(NodePtr const&)> const& visit) {
+  if (!seen.insert(node.get()).second) {
+    return false;
+  }
+  if (visit(node)) {
+    return true;
+  }
+  for (NodePtr const& child : node->children()) {
+    if (walkOnce(child, seen, visit)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // The node's double parameter `name` at `time`; "parameter not found" when it has none.
 double parameterValue(NodePtr const& node, char const* name, RationalTime time) {
@@ -164,27 +185,6 @@ Rect<double> polygonTextRect(NodePtr const& polygon, RationalTime time) {
   return scaledRect(base, low);
 }
 
-void collectDoubleParameters(NodePtr const& node, std::regex const& pattern,
-                             std::vector<std::shared_ptr<Parameter<double> const>>& found) {
-  for (std::shared_ptr<Parameter<double> const> const& parameter : node->doubleParams()) {
-    if (std::regex_match(parameter->name(), pattern)) {
-      found.push_back(parameter);
-    }
-  }
-  for (NodePtr const& child : node->children()) {
-    collectDoubleParameters(child, pattern, found);
-  }
-}
-
-void appendTreeParameters(NodePtr const& node, Parametric::ParameterVector& parameters) {
-  for (std::shared_ptr<ParameterInterface const> const& parameter : node->parameters()) {
-    parameters.push_back(parameter);
-  }
-  for (NodePtr const& child : node->children()) {
-    appendTreeParameters(child, parameters);
-  }
-}
-
 }  // namespace
 
 NodePtr VectorNodeUtil::findRootParentNode(NodePtr const& node) {
@@ -202,33 +202,37 @@ NodePtr VectorNodeUtil::findFirstNodeOfKind(NodePtr const& node, std::string con
   if (node == nullptr) {
     return nullptr;
   }
-  if (node->kind() == kind) {
-    return node;
-  }
-  for (NodePtr const& child : node->children()) {
-    if (NodePtr found = findFirstNodeOfKind(child, kind)) {
-      return found;
+  NodePtr found;
+  std::unordered_set<VectorNode const*> seen;
+  walkOnce(node, seen, [&](NodePtr const& each) {
+    if (each->kind() != kind) {
+      return false;
     }
-  }
-  return nullptr;
+    found = each;
+    return true;
+  });
+  return found;
 }
 
 void VectorNodeUtil::crawl(NodePtr const& node, std::function<void(NodePtr const&)> const& visit) {
   if (node == nullptr) {
     return;
   }
-  visit(node);
-  for (NodePtr const& child : node->children()) {
-    crawl(child, visit);
-  }
+  std::unordered_set<VectorNode const*> seen;
+  walkOnce(node, seen, [&](NodePtr const& each) {
+    visit(each);
+    return false;
+  });
 }
 
 std::unique_ptr<Parametric::ParameterVector> VectorNodeUtil::vectorNodeTreeParameterVector(
     NodePtr const& node, std::weak_ptr<ThreadSafe const> const& projectMutex) {
   auto parameters = std::make_unique<Parametric::ParameterVector>(projectMutex);
-  if (node != nullptr) {
-    appendTreeParameters(node, *parameters);
-  }
+  crawl(node, [&](NodePtr const& each) {
+    for (std::shared_ptr<ParameterInterface const> const& parameter : each->parameters()) {
+      parameters->push_back(parameter);
+    }
+  });
   return parameters;
 }
 
@@ -236,9 +240,13 @@ std::vector<std::shared_ptr<Parameter<double> const>> VectorNodeUtil::doublePara
     NodePtr const& node, std::string const& pattern) {
   std::regex const compiled(pattern);
   std::vector<std::shared_ptr<Parameter<double> const>> found;
-  if (node != nullptr) {
-    collectDoubleParameters(node, compiled, found);
-  }
+  crawl(node, [&](NodePtr const& each) {
+    for (std::shared_ptr<Parameter<double> const> const& parameter : each->doubleParams()) {
+      if (std::regex_match(parameter->name(), compiled)) {
+        found.push_back(parameter);
+      }
+    }
+  });
   return found;
 }
 

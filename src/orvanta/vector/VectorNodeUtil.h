@@ -44,14 +44,19 @@ class ORVANTA_EXPORT VectorNodeUtil {
   VectorNodeUtil() = delete;
 
   // ---- Tree queries; an empty node gives an empty answer
+  //
+  // Each walks the tree in pre-order (the node, then each child's subtree in list order) and
+  // reaches each node once: a node listed several times, or under several parents, is seen
+  // where the walk first reaches it, so that a tree of nodes listed many times at many levels
+  // is walked as fast as the nodes it holds.
 
   // The topmost ancestor of `node` (the node itself when it has no parent).
   static NodePtr findRootParentNode(NodePtr const& node);
   // The first node of `kind` (exact bytes) in pre-order: the node, then each child's subtree
   // in order; empty when there is none.
   static NodePtr findFirstNodeOfKind(NodePtr const& node, std::string const& kind);
-  // Calls `visit` with each node of the tree in pre-order; each node's children are listed
-  // after `visit` has seen the node.
+  // Calls `visit` with each node of the tree once, in pre-order; each node's children are
+  // listed after `visit` has seen the node.
   static void crawl(NodePtr const& node, std::function<void(NodePtr const&)> const& visit);
   // Every parameter of the tree, node by node in pre-order (text parameters, then double ones,
   // each in name order), in a vector made on `projectMutex` that holds its read lock while it

@@ -54,12 +54,7 @@ void DefaultParameterXml::toXML(ParameterDefault const& parameter, XMLOptions& o
     }
     // The vector, numbered before its dimensions: <VectorParam id="11"  name="scale">
     writeIndented(options, indentation, "<VectorParam");
-    IdentText const ident(options.newIdent());
-    if (extra.empty()) {
-      options.write(ident, " >\n");
-    } else {
-      options.write(ident, " ", extra, ">\n");
-    }
+    options.write(IdentText(options.newIdent()), " ", extra, ">\n");
     for (int i = 0; i < parameter.numDimensions; ++i) {
       writeSingle(options, indentation + 1, value, std::string_view());
     }

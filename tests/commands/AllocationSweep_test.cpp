@@ -1447,10 +1447,6 @@ class UndoNeedsNoMemory : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
   static std::set<std::string> const needing{
-      // A unified media keeps one half's timing while it gives both theirs back.
-      "TrimStartUnified", "TrimEndUnified", "StretchUnified",
-      // A unified media lists its effects in their order before one leaves it.
-      "AddEffectToUnified", "InsertEffectIntoUnified",
       // The edge modification put back is a copy of the one kept.
       "RemoveLeftEdgeMod", "RemoveRightEdgeModOfAnEffect", "RemoveLeftEdgeModOfUnified"};
   SweepRun run(GetParam(), Step::undo);

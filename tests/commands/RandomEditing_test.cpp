@@ -1113,12 +1113,15 @@ class RandomEditor {
 
   // A timing snapshot a host forged, restored on a placed media by the project or its track: of
   // a negative duration, past the largest time, or moved to run one unit into the next media of
-  // the track; for a unified media, its halves' part snapshots so. Now and then one of a
-  // negative duration restored on a media on no track through its editor. Each is refused.
+  // the track; for a unified media, its halves' part snapshots so, or one half's range
+  // started later or made longer than the other's. Now and then one of a negative duration, or
+  // of halves of different lengths, restored on a media on no track through its editor. Each is
+  // refused.
   std::optional<Draw> forgedSnapshot(std::vector<Placed> const& placed) {
-    std::vector<std::string> const refusals = {"invalid media duration", "invalid media range",
-                                               "media track range ends past the largest time",
-                                               "Collision exception."};
+    std::vector<std::string> const refusals = {
+        "invalid media duration", "invalid media range",
+        "media track range ends past the largest time", "Collision exception.",
+        "the halves of a unified media must share one track range"};
     if (placed.empty() || below(5) == 0) {
       std::vector<std::shared_ptr<Media>> loose;
       for (std::shared_ptr<Media const> const& media : made_) {
@@ -1131,6 +1134,15 @@ class RandomEditor {
       }
       std::shared_ptr<Media> const media = loose[below(static_cast<int>(loose.size()))];
       std::shared_ptr<MediaState> const state = media->state();
+      if (auto* const unified = withPlainHalves(*state);
+          unified && unified->visualState()->trackRange().duration > 1 && below(2) == 0) {
+        shorten(
+            *unified->visualState(),
+            between(1, std::min<OrvTime>(30, unified->visualState()->trackRange().duration - 1)));
+        return Draw::call("a forged snapshot whose halves differ in length, on a media on no track",
+                          [media, state] { ParentlessMediaEditor(media).restoreState(state); },
+                          {"the halves of a unified media must share one track range"});
+      }
       forge(*state, Range<OrvTime>(0, -between(1, 50)));
       return Draw::call("a forged snapshot restored on a media on no track",
                         [media, state] { ParentlessMediaEditor(media).restoreState(state); },
@@ -1149,6 +1161,17 @@ class RandomEditor {
     }
     std::shared_ptr<MediaState> const state = target.media->state();
     forge(*state, forgedRange);
+    if (auto* const unified = withPlainHalves(*state); unified && below(3) == 0) {
+      unified->audioState()->setTrackRange(range);
+      unified->visualState()->setTrackRange(range);
+      if (range.duration > 1 && below(2) == 0) {
+        shorten(*unified->visualState(), between(1, std::min<OrvTime>(30, range.duration - 1)));
+      } else {
+        unified->visualState()->setTrackRange(
+            Range<OrvTime>(range.start + between(1, 30), range.duration));
+      }
+      what = "a forged snapshot whose halves differ";
+    }
     auto const media = std::const_pointer_cast<Media>(target.media);
     if (below(2) == 0) {
       return std::move(Draw::call(
@@ -1166,6 +1189,27 @@ class RandomEditor {
                          },
                          refusals))
         .about(target.media);
+  }
+
+  // `state` as a unified media's snapshot whose part snapshots are not unified in turn (each
+  // half takes its range from its own); null otherwise.
+  static UMediaState* withPlainHalves(MediaState& state) {
+    auto* const unified = dynamic_cast<UMediaState*>(&state);
+    if (unified == nullptr || dynamic_cast<UMediaState*>(unified->audioState().get()) != nullptr ||
+        dynamic_cast<UMediaState*>(unified->visualState().get()) != nullptr) {
+      return nullptr;
+    }
+    return unified;
+  }
+
+  // Shortens the track range of the plain snapshot `state` by `by` at its end, and its media range
+  // with it at the scalar, so that a source takes it.
+  static void shorten(MediaState& state, OrvTime by) {
+    Range<OrvTime> const range = state.trackRange();
+    state.setTrackRange(Range<OrvTime>(range.start, range.duration - by));
+    Range<SafeRational> media = state.mediaRange();
+    media.duration = SafeRational(range.duration - by) / state.scalar();
+    state.setMediaRange(media);
   }
 
   // Gives `state` the track range `range`; a unified media's snapshot, both its part snapshots.

@@ -1869,6 +1869,18 @@ std::shared_ptr<MediaState> forged(std::shared_ptr<MediaState> const& state,
   return copy;
 }
 
+// A copy of the plain snapshot `state` with the track range `range` and the media range that keeps
+// its scalar, so that the media's source takes it.
+std::shared_ptr<MediaState> refitted(std::shared_ptr<MediaState> const& state,
+                                     Range<OrvTime> const& range) {
+  auto copy = std::make_shared<MediaState>(*state);
+  copy->setTrackRange(range);
+  Range<SafeRational> media = copy->mediaRange();
+  media.duration = SafeRational(range.duration) / copy->scalar();
+  copy->setMediaRange(media);
+  return copy;
+}
+
 // A snapshot of the unified media of `s` whose halves' part states have the ranges given.
 std::shared_ptr<MediaState> forgedUnified(PlacedScene const& s, Range<OrvTime> const& audio,
                                           Range<OrvTime> const& visual) {
@@ -1887,6 +1899,8 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
   std::type_index const range = typeid(ValueException<Range<OrvTime>>);
   std::type_index const collision = typeid(CollisionException);
   constexpr char const* kDuration = "invalid media duration";
+  std::type_index const halves = typeid(OrvantaException);
+  constexpr char const* kHalves = "the halves of a unified media must share one track range";
   struct Route {
     char const* name;
     std::function<void(PlacedScene&)> attempt;
@@ -1927,9 +1941,26 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
       {"a unified media's with a half of a negative duration, by the project",
        [](PlacedScene& s) {
          s.scene.project->restoreMediaState(
-             s.unified, forgedUnified(s, Range<OrvTime>(0, 100), Range<OrvTime>(0, -50)));
+             s.unified, forgedUnified(s, s.unified->trackRange(), Range<OrvTime>(0, -50)));
        },
        duration, kDuration},
+      {"a unified media's with halves of different lengths, on its track",
+       [](PlacedScene& s) {
+         Range<OrvTime> const whole = s.unified->trackRange();
+         s.clips->restoreMediaState(
+             s.unified,
+             std::make_shared<UMediaState>(
+                 s.audio->state(),
+                 refitted(s.visual->state(), Range<OrvTime>(whole.start, whole.duration - 20))));
+       },
+       halves, kHalves},
+      {"a unified media's with halves starting apart, by the project",
+       [](PlacedScene& s) {
+         Range<OrvTime> const whole = s.unified->trackRange();
+         s.scene.project->restoreMediaState(
+             s.unified, forgedUnified(s, whole, Range<OrvTime>(whole.start + 20, whole.duration)));
+       },
+       halves, kHalves},
       {"a unified media's with a half past the largest time, on its track",
        [](PlacedScene& s) {
          s.clips->restoreMediaState(s.unified, forgedUnified(s, Range<OrvTime>(kLargest - 10, 100),
@@ -1976,6 +2007,27 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
   OrvTime const after = s.unified->trackRange().end() + 100;
   s.scene.expectRoundTrip(AddMediaCmd::create(s.clips, box, after), [&] {
     EXPECT_EQ(s.clips->mediaMap().find(after).range(), Range<OrvTime>(after, 100));
+  });
+
+  // A unified media on no track refuses halves of different lengths, and takes halves that start
+  // apart, which placing aligns.
+  auto const loose = std::make_shared<UnifiedMedia>(s.audio, s.visual, s.scene.project, false);
+  auto const parts = std::dynamic_pointer_cast<UMediaState>(loose->state());
+  Range<OrvTime> const whole = loose->trackRange();
+  EXPECT_EQ(refusalOf([&] {
+              ParentlessMediaEditor(loose).restoreState(std::make_shared<UMediaState>(
+                  parts->audioState(), refitted(parts->visualState(),
+                                                Range<OrvTime>(whole.start, whole.duration - 20))));
+            }),
+            std::make_pair(halves, std::string(kHalves)));
+  EXPECT_EQ(loose->trackRange(), whole);
+  ParentlessMediaEditor(loose).restoreState(std::make_shared<UMediaState>(
+      parts->audioState(),
+      forged<MediaState>(parts->visualState(), Range<OrvTime>(whole.start + 20, whole.duration))));
+  EXPECT_EQ(loose->trackRange(), Range<OrvTime>(whole.start + 20, whole.duration - 20));
+  OrvTime const later = after + 200;
+  s.scene.expectRoundTrip(AddMediaCmd::create(s.clips, loose, later), [&] {
+    EXPECT_EQ(s.clips->mediaMap().find(later).range(), Range<OrvTime>(later, whole.duration));
   });
 }
 

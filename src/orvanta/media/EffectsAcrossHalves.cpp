@@ -102,6 +102,47 @@ int EffectsAcrossHalves::nextPlace(std::vector<PlacedEffect> const& effects) {
   return next;
 }
 
+template <typename Visit>
+void EffectsAcrossHalves::visitEffects(Visit const& visit) const {
+  for (Media* const half : {static_cast<Media*>(&forwardedAudioMedia()),
+                            static_cast<Media*>(&forwardedVisualMedia())}) {
+    for (int i = 0, count = half->numEffects(); i < count; ++i) {
+      visit(*half->effectAtIndex(i));
+    }
+  }
+}
+
+int EffectsAcrossHalves::positionOf(Effect const& effect) const {
+  // The effects `unifiedEffects` puts before it: those of a lower place, or placed when it has
+  // none, and those of its own place (or placeless as it is) listed before it.
+  std::optional<int> const place = placeOf(effect);
+  int position = 0;
+  bool passed = false;
+  bool found = false;
+  visitEffects([&](Effect const& other) {
+    if (&other == &effect) {
+      passed = true;
+      found = true;
+      return;
+    }
+    std::optional<int> const otherPlace = placeOf(other);
+    if ((otherPlace && (!place || *otherPlace < *place)) || (otherPlace == place && !passed)) {
+      ++position;
+    }
+  });
+  return found ? position : numEffects();
+}
+
+void EffectsAcrossHalves::lowerPlacesAbove(int place) const {
+  std::string const key = effectIndexKeyName();
+  visitEffects([&](Effect const& other) {
+    std::optional<int> const otherPlace = placeOf(other);
+    if (otherPlace && *otherPlace > place) {
+      other.metaDataAttribute(key)->setValue(std::to_string(*otherPlace - 1));
+    }
+  });
+}
+
 Media& EffectsAcrossHalves::owningHalf(Effect const& effect) const {
   if (EffectLibrary::instance()->isAudioEffectName(effect.name())) {
     return forwardedAudioMedia();
@@ -191,13 +232,9 @@ std::pair<std::shared_ptr<Effect>, int> EffectsAcrossHalves::removeEffect(
   if (effect == nullptr) {
     throw EffectValueException("trying to remove a null effect", effect);
   }
-  Media& half = owningHalf(*effect);
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  std::shared_ptr<Effect> removed = half.removeEffect(effect).first;
-  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
-    return placed.effect == effect;
-  });
-  return {std::move(removed), static_cast<int>(found - effects.begin())};
+  int const position = positionOf(*effect);
+  std::shared_ptr<Effect> removed = owningHalf(*effect).removeEffect(effect).first;
+  return {std::move(removed), position};
 }
 
 std::pair<std::shared_ptr<Effect>, int> EffectsAcrossHalves::removeEffect(int position) {
@@ -232,26 +269,15 @@ std::pair<std::shared_ptr<Effect>, int> EffectsAcrossHalves::withdrawEffect(
   if (effect == nullptr) {
     throw EffectValueException("trying to remove a null effect", effect);
   }
-  std::vector<PlacedEffect> const effects = unifiedEffects();
-  auto const found = std::find_if(effects.begin(), effects.end(), [&](PlacedEffect const& placed) {
-    return placed.effect == effect;
-  });
-  // The places the insertion raised are those above the effect's own: each goes down by one.
-  // Their texts are made before anything changes.
-  std::vector<std::pair<std::shared_ptr<Attribute<std::string>>, std::string>> lowered;
-  if (found != effects.end() && found->place) {
-    for (PlacedEffect const& placed : effects) {
-      if (placed.place && *placed.place > *found->place) {
-        lowered.emplace_back(placed.effect->metaDataAttribute(effectIndexKeyName()),
-                             std::to_string(*placed.place - 1));
-      }
-    }
-  }
+  // Counted and changed in place, with nothing listed, so that an undo needs no memory. The
+  // places the insertion raised are those above the effect's own: each goes down by one.
+  int const position = positionOf(*effect);
+  std::optional<int> const place = placeOf(*effect);
   std::shared_ptr<Effect> removed = owningHalf(*effect).removeEffect(effect).first;
-  for (auto const& [place, text] : lowered) {
-    place->setValue(text);
+  if (place) {
+    lowerPlacesAbove(*place);
   }
-  return {std::move(removed), static_cast<int>(found - effects.begin())};
+  return {std::move(removed), position};
 }
 
 std::shared_ptr<Effect const> EffectsAcrossHalves::effectAtIndex(int position) const {

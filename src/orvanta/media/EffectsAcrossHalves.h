@@ -91,6 +91,16 @@ class ORVANTA_EXPORT EffectsAcrossHalves : public virtual Media,
   static PlacedEffect const& placedAt(std::vector<PlacedEffect> const& effects, int position);
   // The place after the last placed effect of `effects`; 0 when none has one.
   static int nextPlace(std::vector<PlacedEffect> const& effects);
+  // Calls `visit` with each effect of the halves, the audio half's first, each half's in its own
+  // list's order; allocates nothing.
+  template <typename Visit>
+  void visitEffects(Visit const& visit) const;
+  // The position of `effect` in the unified order, counted without listing the effects (the
+  // count of all effects when the halves do not hold it).
+  int positionOf(Effect const& effect) const;
+  // Moves every place above `place` down by one. An int's text fits a string's own buffer, so
+  // nothing is allocated.
+  void lowerPlacesAbove(int place) const;
   // The half that holds `effect`: the audio half for an audio effect, else the visual half.
   Media& owningHalf(Effect const& effect) const;
   // Gives `effect` its place and hands it to its half; the place is taken back when the half

@@ -152,9 +152,14 @@ std::shared_ptr<MediaState> GroupTiming::defaultState() const {
   return nullptr;
 }
 
-void GroupTiming::restoreState(std::shared_ptr<MediaState> const& state) {
+Range<OrvTime> GroupTiming::trackRangeWithState(
+    std::shared_ptr<MediaState const> const& state) const {
+  return state == nullptr ? trackRange() : restorable(state).trackRange();
+}
+
+GroupMediaState const& GroupTiming::restorable(std::shared_ptr<MediaState const> const& state) {
   // A state of another kind would be read as something it is not: refused like an empty one.
-  auto const groupState = std::dynamic_pointer_cast<GroupMediaState const>(state);
+  auto const* const groupState = dynamic_cast<GroupMediaState const*>(state.get());
   if (groupState == nullptr) {
     throw OrvantaException("Cannot restore state with non-GroupMediaState MediaState");
   }
@@ -164,10 +169,15 @@ void GroupTiming::restoreState(std::shared_ptr<MediaState> const& state) {
         "restored trimStartAmount is inconsistent with restored ranges", amount);
   }
   detail::requireMediaRange(groupState->trackRange());
-  trimStartAmount_ = amount;
-  mediaRange_ = groupState->doubleMediaRange();
-  setStoredTrackRange(groupState->trackRange());
-  scalar_ = groupState->doubleScalar();
+  return *groupState;
+}
+
+void GroupTiming::restoreState(std::shared_ptr<MediaState> const& state) {
+  GroupMediaState const& groupState = restorable(state);
+  trimStartAmount_ = groupState.trimStartAmount();
+  mediaRange_ = groupState.doubleMediaRange();
+  setStoredTrackRange(groupState.trackRange());
+  scalar_ = groupState.doubleScalar();
   timingChanged();
 }
 

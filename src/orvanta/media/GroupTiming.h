@@ -12,6 +12,7 @@
 
 namespace Orvanta {
 
+class GroupMediaState;
 class MediaState;
 
 // The timing a group keeps of its own, in doubles, kept apart from what it does with its mixer:
@@ -67,6 +68,9 @@ class ORVANTA_EXPORT GroupTiming : public virtual VisualMedia {
   SafeRational minRationalMediaStart() const override;
   SafeRational maxRationalMediaEnd() const override;
   Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
+  // The state's track range (the current one for an empty state), refused as `restoreState`
+  // refuses a state that is not empty.
+  Range<OrvTime> trackRangeWithState(std::shared_ptr<MediaState const> const& state) const override;
   SafeRational findRationalScalar(SafeRational scalar) const override;
   SafeRational rationalScalar() const override;
 
@@ -140,6 +144,8 @@ class ORVANTA_EXPORT GroupTiming : public virtual VisualMedia {
  private:
   // The track duration `stretch(scalar)` gives, or its refusal.
   OrvTime stretchedDuration(double scalar) const;
+  // `state` as the group state `restoreState` takes, or its refusal (see there).
+  static GroupMediaState const& restorable(std::shared_ptr<MediaState const> const& state);
 
   Range<double> mediaRange_;
   RationalTime trimStartAmount_;

@@ -153,8 +153,9 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual Range<OrvTime> trackRangeWithTrackStart(OrvTime start) const;
   // The track range restoring `state` gives the media (`restoreState`): the state's own, the
   // media's current one for an empty state. A unified media's is the intersection of the ranges
-  // its halves take from their part states, and it refuses what its `restoreState` refuses
-  // before any change (a state of another kind, a half's range the half cannot have).
+  // its halves take from their part states. The kinds that refuse states (file media, groups,
+  // unified media) refuse here, changing nothing, what their `restoreState` refuses of a state
+  // that is not empty.
   virtual Range<OrvTime> trackRangeWithState(std::shared_ptr<MediaState const> const& state) const;
 
   // ---- Timing

@@ -10,6 +10,7 @@
 #include "orvanta/effects/EffectableForwardingImpl.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/MediaUtil.h"
@@ -202,6 +203,20 @@ Range<OrvTime> MediaImpl::trackRangeWithRationalStretch(SafeRational scalar) con
 
 Range<OrvTime> MediaImpl::trackRangeWithStretch(double scalar) const {
   return trackRangeWithRationalStretch(RationalUtil::fromDoubleApprox(scalar));
+}
+
+Range<OrvTime> MediaImpl::trackRangeWithState(
+    std::shared_ptr<MediaState const> const& state) const {
+  if (state == nullptr) {
+    return trackRange();
+  }
+  Range<OrvTime> const range = state->trackRange();
+  detail::requireMediaDuration(range.duration);
+  // A range past the largest time is answered as it is, for a track to refuse in its own words.
+  if (detail::endFits(range)) {
+    rationalMediaEditor()->checkRestorable(*state);
+  }
+  return range;
 }
 
 // ---- Limits and checks

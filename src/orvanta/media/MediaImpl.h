@@ -119,6 +119,10 @@ class ORVANTA_EXPORT MediaImpl
   // (track start, Round(d / k × s')) with s' = findRationalScalar(scalar).
   Range<OrvTime> trackRangeWithRationalStretch(SafeRational scalar) const override;
   Range<OrvTime> trackRangeWithStretch(double scalar) const override;
+  // The state's track range (the current one for an empty state), refused as `restoreState`
+  // refuses it: a negative duration first, then the timing the rational editor refuses. A range
+  // that ends past the largest time is answered as it is (`restoreState` refuses it).
+  Range<OrvTime> trackRangeWithState(std::shared_ptr<MediaState const> const& state) const override;
 
   // ---- Limits and checks, the rational editor's answers for the current ranges
 

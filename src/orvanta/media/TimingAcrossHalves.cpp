@@ -7,6 +7,7 @@
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/UMediaState.h"
 #include "orvanta/media/detail/MediaLength.h"
+#include "orvanta/media/detail/MediaNesting.h"
 
 namespace Orvanta {
 
@@ -28,9 +29,13 @@ Range<OrvTime> intersectionOf(AudioMedia const& audio, VisualMedia const& visual
   return audioRange.intersection(visualRange);
 }
 
-// The range `half` takes from `part`, refused as a media constructor refuses a length.
+// The range `half` takes from `part`, refused as the half's restore refuses it, and as a media
+// constructor refuses a length.
 Range<OrvTime> halfRangeWithState(Media const& half,
                                   std::shared_ptr<MediaState const> const& part) {
+  if (part == nullptr) {
+    throw OrvantaException("attempting to restore a null media state");
+  }
   Range<OrvTime> const range = half.trackRangeWithState(part);
   detail::requireMediaRange(range);
   return range;
@@ -93,6 +98,11 @@ Range<OrvTime> TimingAcrossHalves::trackRangeWithState(
   }
   Range<OrvTime> const audio = halfRangeWithState(forwardedAudioMedia(), unified->audioState());
   Range<OrvTime> const visual = halfRangeWithState(forwardedVisualMedia(), unified->visualState());
+  // Halves bound into one media are as long as each other; a track has placed them together.
+  if (audio.duration != visual.duration ||
+      (audio.start != visual.start && detail::liesOnTrack(*this))) {
+    throw OrvantaException("the halves of a unified media must share one track range");
+  }
   return audio.intersection(visual);
 }
 

@@ -44,12 +44,17 @@ class ORVANTA_EXPORT TimingAcrossHalves : public virtual Media, public virtual U
   // The halves placed at `start` together: longer than `trackRange()` while they start apart.
   Range<OrvTime> trackRangeWithTrackStart(OrvTime start) const override;
   // The intersection of the ranges the halves take from the part states of `state`, a
-  // `UMediaState` (the current range for an empty state). Throws, changing nothing,
-  // `OrvantaException` "Cannot restore state with non-UMediaState MediaState" for a state of
-  // another kind, and what a media constructor throws for a half's range (the audio half's
-  // first): `ValueException<OrvTime>` "invalid media duration" for a negative duration,
-  // `ValueException<Range<OrvTime>>` "invalid media range" for one that ends past the largest
-  // time.
+  // `UMediaState` (the current range for an empty state). Refuses, changing nothing, whatever
+  // `restoreState` would refuse, in this order: `OrvantaException` "Cannot restore state with
+  // non-UMediaState MediaState" for a state of another kind; for each part state, the audio
+  // half's first, `OrvantaException` "attempting to restore a null media state" for an empty
+  // one, what the half's own `trackRangeWithState` refuses of it, and what a media constructor
+  // throws for the half's range (`ValueException<OrvTime>` "invalid media duration" for a
+  // negative duration, `ValueException<Range<OrvTime>>` "invalid media range" for one that ends
+  // past the largest time); then `OrvantaException` "the halves of a unified media must share
+  // one track range" for part ranges of different durations, or of different starts while the
+  // media lies on a track (`detail::liesOnTrack`): unplaced, its halves may start apart, and
+  // placing aligns them.
   Range<OrvTime> trackRangeWithState(std::shared_ptr<MediaState const> const& state) const override;
   // Of the track range.
   OrvTime startTime() const override;

@@ -321,21 +321,12 @@ void UnifiedMedia::restoreState(std::shared_ptr<MediaState> const& state) {
   if (state == nullptr) {
     return;
   }
-  // Refuses a state of another kind, and part states the halves cannot take, before either
-  // half changes.
+  // Refuses whatever either half would refuse of its part state before either changes, so the
+  // halves take their parts with nothing kept to put the first back: an undo needs no memory.
   trackRangeWithState(state);
   auto const unified = std::static_pointer_cast<UMediaState>(state);
-  Media& audio = *audio_;
-  Media& visual = *visual_;
-  std::shared_ptr<MediaState> const audioBefore = audio.state();
-  audio.restoreState(unified->audioState());
-  try {
-    visual.restoreState(unified->visualState());
-  } catch (...) {
-    audio.restoreState(audioBefore);
-    storeTrackRange();
-    throw;
-  }
+  audio_->restoreState(unified->audioState());
+  visual_->restoreState(unified->visualState());
   storeTrackRange();
 }
 

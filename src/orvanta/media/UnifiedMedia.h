@@ -241,10 +241,10 @@ class ORVANTA_EXPORT UnifiedMedia
   SafeRational rationalStretch(SafeRational scalar) override;
   double stretch(double scalar) override;
   // Restores the audio half from the state's audio part, then the visual half from its visual
-  // part; when the visual half refuses, the audio half is put back. Nothing for an empty
-  // state. Refuses before any change what `trackRangeWithState` refuses: a state of another
-  // kind, a part state that would give its half a negative duration or a range past the
-  // largest time.
+  // part, keeping no copy of either. Nothing for an empty state. Refuses before any change what
+  // `trackRangeWithState` refuses: a state of another kind, an empty part state, a part state its
+  // half refuses (a negative duration, a range past the largest time, a timing outside the
+  // source), part states whose ranges differ in duration (or in start, while placed).
   void restoreState(std::shared_ptr<MediaState> const& state) override;
 
   // The halves (`UnifiedMediaHalves`), which answer the picture and the sound too.

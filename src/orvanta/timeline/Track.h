@@ -301,8 +301,9 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   // a unified media's is its halves' from their part states). Throws, before any change, in
   // this order: `OrvantaException` "attempting to restore a null media state" for a null
   // state; `ValueException<std::shared_ptr<Media const>>` "media not found in track" when the
-  // media is not stored on this track; what the media refuses of the state before restoring
-  // (a unified media: a state of another kind, a range a half cannot have); as a media
+  // media is not stored on this track; what the media refuses of the state
+  // (`Media::trackRangeWithState`: a state of another kind, a timing outside its source; a
+  // unified media: a part state a half refuses, halves of different ranges); as a media
   // constructor refuses it, `ValueException<OrvTime>` "invalid media duration" for a range of
   // negative duration; the refusal of a range past the largest time (see the invariants); a
   // `CollisionException` carrying the colliding media, `media` and the range's start when the

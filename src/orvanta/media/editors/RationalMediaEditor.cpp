@@ -30,6 +30,8 @@ SafeRational RationalMediaEditor::stretch(SafeRational scalar, Range<OrvTime>* t
   return found;
 }
 
+void RationalMediaEditor::checkRestorable(MediaState const& /*state*/) const {}
+
 MediaState const& RationalMediaEditor::stateToRestore(std::shared_ptr<MediaState> const& state) {
   if (state == nullptr) {
     throw OrvantaException("attempting to restore a null media state");

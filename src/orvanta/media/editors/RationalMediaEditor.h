@@ -57,6 +57,9 @@ class ORVANTA_EXPORT RationalMediaEditor : public OrvObject {
   virtual OrvTime trimStartLimit(Range<OrvTime> const& track, Range<SafeRational> const& mediaRange,
                                  SafeRational scalar, SafeRational minMediaStart) const = 0;
 
+  // Throws, changing nothing, what `restoreState` refuses of the timing of `state` itself:
+  // nothing here; an editor that checks a state against its limits says so.
+  virtual void checkRestorable(MediaState const& state) const;
   // Puts the timing of `state` back into the five targets.
   virtual void restoreState(Range<OrvTime>* track, Range<SafeRational>* mediaRange,
                             SafeRational* scalar, SafeRational* minMediaStart,

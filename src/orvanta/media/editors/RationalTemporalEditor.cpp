@@ -176,6 +176,15 @@ void RationalTemporalEditor::restoreState(Range<OrvTime>* track, Range<SafeRatio
                                           SafeRational* maxMediaEnd,
                                           std::shared_ptr<MediaState> const& state) {
   MediaState const& restored = stateToRestore(state);
+  checkRestorable(restored);
+  *track = restored.trackRange();
+  *mediaRange = restored.mediaRange();
+  *scalar = restored.scalar();
+  *minMediaStart = restored.minMediaStart();
+  *maxMediaEnd = restored.maxMediaEnd();
+}
+
+void RationalTemporalEditor::checkRestorable(MediaState const& restored) const {
   Range<SafeRational> const& range = restored.mediaRange();
   if (range.start < restored.minMediaStart()) {
     throw ValueException<SafeRational const>("restored mediaRange start is less than minimum",
@@ -192,11 +201,6 @@ void RationalTemporalEditor::restoreState(Range<OrvTime>* track, Range<SafeRatio
     throw ValueException<SafeRational const>("restored scalar is inconsistent with restored ranges",
                                              restored.scalar());
   }
-  *track = restored.trackRange();
-  *mediaRange = range;
-  *scalar = restored.scalar();
-  *minMediaStart = restored.minMediaStart();
-  *maxMediaEnd = restored.maxMediaEnd();
 }
 
 }  // namespace Orvanta

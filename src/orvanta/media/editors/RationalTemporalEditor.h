@@ -67,7 +67,9 @@ class ORVANTA_EXPORT RationalTemporalEditor : public RationalMediaEditor {
   //   "restored mediaRange end is greater than maximum" (carrying the media end),
   //   "restored scalar is inconsistent with restored ranges" (carrying the scalar), when the
   //   media duration × scalar, rounded, is not the track duration.
-  // Then copies the state's timing. Throws `OrvantaException` for a null state.
+  void checkRestorable(MediaState const& state) const override;
+  // `checkRestorable`, then copies the state's timing. Throws `OrvantaException` for a null
+  // state.
   void restoreState(Range<OrvTime>* track, Range<SafeRational>* mediaRange, SafeRational* scalar,
                     SafeRational* minMediaStart, SafeRational* maxMediaEnd,
                     std::shared_ptr<MediaState> const& state) override;

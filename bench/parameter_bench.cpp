@@ -277,12 +277,14 @@ void InterpolatedValueAtTime(benchmark::State& state, bool scattered) {
 // map's time along the timeline (playback).
 BENCHMARK_CAPTURE(InterpolatedValueAtTime, scattered, true)
     ->Arg(10)
+    ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime();
 BENCHMARK_CAPTURE(InterpolatedValueAtTime, along, false)
     ->Arg(10)
+    ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -1849,7 +1849,7 @@ TEST(PlacedMediaRoutes, AUnifiedMediaWhoseHalvesStartApartIsStoredAtTheRangeItIs
 }
 
 // The type and message of what `action` throws; empty, with a failure, when it throws nothing.
-std::optional<std::pair<std::type_index, std::string>> refusalOf(
+std::optional<std::pair<std::type_index, std::string>> thrownTypeAndMessage(
     std::function<void()> const& action) {
   try {
     action();
@@ -1978,7 +1978,7 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
     for (auto const& [media, track] : s.placed()) {
       ranges.push_back(media->trackRange());
     }
-    EXPECT_EQ(refusalOf([&] { route.attempt(s); }),
+    EXPECT_EQ(thrownTypeAndMessage([&] { route.attempt(s); }),
               std::make_pair(route.type, std::string(route.refusal)));
 
     EXPECT_EQ(s.scene.document(), before);
@@ -1998,7 +1998,7 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
   // A box on no track keeps its length, and is placed with it.
   PlacedScene s;
   std::shared_ptr<TextBox> const box = s.scene.box(100);
-  EXPECT_EQ(refusalOf([&] {
+  EXPECT_EQ(thrownTypeAndMessage([&] {
               ParentlessMediaEditor(box).restoreState(
                   forged<MediaState>(box->state(), Range<OrvTime>(0, -50)));
             }),
@@ -2014,7 +2014,7 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
   auto const loose = std::make_shared<UnifiedMedia>(s.audio, s.visual, s.scene.project, false);
   auto const parts = std::dynamic_pointer_cast<UMediaState>(loose->state());
   Range<OrvTime> const whole = loose->trackRange();
-  EXPECT_EQ(refusalOf([&] {
+  EXPECT_EQ(thrownTypeAndMessage([&] {
               ParentlessMediaEditor(loose).restoreState(std::make_shared<UMediaState>(
                   parts->audioState(), refitted(parts->visualState(),
                                                 Range<OrvTime>(whole.start, whole.duration - 20))));

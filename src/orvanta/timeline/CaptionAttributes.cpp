@@ -6,6 +6,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -100,6 +100,7 @@
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"

@@ -15,6 +15,7 @@
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/UpdateCollector.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/parameters/FakeTimedParametric.h"
 #include "support/project/FakeProject.h"

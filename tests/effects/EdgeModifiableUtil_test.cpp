@@ -14,6 +14,7 @@
 #include "orvanta/effects/LinearSlideInFunc.h"
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/vector/VectorNode.h"
 #include "orvanta/vector/VectorNodeAttribute.h"

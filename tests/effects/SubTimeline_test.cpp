@@ -11,6 +11,7 @@
 #include "orvanta/effects/VectorEffectable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/Subject.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/FakeProject.h"

@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/model/XMLOptions.h"
 #include "support/commands/ExactRefusal.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/commands/StepCommand.h"

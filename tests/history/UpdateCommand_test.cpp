@@ -11,6 +11,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/model/XMLOptions.h"
 #include "support/commands/RecordingCommandHandler.h"
 
 namespace Orvanta {

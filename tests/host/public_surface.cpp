@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orvanta/Orvanta.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -19,6 +19,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/MTVector.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"

@@ -10,6 +10,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/XMLOptions.h"
 #include "support/media/FakeClip.h"
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"

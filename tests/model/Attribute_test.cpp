@@ -11,6 +11,7 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/XMLOptions.h"
 #include "support/project/FakeProject.h"
 #include "support/project/FakeSubProject.h"
 #include "support/project/XmlWrite.h"

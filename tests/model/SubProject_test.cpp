@@ -16,6 +16,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ExtraDataProvider.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/xml_representation.h"
 #include "support/project/FakeProject.h"

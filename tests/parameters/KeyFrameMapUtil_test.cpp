@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "orvanta/model/XMLOptions.h"
 #include "support/project/FakeProject.h"
 
 namespace Orvanta {

@@ -16,6 +16,7 @@
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/parameters/KeyFrameRefusal.h"

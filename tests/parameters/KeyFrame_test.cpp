@@ -10,6 +10,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"

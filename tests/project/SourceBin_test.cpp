@@ -11,6 +11,7 @@
 #include "orvanta/foundation/IOException.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/ValueException.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBinSentry.h"
 #include "support/commands/ExactRefusal.h"

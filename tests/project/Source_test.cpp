@@ -17,6 +17,7 @@
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"

@@ -6,6 +6,7 @@
 
 #include "orvanta/clipboard/Clipping.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/detail/WrappingInt64.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"

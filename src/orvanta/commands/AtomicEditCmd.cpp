@@ -10,6 +10,7 @@
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta {

@@ -1,6 +1,7 @@
 #include "orvanta/effects/Blur.h"
 
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,5 @@
 #include "orvanta/effects/EdgeModFunc.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

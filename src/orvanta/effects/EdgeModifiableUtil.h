@@ -10,7 +10,6 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/refcount_ptr.h"
 
 namespace Orvanta {
@@ -18,6 +17,7 @@ namespace Orvanta {
 class ParameterInterface;
 class Parametric;
 class VectorNode;
+class XMLOptions;
 
 // Static operations over edge modifications: their application to a parameter's value, their
 // XML, and their transfer to a clone of the holder. No lock of their own: holders call them

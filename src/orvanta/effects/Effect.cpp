@@ -7,6 +7,7 @@
 #include "orvanta/effects/Effectable.h"
 #include "orvanta/foundation/detail/SaturatedTime.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/ParameterInterface.h"
 

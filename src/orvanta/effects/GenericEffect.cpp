@@ -13,6 +13,7 @@
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/InterpolatingParam.h"

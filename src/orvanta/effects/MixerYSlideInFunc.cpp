@@ -4,6 +4,7 @@
 #include "orvanta/effects/FramedMedia.h"
 #include "orvanta/effects/detail/MixerSlide.h"
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -1,6 +1,7 @@
 #include "orvanta/effects/RotateFunc.h"
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -12,6 +12,7 @@
 #include "orvanta/history/Command.h"
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/history/detail/RequireCommand.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 
 namespace Orvanta {

@@ -7,6 +7,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -9,6 +9,7 @@
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/vector/VectorNode.h"
 #include "orvanta/vector/VectorNodeUtil.h"
 

@@ -15,6 +15,7 @@
 #include "orvanta/media/render/VisualMediaUnionizer.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

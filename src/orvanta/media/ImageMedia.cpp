@@ -4,6 +4,7 @@
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -7,11 +7,11 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 
 class Media;
+class XMLOptions;
 
 // The links of one media (its owner): the media it is to be edited together with, such as the
 // video and the audio of one recording. A link is one-directional, an entry in the owner's

@@ -6,9 +6,10 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/LinkCollection.h"
 #include "orvanta/media/Media.h"
-#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
+
+class XMLOptions;
 
 // How a holder of links answers beside forwarding to its `LinkCollection`.
 struct ORVANTA_EXPORT LinkRules {

@@ -19,6 +19,7 @@
 #include "orvanta/media/detail/MediaOwnStateImpl.h"
 #include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -8,6 +8,7 @@
 #include "orvanta/media/detail/MediaLength.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

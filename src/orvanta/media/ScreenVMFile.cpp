@@ -10,6 +10,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/DiffParameter.h"
 #include "orvanta/parameters/InterpolatingParam.h"

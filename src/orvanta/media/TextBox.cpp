@@ -5,6 +5,7 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -18,6 +18,7 @@
 #include "orvanta/media/detail/MediaOwnStateImpl.h"
 #include "orvanta/media/detail/ProjectMediaCheck.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {

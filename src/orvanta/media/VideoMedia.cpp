@@ -1,4 +1,5 @@
 #include "orvanta/media/VideoMedia.h"
+#include "orvanta/model/XMLOptions.h"
 
 #include <ostream>
 

@@ -9,6 +9,7 @@
 #include "orvanta/model/ExtraDataProvider.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Subject.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/detail/ProjectGone.h"

@@ -6,10 +6,11 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/XMLIdentified.h"
-#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/detail/IdentMark.h"
 
 namespace Orvanta {
+
+class XMLOptions;
 
 // An object written as one XML element. A class gives its element name, its attribute text
 // and its body; toXML, which no class of the library overrides, frames them:

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/LinearInterpolater.h"

@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/KeyFrameMap.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
+
+class XMLOptions;
 
 // Writes a parameter's keyframe map as the "Keyframes" block of its element.
 template <typename T>

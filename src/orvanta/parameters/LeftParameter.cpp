@@ -6,6 +6,7 @@
 
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
 
 namespace Orvanta {

@@ -22,6 +22,7 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/project/detail/FileStatus.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"

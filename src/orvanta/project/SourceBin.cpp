@@ -13,6 +13,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBinSentry.h"

@@ -5,6 +5,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/detail/ProjectGone.h"
 
 namespace Orvanta {

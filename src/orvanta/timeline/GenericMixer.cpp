@@ -5,6 +5,7 @@
 
 #include "orvanta/media/GroupMixer.h"
 #include "orvanta/model/MTVector.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

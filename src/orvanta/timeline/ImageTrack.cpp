@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/media/detail/MediaKindTable.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

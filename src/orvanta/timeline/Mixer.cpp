@@ -15,6 +15,7 @@
 #include "orvanta/media/Media.h"
 #include "orvanta/media/detail/MediaNesting.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/AudioTrack.h"

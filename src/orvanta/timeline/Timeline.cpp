@@ -14,6 +14,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/model/xml_representation.h"

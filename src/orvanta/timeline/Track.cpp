@@ -27,6 +27,7 @@
 #include "orvanta/media/editors/ParentedMediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/Mixer.h"

@@ -6,6 +6,7 @@
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/ThreeDimensionalParameters.h"
 
 namespace Orvanta {

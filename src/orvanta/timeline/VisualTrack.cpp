@@ -5,6 +5,7 @@
 
 #include "orvanta/media/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 

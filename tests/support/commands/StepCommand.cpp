@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta::testing {
 

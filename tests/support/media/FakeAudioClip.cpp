@@ -4,6 +4,7 @@
 
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta::testing {

@@ -4,6 +4,7 @@
 #include "orvanta/media/StaticMediaState.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta::testing {
 

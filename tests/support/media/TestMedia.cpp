@@ -4,6 +4,7 @@
 
 #include "orvanta/media/MediaState.h"
 #include "orvanta/media/editors/RationalStaticEditor.h"
+#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta::testing {
 

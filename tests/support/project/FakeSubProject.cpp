@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "orvanta/model/XMLOptions.h"
+
 namespace Orvanta::testing {
 
 FakeSubProject::FakeSubProject(std::weak_ptr<ThreadSafe const> project, Providers providers)

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "orvanta/model/XMLOptions.h"
 #include "support/project/XmlCheck.h"
 
 namespace Orvanta::testing {

@@ -10,6 +10,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/model/xml_representation.h"
 

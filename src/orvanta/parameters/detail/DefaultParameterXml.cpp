@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/detail/ElementText.h"
 #include "orvanta/model/detail/IdentText.h"
 #include "orvanta/parameters/LinearInterpolater.h"

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <utility>
 
+#include "orvanta/model/XMLOptions.h"
+
 namespace Orvanta::detail {
 
 KeyFrameBase::KeyFrameBase(std::weak_ptr<ThreadSafe const> projectMutex, RationalTime time,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/XmlForm.h"
 #include "orvanta/model/detail/SmallMutex.h"

@@ -18,9 +18,12 @@
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/detail/NodePool.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/XMLOptions.h"
 #include "orvanta/parameters/detail/KeyFrameBase.h"
 #include "orvanta/parameters/detail/TimeOrder.h"
+
+namespace Orvanta {
+class XMLOptions;
+}  // namespace Orvanta
 
 namespace Orvanta::detail {
 

@@ -30,13 +30,10 @@ std::shared_ptr<Command> AtomicEditCmd::combine(std::shared_ptr<Command> other) 
   }
   std::shared_ptr<AtomicEditCmd> merged(clone());
   merged->offset_ = *sum;
-  merged->savedState_ = savedState_;
+  *merged->savedState_ = *savedState_;
   merged->setName(name());
   return merged;
 }
-
-AtomicEditCmd::AtomicEditCmd(AtomicEditCmd const& other)
-    : AtomicEditCmd(other.track_, other.media_, other.offset_) {}
 
 void AtomicEditCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("track", pointerText(track_.get()));
@@ -50,13 +47,13 @@ std::shared_ptr<Media const> const& AtomicEditCmd::requiredMedia() const {
 }
 
 void AtomicEditCmd::trim(CommandHandler& handler, Trim edit) {
-  savedState_ = detail::TimingSnapshot::take(handler, requiredMedia(), track_ != nullptr);
+  *savedState_ = detail::TimingSnapshot::take(handler, requiredMedia(), track_ != nullptr);
   (handler.*edit)(track_, media_, offset_);
 }
 
 void AtomicEditCmd::restoreState(CommandHandler& handler) const {
   requiredMedia();
-  savedState_.restore(handler);
+  savedState_->restore(handler);
 }
 
 }  // namespace Orvanta

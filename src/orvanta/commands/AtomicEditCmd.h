@@ -6,6 +6,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/SimpleCommand.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 
@@ -14,8 +15,8 @@ class Track;
 
 // The base of the commands that shift one media, or one of its edges, on its track by a time
 // offset through the handler (`MoveCmd`, `TrimStartCmd`, `TrimEndCmd`, each a
-// `CommandBase<Kind, AtomicEditCmd>`): it holds the track, the media and the offset, merges two
-// consecutive edits of one kind, and writes
+// `CommandBase<Kind, AtomicEditCmd, CommandCopying::kFresh>`): it holds the track, the media and
+// the offset, merges two consecutive edits of one kind, and writes
 //
 //   <MoveCmd id="1" track="…" media="…" offset="-30" />
 //
@@ -37,15 +38,13 @@ class ORVANTA_EXPORT AtomicEditCmd : public SimpleCommand {
 
   std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
 
-  // A new command of this kind with the same track, media and offset; no name, no snapshot.
+  // A new command of this kind with the same track, media and offset; no name, no snapshot
+  // (each kind's copy is fresh).
   [[nodiscard]] AtomicEditCmd* clone() const override = 0;
 
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  // What a copy of a kind carries: see `clone`.
-  AtomicEditCmd(AtomicEditCmd const& other);
-
   // The handler's edit of one edge of a media: `trimStart` or `trimEnd`.
   using Trim = void (CommandHandler::*)(std::shared_ptr<Track const>, std::shared_ptr<Media const>,
                                         OrvTime);
@@ -68,7 +67,7 @@ class ORVANTA_EXPORT AtomicEditCmd : public SimpleCommand {
   std::shared_ptr<Media const> media_;
   OrvTime offset_;
   // The timing before the latest `execute` of a trim; always empty for a move.
-  detail::TimingSnapshot savedState_;
+  detail::Recorded<detail::TimingSnapshot> savedState_;
 };
 
 }  // namespace Orvanta

@@ -14,8 +14,6 @@ TrackMapCommand::TrackMapCommand(std::shared_ptr<Timeline const> clipTimeline, O
       time_(time),
       clipTimeline_(std::move(clipTimeline)) {}
 
-TrackMapCommand::TrackMapCommand(TrackMapCommand const& other) = default;
-
 void TrackMapCommand::addTrackMap(std::shared_ptr<AbstractVisualTrack const> clipTrack,
                                   std::shared_ptr<AbstractVisualTrack const> destTrack) {
   visualTracksCmd_->addTrackMap(std::move(clipTrack), std::move(destTrack));

@@ -23,8 +23,8 @@ class Timeline;
 // before or after, and gives its own description, clone and XML; the maps appear only in the
 // sub-commands' XML.
 //
-// A copy made by the copy constructor shares the history, the sub-commands, the time and the
-// clip timeline with the command it was copied from.
+// A copy made by the copy constructor shares the sub-commands, the time and the clip timeline
+// with the command it was copied from, and the history too when the copy is whole.
 class ORVANTA_EXPORT TrackMapCommand : public MultiCommand {
  public:
   // Appends a map to the sub-command of the tracks' kind (see
@@ -43,7 +43,6 @@ class ORVANTA_EXPORT TrackMapCommand : public MultiCommand {
  protected:
   // Makes both sub-commands with the clip timeline and the time.
   TrackMapCommand(std::shared_ptr<Timeline const> clipTimeline, OrvTime time);
-  TrackMapCommand(TrackMapCommand const& other);
 
   // The destination of the first map of the kind of this very clip track; empty when none.
   std::shared_ptr<AbstractVisualTrack const> mappedTrack(

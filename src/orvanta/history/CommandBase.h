@@ -19,11 +19,14 @@ namespace Orvanta {
 // inherited. The description, the attributes and the body are `Command`'s (empty) unless the
 // command or its base says otherwise.
 //
-// `clone` is `Derived`'s copy constructor: the implicit one copies the name and every field
-// (`copying` kWhole, the default). A command whose copy carries less says which way in
-// `copying`: kFresh drops the name and gives a composite a new history, keeping the fields;
-// kBlank makes a blank command with `Derived`'s default constructor (befriend `Copier` when it
-// is private). A copy that carries less in another way is `Derived`'s own copy constructor.
+// `clone` is `Derived`'s copy constructor, and `copying` says what it carries (see
+// `CommandCopying`): kWhole, the default, the name and every field; kFresh every field, of
+// `Derived` and of a family base alike, but no name and for a composite a new history; kBlank
+// nothing, a blank command made by `Derived`'s default constructor (befriend `Copier` when it
+// is private). What the command records when it runs is a `detail::Recorded` field, which no
+// copy carries, so the implicit copy constructor serves every mode. Only a copy that differs
+// from every mode in a field is `Derived`'s own copy constructor, built on the mode's (or on a
+// constructor that gives what the mode gives), with a comment saying how it differs.
 //
 // A simple command is then its constructor, its attributes, its two hooks and its fields; a
 // sketch (the library's two link commands share such a base, see links/detail/LinkEntryCmd.h):
@@ -51,6 +54,9 @@ template <typename Derived, typename Base = SimpleCommand,
 class ORVANTA_EXPORT CommandBase : public detail::CommandCopy<Derived, Base, copying> {
  public:
   using detail::CommandCopy<Derived, Base, copying>::CommandCopy;
+
+  // What a copy of this command carries.
+  static constexpr CommandCopying kCopying = copying;
 
   // A new command made by a constructor of `Derived` from `arguments`, in one allocation with
   // the shared pointer that owns it (and arms the self-reference that `combine` hands out).

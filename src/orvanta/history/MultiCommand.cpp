@@ -35,6 +35,10 @@ MultiCommand::MultiCommand(MultiCommand const& other) = default;
 
 MultiCommand::~MultiCommand() = default;
 
+void MultiCommand::startOwnHistory() {
+  history_ = CommandHistory::create(nullptr);
+}
+
 bool MultiCommand::execute(CommandHandler* handler) {
   history_->setHandler(handler);
   try {

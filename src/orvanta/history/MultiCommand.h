@@ -51,6 +51,10 @@ class ORVANTA_EXPORT MultiCommand : public Command {
   // Copies the name and shares the private history.
   MultiCommand(MultiCommand const& other);
 
+  // Gives this composite a new, empty private history of its own, as a fresh copy has
+  // (`CommandCopying::kFresh`).
+  void startOwnHistory();
+
   // Chooses and performs the sub-commands, each through `execute(command)`.
   virtual void executeCommands(CommandHandler const* handler) = 0;
 

@@ -18,8 +18,9 @@ namespace Orvanta {
 // handler's `checkClipping` ("clipping doesn't belong to project").
 //
 // Written as `<InsertClippingCmd id="1" clipping="…" time="…" />`. A clone has the clipping and
-// the time, no maps and a history of its own.
-class ORVANTA_EXPORT InsertClippingCmd : public detail::ClippingPlacementCmd<InsertClippingCmd> {
+// the time, no name, no maps and a history of its own.
+class ORVANTA_EXPORT InsertClippingCmd
+    : public detail::ClippingPlacementCmd<InsertClippingCmd, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "InsertClippingCmd";
 
@@ -30,7 +31,8 @@ class ORVANTA_EXPORT InsertClippingCmd : public detail::ClippingPlacementCmd<Ins
 
  private:
   friend Copier;
-  // What `clone` makes (see the class comment).
+  // A fresh copy (no name, a history of its own; made as the constructor makes a command)
+  // except for the sub-commands: new ones without maps, where a fresh copy would share them.
   InsertClippingCmd(InsertClippingCmd const& other);
 };
 

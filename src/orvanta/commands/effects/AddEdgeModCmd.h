@@ -45,9 +45,6 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
   [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
 
  protected:
-  // What a copy of a kind carries: see `clone`.
-  AddEdgeModCmd(AddEdgeModCmd const& other) = default;
-
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 

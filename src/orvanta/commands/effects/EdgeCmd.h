@@ -15,14 +15,16 @@ namespace Orvanta {
 //
 //   using AddLeftEdgeModCmd = EdgeCmd<AddEdgeModCmd, Edge::kLeft>;
 //
-// and made by `create` with the family's constructor arguments. The family's header declares
-// the two instances `extern`; its .cpp instantiates them.
+// and made by `create` with the family's constructor arguments. Its copy is fresh: no name and
+// every field of the family. The family's header declares the two instances `extern`; its .cpp
+// instantiates them.
 template <typename Family, Edge kEdge>
-class ORVANTA_EXPORT EdgeCmd : public CommandBase<EdgeCmd<Family, kEdge>, Family> {
+class ORVANTA_EXPORT EdgeCmd
+    : public CommandBase<EdgeCmd<Family, kEdge>, Family, CommandCopying::kFresh> {
  public:
   static constexpr std::string_view kXmlName = Family::kXmlNames[static_cast<int>(kEdge)];
 
-  using CommandBase<EdgeCmd, Family>::CommandBase;
+  using CommandBase<EdgeCmd, Family, CommandCopying::kFresh>::CommandBase;
 
   // `kEdge`.
   Edge edge() const override { return kEdge; }

@@ -13,7 +13,8 @@ class EdgeModifiable;
 
 // What the commands that edit one edge of a group of a media or an effect share
 // (`AddEdgeModCmd`, `MoveEdgeModCmd` and `RemoveEdgeModCmd`): the edge-modifiable and the
-// group they edit, and the edge, which each of their `EdgeCmd` instances names.
+// group they edit, and the edge, which each of their `EdgeCmd` instances names. Their copies
+// are fresh: no name, the edge-modifiable, the group and the family's own fields.
 class ORVANTA_EXPORT EdgeGroupCmd : public SimpleCommand {
  public:
   // The edge this command edits.
@@ -21,8 +22,6 @@ class ORVANTA_EXPORT EdgeGroupCmd : public SimpleCommand {
 
  protected:
   EdgeGroupCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName);
-  // A copy has no name: it carries the edge-modifiable and the group.
-  EdgeGroupCmd(EdgeGroupCmd const& other);
 
   std::shared_ptr<EdgeModifiable const> const& edgeModifiable() const { return edgeModifiable_; }
   std::string const& groupName() const { return groupName_; }

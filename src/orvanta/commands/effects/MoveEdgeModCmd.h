@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/commands/effects/EdgeGroupCmd.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 
@@ -43,9 +43,6 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public EdgeGroupCmd {
   [[nodiscard]] MoveEdgeModCmd* clone() const override = 0;
 
  protected:
-  // What a copy of a kind carries: see `clone`.
-  MoveEdgeModCmd(MoveEdgeModCmd const& other) = default;
-
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 

@@ -45,9 +45,6 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
   [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
 
  protected:
-  // What a copy of a kind carries: see `clone`.
-  RemoveEdgeModCmd(RemoveEdgeModCmd const& other) = default;
-
   void perform(CommandHandler& handler) override;
   void reverse(CommandHandler& handler) override;
 

@@ -28,7 +28,8 @@ class Source;
 //
 // Written as `<AddSourceCmd id="1" time="…" timeline="…" >` with the elements of its two
 // `AddTimelinesTracksCmd` sub-commands, visual first, as its body.
-class ORVANTA_EXPORT AddSourceCmd : public CommandBase<AddSourceCmd, TrackMapCommand> {
+class ORVANTA_EXPORT AddSourceCmd
+    : public CommandBase<AddSourceCmd, TrackMapCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "AddSourceCmd";
 
@@ -43,7 +44,9 @@ class ORVANTA_EXPORT AddSourceCmd : public CommandBase<AddSourceCmd, TrackMapCom
 
  private:
   friend Copier;
-  // A new command of the same clip timeline and time: no maps, no copies, an empty history.
+  // A fresh copy (no name, a history of its own; made as the constructor makes a command) of
+  // the same clip timeline and time, except for the sub-commands: new ones without maps or
+  // copies, where a fresh copy would share them.
   AddSourceCmd(AddSourceCmd const& other);
 
   AddSourceCmd(std::shared_ptr<Timeline const> clipTimeline, OrvTime time);

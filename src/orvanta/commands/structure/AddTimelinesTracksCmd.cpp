@@ -51,13 +51,6 @@ void AddTimelinesTracksCmd<T>::addTrackMap(std::shared_ptr<T const> clipTrack,
 }
 
 template <typename T>
-AddTimelinesTracksCmd<T>::AddTimelinesTracksCmd(AddTimelinesTracksCmd const& other)
-    : AddTimelinesTracksCmd(other.clipTimeline_, other.time_) {
-  this->setName(other.name());
-  trackMaps_ = other.trackMaps_;
-}
-
-template <typename T>
 bool AddTimelinesTracksCmd<T>::hasMapping(std::shared_ptr<T const> const& clipTrack) const {
   return mappedTrack(clipTrack) != nullptr;
 }
@@ -73,12 +66,12 @@ std::shared_ptr<T const> AddTimelinesTracksCmd<T>::mappedTrack(
 
 template <typename T>
 void AddTimelinesTracksCmd<T>::executeCommands(CommandHandler const* /*handler*/) {
-  createdMedia_.clear();
+  createdMedia_->clear();
   for (auto const& [clipTrack, destTrack] : trackMaps_) {
     for (auto const& [start, media] : mediaOfKind<MediaKind>(*clipTrack)) {
       OrvTime const placed = detail::offsetStart(start, time_);
       std::shared_ptr<MediaKind> copy = sharedClone(media);
-      createdMedia_.push_back(copy);
+      createdMedia_->push_back(copy);
       MultiCommand::execute(AddMediaCmd::create(destTrack, std::move(copy), placed));
     }
   }

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/history/MultiCommand.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 
@@ -45,10 +46,11 @@ class VisualMedia;
 //    </TrackMaps>
 //   </AddTimelinesTracksCmd>
 //
-// with a "Map" line per track map in the order added (none without maps).
+// with a "Map" line per track map in the order added (none without maps). A copy has the time,
+// the clip timeline and the track maps, no name, a history of its own and no copies made.
 template <typename T>
 class ORVANTA_EXPORT AddTimelinesTracksCmd
-    : public CommandBase<AddTimelinesTracksCmd<T>, MultiCommand> {
+    : public CommandBase<AddTimelinesTracksCmd<T>, MultiCommand, CommandCopying::kFresh> {
  public:
   using MediaKind = std::conditional_t<std::is_same_v<T, AudioTrack>, AudioMedia, VisualMedia>;
   // A clip track and its destination.
@@ -70,7 +72,7 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
   OrvTime time() const { return time_; }
   std::shared_ptr<Timeline const> const& clipTimeline() const { return clipTimeline_; }
   // The copies the latest `execute` made, in the order made.
-  std::vector<std::shared_ptr<MediaKind>> const& createdMedia() const { return createdMedia_; }
+  std::vector<std::shared_ptr<MediaKind>> const& createdMedia() const { return *createdMedia_; }
 
   void xmlAttributes(XMLOptions& options) const override;
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -79,15 +81,10 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend typename AddTimelinesTracksCmd::Copier;
-  // The same name, time, clip timeline and track maps, with a history of its own and no
-  // copies made.
-  AddTimelinesTracksCmd(AddTimelinesTracksCmd const& other);
-
   OrvTime time_;
   std::shared_ptr<Timeline const> clipTimeline_;
   std::vector<TrackMap> trackMaps_;
-  std::vector<std::shared_ptr<MediaKind>> createdMedia_;
+  detail::Recorded<std::vector<std::shared_ptr<MediaKind>>> createdMedia_;
 };
 
 extern template class ORVANTA_EXPORT AddTimelinesTracksCmd<AbstractVisualTrack>;

@@ -52,7 +52,7 @@ void GroupCmd::addMedia(std::shared_ptr<Media const> media) {
   }
 }
 
-GroupCmd::GroupCmd(GroupCmd const& other) : GroupCmd(other.mixer_) {}
+GroupCmd::GroupCmd(GroupCmd const& other) : CommandBase(other), mixer_(other.mixer_) {}
 
 void GroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   if (media_.empty()) {

@@ -51,7 +51,7 @@ class Mixer;
 //     is undone first; the group made stays the command's `group()`, on no track.
 //
 // Written as `<GroupCmd id="1"  />`: neither the media nor the steps are written.
-class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand> {
+class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "GroupCmd";
 
@@ -74,7 +74,8 @@ class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand> {
 
  private:
   friend Copier;
-  // The same mixer with no name, no media, no group and a history of its own.
+  // A fresh copy (no name, a history of its own) but of the mixer alone: unlike a fresh copy,
+  // no media and no group.
   GroupCmd(GroupCmd const& other);
 
   std::vector<std::shared_ptr<Media const>> media_;

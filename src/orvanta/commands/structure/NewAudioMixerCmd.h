@@ -39,8 +39,9 @@ class ORVANTA_EXPORT NewAudioMixerCmd : public CommandBase<NewAudioMixerCmd, Com
 
  private:
   friend Copier;
-  // The same name and format, and a complete copy of the made mixer (its tracks and media
-  // copied, on no timeline), or none when this command has not run.
+  // A whole copy (the same name and format) except for the made mixer: a complete copy of it
+  // (its tracks and media copied, on no timeline) where a whole copy would share it, or none
+  // when this command has not run.
   NewAudioMixerCmd(NewAudioMixerCmd const& other);
 
   std::shared_ptr<AudioMixer> audioMixer_;

@@ -56,11 +56,6 @@ std::shared_ptr<Mixer const> NewMixerCmd::createdMixer() const {
   return createdMixer_;
 }
 
-NewMixerCmd::NewMixerCmd(NewMixerCmd const& other) : NewMixerCmd(other.name_) {
-  createdMixer_ = other.createdMixer_;
-  displacedMixer_ = other.displacedMixer_;
-}
-
 std::string NewMixerCmd::description() const {
   return kXmlName;
 }

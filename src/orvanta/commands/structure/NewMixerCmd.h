@@ -34,8 +34,10 @@ class Mixer;
 // project execution" is thrown instead.
 //
 // The description is "NewMixerCmd". Written as `<NewMixerCmd id="1"  />`: neither the name
-// nor a mixer is written.
-class ORVANTA_EXPORT NewMixerCmd : public CommandBase<NewMixerCmd, Command> {
+// nor a mixer is written. A copy has the same mixer name and shares the made and displaced
+// mixers (not copies), without a command name.
+class ORVANTA_EXPORT NewMixerCmd
+    : public CommandBase<NewMixerCmd, Command, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "NewMixerCmd";
 
@@ -51,11 +53,6 @@ class ORVANTA_EXPORT NewMixerCmd : public CommandBase<NewMixerCmd, Command> {
   bool reexecute(CommandHandler* handler) override;
 
  private:
-  friend Copier;
-  // A command of the same mixer name without a command name, sharing this command's made and
-  // displaced mixers (not copies).
-  NewMixerCmd(NewMixerCmd const& other);
-
   std::string name_;
   std::shared_ptr<Mixer> createdMixer_;
   // The mixer the name held before the latest `execute`, taken off while the made mixer

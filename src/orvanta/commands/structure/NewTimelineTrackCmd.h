@@ -50,8 +50,9 @@ class ORVANTA_EXPORT NewTimelineTrackCmd
 
  private:
   friend typename NewTimelineTrackCmd::Copier;
-  // The same name and position, and a complete copy of the made track (its media copied, in
-  // no mixer), or none when this command has not run; nothing recorded.
+  // A whole copy (the same name and position; nothing recorded) except for the made track: a
+  // complete copy of it (its media copied, in no mixer) where a whole copy would share it, or
+  // none when this command has not run.
   NewTimelineTrackCmd(NewTimelineTrackCmd const& other);
 
   std::shared_ptr<T const> madeTrack() const;

@@ -24,12 +24,6 @@ NewTrackCmd<M, T>::NewTrackCmd(int index) requires(!std::is_same_v<M, Mixer>)
     : CommandBase<NewTrackCmd, TrackCreationCmd>(index) {}
 
 template <typename M, typename T>
-NewTrackCmd<M, T>::NewTrackCmd(NewTrackCmd const& other)
-    : CommandBase<NewTrackCmd, TrackCreationCmd>(other), targetMixer_(other.targetMixer_) {
-  this->setCreatedTrack(other.createdTrack());
-}
-
-template <typename M, typename T>
 std::shared_ptr<T> NewTrackCmd<M, T>::track() const {
   return std::static_pointer_cast<T>(this->createdTrack());
 }

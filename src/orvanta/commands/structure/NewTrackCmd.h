@@ -31,7 +31,8 @@ class VisualTrack;
 //
 // Written as `<NewTrackCmd id="1" mixer="…" track="…" removedATrack="…"
 // removedATrackIndex="0" />`: the given mixer (none for the audio and visual instances), the
-// made track, and the track and position the latest undo recorded.
+// made track, and the track and position the latest undo recorded. A copy is whole: the same
+// name, mixer and position, sharing the made track (not a copy).
 template <typename M, typename T>
 class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCreationCmd> {
  public:
@@ -50,10 +51,6 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
   std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const override;
 
  private:
-  friend typename NewTrackCmd::Copier;
-  // The same name, mixer and position, sharing the made track (not a copy); nothing recorded.
-  NewTrackCmd(NewTrackCmd const& other);
-
   std::shared_ptr<M const> targetMixer_;
 };
 

@@ -26,14 +26,14 @@ bool NewVisualMixerCmd::execute(CommandHandler* handler) {
   float const previousWidth = timeline->attributeWidth()->value();
   float const previousHeight = timeline->attributeHeight()->value();
   visualMixer_ = handler->newVisualMixer(width_, height_);
-  previousWidth_ = previousWidth;
-  previousHeight_ = previousHeight;
+  *previousWidth_ = previousWidth;
+  *previousHeight_ = previousHeight;
   return true;
 }
 
 bool NewVisualMixerCmd::unexecute(CommandHandler* handler) {
   handler->removeVisualMixer();
-  setFrame(*handler, previousWidth_, previousHeight_);
+  setFrame(*handler, *previousWidth_, *previousHeight_);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 
@@ -48,8 +49,9 @@ class ORVANTA_EXPORT NewVisualMixerCmd : public CommandBase<NewVisualMixerCmd, C
 
  private:
   friend Copier;
-  // The same name and frame size, and a complete copy of the made mixer (its tracks and media
-  // copied, on no timeline), or none when this command has not run.
+  // A whole copy (the same name and frame size; nothing recorded) except for the made mixer: a
+  // complete copy of it (its tracks and media copied, on no timeline) where a whole copy would
+  // share it, or none when this command has not run.
   NewVisualMixerCmd(NewVisualMixerCmd const& other);
 
   // Sets the timeline's frame to `width` by `height`.
@@ -59,8 +61,8 @@ class ORVANTA_EXPORT NewVisualMixerCmd : public CommandBase<NewVisualMixerCmd, C
   float width_;
   float height_;
   // The timeline's frame size before the latest `execute`.
-  float previousWidth_ = 0;
-  float previousHeight_ = 0;
+  detail::Recorded<float> previousWidth_;
+  detail::Recorded<float> previousHeight_;
 };
 
 }  // namespace Orvanta

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 

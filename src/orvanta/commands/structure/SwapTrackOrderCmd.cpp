@@ -14,8 +14,6 @@ SwapTrackOrderCmd::SwapTrackOrderCmd(std::shared_ptr<Mixer const> mixer,
                                      std::shared_ptr<Track const> track2)
     : mixer_(std::move(mixer)), track1_(std::move(track1)), track2_(std::move(track2)) {}
 
-SwapTrackOrderCmd::SwapTrackOrderCmd(SwapTrackOrderCmd const& other) = default;
-
 void SwapTrackOrderCmd::perform(CommandHandler& handler) {
   handler.swapTrackOrder(mixer_, track1_, track2_);
 }

@@ -32,10 +32,6 @@ class ORVANTA_EXPORT SwapTrackOrderCmd : public CommandBase<SwapTrackOrderCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
-  friend Copier;
-  // The same name, mixer and tracks.
-  SwapTrackOrderCmd(SwapTrackOrderCmd const& other);
-
   std::shared_ptr<Mixer const> mixer_;
   std::shared_ptr<Track const> track1_;
   std::shared_ptr<Track const> track2_;

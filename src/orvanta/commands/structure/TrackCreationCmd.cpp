@@ -12,9 +12,6 @@ namespace Orvanta {
 
 TrackCreationCmd::TrackCreationCmd(int index) : index_(index) {}
 
-TrackCreationCmd::TrackCreationCmd(TrackCreationCmd const& other)
-    : Command(other), index_(other.index_) {}
-
 bool TrackCreationCmd::execute(CommandHandler* handler) {
   createdTrack_ = makeTrack(*handler, index_);
   return true;
@@ -22,13 +19,13 @@ bool TrackCreationCmd::execute(CommandHandler* handler) {
 
 bool TrackCreationCmd::unexecute(CommandHandler* handler) {
   detail::requireTrack(createdTrack_.get());
-  removed_ = handler->removeTrack(homeMixer(*handler), createdTrack_);
+  *removed_ = handler->removeTrack(homeMixer(*handler), createdTrack_);
   return true;
 }
 
 bool TrackCreationCmd::reexecute(CommandHandler* handler) {
-  detail::requireTrack(removed_.track().get());
-  handler->addTrack(homeMixer(*handler), removed_.track(), removed_.index());
+  detail::requireTrack(removed_->track().get());
+  handler->addTrack(homeMixer(*handler), removed_->track(), removed_->index());
   return true;
 }
 
@@ -40,8 +37,8 @@ void TrackCreationCmd::writeTrackAttributes(XMLOptions& options, std::string_vie
                                             std::string_view removedName,
                                             std::string_view indexName) const {
   options.attribute(trackName, pointerText(createdTrack_.get()));
-  options.attribute(removedName, pointerText(removed_.track().get()));
-  options.attribute(indexName, removed_.index());
+  options.attribute(removedName, pointerText(removed_->track().get()));
+  options.attribute(indexName, removed_->index());
 }
 
 }  // namespace Orvanta

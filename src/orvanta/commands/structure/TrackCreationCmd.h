@@ -5,6 +5,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/Command.h"
+#include "orvanta/history/detail/Recorded.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 
 namespace Orvanta {
@@ -15,7 +16,8 @@ class Track;
 // The base of the commands that make a new empty track at a position of a mixer
 // (the instances of `NewTimelineTrackCmd`, `NewVisualTrackCmd`, `NewImageTrackCmd` and
 // `NewAudioTrackCmd`, and those of `NewTrackCmd`, each a `CommandBase<Kind, TrackCreationCmd>`),
-// which say how the track is made and which mixer it lives in.
+// which say how the track is made and which mixer it lives in. A copy shares the made track;
+// what an undo recorded stays behind.
 //
 // `execute` makes the track through the handler at the requested position (-1 appends; 0 to
 // the mixer's track count inserts there, the tracks from there on moving up by one) and keeps
@@ -39,12 +41,10 @@ class ORVANTA_EXPORT TrackCreationCmd : public Command {
   int index() const { return index_; }
   // What the latest `unexecute` took out: the mixer, the track and its position; empty (index
   // 0) before the first.
-  RemoveTrackInfo const& removed() const { return removed_; }
+  RemoveTrackInfo const& removed() const { return *removed_; }
 
  protected:
   explicit TrackCreationCmd(int index);
-  // Copies the name and the position; the copy has made nothing and removed nothing.
-  TrackCreationCmd(TrackCreationCmd const& other);
 
   // A new track of the kind placed at `index` by the handler.
   virtual std::shared_ptr<Track> makeTrack(CommandHandler& handler, int index) = 0;
@@ -62,7 +62,7 @@ class ORVANTA_EXPORT TrackCreationCmd : public Command {
 
  private:
   std::shared_ptr<Track> createdTrack_;
-  RemoveTrackInfo removed_;
+  detail::Recorded<RemoveTrackInfo> removed_;
   int index_;
 };
 

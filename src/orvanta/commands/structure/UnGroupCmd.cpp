@@ -50,12 +50,6 @@ UnGroupCmd::UnGroupCmd(std::shared_ptr<Mixer const> mixer, std::shared_ptr<Group
                        TrackFilter trackFilter)
     : mixer_(std::move(mixer)), group_(std::move(group)), trackFilter_(std::move(trackFilter)) {}
 
-UnGroupCmd::UnGroupCmd(UnGroupCmd const& other)
-    : mixer_(other.mixer_),
-      group_(other.group_),
-      trackFilter_(other.trackFilter_),
-      collected_(other.collected_) {}
-
 void UnGroupCmd::executeCommands(CommandHandler const* /*handler*/) {
   // The media found by a failed ungrouping may be pieces of splits it undid: what it found
   // goes, so that an ungrouping tried again finds them afresh.

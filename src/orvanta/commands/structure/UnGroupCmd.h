@@ -53,8 +53,10 @@ class Track;
 //     "group window is out of range" carrying the edge;
 //   - whatever the track filter throws.
 //
-// Written as `<UnGroupCmd id="1"  />`: neither the arguments nor the steps are written.
-class ORVANTA_EXPORT UnGroupCmd : public CommandBase<UnGroupCmd, MultiCommand> {
+// Written as `<UnGroupCmd id="1"  />`: neither the arguments nor the steps are written. A copy
+// has the mixer, group, track filter and collected media, no name and a history of its own.
+class ORVANTA_EXPORT UnGroupCmd
+    : public CommandBase<UnGroupCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   // Whether the media of a group track may go onto `track`.
   using TrackFilter = std::function<bool(std::shared_ptr<Track const>)>;
@@ -77,11 +79,6 @@ class ORVANTA_EXPORT UnGroupCmd : public CommandBase<UnGroupCmd, MultiCommand> {
   void executeCommands(CommandHandler const* handler) override;
 
  private:
-  friend Copier;
-  // The same mixer, group, track filter and collected media, with no name and a history of its
-  // own.
-  UnGroupCmd(UnGroupCmd const& other);
-
   // The steps of `execute`.
   void ungroup();
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "orvanta/commands/detail/Recorded.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 

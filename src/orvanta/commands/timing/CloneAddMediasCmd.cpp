@@ -53,10 +53,11 @@ void CloneAddMediasCmd::addMapping(std::shared_ptr<Track const> track,
 }
 
 CloneAddMediasCmd::CloneAddMediasCmd(CloneAddMediasCmd const& other)
-    : CloneAddMediasCmd(other.time_) {
-  setName(other.name());
-  mappings_ = other.mappings_;
-  cloneMap_ = other.cloneMap_;
+    : CommandBase(other),
+      mappings_(other.mappings_),
+      cloneMap_(other.cloneMap_),
+      time_(other.time_) {
+  startOwnHistory();
 }
 
 void CloneAddMediasCmd::addCloneEditor(std::shared_ptr<CloneEditor> editor) {

@@ -81,9 +81,10 @@ class ORVANTA_EXPORT CloneAddMediasCmd : public CommandBase<CloneAddMediasCmd, M
   // The copying and placing described above, for the kinds that add steps before or after it.
   void cloneAndAdd();
 
-  // The same name, time, mappings and clone-map entries (the same media and copies), with no
-  // clone editors and a history of its own: undoing the copy changes nothing. The kinds' copies
-  // are this one.
+  // A whole copy (the same name, time, mappings and clone-map entries: the same media and
+  // copies) except for the host's part and the steps: no clone editors, and a history of its
+  // own where a whole copy would share it, so that undoing the copy changes nothing. The kinds'
+  // copies are this one.
   CloneAddMediasCmd(CloneAddMediasCmd const& other);
 
  private:

@@ -52,7 +52,10 @@ void IntraMediaCutCmd::xmlAttributes(XMLOptions& options) const {
 }
 
 IntraMediaCutCmd::IntraMediaCutCmd(IntraMediaCutCmd const& other)
-    : IntraMediaCutCmd(other.track_, other.range_) {}
+    : CommandBase(other),
+      track_(other.track_),
+      range_(other.range_),
+      createdMedias_(std::make_shared<MediaList>()) {}
 
 Range<OrvTime> IntraMediaCutCmd::effectRangeInMedia(Media const& media, Effect const& effect) {
   // Converted on the media's default axis (an empty reference parameter). Every media kind

@@ -55,7 +55,8 @@ class Track;
 //
 // Written as `<IntraMediaCutCmd id="1" track="…" media="…" start="120" duration="10" />`, the
 // media all zeros until the media is found.
-class ORVANTA_EXPORT IntraMediaCutCmd : public CommandBase<IntraMediaCutCmd, MultiCommand> {
+class ORVANTA_EXPORT IntraMediaCutCmd
+    : public CommandBase<IntraMediaCutCmd, MultiCommand, CommandCopying::kFresh> {
  public:
   using MediaList = std::vector<std::shared_ptr<Media const>>;
 
@@ -83,8 +84,8 @@ class ORVANTA_EXPORT IntraMediaCutCmd : public CommandBase<IntraMediaCutCmd, Mul
 
  private:
   friend Copier;
-  // A new command of the same kind with the same track and range, no name, no media found, no
-  // clones and a history of its own.
+  // A fresh copy (no name, a history of its own) but of the track and range alone: unlike a
+  // fresh copy, no media found and a new, empty list of clones instead of this command's.
   IntraMediaCutCmd(IntraMediaCutCmd const& other);
 
   using Placement = std::pair<std::shared_ptr<Track const>, std::shared_ptr<Media const>>;

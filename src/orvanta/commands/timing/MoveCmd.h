@@ -13,7 +13,7 @@ namespace Orvanta {
 // track range cannot take is. Made by `create(track, media, offset)`. Merges with a later
 // `MoveCmd` of the same track and media (see `AtomicEditCmd`). Written as
 // `<MoveCmd id="1" track="…" media="…" offset="100" />`.
-class ORVANTA_EXPORT MoveCmd : public CommandBase<MoveCmd, AtomicEditCmd> {
+class ORVANTA_EXPORT MoveCmd : public CommandBase<MoveCmd, AtomicEditCmd, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "MoveCmd";
 

@@ -47,7 +47,8 @@ class ORVANTA_EXPORT RemoveMediaCmd : public CommandBase<RemoveMediaCmd<T>> {
 
  protected:
   friend typename RemoveMediaCmd::Copier;
-  // Copies the name only.
+  // The name of a whole copy alone: unlike a whole copy, no track, no media and an empty
+  // removal, so that the copy is no working command.
   RemoveMediaCmd(RemoveMediaCmd const& other);
 
   void perform(CommandHandler& handler) override;

@@ -25,22 +25,20 @@ StretchCmd::StretchCmd(std::shared_ptr<Media const> media, StretchCmd const& kin
 
 void StretchCmd::perform(CommandHandler& handler) {
   detail::requireMedia(media_.get());
-  savedState_ = detail::TimingSnapshot::take(handler, media_, true);
+  *savedState_ = detail::TimingSnapshot::take(handler, media_, true);
   std::shared_ptr<Track const> const track = media_->parentTrack().lock();
   if (rational_) {
-    oldRationalScalar_ = media_->rationalScalar();
+    *oldRationalScalar_ = media_->rationalScalar();
     handler.stretch(track, media_, requestedRationalScalar_);
   } else {
-    oldScalar_ = media_->scalar();
-    actualScalar_ = handler.stretch(track, media_, requestedScalar_);
+    *oldScalar_ = media_->scalar();
+    *actualScalar_ = handler.stretch(track, media_, requestedScalar_);
   }
 }
 
-StretchCmd::StretchCmd(StretchCmd const& other) : StretchCmd(other.media_, other) {}
-
 void StretchCmd::reverse(CommandHandler& handler) {
   detail::requireMedia(media_.get());
-  savedState_.restore(handler);
+  savedState_->restore(handler);
 }
 
 std::shared_ptr<Command> StretchCmd::combine(std::shared_ptr<Command> other) {
@@ -49,7 +47,7 @@ std::shared_ptr<Command> StretchCmd::combine(std::shared_ptr<Command> other) {
     return groupCommands(shared_from_this(), std::move(other));
   }
   std::shared_ptr<StretchCmd> merged(new StretchCmd(media_, *later));
-  merged->savedState_ = savedState_;
+  *merged->savedState_ = *savedState_;
   merged->setName(name());
   return merged;
 }
@@ -57,8 +55,8 @@ std::shared_ptr<Command> StretchCmd::combine(std::shared_ptr<Command> other) {
 void StretchCmd::xmlAttributes(XMLOptions& options) const {
   options.attribute("media", pointerText(media_.get()));
   options.attribute("requestedScalar", requestedScalar_, XmlNumber::stream);
-  options.attribute("oldScalar", oldScalar_, XmlNumber::stream);
-  options.attribute("actualScalar", actualScalar_, XmlNumber::stream);
+  options.attribute("oldScalar", *oldScalar_, XmlNumber::stream);
+  options.attribute("actualScalar", *actualScalar_, XmlNumber::stream);
 }
 
 }  // namespace Orvanta

@@ -6,6 +6,8 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/SimpleCommand.h"
+#include "orvanta/history/detail/Recorded.h"
 
 namespace Orvanta {
 
@@ -30,7 +32,8 @@ class Media;
 // Written as `<StretchCmd id="1" media="…" requestedScalar="2" oldScalar="1"
 // actualScalar="2" />`, the doubles in the stream's default form; an exact stretch never sets
 // them, so it writes 0 for all three.
-class ORVANTA_EXPORT StretchCmd : public CommandBase<StretchCmd> {
+class ORVANTA_EXPORT StretchCmd
+    : public CommandBase<StretchCmd, SimpleCommand, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "StretchCmd";
 
@@ -47,24 +50,19 @@ class ORVANTA_EXPORT StretchCmd : public CommandBase<StretchCmd> {
   void reverse(CommandHandler& handler) override;
 
  private:
-  friend Copier;
-  // A working copy: the same media, kind and requested scalar; no name, no snapshot, and the
-  // recorded scalars at 0.
-  StretchCmd(StretchCmd const& other);
-
   // A command of the same kind and requested scalar as `kind`, on `media`.
   StretchCmd(std::shared_ptr<Media const> media, StretchCmd const& kind);
 
   std::shared_ptr<Media const> media_;
   double requestedScalar_ = 0;
   bool rational_;
-  // The media's scalar before the latest double stretch, and what the handler answered.
-  double oldScalar_ = 0;
-  double actualScalar_ = 0;
-  // The media's exact scalar before the latest exact stretch.
-  SafeRational oldRationalScalar_;
   SafeRational requestedRationalScalar_;
-  detail::TimingSnapshot savedState_;
+  // The media's scalar before the latest double stretch, and what the handler answered.
+  detail::Recorded<double> oldScalar_;
+  detail::Recorded<double> actualScalar_;
+  // The media's exact scalar before the latest exact stretch.
+  detail::Recorded<SafeRational> oldRationalScalar_;
+  detail::Recorded<detail::TimingSnapshot> savedState_;
 };
 
 }  // namespace Orvanta

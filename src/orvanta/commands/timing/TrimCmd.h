@@ -11,11 +11,12 @@ namespace Orvanta {
 // keeping a snapshot of the media's timing; undone by restoring that snapshot:
 // `TrimStartCmd` (the left edge) and `TrimEndCmd` (the right edge) say how.
 template <Edge edge>
-class ORVANTA_EXPORT TrimCmd : public CommandBase<TrimCmd<edge>, AtomicEditCmd> {
+class ORVANTA_EXPORT TrimCmd
+    : public CommandBase<TrimCmd<edge>, AtomicEditCmd, CommandCopying::kFresh> {
  public:
   static constexpr char const* kXmlName = edge == Edge::kLeft ? "TrimStartCmd" : "TrimEndCmd";
 
-  using CommandBase<TrimCmd<edge>, AtomicEditCmd>::CommandBase;
+  using CommandBase<TrimCmd<edge>, AtomicEditCmd, CommandCopying::kFresh>::CommandBase;
 
  protected:
   void perform(CommandHandler& handler) override;

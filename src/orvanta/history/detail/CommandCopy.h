@@ -1,15 +1,19 @@
 #pragma once
 
+#include <concepts>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 #include "orvanta/history/CommandCopying.h"
+#include "orvanta/history/MultiCommand.h"
 
 namespace Orvanta::detail {
 
 // `Base` with the copy constructor that `copying` asks for, which a command's implicit copy
-// constructor then calls: `Base`'s own for a whole copy, `Base`'s default constructor for a
-// fresh one, none for a blank one.
+// constructor then calls: `Base`'s own for a whole copy; for a fresh one `Base`'s own too (so a
+// family base's fields come along), after which the name is dropped and a composite given a new
+// history; none for a blank one.
 template <typename Base, CommandCopying copying>
 class CopiedBase : public Base {
  public:
@@ -23,7 +27,12 @@ class CopiedBase<Base, CommandCopying::kFresh> : public Base {
 
  protected:
   CopiedBase() = default;
-  CopiedBase(CopiedBase const& /*other*/) : Base() {}
+  CopiedBase(CopiedBase const& other) : Base(other) {
+    this->setName(std::string());
+    if constexpr (std::derived_from<Base, MultiCommand>) {
+      this->startOwnHistory();
+    }
+  }
 };
 
 template <typename Base>

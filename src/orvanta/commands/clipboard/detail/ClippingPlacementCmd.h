@@ -7,6 +7,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/history/CommandCopying.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
@@ -23,12 +24,12 @@ ORVANTA_EXPORT std::shared_ptr<Timeline const> placedClippingTimeline(
 
 // What the commands that place a clipping's content onto the project's tracks at a time share:
 // a track-map command over the clipping's own timeline that holds the clipping, and the XML
-// `clipping="…" time="…"`.
-template <typename Derived>
-class ORVANTA_EXPORT ClippingPlacementCmd : public CommandBase<Derived, TrackMapCommand> {
+// `clipping="…" time="…"`. `copying` is the command's (see `CommandBase`).
+template <typename Derived, CommandCopying copying = CommandCopying::kWhole>
+class ORVANTA_EXPORT ClippingPlacementCmd : public CommandBase<Derived, TrackMapCommand, copying> {
  public:
   ClippingPlacementCmd(std::shared_ptr<Clipping> clipping, OrvTime time)
-      : CommandBase<Derived, TrackMapCommand>(placedClippingTimeline(clipping), time),
+      : CommandBase<Derived, TrackMapCommand, copying>(placedClippingTimeline(clipping), time),
         clipping_(std::move(clipping)) {}
 
   std::shared_ptr<Clipping> const& clipping() const { return clipping_; }

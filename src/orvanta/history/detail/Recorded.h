@@ -4,9 +4,11 @@
 
 namespace Orvanta::detail {
 
-// What a command records when it runs (what it took out, and from where), which a copy of the
-// command does not carry: a copy starts empty, as the command did before its first run, so
-// that the command's own copy constructor is the implicit one.
+// What a command records when it runs (what it took out and from where, the state its undo
+// puts back), which no copy of the command carries, whatever its `CommandCopying`: the copy
+// starts with `T{}`, as the command did before its first run, so that recording never needs a
+// copy constructor of its own. A command's field of this type is read and set through `*` and
+// `->`.
 template <typename T>
 class Recorded {
  public:

@@ -106,9 +106,9 @@ namespace {
 using testing::AssetScene;
 using testing::writeXml;
 
-constexpr CommandCopying kWhole = CommandCopying::kWhole;
-constexpr CommandCopying kFresh = CommandCopying::kFresh;
-constexpr CommandCopying kBlank = CommandCopying::kBlank;
+constexpr CommandCopying kWholeCopy = CommandCopying::kWhole;
+constexpr CommandCopying kFreshCopy = CommandCopying::kFresh;
+constexpr CommandCopying kBlankCopy = CommandCopying::kBlank;
 
 // One command kind: the mode its copy must have, the mode its class declares, and a command of
 // it made from the stage (not run). `copyXml` is the copy's XML where it is not the command's
@@ -136,294 +136,309 @@ CopyCase copyCase(std::string kind, CommandCopying mode, Make make,
           sharesHistory};
 }
 
-std::string const kNull = "0000000000000000";
+std::string const kNullPointerText = "0000000000000000";
 
-using Medias = std::vector<std::shared_ptr<Media const>>;
+using CopiedMedias = std::vector<std::shared_ptr<Media const>>;
 
 // A box placed on `pictures` by an executed command.
-std::shared_ptr<TextBox> box(AssetScene const& s) {
+std::shared_ptr<TextBox> copiedBox(AssetScene const& s) {
   return s.scene.placedBox(s.scene.pictures, 0, 50);
 }
-std::shared_ptr<Clipping> clipping(AssetScene const& s) {
+std::shared_ptr<Clipping> emptyClipping(AssetScene const& s) {
   return Clipping::create(std::weak_ptr<ThreadSafe>(s.scene.project));
 }
-std::shared_ptr<Timeline> timeline(AssetScene const& s) {
+std::shared_ptr<Timeline> stageTimeline(AssetScene const& s) {
   return s.scene.project->timeline();
 }
 
 std::vector<CopyCase> copyCases() {
   return {
-      copyCase("CommandPair", kWhole,
+      copyCase("CommandPair", kWholeCopy,
                [](AssetScene const&) {
                  return CommandPair::create(NullCmd::create(), NullCmd::create());
                }),
-      copyCase("NullCmd", kBlank, [](AssetScene const&) { return NullCmd::create(); }),
+      copyCase("NullCmd", kBlankCopy, [](AssetScene const&) { return NullCmd::create(); }),
       // Timing.
-      copyCase("AddMediaCmd", kWhole,
+      copyCase("AddMediaCmd", kWholeCopy,
                [](AssetScene const& s) {
                  return AddMediaCmd::create(s.scene.pictures, s.scene.box(10), 70);
                }),
-      copyCase("MoveCmd", kFresh,
-               [](AssetScene const& s) { return MoveCmd::create(s.scene.pictures, box(s), 5); }),
       copyCase(
-          "TrimStartCmd", kFresh,
-          [](AssetScene const& s) { return TrimStartCmd::create(s.scene.pictures, box(s), 5); }),
-      copyCase(
-          "TrimEndCmd", kFresh,
-          [](AssetScene const& s) { return TrimEndCmd::create(s.scene.pictures, box(s), -5); }),
-      copyCase("StretchCmd", kFresh,
-               [](AssetScene const& s) { return StretchCmd::create(box(s), 2.5); }),
-      copyCase("StretchTrimStartCmd", kFresh,
-               [](AssetScene const& s) { return StretchTrimStartCmd::create(box(s), 5); }),
-      copyCase("StretchTrimEndCmd", kFresh,
-               [](AssetScene const& s) { return StretchTrimEndCmd::create(box(s), 5); }),
-      copyCase(
-          "RippleMoveCmd", kFresh,
-          [](AssetScene const& s) { return RippleMoveCmd::create(s.scene.pictures, box(s), 5); }),
-      copyCase("SplittingRippleMoveCmd", kWhole,
+          "MoveCmd", kFreshCopy,
+          [](AssetScene const& s) { return MoveCmd::create(s.scene.pictures, copiedBox(s), 5); }),
+      copyCase("TrimStartCmd", kFreshCopy,
+               [](AssetScene const& s) {
+                 return TrimStartCmd::create(s.scene.pictures, copiedBox(s), 5);
+               }),
+      copyCase("TrimEndCmd", kFreshCopy,
+               [](AssetScene const& s) {
+                 return TrimEndCmd::create(s.scene.pictures, copiedBox(s), -5);
+               }),
+      copyCase("StretchCmd", kFreshCopy,
+               [](AssetScene const& s) { return StretchCmd::create(copiedBox(s), 2.5); }),
+      copyCase("StretchTrimStartCmd", kFreshCopy,
+               [](AssetScene const& s) { return StretchTrimStartCmd::create(copiedBox(s), 5); }),
+      copyCase("StretchTrimEndCmd", kFreshCopy,
+               [](AssetScene const& s) { return StretchTrimEndCmd::create(copiedBox(s), 5); }),
+      copyCase("RippleMoveCmd", kFreshCopy,
+               [](AssetScene const& s) {
+                 return RippleMoveCmd::create(s.scene.pictures, copiedBox(s), 5);
+               }),
+      copyCase("SplittingRippleMoveCmd", kWholeCopy,
                [](AssetScene const&) { return SplittingRippleMoveCmd::create(30, 15); }),
-      copyCase("InsertSpaceCmd", kFresh,
+      copyCase("InsertSpaceCmd", kFreshCopy,
                [](AssetScene const&) { return InsertSpaceCmd::create(30, 15); }),
-      copyCase("IntraMediaCutCmd", kFresh,
+      copyCase("IntraMediaCutCmd", kFreshCopy,
                [](AssetScene const& s) {
                  return IntraMediaCutCmd::create(s.scene.pictures, Range<OrvTime>(10, 5));
                }),
-      copyCase("SplitCmd", kFresh,
+      copyCase("SplitCmd", kFreshCopy,
                [](AssetScene const& s) { return SplitCmd::create(s.scene.pictures, 10); }),
       // The name alone: no track, media or removal.
       copyCase(
-          "RemoveMediaCmd", kWhole,
+          "RemoveMediaCmd", kWholeCopy,
           [](AssetScene const& s) {
-            return RemoveMediaCmd<Media>::create(s.scene.pictures, box(s));
+            return RemoveMediaCmd<Media>::create(s.scene.pictures, copiedBox(s));
           },
-          "<RemoveMediaCmd id=\"1\" track=\"" + kNull + "\" mediaToRemove=\"" + kNull + "\" />\n"),
-      copyCase("RemoveRangeMediaCmd", kWhole,
+          "<RemoveMediaCmd id=\"1\" track=\"" + kNullPointerText + "\" mediaToRemove=\"" +
+              kNullPointerText + "\" />\n"),
+      copyCase("RemoveRangeMediaCmd", kWholeCopy,
                [](AssetScene const& s) {
-                 return RemoveRangeMediaCmd::create(timeline(s), Range<OrvTime>(0, 20));
+                 return RemoveRangeMediaCmd::create(stageTimeline(s), Range<OrvTime>(0, 20));
                }),
-      copyCase("RemoveSelectMediaCmd", kWhole,
+      copyCase("RemoveSelectMediaCmd", kWholeCopy,
                [](AssetScene const& s) {
-                 return RemoveSelectMediaCmd::create(timeline(s), Medias{box(s)});
+                 return RemoveSelectMediaCmd::create(stageTimeline(s), CopiedMedias{copiedBox(s)});
                }),
       // A history of its own, and no clone editors.
       copyCase(
-          "CloneAddMediasCmd", kWhole,
+          "CloneAddMediasCmd", kWholeCopy,
           [](AssetScene const&) { return CloneAddMediasCmd::create(40); }, std::nullopt, false),
       copyCase(
-          "CloneInsertMediasCmd", kWhole,
+          "CloneInsertMediasCmd", kWholeCopy,
           [](AssetScene const&) { return CloneInsertMediasCmd::create(40); }, std::nullopt, false),
-      copyCase("ExtendFrameCmd", kBlank,
+      copyCase("ExtendFrameCmd", kBlankCopy,
                [](AssetScene const&) { return ExtendFrameCmd::create(nullptr, 10, 20); }),
       // Links.
       copyCase(
-          "CloneAddLinkMediasCmd", kWhole,
+          "CloneAddLinkMediasCmd", kWholeCopy,
           [](AssetScene const&) { return CloneAddLinkMediasCmd::create(40); }, std::nullopt, false),
       copyCase(
-          "AddLinkCmd", kBlank,
-          [](AssetScene const& s) { return AddLinkCmd::create(box(s), s.scene.box(5)); },
-          "<AddLinkCmd id=\"1\" media=\"" + kNull + "\" mediaToAdd=\"" + kNull + "\" />\n"),
+          "AddLinkCmd", kBlankCopy,
+          [](AssetScene const& s) { return AddLinkCmd::create(copiedBox(s), s.scene.box(5)); },
+          "<AddLinkCmd id=\"1\" media=\"" + kNullPointerText + "\" mediaToAdd=\"" +
+              kNullPointerText + "\" />\n"),
       copyCase(
-          "RemoveLinkCmd", kBlank,
-          [](AssetScene const& s) { return RemoveLinkCmd::create(box(s), s.scene.box(5)); },
-          "<RemoveLinkCmd id=\"1\" media=\"" + kNull + "\" mediaToRemove=\"" + kNull + "\" />\n"),
+          "RemoveLinkCmd", kBlankCopy,
+          [](AssetScene const& s) { return RemoveLinkCmd::create(copiedBox(s), s.scene.box(5)); },
+          "<RemoveLinkCmd id=\"1\" media=\"" + kNullPointerText + "\" mediaToRemove=\"" +
+              kNullPointerText + "\" />\n"),
       copyCase(
-          "LinkCmd", kBlank,
-          [](AssetScene const& s) { return LinkCmd::create(box(s), s.scene.box(5)); },
-          "<LinkCmd id=\"1\" media1=\"" + kNull + "\" media2=\"" + kNull + "\" />\n"),
+          "LinkCmd", kBlankCopy,
+          [](AssetScene const& s) { return LinkCmd::create(copiedBox(s), s.scene.box(5)); },
+          "<LinkCmd id=\"1\" media1=\"" + kNullPointerText + "\" media2=\"" + kNullPointerText +
+              "\" />\n"),
       copyCase(
-          "UnlinkCmd", kBlank, [](AssetScene const& s) { return UnlinkCmd::create(box(s)); },
-          "<UnlinkCmd id=\"1\" media=\"" + kNull + "\" />\n"),
+          "UnlinkCmd", kBlankCopy,
+          [](AssetScene const& s) { return UnlinkCmd::create(copiedBox(s)); },
+          "<UnlinkCmd id=\"1\" media=\"" + kNullPointerText + "\" />\n"),
       // Effects and edges.
-      copyCase("AddEffectCmd", kBlank,
+      copyCase("AddEffectCmd", kBlankCopy,
                [](AssetScene const&) { return AddEffectCmd::create(nullptr, nullptr); }),
-      copyCase("InsertEffectCmd", kBlank,
+      copyCase("InsertEffectCmd", kBlankCopy,
                [](AssetScene const&) { return InsertEffectCmd::create(nullptr, nullptr, 0); }),
-      copyCase("RemoveEffectCmd", kBlank,
+      copyCase("RemoveEffectCmd", kBlankCopy,
                [](AssetScene const&) { return RemoveEffectCmd::create(nullptr, nullptr); }),
       copyCase(
-          "SwapEffectOrderCmd", kBlank,
+          "SwapEffectOrderCmd", kBlankCopy,
           [](AssetScene const&) { return SwapEffectOrderCmd::create(nullptr, 0, 1); },
-          "<SwapEffectOrderCmd id=\"1\" effectable=\"" + kNull +
+          "<SwapEffectOrderCmd id=\"1\" effectable=\"" + kNullPointerText +
               "\" index1=\"0\" index2=\"0\" />\n"),
       copyCase(
-          "ChangeEffectParameterRangeCmd", kBlank,
+          "ChangeEffectParameterRangeCmd", kBlankCopy,
           [](AssetScene const&) {
             return ChangeEffectParameterRangeCmd::create(
                 nullptr, Range<RationalTime>(RationalTime(1), RationalTime(5)));
           },
-          "<ChangeEffectParameterRangeCmd id=\"1\" effectToChange=\"" + kNull +
+          "<ChangeEffectParameterRangeCmd id=\"1\" effectToChange=\"" + kNullPointerText +
               "\" "
               "parameterRange=\"(0/1,0/1)\" />\n"),
-      copyCase("AddLeftEdgeModCmd", kFresh,
+      copyCase("AddLeftEdgeModCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return AddLeftEdgeModCmd::create(box(s), "fade", EdgeModification());
+                 return AddLeftEdgeModCmd::create(copiedBox(s), "fade", EdgeModification());
                }),
-      copyCase("AddRightEdgeModCmd", kFresh,
+      copyCase("AddRightEdgeModCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return AddRightEdgeModCmd::create(box(s), "fade", EdgeModification());
+                 return AddRightEdgeModCmd::create(copiedBox(s), "fade", EdgeModification());
                }),
-      copyCase("MoveLeftEdgeModCmd", kFresh,
+      copyCase("MoveLeftEdgeModCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return MoveLeftEdgeModCmd::create(box(s), "fade", SafeRational(5));
+                 return MoveLeftEdgeModCmd::create(copiedBox(s), "fade", SafeRational(5));
                }),
-      copyCase("MoveRightEdgeModCmd", kFresh,
+      copyCase("MoveRightEdgeModCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return MoveRightEdgeModCmd::create(box(s), "fade", SafeRational(5));
+                 return MoveRightEdgeModCmd::create(copiedBox(s), "fade", SafeRational(5));
                }),
-      copyCase("RemoveLeftEdgeModCmd", kFresh,
+      copyCase("RemoveLeftEdgeModCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return RemoveLeftEdgeModCmd::create(box(s), "fade", nullptr);
+                 return RemoveLeftEdgeModCmd::create(copiedBox(s), "fade", nullptr);
                }),
-      copyCase("RemoveRightEdgeModCmd", kFresh,
+      copyCase("RemoveRightEdgeModCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return RemoveRightEdgeModCmd::create(box(s), "fade", nullptr);
+                 return RemoveRightEdgeModCmd::create(copiedBox(s), "fade", nullptr);
                }),
       copyCase(
-          "CloneCmd", kBlank, [](AssetScene const& s) { return CloneCmd<Media>::create(box(s)); },
-          "<CloneCmd id=\"1\" cloneable=\"" + kNull + "\" clone=\"" + kNull + "\" />\n"),
+          "CloneCmd", kBlankCopy,
+          [](AssetScene const& s) { return CloneCmd<Media>::create(copiedBox(s)); },
+          "<CloneCmd id=\"1\" cloneable=\"" + kNullPointerText + "\" clone=\"" + kNullPointerText +
+              "\" />\n"),
       // Nodes.
-      copyCase("SetAttributeValueCmd", kBlank,
+      copyCase("SetAttributeValueCmd", kBlankCopy,
                [](AssetScene const&) {
                  return SetAttributeValueCmd<std::shared_ptr<ScreenMetaData const>>::create(
                      nullptr, nullptr);
                }),
-      copyCase("AddVectorNodeChildCmd", kWhole,
+      copyCase("AddVectorNodeChildCmd", kWholeCopy,
                [](AssetScene const&) {
                  return AddVectorNodeChildCmd::create(refcount_ptr<VectorNode const>(),
                                                       refcount_ptr<VectorNode>());
                }),
-      copyCase("RemoveVectorNodeChildCmd", kWhole,
+      copyCase("RemoveVectorNodeChildCmd", kWholeCopy,
                [](AssetScene const&) {
                  return RemoveVectorNodeChildCmd::create(refcount_ptr<VectorNode const>(),
                                                          refcount_ptr<VectorNode>());
                }),
       // Sources.
-      copyCase("AddSourceCmd", kFresh,
+      copyCase("AddSourceCmd", kFreshCopy,
                [](AssetScene const& s) {
                  return AddSourceCmd::create(s.clip, 100, Range<OrvTime>(0, 10));
                }),
       copyCase(
-          "BringMediaOnlineCmd", kBlank,
+          "BringMediaOnlineCmd", kBlankCopy,
           [](AssetScene const& s) { return BringMediaOnlineCmd::create(s.scene.project, s.clip); }),
-      copyCase("LoadScreenSourceCmd", kFresh,
+      copyCase("LoadScreenSourceCmd", kFreshCopy,
                [](AssetScene const& s) {
                  return LoadScreenSourceCmd::create(
                      "rec.tolvex", std::shared_ptr<ScreenMetaData>(
                                        ScreenMetaData::create(s.scene.project, {}, {})));
                }),
       copyCase(
-          "LoadSourceCmd", kBlank,
+          "LoadSourceCmd", kBlankCopy,
           [](AssetScene const&) { return LoadSourceCmd::create(std::string("clip.avi")); },
-          "<LoadSourceCmd id=\"1\"  >\n <Path>\n  \n </Path>\n <Source>" + kNull +
+          "<LoadSourceCmd id=\"1\"  >\n <Path>\n  \n </Path>\n <Source>" + kNullPointerText +
               "</Source>\n"
               "</LoadSourceCmd>\n"),
-      copyCase("LoadSourcesCmd", kFresh,
+      copyCase("LoadSourcesCmd", kFreshCopy,
                [](AssetScene const&) {
                  return LoadSourcesCmd::create(std::vector<std::string>{"clip.avi", "mute.wav"});
                }),
       copyCase(
-          "UnloadSourceCmd", kBlank,
+          "UnloadSourceCmd", kBlankCopy,
           [](AssetScene const& s) { return UnloadSourceCmd::create(s.clip); },
-          "<UnloadSourceCmd id=\"1\"  >\n <Path>\n  \n </Path>\n <Source>" + kNull +
+          "<UnloadSourceCmd id=\"1\"  >\n <Path>\n  \n </Path>\n <Source>" + kNullPointerText +
               "</Source>\n"
               "</UnloadSourceCmd>\n"),
       // Structure.
-      copyCase("AddTimelinesTracksCmd<AbstractVisualTrack>", kFresh,
+      copyCase("AddTimelinesTracksCmd<AbstractVisualTrack>", kFreshCopy,
                [](AssetScene const& s) {
                  auto const made =
-                     AddTimelinesTracksCmd<AbstractVisualTrack>::create(timeline(s), 8);
+                     AddTimelinesTracksCmd<AbstractVisualTrack>::create(stageTimeline(s), 8);
                  made->addTrackMap(s.scene.pictures, s.scene.overlays);
                  return made;
                }),
-      copyCase("AddTimelinesTracksCmd<AudioTrack>", kFresh,
+      copyCase("AddTimelinesTracksCmd<AudioTrack>", kFreshCopy,
                [](AssetScene const& s) {
-                 auto const made = AddTimelinesTracksCmd<AudioTrack>::create(timeline(s), 8);
+                 auto const made = AddTimelinesTracksCmd<AudioTrack>::create(stageTimeline(s), 8);
                  made->addTrackMap(s.scene.sounds, s.scene.sounds);
                  return made;
                }),
       // No media and no group.
-      copyCase("GroupCmd", kFresh,
+      copyCase("GroupCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 auto const made = GroupCmd::create(timeline(s)->visualMixer());
-                 made->addMedia(box(s));
+                 auto const made = GroupCmd::create(stageTimeline(s)->visualMixer());
+                 made->addMedia(copiedBox(s));
                  return made;
                }),
-      copyCase("UnGroupCmd", kFresh,
+      copyCase("UnGroupCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return UnGroupCmd::create(timeline(s)->visualMixer(), nullptr,
+                 return UnGroupCmd::create(stageTimeline(s)->visualMixer(), nullptr,
                                            UnGroupCmd::TrackFilter());
                }),
-      copyCase("NewAudioMixerCmd", kWhole,
+      copyCase("NewAudioMixerCmd", kWholeCopy,
                [](AssetScene const&) { return NewAudioMixerCmd::create(48000, 24, 2); }),
-      copyCase("NewVisualMixerCmd", kWhole,
+      copyCase("NewVisualMixerCmd", kWholeCopy,
                [](AssetScene const&) { return NewVisualMixerCmd::create(640, 360); }),
-      copyCase("NewMixerCmd", kFresh,
+      copyCase("NewMixerCmd", kFreshCopy,
                [](AssetScene const&) { return NewMixerCmd::create("side"); }),
-      copyCase("NewAudioTrackCmd", kWhole,
+      copyCase("NewAudioTrackCmd", kWholeCopy,
                [](AssetScene const&) { return NewAudioTrackCmd::create(0); }),
-      copyCase("NewImageTrackCmd", kWhole,
+      copyCase("NewImageTrackCmd", kWholeCopy,
                [](AssetScene const&) { return NewImageTrackCmd::create(0); }),
-      copyCase("NewVisualTrackCmd", kWhole,
+      copyCase("NewVisualTrackCmd", kWholeCopy,
                [](AssetScene const&) { return NewVisualTrackCmd::create(0); }),
-      copyCase("NewTrackCmd<Mixer, Track>", kWhole,
+      copyCase("NewTrackCmd<Mixer, Track>", kWholeCopy,
                [](AssetScene const& s) {
-                 return NewTrackCmd<Mixer, Track>::create(timeline(s)->mixer("main"), 1);
+                 return NewTrackCmd<Mixer, Track>::create(stageTimeline(s)->mixer("main"), 1);
                }),
-      copyCase("NewTrackCmd<AudioMixer, AudioTrack>", kWhole,
+      copyCase("NewTrackCmd<AudioMixer, AudioTrack>", kWholeCopy,
                [](AssetScene const&) { return NewTrackCmd<AudioMixer, AudioTrack>::create(1); }),
-      copyCase("NewTrackCmd<VisualMixer, VisualTrack>", kWhole,
+      copyCase("NewTrackCmd<VisualMixer, VisualTrack>", kWholeCopy,
                [](AssetScene const&) { return NewTrackCmd<VisualMixer, VisualTrack>::create(1); }),
-      copyCase("RemoveMixerCmd<VisualMixer>", kWhole,
+      copyCase("RemoveMixerCmd<VisualMixer>", kWholeCopy,
                [](AssetScene const&) { return RemoveMixerCmd<VisualMixer>::create(); }),
-      copyCase("RemoveMixerCmd<AudioMixer>", kWhole,
+      copyCase("RemoveMixerCmd<AudioMixer>", kWholeCopy,
                [](AssetScene const&) { return RemoveMixerCmd<AudioMixer>::create(); }),
-      copyCase("RemoveTrackCmd<Track>", kWhole,
+      copyCase("RemoveTrackCmd<Track>", kWholeCopy,
                [](AssetScene const& s) { return RemoveTrackCmd<Track>::create(s.first); }),
-      copyCase("RemoveTrackCmd<AbstractVisualTrack>", kWhole,
+      copyCase("RemoveTrackCmd<AbstractVisualTrack>", kWholeCopy,
                [](AssetScene const& s) {
                  return RemoveTrackCmd<AbstractVisualTrack>::create(s.scene.overlays);
                }),
       copyCase(
-          "RemoveTrackCmd<AudioTrack>", kWhole,
+          "RemoveTrackCmd<AudioTrack>", kWholeCopy,
           [](AssetScene const& s) { return RemoveTrackCmd<AudioTrack>::create(s.scene.sounds); }),
-      copyCase("SwapTrackOrderCmd", kWhole,
+      copyCase("SwapTrackOrderCmd", kWholeCopy,
                [](AssetScene const& s) {
-                 return SwapTrackOrderCmd::create(timeline(s)->visualMixer(), s.scene.pictures,
+                 return SwapTrackOrderCmd::create(stageTimeline(s)->visualMixer(), s.scene.pictures,
                                                   s.scene.overlays);
                }),
       // Clipboard.
-      copyCase("CopyRangeClippingCmd", kWhole,
+      copyCase("CopyRangeClippingCmd", kWholeCopy,
                [](AssetScene const& s) {
-                 return CopyRangeClippingCmd::create(timeline(s), Range<OrvTime>(0, 20), "range");
+                 return CopyRangeClippingCmd::create(stageTimeline(s), Range<OrvTime>(0, 20),
+                                                     "range");
                }),
-      copyCase("CopySelectClippingCmd", kWhole,
+      copyCase("CopySelectClippingCmd", kWholeCopy,
                [](AssetScene const& s) {
-                 return CopySelectClippingCmd::create(timeline(s), Medias{box(s)}, "selection");
+                 return CopySelectClippingCmd::create(stageTimeline(s), CopiedMedias{copiedBox(s)},
+                                                      "selection");
                }),
       // A clone of the copy command, not the same one.
-      copyCase("CutRangeClippingCmd", kFresh,
+      copyCase("CutRangeClippingCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return CutRangeClippingCmd::create(timeline(s), Range<OrvTime>(0, 20), "range");
+                 return CutRangeClippingCmd::create(stageTimeline(s), Range<OrvTime>(0, 20),
+                                                    "range");
                }),
-      copyCase("CutSelectClippingCmd", kFresh,
+      copyCase("CutSelectClippingCmd", kFreshCopy,
                [](AssetScene const& s) {
-                 return CutSelectClippingCmd::create(timeline(s), Medias{box(s)}, "selection");
+                 return CutSelectClippingCmd::create(stageTimeline(s), CopiedMedias{copiedBox(s)},
+                                                     "selection");
                }),
-      copyCase("PutClippingCmd", kWhole,
-               [](AssetScene const& s) { return PutClippingCmd::create(clipping(s), 60); }),
+      copyCase("PutClippingCmd", kWholeCopy,
+               [](AssetScene const& s) { return PutClippingCmd::create(emptyClipping(s), 60); }),
       // New sub-commands, without maps.
-      copyCase("InsertClippingCmd", kFresh,
-               [](AssetScene const& s) { return InsertClippingCmd::create(clipping(s), 60); }),
+      copyCase("InsertClippingCmd", kFreshCopy,
+               [](AssetScene const& s) { return InsertClippingCmd::create(emptyClipping(s), 60); }),
       // Assets.
-      copyCase("AddProjectAssetToTrackAsGroupCmd", kWhole,
+      copyCase("AddProjectAssetToTrackAsGroupCmd", kWholeCopy,
                [](AssetScene const& s) {
                  return AddProjectAssetToTrackAsGroupCmd::create(s.asset, s.first, 100, s.bin());
                }),
-      copyCase("MapProjectAssetToTracksCmd", kWhole,
+      copyCase("MapProjectAssetToTracksCmd", kWholeCopy,
                [](AssetScene const& s) {
                  return MapProjectAssetToTracksCmd::create(s.asset, 50, s.bin());
                }),
-      copyCase("SyncProjectAssetSourceBinCmd", kWhole,
+      copyCase("SyncProjectAssetSourceBinCmd", kWholeCopy,
                [](AssetScene const& s) {
                  return SyncProjectAssetSourceBinCmd::create(s.asset, s.bin());
                }),
@@ -452,10 +467,10 @@ TEST_P(CommandCopies, CarryWhatTheirModeSays) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(typeid(*copy), typeid(*command));
   EXPECT_NE(copy.get(), command.get());
-  EXPECT_EQ(copy->name(), row.mode == kWhole ? "host label" : "");
+  EXPECT_EQ(copy->name(), row.mode == kWholeCopy ? "host label" : "");
   EXPECT_EQ(writeXml(*copy), row.copyXml.value_or(writeXml(*command)));
   if (composite != nullptr) {
-    bool const shares = row.sharesHistory.value_or(row.mode == kWhole);
+    bool const shares = row.sharesHistory.value_or(row.mode == kWholeCopy);
     EXPECT_EQ(dynamic_cast<MultiCommand const&>(*copy).numUndoCommands(), shares ? 1u : 0u);
   }
 }

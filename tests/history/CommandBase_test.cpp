@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "orvanta/history/Command.h"
+#include "orvanta/history/CommandCopying.h"
 #include "orvanta/history/SimpleCommand.h"
+#include "orvanta/history/detail/Recorded.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/project/XmlWrite.h"
 
@@ -19,8 +21,8 @@ namespace {
 using testing::RecordingCommandHandler;
 using testing::writeXml;
 
-// A family base that narrows `clone` and says in its copy constructor what every kind's copy
-// carries: the step, but not the name nor the count of runs.
+// A family base that narrows `clone`, with a field every kind's copy carries (the step) and a
+// record of its runs that no copy carries.
 class Stepping : public SimpleCommand {
  public:
   explicit Stepping(int step) : step_(step) {}
@@ -28,20 +30,19 @@ class Stepping : public SimpleCommand {
   [[nodiscard]] Stepping* clone() const override = 0;
 
   int step() const { return step_; }
-  int runs() const { return runs_; }
+  int runs() const { return *runs_; }
 
  protected:
-  Stepping(Stepping const& other) : SimpleCommand(), step_(other.step_) {}
-
-  void perform(CommandHandler& /*handler*/) override { ++runs_; }
-  void reverse(CommandHandler& /*handler*/) override { --runs_; }
+  void perform(CommandHandler& /*handler*/) override { ++*runs_; }
+  void reverse(CommandHandler& /*handler*/) override { --*runs_; }
 
  private:
   int step_;
-  int runs_ = 0;
+  detail::Recorded<int> runs_;
 };
 
-class Forward : public CommandBase<Forward, Stepping> {
+// A kind whose copy is fresh: the step, but not the name.
+class Forward : public CommandBase<Forward, Stepping, CommandCopying::kFresh> {
  public:
   static constexpr char kXmlName[] = "Forward";
   using CommandBase::CommandBase;

@@ -10,9 +10,9 @@ namespace Orvanta {
 // type information from hosts.
 //
 // In every mode, what a command records when it runs (its `detail::Recorded` fields) starts
-// empty in the copy. A command whose copy differs from all three modes in some field (a deep
-// copy of what it made, a part it leaves out) writes its own copy constructor, which takes the
-// name and the history from its mode, and says in a comment how it differs.
+// empty in the copy. A command whose copy differs from all three modes (a deep copy of what it
+// made, a part it leaves out, a composite's own history beside its name) writes its own copy
+// constructor on its mode's, and says in a comment how it differs.
 enum class ORVANTA_EXPORT CommandCopying {
   // The name and every field; a composite's copy shares its private history.
   kWhole,

@@ -82,6 +82,7 @@
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandBase.h"
 #include "orvanta/history/CommandCopying.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
@@ -445,6 +446,15 @@ std::vector<CopyCase> copyCases() {
   };
 }
 
+// A sub-command that a composite records without touching the handler.
+class IdleSubCommand : public CommandBase<IdleSubCommand, Command> {
+ public:
+  static constexpr char kXmlName[] = "IdleSubCommand";
+
+  bool execute(CommandHandler* /*handler*/) override { return true; }
+  bool unexecute(CommandHandler* /*handler*/) override { return true; }
+};
+
 void PrintTo(CopyCase const& row, std::ostream* out) {
   *out << row.kind;
 }
@@ -460,12 +470,14 @@ TEST_P(CommandCopies, CarryWhatTheirModeSays) {
   // A sub-command recorded in a composite's history, as a run would leave it.
   auto* const composite = dynamic_cast<MultiCommand*>(command.get());
   if (composite != nullptr) {
-    composite->execute(NullCmd::create());
+    composite->execute(IdleSubCommand::create());
   }
 
   std::unique_ptr<Command> const copy(command->clone());
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(typeid(*copy), typeid(*command));
+  Command const& copied = *copy;
+  Command const& original = *command;
+  EXPECT_EQ(typeid(copied), typeid(original));
   EXPECT_NE(copy.get(), command.get());
   EXPECT_EQ(copy->name(), row.mode == kWholeCopy ? "host label" : "");
   EXPECT_EQ(writeXml(*copy), row.copyXml.value_or(writeXml(*command)));

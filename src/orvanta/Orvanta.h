@@ -129,7 +129,6 @@
 #include "orvanta/effects/EdgeFadeFunc.h"
 #include "orvanta/effects/EdgeModFunc.h"
 #include "orvanta/effects/EdgeModifiable.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/effects/EdgeModifiableForwarding.h"
 #include "orvanta/effects/EdgeModifiableForwardingImpl.h"
 #include "orvanta/effects/EdgeModifiableUtil.h"
@@ -386,4 +385,5 @@
 #include "orvanta/commands/timing/StretchTrimStartCmd.h"
 #include "orvanta/commands/timing/TrimCmd.h"
 #include "orvanta/commands/timing/TrimEndCmd.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/commands/timing/TrimStartCmd.h"

@@ -15,32 +15,34 @@
 
 namespace Orvanta {
 
-template <Edge edge>
-void StretchTrimCmd<edge>::executeCommands(CommandHandler const* /*handler*/) {
+template <>
+void StretchTrimCmd<TrimSide::kStart>::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
-  if constexpr (edge == Edge::kRight) {
-    this->execute(StretchCmd::create(media_, detail::stretchTrimScalar(*media_, offset_)));
+  // Whatever either step refuses for the offset alone is refused before the first one runs.
+  detail::stretchTrimScalar(*media_, offset_);
+  if (offset_ == std::numeric_limits<OrvTime>::min() ||
+      !detail::checkedAdd(media_->trackRange().start, offset_)) {
+    throw ValueException<OrvTime>("invalid media move offset", offset_);
+  }
+  std::shared_ptr<Command> const stretch = StretchTrimEndCmd::create(media_, offset_);
+  std::shared_ptr<Command> const shift =
+      MoveCmd::create(media_->parentTrack().lock(), media_, offset_);
+  if (offset_ > 0) {
+    execute(stretch);
+    execute(shift);
   } else {
-    // Whatever either step refuses for the offset alone is refused before the first one runs.
-    detail::stretchTrimScalar(*media_, offset_);
-    if (offset_ == std::numeric_limits<OrvTime>::min() ||
-        !detail::checkedAdd(media_->trackRange().start, offset_)) {
-      throw ValueException<OrvTime>("invalid media move offset", offset_);
-    }
-    std::shared_ptr<Command> const stretch = StretchTrimEndCmd::create(media_, offset_);
-    std::shared_ptr<Command> const shift =
-        MoveCmd::create(media_->parentTrack().lock(), media_, offset_);
-    if (offset_ > 0) {
-      this->execute(stretch);
-      this->execute(shift);
-    } else {
-      this->execute(shift);
-      this->execute(stretch);
-    }
+    execute(shift);
+    execute(stretch);
   }
 }
 
-template class StretchTrimCmd<Edge::kLeft>;
-template class StretchTrimCmd<Edge::kRight>;
+template <>
+void StretchTrimCmd<TrimSide::kEnd>::executeCommands(CommandHandler const* /*handler*/) {
+  detail::requireMedia(media_.get());
+  execute(StretchCmd::create(media_, detail::stretchTrimScalar(*media_, offset_)));
+}
+
+template class StretchTrimCmd<TrimSide::kStart>;
+template class StretchTrimCmd<TrimSide::kEnd>;
 
 }  // namespace Orvanta

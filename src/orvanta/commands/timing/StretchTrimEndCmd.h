@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orvanta/commands/timing/StretchTrimCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -16,8 +16,8 @@ namespace Orvanta {
 // then with `ValueException<OrvTime>` "invalid media stretch trim offset". A command made with
 // an empty media refuses to run with `OrvantaException` "attempting to use a null media". Made by
 // `create(media, offset)`; written as `<StretchTrimEndCmd id="1"  />`.
-using StretchTrimEndCmd = StretchTrimCmd<Edge::kRight>;
+using StretchTrimEndCmd = StretchTrimCmd<TrimSide::kEnd>;
 
-extern template class ORVANTA_EXPORT StretchTrimCmd<Edge::kRight>;
+extern template class ORVANTA_EXPORT StretchTrimCmd<TrimSide::kEnd>;
 
 }  // namespace Orvanta

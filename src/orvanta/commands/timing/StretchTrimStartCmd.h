@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orvanta/commands/timing/StretchTrimCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -19,8 +19,8 @@ namespace Orvanta {
 // sub-command reverses the first before it passes on. A command made with an empty media refuses to
 // run with `OrvantaException` "attempting to use a null media". Made by `create(media, offset)`;
 // written as `<StretchTrimStartCmd id="1"  />`.
-using StretchTrimStartCmd = StretchTrimCmd<Edge::kLeft>;
+using StretchTrimStartCmd = StretchTrimCmd<TrimSide::kStart>;
 
-extern template class ORVANTA_EXPORT StretchTrimCmd<Edge::kLeft>;
+extern template class ORVANTA_EXPORT StretchTrimCmd<TrimSide::kStart>;
 
 }  // namespace Orvanta

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "orvanta/commands/AtomicEditCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
-// Moves one edge of a media by an offset through the handler's trim of that edge, after
-// keeping a snapshot of the media's timing; undone by restoring that snapshot:
-// `TrimStartCmd` (the left edge) and `TrimEndCmd` (the right edge) say how.
-template <Edge edge>
-class ORVANTA_EXPORT TrimCmd : public CommandBase<TrimCmd<edge>, AtomicEditCmd> {
+// Moves the start or the end of a media by an offset through the handler's trim of that end,
+// after keeping a snapshot of the media's timing; undone by restoring that snapshot:
+// `TrimStartCmd` and `TrimEndCmd` say how.
+template <TrimSide side>
+class ORVANTA_EXPORT TrimCmd : public CommandBase<TrimCmd<side>, AtomicEditCmd> {
  public:
-  static constexpr char const* kXmlName = edge == Edge::kLeft ? "TrimStartCmd" : "TrimEndCmd";
+  static constexpr char const* kXmlName = side == TrimSide::kStart ? "TrimStartCmd" : "TrimEndCmd";
 
-  using CommandBase<TrimCmd<edge>, AtomicEditCmd>::CommandBase;
+  using CommandBase<TrimCmd<side>, AtomicEditCmd>::CommandBase;
 
  protected:
   void perform(CommandHandler& handler) override;

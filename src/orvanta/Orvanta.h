@@ -380,7 +380,6 @@
 #include "orvanta/commands/timing/SplitCmd.h"
 #include "orvanta/commands/timing/SplittingRippleMoveCmd.h"
 #include "orvanta/commands/timing/StretchCmd.h"
-#include "orvanta/commands/timing/StretchTrimCmd.h"
 #include "orvanta/commands/timing/StretchTrimEndCmd.h"
 #include "orvanta/commands/timing/StretchTrimStartCmd.h"
 #include "orvanta/commands/timing/TrimCmd.h"

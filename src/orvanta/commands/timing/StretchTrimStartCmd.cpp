@@ -1,13 +1,13 @@
-#include "orvanta/commands/timing/StretchTrimCmd.h"
+#include "orvanta/commands/timing/StretchTrimStartCmd.h"
 
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/detail/StretchTrimScalar.h"
 #include "orvanta/commands/timing/MoveCmd.h"
-#include "orvanta/commands/timing/StretchCmd.h"
 #include "orvanta/commands/timing/StretchTrimEndCmd.h"
-#include "orvanta/commands/timing/StretchTrimStartCmd.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/media/Media.h"
@@ -15,8 +15,10 @@
 
 namespace Orvanta {
 
-template <>
-void StretchTrimCmd<TrimSide::kStart>::executeCommands(CommandHandler const* /*handler*/) {
+StretchTrimStartCmd::StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset)
+    : media_(std::move(media)), offset_(offset) {}
+
+void StretchTrimStartCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireMedia(media_.get());
   // Whatever either step refuses for the offset alone is refused before the first one runs.
   detail::stretchTrimScalar(*media_, offset_);
@@ -35,14 +37,5 @@ void StretchTrimCmd<TrimSide::kStart>::executeCommands(CommandHandler const* /*h
     execute(stretch);
   }
 }
-
-template <>
-void StretchTrimCmd<TrimSide::kEnd>::executeCommands(CommandHandler const* /*handler*/) {
-  detail::requireMedia(media_.get());
-  execute(StretchCmd::create(media_, detail::stretchTrimScalar(*media_, offset_)));
-}
-
-template class StretchTrimCmd<TrimSide::kStart>;
-template class StretchTrimCmd<TrimSide::kEnd>;
 
 }  // namespace Orvanta

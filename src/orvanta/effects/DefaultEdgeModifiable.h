@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
+#include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 
@@ -34,7 +34,7 @@ class Temporal;
 // No lock, no notification: the holder locks and notifies. Not copyable: the owner and
 // parametric pointers name one holder, so a holder's copy makes a new, empty one and its clone
 // carries the modifications over (EdgeModifiableUtil::cloneLeftEdgeModifications).
-class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiableByEdge {
+class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiable {
  public:
   // An empty set for the holder whose duration bounds the edges (`owner`) and whose
   // conversions turn lengths into parameter time (`parametric`). Both must outlive it.
@@ -48,8 +48,7 @@ class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiableByEdge {
 
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
-  // The edge operations, each on the edge's own groups; public so that a holder calls them
-  // directly, not through the left and right members.
+  // The edge operations, each on the edge's own groups.
   void setEdgeModificationLength(Edge edge, std::string const& group, SafeRational length) override;
   // With A this edge's converted stored length, B the other edge's (0 where the group does
   // not exist) and D the owner's duration: A when A + B <= D; otherwise D / 2 (truncated) when

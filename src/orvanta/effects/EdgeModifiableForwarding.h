@@ -8,7 +8,7 @@
 
 #include "orvanta/effects/DefaultEdgeModifiable.h"
 #include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
+#include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -44,31 +44,20 @@ inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.leng
 //
 // `Holder` derives from it and from `SubProject` (whose `projectMutex` is the project the reads
 // lock), and reports its own changes through a public `reportChange() const`. `EdgeModifiable` is a
-// virtual base here (through `EdgeModifiableByEdge`) and in the interfaces that name it (`Media`),
-// so this class supplies it beside them:
+// virtual base here and in the interfaces that name it (`Media`), so this class supplies it
+// beside them:
 //
 //   class Effect : ..., public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>
 //
 // The member definitions are in EdgeModifiableForwardingImpl.h: the holder's .cpp includes it
 // and instantiates the holder's specialisation, which the holder's header declares `extern`.
 template <typename Holder, EdgeModifiableReads kReads>
-class ORVANTA_EXPORT EdgeModifiableForwarding : public EdgeModifiableByEdge {
+class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
  public:
   EdgeModifiableForwarding(EdgeModifiableForwarding const&) = delete;
   EdgeModifiableForwarding& operator=(EdgeModifiableForwarding const&) = delete;
   ~EdgeModifiableForwarding() override;
 
-  // Locked when `kReads.groupNames`.
-  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
-
- protected:
-  // An empty set for the holder, whose `Temporal` side (`owner`) bounds the edges and whose
-  // `Parametric` side converts the lengths; the holder passes `this` for both. A copy of a
-  // holder makes a new, empty set this way too: its clone carries the modifications over
-  // (`EdgeModifiableUtil::cloneLeftEdgeModifications`).
-  EdgeModifiableForwarding(Temporal const* owner, Parametric const* parametric);
-
- private:
   // Locked when `kReads.lengths`.
   SafeRational edgeModificationLength(Edge edge, std::string const& group) const override;
   // Locked when `kReads.lists`.
@@ -86,7 +75,17 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public EdgeModifiableByEdge {
       std::shared_ptr<Parameter<double> const> parameter) override;
   void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
                                std::size_t index) override;
+  // Locked when `kReads.groupNames`.
+  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
+ protected:
+  // An empty set for the holder, whose `Temporal` side (`owner`) bounds the edges and whose
+  // `Parametric` side converts the lengths; the holder passes `this` for both. A copy of a
+  // holder makes a new, empty set this way too: its clone carries the modifications over
+  // (`EdgeModifiableUtil::cloneLeftEdgeModifications`).
+  EdgeModifiableForwarding(Temporal const* owner, Parametric const* parametric);
+
+ private:
   Holder const& holder() const { return static_cast<Holder const&>(*this); }
   // The owned set, which answers every operation through its members that take the edge.
   DefaultEdgeModifiable& ownSet() { return *edgeModifications_; }

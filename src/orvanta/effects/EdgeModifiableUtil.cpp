@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
+#include "orvanta/effects/EdgeModifiable.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/parameters/Parameter.h"
@@ -50,14 +50,13 @@ void writeEdge(XMLOptions& options, int indentation, char const* element, std::s
 // The clone of one edge (see `cloneLeftEdgeModifications`).
 void cloneEdgeModifications(EdgeModifiable* clone, Parametric const* cloneParametric,
                             EdgeModifiable const* source, Edge edge) {
-  EdgeModifiableByEdge::Members const& members = EdgeModifiableByEdge::membersOf(edge);
   auto const names = source->edgeModGroupNames();
   for (std::string const& name : *names) {
-    for (EdgeModification const& modification : (source->*members.modifications)(name)) {
-      (clone->*members.add)(
-          name, EdgeModifiableUtil::rebindEdgeModification(cloneParametric, modification));
+    for (EdgeModification const& modification : source->edgeModifications(edge, name)) {
+      clone->addEdgeModification(
+          edge, name, EdgeModifiableUtil::rebindEdgeModification(cloneParametric, modification));
     }
-    (clone->*members.setLength)(name, (source->*members.length)(name));
+    clone->setEdgeModificationLength(edge, name, source->edgeModificationLength(edge, name));
   }
 }
 

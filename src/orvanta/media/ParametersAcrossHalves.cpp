@@ -40,7 +40,7 @@ std::size_t audioIndex(std::size_t index, std::size_t visualCount) {
 ParametersAcrossHalves::ParametersAcrossHalves() = default;
 
 ParametersAcrossHalves::ParametersAcrossHalves(ParametersAcrossHalves const& other)
-    : Media(other), UnifiedMediaHalves(other), EdgeModifiableByEdge(other) {}
+    : Media(other), UnifiedMediaHalves(other) {}
 
 ParametersAcrossHalves::~ParametersAcrossHalves() = default;
 
@@ -95,9 +95,8 @@ double ParametersAcrossHalves::doubleParametricTransform(ParameterPointer const&
 
 void ParametersAcrossHalves::setEdgeModificationLength(Edge edge, std::string const& group,
                                                        SafeRational length) {
-  auto const setLength = membersOf(edge).setLength;
-  (forwardedVisualMedia().*setLength)(group, length);
-  (forwardedAudioMedia().*setLength)(group, length);
+  forwardedVisualMedia().setEdgeModificationLength(edge, group, length);
+  forwardedAudioMedia().setEdgeModificationLength(edge, group, length);
 }
 
 SafeRational ParametersAcrossHalves::edgeModificationLength(Edge edge,
@@ -105,7 +104,7 @@ SafeRational ParametersAcrossHalves::edgeModificationLength(Edge edge,
   Range<OrvTime> const own = trackRange();
   // How far the half's edge reaches into the holder, from the holder's start (end).
   auto const reach = [&](Media const& half) {
-    SafeRational const length = (half.*membersOf(edge).length)(group);
+    SafeRational const length = half.edgeModificationLength(edge, group);
     if (edge == Edge::kLeft) {
       return SafeRational(half.trackRange().start) + length - SafeRational(own.start);
     }
@@ -118,9 +117,9 @@ SafeRational ParametersAcrossHalves::edgeModificationLength(Edge edge,
 
 std::vector<EdgeModification> ParametersAcrossHalves::edgeModifications(
     Edge edge, std::string const& group) const {
-  auto const modificationsOf = membersOf(edge).modifications;
-  std::vector<EdgeModification> modifications = (forwardedVisualMedia().*modificationsOf)(group);
-  std::vector<EdgeModification> const audio = (forwardedAudioMedia().*modificationsOf)(group);
+  std::vector<EdgeModification> modifications =
+      forwardedVisualMedia().edgeModifications(edge, group);
+  std::vector<EdgeModification> const audio = forwardedAudioMedia().edgeModifications(edge, group);
   modifications.insert(modifications.end(), audio.begin(), audio.end());
   return modifications;
 }
@@ -132,27 +131,26 @@ std::span<EdgeModification const> ParametersAcrossHalves::storedEdgeModification
 
 void ParametersAcrossHalves::addEdgeModification(Edge edge, std::string const& group,
                                                  EdgeModification const& modification) {
-  (halfOf(modification.parameter(), forwardedAudioMedia(), forwardedVisualMedia()).*
-   membersOf(edge).add)(group, modification);
+  halfOf(modification.parameter(), forwardedAudioMedia(), forwardedVisualMedia())
+      .addEdgeModification(edge, group, modification);
 }
 
 void ParametersAcrossHalves::restoreEdgeModification(Edge edge, std::string const& group,
                                                      EdgeModification modification,
                                                      std::size_t index) {
-  Members const& members = membersOf(edge);
-  if (forwardedVisualMedia().hasParameter(modification.parameter())) {
-    (forwardedVisualMedia().*members.restore)(group, std::move(modification), index);
+  VisualMedia& visual = forwardedVisualMedia();
+  if (visual.hasParameter(modification.parameter())) {
+    visual.restoreEdgeModification(edge, group, std::move(modification), index);
     return;
   }
-  std::size_t const audioAt =
-      audioIndex(index, (forwardedVisualMedia().*members.modifications)(group).size());
-  (forwardedAudioMedia().*members.restore)(group, std::move(modification), audioAt);
+  std::size_t const audioAt = audioIndex(index, visual.edgeModifications(edge, group).size());
+  forwardedAudioMedia().restoreEdgeModification(edge, group, std::move(modification), audioAt);
 }
 
 EdgeModification ParametersAcrossHalves::removeEdgeModification(
     Edge edge, std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
-  return (halfOf(parameter, forwardedAudioMedia(), forwardedVisualMedia()).*membersOf(edge).remove)(
-      group, parameter);
+  return halfOf(parameter, forwardedAudioMedia(), forwardedVisualMedia())
+      .removeEdgeModification(edge, group, parameter);
 }
 
 std::shared_ptr<std::vector<std::string>> ParametersAcrossHalves::edgeModGroupNames() const {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
@@ -27,12 +26,10 @@ namespace Orvanta {
 // of its own. Nothing here locks: the halves lock their own reads.
 //
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies the
-// parameter and edge-modification operations beside them (the latter once for both edges,
-// `EdgeModifiableByEdge`). The holder names its halves once (`UnifiedMediaHalves`), and the
-// forwarding pieces of its sound and picture ask for them too.
+// parameter and edge-modification operations beside them. The holder names its halves once
+// (`UnifiedMediaHalves`), and the forwarding pieces of its sound and picture ask for them too.
 class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media,
-                                              public virtual UnifiedMediaHalves,
-                                              public EdgeModifiableByEdge {
+                                              public virtual UnifiedMediaHalves {
  public:
   ~ParametersAcrossHalves() override;
 
@@ -53,17 +50,8 @@ class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media,
   double doubleParametricTransform(ParameterPointer const& parameter, double value,
                                    SafeRational time) const override;
 
-  // ---- Edge modifications (each edge's operation below)
+  // ---- Edge modifications
 
-  // The visual half's names in their order, then those only the audio half has.
-  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
-
- protected:
-  ParametersAcrossHalves();
-  ParametersAcrossHalves(ParametersAcrossHalves const& other);
-  ParametersAcrossHalves& operator=(ParametersAcrossHalves const&) = delete;
-
- private:
   // A modification, or the removal of one, goes to the visual half when that half has its
   // parameter, else to the audio half; lengths are set on both.
   void setEdgeModificationLength(Edge edge, std::string const& group, SafeRational length) override;
@@ -85,6 +73,13 @@ class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media,
   // half's part throws `IndexException`, before any change.
   void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
                                std::size_t index) override;
+  // The visual half's names in their order, then those only the audio half has.
+  std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
+
+ protected:
+  ParametersAcrossHalves();
+  ParametersAcrossHalves(ParametersAcrossHalves const& other);
+  ParametersAcrossHalves& operator=(ParametersAcrossHalves const&) = delete;
 };
 
 }  // namespace Orvanta

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "orvanta/effects/EdgeModifiable.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/detail/HandlerArguments.h"
@@ -34,7 +33,7 @@ void DefaultEdgeModCommandHandler::requireOwnedParameter(
 void DefaultEdgeModCommandHandler::setEdgeModificationLength(
     Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     SafeRational length) {
-  (ownedTarget(target).*EdgeModifiableByEdge::membersOf(edge).setLength)(groupName, length);
+  ownedTarget(target).setEdgeModificationLength(edge, groupName, length);
 }
 
 void DefaultEdgeModCommandHandler::addEdgeModification(Edge edge, std::string const& groupName,
@@ -42,14 +41,13 @@ void DefaultEdgeModCommandHandler::addEdgeModification(Edge edge, std::string co
                                                        EdgeModification const& modification) {
   EdgeModifiable& holder = ownedTarget(target);
   requireOwnedParameter(modification);
-  (holder.*EdgeModifiableByEdge::membersOf(edge).add)(groupName, modification);
+  holder.addEdgeModification(edge, groupName, modification);
 }
 
 EdgeModification DefaultEdgeModCommandHandler::removeEdgeModification(
     Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
     std::shared_ptr<Parameter<double> const> parameter) {
-  return (ownedTarget(target).*EdgeModifiableByEdge::membersOf(edge).remove)(groupName,
-                                                                             std::move(parameter));
+  return ownedTarget(target).removeEdgeModification(edge, groupName, std::move(parameter));
 }
 
 void DefaultEdgeModCommandHandler::restoreEdgeModification(
@@ -57,8 +55,7 @@ void DefaultEdgeModCommandHandler::restoreEdgeModification(
     EdgeModification modification, std::size_t index) {
   EdgeModifiable& holder = ownedTarget(target);
   requireOwnedParameter(modification);
-  (holder.*EdgeModifiableByEdge::membersOf(edge).restore)(groupName, std::move(modification),
-                                                          index);
+  holder.restoreEdgeModification(edge, groupName, std::move(modification), index);
 }
 
 }  // namespace Orvanta

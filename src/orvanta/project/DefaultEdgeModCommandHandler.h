@@ -12,9 +12,8 @@ namespace Orvanta {
 class ReadWriteMutex;
 
 // The project's edge-modification handler: each operation calls the target's
-// `EdgeModifiable` operation of the same name for the given edge (`setLeftEdgeModificationLength`
-// for `Edge::kLeft`, `setRightEdgeModificationLength` for `Edge::kRight`, ...) with the remaining
-// arguments and returns its result. Before any change, an empty target throws
+// `EdgeModifiable` operation of the same name with the edge and the remaining arguments and
+// returns its result. Before any change, an empty target throws
 // `OrvantaException` "attempting to use a null target", a target bound to another project's
 // lock than the handler's, or to a project that is gone, "target doesn't belong to project", and
 // a modification added or put back whose parameter is bound so "parameter doesn't belong to

@@ -20,6 +20,10 @@ class Parameter;
 // `groupName` of `target`. The target arrives as a pointer to const and is changed inside the
 // project, which owns the model; whatever the target throws passes through. No lock: commands
 // run under the project's write lock.
+//
+// Each edit is one virtual member that takes the edge; the members named after an edge
+// (`addLeftEdgeModification`, `addRightEdgeModification`, ...) call it with theirs, so a
+// command written for one edge reads as the edit it makes.
 class ORVANTA_EXPORT EdgeModCommandHandler {
  public:
   virtual ~EdgeModCommandHandler();
@@ -40,6 +44,27 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
   virtual void restoreEdgeModification(Edge edge, std::string const& groupName,
                                        std::shared_ptr<EdgeModifiable const> target,
                                        EdgeModification modification, std::size_t index) = 0;
+
+  // ---- The edits above on the edge each name says
+
+  void setLeftEdgeModificationLength(std::string const& groupName,
+                                     std::shared_ptr<EdgeModifiable const> target,
+                                     SafeRational length);
+  void setRightEdgeModificationLength(std::string const& groupName,
+                                      std::shared_ptr<EdgeModifiable const> target,
+                                      SafeRational length);
+  void addLeftEdgeModification(std::string const& groupName,
+                               std::shared_ptr<EdgeModifiable const> target,
+                               EdgeModification const& modification);
+  void addRightEdgeModification(std::string const& groupName,
+                                std::shared_ptr<EdgeModifiable const> target,
+                                EdgeModification const& modification);
+  EdgeModification removeLeftEdgeModification(std::string const& groupName,
+                                              std::shared_ptr<EdgeModifiable const> target,
+                                              std::shared_ptr<Parameter<double> const> parameter);
+  EdgeModification removeRightEdgeModification(std::string const& groupName,
+                                               std::shared_ptr<EdgeModifiable const> target,
+                                               std::shared_ptr<Parameter<double> const> parameter);
 
  protected:
   EdgeModCommandHandler() = default;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwardingImpl.h"
@@ -62,21 +61,20 @@ Pair<P> mediaPairAt(Track::MediaMap const& medias, OrvTime t) {
 // Keeps or empties each group of `copy` on `edge` (see `Track::clipEdgeModifications`): a group
 // whose edge `kept` cuts loses its modifications and its length; one it keeps whole keeps them.
 void clipEdge(Range<SafeRational> const& kept, Media const& copied, Media& copy, Edge edge) {
-  EdgeModifiableByEdge::Members const& members = EdgeModifiableByEdge::membersOf(edge);
   Range<OrvTime> const copiedRange = copied.trackRange();
   std::shared_ptr<std::vector<std::string> const> const groups = copied.edgeModGroupNames();
   for (std::string const& group : *groups) {
-    SafeRational const length = (copied.*members.length)(group);
+    SafeRational const length = copied.edgeModificationLength(edge, group);
     SafeRational const start = edge == Edge::kLeft ? SafeRational(copiedRange.start)
                                                    : SafeRational(copiedRange.end()) - length;
     SafeRational const keptLength = kept.intersection(Range<SafeRational>(start, length)).duration;
     if (keptLength < length) {
-      (copy.*members.setLength)(group, SafeRational(0));
-      for (EdgeModification const& modification : (copy.*members.modifications)(group)) {
-        (copy.*members.remove)(group, modification.parameter());
+      copy.setEdgeModificationLength(edge, group, SafeRational(0));
+      for (EdgeModification const& modification : copy.edgeModifications(edge, group)) {
+        copy.removeEdgeModification(edge, group, modification.parameter());
       }
     } else {
-      (copy.*members.setLength)(group, keptLength);
+      copy.setEdgeModificationLength(edge, group, keptLength);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/effects/AuxEdgeModInfo.h"
@@ -12,9 +13,13 @@
 #include "orvanta/effects/FadeOutFunc.h"
 #include "orvanta/effects/RotateFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/history/CommandBase.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/project/EdgeModCommandHandler.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
@@ -33,6 +38,80 @@ class AddEdgeModCmdTest : public ::testing::Test {
   std::shared_ptr<TextBox> box = scene.placedBox(scene.pictures, 10, 40);
   std::shared_ptr<Parameter<double> const> opacity = std::as_const(*box).opacity();
 };
+
+// Commands a host writes from the handler's edits by their names: a fade in and a fade out
+// over `length` at the two edges of group "fade" of a text box.
+class FadeBothEdgesCmd : public CommandBase<FadeBothEdgesCmd> {
+ public:
+  static constexpr char kXmlName[] = "FadeBothEdgesCmd";
+
+  FadeBothEdgesCmd(std::shared_ptr<TextBox const> box, SafeRational length)
+      : box_(std::move(box)), length_(length) {}
+
+ protected:
+  void perform(CommandHandler& handler) override {
+    EdgeModCommandHandler* const edges = handler.edgeModCommandHandler();
+    edges->addLeftEdgeModification("fade", box_, EdgeModification(box_->opacity(), FadeInFunc()));
+    edges->addRightEdgeModification("fade", box_, EdgeModification(box_->opacity(), FadeOutFunc()));
+    edges->setLeftEdgeModificationLength("fade", box_, length_);
+    edges->setRightEdgeModificationLength("fade", box_, length_);
+  }
+  void reverse(CommandHandler& handler) override {
+    EdgeModCommandHandler* const edges = handler.edgeModCommandHandler();
+    edges->setRightEdgeModificationLength("fade", box_, SafeRational(0));
+    edges->setLeftEdgeModificationLength("fade", box_, SafeRational(0));
+    edges->removeRightEdgeModification("fade", box_, box_->opacity());
+    edges->removeLeftEdgeModification("fade", box_, box_->opacity());
+  }
+
+ private:
+  std::shared_ptr<TextBox const> box_;
+  SafeRational length_;
+};
+
+// ... and one that edits through an add command's own edit of its edge.
+class FadeInThroughAddCmd : public CommandBase<FadeInThroughAddCmd> {
+ public:
+  static constexpr char kXmlName[] = "FadeInThroughAddCmd";
+
+  explicit FadeInThroughAddCmd(std::shared_ptr<TextBox const> box)
+      : box_(std::move(box)),
+        add_(AddLeftEdgeModCmd::create(box_, "fade",
+                                       EdgeModification(box_->opacity(), FadeInFunc()))) {}
+
+ protected:
+  void perform(CommandHandler& handler) override {
+    add_->addEdgeMod(handler.edgeModCommandHandler(), box_, "fade",
+                     EdgeModification(box_->opacity(), FadeInFunc()));
+  }
+  void reverse(CommandHandler& handler) override {
+    add_->removeEdgeMod(handler.edgeModCommandHandler(), box_, "fade",
+                        EdgeModification(box_->opacity(), FadeInFunc()));
+  }
+
+ private:
+  std::shared_ptr<TextBox const> box_;
+  std::shared_ptr<AddLeftEdgeModCmd> add_;
+};
+
+TEST_F(AddEdgeModCmdTest, AHostsCommandEditsThroughTheEditsByTheirNames) {
+  scene.expectRoundTrip(FadeBothEdgesCmd::create(box, SafeRational(5)), [&] {
+    EXPECT_EQ(box->leftEdgeModificationLength("fade"), SafeRational(5));
+    EXPECT_EQ(box->rightEdgeModificationLength("fade"), SafeRational(5));
+    ASSERT_EQ(box->leftEdgeModifications("fade").size(), 1U);
+    EXPECT_EQ(box->leftEdgeModifications("fade")[0].func().ident(), "FadeInFunc");
+    ASSERT_EQ(box->rightEdgeModifications("fade").size(), 1U);
+    EXPECT_EQ(box->rightEdgeModifications("fade")[0].func().ident(), "FadeOutFunc");
+  });
+  scene.project->undo();
+  EXPECT_TRUE(box->edgeModGroupNames()->empty());
+
+  scene.expectRoundTrip(FadeInThroughAddCmd::create(box), [&] {
+    ASSERT_EQ(box->leftEdgeModifications("fade").size(), 1U);
+    EXPECT_EQ(box->leftEdgeModifications("fade")[0].parameter(), opacity);
+    EXPECT_TRUE(box->rightEdgeModifications("fade").empty());
+  });
+}
 
 TEST_F(AddEdgeModCmdTest, AddsToEitherEdgeAndTakesItOffOnUndo) {
   scene.expectRoundTrip(

@@ -25,13 +25,26 @@ void AddEdgeModCmd::perform(CommandHandler& handler) {
   info.setTimeline(handler.timeline())
       .setVisualMedia(std::dynamic_pointer_cast<VisualMedia const>(edgeModifiable()));
   func->setAuxInfo(info);
-  edges.addEdgeModification(edge(), groupName(), edgeModifiable(),
-                            EdgeModification(edgeModification_.parameter(), *func));
+  addEdgeMod(&edges, edgeModifiable(), groupName(),
+             EdgeModification(edgeModification_.parameter(), *func));
 }
 
 void AddEdgeModCmd::reverse(CommandHandler& handler) {
-  detail::edgeModHandler(handler).removeEdgeModification(edge(), groupName(), edgeModifiable(),
-                                                         edgeModification_.parameter());
+  removeEdgeMod(&detail::edgeModHandler(handler), edgeModifiable(), groupName(), edgeModification_);
+}
+
+void AddEdgeModCmd::addEdgeMod(EdgeModCommandHandler* handler,
+                               std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                               std::string const& groupName,
+                               EdgeModification const& modification) const {
+  handler->addEdgeModification(edge(), groupName, edgeModifiable, modification);
+}
+
+void AddEdgeModCmd::removeEdgeMod(EdgeModCommandHandler* handler,
+                                  std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                                  std::string const& groupName,
+                                  EdgeModification const& modification) const {
+  handler->removeEdgeModification(edge(), groupName, edgeModifiable, modification.parameter());
 }
 
 template class EdgeCmd<AddEdgeModCmd, Edge::kLeft>;

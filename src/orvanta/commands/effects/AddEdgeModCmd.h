@@ -12,6 +12,7 @@
 
 namespace Orvanta {
 
+class EdgeModCommandHandler;
 class EdgeModifiable;
 
 // The base of the commands that add an edge modification to one edge of a group of a media or
@@ -43,6 +44,17 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
   // A new command of this kind without a name, with the same edge-modifiable, group and a copy
   // of the modification.
   [[nodiscard]] AddEdgeModCmd* clone() const override = 0;
+
+  // The edit of the command's edge through `handler`: add `modification` to group `groupName`
+  // of `edgeModifiable`, or remove the group's modification of `modification`'s parameter (its
+  // function is not read). `execute` adds the prepared modification with the one, undo removes
+  // it with the other.
+  void addEdgeMod(EdgeModCommandHandler* handler,
+                  std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                  std::string const& groupName, EdgeModification const& modification) const;
+  void removeEdgeMod(EdgeModCommandHandler* handler,
+                     std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
+                     std::string const& groupName, EdgeModification const& modification) const;
 
  protected:
   void perform(CommandHandler& handler) override;

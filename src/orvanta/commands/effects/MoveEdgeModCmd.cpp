@@ -4,7 +4,6 @@
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 
@@ -17,8 +16,7 @@ MoveEdgeModCmd::MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifia
 void MoveEdgeModCmd::perform(CommandHandler& handler) {
   detail::requireEdgeModifiable(edgeModifiable().get());
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
-  SafeRational const previous =
-      (*edgeModifiable().*EdgeModifiableByEdge::membersOf(edge()).length)(groupName());
+  SafeRational const previous = edgeModifiable()->edgeModificationLength(edge(), groupName());
   edges.setEdgeModificationLength(edge(), groupName(), edgeModifiable(), previous + offset_);
   *previousLength_ = previous;
 }

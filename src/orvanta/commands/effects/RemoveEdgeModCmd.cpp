@@ -7,7 +7,6 @@
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/EdgeModifiable.h"
-#include "orvanta/effects/EdgeModifiableByEdge.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
@@ -26,7 +25,7 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   std::size_t index = 0;
   if (edgeModifiable() != nullptr) {
     std::vector<EdgeModification> const list =
-        (*edgeModifiable().*EdgeModifiableByEdge::membersOf(edge()).modifications)(groupName());
+        edgeModifiable()->edgeModifications(edge(), groupName());
     index = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(),
                      [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -

@@ -6,17 +6,18 @@
 
 namespace Orvanta {
 
-template <Edge edge>
-void TrimCmd<edge>::perform(CommandHandler& handler) {
-  this->trim(handler, edge == Edge::kLeft ? &CommandHandler::trimStart : &CommandHandler::trimEnd);
+template <TrimSide side>
+void TrimCmd<side>::perform(CommandHandler& handler) {
+  this->trim(handler,
+             side == TrimSide::kStart ? &CommandHandler::trimStart : &CommandHandler::trimEnd);
 }
 
-template <Edge edge>
-void TrimCmd<edge>::reverse(CommandHandler& handler) {
+template <TrimSide side>
+void TrimCmd<side>::reverse(CommandHandler& handler) {
   this->restoreState(handler);
 }
 
-template class TrimCmd<Edge::kLeft>;
-template class TrimCmd<Edge::kRight>;
+template class TrimCmd<TrimSide::kStart>;
+template class TrimCmd<TrimSide::kEnd>;
 
 }  // namespace Orvanta

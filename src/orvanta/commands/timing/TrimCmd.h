@@ -1,22 +1,22 @@
 #pragma once
 
 #include "orvanta/commands/AtomicEditCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 
 namespace Orvanta {
 
-// Moves one edge of a media by an offset through the handler's trim of that edge, after
-// keeping a snapshot of the media's timing; undone by restoring that snapshot:
-// `TrimStartCmd` (the left edge) and `TrimEndCmd` (the right edge) say how.
-template <Edge edge>
+// Moves the start or the end of a media by an offset through the handler's trim of that end,
+// after keeping a snapshot of the media's timing; undone by restoring that snapshot:
+// `TrimStartCmd` and `TrimEndCmd` say how.
+template <TrimSide side>
 class ORVANTA_EXPORT TrimCmd
-    : public CommandBase<TrimCmd<edge>, AtomicEditCmd, CommandCopying::kFresh> {
+    : public CommandBase<TrimCmd<side>, AtomicEditCmd, CommandCopying::kFresh> {
  public:
-  static constexpr char const* kXmlName = edge == Edge::kLeft ? "TrimStartCmd" : "TrimEndCmd";
+  static constexpr char const* kXmlName = side == TrimSide::kStart ? "TrimStartCmd" : "TrimEndCmd";
 
-  using CommandBase<TrimCmd<edge>, AtomicEditCmd, CommandCopying::kFresh>::CommandBase;
+  using CommandBase<TrimCmd<side>, AtomicEditCmd, CommandCopying::kFresh>::CommandBase;
 
  protected:
   void perform(CommandHandler& handler) override;

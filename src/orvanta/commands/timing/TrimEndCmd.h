@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orvanta/commands/timing/TrimCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -12,8 +12,8 @@ namespace Orvanta {
 // redo) takes a fresh one. Made by `create(track, media, offset)`. Merges with a later
 // `TrimEndCmd` of the same track and media (see `AtomicEditCmd`). Written as
 // `<TrimEndCmd id="1" track="…" media="…" offset="-10" />`.
-using TrimEndCmd = TrimCmd<Edge::kRight>;
+using TrimEndCmd = TrimCmd<TrimSide::kEnd>;
 
-extern template class ORVANTA_EXPORT TrimCmd<Edge::kRight>;
+extern template class ORVANTA_EXPORT TrimCmd<TrimSide::kEnd>;
 
 }  // namespace Orvanta

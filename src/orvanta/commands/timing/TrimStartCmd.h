@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orvanta/commands/timing/TrimCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/commands/timing/TrimSide.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
@@ -12,8 +12,8 @@ namespace Orvanta {
 // Made by `create(track, media, offset)`. Merges with a later `TrimStartCmd` of the same track
 // and media (see `AtomicEditCmd`). Written as
 // `<TrimStartCmd id="1" track="…" media="…" offset="10" />`.
-using TrimStartCmd = TrimCmd<Edge::kLeft>;
+using TrimStartCmd = TrimCmd<TrimSide::kStart>;
 
-extern template class ORVANTA_EXPORT TrimCmd<Edge::kLeft>;
+extern template class ORVANTA_EXPORT TrimCmd<TrimSide::kStart>;
 
 }  // namespace Orvanta

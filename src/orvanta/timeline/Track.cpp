@@ -706,6 +706,6 @@ void Track::xmlBody(XMLOptions& options, int indentation) const {
   }
 }
 
-template class EffectableForwarding<Track, kTrackEffectReads>;
+template class EffectableForwarding<Track, EffectableReads::kCountAndList>;
 
 }  // namespace Orvanta

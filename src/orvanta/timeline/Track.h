@@ -40,14 +40,10 @@ class TrackDispatcher;
 template <typename T>
 class Attribute;
 
-// Which effect reads of a track take the project's read lock: the count and the list, not the
-// const `effectAtIndex`.
-inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffects = true};
-
 class ORVANTA_EXPORT Track;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
-extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectReads>;
+extern template class ORVANTA_EXPORT EffectableForwarding<Track, EffectableReads::kCountAndList>;
 
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
@@ -96,7 +92,7 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectRea
 // none: they run under the project's write lock, held by the command, and may read under it.
 // `attachAddObserver` and `detachAddObserver` change a const track and take no lock either.
 class ORVANTA_EXPORT Track : public NestedSubTimeline,
-                             public EffectableForwarding<Track, kTrackEffectReads>,
+                             public EffectableForwarding<Track, EffectableReads::kCountAndList>,
                              public Cloneable,
                              public std::enable_shared_from_this<Track>,
                              public ObservableForwarding {

@@ -9,6 +9,7 @@
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwardingImpl.h"
+#include "orvanta/effects/detail/EffectsByIndex.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/LinkException.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -647,30 +648,19 @@ void Track::reportChange() const {
 // ---- Effects
 
 Track::ConstEffectIterator Track::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, 0, projectMutex());
 }
 
 Track::ConstEffectIterator Track::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, numEffects(), projectMutex());
 }
 
 Track::EffectIterator Track::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
+  return detail::effectIteratorAt(*this, 0);
 }
 
 Track::EffectIterator Track::effectEnd() {
-  return EffectIterator(*this, effectList().numEffects(),
-                        [](Effectable& owner, long long position) {
-                          return owner.effectAtIndex(static_cast<int>(position));
-                        });
+  return detail::effectIteratorAt(*this, effectList().numEffects());
 }
 
 // ---- Temporal

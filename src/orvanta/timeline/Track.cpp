@@ -422,17 +422,18 @@ Track::MediaMap const& Track::mediaMap() const {
 // ---- Editing
 
 void Track::move(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
-  applyMove(checkEdit(media, media->trackRangeWithMove(offset), alsoLinked), offset, alsoLinked);
+  applyOffsetEdit(checkEdit(media, media->trackRangeWithMove(offset), alsoLinked),
+                  &ParentedMediaEditor::move, offset, alsoLinked);
 }
 
 void Track::trimStart(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
-  applyTrimStart(checkEdit(media, media->trackRangeWithTrimStart(offset), alsoLinked), offset,
-                 alsoLinked);
+  applyOffsetEdit(checkEdit(media, media->trackRangeWithTrimStart(offset), alsoLinked),
+                  &ParentedMediaEditor::trimStart, offset, alsoLinked);
 }
 
 void Track::trimEnd(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
-  applyTrimEnd(checkEdit(media, media->trackRangeWithTrimEnd(offset), alsoLinked), offset,
-               alsoLinked);
+  applyOffsetEdit(checkEdit(media, media->trackRangeWithTrimEnd(offset), alsoLinked),
+                  &ParentedMediaEditor::trimEnd, offset, alsoLinked);
 }
 
 double Track::stretch(std::shared_ptr<Media const> const& media, SafeRational factor,
@@ -573,32 +574,15 @@ void Track::editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEd
   }
 }
 
-void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+void Track::applyOffsetEdit(std::shared_ptr<Media> const& media, OffsetEdit edit, OrvTime offset,
+                            bool alsoLinked) {
   OrvTime const oldStart = media->trackRange().start;
-  ParentedMediaEditor(media).move(offset);
+  ParentedMediaEditor editor(media);
+  (editor.*edit)(offset);
   followEdit(oldStart, *media);
   editLinked(*media, alsoLinked, false,
-             [offset](Track& track, std::shared_ptr<Media> const& linked) {
-               track.applyMove(linked, offset, false);
-             });
-}
-
-void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  OrvTime const oldStart = media->trackRange().start;
-  ParentedMediaEditor(media).trimStart(offset);
-  followEdit(oldStart, *media);
-  editLinked(*media, alsoLinked, false,
-             [offset](Track& track, std::shared_ptr<Media> const& linked) {
-               track.applyTrimStart(linked, offset, false);
-             });
-}
-
-void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  ParentedMediaEditor(media).trimEnd(offset);
-  followEdit(media->trackRange().start, *media);
-  editLinked(*media, alsoLinked, false,
-             [offset](Track& track, std::shared_ptr<Media> const& linked) {
-               track.applyTrimEnd(linked, offset, false);
+             [edit, offset](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyOffsetEdit(linked, edit, offset, false);
              });
 }
 

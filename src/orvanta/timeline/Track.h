@@ -33,6 +33,7 @@ class Effect;
 class Media;
 class MediaState;
 class Mixer;
+class ParentedMediaEditor;
 class Source;
 class TrackAddObserver;
 class Transition;
@@ -404,9 +405,13 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   // Either way the refusal is swallowed.
   static void editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEdit const& edit);
 
-  void applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
-  void applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
-  void applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
+  // A move or trim of the editor (`ParentedMediaEditor::move`, `trimStart`, `trimEnd`).
+  using OffsetEdit = void (ParentedMediaEditor::*)(OrvTime offset);
+  // Edits `media` by `offset` as `edit` says, keeps it stored at its new start, and when
+  // `alsoLinked` edits its linked media the same way on their tracks; the first of them to
+  // refuse ends the pass.
+  void applyOffsetEdit(std::shared_ptr<Media> const& media, OffsetEdit edit, OrvTime offset,
+                       bool alsoLinked);
   SafeRational applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational factor,
                                     bool alsoLinked);
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);

@@ -183,6 +183,7 @@
 #include "orvanta/media/EmptyCaptionsParameterGenerator.h"
 #include "orvanta/media/FileMedia.h"
 #include "orvanta/media/FileMediaForwarding.h"
+#include "orvanta/media/FilePicture.h"
 #include "orvanta/media/FileMediaImpl.h"
 #include "orvanta/media/FileRepresentation.h"
 #include "orvanta/media/Group.h"

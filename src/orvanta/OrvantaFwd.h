@@ -237,6 +237,8 @@ class EmptyCaptionsParameterGenerator;
 template <typename T>
 class FileMedia;
 class FileMediaForwarding;
+template <typename Picture>
+class FilePicture;
 class FileRepresentation;
 class Group;
 class GroupChildrensTimeConverter;

@@ -580,8 +580,10 @@ void Track::applyOffsetEdit(std::shared_ptr<Media> const& media, OffsetEdit edit
   ParentedMediaEditor editor(media);
   (editor.*edit)(offset);
   followEdit(oldStart, *media);
+  // Captured by reference, so that the edit fits in the function without allocating: an undo
+  // needs no memory.
   editLinked(*media, alsoLinked, false,
-             [edit, offset](Track& track, std::shared_ptr<Media> const& linked) {
+             [&edit, &offset](Track& track, std::shared_ptr<Media> const& linked) {
                track.applyOffsetEdit(linked, edit, offset, false);
              });
 }

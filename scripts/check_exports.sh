@@ -8,7 +8,10 @@
 #   - every explicit instantiation declaration (`extern template`) of a public header carries
 #     it, unless it names a detail function;
 #   - every template instance a public source makes explicitly is declared so in a header, for
-#     the hosts: instantiated with that mark, it is exported whatever its arguments are.
+#     the hosts: instantiated with that mark, it is exported whatever its arguments are;
+#   - every class, class template, enumeration and alias a public header defines at namespace
+#     scope is declared in orvanta/OrvantaFwd.h (or, for an enumeration, included there whole);
+#     alias templates and the specialisations of a template are not declared there.
 # With --library LIB (the built shared library), also from the library itself:
 #   - the type information of every public class is exported, so that a host catches the
 #     library's exceptions and casts its objects by type; implicit instances of the locking
@@ -53,6 +56,66 @@ if [ -n "$missing" ]; then
   echo "classes of public headers without ORVANTA_EXPORT:"
   echo "$missing"
   failed=1
+fi
+
+# Every public name in the forward-declaration header: a class or template by a declaration, an
+# alias by its own line, an enumeration by a declaration or by its definition in a header that it
+# includes.
+fwd="$src/OrvantaFwd.h"
+if [ -f "$fwd" ]; then
+  included=$(sed -n 's|^#include "orvanta/\(.*\)"$|'"$src"'/\1|p' "$fwd")
+  undeclared=$(find "$src" -name '*.h' -not -path '*/detail/*' -not -name 'Orvanta.h' \
+    -not -name 'OrvantaFwd.h' -print0 | sort -z |
+    xargs -0 awk -v fwd="$fwd" -v included="$included" '
+      BEGIN {
+        while ((getline line < fwd) > 0) {
+          if (match(line, /^(class|struct) [A-Za-z_][A-Za-z_0-9]*;/)) {
+            split(line, words, /[ ;]/)
+            declared[words[2]] = 1
+          } else if (match(line, /^using [A-Za-z_][A-Za-z_0-9]* =/)) {
+            split(line, words, " ")
+            declared[words[2]] = 1
+          } else if (match(line, /^enum class [A-Za-z_][A-Za-z_0-9]*/)) {
+            split(line, words, /[ ;:]/)
+            declared[words[3]] = 1
+          }
+        }
+        n = split(included, files, "\n")
+        for (i = 1; i <= n; ++i) {
+          whole[files[i]] = 1
+        }
+      }
+      FNR == 1 { inDetail = 0; previous = "" }
+      /^namespace detail \{/ || /^namespace boost/ { inDetail = 1; next }
+      inDetail && /^\}/ { inDetail = 0; next }
+      {
+        name = ""
+        if (!inDetail && /^(class|struct) / && !/;$/) {
+          line = $0
+          sub(/^(class|struct) (ORVANTA_EXPORT )?/, "", line)
+          if (line !~ /^[A-Za-z_][A-Za-z_0-9]*</) {
+            sub(/[^A-Za-z_0-9].*$/, "", line)
+            name = line
+          }
+        } else if (!inDetail && /^enum class / && !(FILENAME in whole)) {
+          line = $0
+          sub(/^enum class (ORVANTA_EXPORT )?/, "", line)
+          sub(/[^A-Za-z_0-9].*$/, "", line)
+          name = line
+        } else if (!inDetail && /^using [A-Za-z_][A-Za-z_0-9]* =/ && previous !~ /^template/) {
+          split($0, words, " ")
+          name = words[2]
+        }
+        if (name != "" && !(name in declared)) {
+          print FILENAME ":" FNR ": " name
+        }
+        previous = $0
+      }')
+  if [ -n "$undeclared" ]; then
+    echo "public names that orvanta/OrvantaFwd.h does not declare:"
+    echo "$undeclared"
+    failed=1
+  fi
 fi
 
 # Explicit instantiations, keyed by their text without blanks, "extern" and the mark; those

@@ -19,6 +19,7 @@ allowed=(
   "media/AbstractIMFile.cpp project"
   "media/AMFile.cpp project"
   "media/FileMediaForwarding.cpp project"
+  "media/FilePicture.cpp project"
   "media/ScreenVMFile.cpp project"
   "media/StandardVMFile.cpp project"
   "media/VMFile.cpp project"

@@ -124,6 +124,16 @@ rm -rf "$scratch/orvanta"
 
 stage "exports"
 scripts/check_exports.sh
+# The forward-declaration header must name every public class: one taken out of it in a copy of
+# the tree must fail the check.
+rm -rf "$scratch/orvanta"
+cp -r src/orvanta "$scratch/"
+sed -i '/^class TextBox;$/d' "$scratch/orvanta/OrvantaFwd.h"
+if scripts/check_exports.sh "$scratch/orvanta" >/dev/null; then
+  echo "forward declarations check: missed TextBox taken out of OrvantaFwd.h"
+  exit 1
+fi
+rm -rf "$scratch/orvanta"
 
 stage "each source alone (clang, syntax only)"
 # The sources are checked after a precompiled standard library, which holds every standard

@@ -65,8 +65,7 @@ class EffectsHolder : public SubProject,
 
 // As a media and a mixer hold theirs, and as a track does (its const effectAtIndex unlocked).
 using MediaRuleEffectsHolder = EffectsHolder<EffectableReads::kAll>;
-using TrackRuleEffectsHolder =
-    EffectsHolder<EffectableReads{.numEffects = true, .allEffects = true}>;
+using TrackRuleEffectsHolder = EffectsHolder<EffectableReads::kCountAndList>;
 
 using Log = std::vector<std::pair<std::string, Effect const*>>;
 

@@ -40,6 +40,7 @@ namespace {
 using detail::VisualMediaHitTester;
 using testing::exactRefusal;
 using testing::FakeProject;
+using testing::freshCropsAndOpacityXml;
 using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
 using testing::refusalOf;
@@ -49,21 +50,7 @@ using Tree = refcount_ptr<VectorNode const>;
 
 // The body of every callout's element up to its parameters, identifiers from 2 to 32.
 std::string transformAndParameters() {
-  return freshTransformerXml(2) +
-         " <Parameters>\n"
-         "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
-         "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-         "  </VectorParam>\n"
-         "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
-         "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-         "  </VectorParam>\n"
-         "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n";
+  return freshTransformerXml(2) + " <Parameters>\n" + freshCropsAndOpacityXml(22);
 }
 
 class CalloutTest : public ::testing::Test {

@@ -24,6 +24,7 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
+using testing::freshCropsAndOpacityXml;
 using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
 using testing::UpdateCounter;
@@ -82,33 +83,20 @@ TEST_F(ImageTransitionTest, WritesOnlyItsTrackRangeAndTheVisualBody) {
   auto const transition = ImageTransition::create(90, effect("Captions"), project);
   ParentlessMediaEditor(transition).move(15);
 
-  EXPECT_EQ(writeXml(*transition),
-            "<ImageTransition id=\"1\" start=\"15\" duration=\"90\" >\n" + freshTransformerXml(2) +
-                " <Parameters>\n"
-                "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
-                "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-                "  </VectorParam>\n"
-                "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
-                "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-                "  </VectorParam>\n"
-                "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
-                " </Parameters>\n"
-                " <Effects>\n"
-                "  <GenericEffect id=\"33\" name = \"Captions\" >\n"
-                "   <Parameters>\n"
-                "   </Parameters>\n"
-                "  </GenericEffect>\n"
-                " </Effects>\n"
-                " <Attributes>\n"
-                "  <Attribute id=\"34\" value=\"\" name=\"ident\"/>\n"
-                " </Attributes>\n"
-                "</ImageTransition>\n");
+  EXPECT_EQ(writeXml(*transition), "<ImageTransition id=\"1\" start=\"15\" duration=\"90\" >\n" +
+                                       freshTransformerXml(2) + " <Parameters>\n" +
+                                       freshCropsAndOpacityXml(22) +
+                                       " </Parameters>\n"
+                                       " <Effects>\n"
+                                       "  <GenericEffect id=\"33\" name = \"Captions\" >\n"
+                                       "   <Parameters>\n"
+                                       "   </Parameters>\n"
+                                       "  </GenericEffect>\n"
+                                       " </Effects>\n"
+                                       " <Attributes>\n"
+                                       "  <Attribute id=\"34\" value=\"\" name=\"ident\"/>\n"
+                                       " </Attributes>\n"
+                                       "</ImageTransition>\n");
 }
 
 TEST_F(ImageTransitionTest, HoldsExactlyOneEffect) {

@@ -18,6 +18,7 @@ namespace Orvanta {
 namespace {
 
 using testing::FakeProject;
+using testing::freshCropsAndOpacityXml;
 using testing::freshTransformerXml;
 using testing::MediaDispatchRecorder;
 using testing::writeXml;
@@ -63,35 +64,42 @@ TEST_F(TextBoxTest, StartsWithItsTextAtTimeZeroOverItsDuration) {
 }
 
 TEST_F(TextBoxTest, WritesItsVisualParametersWithTheirNamesDefaultsAndFirstKeyframes) {
-  EXPECT_EQ(writeXml(*box("Hello <b>")),
-            "<TextBox id=\"1\" start=\"0\" duration=\"100\" width=\"320\" height=\"240\" "
-            "trimStartSum=\"0\" >\n" +
-                freshTransformerXml(2) +
-                " <Parameters>\n"
-                "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
-                "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-                "  </VectorParam>\n"
-                "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
-                "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-                "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-                "  </VectorParam>\n"
-                "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
-                "  <Parameter id=\"33\"  name=\"text\">\n"
-                "   <Keyframes>\n"
-                "   <Keyframe id=\"34\"  time=\"0/1\" value=\"Hello &lt;b&gt;\" "
-                "leadInLength=\"0/1\" />\n"
-                "   </Keyframes>\n"
-                "  </Parameter>\n"
-                " </Parameters>\n"
-                " <Attributes>\n"
-                "  <Attribute id=\"35\" value=\"\" name=\"ident\"/>\n"
-                " </Attributes>\n"
-                "</TextBox>\n");
+  std::string const expected =
+      "<TextBox id=\"1\" start=\"0\" duration=\"100\" width=\"320\" height=\"240\" "
+      "trimStartSum=\"0\" >\n" +
+      freshTransformerXml(2) +
+      " <Parameters>\n"
+      "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
+      "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
+      "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
+      "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
+      "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
+      "  </VectorParam>\n"
+      "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
+      "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
+      "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
+      "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
+      "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
+      "  </VectorParam>\n"
+      "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
+      "  <Parameter id=\"33\"  name=\"text\">\n"
+      "   <Keyframes>\n"
+      "   <Keyframe id=\"34\"  time=\"0/1\" value=\"Hello &lt;b&gt;\" "
+      "leadInLength=\"0/1\" />\n"
+      "   </Keyframes>\n"
+      "  </Parameter>\n"
+      " </Parameters>\n"
+      " <Attributes>\n"
+      "  <Attribute id=\"35\" value=\"\" name=\"ident\"/>\n"
+      " </Attributes>\n"
+      "</TextBox>\n";
+  EXPECT_EQ(writeXml(*box("Hello <b>")), expected);
+
+  // The fixture that the visual media tests build their expected crops and opacity from says
+  // the same, in the same place.
+  std::string const parameters = " <Parameters>\n";
+  std::string const crops = freshCropsAndOpacityXml(22);
+  EXPECT_EQ(expected.substr(expected.find(parameters) + parameters.size(), crops.size()), crops);
 }
 
 TEST_F(TextBoxTest, ListsItsParametersTextFirst) {
@@ -119,36 +127,23 @@ TEST_F(TextBoxTest, WritesTheTableOfContentsAndQuizOnlyOnceKeyframed) {
   media->toc()->setKeyFrame(0, "Intro", 0);
 
   EXPECT_EQ(parametersBlock(writeXml(*media)),
-            " <Parameters>\n"
-            "  <VectorParam id=\"22\"  name=\"sourceCrop\">\n"
-            "   <InterpolatingParam id=\"23\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <VectorParam id=\"27\"  name=\"geometryCrop\">\n"
-            "   <InterpolatingParam id=\"28\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-            "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-            "  </VectorParam>\n"
-            "  <InterpolatingParam id=\"32\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
-            "  <Parameter id=\"33\"  name=\"text\">\n"
-            "   <Keyframes>\n"
-            "   <Keyframe id=\"34\"  time=\"0/1\" value=\"A\" leadInLength=\"0/1\" />\n"
-            "   </Keyframes>\n"
-            "  </Parameter>\n"
-            "  <Parameter id=\"35\"  name=\"toc\">\n"
-            "   <Keyframes>\n"
-            "   <Keyframe id=\"36\"  time=\"0/1\" value=\"Intro\" leadInLength=\"0/1\" />\n"
-            "   </Keyframes>\n"
-            "  </Parameter>\n"
-            "  <Parameter id=\"37\"  name=\"quiz\">\n"
-            "   <Keyframes>\n"
-            "   <Keyframe id=\"38\"  time=\"5/1\" value=\"Q\" leadInLength=\"0/1\" />\n"
-            "   </Keyframes>\n"
-            "  </Parameter>\n"
-            " </Parameters>\n");
+            " <Parameters>\n" + freshCropsAndOpacityXml(22) +
+                "  <Parameter id=\"33\"  name=\"text\">\n"
+                "   <Keyframes>\n"
+                "   <Keyframe id=\"34\"  time=\"0/1\" value=\"A\" leadInLength=\"0/1\" />\n"
+                "   </Keyframes>\n"
+                "  </Parameter>\n"
+                "  <Parameter id=\"35\"  name=\"toc\">\n"
+                "   <Keyframes>\n"
+                "   <Keyframe id=\"36\"  time=\"0/1\" value=\"Intro\" leadInLength=\"0/1\" />\n"
+                "   </Keyframes>\n"
+                "  </Parameter>\n"
+                "  <Parameter id=\"37\"  name=\"quiz\">\n"
+                "   <Keyframes>\n"
+                "   <Keyframe id=\"38\"  time=\"5/1\" value=\"Q\" leadInLength=\"0/1\" />\n"
+                "   </Keyframes>\n"
+                "  </Parameter>\n"
+                " </Parameters>\n");
 }
 
 TEST_F(TextBoxTest, StartTagCarriesSizeAndSumInTheStreamsOwnFormat) {

@@ -9,32 +9,13 @@
 #include "orvanta/effects/DefaultEdgeModifiable.h"
 #include "orvanta/effects/Edge.h"
 #include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/EdgeModifiableReads.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
 class Parametric;
 class Temporal;
-
-// Which reads of an `EdgeModifiable` holder take its project's read lock. Changes never do:
-// they run under the project's write lock, held by the command.
-struct ORVANTA_EXPORT EdgeModifiableReads {
-  // `leftEdgeModificationLength`, `rightEdgeModificationLength`.
-  bool lengths = false;
-  // `leftEdgeModifications`, `rightEdgeModifications`.
-  bool lists = false;
-  // `edgeModGroupNames`.
-  bool groupNames = false;
-
-  // No read locks (an effect).
-  static EdgeModifiableReads const kNone;
-  // Lengths and lists under the read lock, group names without (a media, a group).
-  static EdgeModifiableReads const kLengthsAndLists;
-};
-
-inline constexpr EdgeModifiableReads EdgeModifiableReads::kNone{};
-inline constexpr EdgeModifiableReads EdgeModifiableReads::kLengthsAndLists{.lengths = true,
-                                                                           .lists = true};
 
 // The `EdgeModifiable` side of a holder of edge modifications (a media, an effect, a group),
 // written once: every operation goes to the holder's own `DefaultEdgeModifiable` with the same
@@ -58,9 +39,9 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
   EdgeModifiableForwarding& operator=(EdgeModifiableForwarding const&) = delete;
   ~EdgeModifiableForwarding() override;
 
-  // Locked when `kReads.lengths`.
+  // Locked when `kReads` holds `kLengths`.
   SafeRational edgeModificationLength(Edge edge, std::string const& group) const override;
-  // Locked when `kReads.lists`.
+  // Locked when `kReads` holds `kLists`.
   std::vector<EdgeModification> edgeModifications(Edge edge,
                                                   std::string const& group) const override;
   // Never locks: the caller holds the project's lock while it reads them.
@@ -75,7 +56,7 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
       std::shared_ptr<Parameter<double> const> parameter) override;
   void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
                                std::size_t index) override;
-  // Locked when `kReads.groupNames`.
+  // Locked when `kReads` holds `kGroupNames`.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 
  protected:

@@ -4,6 +4,7 @@
 
 #include "orvanta/effects/EdgeModifiableForwarding.h"
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
@@ -19,14 +20,14 @@ ORVANTA_EXPORT EdgeModifiableForwarding<Holder, kReads>::~EdgeModifiableForwardi
 template <typename Holder, EdgeModifiableReads kReads>
 SafeRational EdgeModifiableForwarding<Holder, kReads>::edgeModificationLength(
     Edge edge, std::string const& group) const {
-  detail::ReadLockIf<kReads.lengths> const lock(holder());
+  detail::ReadLockIf<detail::holds(kReads, EdgeModifiableReads::kLengths)> const lock(holder());
   return ownSet().edgeModificationLength(edge, group);
 }
 
 template <typename Holder, EdgeModifiableReads kReads>
 std::vector<EdgeModification> EdgeModifiableForwarding<Holder, kReads>::edgeModifications(
     Edge edge, std::string const& group) const {
-  detail::ReadLockIf<kReads.lists> const lock(holder());
+  detail::ReadLockIf<detail::holds(kReads, EdgeModifiableReads::kLists)> const lock(holder());
   return ownSet().edgeModifications(edge, group);
 }
 
@@ -69,7 +70,7 @@ void EdgeModifiableForwarding<Holder, kReads>::restoreEdgeModification(
 template <typename Holder, EdgeModifiableReads kReads>
 std::shared_ptr<std::vector<std::string>>
 EdgeModifiableForwarding<Holder, kReads>::edgeModGroupNames() const {
-  detail::ReadLockIf<kReads.groupNames> const lock(holder());
+  detail::ReadLockIf<detail::holds(kReads, EdgeModifiableReads::kGroupNames)> const lock(holder());
   return edgeModifications_->edgeModGroupNames();
 }
 

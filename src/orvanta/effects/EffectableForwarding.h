@@ -5,30 +5,13 @@
 #include <vector>
 
 #include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/EffectableReads.h"
 #include "orvanta/effects/VectorEffectable.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {
 
 class Effect;
-
-// Which reads of an `Effectable` holder take its project's read lock. The non-const
-// `effectAtIndex` and the changes never do: they are for code that holds the project's write
-// lock.
-struct ORVANTA_EXPORT EffectableReads {
-  // The const `effectAtIndex`.
-  bool effectAtIndex = false;
-  // `numEffects`.
-  bool numEffects = false;
-  // `allEffects`.
-  bool allEffects = false;
-
-  // Every read under the read lock (a media, a mixer).
-  static EffectableReads const kAll;
-};
-
-inline constexpr EffectableReads EffectableReads::kAll{
-    .effectAtIndex = true, .numEffects = true, .allEffects = true};
 
 // The `Effectable` side of a holder of an effect list (a media, a track, a mixer), written
 // once: every operation goes to the holder's own `VectorEffectable` with the same arguments and
@@ -61,13 +44,13 @@ class ORVANTA_EXPORT EffectableForwarding : public virtual Effectable {
   std::pair<std::shared_ptr<Effect>, int> removeEffect(int index) override;
   std::pair<std::shared_ptr<Effect>, int> removeEffect(
       std::shared_ptr<Effect const> effect) override;
-  // Locked when `kReads.effectAtIndex`.
+  // Locked when `kReads` holds `kEffectAtIndex`.
   std::shared_ptr<Effect const> effectAtIndex(int index) const override;
   // Never locked.
   std::shared_ptr<Effect> effectAtIndex(int index) override;
-  // Locked when `kReads.numEffects`.
+  // Locked when `kReads` holds `kNumEffects`.
   int numEffects() const override;
-  // Locked when `kReads.allEffects`.
+  // Locked when `kReads` holds `kAllEffects`.
   std::vector<std::shared_ptr<Effect const>> allEffects() const override;
 
  protected:

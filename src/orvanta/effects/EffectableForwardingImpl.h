@@ -5,6 +5,7 @@
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwarding.h"
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
@@ -63,7 +64,7 @@ std::pair<std::shared_ptr<Effect>, int> EffectableForwarding<Holder, kReads>::re
 
 template <typename Holder, EffectableReads kReads>
 std::shared_ptr<Effect const> EffectableForwarding<Holder, kReads>::effectAtIndex(int index) const {
-  detail::ReadLockIf<kReads.effectAtIndex> const lock(holder());
+  detail::ReadLockIf<detail::holds(kReads, EffectableReads::kEffectAtIndex)> const lock(holder());
   return effects_.effectAtIndex(index);
 }
 
@@ -74,14 +75,14 @@ std::shared_ptr<Effect> EffectableForwarding<Holder, kReads>::effectAtIndex(int 
 
 template <typename Holder, EffectableReads kReads>
 int EffectableForwarding<Holder, kReads>::numEffects() const {
-  detail::ReadLockIf<kReads.numEffects> const lock(holder());
+  detail::ReadLockIf<detail::holds(kReads, EffectableReads::kNumEffects)> const lock(holder());
   return effects_.numEffects();
 }
 
 template <typename Holder, EffectableReads kReads>
 std::vector<std::shared_ptr<Effect const>> EffectableForwarding<Holder, kReads>::allEffects()
     const {
-  detail::ReadLockIf<kReads.allEffects> const lock(holder());
+  detail::ReadLockIf<detail::holds(kReads, EffectableReads::kAllEffects)> const lock(holder());
   return effects_.allEffects();
 }
 

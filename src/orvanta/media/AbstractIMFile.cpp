@@ -22,39 +22,19 @@ AbstractIMFile::AbstractIMFile(OrvTime mediaStart, OrvTime duration,
                                std::weak_ptr<ThreadSafe const> const& projectMutex,
                                std::shared_ptr<Source const> const& source,
                                unsigned int trackNumber)
-    : ImageMedia(mediaStart, duration, static_cast<double>(sourceTrack.start),
-                 static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
-                 projectMutex) {
+    : FilePicture(
+          mediaStart, duration, static_cast<double>(sourceTrack.start),
+          static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
+          projectMutex) {
   MediaFileStats::TrackType const type = source->mediaFileStats()->trackType(trackNumber);
   if (type != MediaFileStats::TrackType::Video && type != MediaFileStats::TrackType::StillImage) {
     throw OrvantaException("trying to make an AbstractIMFile with an invalid source track");
   }
 }
 
-AbstractIMFile::AbstractIMFile(AbstractIMFile const& other)
-    : Media(other), ImageMedia(other), FileMediaForwarding(other) {}
+AbstractIMFile::AbstractIMFile(AbstractIMFile const& other) : Media(other), FilePicture(other) {}
 
 AbstractIMFile::~AbstractIMFile() = default;
-
-bool AbstractIMFile::isInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex());
-  return this->source() == source;
-}
-
-float AbstractIMFile::width(SafeRational /*time*/) const {
-  ProjectReadLock lock(projectMutex());
-  return requiredSource()->trackRect(trackNumber()).width();
-}
-
-float AbstractIMFile::height(SafeRational /*time*/) const {
-  ProjectReadLock lock(projectMutex());
-  return requiredSource()->trackRect(trackNumber()).height();
-}
-
-Range<double> AbstractIMFile::visualMediaRange() const {
-  ProjectReadLock lock(projectMutex());
-  return mediaRange();
-}
 
 void AbstractIMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());

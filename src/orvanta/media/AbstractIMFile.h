@@ -5,10 +5,14 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/media/FileMediaForwarding.h"
+#include "orvanta/media/FilePicture.h"
 #include "orvanta/media/ImageMedia.h"
 
 namespace Orvanta {
+
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT FilePicture<ImageMedia>;
 
 // A still from one track of an imported `Source`: a picture file's still-image track, or one
 // frame of a video track. The base of the image file (`IMFile`) and of the screen recording's
@@ -23,22 +27,14 @@ namespace Orvanta {
 //   start="0" duration="1" scalar="1/1" mediaStart="0/1" mediaDuration="1/1" trackNumber="1"
 //   src="3" trimStartSum="0/1"
 //
+// Its source, size and visual media range are answered as `FilePicture` says.
+//
 // Locking: `width`, `height` and the XML attributes take the project's read lock.
-class ORVANTA_EXPORT AbstractIMFile : public ImageMedia, public FileMediaForwarding {
+class ORVANTA_EXPORT AbstractIMFile : public FilePicture<ImageMedia> {
  public:
   ~AbstractIMFile() override;
 
   [[nodiscard]] AbstractIMFile* clone() const override = 0;
-
-  // Whether `source` is this media's source, the very object.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // The width and height of the source track's frame, whatever the time. Throw
-  // `OrvantaException` "attempting to use the source of a media that has none" without a source.
-  float width(SafeRational time) const override;
-  float height(SafeRational time) const override;
-  // The media range.
-  Range<double> visualMediaRange() const override;
 
   void xmlAttributes(XMLOptions& options) const override;
 

@@ -4,18 +4,9 @@
 
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/detail/EffectsByIndex.h"
 
 namespace Orvanta {
-
-namespace {
-
-// The iterators read the holder's effects by index.
-template <typename Owner>
-auto effectAt(Owner& owner, long long position) {
-  return owner.effectAtIndex(static_cast<int>(position));
-}
-
-}  // namespace
 
 EffectIteratorsByIndex::EffectIteratorsByIndex() = default;
 
@@ -25,19 +16,19 @@ EffectIteratorsByIndex::EffectIteratorsByIndex(EffectIteratorsByIndex const& oth
 EffectIteratorsByIndex::~EffectIteratorsByIndex() = default;
 
 Media::ConstEffectIterator EffectIteratorsByIndex::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(), effectAt<Effectable const>);
+  return detail::effectIteratorAt(*this, 0, projectMutex());
 }
 
 Media::EffectIterator EffectIteratorsByIndex::effectBegin() {
-  return EffectIterator(*this, 0, effectAt<Effectable>);
+  return detail::effectIteratorAt(*this, 0);
 }
 
 Media::EffectIterator EffectIteratorsByIndex::effectEnd() {
-  return EffectIterator(*this, numEffects(), effectAt<Effectable>);
+  return detail::effectIteratorAt(*this, numEffects());
 }
 
 Media::ConstEffectIterator EffectIteratorsByIndex::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(), effectAt<Effectable const>);
+  return detail::effectIteratorAt(*this, numEffects(), projectMutex());
 }
 
 }  // namespace Orvanta

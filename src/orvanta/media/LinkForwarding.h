@@ -5,36 +5,12 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/LinkCollection.h"
+#include "orvanta/media/LinkRules.h"
 #include "orvanta/media/Media.h"
 
 namespace Orvanta {
 
 class XMLOptions;
-
-// How a holder of links answers beside forwarding to its `LinkCollection`.
-struct ORVANTA_EXPORT LinkRules {
-  // `addLink`, `removeLink` and `restoreLink` report the holder's change once they succeed.
-  bool reportLinks = false;
-  // `joinLinkGroup` does.
-  bool reportJoin = false;
-  // `isLinked` takes the project's read lock.
-  bool lockedIsLinked = false;
-  // The const `linkBegin` and `linkEnd` take it while they make the iterator (which keeps it
-  // while it lives, whatever the rule).
-  bool lockedIterators = false;
-
-  // Nothing reported, nothing locked but by the iterators (a group).
-  static LinkRules const kQuiet;
-  // The changes of one link reported, the iterators made under the lock (a media).
-  static LinkRules const kLinksReported;
-  // Every change reported, every read under the lock (a unified media).
-  static LinkRules const kAllReportedAndLocked;
-};
-
-inline constexpr LinkRules LinkRules::kQuiet{};
-inline constexpr LinkRules LinkRules::kLinksReported{.reportLinks = true, .lockedIterators = true};
-inline constexpr LinkRules LinkRules::kAllReportedAndLocked{
-    .reportLinks = true, .reportJoin = true, .lockedIsLinked = true, .lockedIterators = true};
 
 // The links of a media (a media, a group, a unified media), written once: every link operation
 // but `canLink` goes to the holder's own `LinkCollection` with the holder as the linking media,

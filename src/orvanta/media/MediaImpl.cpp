@@ -8,6 +8,7 @@
 #include "orvanta/effects/EdgeModifiableUtil.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwardingImpl.h"
+#include "orvanta/effects/detail/EffectsByIndex.h"
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
@@ -325,30 +326,19 @@ void MediaImpl::effectReleased(Effect& effect) {
 }
 
 Media::ConstEffectIterator MediaImpl::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, 0, projectMutex());
 }
 
 Media::EffectIterator MediaImpl::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
+  return detail::effectIteratorAt(*this, 0);
 }
 
 Media::EffectIterator MediaImpl::effectEnd() {
-  return EffectIterator(*this, effectList().numEffects(),
-                        [](Effectable& owner, long long position) {
-                          return owner.effectAtIndex(static_cast<int>(position));
-                        });
+  return detail::effectIteratorAt(*this, effectList().numEffects());
 }
 
 Media::ConstEffectIterator MediaImpl::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, numEffects(), projectMutex());
 }
 
 // ---- Edge modifications

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 #include "orvanta/model/sharedClone.h"
@@ -60,13 +61,13 @@ std::shared_ptr<Attribute<std::string>> MediaMarkers<kReads>::identAttribute() {
 
 template <MediaMarkerReads kReads>
 std::shared_ptr<Parameter<std::string> const> MediaMarkers<kReads>::toc() const {
-  detail::ReadLockIf<kReads.tocAndQuiz> const lock(*this);
+  detail::ReadLockIf<detail::holds(kReads, MediaMarkerReads::kTocAndQuiz)> const lock(*this);
   return madeToc();
 }
 
 template <MediaMarkerReads kReads>
 std::shared_ptr<Parameter<std::string> const> MediaMarkers<kReads>::quiz() const {
-  detail::ReadLockIf<kReads.tocAndQuiz> const lock(*this);
+  detail::ReadLockIf<detail::holds(kReads, MediaMarkerReads::kTocAndQuiz)> const lock(*this);
   return madeQuiz();
 }
 

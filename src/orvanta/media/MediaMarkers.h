@@ -5,6 +5,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/MediaMarkerReads.h"
 #include "orvanta/media/detail/LazyAttribute.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -14,21 +15,6 @@
 namespace Orvanta {
 
 class XMLOptions;
-
-// Which reads of a media's markers take its project's read lock. The non-const accessors and
-// the ident never do.
-struct ORVANTA_EXPORT MediaMarkerReads {
-  // The const `toc` and `quiz`.
-  bool tocAndQuiz = false;
-
-  // No read locks (the audio and visual media).
-  static MediaMarkerReads const kNone;
-  // The const `toc` and `quiz` under the read lock (a mixer effect).
-  static MediaMarkerReads const kTocAndQuiz;
-};
-
-inline constexpr MediaMarkerReads MediaMarkerReads::kNone{};
-inline constexpr MediaMarkerReads MediaMarkerReads::kTocAndQuiz{.tocAndQuiz = true};
 
 // What a media that stores its own markers holds beside its timing, written once: its ident
 // attribute (empty text), and its table-of-contents and quiz step parameters "toc" and "quiz"
@@ -57,7 +43,7 @@ class ORVANTA_EXPORT MediaMarkers : public virtual Media {
 
   std::shared_ptr<Attribute<std::string> const> identAttribute() const override;
   std::shared_ptr<Attribute<std::string>> identAttribute() override;
-  // Read-locked when `kReads.tocAndQuiz`.
+  // Read-locked when `kReads` holds `kTocAndQuiz`.
   std::shared_ptr<Parameter<std::string> const> toc() const override;
   std::shared_ptr<Parameter<std::string> const> quiz() const override;
   std::shared_ptr<Parameter<std::string>> toc() override;

@@ -6,31 +6,12 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/Media.h"
+#include "orvanta/media/MediaOwnStateRules.h"
 #include "orvanta/model/detail/MetaDataSlot.h"
 
 namespace Orvanta {
 
 class Track;
-
-// How a media answers for the state it keeps of its own, beside storing it.
-struct ORVANTA_EXPORT MediaOwnStateRules {
-  // `setParentTrack` reports the holder's change.
-  bool reportTrack = false;
-  // `clippingFromGlobalToParametricTime` takes the project's read lock.
-  bool lockedClipping = false;
-
-  // Nothing reported, every conversion from global time read-locked (a group).
-  static MediaOwnStateRules const kQuietTrack;
-  // Nothing reported, the clipping conversion not locked (a media).
-  static MediaOwnStateRules const kUnlockedClipping;
-  // The track reported, every conversion read-locked (a unified media).
-  static MediaOwnStateRules const kReportedTrack;
-};
-
-inline constexpr MediaOwnStateRules MediaOwnStateRules::kQuietTrack{.lockedClipping = true};
-inline constexpr MediaOwnStateRules MediaOwnStateRules::kUnlockedClipping{};
-inline constexpr MediaOwnStateRules MediaOwnStateRules::kReportedTrack{.reportTrack = true,
-                                                                       .lockedClipping = true};
 
 // The state a media keeps of its own whatever else it forwards, written once: its parent track,
 // its time-converter parent (and the conversions from global time through that chain) and its
@@ -67,7 +48,7 @@ class ORVANTA_EXPORT MediaOwnState : public virtual Media {
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // Read-locked.
   SafeRational fromGlobalToParametricTime(SafeRational time) const override;
-  // Read-locked when `kRules.lockedClipping`.
+  // Read-locked when `kRules` holds `kLockedClipping`.
   SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override;
 
   // ---- SubProject storage, made on first use
@@ -82,7 +63,7 @@ class ORVANTA_EXPORT MediaOwnState : public virtual Media {
   MediaOwnState(MediaOwnState const& other);
   MediaOwnState& operator=(MediaOwnState const&) = delete;
 
-  // Stores `track`; reports when `kRules.reportTrack`.
+  // Stores `track`; reports when `kRules` holds `kReportsTrack`.
   void setParentTrack(std::weak_ptr<Track> track) override;
 
  private:

@@ -31,31 +31,11 @@ VMFile* VMFile::create(Range<OrvTime> const& mediaRange, Rect<float> const& fram
 
 VMFile::VMFile(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
                std::weak_ptr<ThreadSafe const> const& projectMutex)
-    : VideoMedia(mediaRange, minMediaStart, maxMediaEnd, projectMutex) {}
+    : FilePicture(mediaRange, minMediaStart, maxMediaEnd, projectMutex) {}
 
-VMFile::VMFile(VMFile const& other) : Media(other), VideoMedia(other), FileMediaForwarding(other) {}
+VMFile::VMFile(VMFile const& other) : Media(other), FilePicture(other) {}
 
 VMFile::~VMFile() = default;
-
-bool VMFile::isInstanceOf(std::shared_ptr<Source const> const& source) const {
-  ProjectReadLock lock(projectMutex());
-  return this->source() == source;
-}
-
-float VMFile::width(SafeRational /*time*/) const {
-  ProjectReadLock lock(projectMutex());
-  return requiredSource()->trackRect(trackNumber()).width();
-}
-
-float VMFile::height(SafeRational /*time*/) const {
-  ProjectReadLock lock(projectMutex());
-  return requiredSource()->trackRect(trackNumber()).height();
-}
-
-Range<double> VMFile::visualMediaRange() const {
-  ProjectReadLock lock(projectMutex());
-  return mediaRange();
-}
 
 std::shared_ptr<ImageMedia> VMFile::grabFrame(double time) const {
   std::shared_ptr<Source const> const source = requiredSource();

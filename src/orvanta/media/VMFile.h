@@ -7,10 +7,14 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
-#include "orvanta/media/FileMediaForwarding.h"
+#include "orvanta/media/FilePicture.h"
 #include "orvanta/media/VideoMedia.h"
 
 namespace Orvanta {
+
+// Declared before the class derives from it: an instance made before its declaration would
+// not take the export mark.
+extern template class ORVANTA_EXPORT FilePicture<VideoMedia>;
 
 class ProjectEditRate;
 class ScreenMetaData;
@@ -21,9 +25,11 @@ class ScreenMetaData;
 // track's frame at every time, and its parameters are timed in file time: a parametric time t
 // is the file time S + t / k, S the media start and k the scalar, for every parameter.
 //
+// Its source, size and visual media range are answered as `FilePicture` says.
+//
 // Locking: `isInstanceOf`, `width`, `height`, `visualMediaRange` and both time conversions
 // take the project's read lock; `grabFrame` none beyond the calls it makes.
-class ORVANTA_EXPORT VMFile : public VideoMedia, public FileMediaForwarding {
+class ORVANTA_EXPORT VMFile : public FilePicture<VideoMedia> {
  public:
   ~VMFile() override;
 
@@ -41,16 +47,6 @@ class ORVANTA_EXPORT VMFile : public VideoMedia, public FileMediaForwarding {
                                       double minMediaStart, unsigned int trackNumber);
 
   [[nodiscard]] VMFile* clone() const override = 0;
-
-  // Whether `source` is this media's source, the very object.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
-  // The width and height of the source track's frame, whatever the time. Throw
-  // `OrvantaException` "attempting to use the source of a media that has none" without a source.
-  float width(SafeRational time) const override;
-  float height(SafeRational time) const override;
-  // The media range.
-  Range<double> visualMediaRange() const override;
 
   // A new image file media (`IMFile`) of the frame shown at `time` truncated toward zero to a
   // whole unit: the frame of file time F (`toParameterTime` of that time, truncated toward

@@ -7,6 +7,7 @@
 
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwardingImpl.h"
+#include "orvanta/effects/detail/EffectsByIndex.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
@@ -412,30 +413,19 @@ void Mixer::reportChange() const {
 // ---- Effects
 
 Mixer::ConstEffectIterator Mixer::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, 0, projectMutex());
 }
 
 Mixer::ConstEffectIterator Mixer::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, numEffects(), projectMutex());
 }
 
 Mixer::EffectIterator Mixer::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
+  return detail::effectIteratorAt(*this, 0);
 }
 
 Mixer::EffectIterator Mixer::effectEnd() {
-  return EffectIterator(*this, effectList().numEffects(),
-                        [](Effectable& owner, long long position) {
-                          return owner.effectAtIndex(static_cast<int>(position));
-                        });
+  return detail::effectIteratorAt(*this, effectList().numEffects());
 }
 
 // ---- Time

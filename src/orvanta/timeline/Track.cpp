@@ -8,6 +8,7 @@
 #include "orvanta/effects/EdgeModification.h"
 #include "orvanta/effects/Effect.h"
 #include "orvanta/effects/EffectableForwardingImpl.h"
+#include "orvanta/effects/detail/EffectsByIndex.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/LinkException.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -419,17 +420,18 @@ Track::MediaMap const& Track::mediaMap() const {
 // ---- Editing
 
 void Track::move(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
-  applyMove(checkEdit(media, media->trackRangeWithMove(offset), alsoLinked), offset, alsoLinked);
+  applyOffsetEdit(checkEdit(media, media->trackRangeWithMove(offset), alsoLinked),
+                  &ParentedMediaEditor::move, offset, alsoLinked);
 }
 
 void Track::trimStart(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
-  applyTrimStart(checkEdit(media, media->trackRangeWithTrimStart(offset), alsoLinked), offset,
-                 alsoLinked);
+  applyOffsetEdit(checkEdit(media, media->trackRangeWithTrimStart(offset), alsoLinked),
+                  &ParentedMediaEditor::trimStart, offset, alsoLinked);
 }
 
 void Track::trimEnd(std::shared_ptr<Media const> const& media, OrvTime offset, bool alsoLinked) {
-  applyTrimEnd(checkEdit(media, media->trackRangeWithTrimEnd(offset), alsoLinked), offset,
-               alsoLinked);
+  applyOffsetEdit(checkEdit(media, media->trackRangeWithTrimEnd(offset), alsoLinked),
+                  &ParentedMediaEditor::trimEnd, offset, alsoLinked);
 }
 
 double Track::stretch(std::shared_ptr<Media const> const& media, SafeRational factor,
@@ -570,32 +572,17 @@ void Track::editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEd
   }
 }
 
-void Track::applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
+void Track::applyOffsetEdit(std::shared_ptr<Media> const& media, OffsetEdit edit, OrvTime offset,
+                            bool alsoLinked) {
   OrvTime const oldStart = media->trackRange().start;
-  ParentedMediaEditor(media).move(offset);
+  ParentedMediaEditor editor(media);
+  (editor.*edit)(offset);
   followEdit(oldStart, *media);
+  // Captured by reference, so that the edit fits in the function without allocating: an undo
+  // needs no memory.
   editLinked(*media, alsoLinked, false,
-             [offset](Track& track, std::shared_ptr<Media> const& linked) {
-               track.applyMove(linked, offset, false);
-             });
-}
-
-void Track::applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  OrvTime const oldStart = media->trackRange().start;
-  ParentedMediaEditor(media).trimStart(offset);
-  followEdit(oldStart, *media);
-  editLinked(*media, alsoLinked, false,
-             [offset](Track& track, std::shared_ptr<Media> const& linked) {
-               track.applyTrimStart(linked, offset, false);
-             });
-}
-
-void Track::applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked) {
-  ParentedMediaEditor(media).trimEnd(offset);
-  followEdit(media->trackRange().start, *media);
-  editLinked(*media, alsoLinked, false,
-             [offset](Track& track, std::shared_ptr<Media> const& linked) {
-               track.applyTrimEnd(linked, offset, false);
+             [&edit, &offset](Track& track, std::shared_ptr<Media> const& linked) {
+               track.applyOffsetEdit(linked, edit, offset, false);
              });
 }
 
@@ -645,30 +632,19 @@ void Track::reportChange() const {
 // ---- Effects
 
 Track::ConstEffectIterator Track::effectBegin() const {
-  return ConstEffectIterator(*this, 0, projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, 0, projectMutex());
 }
 
 Track::ConstEffectIterator Track::effectEnd() const {
-  return ConstEffectIterator(*this, numEffects(), projectMutex(),
-                             [](Effectable const& owner, long long position) {
-                               return owner.effectAtIndex(static_cast<int>(position));
-                             });
+  return detail::effectIteratorAt(*this, numEffects(), projectMutex());
 }
 
 Track::EffectIterator Track::effectBegin() {
-  return EffectIterator(*this, 0, [](Effectable& owner, long long position) {
-    return owner.effectAtIndex(static_cast<int>(position));
-  });
+  return detail::effectIteratorAt(*this, 0);
 }
 
 Track::EffectIterator Track::effectEnd() {
-  return EffectIterator(*this, effectList().numEffects(),
-                        [](Effectable& owner, long long position) {
-                          return owner.effectAtIndex(static_cast<int>(position));
-                        });
+  return detail::effectIteratorAt(*this, effectList().numEffects());
 }
 
 // ---- Temporal
@@ -704,6 +680,6 @@ void Track::xmlBody(XMLOptions& options, int indentation) const {
   }
 }
 
-template class EffectableForwarding<Track, kTrackEffectReads>;
+template class EffectableForwarding<Track, EffectableReads::kCountAndList>;
 
 }  // namespace Orvanta

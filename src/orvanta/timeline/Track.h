@@ -33,6 +33,7 @@ class Effect;
 class Media;
 class MediaState;
 class Mixer;
+class ParentedMediaEditor;
 class Source;
 class TrackAddObserver;
 class Transition;
@@ -40,14 +41,10 @@ class TrackDispatcher;
 template <typename T>
 class Attribute;
 
-// Which effect reads of a track take the project's read lock: the count and the list, not the
-// const `effectAtIndex`.
-inline constexpr EffectableReads kTrackEffectReads{.numEffects = true, .allEffects = true};
-
 class ORVANTA_EXPORT Track;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
-extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectReads>;
+extern template class ORVANTA_EXPORT EffectableForwarding<Track, EffectableReads::kCountAndList>;
 
 // The base of every kind of track: media placed at their start times, never overlapping.
 //
@@ -96,7 +93,7 @@ extern template class ORVANTA_EXPORT EffectableForwarding<Track, kTrackEffectRea
 // none: they run under the project's write lock, held by the command, and may read under it.
 // `attachAddObserver` and `detachAddObserver` change a const track and take no lock either.
 class ORVANTA_EXPORT Track : public NestedSubTimeline,
-                             public EffectableForwarding<Track, kTrackEffectReads>,
+                             public EffectableForwarding<Track, EffectableReads::kCountAndList>,
                              public Cloneable,
                              public std::enable_shared_from_this<Track>,
                              public ObservableForwarding {
@@ -408,9 +405,13 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   // Either way the refusal is swallowed.
   static void editLinked(Media& media, bool alsoLinked, bool skipRefused, LinkedEdit const& edit);
 
-  void applyMove(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
-  void applyTrimStart(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
-  void applyTrimEnd(std::shared_ptr<Media> const& media, OrvTime offset, bool alsoLinked);
+  // A move or trim of the editor (`ParentedMediaEditor::move`, `trimStart`, `trimEnd`).
+  using OffsetEdit = void (ParentedMediaEditor::*)(OrvTime offset);
+  // Edits `media` by `offset` as `edit` says, keeps it stored at its new start, and when
+  // `alsoLinked` edits its linked media the same way on their tracks; the first of them to
+  // refuse ends the pass.
+  void applyOffsetEdit(std::shared_ptr<Media> const& media, OffsetEdit edit, OrvTime offset,
+                       bool alsoLinked);
   SafeRational applyRationalStretch(std::shared_ptr<Media> const& media, SafeRational factor,
                                     bool alsoLinked);
   double applyStretch(std::shared_ptr<Media> const& media, double factor, bool alsoLinked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 namespace Orvanta::testing {
@@ -30,24 +31,28 @@ inline std::string freshTransformerXml(int firstId, int depth = 1) {
   return text + indent + "</Transformer>\n";
 }
 
+// What a fresh visual media writes of its crops and opacity inside its parameters, indented
+// by two spaces: the source and geometry crops (their four sides at 0, keyframed) and the
+// opacity (1), their identifiers numbered from `firstId` on (11 of them).
+inline std::string freshCropsAndOpacityXml(int firstId) {
+  std::string text;
+  int id = firstId;
+  for (char const* crop : {"sourceCrop", "geometryCrop"}) {
+    text += "  <VectorParam id=\"" + std::to_string(id++) + "\"  name=\"" + crop + "\">\n";
+    for (int side = 0; side < 4; ++side) {
+      text += "   <InterpolatingParam id=\"" + std::to_string(id++) +
+              "\" interp=\"linr\" value=\"0\"  />\n";
+    }
+    text += "  </VectorParam>\n";
+  }
+  return text + "  <InterpolatingParam id=\"" + std::to_string(id) +
+         "\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n";
+}
+
 // What a fresh file-backed picture (a video or image file) writes between its start and end
 // tags, its identifiers numbered from 3 on: its transform, crops, opacity and ident.
 inline std::string freshVisualFileBody() {
-  return freshTransformerXml(3) +
-         " <Parameters>\n"
-         "  <VectorParam id=\"23\"  name=\"sourceCrop\">\n"
-         "   <InterpolatingParam id=\"24\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"25\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"26\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"27\" interp=\"linr\" value=\"0\"  />\n"
-         "  </VectorParam>\n"
-         "  <VectorParam id=\"28\"  name=\"geometryCrop\">\n"
-         "   <InterpolatingParam id=\"29\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"30\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"31\" interp=\"linr\" value=\"0\"  />\n"
-         "   <InterpolatingParam id=\"32\" interp=\"linr\" value=\"0\"  />\n"
-         "  </VectorParam>\n"
-         "  <InterpolatingParam id=\"33\" interp=\"linr\" value=\"1\"  name=\"opacity\"/>\n"
+  return freshTransformerXml(3) + " <Parameters>\n" + freshCropsAndOpacityXml(23) +
          " </Parameters>\n"
          " <Attributes>\n"
          "  <Attribute id=\"34\" value=\"\" name=\"ident\"/>\n"

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "orvanta/commands/nodes/VectorNodeChildEdit.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/model/refcount_ptr.h"
@@ -10,9 +11,6 @@
 namespace Orvanta {
 
 class VectorNode;
-
-// Which way a `VectorNodeChildCmd` edits a node's children.
-enum class VectorNodeChildEdit { kAdd, kRemove };
 
 // Adds a node to another node's children, or takes it out, through the handler, and does the
 // reverse when undone. Made by `create(parent, child)`, which checks nothing. The command holds

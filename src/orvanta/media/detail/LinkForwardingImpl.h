@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/media/LinkForwarding.h"
 #include "orvanta/model/detail/ReadLockIf.h"
 
@@ -37,31 +38,31 @@ void LinkForwarding<Holder, kRules>::reported() const {
 template <typename Holder, LinkRules kRules>
 void LinkForwarding<Holder, kRules>::joinLinkGroup(std::shared_ptr<Media> const& other) {
   links_->joinLinkGroup(shared_from_this(), other);
-  reported<kRules.reportJoin>();
+  reported<detail::holds(kRules, LinkRules::kReportsJoin)>();
 }
 
 template <typename Holder, LinkRules kRules>
 void LinkForwarding<Holder, kRules>::addLink(std::shared_ptr<Media const> const& other) {
   links_->addLink(this, other);
-  reported<kRules.reportLinks>();
+  reported<detail::holds(kRules, LinkRules::kReportsLinks)>();
 }
 
 template <typename Holder, LinkRules kRules>
 void LinkForwarding<Holder, kRules>::removeLink(std::shared_ptr<Media const> const& other) {
   links_->removeLink(this, other);
-  reported<kRules.reportLinks>();
+  reported<detail::holds(kRules, LinkRules::kReportsLinks)>();
 }
 
 template <typename Holder, LinkRules kRules>
 void LinkForwarding<Holder, kRules>::restoreLink(std::shared_ptr<Media const> const& other,
                                                  std::size_t index) {
   links_->restoreLink(this, other, index);
-  reported<kRules.reportLinks>();
+  reported<detail::holds(kRules, LinkRules::kReportsLinks)>();
 }
 
 template <typename Holder, LinkRules kRules>
 bool LinkForwarding<Holder, kRules>::isLinked(std::shared_ptr<Media const> const& other) const {
-  detail::ReadLockIf<kRules.lockedIsLinked> const lock(*this);
+  detail::ReadLockIf<detail::holds(kRules, LinkRules::kLockedIsLinked)> const lock(*this);
   return links_->isLinked(other);
 }
 
@@ -72,7 +73,7 @@ Media::LinkIterator LinkForwarding<Holder, kRules>::linkBegin() {
 
 template <typename Holder, LinkRules kRules>
 Media::ConstLinkIterator LinkForwarding<Holder, kRules>::linkBegin() const {
-  detail::ReadLockIf<kRules.lockedIterators> const lock(*this);
+  detail::ReadLockIf<detail::holds(kRules, LinkRules::kLockedIterators)> const lock(*this);
   return std::as_const(*links_).begin(projectMutex());
 }
 
@@ -83,7 +84,7 @@ Media::LinkIterator LinkForwarding<Holder, kRules>::linkEnd() {
 
 template <typename Holder, LinkRules kRules>
 Media::ConstLinkIterator LinkForwarding<Holder, kRules>::linkEnd() const {
-  detail::ReadLockIf<kRules.lockedIterators> const lock(*this);
+  detail::ReadLockIf<detail::holds(kRules, LinkRules::kLockedIterators)> const lock(*this);
   return std::as_const(*links_).end(projectMutex());
 }
 

@@ -378,7 +378,8 @@ inline constexpr MediaKindRow kMediaKindTable[] = {
 };
 
 static_assert(std::size(kMediaKindTable) == kMediaKindCount,
-              "every kind of ORVANTA_MEDIA_KINDS has exactly one row in kMediaKindTable");
+              "every kind of ORVANTA_MEDIA_KINDS (media/detail/MediaKinds.h) needs exactly one "
+              "row in kMediaKindTable");
 
 // Whether every row stands at its kind's place.
 consteval bool rowsInKindOrder() {
@@ -391,9 +392,28 @@ consteval bool rowsInKindOrder() {
 }
 static_assert(rowsInKindOrder(), "the rows of kMediaKindTable follow ORVANTA_MEDIA_KINDS");
 
+// What a kind without a row stands for while a table short of a row fails to compile: nothing
+// admitted, shown, proxied or found, so that the assertion above is the whole diagnostic, not
+// each lookup of the missing kind after it. No build that compiles looks it up.
+inline constexpr MediaKindRow kMissingMediaKindRow{.kind = MediaKind{},
+                                                   .audioTrack = Admission::refused("no row"),
+                                                   .visualTrack = Admission::refused("no row"),
+                                                   .imageTrack = Admission::refused("no row"),
+                                                   .content = Content::None,
+                                                   .audioProxy = false,
+                                                   .visualProxy = false,
+                                                   .proxyMediaRange = ProxyMediaRange::Own,
+                                                   .boundingBox = false,
+                                                   .hitTest = HitTest::refused("no row"),
+                                                   .guard = GuardCheck::Accept,
+                                                   .source = SourceFound::Nothing,
+                                                   .copyOnSource = SourceCopy::None,
+                                                   .screenRecording = false};
+
 // The row of `kind`.
 constexpr MediaKindRow const& mediaKindRow(MediaKind kind) {
-  return kMediaKindTable[static_cast<std::size_t>(kind)];
+  auto const index = static_cast<std::size_t>(kind);
+  return index < std::size(kMediaKindTable) ? kMediaKindTable[index] : kMissingMediaKindRow;
 }
 
 }  // namespace Orvanta::detail

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/media/MediaOwnState.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/detail/ReadLockIf.h"
@@ -22,7 +23,7 @@ ORVANTA_EXPORT MediaOwnState<Holder, kRules>::~MediaOwnState() = default;
 template <typename Holder, MediaOwnStateRules kRules>
 void MediaOwnState<Holder, kRules>::setParentTrack(std::weak_ptr<Track> track) {
   parentTrack_ = std::move(track);
-  if constexpr (kRules.reportTrack) {
+  if constexpr (detail::holds(kRules, MediaOwnStateRules::kReportsTrack)) {
     holder().reportChange();
   }
 }
@@ -58,7 +59,7 @@ SafeRational MediaOwnState<Holder, kRules>::fromGlobalToParametricTime(SafeRatio
 template <typename Holder, MediaOwnStateRules kRules>
 SafeRational MediaOwnState<Holder, kRules>::clippingFromGlobalToParametricTime(
     SafeRational time) const {
-  detail::ReadLockIf<kRules.lockedClipping> const lock(*this);
+  detail::ReadLockIf<detail::holds(kRules, MediaOwnStateRules::kLockedClipping)> const lock(*this);
   return EffectTimeConverter::clippingRecursiveFromGlobalToParametricTime(this, time);
 }
 

@@ -26,7 +26,7 @@ class ORVANTA_EXPORT InsertClippingCmd : public detail::ClippingPlacementCmd<Ins
   using ClippingPlacementCmd::ClippingPlacementCmd;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

@@ -48,8 +48,8 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
   // What a copy of a kind carries: see `clone`.
   AddEdgeModCmd(AddEdgeModCmd const& other) = default;
 
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   EdgeModification edgeModification_;

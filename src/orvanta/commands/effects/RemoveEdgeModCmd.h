@@ -48,8 +48,8 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
   // What a copy of a kind carries: see `clone`.
   RemoveEdgeModCmd(RemoveEdgeModCmd const& other) = default;
 
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Parameter<double> const> parameter_;

@@ -29,7 +29,7 @@ class ORVANTA_EXPORT StretchTrimCmd
       : media_(std::move(media)), offset_(offset) {}
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Media const> media_;

@@ -18,8 +18,8 @@ class ORVANTA_EXPORT TrimCmd : public CommandBase<TrimCmd<edge>, AtomicEditCmd> 
   using CommandBase<TrimCmd<edge>, AtomicEditCmd>::CommandBase;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

@@ -33,6 +33,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/VisualTrack.h"
 
@@ -141,16 +142,21 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void BM_MixedCommandsUndoRedo(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
   auto const project = InternalProject::create(UnsignedRational(30));
-  project->newVisualMixer(640, 480);
-  std::shared_ptr<Track const> const track = project->newVisualTrack(-1);
   auto const box = [&] {
     return std::make_shared<TextBox>("Title", kDuration, 200.0F, 100.0F, project);
   };
+  std::shared_ptr<Track const> track;
   std::vector<std::shared_ptr<Media const>> media;
-  for (int i = 0; i < count; ++i) {
-    auto placed = box();
-    project->addMedia(track, placed, i * kSpacing);
-    media.push_back(std::move(placed));
+  {
+    // Set up through the project's own edits, under its write lock, leaving no undo entry.
+    ProjectWriter::Lock const writing(*project->mutex());
+    project->newVisualMixer(640, 480);
+    track = project->newVisualTrack(-1);
+    for (int i = 0; i < count; ++i) {
+      auto placed = box();
+      project->addMedia(track, placed, i * kSpacing);
+      media.push_back(std::move(placed));
+    }
   }
 
   // The commands, drawn before anything is counted; the boxes to add are made beforehand too.

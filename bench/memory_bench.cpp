@@ -58,6 +58,7 @@
 #include "orvanta/media/StandardVMFile.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/VisualMediaImpl.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -235,10 +236,12 @@ void measureMedia(
 }
 
 std::shared_ptr<Orvanta::Track> visualTrack(InternalProject& project) {
+  Orvanta::ProjectWriter::Lock const writing(*project.mutex());
   return project.newVisualTrack(-1);
 }
 
 std::shared_ptr<Orvanta::Track> audioTrack(InternalProject& project) {
+  Orvanta::ProjectWriter::Lock const writing(*project.mutex());
   return project.newAudioTrack(-1);
 }
 

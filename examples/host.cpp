@@ -25,6 +25,7 @@
 #include <orvanta/history/CommandHistory.h>
 #include <orvanta/media/Group.h>
 #include <orvanta/media/Media.h>
+#include <orvanta/model/ProjectWriter.h>
 #include <orvanta/model/sharedClone.h>
 #include <orvanta/project/InternalProject.h>
 #include <orvanta/project/MediaFileStats.h>
@@ -133,10 +134,17 @@ int main(int argc, char** argv) {
 
     // A project at 30 frames a second: times on its tracks count frames.
     auto const project = InternalProject::create(UnsignedRational(30));
-    project->newVisualMixer(1280, 720);
-    project->newAudioMixer(48000, 16, 2);
-    auto const pictures = project->newVisualTrack(-1);
-    auto const sounds = project->newAudioTrack(-1);
+    // The mixers and tracks are set up through the project's own edits, which leave no undo
+    // entry and, as every edit, run under its write lock.
+    std::shared_ptr<VisualTrack> pictures;
+    std::shared_ptr<AudioTrack> sounds;
+    {
+      ProjectWriter::Lock const writing(*project->mutex());
+      project->newVisualMixer(1280, 720);
+      project->newAudioMixer(48000, 16, 2);
+      pictures = project->newVisualTrack(-1);
+      sounds = project->newAudioTrack(-1);
+    }
 
     // Imports are commands too, so undo can take a file out of the source bin again.
     auto const importScreen = LoadSourceCmd::create("screen.demo");

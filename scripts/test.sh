@@ -148,6 +148,35 @@ if scripts/check_std_includes.sh "$scratch/std" >/dev/null; then
   exit 1
 fi
 rm -rf "$scratch/std"
+# Clang's thread-safety analysis refuses a handler primitive called outside a command: each
+# planted call where the project's writer is not held must fail to compile, for want of the
+# writer, and the same call where it is held must compile.
+planted_writer() {
+  printf '%s\n' '#include "orvanta/history/Command.h"' '#include "orvanta/model/ProjectWriter.h"' \
+    '#include "orvanta/project/InternalProject.h"' "$1" >"$scratch/PlantedWriter.cpp"
+  clang++ -std=c++20 -fsyntax-only -Wall -Wextra -Wthread-safety -Werror -Isrc \
+    "$scratch/PlantedWriter.cpp" >"$scratch/planted-writer.log" 2>&1
+}
+for plant in \
+  'void plantedEdit(Orvanta::CommandHandler& handler) { handler.newVisualTrack(-1); }' \
+  'void plantedEdit(Orvanta::InternalProject& project) { project.newVisualTrack(-1); }' \
+  'void plantedUndo(Orvanta::Command& command, Orvanta::CommandHandler* handler) { command.unexecute(handler); }'; do
+  if planted_writer "$plant" || ! grep -q "requires holding project writer" "$scratch/planted-writer.log"; then
+    cat "$scratch/planted-writer.log"
+    echo "thread-safety check: '$plant' compiled, or failed for another reason"
+    exit 1
+  fi
+done
+for plant in \
+  'void plantedEdit(Orvanta::CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK { handler.newVisualTrack(-1); }' \
+  'void plantedEdit(Orvanta::InternalProject& project) { Orvanta::ProjectWriter::Lock const writing(*project.mutex()); project.newVisualTrack(-1); }'; do
+  if ! planted_writer "$plant"; then
+    cat "$scratch/planted-writer.log"
+    echo "thread-safety check: '$plant' did not compile where the writer is held"
+    exit 1
+  fi
+done
+rm -f "$scratch/PlantedWriter.cpp" "$scratch/planted-writer.log"
 configure alone
 cmake --build --preset alone -j "$jobs"
 # The check must catch a source that compiles only after a neighbour of its batch. In a copy of

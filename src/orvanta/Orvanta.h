@@ -68,6 +68,7 @@
 #include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ProjectEditRate.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/RefCounter.h"
 #include "orvanta/model/Scalable.h"

@@ -100,6 +100,7 @@
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -241,11 +242,13 @@ struct Stage {
 
   // A copy of the loaded video's media, on no track.
   std::shared_ptr<Media> video() const {
+    ProjectWriter::Claim const writer;
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(0));
   }
 
   // A generic track on a mixer of its own: the track kind that takes a group.
   std::shared_ptr<Track> genericTrack() const {
+    ProjectWriter::Claim const writer;
     return scene.project->newTrack(scene.project->newMixer("groups"), -1);
   }
 
@@ -297,6 +300,7 @@ struct Stage {
 
   // A named mixer "grouping" of two generic tracks, made by direct calls.
   std::shared_ptr<Mixer> groupingMixer() const {
+    ProjectWriter::Claim const writer;
     auto const mixer = scene.project->newMixer("grouping");
     scene.project->newTrack(mixer, -1);
     scene.project->newTrack(mixer, -1);
@@ -326,6 +330,7 @@ struct Stage {
   }
   // Not placed, its picture starting `pictureLater` after its sound.
   std::shared_ptr<UnifiedMedia> unified(OrvTime pictureLater = 0) const {
+    ProjectWriter::Claim const writer;
     auto const source = scene.project->loadSource("clip.avi");
     auto const picture =
         std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0)));
@@ -337,6 +342,7 @@ struct Stage {
         scene.project, true);
   }
   std::shared_ptr<Track> clips() const {
+    ProjectWriter::Claim const writer;
     if (clips_ == nullptr) {
       clips_ = scene.project->newTrack(scene.project->newMixer("clips"), -1);
     }
@@ -347,6 +353,7 @@ struct Stage {
   // at 0 on the first, nothing on the second. The video's source is unloaded again: the
   // project's bin lacks the source the asset's bin holds.
   std::shared_ptr<ProjectAsset const> asset() const {
+    ProjectWriter::Claim const writer;
     auto const& project = scene.project;
     auto const source = project->loadSource("clip.avi");
     auto made = testing::rangeAsset(project, 2, {{source, 0, 0}}, Range<OrvTime>(0, 400));
@@ -435,7 +442,7 @@ class Composite : public MultiCommand {
   void xmlBody(XMLOptions&, int) const override {}
 
  protected:
-  void executeCommands(CommandHandler const*) override {
+  void executeCommands(CommandHandler const*) ORVANTA_UNDER_WRITE_LOCK override {
     for (auto const& step : steps_) {
       MultiCommand::execute(step);
     }
@@ -1036,6 +1043,7 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"Link",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          auto const [first, second] = s.boxPair(100);
          auto const [third, fourth] = s.boxPair(200);
          auto const fifth = s.scene.placedBox(s.scene.project->newVisualTrack(-1), 100, 30);
@@ -1046,6 +1054,7 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"Unlink",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          auto const [first, second] = s.boxPair(100);
          auto const third = s.scene.placedBox(s.scene.project->newVisualTrack(-1), 100, 30);
          second->joinLinkGroup(first);
@@ -1054,6 +1063,7 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"BringMediaOnline",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          auto const source = s.scene.project->loadSource("clip.avi");
          s.scene.project->dropSourceOffline(source);
          return BringMediaOnlineCmd::create(s.scene.project, source);
@@ -1071,21 +1081,25 @@ std::vector<SweepCase> const& sweepCases() {
       {"LoadSource", [](Stage const&) { return LoadSourceCmd::create("clip.avi"); }},
       {"LoadHeldSource",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          s.scene.project->loadSource("clip.avi");
          return LoadSourceCmd::create("clip.avi");
        }},
       {"UnloadSource",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          return UnloadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
        }},
       {"UnloadSourceListedTwice",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          auto const source = s.scene.project->loadSource("clip.avi");
          s.scene.project->loadSource(source);
          return UnloadSourceCmd::create(source);
        }},
       {"LoadSourceListedBefore",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          return LoadSourceCmd::create(s.scene.project->loadSource("clip.avi"));
        }},
       {"LoadSources",
@@ -1095,6 +1109,7 @@ std::vector<SweepCase> const& sweepCases() {
        }},
       {"AddSource",
        [](Stage const& s) {
+         ProjectWriter::Claim const writer;
          auto const source = s.scene.project->loadSource("clip.avi");
          auto const place = AddSourceCmd::create(source, 2000, Range<OrvTime>(0, 300));
          place->addTrackMap(source->timeline()->visualMixer()->trackAtIndex(0), s.scene.overlays);
@@ -1447,6 +1462,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, AfterAFatalFailure, ::testing::ValuesIn(s
 class UndoNeedsNoMemory : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
+  ProjectWriter::Claim const writer;
   static std::set<std::string> const needing{
       // The edge modification put back is a copy of the one kept.
       "RemoveLeftEdgeMod", "RemoveRightEdgeModOfAnEffect", "RemoveLeftEdgeModOfUnified"};

@@ -19,6 +19,7 @@
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -290,7 +291,10 @@ TEST_F(AtomicEditRoadTest, RefusalsLeaveTheProjectAsItWas) {
   // An undo that finds no snapshot to restore (a clone that never ran) refuses too.
   std::shared_ptr<Command> const neverRun(TrimEndCmd::create(scene.pictures, title, 5)->clone());
   std::string const before = scene.document();
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { neverRun->unexecute(scene.project.get()); }),
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              neverRun->unexecute(scene.project.get());
+            }),
             "attempting to restore a null media state");
   EXPECT_EQ(scene.document(), before);
 }

@@ -45,6 +45,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
@@ -79,6 +80,7 @@ struct ExtremeStage {
 
   // A copy of the loaded file's picture (0) or sound (1), on no track.
   std::shared_ptr<Media> fileMedia(unsigned trackNumber) const {
+    ProjectWriter::Claim const writer;
     return sharedClone(scene.project->loadSource("clip.avi")->mediaForTrackNumber(trackNumber));
   }
 

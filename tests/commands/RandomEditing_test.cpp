@@ -111,6 +111,7 @@
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -1177,6 +1178,7 @@ class RandomEditor {
       return std::move(Draw::call(
                            what + ", restored by the project",
                            [project = scene_.project, media, state] {
+                             ProjectWriter::Claim const writer;
                              project->restoreMediaState(media, state);
                            },
                            refusals))
@@ -1281,6 +1283,7 @@ class RandomEditor {
       case 2:
         return std::move(Draw::call("the project's restoring of a half's timing",
                                     [project, half] {
+                                      ProjectWriter::Claim const writer;
                                       project->restoreMediaState(half, half->defaultState());
                                     },
                                     {partOf}))
@@ -1522,7 +1525,10 @@ class RandomEditor {
               std::shared_ptr<InternalProject> const project = scene_.project;
               auto const held = std::const_pointer_cast<Track>(track);
               return Draw::call("a track holding a group put into the group",
-                                [project, into, held] { project->addTrack(into, held, -1); },
+                                [project, into, held] {
+                                  ProjectWriter::Claim const writer;
+                                  project->addTrack(into, held, -1);
+                                },
                                 {kGroupInItself});
             }
           }
@@ -2191,6 +2197,7 @@ std::string documentOf(InternalProject const& project) {
 }
 
 TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument) {
+  ProjectWriter::Claim const writer;
   unsigned long long const seed = fromEnvironment("ORVANTA_RANDOM_SEED", 20240611);
   unsigned long long const count = fromEnvironment("ORVANTA_RANDOM_EDITS", 500);
   SCOPED_TRACE("ORVANTA_RANDOM_SEED=" + std::to_string(seed) +

@@ -12,6 +12,7 @@
 #include "orvanta/history/CommandCopying.h"
 #include "orvanta/history/SimpleCommand.h"
 #include "orvanta/history/detail/Recorded.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/project/XmlWrite.h"
 
@@ -33,8 +34,8 @@ class Stepping : public SimpleCommand {
   int runs() const { return *runs_; }
 
  protected:
-  void perform(CommandHandler& /*handler*/) override { ++*runs_; }
-  void reverse(CommandHandler& /*handler*/) override { --*runs_; }
+  void perform(CommandHandler& /*handler*/) ORVANTA_UNDER_WRITE_LOCK override { ++*runs_; }
+  void reverse(CommandHandler& /*handler*/) ORVANTA_UNDER_WRITE_LOCK override { --*runs_; }
 
  private:
   int step_;
@@ -56,8 +57,8 @@ class Blank : public CommandBase<Blank> {
   std::string const& text() const { return text_; }
 
  protected:
-  void perform(CommandHandler& /*handler*/) override {}
-  void reverse(CommandHandler& /*handler*/) override {}
+  void perform(CommandHandler& /*handler*/) ORVANTA_UNDER_WRITE_LOCK override {}
+  void reverse(CommandHandler& /*handler*/) ORVANTA_UNDER_WRITE_LOCK override {}
 
  private:
   friend Copier;
@@ -84,6 +85,7 @@ static_assert(std::is_same_v<decltype(std::declval<Blank const&>().clone()), Bla
 static_assert(std::is_same_v<decltype(std::declval<Command const&>().clone()), Command*>);
 
 TEST(CommandBase, ACloneIsMadeByTheCopyConstructorOfTheCommandsOwnClass) {
+  ProjectWriter::Claim const writer;
   auto forward = Forward::create(3);
   forward->setName("step");
   RecordingCommandHandler handler;

@@ -26,6 +26,12 @@
 #include "support/text/StreamCapture.h"
 #include "support/threads/UpdateCounter.h"
 
+// These tests call the history's runs of commands themselves, outside a command, which is what they
+// test: clang's check of where the project's writer is held (see `ProjectWriter`) is off here.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wthread-safety-analysis"
+#endif
+
 namespace Orvanta {
 namespace {
 

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/NullCmd.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "support/commands/ExactRefusal.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/commands/StepCommand.h"
@@ -37,6 +38,7 @@ class CommandPairTest : public ::testing::Test {
 };
 
 TEST_F(CommandPairTest, PerformsInOrderAndReversesInReverseOrder) {
+  ProjectWriter::Claim const writer;
   EXPECT_TRUE(pair->execute(&handler));
   EXPECT_TRUE(pair->unexecute(&handler));
   EXPECT_TRUE(pair->reexecute(&handler));
@@ -71,6 +73,7 @@ TEST_F(CommandPairTest, AFailingHalfReversesTheOtherWhateverItThrows) {
         refusing.refuse(c.refused, std::bad_alloc());
       }
       auto run = [&] {
+        ProjectWriter::Claim const writer;
         switch (c.run) {
           case Run::execute:
             return pair->execute(&refusing);
@@ -123,6 +126,7 @@ TEST_F(CommandPairTest, AReversalThatFailsTooIsFatal) {
 }
 
 TEST_F(CommandPairTest, AFailingFirstStopsThePairAndAFalseFirstDoesNot) {
+  ProjectWriter::Claim const writer;
   handler.refuse("move 1", OrvantaException("refused"));
   EXPECT_THROW(pair->execute(&handler), OrvantaException);
   EXPECT_EQ(handler.calls(), Calls{});
@@ -151,6 +155,7 @@ TEST_F(CommandPairTest, TheNameIsItsOwnElseTheFirstsElseTheSeconds) {
 }
 
 TEST_F(CommandPairTest, CombineAbsorbsLaterCommandsIntoTheSecondElement) {
+  ProjectWriter::Claim const writer;
   auto c = StepCommand::create(3);
   auto d = StepCommand::create(4);
   EXPECT_EQ(pair->combine(c), pair);
@@ -207,10 +212,20 @@ TEST_F(CommandPairTest, ANestedPairIsWrittenTwoLevelsDeeperEachTime) {
 TEST_F(CommandPairTest, APairMissingACommandRefusesToRunOrMergeBeforeAnyChange) {
   for (auto const& incomplete :
        {CommandPair::create(a, nullptr), CommandPair::create(nullptr, b)}) {
-    for (auto const& use : std::vector<std::function<void()>>{
-             [&] { incomplete->execute(&handler); }, [&] { incomplete->unexecute(&handler); },
-             [&] { incomplete->reexecute(&handler); },
-             [&] { incomplete->combine(StepCommand::create(3)); }}) {
+    for (auto const& use :
+         std::vector<std::function<void()>>{[&] {
+                                              ProjectWriter::Claim const writer;
+                                              incomplete->execute(&handler);
+                                            },
+                                            [&] {
+                                              ProjectWriter::Claim const writer;
+                                              incomplete->unexecute(&handler);
+                                            },
+                                            [&] {
+                                              ProjectWriter::Claim const writer;
+                                              incomplete->reexecute(&handler);
+                                            },
+                                            [&] { incomplete->combine(StepCommand::create(3)); }}) {
       try {
         use();
         ADD_FAILURE() << "not refused";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/commands/StepCommand.h"
 
@@ -38,6 +39,7 @@ TEST(Command, PointerTextIsTheAddressInSixteenUpperCaseDigits) {
 }
 
 TEST(Command, DefaultReexecuteRepeatsExecuteWithItsStateAndAnswer) {
+  ProjectWriter::Claim const writer;
   RecordingCommandHandler handler;
   auto step = StepCommand::create(3);
   EXPECT_TRUE(step->execute(&handler));

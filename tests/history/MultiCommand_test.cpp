@@ -12,6 +12,7 @@
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/XMLOptions.h"
 #include "support/commands/ExactRefusal.h"
 #include "support/commands/RecordingCommandHandler.h"
@@ -43,7 +44,7 @@ class ScriptedComposite : public MultiCommand {
   void xmlBody(XMLOptions&, int) const override {}
 
  protected:
-  void executeCommands(CommandHandler const* handler) override {
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override {
     ++runs_;
     lastHandler_ = handler;
     for (auto const& step : steps_) {
@@ -78,6 +79,7 @@ class MultiCommandTest : public ::testing::Test {
 };
 
 TEST_F(MultiCommandTest, AFailingMemberRollsBackWhatRanNewestFirst) {
+  ProjectWriter::Claim const writer;
   handler.refuse("move 4", TypeException("refused"));
   auto composite = std::make_shared<ScriptedComposite>(steps({1, 2, 3, 4}));
   EXPECT_THROW(history->execute(composite), TypeException);
@@ -91,6 +93,7 @@ TEST_F(MultiCommandTest, AFailingMemberRollsBackWhatRanNewestFirst) {
 }
 
 TEST_F(MultiCommandTest, AnyExceptionRollsBack) {
+  ProjectWriter::Claim const writer;
   {
     RecordingCommandHandler refusing;
     refusing.refuse("move 3", std::runtime_error("refused"));
@@ -112,6 +115,7 @@ TEST_F(MultiCommandTest, AnyExceptionRollsBack) {
 // A member that fails to undo (redo) leaves the composite as it was: the members already
 // undone (redone) are redone (undone) again.
 TEST_F(MultiCommandTest, UndoAndRedoAreAllOrNothing) {
+  ProjectWriter::Claim const writer;
   RecordingCommandHandler refusing;
   ScriptedComposite composite(steps({1, 2, 3}));
   composite.execute(&refusing);
@@ -135,6 +139,7 @@ TEST_F(MultiCommandTest, UndoAndRedoAreAllOrNothing) {
 // When taking back what ran fails too, the composite is left part done and says so with the
 // fatal error.
 TEST_F(MultiCommandTest, ARollbackThatFailsTooIsFatal) {
+  ProjectWriter::Claim const writer;
   std::string const fatal =
       "OrvantaFatalException: Error occurred restoring command state after exception thrown "
       "during project execution";
@@ -144,7 +149,11 @@ TEST_F(MultiCommandTest, ARollbackThatFailsTooIsFatal) {
     refusing.refuse("move 3", std::bad_alloc());
     refusing.refuse("move -1", TypeException("refused"));
     ScriptedComposite composite(steps({1, 2, 3}));
-    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { composite.execute(&refusing); }), fatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] {
+                ProjectWriter::Claim const writer;
+                composite.execute(&refusing);
+              }),
+              fatal);
     EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2"}));
   }
   {
@@ -155,7 +164,11 @@ TEST_F(MultiCommandTest, ARollbackThatFailsTooIsFatal) {
     refusing.clearCalls();
     refusing.refuse("move -1", std::bad_alloc());
     refusing.refuse("move 2", TypeException("refused"));
-    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { composite.unexecute(&refusing); }), fatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] {
+                ProjectWriter::Claim const writer;
+                composite.unexecute(&refusing);
+              }),
+              fatal);
     EXPECT_EQ(refusing.calls(), (Calls{"move -3", "move -2"}));
   }
   {
@@ -167,12 +180,17 @@ TEST_F(MultiCommandTest, ARollbackThatFailsTooIsFatal) {
     refusing.clearCalls();
     refusing.refuse("move 3", std::bad_alloc());
     refusing.refuse("move -1", TypeException("refused"));
-    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { composite.reexecute(&refusing); }), fatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] {
+                ProjectWriter::Claim const writer;
+                composite.reexecute(&refusing);
+              }),
+              fatal);
     EXPECT_EQ(refusing.calls(), (Calls{"move 1", "move 2", "move -2"}));
   }
 }
 
 TEST_F(MultiCommandTest, UndoAndRedoReplayTheRecordedMembersWithoutChoosingAgain) {
+  ProjectWriter::Claim const writer;
   auto members = steps({1, 2, 3});
   auto composite = std::make_shared<ScriptedComposite>(members);
   EXPECT_TRUE(history->execute(composite));
@@ -189,6 +207,7 @@ TEST_F(MultiCommandTest, UndoAndRedoReplayTheRecordedMembersWithoutChoosingAgain
 }
 
 TEST_F(MultiCommandTest, AMemberAnsweringFalseIsNeitherRecordedNorReversed) {
+  ProjectWriter::Claim const writer;
   auto members = steps({1, 2, 3});
   std::static_pointer_cast<StepCommand>(members[1])->setAnswer(false);
   ScriptedComposite composite(members);
@@ -199,6 +218,7 @@ TEST_F(MultiCommandTest, AMemberAnsweringFalseIsNeitherRecordedNorReversed) {
 }
 
 TEST_F(MultiCommandTest, RunningAgainAppendsAndClearsWhatWasUndone) {
+  ProjectWriter::Claim const writer;
   ScriptedComposite composite(steps({1, 2}));
   composite.execute(&handler);
   composite.execute(&handler);
@@ -214,6 +234,7 @@ TEST_F(MultiCommandTest, RunningAgainAppendsAndClearsWhatWasUndone) {
 }
 
 TEST_F(MultiCommandTest, ACopySharesTheRecordedMembers) {
+  ProjectWriter::Claim const writer;
   ScriptedComposite composite(steps({1, 2}));
   composite.setName("composite");
   composite.execute(&handler);
@@ -227,6 +248,7 @@ TEST_F(MultiCommandTest, ACopySharesTheRecordedMembers) {
 }
 
 TEST_F(MultiCommandTest, AMissingMemberIsRefusedAndWhatRanIsRolledBack) {
+  ProjectWriter::Claim const writer;
   ScriptedComposite composite({StepCommand::create(1), nullptr});
   try {
     composite.execute(&handler);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvanta/history/CommandHistory.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/project/XmlWrite.h"
 
@@ -17,6 +18,7 @@ using testing::RecordingCommandHandler;
 using testing::writeXml;
 
 TEST(NullCmd, CanBeUndoneAndRedoneAnyNumberOfTimesWithoutTouchingTheModel) {
+  ProjectWriter::Claim const writer;
   RecordingCommandHandler handler;
   auto history = CommandHistory::create(&handler);
   auto nothing = NullCmd::create();

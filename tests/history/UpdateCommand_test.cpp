@@ -11,6 +11,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/XMLOptions.h"
 #include "support/commands/RecordingCommandHandler.h"
 
@@ -32,7 +33,7 @@ class TrimUpdate : public UpdateCommand {
   void xmlBody(XMLOptions&, int) const override {}
 
  protected:
-  bool performUpdate(CommandHandler* handler) override {
+  bool performUpdate(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override {
     handler->trimEnd(nullptr, nullptr, 5);
     return answer_;
   }
@@ -51,6 +52,7 @@ std::string messageOf(std::function<void()> const& action) {
 }
 
 TEST(UpdateCommand, ExecuteAnswersWhatTheUpdateAnswers) {
+  ProjectWriter::Claim const writer;
   RecordingCommandHandler handler;
   EXPECT_TRUE(std::make_shared<TrimUpdate>(true)->execute(&handler));
   EXPECT_FALSE(std::make_shared<TrimUpdate>(false)->execute(&handler));
@@ -60,16 +62,23 @@ TEST(UpdateCommand, ExecuteAnswersWhatTheUpdateAnswers) {
 TEST(UpdateCommand, CannotBeUndoneOrRedone) {
   RecordingCommandHandler handler;
   auto update = std::make_shared<TrimUpdate>(true);
-  EXPECT_EQ(messageOf([&] { update->unexecute(&handler); }), "unexecuting an update command");
-  EXPECT_EQ(messageOf([&] { update->reexecute(&handler); }), "reexecuting an update command");
+  EXPECT_EQ(messageOf([&]() ORVANTA_UNDER_WRITE_LOCK { update->unexecute(&handler); }),
+            "unexecuting an update command");
+  EXPECT_EQ(messageOf([&] {
+              ProjectWriter::Claim const writer;
+              update->reexecute(&handler);
+            }),
+            "reexecuting an update command");
   EXPECT_TRUE(handler.calls().empty());
 }
 
 TEST(UpdateCommand, AHistoryThatRecordedAnUpdateKeepsItWhenItsUndoFails) {
+  ProjectWriter::Claim const writer;
   RecordingCommandHandler handler;
   auto history = CommandHistory::create(&handler);
   history->execute(std::make_shared<TrimUpdate>(true));
-  EXPECT_EQ(messageOf([&] { history->undo(); }), "unexecuting an update command");
+  EXPECT_EQ(messageOf([&]() ORVANTA_UNDER_WRITE_LOCK { history->undo(); }),
+            "unexecuting an update command");
   EXPECT_EQ(history->numUndoCommands(), 1u);
   EXPECT_TRUE(history->redoCommands().empty());
   EXPECT_EQ(history->transactionNumber(), 1u);

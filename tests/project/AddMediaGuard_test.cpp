@@ -14,6 +14,7 @@
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/FalseGuard.h"
 #include "orvanta/project/InternalProject.h"
@@ -130,7 +131,11 @@ TEST_F(AddMediaGuardTest, LooksInsideGroupsAtAnyDepth) {
   inMixer(*inner, videoOf(foreignSource));
   EXPECT_EQ(exactRefusal<OrvantaException>([&] { guard.check(project->sourceBin(), outer); }),
             kRefusal);
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, outer, 0); }), kRefusal);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              project->addMedia(track, outer, 0);
+            }),
+            kRefusal);
   EXPECT_EQ(track->numMedias(), 0);
   EXPECT_TRUE(outer->parentTrack().expired());
 }
@@ -166,14 +171,23 @@ TEST_F(AddMediaGuardTest, LooksInsideBothHalvesOfAUnifiedMedia) {
   EXPECT_EQ(pictureAsked, 1);
 
   // The project adds nothing the guard refuses.
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, media, 0); }), kRefusal);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              project->addMedia(track, media, 0);
+            }),
+            kRefusal);
   EXPECT_EQ(track->numMedias(), 0);
   EXPECT_TRUE(media->parentTrack().expired());
 }
 
 TEST_F(AddMediaGuardTest, TheProjectRefusesAForeignMediaBeforeAnythingChanges) {
+  ProjectWriter::Claim const writer;
   auto const media = videoOf(foreignSource);
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->addMedia(track, media, 0); }), kRefusal);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              project->addMedia(track, media, 0);
+            }),
+            kRefusal);
   EXPECT_EQ(track->numMedias(), 0);
   EXPECT_EQ(media->parentTrack().lock(), nullptr);
   EXPECT_TRUE(project->sourceBin()->hasSource(ownSource));
@@ -184,6 +198,7 @@ TEST_F(AddMediaGuardTest, TheProjectRefusesAForeignMediaBeforeAnythingChanges) {
 }
 
 TEST_F(AddMediaGuardTest, ASourceStillShownOnTheTimelineCannotBeUnloaded) {
+  ProjectWriter::Claim const writer;
   auto const media = videoOf(ownSource);
   project->addMedia(track, media, 0);
   try {

@@ -68,6 +68,12 @@
 #include "support/threads/WriterThread.h"
 #include "support/timeline/NewTimelineXml.h"
 
+// These tests call the handler's primitives themselves, outside a command, which is what they
+// test: clang's check of where the project's writer is held (see `ProjectWriter`) is off here.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wthread-safety-analysis"
+#endif
+
 namespace Orvanta {
 namespace {
 

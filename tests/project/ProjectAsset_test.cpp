@@ -14,6 +14,7 @@
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/AddMediaGuard.h"
 #include "orvanta/project/AssetDispatcher.h"
@@ -62,6 +63,7 @@ Sources sourcesOf(SourceBin const& bin) {
 
 // A generic track on a new named mixer of the scene's project.
 std::shared_ptr<Track> namedTrack(CommandScene const& scene, std::string const& mixer) {
+  ProjectWriter::Claim const writer;
   return scene.project->newTrack(scene.project->newMixer(mixer), -1);
 }
 
@@ -150,6 +152,7 @@ TEST(ProjectAsset, ARangeAssetLastsTheRangeEvenWithoutMedia) {
 // The copies keep the project's very sources, so the project takes them back and a bin without
 // those objects does not.
 TEST(ProjectAsset, ARangeAssetCopiesTheChosenTracksFromTheRangesStartWithTheProjectsSources) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   CommandScene const& scene = files.scene;
   auto const clip = scene.project->loadSource("clip.avi");
@@ -270,6 +273,7 @@ TEST(ProjectAsset, AMediaOnNoTrackGivesOneGenericTrackAtTheDefaultFrameSize) {
 
 // Media on tracks 2 and 4 of a mixer give tracks for 2, 3 and 4, the earliest media at 0.
 TEST(ProjectAsset, MediaOfOneMixerKeepTheirTracksDistanceAndSpacing) {
+  ProjectWriter::Claim const writer;
   CommandScene scene;
   auto const mixer = scene.project->newMixer("main");
   for (int i = 0; i < 5; ++i) {

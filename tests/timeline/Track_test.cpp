@@ -49,6 +49,7 @@
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/editors/RationalMediaEditor.h"
 #include "orvanta/model/Observer.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/model/sharedClone.h"
@@ -1682,7 +1683,10 @@ TEST(PlacedMediaRoutes, NoRouteChangesAPlacedMediaAroundItsTrack) {
        [](PlacedScene& s) { s.scene.project->execute(TrimStartCmd::create(nullptr, s.audio, 10)); },
        kPartOfPlaced, unifiedTarget},
       {"a half the host kept, its timing restored by the project",
-       [](PlacedScene& s) { s.scene.project->restoreMediaState(s.audio, s.audio->defaultState()); },
+       [](PlacedScene& s) {
+         ProjectWriter::Claim const writer;
+         s.scene.project->restoreMediaState(s.audio, s.audio->defaultState());
+       },
        kPartOfPlaced, unifiedTarget},
       {"a half the host kept, placed on a track by a command",
        [](PlacedScene& s) {
@@ -1922,6 +1926,7 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
        duration, kDuration},
       {"a box's of a negative duration, by the project",
        [](PlacedScene& s) {
+         ProjectWriter::Claim const writer;
          s.scene.project->restoreMediaState(
              s.second, forged<MediaState>(s.second->state(), Range<OrvTime>(200, -50)));
        },
@@ -1936,10 +1941,14 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
        [&](PlacedScene& s) { s.clips->restoreMediaState(s.unified, movedHalves(s)); }, collision,
        "Collision exception."},
       {"a unified media's with its halves moved onto its neighbour, by the project",
-       [&](PlacedScene& s) { s.scene.project->restoreMediaState(s.unified, movedHalves(s)); },
+       [&](PlacedScene& s) {
+         ProjectWriter::Claim const writer;
+         s.scene.project->restoreMediaState(s.unified, movedHalves(s));
+       },
        collision, "Collision exception."},
       {"a unified media's with a half of a negative duration, by the project",
        [](PlacedScene& s) {
+         ProjectWriter::Claim const writer;
          s.scene.project->restoreMediaState(
              s.unified, forgedUnified(s, s.unified->trackRange(), Range<OrvTime>(0, -50)));
        },
@@ -1956,6 +1965,7 @@ TEST(PlacedMediaRoutes, AForgedSnapshotIsRefusedBeforeAnythingChanges) {
        halves, kHalves},
       {"a unified media's with halves starting apart, by the project",
        [](PlacedScene& s) {
+         ProjectWriter::Claim const writer;
          Range<OrvTime> const whole = s.unified->trackRange();
          s.scene.project->restoreMediaState(
              s.unified, forgedUnified(s, whole, Range<OrvTime>(whole.start + 20, whole.duration)));

@@ -59,8 +59,8 @@ class ORVANTA_EXPORT AtomicEditCmd : public SimpleCommand {
   // linked media's too (the trim on a track carries them along), replacing the one taken
   // before, then trims through `edit`; and puts them all back (refused, before any change,
   // with `OrvantaException` "attempting to restore a null media state" when none was taken).
-  void trim(CommandHandler& handler, Trim edit);
-  void restoreState(CommandHandler& handler) const;
+  void trim(CommandHandler& handler, Trim edit) ORVANTA_UNDER_WRITE_LOCK;
+  void restoreState(CommandHandler& handler) const ORVANTA_UNDER_WRITE_LOCK;
 
  private:
   std::shared_ptr<Track const> track_;

@@ -51,7 +51,7 @@ class ORVANTA_EXPORT TrackMapCommand : public MultiCommand {
       std::shared_ptr<AudioTrack const> const& clipTrack) const;
 
   // Runs the visual sub-command, then the audio one, through this command's history.
-  void runTrackMaps();
+  void runTrackMaps() ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<AddTimelinesTracksCmd<AbstractVisualTrack>> const& visualTracksCmd() const {
     return visualTracksCmd_;

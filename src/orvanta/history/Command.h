@@ -7,6 +7,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/XMLable.h"
 
 namespace Orvanta {
@@ -20,7 +21,8 @@ class CommandHandler;
 //
 // `execute`, `unexecute` and `reexecute` answer true and fail by throwing; whatever the handler
 // throws passes through. Commands take no lock: the project runs them under its write lock, and
-// a command is used by one thread at a time.
+// a command is used by one thread at a time. They and every step that calls the handler are
+// `ORVANTA_UNDER_WRITE_LOCK`, as the handler's primitives are (see `ProjectWriter`).
 //
 // XML: the element name is the class name; an object a command holds is written as its
 // `pointerText`, 64-bit times in decimal, doubles in the stream's default form. Attributes are
@@ -42,11 +44,11 @@ class ORVANTA_EXPORT Command : public OrvObject,
   std::string description() const override;
 
   // Performs the edit; true asks a history to record the command.
-  virtual bool execute(CommandHandler* handler) = 0;
+  virtual bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK = 0;
   // Reverses the edit.
-  virtual bool unexecute(CommandHandler* handler) = 0;
+  virtual bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK = 0;
   // Performs the edit again after `unexecute`: by default exactly `execute(handler)`.
-  virtual bool reexecute(CommandHandler* handler);
+  virtual bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK;
 
   // This command merged with `other`, the command performed after it: the result performs both
   // in order and its `unexecute` reverses both. By default a new `CommandPair` of the two.

@@ -39,8 +39,9 @@ namespace Orvanta {
 //     void xmlAttributes(XMLOptions& options) const override;
 //
 //    protected:
-//     void perform(CommandHandler& handler) override;  // handler.addLink(media_, mediaToAdd_);
-//     void reverse(CommandHandler& handler) override;  // handler.removeLink(media_, mediaToAdd_);
+//     void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;  //
+//     handler.addLink(media_, mediaToAdd_); void reverse(CommandHandler& handler)
+//     ORVANTA_UNDER_WRITE_LOCK override;  // handler.removeLink(media_, mediaToAdd_);
 //
 //    private:
 //     std::shared_ptr<Media const> media_;

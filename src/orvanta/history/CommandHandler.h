@@ -12,6 +12,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
 
@@ -47,7 +48,8 @@ class Attribute;
 // handler declares them from that list. Beside them, one edit is the same for every handler
 // and so no primitive: `setAttributeValue`. They take no lock of their own (a command runs under
 // the project's write lock), except `timeline`, `visualMixer` and `audioMixer`, which take the
-// project's read lock.
+// project's read lock; the others are `ORVANTA_UNDER_WRITE_LOCK`, so that clang's thread-safety
+// analysis refuses a call from outside a command (see `ProjectWriter`).
 class ORVANTA_EXPORT CommandHandler {
  public:
   // The media and tracks that `removeMedia(track, media)` took off, in removal order.
@@ -59,6 +61,8 @@ class ORVANTA_EXPORT CommandHandler {
   virtual ~CommandHandler();
 
 #define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers) \
+  virtual Result name Parameters Qualifiers ORVANTA_UNDER_WRITE_LOCK = 0;
+#define ORVANTA_HANDLER_READ_LOCKED(Result, name, Parameters, Arguments, Qualifiers) \
   virtual Result name Parameters Qualifiers = 0;
 #include "orvanta/history/CommandHandlerPrimitives.def"
 
@@ -67,7 +71,8 @@ class ORVANTA_EXPORT CommandHandler {
   // project it belongs to (include the attribute's header to use it). Throws `OrvantaException`
   // "attempting to use a null attribute" for an empty attribute, before any change.
   template <typename T>
-  T setAttributeValue(std::shared_ptr<Attribute<T> const> const& attribute, T const& value) {
+  T setAttributeValue(std::shared_ptr<Attribute<T> const> const& attribute,
+                      T const& value) ORVANTA_UNDER_WRITE_LOCK {
     if (attribute == nullptr) {
       throw OrvantaException("attempting to use a null attribute");
     }

@@ -10,6 +10,7 @@
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/history/CommandHistoryState.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLable.h"
 
@@ -68,17 +69,17 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // whatever the answer, the transaction number goes up. Returns the command's answer. When the
   // command throws, nothing changes. An empty pointer throws `OrvantaException` "attempting to
   // use a null command".
-  bool execute(std::shared_ptr<Command> command);
+  bool execute(std::shared_ptr<Command> command) ORVANTA_UNDER_WRITE_LOCK;
 
   // Runs the newest undo entry's `unexecute`, then moves the entry onto the redo list; then
   // the transaction number goes up and the history reports. An empty undo list throws
   // `OrvantaException` "no commands to undo".
-  void undo();
+  void undo() ORVANTA_UNDER_WRITE_LOCK;
   // The mirror image with `reexecute`: "no commands to redo". The undo limit is not applied.
-  void redo();
+  void redo() ORVANTA_UNDER_WRITE_LOCK;
   // `undo` until the undo list is empty (nothing when it is empty already); `redoAll` the same.
-  void undoAll();
-  void redoAll();
+  void undoAll() ORVANTA_UNDER_WRITE_LOCK;
+  void redoAll() ORVANTA_UNDER_WRITE_LOCK;
 
   // Replaces the two newest undo entries by the older one's `combine` with the newer one, and
   // reports. Nothing with fewer than two entries. The transaction number is unchanged and the
@@ -102,7 +103,7 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // find undo top" is thrown with the state, nothing changed. When an entry's `unexecute` or
   // `reexecute` throws, the entries handled before stay handled, the failing one stays where it
   // was and the redo list is kept.
-  void restoreState(CommandHistoryState const& state);
+  void restoreState(CommandHistoryState const& state) ORVANTA_UNDER_WRITE_LOCK;
 
   std::size_t numUndoCommands() const { return undo_.size(); }
   std::size_t numRedoCommands() const { return redo_.size(); }
@@ -128,10 +129,11 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   using Entries = std::vector<std::shared_ptr<Command>>;
 
   // One step of undo (redo): the newest entry of a non-empty list to the other list.
-  void undoNewest();
-  void redoNewest();
+  void undoNewest() ORVANTA_UNDER_WRITE_LOCK;
+  void redoNewest() ORVANTA_UNDER_WRITE_LOCK;
   // Runs `step` of the newest entry of `from`, then moves the entry onto `to`.
-  void moveNewest(Entries& from, Entries& to, bool (Command::*step)(CommandHandler*));
+  void moveNewest(Entries& from, Entries& to,
+                  bool (Command::*step)(CommandHandler*)) ORVANTA_UNDER_WRITE_LOCK;
   // Makes room on each list for every entry of both and one more.
   void makeRoomForOneMore();
   // Drops the oldest undo entries beyond a non-negative limit.

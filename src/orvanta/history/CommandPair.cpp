@@ -40,7 +40,7 @@ void CommandPair::runOrUndo(Command& next, Step step, Command& done, Step revers
     (next.*step)(handler);
   } catch (...) {
     // Whatever the failure, the half already done is reversed: the pair changes all or nothing.
-    detail::reverseOrFail([&] { (done.*reverse)(handler); });
+    detail::reverseOrFail([&]() ORVANTA_UNDER_WRITE_LOCK { (done.*reverse)(handler); });
     throw;
   }
 }

@@ -32,12 +32,12 @@ class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
   // The first command, then the second; their results are ignored and the pair answers true.
   // When the second throws, whatever it throws, the first is reversed with `unexecute` before
   // the exception passes on, so a pair that fails has changed nothing.
-  bool execute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   // The same with `reexecute` in place of `execute`.
-  bool reexecute(CommandHandler* handler) override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   // Reverses the second command, then the first; answers true. When reversing the first
   // throws, the second is performed again with `reexecute` before the exception passes on.
-  bool unexecute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   // Replaces the second command by its merge with `other` and returns this pair itself.
   std::shared_ptr<Command> combine(std::shared_ptr<Command> other) override;
@@ -57,7 +57,7 @@ class ORVANTA_EXPORT CommandPair : public CommandBase<CommandPair, Command> {
   // Runs `step` of `next`; when it throws, runs `reverse` of `done` and rethrows (or throws
   // the fatal error when `reverse` throws too).
   static void runOrUndo(Command& next, Step step, Command& done, Step reverse,
-                        CommandHandler* handler);
+                        CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<Command> first_;
   std::shared_ptr<Command> second_;

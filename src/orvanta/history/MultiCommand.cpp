@@ -13,12 +13,13 @@ namespace {
 // until the list `moved` counts is as it was, so the composite changes all or nothing; then the
 // first failure passes on.
 void allOrNothing(CommandHistory& history, void (CommandHistory::*all)(),
-                  std::size_t (CommandHistory::*moved)() const, void (CommandHistory::*back)()) {
+                  std::size_t (CommandHistory::*moved)() const,
+                  void (CommandHistory::*back)()) ORVANTA_UNDER_WRITE_LOCK {
   std::size_t const before = (history.*moved)();
   try {
     (history.*all)();
   } catch (...) {
-    detail::reverseOrFail([&] {
+    detail::reverseOrFail([&]() ORVANTA_UNDER_WRITE_LOCK {
       while ((history.*moved)() > before) {
         (history.*back)();
       }
@@ -44,7 +45,7 @@ bool MultiCommand::execute(CommandHandler* handler) {
   try {
     executeCommands(handler);
   } catch (...) {
-    detail::reverseOrFail([this] { history_->undoAll(); });
+    detail::reverseOrFail([this]() ORVANTA_UNDER_WRITE_LOCK { history_->undoAll(); });
     throw;
   }
   return true;

@@ -31,16 +31,16 @@ class ORVANTA_EXPORT MultiCommand : public Command {
 
   // Points the private history at `handler`, then `executeCommands(handler)`; answers true.
   // Running the same composite again appends its new sub-commands to those it recorded before.
-  bool execute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   // Points the private history at `handler` and undoes every recorded sub-command.
-  bool unexecute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   // Points the private history at `handler` and redoes every undone sub-command.
-  bool reexecute(CommandHandler* handler) override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   // Performs `command` through the private history, which records it when it answers true;
   // the answer is dropped. For use inside `executeCommands`. Throws `OrvantaException`
   // "attempting to use a null command" for an empty pointer.
-  void execute(std::shared_ptr<Command> command);
+  void execute(std::shared_ptr<Command> command) ORVANTA_UNDER_WRITE_LOCK;
 
   // The number of sub-commands on the private undo list.
   std::size_t numUndoCommands() const;
@@ -56,7 +56,7 @@ class ORVANTA_EXPORT MultiCommand : public Command {
   void startOwnHistory();
 
   // Chooses and performs the sub-commands, each through `execute(command)`.
-  virtual void executeCommands(CommandHandler const* handler) = 0;
+  virtual void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK = 0;
 
  private:
   std::shared_ptr<CommandHistory> history_;

@@ -16,8 +16,8 @@ class ORVANTA_EXPORT NullCmd : public CommandBase<NullCmd, SimpleCommand, Comman
 
  protected:
   // Nothing.
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

@@ -17,9 +17,9 @@ class ORVANTA_EXPORT SimpleCommand : public Command {
   ~SimpleCommand() override;
 
   // `perform(*handler)`, then true.
-  bool execute(CommandHandler* handler) final;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK final;
   // `reverse(*handler)`, then true.
-  bool unexecute(CommandHandler* handler) final;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK final;
 
  protected:
   SimpleCommand();
@@ -27,8 +27,8 @@ class ORVANTA_EXPORT SimpleCommand : public Command {
   SimpleCommand(SimpleCommand const& other);
 
   // The edit, and its reversal after it was performed.
-  virtual void perform(CommandHandler& handler) = 0;
-  virtual void reverse(CommandHandler& handler) = 0;
+  virtual void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK = 0;
+  virtual void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK = 0;
 };
 
 }  // namespace Orvanta

@@ -13,18 +13,18 @@ class ORVANTA_EXPORT UpdateCommand : public Command {
   ~UpdateCommand() override;
 
   // `performUpdate(handler)` and its answer.
-  bool execute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   // Throw `std::runtime_error` "unexecuting an update command" and "reexecuting an update
   // command". A history that recorded the update loses the entry on undo or redo.
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  protected:
   UpdateCommand();
   UpdateCommand(UpdateCommand const& other);
 
   // The update itself.
-  virtual bool performUpdate(CommandHandler* handler) = 0;
+  virtual bool performUpdate(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK = 0;
 };
 
 }  // namespace Orvanta

@@ -8,6 +8,7 @@
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/detail/FailedRollback.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/project/CommandObserver.h"
@@ -22,7 +23,6 @@ namespace Orvanta {
 namespace {
 
 using ReadLock = ReadWriteMutex::ScopedReadLock;
-using WriteLock = ReadWriteMutex::ScopedWriteLock;
 
 }  // namespace
 
@@ -130,9 +130,9 @@ bool InternalProject::execute(std::shared_ptr<Command> command) {
   // observer leaves it alive until the call is over.
   std::shared_ptr<InternalProject const> const self = shared_from_this();
   tellObservers([&command](CommandObserver& observer) { observer.beginCommand(command); });
-  WriteLock lock(*mutex());
+  ProjectWriter::Lock const lock(*mutex());
   return guardedRoad(
-      [&] {
+      [&]() ORVANTA_UNDER_WRITE_LOCK {
         CommandHistoryState const saved = commandState();
         // Made before the command runs, so that neither it nor its rollback needs memory to
         // read.
@@ -190,9 +190,9 @@ void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
   // See `execute`.
   std::shared_ptr<InternalProject const> const self = shared_from_this();
   tellObservers([](CommandObserver& observer) { observer.beginCommand(nullptr); });
-  WriteLock lock(*mutex());
+  ProjectWriter::Lock const lock(*mutex());
   guardedRoad(
-      [&] {
+      [&]() ORVANTA_UNDER_WRITE_LOCK {
         ProjectReadLock::ShareScope const reads(weakSelf());
         {
           detail::CommandScope scope(*updateQueue_);
@@ -205,8 +205,8 @@ void InternalProject::runHistoryStep(void (CommandHistory::*step)()) {
 }
 
 void InternalProject::combineLastCommands() {
-  WriteLock lock(*mutex());
-  guardedRoad([this] { commandHistory_->combineLastCommands(); }, [] {});
+  ProjectWriter::Lock const lock(*mutex());
+  guardedRoad([this]() ORVANTA_UNDER_WRITE_LOCK { commandHistory_->combineLastCommands(); }, [] {});
 }
 
 void InternalProject::combineNextCommand() {
@@ -221,8 +221,8 @@ CommandHistoryState InternalProject::commandState() const {
 void InternalProject::restoreCommandState(CommandHistoryState const& state) {
   // See `execute`.
   std::shared_ptr<InternalProject const> const self = shared_from_this();
-  WriteLock lock(*mutex());
-  guardedRoad([&] { restoreHistory(state); }, [] {});
+  ProjectWriter::Lock const lock(*mutex());
+  guardedRoad([&]() ORVANTA_UNDER_WRITE_LOCK { restoreHistory(state); }, [] {});
 }
 
 void InternalProject::restoreHistory(CommandHistoryState const& state) {
@@ -252,6 +252,8 @@ void InternalProject::beginFakeExecute() {
 
 void InternalProject::endFakeExecute() {
   std::unique_ptr<UpdateQueue::UpdateScope> const scope = std::move(fakeExecuteScope_);
+  // Without the write lock, on the thread that runs the commands (see the road above).
+  ProjectWriter::Claim const writer;
   guardedRoad(
       [&scope] {
         if (scope != nullptr) {

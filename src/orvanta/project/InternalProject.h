@@ -13,6 +13,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/detail/ProjectMediaCheck.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/project/Project.h"
@@ -236,6 +237,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // `ValueException<std::shared_ptr<Source const>>` "unable to remove a source that still has
   // instances on the timeline." while a media of the timeline shows the source.
 #define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers) \
+  Result name Parameters Qualifiers ORVANTA_UNDER_WRITE_LOCK override;
+#define ORVANTA_HANDLER_READ_LOCKED(Result, name, Parameters, Arguments, Qualifiers) \
   Result name Parameters Qualifiers override;
 #include "orvanta/history/CommandHandlerPrimitives.def"
 
@@ -270,14 +273,15 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // The road of `undo` and `redo`, with the history's `step`.
   void runHistoryStep(void (CommandHistory::*step)());
   // Puts the history back after a failed command and rethrows `failure` (see the road).
-  [[noreturn]] void rollBack(CommandHistoryState const& saved, std::exception_ptr failure);
+  [[noreturn]] void rollBack(CommandHistoryState const& saved,
+                             std::exception_ptr failure) ORVANTA_UNDER_WRITE_LOCK;
   // `restoreCommandState` without the refusal after a fatal failure.
-  void restoreHistory(CommandHistoryState const& state);
+  void restoreHistory(CommandHistoryState const& state) ORVANTA_UNDER_WRITE_LOCK;
   // Runs `road`, the part of a step taken under the write lock, after refusing it once a fatal
   // failure has been thrown; an `OrvantaFatalException` that leaves it is kept for the refusals
   // from then on. `refused` runs before a refusal is thrown.
   template <typename Road, typename Refused>
-  decltype(auto) guardedRoad(Road const& road, Refused const& refused);
+  decltype(auto) guardedRoad(Road const& road, Refused const& refused) ORVANTA_UNDER_WRITE_LOCK;
   // The project as its model objects name it, for the shared read lock of a step.
   std::weak_ptr<ThreadSafe const> weakSelf() const;
 
@@ -309,7 +313,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   std::unique_ptr<UpdateQueue::UpdateScope> fakeExecuteScope_;
   // The first fatal failure thrown, refused with from then on; set and read under the write
   // lock, or by `endFakeExecute` on the thread that runs the commands.
-  std::exception_ptr fatalFailure_;
+  std::exception_ptr fatalFailure_ ORVANTA_GUARDED_BY(projectWriter);
 };
 
 }  // namespace Orvanta

@@ -5,6 +5,7 @@
 
 #include "orvanta/history/UpdateCommand.h"
 #include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/ProjectWriter.h"
 
 namespace Orvanta {
 
@@ -82,6 +83,9 @@ void UpdateQueue::push(std::shared_ptr<UpdateCommand> command) {
 }
 
 void UpdateQueue::flush() {
+  // The commands run under the write lock of the command whose scope ends, or on the thread that
+  // runs the commands when a host's scope or a fake execution ends: either way as the writer.
+  ProjectWriter::Claim const writer;
   while (!queue_.empty()) {
     NotifyDelay delay;
     queue_.front()->execute(handler_);

@@ -11,6 +11,7 @@
 #include "orvanta/commands/assets/MapProjectAssetToTracksCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/Command.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/SourceBin.h"
 #include "support/commands/AssetScene.h"
 #include "support/commands/ExactRefusal.h"
@@ -39,6 +40,7 @@ TEST(SyncProjectAssetSourceBinCmd, LoadsTheAssetsSourcesAndUndoTakesThemOutAgain
 
 // Only the very objects count: a source of the same file made anew is no reason to skip.
 TEST(SyncProjectAssetSourceBinCmd, SkipsTheSourcesTheBinHoldsAsTheSameObjects) {
+  ProjectWriter::Claim const writer;
   AssetScene stage;
   stage.scene.project->loadSource(stage.mute);
   auto const reloaded = stage.scene.project->loadSource("clip.avi");
@@ -51,6 +53,7 @@ TEST(SyncProjectAssetSourceBinCmd, SkipsTheSourcesTheBinHoldsAsTheSameObjects) {
 }
 
 TEST(SyncProjectAssetSourceBinCmd, ABinHoldingEverySourceRecordsNothingButTheCommandIsKept) {
+  ProjectWriter::Claim const writer;
   AssetScene stage;
   stage.scene.project->loadSource(stage.clip);
   stage.scene.project->loadSource(stage.mute);

@@ -13,6 +13,7 @@
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
@@ -84,6 +85,7 @@ TEST_F(EdgeModCloneCmdTest, TheMediaKeepsItsLeftEdgeAndTheCopyGetsTheRightEdge) 
 }
 
 TEST_F(EdgeModCloneCmdTest, UndoGivesBackTheVeryModificationsOnTheParametersTheyHad) {
+  ProjectWriter::Claim const writer;
   // A group holding a box: more than one of the parameters it lists is named "opacity", so a
   // modification found again by name could name another, and its own undo would then fail.
   auto const group = Group::create(Range<OrvTime>(0, 40), scene.project);

@@ -14,6 +14,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
 #include "orvanta/timeline/Mixer.h"
@@ -64,6 +65,7 @@ TEST_F(RemoveEdgeModCmdTest, UndoPutsTheModificationBackAtItsPlace) {
 // dimension and of its sound's volume read as one list, the picture's first: each goes back
 // to its place in its own half.
 TEST(RemoveEdgeModCmdOnUnified, UndoPutsTheModificationBackAtItsPlaceInItsHalf) {
+  ProjectWriter::Claim const writer;
   CommandScene scene;
   auto const box = scene.box(40);
   auto const sound = AudioTransition::create(40, scene.project);

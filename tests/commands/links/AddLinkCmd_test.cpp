@@ -12,6 +12,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
@@ -67,6 +68,7 @@ TEST_F(AddLinkCmdTest, RemovesOneWayOnly) {
 }
 
 TEST_F(AddLinkCmdTest, PutsARemovedLinkBackWhereItWasEvenOneTheChecksWouldRefuse) {
+  ProjectWriter::Claim const writer;
   // A sound shows another span of its source than a box: `addLink` refuses the two, but
   // `joinLinkGroup` links them.
   auto const sound = scene.placedSound(scene.sounds, 10, 40);

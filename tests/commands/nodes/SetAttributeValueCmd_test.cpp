@@ -11,6 +11,7 @@
 #include "orvanta/media/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/Source.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
@@ -72,6 +73,7 @@ TEST_F(SetAttributeValueCmdTest, SetsTheValueAndPutsTheOldOneBackOnUndo) {
 }
 
 TEST_F(SetAttributeValueCmdTest, RemembersWhatTheAttributeHeldAtTheLatestExecute) {
+  ProjectWriter::Claim const writer;
   MetaData const metaData = newMetaData();
   auto const never = SetMetaDataCmd::create(attribute, metaData);
   ASSERT_TRUE(scene.project->execute(SetMetaDataCmd::create(attribute, newMetaData())));
@@ -96,7 +98,10 @@ TEST_F(SetAttributeValueCmdTest, ACommandWithoutAnAttributeIsRefused) {
   scene.expectRefusal<OrvantaException>(blank, "attempting to use a null attribute");
   scene.expectRefusal<OrvantaException>(SetMetaDataCmd::create(nullptr, newMetaData()),
                                         "attempting to use a null attribute");
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { blank->unexecute(scene.project.get()); }),
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              blank->unexecute(scene.project.get());
+            }),
             "attempting to use a null attribute");
   EXPECT_EQ(updates.count(), 0);
 }

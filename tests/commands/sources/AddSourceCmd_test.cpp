@@ -14,6 +14,7 @@
 #include "orvanta/media/AudioMedia.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -132,6 +133,7 @@ TEST_F(AddSourceCmdTest, ACloneHasTheTimelineAndTimeButNoMapsAndNoHistory) {
 }
 
 TEST_F(AddSourceCmdTest, RefusesASourceOutsideTheBinAndAnEmptySource) {
+  ProjectWriter::Claim const writer;
   auto const mute = files.scene.project->loadSource("mute.avi");
   files.scene.project->unloadSource(mute);
   auto const place = AddSourceCmd::create(mute, 0, Range<OrvTime>(0, 90));

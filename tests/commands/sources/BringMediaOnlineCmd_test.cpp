@@ -7,6 +7,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/UnsignedRational.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/Source.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
@@ -79,6 +80,7 @@ TEST_F(BringMediaOnlineCmdTest, AFileTheSourceCannotTakeIsRefusedAndTheSourceSta
 }
 
 TEST_F(BringMediaOnlineCmdTest, DoesNothingOnceItsProjectIsGone) {
+  ProjectWriter::Claim const writer;
   auto gone = InternalProject::create(UnsignedRational(30, 1));
   auto const command = BringMediaOnlineCmd::create(gone, source);
   gone.reset();
@@ -93,6 +95,7 @@ TEST_F(BringMediaOnlineCmdTest, DoesNothingOnceItsProjectIsGone) {
 }
 
 TEST_F(BringMediaOnlineCmdTest, WritesNeitherProjectNorSourceAndACloneIsBlank) {
+  ProjectWriter::Claim const writer;
   auto const command = BringMediaOnlineCmd::create(scene.project, source);
   command->setName("online");
   EXPECT_EQ(writeXml(*command), "<BringMediaOnlineCmd id=\"1\"  />\n");

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -70,6 +71,7 @@ TEST(LoadSourceCmd, WritesItsEscapedPathAndTheSourceOnceKnown) {
 // Loading a file the bin already holds hands back the held source and adds nothing, so undo
 // must not take out a source the command did not add, even one whose media are placed.
 TEST(LoadSourceCmd, APathTheBinHoldsIsLeftInTheBinOnUndo) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const held = files.scene.project->loadSource("clip.avi");
   files.scene.project->execute(
@@ -97,6 +99,7 @@ TEST(LoadSourceCmd, AFailedLoadKeepsOnlyThePathAndALaterExecuteTriesItAgain) {
 // A command made from a source appends it (a source the bin does not hold here: one unloaded
 // before); its path line stays empty.
 TEST(LoadSourceCmd, ASourceIsAppendedAndTakenOutAgain) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const mute = files.scene.project->loadSource("mute.avi");
   auto const clip = files.scene.project->loadSource("clip.avi");
@@ -119,6 +122,7 @@ TEST(LoadSourceCmd, ASourceIsAppendedAndTakenOutAgain) {
 // A source the bin holds already is appended a second time; undo takes out that entry, so the
 // first keeps its place and the document is the one before.
 TEST(LoadSourceCmd, UndoTakesOutTheEntryItAppendedOfASourceHeldBefore) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const clip = files.scene.project->loadSource("clip.avi");
   auto const mute = files.scene.project->loadSource("mute.avi");
@@ -133,6 +137,7 @@ TEST(LoadSourceCmd, UndoTakesOutTheEntryItAppendedOfASourceHeldBefore) {
 // through its first entry, so its placed media keep their source. Only a source's last entry
 // waits for its media to leave the timeline.
 TEST(LoadSourceCmd, UndoTakesOutASecondEntryOfASourceWhoseMediaArePlaced) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const clip = files.scene.project->loadSource("clip.avi");
   ASSERT_TRUE(files.scene.project->execute(
@@ -142,8 +147,10 @@ TEST(LoadSourceCmd, UndoTakesOutASecondEntryOfASourceWhoseMediaArePlaced) {
   });
   files.scene.project->undo();
   EXPECT_EQ(files.sources(), Sources{clip});
-  EXPECT_EQ(exactRefusal<ValueException<std::shared_ptr<Source const>>>(
-                [&] { files.scene.project->withdrawSource(clip); }),
+  EXPECT_EQ(exactRefusal<ValueException<std::shared_ptr<Source const>>>([&] {
+              ProjectWriter::Claim const writer;
+              files.scene.project->withdrawSource(clip);
+            }),
             "unable to remove a source that still has instances on the timeline.");
   EXPECT_EQ(files.sources(), Sources{clip});
 }

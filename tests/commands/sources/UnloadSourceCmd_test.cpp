@@ -11,6 +11,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -25,6 +26,7 @@ using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
 
 TEST(UnloadSourceCmd, TakesTheSourceOutAndUndoPutsItBack) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const clip = files.scene.project->loadSource("clip.avi");
   files.scene.expectRoundTrip(UnloadSourceCmd::create(clip),
@@ -34,6 +36,7 @@ TEST(UnloadSourceCmd, TakesTheSourceOutAndUndoPutsItBack) {
 // Undo puts the source back at its place in the bin's order, so the document is the one before;
 // a source listed twice loses its first entry and gets it back.
 TEST(UnloadSourceCmd, UndoPutsTheSourceBackWhereItWasInTheBin) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const clip = files.scene.project->loadSource("clip.avi");
   auto const mute = files.scene.project->loadSource("mute.avi");
@@ -51,6 +54,7 @@ TEST(UnloadSourceCmd, UndoPutsTheSourceBackWhereItWasInTheBin) {
 }
 
 TEST(UnloadSourceCmd, RefusesASourceWithPlacedMediaOrOneTheBinLacks) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const clip = files.scene.project->loadSource("clip.avi");
   files.scene.project->execute(
@@ -66,6 +70,7 @@ TEST(UnloadSourceCmd, RefusesASourceWithPlacedMediaOrOneTheBinLacks) {
 }
 
 TEST(UnloadSourceCmd, RefusesAnEmptySourceWhenRun) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   files.scene.project->loadSource("clip.avi");
   files.scene.expectRefusal<OrvantaException>(UnloadSourceCmd::create(nullptr),
@@ -73,6 +78,7 @@ TEST(UnloadSourceCmd, RefusesAnEmptySourceWhenRun) {
 }
 
 TEST(UnloadSourceCmd, WritesTheEscapedFileNameAndTheSource) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   auto const source = files.scene.project->loadSource("a & b.avi");
   auto const unload = UnloadSourceCmd::create(source);

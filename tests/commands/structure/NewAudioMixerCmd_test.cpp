@@ -9,6 +9,7 @@
 #include "orvanta/commands/structure/NewTimelineTrackCmd.h"
 #include "orvanta/foundation/AddRemoveException.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "support/commands/CommandScene.h"
@@ -26,6 +27,7 @@ std::string audioMixerXml(AudioMixer const* mixer) {
 }
 
 TEST(NewAudioMixerCmdTest, MakesTheAudioMixerAndKeepsItWithItsTracksAcrossUndoAndRedo) {
+  ProjectWriter::Claim const writer;
   CommandScene const scene;
   scene.project->removeAudioMixer();
   auto const command = NewAudioMixerCmd::create(48000, 24, 6);
@@ -62,6 +64,7 @@ TEST(NewAudioMixerCmdTest, IsRefusedWhileTheTimelineHasOne) {
 }
 
 TEST(NewAudioMixerCmdTest, ACloneHoldsACopyOfTheMixerAndTheFormat) {
+  ProjectWriter::Claim const writer;
   CommandScene const scene;
   scene.project->removeAudioMixer();
   auto const command = NewAudioMixerCmd::create(48000, 24, 6);

@@ -8,6 +8,7 @@
 #include "orvanta/commands/structure/NewTrackCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
@@ -70,6 +71,7 @@ TEST_F(NewMixerCmdTest, AMixerDisplacedByNameComesBackOnUndo) {
 }
 
 TEST_F(NewMixerCmdTest, AnUndoAfterTheMixerWentOtherwiseIsRefused) {
+  ProjectWriter::Claim const writer;
   auto const command = NewMixerCmd::create("main");
   ASSERT_TRUE(scene.project->execute(command));
   scene.project->removeMixer(scene.project->timeline()->mixer("main"));

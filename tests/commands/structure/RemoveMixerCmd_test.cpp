@@ -10,6 +10,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/VisualMixer.h"
@@ -32,7 +33,10 @@ struct VisualKind {
   static std::shared_ptr<VisualMixer const> current(InternalProject& project) {
     return project.visualMixer();
   }
-  static void makeAnother(InternalProject& project) { project.newVisualMixer(320, 200); }
+  static void makeAnother(InternalProject& project) {
+    ProjectWriter::Claim const writer;
+    project.newVisualMixer(320, 200);
+  }
   static constexpr char kNone[] = "Can't remove a video mixer if we don't have one";
   static constexpr char kTaken[] = "Can't create a new video mixer if we already have one";
 };
@@ -42,7 +46,10 @@ struct AudioKind {
   static std::shared_ptr<AudioMixer const> current(InternalProject& project) {
     return project.audioMixer();
   }
-  static void makeAnother(InternalProject& project) { project.newAudioMixer(22050, 8, 1); }
+  static void makeAnother(InternalProject& project) {
+    ProjectWriter::Claim const writer;
+    project.newAudioMixer(22050, 8, 1);
+  }
   static constexpr char kNone[] = "Can't remove an audio mixer if we don't have one";
   static constexpr char kTaken[] = "Can't create a new audio mixer if we already have one";
 };
@@ -104,7 +111,10 @@ TYPED_TEST(RemoveMixerCmdTest, ACloneIsBlankButNamed) {
   std::shared_ptr<RemoveMixerCmd<Mixer>> const copy(command->clone());
   EXPECT_EQ(copy->name(), "drop");
   EXPECT_EQ(copy->removedMixer(), nullptr);
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { copy->unexecute(scene.project.get()); }),
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              copy->unexecute(scene.project.get());
+            }),
             "attempting to use a null mixer");
 }
 

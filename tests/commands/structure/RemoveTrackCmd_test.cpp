@@ -13,6 +13,7 @@
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -49,17 +50,20 @@ struct RemovalCase {
 };
 
 std::shared_ptr<Mixer> visualMixerOfThree(CommandScene const& scene) {
+  ProjectWriter::Claim const writer;
   scene.project->newImageTrack(1);
   return scene.project->timeline()->visualMixer();
 }
 
 std::shared_ptr<Mixer> audioMixerOfThree(CommandScene const& scene) {
+  ProjectWriter::Claim const writer;
   scene.project->newAudioTrack(-1);
   scene.project->newAudioTrack(0);
   return scene.project->timeline()->audioMixer();
 }
 
 std::shared_ptr<Mixer> namedMixerOfThree(CommandScene const& scene) {
+  ProjectWriter::Claim const writer;
   std::shared_ptr<Mixer> mixer = scene.project->newMixer("main");
   for (int track = 0; track < 3; ++track) {
     scene.project->newTrack(mixer, -1);
@@ -147,6 +151,7 @@ TEST(RemoveTrackRecordTest, RecordsTheMixerTrackAndPositionAndWritesThem) {
 }
 
 TEST(RemoveTrackRecordTest, AnImageTrackLeavesAndReturnsThroughTheVisualMixer) {
+  ProjectWriter::Claim const writer;
   CommandScene const scene;
   auto const images = scene.project->newImageTrack(0);
   auto const command = RemoveTrackCmd<Track>::create(images);
@@ -175,6 +180,7 @@ TEST(RemoveTrackRecordTest, ATrackGoesBackIntoItsMixerAfterThatMixerLeftTheTimel
 }
 
 TEST(RemoveTrackRecordTest, RefusalsLeaveTheProjectAsItWas) {
+  ProjectWriter::Claim const writer;
   CommandScene const scene;
   scene.expectRefusal<OrvantaException>(RemoveTrackCmd<Track>::create(nullptr),
                                         "attempting to use a null track");
@@ -192,9 +198,11 @@ TEST(RemoveTrackRecordTest, RefusalsLeaveTheProjectAsItWas) {
 
   auto const command = RemoveTrackCmd<Track>::create(scene.pictures);
   std::string const before = scene.document();
-  EXPECT_EQ(
-      testing::exactRefusal<OrvantaException>([&] { command->unexecute(scene.project.get()); }),
-      "attempting to use a null track");
+  EXPECT_EQ(testing::exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              command->unexecute(scene.project.get());
+            }),
+            "attempting to use a null track");
   EXPECT_EQ(scene.document(), before);
 }
 

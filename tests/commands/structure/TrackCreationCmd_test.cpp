@@ -17,6 +17,7 @@
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -47,6 +48,7 @@ std::vector<Track const*> tracksOf(Mixer const& mixer) {
 
 // A generic mixer "main" with two tracks, made outside the history.
 std::shared_ptr<Mixer> namedMixer(CommandScene const& scene) {
+  ProjectWriter::Claim const writer;
   std::shared_ptr<Mixer> mixer = scene.project->newMixer("main");
   scene.project->newTrack(mixer, -1);
   scene.project->newTrack(mixer, -1);
@@ -113,6 +115,7 @@ std::vector<CreationCase> const& creationCases() {
        }},
       {"NewAudioTrack",
        [](CommandScene const& s) {
+         ProjectWriter::Claim const writer;
          s.project->newAudioTrack(-1);
          return s.project->audioMixer();
        },
@@ -137,6 +140,7 @@ std::vector<CreationCase> const& creationCases() {
        newTrackXml},
       {"NewTrackOnTheAudioMixer",
        [](CommandScene const& s) {
+         ProjectWriter::Claim const writer;
          s.project->newAudioTrack(-1);
          return s.project->audioMixer();
        },
@@ -191,6 +195,7 @@ TEST_P(TrackCreationTest, InsertsAtEveryIndexRenumberingTheLaterTracksAndTakesTh
 }
 
 TEST_P(TrackCreationTest, RefusesAnIndexOutsideTheMixer) {
+  ProjectWriter::Claim const writer;
   for (int const index : {3, -2}) {
     CommandScene const scene;
     auto const mixer = GetParam().mixer(scene);
@@ -227,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TrackCreationTest, ::testing::ValuesIn(creat
                          });
 
 TEST(TrackCreationRefusalTest, NeedsTheMixerOfItsKind) {
+  ProjectWriter::Claim const writer;
   CommandScene const scene;
   scene.project->removeAudioMixer();
   scene.expectRefusal<AddRemoveException>(

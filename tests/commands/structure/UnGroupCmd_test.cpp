@@ -17,6 +17,7 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
@@ -44,6 +45,7 @@ struct Child {
 class UnGroupCmdTest : public ::testing::Test {
  protected:
   void addTracks(int count) {
+    ProjectWriter::Claim const writer;
     for (int i = 0; i < count; ++i) {
       tracks.push_back(scene.project->newTrack(main, -1));
     }
@@ -209,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](::testing::TestParamInfo<Room> const& info) { return std::string(info.param.name); });
 
 TEST_F(UnGroupCmdTest, RefusalsLeaveTheProjectAsItWas) {
+  ProjectWriter::Claim const writer;
   addTracks(2);
   auto const group = placedGroup(0, 100, 1000, 2, {{"a", 0, 0, 10}, {"b", 1, 0, 10}});
   auto const none = UnGroupCmd::TrackFilter();

@@ -17,6 +17,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -123,6 +124,7 @@ TEST(AddMediaCmdRoad, RefusesAGroupOntoATrackInsideIt) {
 }
 
 TEST(AddMediaCmdRoad, PlacesMovesAndRemovesACaptionOnAGenericTrackOnly) {
+  ProjectWriter::Claim const writer;
   CommandScene scene;
   auto const generic = scene.project->newTrack(scene.project->newMixer("captions"), -1);
   auto const line = Caption::create("Hello", CaptionData::Position{1}, 40, scene.project, false);
@@ -165,6 +167,7 @@ TEST(AddMediaCmdRoad, RefusesAMediaOrATrackOfAnotherProject) {
 // A media of this project holding one of another project's, at any depth, is refused before
 // anything changes, and this project's document is still written once the other is gone.
 TEST(AddMediaCmdRoad, RefusesAMediaHoldingAnotherProjectsMedia) {
+  ProjectWriter::Claim const writer;
   CommandScene scene;
   auto elsewhere = std::make_unique<CommandScene>();
   auto const ours = scene.project;
@@ -208,6 +211,7 @@ TEST(AddMediaCmdRoad, RefusesAMediaHoldingAnotherProjectsMedia) {
 }
 
 TEST(AddMediaCmdRoad, RefusesAMediaOfAnotherProjectsSource) {
+  ProjectWriter::Claim const writer;
   ScriptedStatsLoader loader;
   ScopedStatsLoaders const loaders{&loader};
   loader.setFile("clip.avi", {Rect<int>(0, 0, 640, 480),

@@ -12,6 +12,7 @@
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
@@ -149,6 +150,7 @@ TEST_F(CloneAddMediasCmdTest, ACopyThatCollidesOnItsTrackUndoesEveryStep) {
 }
 
 TEST_F(CloneAddMediasCmdTest, ACloneCarriesMappingsAndCopiesButNoStepsOrEditors) {
+  ProjectWriter::Claim const writer;
   auto const command = CloneAddMediasCmd::create(100);
   command->addMapping(first, a);
   auto const editor = std::make_shared<RenamingEditor>();
@@ -166,6 +168,7 @@ TEST_F(CloneAddMediasCmdTest, ACloneCarriesMappingsAndCopiesButNoStepsOrEditors)
 }
 
 TEST(CloneCmdTest, CopiesOnceAndWritesWhatItCopied) {
+  ProjectWriter::Claim const writer;
   CommandScene const scene;
   auto const title = scene.placedBox(scene.pictures, 10, 40);
   auto const command = CloneCmd<Media>::create(title);
@@ -188,7 +191,10 @@ TEST(CloneCmdTest, CopiesOnceAndWritesWhatItCopied) {
   EXPECT_EQ(blank->clonedObject(), nullptr);
   EXPECT_EQ(writeXml(*blank),
             "<CloneCmd id=\"1\" cloneable=\"0000000000000000\" clone=\"0000000000000000\" />\n");
-  EXPECT_EQ(exactRefusal<OrvantaException>([&] { blank->execute(scene.project.get()); }),
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] {
+              ProjectWriter::Claim const writer;
+              blank->execute(scene.project.get());
+            }),
             "attempting to use a null media");
 }
 

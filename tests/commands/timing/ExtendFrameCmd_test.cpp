@@ -29,6 +29,7 @@
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/VisualMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/Source.h"
@@ -101,6 +102,7 @@ class ExtendFrameCmdTest : public ::testing::Test {
 
   // A copy of track `track` of `path`, on no track.
   std::shared_ptr<Media> copyOf(std::string const& path, unsigned track) const {
+    ProjectWriter::Claim const writer;
     return sharedClone(scene().project->loadSource(path)->mediaForTrackNumber(track));
   }
   // A copy of the picture of `path` placed at `start` on the pictures track. A recording's
@@ -197,6 +199,7 @@ TEST_F(ExtendFrameCmdTest, RefusesBeforeChangingAnything) {
 }
 
 TEST_F(ExtendFrameCmdTest, HoldsTheStillToTheLastFrameOfTheMediaRange) {
+  ProjectWriter::Claim const writer;
   // A still of frame 10 over [100, 400): its last frame is at parameter time 299, beyond the
   // one frame it shows.
   auto const image = std::make_shared<IMFile>(10, 300, scene().project,
@@ -325,6 +328,7 @@ TEST_F(ExtendFrameCmdTest, ARecordingWithoutStreamsGivesAStillWithoutThem) {
 }
 
 TEST_F(ExtendFrameCmdTest, AUnifiedMediaOfARecordingGivesAScreenStill) {
+  ProjectWriter::Claim const writer;
   auto const track = scene().project->newTrack(scene().project->newMixer("clips"), -1);
   auto const unified = std::make_shared<UnifiedMedia>(
       std::dynamic_pointer_cast<AudioMedia>(copyOf("rec.tolvex", 1)),

@@ -21,6 +21,7 @@
 #include "orvanta/media/Group.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
@@ -185,6 +186,7 @@ TEST_F(IntraMediaCutCmdTest, ATransitionWithoutParametersIsSplit) {
 }
 
 TEST_F(IntraMediaCutCmdTest, UnifiedMediaAndGroupsAreSplitAndJoinedAgainByUndo) {
+  ProjectWriter::Claim const writer;
   auto const generic = scene.project->newTrack(scene.project->newMixer("generic"), -1);
   auto const unified = std::make_shared<UnifiedMedia>(AudioTransition::create(60, scene.project),
                                                       scene.box(60), scene.project, true);

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -136,7 +137,10 @@ TEST_F(RemoveMediaRoadTest, AnUndoRefusedAtAMediaWhosePlaceWasTakenChangesNothin
   auto const intruder = scene.placedBox(scene.overlays, 20, 5);
   std::string const before = scene.document();
 
-  EXPECT_EQ(exactRefusal<CollisionException>([&] { removal->unexecute(scene.project.get()); }),
+  EXPECT_EQ(exactRefusal<CollisionException>([&] {
+              ProjectWriter::Claim const writer;
+              removal->unexecute(scene.project.get());
+            }),
             "Collision exception.");
   EXPECT_EQ(scene.document(), before);
   EXPECT_TRUE(voice->parentTrack().expired());
@@ -148,6 +152,7 @@ TEST_F(RemoveMediaRoadTest, AnUndoRefusedAtAMediaWhosePlaceWasTakenChangesNothin
 // nothing on the timeline shows it. Taking such a media off that track is undone all the same,
 // since the undo gives back a media the project held, not a new one.
 TEST(RemoveMediaOffTheTimeline, UndoPutsBackAMediaWhoseSourceWasUnloaded) {
+  ProjectWriter::Claim const writer;
   SourceCommandScene files;
   CommandScene const& scene = files.scene;
   auto const clip = scene.project->loadSource("clip.avi");

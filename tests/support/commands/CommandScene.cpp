@@ -8,6 +8,7 @@
 #include "orvanta/media/AudioTransition.h"
 #include "orvanta/media/Media.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
@@ -18,6 +19,7 @@ namespace Orvanta::testing {
 namespace {
 
 std::shared_ptr<InternalProject> stage() {
+  ProjectWriter::Claim const writer;
   auto project = InternalProject::create(UnsignedRational(30, 1));
   project->newVisualMixer(640, 480);
   project->newAudioMixer(44100, 16, 2);

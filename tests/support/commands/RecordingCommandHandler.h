@@ -38,16 +38,22 @@ class LoggingCommandHandler : public CommandHandler {
   }
   void accept(std::string const& call) { refusals_.erase(call); }
 
-#define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers)     \
-  Result name Parameters Qualifiers override {                                         \
-    log(#name, std::forward_as_tuple Arguments);                                       \
-    if constexpr (std::is_same_v<Result, refcount_ptr<VectorNode>>) {                  \
-      throw std::logic_error("the recording handler has no vector node to give back"); \
-    } else {                                                                           \
-      return emptyAnswer<Result>();                                                    \
-    }                                                                                  \
+#define ORVANTA_LOGGED_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers, Requirement) \
+  Result name Parameters Qualifiers Requirement override {                                     \
+    log(#name, std::forward_as_tuple Arguments);                                               \
+    if constexpr (std::is_same_v<Result, refcount_ptr<VectorNode>>) {                          \
+      throw std::logic_error("the recording handler has no vector node to give back");         \
+    } else {                                                                                   \
+      return emptyAnswer<Result>();                                                            \
+    }                                                                                          \
   }
+#define ORVANTA_HANDLER_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers) \
+  ORVANTA_LOGGED_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers,        \
+                           ORVANTA_UNDER_WRITE_LOCK)
+#define ORVANTA_HANDLER_READ_LOCKED(Result, name, Parameters, Arguments, Qualifiers) \
+  ORVANTA_LOGGED_PRIMITIVE(Result, name, Parameters, Arguments, Qualifiers, )
 #include "orvanta/history/CommandHandlerPrimitives.def"
+#undef ORVANTA_LOGGED_PRIMITIVE
 
  protected:
   // Throws the refusal registered for `call`, or logs it.
@@ -100,9 +106,10 @@ class RecordingCommandHandler : public LoggingCommandHandler {
   using LoggingCommandHandler::removeMedia;
 
   void move(std::shared_ptr<Track const> track, std::shared_ptr<Media const> media,
-            OrvTime offset) override;
+            OrvTime offset) ORVANTA_UNDER_WRITE_LOCK override;
   std::shared_ptr<RemovedMedia> removeMedia(std::shared_ptr<Track const> track,
-                                            std::shared_ptr<Media const> media) override;
+                                            std::shared_ptr<Media const> media)
+      ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   OrvTime position_ = 0;

@@ -27,8 +27,8 @@ class ScriptedCommand : public Command {
   ScriptedCommand(Step execute, Step unexecute);
 
   std::string description() const override;
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   [[nodiscard]] ScriptedCommand* clone() const override;
 
   void xmlName(XMLOptions& options) const override;
@@ -60,7 +60,7 @@ class ScriptedUpdate : public UpdateCommand {
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  bool performUpdate(CommandHandler* handler) override;
+  bool performUpdate(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   ScriptedUpdate(ScriptedUpdate const& other) = default;

@@ -26,8 +26,8 @@ class StepCommand : public Command {
   int executions() const { return executions_; }
 
   std::string description() const override;
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
   [[nodiscard]] StepCommand* clone() const override;
 
   void xmlName(XMLOptions& options) const override;

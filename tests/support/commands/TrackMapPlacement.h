@@ -6,6 +6,7 @@
 #include "orvanta/commands/TrackMapCommand.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/history/CommandBase.h"
+#include "orvanta/model/ProjectWriter.h"
 
 namespace Orvanta::testing {
 
@@ -30,7 +31,9 @@ class TrackMapPlacement : public CommandBase<TrackMapPlacement, TrackMapCommand>
   [[nodiscard]] TrackMapPlacement* clone() const override { return new TrackMapPlacement(*this); }
 
  protected:
-  void executeCommands(CommandHandler const* /*handler*/) override { runTrackMaps(); }
+  void executeCommands(CommandHandler const* /*handler*/) ORVANTA_UNDER_WRITE_LOCK override {
+    runTrackMaps();
+  }
 };
 
 }  // namespace Orvanta::testing

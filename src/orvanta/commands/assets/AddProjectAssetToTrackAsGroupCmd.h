@@ -58,7 +58,7 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
                                    std::shared_ptr<Track const> track, OrvTime time,
                                    std::shared_ptr<SourceBin const> sourceBin);
 
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Track const> track_;

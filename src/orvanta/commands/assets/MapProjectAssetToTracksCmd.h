@@ -68,7 +68,7 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   MapProjectAssetToTracksCmd(std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
                              std::shared_ptr<SourceBin const> sourceBin);
 
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   OrvTime time_;

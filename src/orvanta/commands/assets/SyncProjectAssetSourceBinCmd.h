@@ -38,7 +38,7 @@ class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
   SyncProjectAssetSourceBinCmd(std::shared_ptr<ProjectAsset const> projectAsset,
                                std::shared_ptr<SourceBin const> sourceBin);
 
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
 };

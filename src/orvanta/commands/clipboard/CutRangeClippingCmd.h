@@ -37,7 +37,7 @@ class ORVANTA_EXPORT CutRangeClippingCmd
   void addTrack(std::shared_ptr<Track const> track);
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

@@ -36,7 +36,7 @@ class ORVANTA_EXPORT CutSelectClippingCmd
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

@@ -27,7 +27,7 @@ class ORVANTA_EXPORT InsertClippingCmd
   using ClippingPlacementCmd::ClippingPlacementCmd;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

@@ -28,7 +28,7 @@ class ORVANTA_EXPORT PutClippingCmd : public detail::ClippingPlacementCmd<PutCli
   using ClippingPlacementCmd::ClippingPlacementCmd;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

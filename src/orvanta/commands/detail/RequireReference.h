@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orvanta/model/ProjectWriter.h"
+
 namespace Orvanta {
 
 class CommandHandler;
@@ -40,7 +42,7 @@ inline constexpr NullReferenceRefusal<EdgeModifiable> requireEdgeModifiable{
 
 // The handler's edge-modification handler; `OrvantaException` "attempting to use a null edge
 // modification handler" when it has none.
-EdgeModCommandHandler& edgeModHandler(CommandHandler& handler);
+EdgeModCommandHandler& edgeModHandler(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK;
 
 }  // namespace detail
 }  // namespace Orvanta

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "orvanta/model/ProjectWriter.h"
+
 namespace Orvanta {
 
 class CommandHandler;
@@ -23,12 +25,12 @@ class TimingSnapshot {
   // The handler's `mediaState` of `media`, then, with `withLinked`, of each living media linked
   // to it, in link order.
   static TimingSnapshot take(CommandHandler& handler, std::shared_ptr<Media const> const& media,
-                             bool withLinked);
+                             bool withLinked) ORVANTA_UNDER_WRITE_LOCK;
 
   // Puts each media back to its state through the handler's `restoreMediaState`, the media
   // first, then the linked ones in link order. Throws `OrvantaException` "attempting to restore
   // a null media state" before any change when nothing was taken.
-  void restore(CommandHandler& handler) const;
+  void restore(CommandHandler& handler) const ORVANTA_UNDER_WRITE_LOCK;
 
  private:
   std::vector<std::pair<std::shared_ptr<Media const>, std::shared_ptr<MediaState>>> states_;

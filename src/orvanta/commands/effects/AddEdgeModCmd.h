@@ -57,8 +57,8 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
                      std::string const& groupName, EdgeModification const& modification) const;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   EdgeModification edgeModification_;

@@ -27,8 +27,8 @@ class ORVANTA_EXPORT AddEffectCmd : public detail::EffectListCmd<AddEffectCmd> {
   using EffectListCmd::EffectListCmd;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

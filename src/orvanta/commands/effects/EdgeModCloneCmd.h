@@ -47,9 +47,9 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
 
   explicit EdgeModCloneCmd(std::shared_ptr<Media const> media);
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   // The copy the latest `execute` made; empty before the first.
   std::shared_ptr<Media> mediaClone() const { return mediaClone_; }

@@ -36,8 +36,8 @@ class ORVANTA_EXPORT InsertEffectCmd : public detail::EffectListCmd<InsertEffect
                   std::shared_ptr<Effect const> effect, int atIndex);
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
   // `atIndex="2"`.
   void xmlPlacementAttributes(XMLOptions& options) const override;
 

@@ -36,15 +36,15 @@ class ORVANTA_EXPORT MoveEdgeModCmd : public EdgeGroupCmd {
   MoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeModifiable, std::string groupName,
                  SafeRational offset);
 
-  bool reexecute(CommandHandler* handler) override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   // A new command of this kind without a name, with the same edge-modifiable, group and
   // offset; the kept length is 0.
   [[nodiscard]] MoveEdgeModCmd* clone() const override = 0;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   SafeRational offset_;

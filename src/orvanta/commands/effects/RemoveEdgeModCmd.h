@@ -45,8 +45,8 @@ class ORVANTA_EXPORT RemoveEdgeModCmd : public EdgeGroupCmd {
   [[nodiscard]] RemoveEdgeModCmd* clone() const override = 0;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Parameter<double> const> parameter_;

@@ -32,8 +32,8 @@ class ORVANTA_EXPORT SwapEffectOrderCmd
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

@@ -24,8 +24,8 @@ class ORVANTA_EXPORT AddLinkCmd : public detail::LinkEntryCmd<AddLinkCmd> {
   using LinkEntryCmd::LinkEntryCmd;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

@@ -28,7 +28,7 @@ class ORVANTA_EXPORT CloneAddLinkMediasCmd
   explicit CloneAddLinkMediasCmd(OrvTime time);
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

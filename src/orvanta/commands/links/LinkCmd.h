@@ -38,7 +38,7 @@ class ORVANTA_EXPORT LinkCmd : public CommandBase<LinkCmd, MultiCommand, Command
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

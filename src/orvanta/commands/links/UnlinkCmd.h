@@ -39,7 +39,7 @@ class ORVANTA_EXPORT UnlinkCmd
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

@@ -42,8 +42,8 @@ class ORVANTA_EXPORT VectorNodeChildCmd : public CommandBase<VectorNodeChildCmd<
   VectorNodeChildCmd(refcount_ptr<VectorNode const> parent, refcount_ptr<VectorNode> child);
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   refcount_ptr<VectorNode const> parent_;

@@ -34,7 +34,7 @@ AddSourceCmd::AddSourceCmd(std::shared_ptr<Timeline const> clipTimeline, OrvTime
 void AddSourceCmd::executeCommands(CommandHandler const* /*handler*/) {
   runTrackMaps();
   std::shared_ptr<Media const> anchor;
-  auto const linkToAnchor = [&](std::shared_ptr<Media const> media) {
+  auto const linkToAnchor = [&](std::shared_ptr<Media const> media) ORVANTA_UNDER_WRITE_LOCK {
     if (anchor == nullptr) {
       anchor = std::move(media);
     } else {

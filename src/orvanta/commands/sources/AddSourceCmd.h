@@ -40,7 +40,7 @@ class ORVANTA_EXPORT AddSourceCmd
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

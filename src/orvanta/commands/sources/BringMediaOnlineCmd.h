@@ -32,9 +32,9 @@ class ORVANTA_EXPORT BringMediaOnlineCmd
 
   BringMediaOnlineCmd(std::weak_ptr<Project> project, std::shared_ptr<Source const> source);
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

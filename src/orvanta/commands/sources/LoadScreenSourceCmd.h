@@ -45,7 +45,7 @@ class ORVANTA_EXPORT LoadScreenSourceCmd
   std::string description() const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   LoadScreenSourceCmd(std::shared_ptr<LoadSourceCmd> load,

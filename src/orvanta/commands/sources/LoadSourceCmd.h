@@ -56,9 +56,9 @@ class ORVANTA_EXPORT LoadSourceCmd
   // back; empty while not yet known.
   std::shared_ptr<Source const> const& source() const { return source_; }
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   void xmlBody(XMLOptions& options, int indentation) const override;
 

@@ -28,7 +28,7 @@ class ORVANTA_EXPORT LoadSourcesCmd
   std::vector<std::string> failedPaths() const { return failedPaths_; }
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::vector<std::string> paths_;

@@ -45,8 +45,8 @@ class ORVANTA_EXPORT UnloadSourceCmd
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

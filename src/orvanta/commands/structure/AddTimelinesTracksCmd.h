@@ -78,7 +78,7 @@ class ORVANTA_EXPORT AddTimelinesTracksCmd
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   OrvTime time_;

@@ -70,7 +70,7 @@ class ORVANTA_EXPORT GroupCmd : public CommandBase<GroupCmd, MultiCommand, Comma
   std::shared_ptr<Group const> group() const { return group_; }
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;

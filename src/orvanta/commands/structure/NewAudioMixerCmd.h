@@ -31,9 +31,9 @@ class ORVANTA_EXPORT NewAudioMixerCmd : public CommandBase<NewAudioMixerCmd, Com
   // The mixer this command made; empty before the first `execute`.
   std::shared_ptr<AudioMixer const> audioMixer() const;
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   void xmlAttributes(XMLOptions& options) const override;
 

@@ -35,7 +35,8 @@ std::shared_ptr<Mixer> displaceable(Timeline& timeline, std::string const& name)
 // the failure passes.
 template <typename Step>
 std::shared_ptr<Mixer> replacing(CommandHandler& handler, std::string const& name,
-                                 std::shared_ptr<Mixer> const& displaced, Step const& step) {
+                                 std::shared_ptr<Mixer> const& displaced,
+                                 Step const& step) ORVANTA_UNDER_WRITE_LOCK {
   if (displaced == nullptr) {
     return step();
   }
@@ -43,7 +44,7 @@ std::shared_ptr<Mixer> replacing(CommandHandler& handler, std::string const& nam
   try {
     return step();
   } catch (...) {
-    detail::reverseOrFail([&] { handler.newMixer(name, displaced); });
+    detail::reverseOrFail([&]() ORVANTA_UNDER_WRITE_LOCK { handler.newMixer(name, displaced); });
     throw;
   }
 }
@@ -68,10 +69,11 @@ bool NewMixerCmd::execute(CommandHandler* handler) {
   } else {
     // Made before the displaced mixer leaves, so that taking its place needs no memory.
     std::shared_ptr<Mixer> const made = GenericMixer::create(timeline->projectMutex());
-    createdMixer_ = replacing(*handler, name_, displaced, [handler, &made, this] {
-      handler->newMixer(name_, made);
-      return made;
-    });
+    createdMixer_ =
+        replacing(*handler, name_, displaced, [handler, &made, this]() ORVANTA_UNDER_WRITE_LOCK {
+          handler->newMixer(name_, made);
+          return made;
+        });
   }
   displacedMixer_ = std::move(displaced);
   return true;
@@ -83,7 +85,8 @@ bool NewMixerCmd::unexecute(CommandHandler* handler) {
     try {
       handler->newMixer(name_, displacedMixer_);
     } catch (...) {
-      detail::reverseOrFail([&] { handler->newMixer(name_, createdMixer_); });
+      detail::reverseOrFail(
+          [&]() ORVANTA_UNDER_WRITE_LOCK { handler->newMixer(name_, createdMixer_); });
       throw;
     }
   }
@@ -91,7 +94,7 @@ bool NewMixerCmd::unexecute(CommandHandler* handler) {
 }
 
 bool NewMixerCmd::reexecute(CommandHandler* handler) {
-  replacing(*handler, name_, displacedMixer_, [handler, this] {
+  replacing(*handler, name_, displacedMixer_, [handler, this]() ORVANTA_UNDER_WRITE_LOCK {
     handler->newMixer(name_, createdMixer_);
     return createdMixer_;
   });

@@ -48,9 +48,9 @@ class ORVANTA_EXPORT NewMixerCmd
 
   std::string description() const override;
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::string name_;

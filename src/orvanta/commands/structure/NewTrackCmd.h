@@ -47,8 +47,10 @@ class ORVANTA_EXPORT NewTrackCmd : public CommandBase<NewTrackCmd<M, T>, TrackCr
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  std::shared_ptr<Track> makeTrack(CommandHandler& handler, int index) override;
-  std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const override;
+  std::shared_ptr<Track> makeTrack(CommandHandler& handler,
+                                   int index) ORVANTA_UNDER_WRITE_LOCK override;
+  std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const
+      ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<M const> targetMixer_;

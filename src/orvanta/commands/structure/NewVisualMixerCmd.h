@@ -41,9 +41,9 @@ class ORVANTA_EXPORT NewVisualMixerCmd : public CommandBase<NewVisualMixerCmd, C
   // The mixer this command made; empty before the first `execute`.
   std::shared_ptr<VisualMixer const> visualMixer() const;
 
-  bool execute(CommandHandler* handler) override;
-  bool unexecute(CommandHandler* handler) override;
-  bool reexecute(CommandHandler* handler) override;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   void xmlAttributes(XMLOptions& options) const override;
 
@@ -55,7 +55,7 @@ class ORVANTA_EXPORT NewVisualMixerCmd : public CommandBase<NewVisualMixerCmd, C
   NewVisualMixerCmd(NewVisualMixerCmd const& other);
 
   // Sets the timeline's frame to `width` by `height`.
-  static void setFrame(CommandHandler& handler, float width, float height);
+  static void setFrame(CommandHandler& handler, float width, float height) ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<VisualMixer> visualMixer_;
   float width_;

@@ -46,8 +46,8 @@ class ORVANTA_EXPORT RemoveTrackCmd : public CommandBase<RemoveTrackCmd<T>> {
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<T const> track_;

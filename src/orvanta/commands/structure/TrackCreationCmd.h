@@ -33,9 +33,9 @@ class Track;
 // before any undo the same way.
 class ORVANTA_EXPORT TrackCreationCmd : public Command {
  public:
-  bool execute(CommandHandler* handler) final;
-  bool unexecute(CommandHandler* handler) final;
-  bool reexecute(CommandHandler* handler) final;
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK final;
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK final;
+  bool reexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK final;
 
   // The requested position; -1 appends.
   int index() const { return index_; }
@@ -47,9 +47,11 @@ class ORVANTA_EXPORT TrackCreationCmd : public Command {
   explicit TrackCreationCmd(int index);
 
   // A new track of the kind placed at `index` by the handler.
-  virtual std::shared_ptr<Track> makeTrack(CommandHandler& handler, int index) = 0;
+  virtual std::shared_ptr<Track> makeTrack(CommandHandler& handler,
+                                           int index) ORVANTA_UNDER_WRITE_LOCK = 0;
   // The mixer the kind's tracks are put back into.
-  virtual std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const = 0;
+  virtual std::shared_ptr<Mixer const> homeMixer(CommandHandler& handler) const
+      ORVANTA_UNDER_WRITE_LOCK = 0;
 
   // The track made by the latest `execute`; empty before the first.
   std::shared_ptr<Track> const& createdTrack() const { return createdTrack_; }

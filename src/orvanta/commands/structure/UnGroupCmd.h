@@ -76,16 +76,17 @@ class ORVANTA_EXPORT UnGroupCmd
   Collected const& collected() const { return collected_; }
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   // The steps of `execute`.
-  void ungroup();
+  void ungroup() ORVANTA_UNDER_WRITE_LOCK;
 
   // The media of `groupTrack` inside the window [windowStart, windowEnd), those across its
   // edges split there first; found and kept at the first request.
   std::vector<std::shared_ptr<Media const>> const& collect(
-      std::shared_ptr<Track const> const& groupTrack, OrvTime windowStart, OrvTime windowEnd);
+      std::shared_ptr<Track const> const& groupTrack, OrvTime windowStart,
+      OrvTime windowEnd) ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<Mixer const> mixer_;
   std::shared_ptr<Group const> group_;

@@ -76,10 +76,10 @@ class ORVANTA_EXPORT CloneAddMediasCmd : public CommandBase<CloneAddMediasCmd, M
   CloneMap const& cloneMap() const { return cloneMap_; }
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
   // The copying and placing described above, for the kinds that add steps before or after it.
-  void cloneAndAdd();
+  void cloneAndAdd() ORVANTA_UNDER_WRITE_LOCK;
 
   // A whole copy (the same name, time, mappings and clone-map entries: the same media and
   // copies) except for the host's part and the steps: no clone editors, and a history of its

@@ -30,7 +30,7 @@ class ORVANTA_EXPORT CloneInsertMediasCmd
   explicit CloneInsertMediasCmd(OrvTime time);
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   // The room to open at the time: how far the mapped media reach past it, 0 when none does.

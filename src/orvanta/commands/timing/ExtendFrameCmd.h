@@ -60,7 +60,7 @@ class ORVANTA_EXPORT ExtendFrameCmd
   std::shared_ptr<AbstractIMFile> createdImageMedia() const { return createdStill_; }
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;
@@ -68,10 +68,11 @@ class ORVANTA_EXPORT ExtendFrameCmd
 
   // Adds a copy of each of the media's visual effects active at the frame (`offset` units
   // after the media's start, `frameTime` on its parameter axis) to the still.
-  void copyEffects(OrvTime offset, RationalTime frameTime);
+  void copyEffects(OrvTime offset, RationalTime frameTime) ORVANTA_UNDER_WRITE_LOCK;
   // Moves the media on `track`, its track, where it lies at `trackRange`, when needed and adds
   // the still next to it at the edge `location_` names.
-  void placeStill(std::shared_ptr<Track const> const& track, Range<OrvTime> const& trackRange);
+  void placeStill(std::shared_ptr<Track const> const& track,
+                  Range<OrvTime> const& trackRange) ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<AbstractIMFile> createdStill_;
   std::shared_ptr<VisualMedia const> media_;

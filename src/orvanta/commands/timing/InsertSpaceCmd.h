@@ -44,12 +44,13 @@ class ORVANTA_EXPORT InsertSpaceCmd
   LinkUtil::TrackSet const& tracks() const { return tracks_; }
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   // Ripples `track` by `amount` from the location; answers how far the media across the
   // location began before it (0 when none lies across it).
-  OrvTime insertSpaceInTrack(OrvTime amount, std::shared_ptr<Track const> const& track);
+  OrvTime insertSpaceInTrack(OrvTime amount,
+                             std::shared_ptr<Track const> const& track) ORVANTA_UNDER_WRITE_LOCK;
 
   LinkUtil::TrackSet tracks_;
   OrvTime location_;

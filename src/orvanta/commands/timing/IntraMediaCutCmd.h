@@ -80,7 +80,7 @@ class ORVANTA_EXPORT IntraMediaCutCmd
   static Range<OrvTime> effectRangeInMedia(Media const& media, Effect const& effect);
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   friend Copier;
@@ -91,17 +91,20 @@ class ORVANTA_EXPORT IntraMediaCutCmd
   using Placement = std::pair<std::shared_ptr<Track const>, std::shared_ptr<Media const>>;
 
   // Steps 1 to 4 above.
-  void cut();
+  void cut() ORVANTA_UNDER_WRITE_LOCK;
   // Step 1 above: sets the media, or refuses.
   void checkCutRange();
   // The clone of `media` holding the part after the cut, made by the sub-commands of step 2.
   std::shared_ptr<Media const> makeCutClone(std::shared_ptr<Media const> const& media,
-                                            OrvTime offset);
+                                            OrvTime offset) ORVANTA_UNDER_WRITE_LOCK;
   // The clones of the media linked to the cut media, each with the track it goes to.
-  void cutLinkedMedias(OrvTime offset, std::vector<Placement>& placements);
-  void clearStraddlingLeftEdgeMods(std::shared_ptr<Media const> const& clone);
-  void clearStraddlingRightEdgeMods(std::shared_ptr<Media const> const& media);
-  void addCutClones(std::vector<Placement> const& placements, OrvTime time);
+  void cutLinkedMedias(OrvTime offset, std::vector<Placement>& placements) ORVANTA_UNDER_WRITE_LOCK;
+  void clearStraddlingLeftEdgeMods(std::shared_ptr<Media const> const& clone)
+      ORVANTA_UNDER_WRITE_LOCK;
+  void clearStraddlingRightEdgeMods(std::shared_ptr<Media const> const& media)
+      ORVANTA_UNDER_WRITE_LOCK;
+  void addCutClones(std::vector<Placement> const& placements,
+                    OrvTime time) ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<Track const> track_;
   std::shared_ptr<Media const> media_;

@@ -20,8 +20,8 @@ class ORVANTA_EXPORT MoveCmd : public CommandBase<MoveCmd, AtomicEditCmd, Comman
   using CommandBase::CommandBase;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

@@ -46,7 +46,7 @@ void RemoveMediaCmd<T>::reverse(CommandHandler& handler) {
     }
   } catch (...) {
     // The media put back so far go again, newest first: an undo that fails changes nothing.
-    detail::reverseOrFail([&] {
+    detail::reverseOrFail([&]() ORVANTA_UNDER_WRITE_LOCK {
       while (putBack > 0) {
         auto const& [media, track] = (*removedMedia_)[--putBack];
         handler.removeMedia(track, media, media->trackRange().start);

@@ -51,8 +51,8 @@ class ORVANTA_EXPORT RemoveMediaCmd : public CommandBase<RemoveMediaCmd<T>> {
   // removal, so that the copy is no working command.
   RemoveMediaCmd(RemoveMediaCmd const& other);
 
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Track const> track_;

@@ -44,7 +44,7 @@ class ORVANTA_EXPORT RemoveRangeMediaCmd : public CommandBase<RemoveRangeMediaCm
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::vector<std::shared_ptr<Track const>> tracks_;

@@ -35,7 +35,7 @@ class ORVANTA_EXPORT RippleMoveCmd
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Track const> track_;

@@ -30,7 +30,7 @@ class ORVANTA_EXPORT SplitCmd : public IntraMediaCutCmd {
   [[nodiscard]] SplitCmd* clone() const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

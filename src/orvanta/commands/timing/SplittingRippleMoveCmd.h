@@ -51,10 +51,10 @@ class ORVANTA_EXPORT SplittingRippleMoveCmd
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
-  void rippleTrack(std::shared_ptr<Track const> const& track);
+  void rippleTrack(std::shared_ptr<Track const> const& track) ORVANTA_UNDER_WRITE_LOCK;
 
   LinkUtil::TrackSet tracks_;
   OrvTime location_;

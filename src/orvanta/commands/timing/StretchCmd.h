@@ -46,8 +46,8 @@ class ORVANTA_EXPORT StretchCmd
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   // A command of the same kind and requested scalar as `kind`, on `media`.

@@ -34,7 +34,7 @@ class ORVANTA_EXPORT StretchTrimStartCmd
   StretchTrimStartCmd(std::shared_ptr<Media const> media, OrvTime offset);
 
  protected:
-  void executeCommands(CommandHandler const* handler) override;
+  void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   std::shared_ptr<Media const> media_;

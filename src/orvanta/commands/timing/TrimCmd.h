@@ -19,8 +19,8 @@ class ORVANTA_EXPORT TrimCmd
   using CommandBase<TrimCmd<side>, AtomicEditCmd, CommandCopying::kFresh>::CommandBase;
 
  protected:
-  void perform(CommandHandler& handler) override;
-  void reverse(CommandHandler& handler) override;
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 };
 
 }  // namespace Orvanta

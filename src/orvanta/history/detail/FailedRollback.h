@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orvanta/model/ProjectWriter.h"
+
 namespace Orvanta::detail {
 
 // The error of a failed step that could not be taken back, so that the model may be left
@@ -13,7 +15,7 @@ void prepareFailedRollback();
 // Runs `reverse`, the taking back of a step that has run; when that throws, whatever it
 // throws, `throwFailedRollback`.
 template <typename Reverse>
-void reverseOrFail(Reverse const& reverse) {
+void reverseOrFail(Reverse const& reverse) ORVANTA_UNDER_WRITE_LOCK {
   try {
     reverse();
   } catch (...) {

@@ -29,13 +29,13 @@ class ORVANTA_EXPORT CopyClippingCmd : public CommandBase<Derived, Command> {
   std::shared_ptr<Clipping> const& clipping() const { return clipping_; }
   std::shared_ptr<Timeline const> const& timeline() const { return timeline_; }
 
-  bool execute(CommandHandler* handler) override {
+  bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override {
     std::shared_ptr<Clipping> made = makeClipping(name_);
     handler->addClipping(made);
     clipping_ = std::move(made);
     return true;
   }
-  bool unexecute(CommandHandler* handler) override {
+  bool unexecute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK override {
     handler->removeClipping(clipping_);
     return true;
   }

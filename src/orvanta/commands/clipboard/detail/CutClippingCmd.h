@@ -35,7 +35,7 @@ class ORVANTA_EXPORT CutClippingCmd
   CopyCmd& copy() const { return *copy_; }
 
   // Runs the copy command, then `remove`, each through the command's own history.
-  void copyThenRemove(std::shared_ptr<Command> remove) {
+  void copyThenRemove(std::shared_ptr<Command> remove) ORVANTA_UNDER_WRITE_LOCK {
     this->execute(copy_);
     this->execute(std::move(remove));
   }

@@ -51,7 +51,7 @@ class ORVANTA_EXPORT EffectListCmd
   // For a command that puts the effect in. Its redo: when an undo took the effect out, puts
   // that very effect back at the index it had (so that it returns ahead of an effect appended
   // meanwhile) and answers true; answers false before the first undo.
-  bool reinsert(CommandHandler& handler) {
+  bool reinsert(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK {
     if (removedEffect_.first == nullptr) {
       return false;
     }
@@ -59,7 +59,7 @@ class ORVANTA_EXPORT EffectListCmd
     return true;
   }
   // Its undo: takes the effect out by identity and keeps what the removal returned.
-  void withdraw(CommandHandler& handler) {
+  void withdraw(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK {
     removedEffect_ = handler.withdrawEffect(effectable_, effect_);
   }
 

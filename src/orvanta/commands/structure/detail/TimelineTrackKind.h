@@ -16,7 +16,7 @@ namespace Orvanta::detail {
 // A new track of kind `T` (`AudioTrack`, `ImageTrack` or `VisualTrack`) at `index` of the
 // timeline's mixer of that kind, through `handler`.
 template <typename T>
-std::shared_ptr<T> newTimelineTrack(CommandHandler& handler, int index) {
+std::shared_ptr<T> newTimelineTrack(CommandHandler& handler, int index) ORVANTA_UNDER_WRITE_LOCK {
   if constexpr (std::is_same_v<T, AudioTrack>) {
     return handler.newAudioTrack(index);
   } else if constexpr (std::is_same_v<T, ImageTrack>) {

@@ -17,6 +17,7 @@
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
@@ -49,14 +50,14 @@ class FadeBothEdgesCmd : public CommandBase<FadeBothEdgesCmd> {
       : box_(std::move(box)), length_(length) {}
 
  protected:
-  void perform(CommandHandler& handler) override {
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override {
     EdgeModCommandHandler* const edges = handler.edgeModCommandHandler();
     edges->addLeftEdgeModification("fade", box_, EdgeModification(box_->opacity(), FadeInFunc()));
     edges->addRightEdgeModification("fade", box_, EdgeModification(box_->opacity(), FadeOutFunc()));
     edges->setLeftEdgeModificationLength("fade", box_, length_);
     edges->setRightEdgeModificationLength("fade", box_, length_);
   }
-  void reverse(CommandHandler& handler) override {
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override {
     EdgeModCommandHandler* const edges = handler.edgeModCommandHandler();
     edges->setRightEdgeModificationLength("fade", box_, SafeRational(0));
     edges->setLeftEdgeModificationLength("fade", box_, SafeRational(0));
@@ -80,11 +81,11 @@ class FadeInThroughAddCmd : public CommandBase<FadeInThroughAddCmd> {
                                        EdgeModification(box_->opacity(), FadeInFunc()))) {}
 
  protected:
-  void perform(CommandHandler& handler) override {
+  void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override {
     add_->addEdgeMod(handler.edgeModCommandHandler(), box_, "fade",
                      EdgeModification(box_->opacity(), FadeInFunc()));
   }
-  void reverse(CommandHandler& handler) override {
+  void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override {
     add_->removeEdgeMod(handler.edgeModCommandHandler(), box_, "fade",
                         EdgeModification(box_->opacity(), FadeInFunc()));
   }

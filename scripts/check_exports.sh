@@ -172,6 +172,19 @@ instances=$(find "$src" \( -name '*.h' -o -name '*.cpp' \) -not -path '*/detail/
       if (line ~ /;/) { take(line, "", FILENAME ":" FNR) } else { open = line }
       next
     }
+    # A header declares the instances of a list as ORVANTA_EXTERN_INSTANCES(LIST, MACRO).
+    line ~ /^ORVANTA_EXTERN_INSTANCES\(ORVANTA_[A-Z_]+, ORVANTA_[A-Z_]+\)/ {
+      list = line
+      sub(/^[^(]*\(/, "", list)
+      sub(/,.*/, "", list)
+      name = line
+      sub(/^[^,]*, /, "", name)
+      sub(/\).*/, "", name)
+      if (name in macros) {
+        take(macros[name], list, FILENAME ":" FNR)
+      }
+      next
+    }
     line ~ /^ORVANTA_[A-Z_]+\(ORVANTA_[A-Z_]+\)/ {
       list = line
       sub(/\(.*/, "", list)

@@ -34,6 +34,12 @@ stage() {
 stage "packages"
 scripts/install_packages.sh
 
+# The compilers' memory comes in huge pages where the system hands them out on request: clang
+# otherwise spends about a fifth of its time faulting in small pages, most of all in the alone
+# check, whose every source sets up the precompiled header's tables anew. Sanitized tests keep
+# their own allocator, and elsewhere this only asks.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
+
 # ccache hits across clones in other folders only with paths taken relative to the clone.
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1

@@ -111,3 +111,18 @@ struct ORVANTA_EXPORT XmlForm<std::shared_ptr<IMFile>> {
   X(Rect<float>)                    \
   X(Point)                          \
   X(std::list<Rect<float>>)
+
+// Declares a class template's instances for each type of a list, as each header does after its
+// template: `ORVANTA_EXTERN_INSTANCES(ORVANTA_PARAMETER_VALUE_TYPES, ORVANTA_EXTERN_KEYFRAME)`.
+// The check that every source compiles on its own (the `alone` build) leaves them out
+// (ORVANTA_ALONE_HIDES_INSTANCES) in every source but this layer's own
+// (ORVANTA_ALONE_KEEPS_INSTANCES): a declared instance only stops a source from instantiating
+// the template's members itself, which never decides whether the source compiles, and
+// instantiating each class for some twenty types was about a tenth of that check's time. The
+// sources that define the instances, each of which includes its template's header first, still
+// check the declarations as any source sees them.
+#if defined(ORVANTA_ALONE_HIDES_INSTANCES) && !defined(ORVANTA_ALONE_KEEPS_INSTANCES)
+#define ORVANTA_EXTERN_INSTANCES(LIST, X)
+#else
+#define ORVANTA_EXTERN_INSTANCES(LIST, X) LIST(X)
+#endif

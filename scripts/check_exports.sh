@@ -93,6 +93,8 @@ if [ -f "$fwd" ]; then
         if (!inDetail && /^(class|struct) / && !/;$/) {
           line = $0
           sub(/^(class|struct) (ORVANTA_EXPORT )?/, "", line)
+          # Attributes such as ORVANTA_CAPABILITY("…") stand before the name too.
+          while (match(line, /^ORVANTA_[A-Z_]+(\([^)]*\))? /)) line = substr(line, RLENGTH + 1)
           if (line !~ /^[A-Za-z_][A-Za-z_0-9]*</) {
             sub(/[^A-Za-z_0-9].*$/, "", line)
             name = line

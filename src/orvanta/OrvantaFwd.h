@@ -102,6 +102,7 @@ class Observer;
 class ProjectBound;
 class ProjectEditRate;
 class ProjectReadLock;
+class ProjectWriter;
 class ReadWriteMutex;
 class RefCounter;
 class Scalable;

@@ -89,6 +89,7 @@
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/media/TextBox.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -470,6 +471,7 @@ TEST_P(CommandCopies, CarryWhatTheirModeSays) {
   // A sub-command recorded in a composite's history, as a run would leave it.
   auto* const composite = dynamic_cast<MultiCommand*>(command.get());
   if (composite != nullptr) {
+    ProjectWriter::Claim const writer;
     composite->execute(IdleSubCommand::create());
   }
 

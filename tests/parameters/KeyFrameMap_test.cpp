@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -252,8 +253,9 @@ TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
 
 // A store of many keyframes searched out of order again and again (as a scrubbing user reads)
 // is searched through a flat index of its times once that pays: it finds what a search from
-// scratch finds, at times over the keyframes' denominator and over others, and again after each
-// change, over one denominator or several.
+// scratch finds, and the keyframe before it, at times over the keyframes' denominator and over
+// others, and again after each change, over one denominator, several, or several without a
+// common one in 64 bits.
 TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
   KeyFrameMap<double> keyFrames;
   std::set<RationalTime> times;  // what the store holds
@@ -268,12 +270,21 @@ TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
       RationalTime const time =
           i % 5 == 4 ? RationalTime(anywhere(random), 2) : RationalTime(anywhere(random));
       auto const found = keyFrames.lowerBound(time);
+      auto const [previous, next] = keyFrames.neighbours(time);
       auto const expected = times.lower_bound(time);
       if (expected == times.end()) {
         ASSERT_EQ(found, keyFrames.end()) << time;
+        ASSERT_EQ(next, nullptr) << time;
       } else {
         ASSERT_NE(found, keyFrames.end()) << time;
         ASSERT_EQ(found->first, *expected) << time;
+        ASSERT_EQ(next, &*found) << time;
+      }
+      if (expected == times.begin()) {
+        ASSERT_EQ(previous, nullptr) << time;
+      } else {
+        ASSERT_NE(previous, nullptr) << time;
+        ASSERT_EQ(previous->first, *std::prev(expected)) << time;
       }
     }
   };
@@ -282,22 +293,30 @@ TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
     char const* name;
     std::function<void()> make;
   };
-  for (Change const& change :
-       std::initializer_list<Change>{{"a keyframe moved",
-                                      [&] {
-                                        keyFrames.move(1000, 1001);
-                                        times.erase(1000);
-                                        times.insert(1001);
-                                      }},
-                                     {"a keyframe taken out",
-                                      [&] {
-                                        keyFrames.take(keyFrames.find(0), project);
-                                        times.erase(0);
-                                      }},
-                                     {"a keyframe added over another denominator", [&] {
-                                        keyFrames.emplace(RationalTime(7, 3), 1.0, 0, project);
-                                        times.insert(RationalTime(7, 3));
-                                      }}}) {
+  for (Change const& change : std::initializer_list<Change>{
+           {"a keyframe moved",
+            [&] {
+              keyFrames.move(1000, 1001);
+              times.erase(1000);
+              times.insert(1001);
+            }},
+           {"a keyframe taken out",
+            [&] {
+              keyFrames.take(keyFrames.find(0), project);
+              times.erase(0);
+            }},
+           {"a keyframe added over another denominator",
+            [&] {
+              keyFrames.emplace(RationalTime(7, 3), 1.0, 0, project);
+              times.insert(RationalTime(7, 3));
+            }},
+           {"keyframes added without a common denominator", [&] {
+              for (RationalTime const time :
+                   {RationalTime(1, 4294967311), RationalTime(3, 4294967357)}) {
+                keyFrames.emplace(time, 1.0, 0, project);
+                times.insert(time);
+              }
+            }}}) {
     SCOPED_TRACE(change.name);
     change.make();
     askOutOfOrder();

@@ -1,6 +1,5 @@
 #include "orvanta/parameters/InterpolatingParam.h"
 
-#include <iterator>
 #include <locale>
 #include <ostream>
 #include <sstream>
@@ -106,10 +105,10 @@ Interpolater<T> const& InterpolatingParam<T>::blendingInterpolater(
   using Map = KeyFrameMap<std::shared_ptr<Interpolater<T>>>;
   auto const source = interpolaters->valueSource(time);
   if (!source.blends) {
-    return *Map::value(source.keyFrame);
+    return *Map::value(*source.keyFrame);
   }
-  if (typename Map::Stored(source.keyFrame).ownInterpolater() == nullptr) {
-    return *Map::value(std::prev(source.keyFrame));
+  if (typename Map::Stored(*source.keyFrame).ownInterpolater() == nullptr) {
+    return *Map::value(*source.previous);
   }
   keep = interpolaters->valueAtTime(time);
   return *keep;

@@ -52,22 +52,23 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
   // the library's own symbol table) from the large typed functions that read them.
   class Stored {
    public:
-    [[gnu::always_inline]] explicit Stored(const_iterator entry)
-        : entry_(entry), keyFrame_(static_cast<KeyFrame<T> const*>(object(entry))) {}
+    [[gnu::always_inline]] explicit Stored(Slot const& slot)
+        : slot_(&slot), keyFrame_(static_cast<KeyFrame<T> const*>(object(slot))) {}
+    [[gnu::always_inline]] explicit Stored(const_iterator entry) : Stored(*entry) {}
 
     [[gnu::always_inline]] RationalTime time() const {
-      return keyFrame_ != nullptr ? keyFrame_->time() : entry_->first;
+      return keyFrame_ != nullptr ? keyFrame_->time() : slot_->first;
     }
     [[gnu::always_inline]] T const& value() const {
       if constexpr (kPlain) {
         if (keyFrame_ == nullptr) {
-          return *std::launder(static_cast<T const*>(plainValue(entry_)));
+          return *std::launder(static_cast<T const*>(plainValue(*slot_)));
         }
       }
       return keyFrame_->value();
     }
     [[gnu::always_inline]] RationalTime leadInLength() const {
-      return keyFrame_ != nullptr ? keyFrame_->leadInLength() : plainLeadInLength(entry_);
+      return keyFrame_ != nullptr ? keyFrame_->leadInLength() : plainLeadInLength(*slot_);
     }
     // Null when it has none (always for plain data). Read in place, sharing no ownership:
     // valid as long as the keyframe keeps it.
@@ -76,7 +77,7 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
     }
 
    private:
-    const_iterator entry_;
+    Slot const* slot_;
     KeyFrame<T> const* keyFrame_;
   };
 
@@ -84,6 +85,7 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
   [[gnu::always_inline]] static T const& value(const_iterator entry) {
     return Stored(entry).value();
   }
+  [[gnu::always_inline]] static T const& value(Slot const& slot) { return Stored(slot).value(); }
   // Sets the keyframe's value in place. Throws as `KeyFrame::setValue` for a double that is a
   // NaN or an infinity, keeping the value.
   void setValue(iterator entry, T const& value);

@@ -36,6 +36,15 @@ int blend(int const& fromValue, int const& toValue, double fraction) {
   return static_cast<int>(result);
 }
 
+// The blend at `time` on the line through the two keyframes.
+template <typename T>
+T blendAt(T const& fromValue, T const& toValue, RationalTime fromTime, RationalTime toTime,
+          double time) {
+  double const from = fromTime.asDouble();
+  double const fraction = (time - from) / (toTime.asDouble() - from);
+  return blend(fromValue, toValue, fraction);
+}
+
 }  // namespace
 
 template <typename T>
@@ -52,9 +61,16 @@ std::shared_ptr<LinearInterpolater<T>> const& LinearInterpolater<T>::instance() 
 template <typename T>
 T LinearInterpolater<T>::doInterpolate(T fromValue, T toValue, RationalTime fromTime,
                                        RationalTime toTime, double time, RationalTime) const {
-  double const from = fromTime.asDouble();
-  double const fraction = (time - from) / (toTime.asDouble() - from);
-  return blend(fromValue, toValue, fraction);
+  return blendAt(fromValue, toValue, fromTime, toTime, time);
+}
+
+template <typename T>
+T LinearInterpolater<T>::line(T const& fromValue, T const& toValue, RationalTime fromTime,
+                              RationalTime toTime, double time) {
+  if (fromValue == toValue) {
+    return fromValue;
+  }
+  return blendAt(fromValue, toValue, fromTime, toTime, time);
 }
 
 #define ORVANTA_INSTANTIATE_LINEAR_INTERPOLATER(T) template class LinearInterpolater<T>;

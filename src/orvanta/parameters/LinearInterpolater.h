@@ -31,6 +31,11 @@ class ORVANTA_EXPORT LinearInterpolater : public Interpolater<T> {
   // are added in float; matrices are not kept rotations); a NaN component stays NaN.
   T doInterpolate(T fromValue, T toValue, RationalTime fromTime, RationalTime toTime, double time,
                   RationalTime leadIn) const override;
+
+  // What `interpolate` answers, without its virtual calls: `fromValue` when the two values are
+  // equal, otherwise the blend above.
+  static T line(T const& fromValue, T const& toValue, RationalTime fromTime, RationalTime toTime,
+                double time);
 };
 
 #define ORVANTA_EXTERN_LINEAR_INTERPOLATER(T) \

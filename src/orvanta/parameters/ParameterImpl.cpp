@@ -1,7 +1,6 @@
 #include "orvanta/parameters/ParameterImpl.h"
 
 #include <cstdint>
-#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -10,10 +9,24 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Scalable.h"
+#include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 #include "orvanta/parameters/detail/ParameterNames.h"
 
 namespace Orvanta {
+
+namespace {
+
+// Whether T has a linear interpolater: the types that interpolating parameters blend.
+template <typename T>
+struct HasLinearInterpolater : std::false_type {};
+#define ORVANTA_HAS_LINEAR_INTERPOLATER(T) \
+  template <>                              \
+  struct HasLinearInterpolater<T> : std::true_type {};
+ORVANTA_LINEAR_VALUE_TYPES(ORVANTA_HAS_LINEAR_INTERPOLATER)
+#undef ORVANTA_HAS_LINEAR_INTERPOLATER
+
+}  // namespace
 
 template <typename T>
 ParameterImpl<T>::ParameterImpl(std::weak_ptr<ThreadSafe const> projectMutex,
@@ -95,41 +108,56 @@ std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime
 }
 
 template <typename T>
-typename ParameterImpl<T>::ValueSource ParameterImpl<T>::valueSource(RationalTime time) const {
+typename ParameterImpl<T>::ValueSource ParameterImpl<T>::sourceAt(RationalTime const& time) const {
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
   // One search: the first keyframe at or after `time` holds at and before the first one, at
   // its own time and within one scaled unit before it; after the last one the last holds.
-  auto const next = keyFrames_.lowerBound(time);
-  if (next == keyFrames_.end()) {
-    return {std::prev(next), false};
+  auto const [previous, next] = keyFrames_.neighbours(time);
+  if (next == nullptr) {
+    return {previous, previous, false};
   }
-  if (next == keyFrames_.begin() || next->first == time) {
-    return {next, false};
+  // (Compared field by field: the compilers then keep `time` in two registers.)
+  if (previous == nullptr || (next->first.numerator() == time.numerator() &&
+                              next->first.denominator() == time.denominator())) {
+    return {next, previous, false};
   }
   // Less than one scaled unit before the next keyframe already shows it.
   if (scalable_ != nullptr &&
       (next->first - time).asRational() * scalable_->rationalScalar() < SafeRational(1)) {
-    return {next, false};
+    return {next, previous, false};
   }
-  return {next, true};
+  return {next, previous, true};
+}
+
+template <typename T>
+typename ParameterImpl<T>::ValueSource ParameterImpl<T>::valueSource(RationalTime time) const {
+  return sourceAt(time);
 }
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
   using Map = KeyFrameMap<T>;
   ProjectReadLock lock(this->projectMutex());
-  ValueSource const source = valueSource(time);
+  ValueSource const source = sourceAt(time);
   if (!source.blends) {
-    return Map::value(source.keyFrame);
+    return Map::value(*source.keyFrame);
   }
-  typename Map::Stored const to(source.keyFrame);
-  typename Map::Stored const from(std::prev(source.keyFrame));
+  typename Map::Stored const to(*source.keyFrame);
+  typename Map::Stored const from(*source.previous);
   std::shared_ptr<Interpolater<T>> keep;
   Interpolater<T> const* interpolater = to.ownInterpolater();
   if (interpolater == nullptr) {
     interpolater = &blendingInterpolater(time, keep);
+  }
+  if constexpr (HasLinearInterpolater<T>::value) {
+    // The shared linear interpolater, by far the most common, blends without its two virtual
+    // calls: the same arithmetic, so the same value.
+    if (interpolater == LinearInterpolater<T>::instance().get()) {
+      return LinearInterpolater<T>::line(from.value(), to.value(), from.time(), to.time(),
+                                         time.asDouble());
+    }
   }
   return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),
                                    time.asDouble(), to.leadInLength());

@@ -117,13 +117,16 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
 
   // Where the value at `time` comes from (see `Parameter::valueAtTime`), found under the
   // read lock the caller holds: the keyframe whose value holds there or, when `blends`, the
-  // later of the two keyframes whose values blend there. `KeyFrameException` at time 0 when
-  // there is no keyframe.
+  // later of the two keyframes whose values blend there and the earlier one (`previous`).
+  // `KeyFrameException` at time 0 when there is no keyframe.
   struct ValueSource {
-    typename KeyFrameMap<T>::const_iterator keyFrame;
+    typename KeyFrameMap<T>::Slot const* keyFrame;
+    typename KeyFrameMap<T>::Slot const* previous;
     bool blends;
   };
   ValueSource valueSource(RationalTime time) const;
+  // The same, inline in `valueAtTime` (defined, and used, in the source file only).
+  [[gnu::always_inline]] inline ValueSource sourceAt(RationalTime const& time) const;
 
   // Reports one successful edit (`ObservableForwarding::reportChange`): nothing while
   // notifications are disabled; the parameter handed to an open update collection; otherwise

@@ -1,7 +1,6 @@
 #include "orvanta/parameters/detail/KeyFrameStore.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
-#include <optional>
+#include <numeric>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -40,42 +39,42 @@ SmallMutex& makingMutex() {
   return mutex;
 }
 
-// The next shape of a tree: every tree, and every change of one, takes a number never taken
-// before.
-constinit std::atomic<std::uint64_t> nextShape{1};
-
 }  // namespace
 
 // ---- Tree
 
-// The times of a tree's slots over one denominator, laid out flat in ascending order beside
-// the slots they key: a search bisects the numerators without a branch to mispredict and
-// without walking from node to node. Only a tree whose times all share a denominator (whole
-// frames, whole units) is indexed: over one denominator the keyframe order is the numerators'
-// order. An index of no denominator (0) marks a tree that cannot be indexed.
+// The times of a tree's slots over one denominator, the least common one, laid out flat in
+// ascending order beside the slots they key: a search bisects the numerators without a branch
+// to mispredict and without walking from node to node, and names both neighbours. A time over
+// another denominator is searched as the least numerator over the common one that is not
+// before it, computed exactly. An index of no denominator (0) marks a tree whose times have no
+// common denominator within 64 bits.
 struct KeyFrameStore::Tree::Index {
   std::int64_t denominator = 0;
   std::vector<std::int64_t> numerators;
   std::vector<Slots::const_iterator> slots;
 
-  // The index of `slots`, or one of no denominator when their times do not share one; null
-  // when there is no memory for it (the search then walks the tree).
+  // The index of `slots`; null when there is no memory for it (searches then walk the tree).
   static Index const* of(Slots const& slots) {
     try {
       auto index = std::make_unique<Index>();
-      if (slots.empty()) {
-        return index.release();
-      }
-      std::int64_t const denominator = slots.begin()->first.denominator();
-      if (std::all_of(slots.begin(), slots.end(),
-                      [&](Slot const& slot) { return slot.first.denominator() == denominator; })) {
-        index->denominator = denominator;
+      std::int64_t const denominator = commonDenominator(slots);
+      if (denominator != 0) {
         index->numerators.reserve(slots.size());
         index->slots.reserve(slots.size());
         for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
-          index->numerators.push_back(slot->first.numerator());
+          WideProduct const numerator =
+              WideProduct{slot->first.numerator()} * (denominator / slot->first.denominator());
+          if (numerator < std::numeric_limits<std::int64_t>::min() ||
+              numerator > std::numeric_limits<std::int64_t>::max()) {
+            index->numerators.clear();
+            index->slots.clear();
+            return index.release();
+          }
+          index->numerators.push_back(static_cast<std::int64_t>(numerator));
           index->slots.push_back(slot);
         }
+        index->denominator = denominator;
       }
       return index.release();
     } catch (std::bad_alloc const&) {
@@ -83,84 +82,110 @@ struct KeyFrameStore::Tree::Index {
     }
   }
 
-  // The first slot at or after `numerator` over the index's denominator, or the end.
-  Slots::const_iterator lowerBound(std::int64_t numerator, Slots::const_iterator end) const {
+  // The least common multiple of the slots' denominators; 0 when it exceeds 64 bits.
+  static std::int64_t commonDenominator(Slots const& slots) {
+    std::int64_t common = 1;
+    for (Slot const& slot : slots) {
+      std::int64_t const denominator = slot.first.denominator();
+      if (common % denominator == 0) {
+        continue;
+      }
+      WideProduct const multiple =
+          WideProduct{common / std::gcd(common, denominator)} * denominator;
+      if (multiple > std::numeric_limits<std::int64_t>::max()) {
+        return 0;
+      }
+      common = static_cast<std::int64_t>(multiple);
+    }
+    return common;
+  }
+
+  // The position of the first slot at or after `time` (the size when there is none).
+  std::size_t lowerIndex(RationalTime time) const {
+    if (numerators.empty()) {
+      return 0;
+    }
+    std::int64_t numerator = time.numerator();
+    if (time.denominator() != denominator) {
+      // The least numerator over the common denominator not before `time`: the quotient
+      // rounded up (the division truncates toward zero, which rounds a negative one up).
+      WideProduct const scaled = WideProduct{numerator} * denominator;
+      WideProduct quotient = scaled / time.denominator();
+      if (scaled % time.denominator() > 0) {
+        ++quotient;
+      }
+      if (quotient > std::numeric_limits<std::int64_t>::max()) {
+        return numerators.size();
+      }
+      if (quotient < std::numeric_limits<std::int64_t>::min()) {
+        return 0;
+      }
+      numerator = static_cast<std::int64_t>(quotient);
+    }
     std::int64_t const* base = numerators.data();
     std::size_t count = numerators.size();
     while (count > 1) {
       std::size_t const half = count / 2;
-      base = base[half] < numerator ? base + half : base;
+      base += base[half] < numerator ? half : 0;
       count -= half;
     }
-    auto const at = static_cast<std::size_t>(base - numerators.data()) + (*base < numerator);
-    return at == slots.size() ? end : slots[at];
+    return static_cast<std::size_t>(base - numerators.data()) + (*base < numerator ? 1 : 0);
   }
 };
 
-KeyFrameStore::Tree::Tree()
-    : slots(Slots::allocator_type(&nodes)),
-      shape(nextShape.fetch_add(1, std::memory_order_relaxed)) {}
+KeyFrameStore::Tree::Tree() : slots(Slots::allocator_type(&nodes)) {}
 
 KeyFrameStore::Tree::~Tree() {
   delete index.load(std::memory_order_relaxed);
 }
 
 void KeyFrameStore::Tree::reshape() noexcept {
-  shape = nextShape.fetch_add(1, std::memory_order_relaxed);
+  searches.store(0, std::memory_order_relaxed);
   delete index.exchange(nullptr, std::memory_order_relaxed);
 }
 
-KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) const {
-  // Where one of this thread's searches of a tree ended. The thread's own: the readers of one
-  // tree on several threads write nothing they share.
-  struct Found {
-    Tree const* tree = nullptr;
-    std::uint64_t shape = 0;
-    std::optional<Tree::Slots::const_iterator> next;
-    // The searches of this shape that missed.
-    std::size_t misses = 0;
-  };
-  static constexpr std::size_t kRemembered = 32;
-  static thread_local std::array<Found, kRemembered> remembered;
+KeyFrameStore::Tree::Index const* KeyFrameStore::Tree::indexFor(std::size_t size) const {
+  Index const* found = index.load(std::memory_order_acquire);
+  if (found == nullptr) {
+    // Laying out n times costs about what n / 16 walks down the tree cost.
+    std::size_t const pays = std::max<std::size_t>(kArrayLimit, size / 16);
+    if (searches.fetch_add(1, std::memory_order_relaxed) + 1 < pays) {
+      return nullptr;
+    }
+    Index const* const made = Index::of(slots);
+    if (made == nullptr) {
+      return nullptr;
+    }
+    if (index.compare_exchange_strong(found, made, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+      found = made;
+    } else {
+      // Another reader made one meanwhile.
+      delete made;
+    }
+  }
+  return found->denominator != 0 ? found : nullptr;
+}
 
-  Tree const& tree = *this->tree();
-  auto const address = reinterpret_cast<std::uintptr_t>(&tree);
-  Found& found = remembered[(address * 0x9E3779B97F4A7C15U) >> 59];
-  static_assert(kRemembered == std::size_t{1} << (64 - 59));
-  TimeOrder const before;
-  bool const known = found.tree == &tree && found.shape == tree.shape;
-  if (known) {
-    Tree::Slots::const_iterator next = *found.next;
-    if (next == tree.slots.end() || !before(next->first, time)) {
-      // At or before the slot found last time: it again, unless `time` lies before its span.
-      if (next == tree.slots.begin() || before(std::prev(next)->first, time)) {
-        return const_iterator(next);
-      }
-    } else if (++next == tree.slots.end() || !before(next->first, time)) {
-      // In the next span.
-      found.next = next;
-      return const_iterator(next);
-    }
+KeyFrameStore::Neighbours KeyFrameStore::treeNeighbours(RationalTime const& time) const {
+  if (Tree::Index const* const index = tree()->indexFor(size_)) {
+    std::size_t const at = index->lowerIndex(time);
+    return {at != 0 ? &*index->slots[at - 1] : nullptr,
+            at != index->slots.size() ? &*index->slots[at] : nullptr};
   }
-  std::size_t const misses = known ? found.misses + 1 : 1;
-  // Laying out n times costs about what n / 16 walks down the tree cost.
-  Tree::Index const* index = tree.index.load(std::memory_order_acquire);
-  if (index == nullptr && misses >= std::max<std::size_t>(kArrayLimit, tree.slots.size() / 16)) {
-    if (Tree::Index const* const made = Tree::Index::of(tree.slots)) {
-      if (tree.index.compare_exchange_strong(index, made, std::memory_order_acq_rel,
-                                             std::memory_order_acquire)) {
-        index = made;
-      } else {
-        delete made;
-      }
-    }
+  Tree::Slots const& slots = tree()->slots;
+  auto const next = slots.lower_bound(time);
+  return {next != slots.begin() ? &*std::prev(next) : nullptr,
+          next != slots.end() ? &*next : nullptr};
+}
+
+KeyFrameStore::const_iterator KeyFrameStore::treeLowerBound(RationalTime time) const {
+  Tree::Slots const& slots = tree()->slots;
+  if (Tree::Index const* const index = tree()->indexFor(size_)) {
+    std::size_t const at = index->lowerIndex(time);
+    return const_iterator(at != index->slots.size() ? index->slots[at] : slots.end());
   }
-  Tree::Slots::const_iterator const next =
-      index != nullptr && index->denominator != 0 && index->denominator == time.denominator()
-          ? index->lowerBound(time.numerator(), tree.slots.end())
-          : tree.slots.lower_bound(time);
-  found = Found{&tree, tree.shape, next, misses};
-  return const_iterator(next);
+  return const_iterator(slots.lower_bound(time));
 }
 
 // ---- Entry
@@ -285,8 +310,7 @@ KeyFrameStore::Slot* KeyFrameStore::inlineSlot() {
 }
 
 std::size_t KeyFrameStore::lowerIndex(RationalTime time) const {
-  return static_cast<std::size_t>(std::lower_bound(slots_, slots_ + size_, time, SlotOrder()) -
-                                  slots_);
+  return static_cast<std::size_t>(arrayLowerBound(time) - slots_);
 }
 
 KeyFrameStore::const_iterator KeyFrameStore::upperBound(RationalTime time) const {
@@ -405,8 +429,8 @@ RationalTime KeyFrameStore::firstTime() const {
 }
 
 RationalTime KeyFrameStore::previousTime(RationalTime time) const {
-  const_iterator const after = lowerBound(time);
-  return after == begin() ? beforeEveryKeyFrame() : std::prev(after)->first;
+  Slot const* const previous = neighbours(time).previous;
+  return previous == nullptr ? beforeEveryKeyFrame() : previous->first;
 }
 
 RationalTime KeyFrameStore::nextTime(RationalTime time) const {

@@ -27,6 +27,9 @@ class XMLOptions;
 
 namespace Orvanta::detail {
 
+// Holds the exact product of two 64-bit integers.
+__extension__ using WideProduct = __int128;
+
 // What a keyframe store needs to know of its value type to keep values as plain data.
 struct PlainValueType {
   // The keyframe object of a keyframe kept as plain data, bound to `project`.
@@ -60,8 +63,9 @@ struct PlainValueType {
 // at once; making a keyframe object is the one change a read makes, guarded by a process-wide
 // small mutex (taken after the project lock; making is rare and short) and published so that a
 // reader sees either the plain data or the whole object. Every other change runs under the
-// write lock, with no reader on another thread. A search of a tree notes where it ended in the
-// calling thread's own memory, never in the store (see `treeLowerBound`).
+// write lock, with no reader on another thread. The searches of a tree count themselves in it
+// and one of them lays its times out flat once that pays (see `treeNeighbours`): both are
+// atomic, and stop once the flat index is there.
 //
 // Exported although internal: it is the base of every public `KeyFrameMap`, whose inline
 // members a host compiles.
@@ -96,6 +100,14 @@ class ORVANTA_EXPORT KeyFrameStore {
   const_iterator find(RationalTime time) const;
   // The first keyframe at or after `time`.
   const_iterator lowerBound(RationalTime time) const;
+  // The slots around `time`: the first at or after it (`next`) and the last before it
+  // (`previous`), each null when there is none. One search, as `lowerBound`'s; plain pointers,
+  // which the compilers keep in registers, for the reads of a value at a time.
+  struct Neighbours {
+    Slot const* previous;
+    Slot const* next;
+  };
+  Neighbours neighbours(RationalTime const& time) const;
 
   // The entry at `time`; refused with `KeyFrameException` at `time` when there is none.
   iterator at(RationalTime time);
@@ -124,6 +136,10 @@ class ORVANTA_EXPORT KeyFrameStore {
   // The plain value and lead-in of an entry without object.
   static void const* plainValue(const_iterator entry);
   static RationalTime plainLeadInLength(const_iterator entry);
+  // The same of a slot.
+  static KeyFrameBase* object(Slot const& slot);
+  static void const* plainValue(Slot const& slot);
+  static RationalTime plainLeadInLength(Slot const& slot);
 
   // ---- Changing (under the write lock)
 
@@ -189,17 +205,19 @@ class ORVANTA_EXPORT KeyFrameStore {
   static constexpr std::size_t kArrayLimit = 16;
 
   Slot* inlineSlot();
-  // The first slot of the tree at or after `time`. Each thread remembers, for a few trees,
-  // the slot its latest search found: as long as the tree is unchanged, a search for the same
-  // span or the next one (a read in playback order) takes two comparisons instead of a walk
-  // from the root. A search elsewhere (a read out of order, as a scrubbing user reads) walks the
-  // tree until the thread has searched the unchanged tree so often that laying its times out
-  // flat costs less than the walks it saves; from then on it bisects that flat index, which
-  // readers on every thread share until the tree changes.
+  // The slots of the tree around `time`. A tree searched often while unchanged (as many
+  // searches as laying its times out flat costs walks down it) is searched from then on through
+  // a flat index of its times, made by the reader that reached that count and shared by the
+  // readers on every thread until the tree changes: a bisection without a branch to mispredict
+  // that names both neighbours, instead of a walk from node to node and a step back.
+  Neighbours treeNeighbours(RationalTime const& time) const;
   const_iterator treeLowerBound(RationalTime time) const;
   // The first slot at or after `time`, after it, at it (or the end).
   const_iterator upperBound(RationalTime time) const;
   const_iterator findSlot(RationalTime time) const;
+  // The first slot of the array at or after `time`, by a bisection without a branch to
+  // mispredict.
+  Slot const* arrayLowerBound(RationalTime const& time) const;
   // The index of the first slot of the array at or after `time`.
   std::size_t lowerIndex(RationalTime time) const;
   // Room in the array for at least `count` slots; throws `std::bad_alloc`, changing nothing.
@@ -315,18 +333,21 @@ struct KeyFrameStore::Tree {
   Tree(Tree const&) = delete;
   Tree& operator=(Tree const&) = delete;
   ~Tree();
-  // Takes a new shape and drops the index; called before every change of which slots the tree
-  // holds or of their times, under the write lock.
+  // Drops the index and the count of searches; called before every change of which slots the
+  // tree holds or of their times, under the write lock.
   void reshape() noexcept;
+  // The index to search the tree of `size` slots with, made when this search brings the
+  // searches of the unchanged tree to the count at which it pays; null until then, when there
+  // is no memory for it, and when the times have no common denominator.
+  Index const* indexFor(std::size_t size) const;
 
   NodePool nodes;  // outlives the slots
   Slots slots;
-  // A number unique in the process to this tree as its slots stand: what a thread remembers
-  // of a search of the tree holds only while the shape is the one it was found in, also when
-  // another tree later comes to lie at the same address.
-  std::uint64_t shape;
-  // The slots' times laid out flat for searching, made by a reader once the tree, unchanged,
-  // has been searched often enough (see `treeLowerBound`); null until then. Owned.
+  // The searches since the tree last changed, while it has no index. Readers on several
+  // threads count on it until the index is made; from then on they only read.
+  mutable std::atomic<std::size_t> searches{0};
+  // The slots' times laid out flat for searching (see `treeNeighbours`); null until made.
+  // Owned.
   mutable std::atomic<Index const*> index{nullptr};
 };
 
@@ -387,12 +408,44 @@ class KeyFrameStore::const_iterator {
   return slots_ != nullptr ? const_iterator(slots_) : const_iterator(tree()->slots.begin());
 }
 
+[[gnu::always_inline]] inline KeyFrameStore::Slot const* KeyFrameStore::arrayLowerBound(
+    RationalTime const& time) const {
+  if (size_ == 0) {
+    return slots_;
+  }
+  // The times compare exactly by the products of each numerator with the other denominator
+  // (both positive), without a branch; only the two halves of `time` are kept, in registers.
+  std::int64_t const numerator = time.numerator();
+  std::int64_t const denominator = time.denominator();
+  auto const before = [numerator, denominator](Slot const& slot) {
+    return WideProduct{slot.first.numerator()} * denominator <
+           WideProduct{numerator} * slot.first.denominator();
+  };
+  Slot const* base = slots_;
+  std::size_t count = size_;
+  while (count > 1) {
+    std::size_t const half = count / 2;
+    base = before(base[half]) ? base + half : base;
+    count -= half;
+  }
+  return base + (before(*base) ? 1 : 0);
+}
+
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::lowerBound(
     RationalTime time) const {
   if (slots_ != nullptr) {
-    return const_iterator(std::lower_bound(slots_, slots_ + size_, time, SlotOrder()));
+    return const_iterator(arrayLowerBound(time));
   }
   return treeLowerBound(time);
+}
+
+[[gnu::always_inline]] inline KeyFrameStore::Neighbours KeyFrameStore::neighbours(
+    RationalTime const& time) const {
+  if (slots_ != nullptr) {
+    Slot const* const next = arrayLowerBound(time);
+    return {next != slots_ ? next - 1 : nullptr, next != slots_ + size_ ? next : nullptr};
+  }
+  return treeNeighbours(time);
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {
@@ -420,7 +473,19 @@ class KeyFrameStore::const_iterator {
 }
 
 [[gnu::always_inline]] inline RationalTime KeyFrameStore::plainLeadInLength(const_iterator entry) {
-  return entry->second.plainLeadInLength();
+  return plainLeadInLength(*entry);
+}
+
+[[gnu::always_inline]] inline KeyFrameBase* KeyFrameStore::object(Slot const& slot) {
+  return slot.second.object();
+}
+
+[[gnu::always_inline]] inline void const* KeyFrameStore::plainValue(Slot const& slot) {
+  return slot.second.plainValue();
+}
+
+[[gnu::always_inline]] inline RationalTime KeyFrameStore::plainLeadInLength(Slot const& slot) {
+  return slot.second.plainLeadInLength();
 }
 
 }  // namespace Orvanta::detail

@@ -32,7 +32,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/UnsignedRational.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/VisualTrack.h"

@@ -28,9 +28,9 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/UnsignedRational.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/TrackMediaTree.h"
 

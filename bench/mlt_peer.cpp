@@ -39,7 +39,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/NullCmd.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualTrack.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "Growth.h"
-#include "orvanta/media/Group.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/refcount_ptr.h"

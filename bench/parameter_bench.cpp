@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "Comparison.h"
-#include "orvanta/effects/EffectLibrary.h"
-#include "orvanta/effects/GenericEffect.h"
+#include "orvanta/effects/library/EffectLibrary.h"
+#include "orvanta/effects/library/GenericEffect.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"

@@ -40,7 +40,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/NullCmd.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/project/InternalProject.h"

@@ -23,8 +23,8 @@
 #include <orvanta/foundation/OrvantaException.h>
 #include <orvanta/foundation/UnsignedRational.h>
 #include <orvanta/history/CommandHistory.h>
-#include <orvanta/media/Group.h>
-#include <orvanta/media/Media.h>
+#include <orvanta/media/core/Media.h>
+#include <orvanta/media/kinds/Group.h>
 #include <orvanta/model/ProjectWriter.h>
 #include <orvanta/model/sharedClone.h>
 #include <orvanta/project/InternalProject.h>

@@ -15,14 +15,14 @@ allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
   # File-backed media read their source and its file statistics.
-  "media/AbstractFileMedia.cpp project"
-  "media/AbstractIMFile.cpp project"
-  "media/AMFile.cpp project"
-  "media/FileMediaForwarding.cpp project"
-  "media/FilePicture.cpp project"
-  "media/ScreenVMFile.cpp project"
-  "media/StandardVMFile.cpp project"
-  "media/VMFile.cpp project"
+  "media/pieces/AbstractFileMedia.cpp project"
+  "media/kinds/AbstractIMFile.cpp project"
+  "media/kinds/AMFile.cpp project"
+  "media/pieces/FileMediaForwarding.cpp project"
+  "media/kinds/FilePicture.cpp project"
+  "media/kinds/ScreenVMFile.cpp project"
+  "media/kinds/StandardVMFile.cpp project"
+  "media/kinds/VMFile.cpp project"
 )
 
 declare -A ranks=()

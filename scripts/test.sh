@@ -85,7 +85,7 @@ scripts/check_layers.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch" "$times_file"' EXIT
 cp -r src/orvanta "$scratch/"
-echo '#include "orvanta/media/Media.h"' >>"$scratch/orvanta/foundation/Point.cpp"
+echo '#include "orvanta/media/core/Media.h"' >>"$scratch/orvanta/foundation/Point.cpp"
 if scripts/check_layers.sh "$scratch/orvanta" >/dev/null; then
   echo "layer check: missed an include planted in foundation/Point.cpp"
   exit 1

@@ -13,14 +13,14 @@
 // to hosts is declared once, with its enumerators.
 #include "orvanta/commands/nodes/VectorNodeChildEdit.h"
 #include "orvanta/commands/timing/TrimSide.h"
-#include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModifiableReads.h"
-#include "orvanta/effects/EffectableReads.h"
+#include "orvanta/effects/edges/EdgeModifiableReads.h"
+#include "orvanta/effects/functions/Edge.h"
+#include "orvanta/effects/model/EffectableReads.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandCopying.h"
-#include "orvanta/media/LinkRules.h"
-#include "orvanta/media/MediaMarkerReads.h"
-#include "orvanta/media/MediaOwnStateRules.h"
+#include "orvanta/media/pieces/LinkRules.h"
+#include "orvanta/media/pieces/MediaMarkerReads.h"
+#include "orvanta/media/pieces/MediaOwnStateRules.h"
 
 namespace Orvanta {
 

@@ -11,8 +11,8 @@
 
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/GenericMixer.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "support/commands/CommandScene.h"
 
 namespace Orvanta {

@@ -8,7 +8,7 @@
 
 #include "orvanta/foundation/FloatingPointUtil.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"

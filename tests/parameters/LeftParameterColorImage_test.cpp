@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "orvanta/foundation/Color.h"
-#include "orvanta/media/IMFile.h"
+#include "orvanta/media/kinds/IMFile.h"
 #include "orvanta/model/xml_representation.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"

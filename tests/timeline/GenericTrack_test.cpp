@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/MixerEffect.h"
+#include "orvanta/media/kinds/MixerEffect.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "support/media/FakeClip.h"

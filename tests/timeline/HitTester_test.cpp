@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/ImageTransition.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/UnifiedMedia.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/Group.h"
+#include "orvanta/media/kinds/ImageTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Timeline.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/media/ImageTransition.h"
-#include "orvanta/media/MixerEffect.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
+#include "orvanta/media/kinds/ImageTransition.h"
+#include "orvanta/media/kinds/MixerEffect.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "support/commands/AdmissionTable.h"
 #include "support/media/FileMediaRows.h"

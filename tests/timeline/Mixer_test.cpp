@@ -13,7 +13,7 @@
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/Group.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"

@@ -20,7 +20,7 @@
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/media/FakeClip.h"
 #include "support/project/FakeProject.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/ImageTransition.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/Group.h"
+#include "orvanta/media/kinds/ImageTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/media/KindedMedia.h"
 #include "support/parameters/GeometryNear.h"

@@ -9,7 +9,7 @@
 
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/timeline/GenericTrack.h"

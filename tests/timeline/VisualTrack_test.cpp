@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "orvanta/foundation/CollisionException.h"
-#include "orvanta/media/ImageTransition.h"
-#include "orvanta/media/MixerEffect.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/ImageTransition.h"
+#include "orvanta/media/kinds/MixerEffect.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/TrackAddObserver.h"

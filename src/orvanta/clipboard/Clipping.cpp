@@ -7,7 +7,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AudioMixer.h"

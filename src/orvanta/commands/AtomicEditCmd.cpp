@@ -9,7 +9,7 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Track.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"

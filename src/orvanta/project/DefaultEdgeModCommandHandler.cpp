@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/edges/EdgeModifiable.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/detail/HandlerArguments.h"

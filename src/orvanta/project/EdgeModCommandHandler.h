@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/effects/edges/EdgeModification.h"
+#include "orvanta/effects/functions/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 

@@ -11,7 +11,7 @@
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/detail/ProjectMediaCheck.h"
+#include "orvanta/media/core/detail/ProjectMediaCheck.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/effects/model/Effectable.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 #include "orvanta/project/detail/HandlerArguments.h"
 

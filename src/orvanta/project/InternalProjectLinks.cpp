@@ -2,7 +2,7 @@
 
 #include "orvanta/project/InternalProject.h"
 
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/project/detail/HandlerArguments.h"
 
 namespace Orvanta {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/project/AddMediaGuard.h"
 #include "orvanta/project/detail/HandlerArguments.h"
 #include "orvanta/timeline/Mixer.h"

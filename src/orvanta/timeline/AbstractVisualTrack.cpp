@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 

@@ -9,8 +9,8 @@
 
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/TypeException.h"
-#include "orvanta/media/AudioMedia.h"
-#include "orvanta/media/detail/MediaKindTable.h"
+#include "orvanta/media/core/AudioMedia.h"
+#include "orvanta/media/core/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"

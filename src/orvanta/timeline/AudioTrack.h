@@ -32,7 +32,7 @@ extern template class ORVANTA_EXPORT TrackKind<AudioTrack, Track>;
 // The track that holds sound, in the audio mixer. It takes audio file clips and audio
 // transitions, and refuses every other kind with `TypeException` before any change. Which kinds
 // it takes and the exact message of each refusal are its column of the media kinds table
-// (`detail::MediaKindRow::audioTrack` in media/detail/MediaKindTable.h); a media of no kind (a
+// (`detail::MediaKindRow::audioTrack` in media/core/detail/MediaKindTable.h); a media of no kind (a
 // mixer effect) is refused with "Trying to add a MixerEffect to an AudioTrack".
 //
 // Beside what every track has, it carries one keyframed parameter, "position", whose values are
@@ -62,7 +62,7 @@ extern template class ORVANTA_EXPORT TrackKind<AudioTrack, Track>;
 class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
  public:
   // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
-  // table (media/detail/MediaKindTable.h).
+  // table (media/core/detail/MediaKindTable.h).
   class MediaAdder;
 
   // Start time to audio media, in start order: a read-only view of the track's media.
@@ -157,7 +157,7 @@ void AudioTrack::addMedia(std::type_identity_t<std::shared_ptr<T>> media, OrvTim
 }
 
 // Admits a media to an audio track by its kind's row in the track's column of the media kinds
-// table (media/detail/MediaKindTable.h); made on the stack for one `addMedia`.
+// table (media/core/detail/MediaKindTable.h); made on the stack for one `addMedia`.
 class ORVANTA_EXPORT AudioTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(AudioTrack& track, std::shared_ptr<Media> media, OrvTime startTime);

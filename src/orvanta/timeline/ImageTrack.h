@@ -20,7 +20,7 @@ extern template class ORVANTA_EXPORT TrackKind<ImageTrack, AbstractVisualTrack>;
 // stills, still images, image transitions and callouts (a callout is a video media, so the
 // typed view is one of visual media), and refuses every other kind with `TypeException` before
 // any change. Which kinds it takes and the exact message of each refusal are its column of the
-// media kinds table (`detail::MediaKindRow::imageTrack` in media/detail/MediaKindTable.h); a
+// media kinds table (`detail::MediaKindRow::imageTrack` in media/core/detail/MediaKindTable.h); a
 // media of no kind (a mixer effect) is refused with "can't add mixer effect media to image
 // tracks".
 //
@@ -36,7 +36,7 @@ extern template class ORVANTA_EXPORT TrackKind<ImageTrack, AbstractVisualTrack>;
 class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTrack> {
  public:
   // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
-  // table (media/detail/MediaKindTable.h).
+  // table (media/core/detail/MediaKindTable.h).
   class MediaAdder;
 
   // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
@@ -68,7 +68,7 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
 };
 
 // Admits a media to an image track by its kind's row in the track's column of the media kinds
-// table (media/detail/MediaKindTable.h); made on the stack for one `addMedia`.
+// table (media/core/detail/MediaKindTable.h); made on the stack for one `addMedia`.
 class ORVANTA_EXPORT ImageTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(ImageTrack& track, std::shared_ptr<Media> media, OrvTime startTime);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/Track.h"
 

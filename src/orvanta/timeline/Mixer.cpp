@@ -5,16 +5,16 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/effects/EffectableForwardingImpl.h"
-#include "orvanta/effects/detail/EffectsByIndex.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/effects/model/EffectableForwardingImpl.h"
+#include "orvanta/effects/model/detail/EffectsByIndex.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/RoomForOneMore.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/detail/MediaNesting.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/detail/MediaNesting.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"

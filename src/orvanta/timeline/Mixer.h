@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/effects/EffectableForwarding.h"
+#include "orvanta/effects/model/EffectableForwarding.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/media/GroupMixer.h"
+#include "orvanta/media/pieces/GroupMixer.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/MTVector.h"

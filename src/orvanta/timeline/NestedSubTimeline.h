@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/effects/EffectTimeConverter.h"
-#include "orvanta/effects/SubTimeline.h"
+#include "orvanta/effects/model/EffectTimeConverter.h"
+#include "orvanta/effects/model/SubTimeline.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/CompositionFrame.h"
-#include "orvanta/effects/EffectTimeConverter.h"
+#include "orvanta/effects/functions/CompositionFrame.h"
+#include "orvanta/effects/model/EffectTimeConverter.h"
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"

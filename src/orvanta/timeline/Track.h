@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/EffectableForwarding.h"
+#include "orvanta/effects/model/EffectableForwarding.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"

@@ -1,8 +1,8 @@
 #include "orvanta/timeline/TypedMediaMap.h"
 
-#include "orvanta/media/AudioMedia.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/AudioMedia.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/VisualMedia.h"
 
 namespace Orvanta {
 

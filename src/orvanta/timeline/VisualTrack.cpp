@@ -3,7 +3,7 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/media/detail/MediaKindTable.h"
+#include "orvanta/media/core/detail/MediaKindTable.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/XMLOptions.h"
 

@@ -20,7 +20,7 @@ extern template class ORVANTA_EXPORT TrackKind<VisualTrack, AbstractVisualTrack>
 // (as videos and as stills), still images, image transitions and callouts, and refuses every
 // other kind with `TypeException` before any change. Which kinds it takes and the exact message
 // of each refusal are its column of the media kinds table (`detail::MediaKindRow::visualTrack`
-// in media/detail/MediaKindTable.h); a media of no kind (a mixer effect) is refused with
+// in media/core/detail/MediaKindTable.h); a media of no kind (a mixer effect) is refused with
 // "can't add mixer effect media to visual tracks".
 //
 // Written as "VisualTrack", with its ident (name="ident") as its one attribute:
@@ -38,7 +38,7 @@ extern template class ORVANTA_EXPORT TrackKind<VisualTrack, AbstractVisualTrack>
 class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualTrack> {
  public:
   // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
-  // table (media/detail/MediaKindTable.h).
+  // table (media/core/detail/MediaKindTable.h).
   class MediaAdder;
 
   // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
@@ -67,7 +67,7 @@ class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualT
 };
 
 // Admits a media to a visual track by its kind's row in the track's column of the media kinds
-// table (media/detail/MediaKindTable.h); made on the stack for one `addMedia`.
+// table (media/core/detail/MediaKindTable.h); made on the stack for one `addMedia`.
 class ORVANTA_EXPORT VisualTrack::MediaAdder : public detail::TrackMediaAdder {
  public:
   MediaAdder(VisualTrack& track, std::shared_ptr<Media> media, OrvTime startTime);

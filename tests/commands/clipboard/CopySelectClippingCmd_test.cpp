@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"

@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/AuxEdgeModInfo.h"
-#include "orvanta/effects/Effect.h"
-#include "orvanta/effects/FadeInFunc.h"
-#include "orvanta/effects/FadeOutFunc.h"
-#include "orvanta/effects/RotateFunc.h"
+#include "orvanta/effects/functions/AuxEdgeModInfo.h"
+#include "orvanta/effects/functions/FadeInFunc.h"
+#include "orvanta/effects/functions/FadeOutFunc.h"
+#include "orvanta/effects/functions/RotateFunc.h"
+#include "orvanta/effects/model/Effect.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandBase.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"

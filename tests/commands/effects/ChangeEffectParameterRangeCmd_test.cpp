@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/model/Effect.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
 #include "support/parameters/FakeEffect.h"

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
-#include "orvanta/effects/FadeInFunc.h"
-#include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/effects/functions/FadeInFunc.h"
+#include "orvanta/effects/functions/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandHistory.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/Group.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/GenericTrack.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/effects/FadeInFunc.h"
-#include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/effects/functions/FadeInFunc.h"
+#include "orvanta/effects/functions/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"

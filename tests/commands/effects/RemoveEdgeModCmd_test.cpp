@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
-#include "orvanta/effects/FadeInFunc.h"
-#include "orvanta/effects/FadeOutFunc.h"
+#include "orvanta/effects/functions/FadeInFunc.h"
+#include "orvanta/effects/functions/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/model/Effect.h"
 #include "orvanta/foundation/IndexException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/media/EffectedBoxTest.h"
 #include "support/project/XmlWrite.h"

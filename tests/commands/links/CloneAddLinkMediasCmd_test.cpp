@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
 #include "support/project/XmlWrite.h"

@@ -11,7 +11,7 @@
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/history/CommandHistory.h"
-#include "orvanta/media/Callout.h"
+#include "orvanta/media/kinds/Callout.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"

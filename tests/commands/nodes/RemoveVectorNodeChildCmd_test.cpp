@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
-#include "orvanta/media/Callout.h"
+#include "orvanta/media/kinds/Callout.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"

@@ -8,7 +8,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectWriter.h"

@@ -12,7 +12,7 @@
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"

@@ -9,7 +9,7 @@
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/sharedClone.h"

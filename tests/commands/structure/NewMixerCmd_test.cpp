@@ -7,7 +7,7 @@
 
 #include "orvanta/commands/structure/NewTrackCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"

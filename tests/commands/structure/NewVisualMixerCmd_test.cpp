@@ -8,7 +8,7 @@
 
 #include "orvanta/commands/structure/NewTimelineTrackCmd.h"
 #include "orvanta/foundation/AddRemoveException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/VisualMixer.h"

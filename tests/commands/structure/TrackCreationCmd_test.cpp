@@ -16,7 +16,7 @@
 #include "orvanta/foundation/AddRemoveException.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"

@@ -11,7 +11,7 @@
 #include "orvanta/commands/CloneCmd.h"
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"

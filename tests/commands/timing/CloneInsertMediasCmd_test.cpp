@@ -6,7 +6,7 @@
 #include <string>
 
 #include "orvanta/foundation/CollisionException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"

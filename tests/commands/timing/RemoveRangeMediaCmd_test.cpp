@@ -7,7 +7,7 @@
 
 #include "orvanta/commands/links/LinkCmd.h"
 #include "orvanta/foundation/CollisionException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"

@@ -8,7 +8,7 @@
 #include "orvanta/foundation/CollisionException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"

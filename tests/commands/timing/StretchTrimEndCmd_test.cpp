@@ -9,7 +9,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/AudioTransition.h"
+#include "orvanta/media/kinds/AudioTransition.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "support/commands/CommandScene.h"
 #include "support/project/XmlWrite.h"

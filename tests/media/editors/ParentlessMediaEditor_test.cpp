@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/MediaState.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/media/core/MediaState.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "support/media/FakeClip.h"
 #include "support/project/FakeProject.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/MediaState.h"
-#include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/core/MediaState.h"
+#include "orvanta/media/core/StaticMediaState.h"
 #include "support/media/TestMedia.h"
 #include "support/text/Limits.h"
 

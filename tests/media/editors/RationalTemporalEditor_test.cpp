@@ -7,7 +7,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/MediaState.h"
+#include "orvanta/media/core/MediaState.h"
 #include "support/media/TestMedia.h"
 #include "support/text/Limits.h"
 

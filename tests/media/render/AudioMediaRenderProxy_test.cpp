@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/effects/EdgeModification.h"
-#include "orvanta/effects/FadeInFunc.h"
+#include "orvanta/effects/edges/EdgeModification.h"
+#include "orvanta/effects/functions/FadeInFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "support/media/FakeAudioClip.h"

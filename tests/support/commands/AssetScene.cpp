@@ -1,7 +1,7 @@
 #include "support/commands/AssetScene.h"
 
 #include "orvanta/foundation/Range.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/project/SourceBin.h"

@@ -2,7 +2,7 @@
 
 #include "orvanta/clipboard/ClipBoard.h"
 #include "orvanta/commands/clipboard/CopyRangeClippingCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualMixer.h"

@@ -8,7 +8,7 @@
 
 #include "orvanta/clipboard/Clipping.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "support/commands/CommandScene.h"
 

@@ -5,9 +5,9 @@
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/UnsignedRational.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/Track.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/media/TextBox.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
 #include "support/parameters/FakeEffect.h"

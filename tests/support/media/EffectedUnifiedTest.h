@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
-#include "orvanta/effects/Effect.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/UnifiedMedia.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
 #include "support/commands/CommandScene.h"

@@ -1,7 +1,7 @@
 #include "support/media/FakeClip.h"
 
-#include "orvanta/effects/EdgeModifiableUtil.h"
-#include "orvanta/media/StaticMediaState.h"
+#include "orvanta/effects/edges/EdgeModifiableUtil.h"
+#include "orvanta/media/core/StaticMediaState.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "orvanta/media/FileRepresentation.h"
+#include "orvanta/media/core/FileRepresentation.h"
 
 namespace Orvanta::testing {
 

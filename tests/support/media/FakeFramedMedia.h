@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "orvanta/effects/FramedMedia.h"
+#include "orvanta/effects/functions/FramedMedia.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/parameters/VectorParam.h"
 #include "support/parameters/FakeParametric.h"

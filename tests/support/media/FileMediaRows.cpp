@@ -1,8 +1,8 @@
 #include "support/media/FileMediaRows.h"
 
-#include "orvanta/media/AMFile.h"
-#include "orvanta/media/IMFile.h"
-#include "orvanta/media/StandardVMFile.h"
+#include "orvanta/media/kinds/AMFile.h"
+#include "orvanta/media/kinds/IMFile.h"
+#include "orvanta/media/kinds/StandardVMFile.h"
 #include "orvanta/project/Source.h"
 #include "support/media/StatsSource.h"
 

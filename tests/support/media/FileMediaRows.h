@@ -10,7 +10,7 @@
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "support/parameters/TypeRefusal.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/detail/MediaKinds.h"
+#include "orvanta/media/core/ConstMediaDispatcher.h"
+#include "orvanta/media/core/detail/MediaKinds.h"
 
 namespace Orvanta::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/media/AudioTransition.h"
-#include "orvanta/media/TextBox.h"
-#include "orvanta/media/detail/MediaKinds.h"
+#include "orvanta/media/core/detail/MediaKinds.h"
+#include "orvanta/media/kinds/AudioTransition.h"
+#include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "support/media/MediaKindDispatch.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta::testing {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
-#include "orvanta/media/detail/MediaKinds.h"
+#include "orvanta/media/core/ConstMediaDispatcher.h"
+#include "orvanta/media/core/MediaDispatcher.h"
+#include "orvanta/media/core/detail/MediaKinds.h"
 
 namespace Orvanta::testing {
 

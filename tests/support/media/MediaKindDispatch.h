@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/media/ConstMediaDispatcher.h"
-#include "orvanta/media/MediaDispatcher.h"
-#include "orvanta/media/detail/MediaKinds.h"
+#include "orvanta/media/core/ConstMediaDispatcher.h"
+#include "orvanta/media/core/MediaDispatcher.h"
+#include "orvanta/media/core/detail/MediaKinds.h"
 
 namespace Orvanta::testing {
 

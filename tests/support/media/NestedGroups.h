@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "orvanta/media/Group.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta::testing {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orvanta/media/MediaState.h"
+#include "orvanta/media/core/MediaState.h"
 #include "orvanta/media/editors/RationalStaticEditor.h"
 #include "orvanta/model/XMLOptions.h"
 

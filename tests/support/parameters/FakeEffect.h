@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/model/Effect.h"
 
 namespace Orvanta::testing {
 

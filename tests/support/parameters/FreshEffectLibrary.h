@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "orvanta/effects/EffectLibrary.h"
+#include "orvanta/effects/library/EffectLibrary.h"
 
 namespace Orvanta {
 

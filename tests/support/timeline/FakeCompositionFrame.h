@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "orvanta/effects/CompositionFrame.h"
+#include "orvanta/effects/functions/CompositionFrame.h"
 #include "orvanta/model/Attribute.h"
 
 namespace Orvanta::testing {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "orvanta/media/Group.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "orvanta/effects/AuxEdgeModInfo.h"
+#include "orvanta/effects/functions/AuxEdgeModInfo.h"
 #include "support/media/FakeFramedMedia.h"
 #include "support/project/FakeProject.h"
 #include "support/timeline/FakeCompositionFrame.h"

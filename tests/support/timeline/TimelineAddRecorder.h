@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/TimelineAddObserver.h"

@@ -8,7 +8,7 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/ProjectAsset.h"
 #include "orvanta/timeline/Mixer.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Timeline.h"
 
 namespace Orvanta {

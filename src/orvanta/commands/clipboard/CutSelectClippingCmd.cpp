@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orvanta/commands/timing/RemoveSelectMediaCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Timeline.h"
 

@@ -1,7 +1,7 @@
 #include "orvanta/commands/detail/LinkGroup.h"
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta::detail {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "orvanta/foundation/Range.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta::detail {

@@ -3,11 +3,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "orvanta/media/MediaVisitor.h"
-#include "orvanta/media/ScreenVMFile.h"
-#include "orvanta/media/UnifiedMedia.h"
-#include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/detail/MediaKindTable.h"
+#include "orvanta/media/core/MediaVisitor.h"
+#include "orvanta/media/core/VisualMedia.h"
+#include "orvanta/media/core/detail/MediaKindTable.h"
+#include "orvanta/media/kinds/ScreenVMFile.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 
 namespace Orvanta::detail {
 

@@ -4,7 +4,7 @@
 
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta::detail {
 

@@ -4,8 +4,8 @@
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/MediaState.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/MediaState.h"
 
 namespace Orvanta::detail {
 

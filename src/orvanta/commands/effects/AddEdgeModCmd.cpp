@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/effects/AuxEdgeModInfo.h"
-#include "orvanta/effects/EdgeModFunc.h"
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/edges/EdgeModifiable.h"
+#include "orvanta/effects/functions/AuxEdgeModInfo.h"
+#include "orvanta/effects/functions/EdgeModFunc.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 #include "orvanta/timeline/Timeline.h"
 

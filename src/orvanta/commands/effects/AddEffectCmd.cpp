@@ -1,7 +1,7 @@
 #include "orvanta/commands/effects/AddEffectCmd.h"
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/effects/model/Effectable.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/effects/Effect.h"
+#include "orvanta/effects/model/Effect.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/functions/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandBase.h"
 

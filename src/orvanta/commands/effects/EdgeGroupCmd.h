@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/functions/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/SimpleCommand.h"
 

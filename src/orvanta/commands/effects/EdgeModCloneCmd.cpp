@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/effects/edges/EdgeModification.h"
+#include "orvanta/effects/functions/Edge.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/detail/FailedRollback.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 

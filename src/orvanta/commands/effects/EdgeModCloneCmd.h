@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/effects/edges/EdgeModification.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/CommandBase.h"

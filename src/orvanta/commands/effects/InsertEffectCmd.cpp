@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/effects/model/Effectable.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/edges/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/project/EdgeModCommandHandler.h"
 

@@ -6,7 +6,7 @@
 
 #include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/commands/effects/EdgeGroupCmd.h"
-#include "orvanta/effects/Edge.h"
+#include "orvanta/effects/functions/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/history/detail/Recorded.h"

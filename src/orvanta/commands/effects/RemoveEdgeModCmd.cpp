@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orvanta/commands/detail/RequireReference.h"
-#include "orvanta/effects/EdgeModifiable.h"
+#include "orvanta/effects/edges/EdgeModifiable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/EdgeModCommandHandler.h"

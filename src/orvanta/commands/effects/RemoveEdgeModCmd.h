@@ -8,8 +8,8 @@
 
 #include "orvanta/commands/effects/EdgeCmd.h"
 #include "orvanta/commands/effects/EdgeGroupCmd.h"
-#include "orvanta/effects/Edge.h"
-#include "orvanta/effects/EdgeModification.h"
+#include "orvanta/effects/edges/EdgeModification.h"
+#include "orvanta/effects/functions/Edge.h"
 #include "orvanta/foundation/Export.h"
 
 namespace Orvanta {

@@ -1,7 +1,7 @@
 #include "orvanta/commands/effects/RemoveEffectCmd.h"
 
-#include "orvanta/effects/Effect.h"
-#include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/model/Effect.h"
+#include "orvanta/effects/model/Effectable.h"
 #include "orvanta/foundation/IndexException.h"
 
 namespace Orvanta {

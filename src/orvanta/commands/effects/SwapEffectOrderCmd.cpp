@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orvanta/effects/Effectable.h"
+#include "orvanta/effects/model/Effectable.h"
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/model/XMLOptions.h"
 

@@ -1,7 +1,7 @@
 #include "orvanta/commands/links/AddLinkCmd.h"
 
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta {
 

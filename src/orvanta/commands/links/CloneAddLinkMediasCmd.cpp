@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "orvanta/commands/links/LinkCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta {
 

@@ -3,7 +3,7 @@
 #include "orvanta/commands/detail/LinkGroup.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta {
 

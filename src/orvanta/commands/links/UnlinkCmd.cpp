@@ -6,7 +6,7 @@
 #include "orvanta/commands/detail/LinkGroup.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/links/RemoveLinkCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {

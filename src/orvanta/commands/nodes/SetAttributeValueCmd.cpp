@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orvanta/history/CommandHandler.h"
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/XMLOptions.h"
 

@@ -5,8 +5,8 @@
 
 #include "orvanta/commands/links/LinkCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/AudioMedia.h"
-#include "orvanta/media/VisualMedia.h"
+#include "orvanta/media/core/AudioMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/timeline/Timeline.h"

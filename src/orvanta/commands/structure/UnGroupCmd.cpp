@@ -15,8 +15,8 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
 

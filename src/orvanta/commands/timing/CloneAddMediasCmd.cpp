@@ -12,7 +12,7 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta {

@@ -5,7 +5,7 @@
 #include "orvanta/commands/timing/SplittingRippleMoveCmd.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta {
 

@@ -7,7 +7,7 @@
 #include "orvanta/commands/timing/RippleMoveCmd.h"
 #include "orvanta/commands/timing/SplittingRippleMoveCmd.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/Track.h"
 

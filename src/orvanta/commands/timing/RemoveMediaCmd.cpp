@@ -7,7 +7,7 @@
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/history/detail/FailedRollback.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Track.h"
 

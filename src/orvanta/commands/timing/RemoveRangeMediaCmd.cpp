@@ -6,7 +6,7 @@
 #include "orvanta/commands/timing/RemoveMediaCmd.h"
 #include "orvanta/commands/timing/SplitCmd.h"
 #include "orvanta/foundation/detail/WrappingInt64.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"

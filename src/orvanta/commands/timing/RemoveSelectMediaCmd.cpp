@@ -4,7 +4,7 @@
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/timing/RemoveMediaCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/LinkUtil.h"
 #include "orvanta/timeline/Timeline.h"

@@ -5,7 +5,7 @@
 #include "orvanta/commands/StackOrQueue.h"
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/timing/MoveCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Track.h"
 

@@ -7,7 +7,7 @@
 #include "orvanta/commands/timing/RippleMoveCmd.h"
 #include "orvanta/commands/timing/SplitCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/Pair.h"
 #include "orvanta/timeline/Track.h"

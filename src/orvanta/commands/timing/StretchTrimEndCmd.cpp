@@ -6,7 +6,7 @@
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/commands/detail/StretchTrimScalar.h"
 #include "orvanta/commands/timing/StretchCmd.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta {
 

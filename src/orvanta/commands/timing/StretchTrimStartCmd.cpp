@@ -10,7 +10,7 @@
 #include "orvanta/commands/timing/StretchTrimEndCmd.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 
 namespace Orvanta {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/detail/MediaNesting.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/detail/MediaNesting.h"
 
 namespace Orvanta {
 

@@ -4,8 +4,8 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/MediaState.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/MediaState.h"
 
 namespace Orvanta {
 

@@ -1,8 +1,8 @@
 #include "orvanta/media/editors/RationalStaticEditor.h"
 
-#include "orvanta/media/Media.h"
-#include "orvanta/media/MediaState.h"
-#include "orvanta/media/StaticMediaState.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/MediaState.h"
+#include "orvanta/media/core/StaticMediaState.h"
 
 namespace Orvanta {
 

@@ -6,10 +6,10 @@
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/CheckedTime.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/MediaState.h"
-#include "orvanta/media/MediaUtil.h"
-#include "orvanta/media/detail/TrimArithmetic.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/MediaState.h"
+#include "orvanta/media/core/MediaUtil.h"
+#include "orvanta/media/core/detail/TrimArithmetic.h"
 
 namespace Orvanta {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/media/Media.h"
+#include "orvanta/media/core/Media.h"
 #include "orvanta/parameters/ParameterInterface.h"
 
 namespace Orvanta {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "orvanta/foundation/ValueException.h"
-#include "orvanta/media/MediaUtil.h"
-#include "orvanta/media/detail/TrimArithmetic.h"
+#include "orvanta/media/core/MediaUtil.h"
+#include "orvanta/media/core/detail/TrimArithmetic.h"
 
 namespace Orvanta {
 

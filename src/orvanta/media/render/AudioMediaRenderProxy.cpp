@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "orvanta/media/AudioMedia.h"
-#include "orvanta/media/detail/ProxiedMedia.h"
+#include "orvanta/media/core/AudioMedia.h"
+#include "orvanta/media/core/detail/ProxiedMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 
 namespace Orvanta {

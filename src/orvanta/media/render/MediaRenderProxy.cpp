@@ -1,8 +1,8 @@
 #include "orvanta/media/render/MediaRenderProxy.h"
 
-#include "orvanta/media/Media.h"
-#include "orvanta/media/UnifiedMedia.h"
-#include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/detail/MediaKindOf.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 
 namespace Orvanta {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/detail/ProxiedMedia.h"
+#include "orvanta/media/core/VisualMedia.h"
+#include "orvanta/media/core/detail/ProxiedMedia.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/VectorParam.h"

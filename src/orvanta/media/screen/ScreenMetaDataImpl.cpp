@@ -8,7 +8,7 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/PathUtil.h"
-#include "orvanta/media/FileRepresentation.h"
+#include "orvanta/media/core/FileRepresentation.h"
 #include "orvanta/media/screen/ScreenMetaDataFilenameSetter.h"
 #include "orvanta/media/screen/ScreenMetaDataLoader.h"
 #include "orvanta/model/ProjectReadLock.h"

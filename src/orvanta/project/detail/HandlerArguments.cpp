@@ -1,8 +1,8 @@
 #include "orvanta/project/detail/HandlerArguments.h"
 
-#include "orvanta/media/Group.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/detail/MediaNesting.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/detail/MediaNesting.h"
+#include "orvanta/media/kinds/Group.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "orvanta/foundation/TypeException.h"
-#include "orvanta/media/Media.h"
-#include "orvanta/media/detail/MediaKindOf.h"
-#include "orvanta/media/detail/MediaKindTable.h"
+#include "orvanta/media/core/Media.h"
+#include "orvanta/media/core/detail/MediaKindOf.h"
+#include "orvanta/media/core/detail/MediaKindTable.h"
 #include "orvanta/timeline/Track.h"
 
 namespace Orvanta::detail {

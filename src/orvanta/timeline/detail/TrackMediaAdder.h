@@ -4,9 +4,9 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
-#include "orvanta/media/MediaDispatcher.h"
-#include "orvanta/media/MediaVisitor.h"
-#include "orvanta/media/detail/MediaKinds.h"
+#include "orvanta/media/core/MediaDispatcher.h"
+#include "orvanta/media/core/MediaVisitor.h"
+#include "orvanta/media/core/detail/MediaKinds.h"
 
 namespace Orvanta {
 

@@ -5,11 +5,11 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/foundation/VectorUtil.h"
-#include "orvanta/media/Group.h"
-#include "orvanta/media/ImageTransition.h"
-#include "orvanta/media/UnifiedMedia.h"
-#include "orvanta/media/VisualMedia.h"
-#include "orvanta/media/detail/MediaKindOf.h"
+#include "orvanta/media/core/VisualMedia.h"
+#include "orvanta/media/core/detail/MediaKindOf.h"
+#include "orvanta/media/kinds/Group.h"
+#include "orvanta/media/kinds/ImageTransition.h"
+#include "orvanta/media/kinds/UnifiedMedia.h"
 
 namespace Orvanta::detail {
 namespace {

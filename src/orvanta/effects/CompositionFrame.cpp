@@ -1,7 +1,0 @@
-#include "orvanta/effects/CompositionFrame.h"
-
-namespace Orvanta {
-
-CompositionFrame::~CompositionFrame() = default;
-
-}  // namespace Orvanta

@@ -1,7 +1,0 @@
-#include "orvanta/effects/FramedMedia.h"
-
-namespace Orvanta {
-
-FramedMedia::~FramedMedia() = default;
-
-}  // namespace Orvanta

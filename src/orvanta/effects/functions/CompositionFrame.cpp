@@ -1,0 +1,7 @@
+#include "orvanta/effects/functions/CompositionFrame.h"
+
+namespace Orvanta {
+
+CompositionFrame::~CompositionFrame() = default;
+
+}  // namespace Orvanta

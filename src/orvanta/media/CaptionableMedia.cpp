@@ -1,7 +1,0 @@
-#include "orvanta/media/CaptionableMedia.h"
-
-namespace Orvanta {
-
-CaptionableMedia::~CaptionableMedia() = default;
-
-}  // namespace Orvanta

@@ -1,7 +1,0 @@
-#include "orvanta/media/CaptionsParameterGenerator.h"
-
-namespace Orvanta {
-
-CaptionsParameterGenerator::~CaptionsParameterGenerator() = default;
-
-}  // namespace Orvanta

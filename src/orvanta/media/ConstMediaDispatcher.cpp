@@ -1,7 +1,0 @@
-#include "orvanta/media/ConstMediaDispatcher.h"
-
-namespace Orvanta {
-
-ConstMediaDispatcher::~ConstMediaDispatcher() = default;
-
-}  // namespace Orvanta

@@ -1,7 +1,0 @@
-#include "orvanta/media/FileRepresentation.h"
-
-namespace Orvanta {
-
-FileRepresentation::~FileRepresentation() = default;
-
-}  // namespace Orvanta

@@ -1,7 +1,0 @@
-#include "orvanta/media/MediaDispatcher.h"
-
-namespace Orvanta {
-
-MediaDispatcher::~MediaDispatcher() = default;
-
-}  // namespace Orvanta

@@ -1,7 +1,0 @@
-#include "orvanta/media/Sourceable.h"
-
-namespace Orvanta {
-
-Sourceable::~Sourceable() = default;
-
-}  // namespace Orvanta

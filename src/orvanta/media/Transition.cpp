@@ -1,7 +1,0 @@
-#include "orvanta/media/Transition.h"
-
-namespace Orvanta {
-
-Transition::~Transition() = default;
-
-}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/core/CaptionableMedia.h"
+
+namespace Orvanta {
+
+CaptionableMedia::~CaptionableMedia() = default;
+
+}  // namespace Orvanta

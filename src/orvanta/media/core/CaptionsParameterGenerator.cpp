@@ -1,0 +1,7 @@
+#include "orvanta/media/core/CaptionsParameterGenerator.h"
+
+namespace Orvanta {
+
+CaptionsParameterGenerator::~CaptionsParameterGenerator() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/core/ConstMediaDispatcher.h"
+
+namespace Orvanta {
+
+ConstMediaDispatcher::~ConstMediaDispatcher() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/core/FileRepresentation.h"
+
+namespace Orvanta {
+
+FileRepresentation::~FileRepresentation() = default;
+
+}  // namespace Orvanta

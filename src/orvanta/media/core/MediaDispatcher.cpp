@@ -1,0 +1,7 @@
+#include "orvanta/media/core/MediaDispatcher.h"
+
+namespace Orvanta {
+
+MediaDispatcher::~MediaDispatcher() = default;
+
+}  // namespace Orvanta

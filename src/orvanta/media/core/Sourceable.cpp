@@ -1,0 +1,7 @@
+#include "orvanta/media/core/Sourceable.h"
+
+namespace Orvanta {
+
+Sourceable::~Sourceable() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,7 @@
+#include "orvanta/media/core/Transition.h"
+
+namespace Orvanta {
+
+Transition::~Transition() = default;
+
+}  // namespace Orvanta

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "orvanta/foundation/Export.h"
+#include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/media/pieces/FileMediaForwarding.h"
+
+namespace Orvanta {
+
+class Source;
+
+// What a picture of one track of an imported file answers alike, whether it is a video
+// (`Picture` = `VideoMedia`, for `VMFile`) or a still (`ImageMedia`, for `AbstractIMFile`),
+// written once: it is an instance of its own source only, has the size of its source track's
+// frame at every time, and shows its media range. Its file, source and track come from the
+// file binding its kind holds (`FileMediaForwarding`).
+//
+// Locking: the four answers take the project's read lock.
+template <typename Picture>
+class ORVANTA_EXPORT FilePicture : public Picture, public FileMediaForwarding {
+ public:
+  ~FilePicture() override;
+
+  // Whether `source` is this media's source, the very object.
+  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
+
+  // The width and height of the source track's frame, whatever the time. Throw
+  // `OrvantaException` "attempting to use the source of a media that has none" without a source.
+  float width(SafeRational time) const override;
+  float height(SafeRational time) const override;
+  // The media range.
+  Range<double> visualMediaRange() const override;
+
+ protected:
+  // The constructors of `Picture`.
+  using Picture::Picture;
+  FilePicture(FilePicture const& other);
+};
+
+}  // namespace Orvanta

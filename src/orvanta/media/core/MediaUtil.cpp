@@ -5,7 +5,7 @@
 #include "orvanta/media/core/Media.h"
 #include "orvanta/media/core/detail/MediaKindOf.h"
 #include "orvanta/media/core/detail/TrimArithmetic.h"
-#include "orvanta/media/kinds/Group.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -22,28 +22,34 @@ double MediaUtil::edgeModifiedValue(Media const& media,
                                                     parameter, value, time);
 }
 
-MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> const& media) {
-  detail::MediaKindRow const* const row =
-      media == nullptr ? nullptr : detail::mediaKindRowOf(*media);
+namespace {
+
+// Adds to `kinds` what `media` shows (see `MediaUtil::contentKinds`).
+void addContentKinds(Media const& media, MediaUtil::ContentKinds& kinds) {
+  detail::MediaKindRow const* const row = detail::mediaKindRowOf(media);
   if (row == nullptr) {
-    return ContentKinds();
+    return;
   }
-  ContentKinds kinds{.visual = detail::contains(row->content, detail::Content::Visual),
-                     .audio = detail::contains(row->content, detail::Content::Audio),
-                     .caption = detail::contains(row->content, detail::Content::Caption)};
-  // A group shows what the media of its own mixer show, groups inside it included; a media
-  // that only names the kind holds nothing.
-  auto const* const group = detail::contains(row->content, detail::Content::MixerMedia)
-                                ? dynamic_cast<Group const*>(media.get())
-                                : nullptr;
-  if (group != nullptr) {
-    auto const inside = group->allMedias();
-    for (std::shared_ptr<Media const> const& part : *inside) {
-      ContentKinds const shown = contentKinds(part);
-      kinds.visual = kinds.visual || shown.visual;
-      kinds.audio = kinds.audio || shown.audio;
-      kinds.caption = kinds.caption || shown.caption;
-    }
+  kinds.visual = kinds.visual || detail::contains(row->content, detail::Content::Visual);
+  kinds.audio = kinds.audio || detail::contains(row->content, detail::Content::Audio);
+  kinds.caption = kinds.caption || detail::contains(row->content, detail::Content::Caption);
+  // A group shows what the media of its own mixer show, groups inside it included, read under
+  // the project's read lock; a media that only names the kind holds nothing.
+  if (detail::contains(row->content, detail::Content::MixerMedia) && media.holdsMedia()) {
+    ProjectReadLock lock(media.projectMutex());
+    media.anyMediaInside([&](Media const& part) {
+      addContentKinds(part, kinds);
+      return false;
+    });
+  }
+}
+
+}  // namespace
+
+MediaUtil::ContentKinds MediaUtil::contentKinds(std::shared_ptr<Media const> const& media) {
+  ContentKinds kinds;
+  if (media != nullptr) {
+    addContentKinds(*media, kinds);
   }
   return kinds;
 }

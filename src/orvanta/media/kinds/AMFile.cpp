@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/pieces/FileMediaImpl.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
@@ -12,6 +13,8 @@
 #include "orvanta/project/Source.h"
 
 namespace Orvanta {
+
+template class FileMedia<AMFile>;
 
 namespace {
 

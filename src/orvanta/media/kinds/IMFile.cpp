@@ -2,12 +2,15 @@
 
 #include <ostream>
 
+#include "orvanta/media/pieces/FileMediaImpl.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
+
+template class FileMedia<IMFile>;
 
 IMFile::IMFile(OrvTime mediaStart, OrvTime duration,
                std::weak_ptr<ThreadSafe const> const& projectMutex,

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/pieces/FileMediaImpl.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -11,6 +12,8 @@
 #include "orvanta/project/Source.h"
 
 namespace Orvanta {
+
+template class FileMedia<StandardVMFile>;
 
 StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
                                        std::weak_ptr<ThreadSafe const> const& projectMutex,

@@ -17,7 +17,7 @@ namespace Orvanta {
 // returns a T* and whose `fileMediaSourceable()` hands out this binding.
 //
 // The member definitions are in "orvanta/media/pieces/FileMediaImpl.h"; each kind's header declares
-// its instance `extern`, and one .cpp of the kind's family instantiates it.
+// its instance `extern`, and the kind's own .cpp instantiates it.
 template <typename T>
 class ORVANTA_EXPORT FileMedia : public AbstractFileMedia {
  public:

@@ -91,6 +91,14 @@ if scripts/check_layers.sh "$scratch/orvanta" >/dev/null; then
   exit 1
 fi
 rm -rf "$scratch/orvanta"
+# And one from a lower subfolder of a layer to a higher one.
+cp -r src/orvanta "$scratch/"
+echo '#include "orvanta/media/kinds/Group.h"' >>"$scratch/orvanta/media/core/MediaState.cpp"
+if scripts/check_layers.sh "$scratch/orvanta" >/dev/null; then
+  echo "layer check: missed an include planted in media/core/MediaState.cpp"
+  exit 1
+fi
+rm -rf "$scratch/orvanta"
 # A change is reported one way; the check must catch each other way planted in a fresh copy.
 scripts/check_reporting.sh
 for plant in \

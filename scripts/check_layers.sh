@@ -17,10 +17,10 @@ allowed=(
   "foundation/GraphicsUtil.cpp timeline"
   "foundation/GraphicsUtil.cpp media"
   # File-backed media read their source and its file statistics.
-  "media/pieces/AbstractFileMedia.cpp project"
+  "media/components/AbstractFileMedia.cpp project"
   "media/kinds/AbstractIMFile.cpp project"
   "media/kinds/AMFile.cpp project"
-  "media/pieces/FileMediaForwarding.cpp project"
+  "media/components/FileMediaForwarding.cpp project"
   "media/kinds/FilePicture.cpp project"
   "media/kinds/ScreenVMFile.cpp project"
   "media/kinds/StandardVMFile.cpp project"
@@ -29,7 +29,7 @@ allowed=(
 
 # Each line: a layer and its subfolders, lowest first; a subfolder's detail/ is part of it.
 subfolders=(
-  "media core screen editors pieces kinds render"
+  "media core screen editors components kinds render"
   "effects functions edges model library"
 )
 

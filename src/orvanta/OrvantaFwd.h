@@ -18,9 +18,9 @@
 #include "orvanta/effects/model/EffectableReads.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/history/CommandCopying.h"
-#include "orvanta/media/pieces/LinkRules.h"
-#include "orvanta/media/pieces/MediaMarkerReads.h"
-#include "orvanta/media/pieces/MediaOwnStateRules.h"
+#include "orvanta/media/components/LinkRules.h"
+#include "orvanta/media/components/MediaMarkerReads.h"
+#include "orvanta/media/components/MediaOwnStateRules.h"
 
 namespace Orvanta {
 
@@ -217,7 +217,7 @@ using FadeInFunc = EdgeFadeFunc<Edge::kLeft>;
 using FadeOutFunc = EdgeFadeFunc<Edge::kRight>;
 using FadeToValueFunc = FixedValueEdgeFadeFunc<Edge::kRight>;
 
-// Media, their pieces and editors (media/).
+// Media, their components and editors (media/).
 class AMFile;
 class AbstractFileMedia;
 class AbstractIMFile;

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/media/pieces/GroupMixer.h"
+#include "orvanta/media/components/GroupMixer.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/XMLOptions.h"
 

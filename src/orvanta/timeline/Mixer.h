@@ -11,7 +11,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/media/pieces/GroupMixer.h"
+#include "orvanta/media/components/GroupMixer.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/IndexingIterator.h"
 #include "orvanta/model/MTVector.h"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "orvanta/media/components/GroupMediaState.h"
 #include "orvanta/media/core/StaticMediaState.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
-#include "orvanta/media/pieces/GroupMediaState.h"
 #include "support/media/TestMedia.h"
 
 namespace Orvanta {

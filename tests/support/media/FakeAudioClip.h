@@ -5,9 +5,9 @@
 
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/media/components/AudioMediaImpl.h"
 #include "orvanta/media/editors/RationalTemporalEditor.h"
 #include "orvanta/media/editors/TemporalEditor.h"
-#include "orvanta/media/pieces/AudioMediaImpl.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta::testing {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/pieces/FileMediaImpl.h"
+#include "orvanta/media/components/FileMediaImpl.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"

@@ -9,11 +9,11 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/media/components/AudioMediaImpl.h"
+#include "orvanta/media/components/FileMedia.h"
+#include "orvanta/media/components/FileMediaForwarding.h"
+#include "orvanta/media/components/MediaKindBase.h"
 #include "orvanta/media/editors/MediaEditorPair.h"
-#include "orvanta/media/pieces/AudioMediaImpl.h"
-#include "orvanta/media/pieces/FileMedia.h"
-#include "orvanta/media/pieces/FileMediaForwarding.h"
-#include "orvanta/media/pieces/MediaKindBase.h"
 
 namespace Orvanta {
 

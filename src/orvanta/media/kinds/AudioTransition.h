@@ -6,10 +6,10 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/media/components/AudioMediaImpl.h"
+#include "orvanta/media/components/MediaKindBase.h"
+#include "orvanta/media/components/TransitionKind.h"
 #include "orvanta/media/editors/MediaEditorPair.h"
-#include "orvanta/media/pieces/AudioMediaImpl.h"
-#include "orvanta/media/pieces/MediaKindBase.h"
-#include "orvanta/media/pieces/TransitionKind.h"
 
 namespace Orvanta {
 

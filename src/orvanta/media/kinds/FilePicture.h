@@ -5,7 +5,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
-#include "orvanta/media/pieces/FileMediaForwarding.h"
+#include "orvanta/media/components/FileMediaForwarding.h"
 
 namespace Orvanta {
 

@@ -5,9 +5,9 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
+#include "orvanta/media/components/FileMedia.h"
+#include "orvanta/media/components/MediaKindBase.h"
 #include "orvanta/media/kinds/AbstractIMFile.h"
-#include "orvanta/media/pieces/FileMedia.h"
-#include "orvanta/media/pieces/MediaKindBase.h"
 
 namespace Orvanta {
 

@@ -5,8 +5,8 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/components/VisualMediaImpl.h"
 #include "orvanta/media/editors/MediaEditorPair.h"
-#include "orvanta/media/pieces/VisualMediaImpl.h"
 
 namespace Orvanta {
 

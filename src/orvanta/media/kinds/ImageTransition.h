@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/media/components/MediaKindBase.h"
+#include "orvanta/media/components/TransitionKind.h"
 #include "orvanta/media/kinds/ImageMedia.h"
-#include "orvanta/media/pieces/MediaKindBase.h"
-#include "orvanta/media/pieces/TransitionKind.h"
 
 namespace Orvanta {
 

@@ -6,9 +6,9 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/RationalTime.h"
+#include "orvanta/media/components/MediaImpl.h"
+#include "orvanta/media/components/MediaMarkers.h"
 #include "orvanta/media/editors/MediaEditorPair.h"
-#include "orvanta/media/pieces/MediaImpl.h"
-#include "orvanta/media/pieces/MediaMarkers.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {

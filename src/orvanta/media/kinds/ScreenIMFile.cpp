@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "orvanta/media/pieces/FileMediaImpl.h"
+#include "orvanta/media/components/FileMediaImpl.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"

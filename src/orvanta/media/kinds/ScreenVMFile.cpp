@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/pieces/FileMediaImpl.h"
+#include "orvanta/media/components/FileMediaImpl.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"

@@ -7,9 +7,9 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/media/components/FileMedia.h"
+#include "orvanta/media/components/MediaKindBase.h"
 #include "orvanta/media/kinds/VMFile.h"
-#include "orvanta/media/pieces/FileMedia.h"
-#include "orvanta/media/pieces/MediaKindBase.h"
 #include "orvanta/media/screen/ScreenMetaDataProvider.h"
 
 namespace Orvanta {

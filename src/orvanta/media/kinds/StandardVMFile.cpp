@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/media/pieces/FileMediaImpl.h"
+#include "orvanta/media/components/FileMediaImpl.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/media/components/MediaKindBase.h"
 #include "orvanta/media/kinds/ImageMedia.h"
-#include "orvanta/media/pieces/MediaKindBase.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/parameters/LeftParameter.h"
 

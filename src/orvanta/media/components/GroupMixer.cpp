@@ -1,0 +1,7 @@
+#include "orvanta/media/components/GroupMixer.h"
+
+namespace Orvanta {
+
+GroupMixer::~GroupMixer() = default;
+
+}  // namespace Orvanta

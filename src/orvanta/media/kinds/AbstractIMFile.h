@@ -10,10 +10,6 @@
 
 namespace Orvanta {
 
-// Declared before the class derives from it: an instance made before its declaration would
-// not take the export mark.
-extern template class ORVANTA_EXPORT FilePicture<ImageMedia>;
-
 // A still from one track of an imported `Source`: a picture file's still-image track, or one
 // frame of a video track. The base of the image file (`IMFile`) and of the screen recording's
 // still; its file, source and track come from the file binding its kind holds

@@ -6,6 +6,8 @@
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/media/components/FileMediaForwarding.h"
+#include "orvanta/media/kinds/ImageMedia.h"
+#include "orvanta/media/kinds/VideoMedia.h"
 
 namespace Orvanta {
 
@@ -38,5 +40,11 @@ class ORVANTA_EXPORT FilePicture : public Picture, public FileMediaForwarding {
   using Picture::Picture;
   FilePicture(FilePicture const& other);
 };
+
+// The two pictures, made once in the library. Declared here, beside the template, so that the
+// declaration comes before every use and before the definitions in FilePicture.cpp, and the
+// kinds that derive from them take the export mark.
+extern template class ORVANTA_EXPORT FilePicture<VideoMedia>;
+extern template class ORVANTA_EXPORT FilePicture<ImageMedia>;
 
 }  // namespace Orvanta

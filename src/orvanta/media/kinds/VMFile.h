@@ -12,10 +12,6 @@
 
 namespace Orvanta {
 
-// Declared before the class derives from it: an instance made before its declaration would
-// not take the export mark.
-extern template class ORVANTA_EXPORT FilePicture<VideoMedia>;
-
 class ProjectEditRate;
 class ScreenMetaData;
 

@@ -167,14 +167,16 @@ rm -rf "$scratch/std"
 # writer, and the same call where it is held must compile.
 planted_writer() {
   printf '%s\n' '#include "orvanta/history/Command.h"' '#include "orvanta/model/ProjectWriter.h"' \
-    '#include "orvanta/project/InternalProject.h"' "$1" >"$scratch/PlantedWriter.cpp"
+    '#include "orvanta/project/EdgeModCommandHandler.h"' '#include "orvanta/project/InternalProject.h"' \
+    "$1" >"$scratch/PlantedWriter.cpp"
   clang++ -std=c++20 -fsyntax-only -Wall -Wextra -Wthread-safety -Werror -Isrc \
     "$scratch/PlantedWriter.cpp" >"$scratch/planted-writer.log" 2>&1
 }
 for plant in \
   'void plantedEdit(Orvanta::CommandHandler& handler) { handler.newVisualTrack(-1); }' \
   'void plantedEdit(Orvanta::InternalProject& project) { project.newVisualTrack(-1); }' \
-  'void plantedUndo(Orvanta::Command& command, Orvanta::CommandHandler* handler) { command.unexecute(handler); }'; do
+  'void plantedUndo(Orvanta::Command& command, Orvanta::CommandHandler* handler) { command.unexecute(handler); }' \
+  'void plantedEdge(Orvanta::EdgeModCommandHandler& edges) { edges.setLeftEdgeModificationLength("fade", nullptr, 1); }'; do
   if planted_writer "$plant" || ! grep -q "requires holding project writer" "$scratch/planted-writer.log"; then
     cat "$scratch/planted-writer.log"
     echo "thread-safety check: '$plant' compiled, or failed for another reason"
@@ -183,6 +185,7 @@ for plant in \
 done
 for plant in \
   'void plantedEdit(Orvanta::CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK { handler.newVisualTrack(-1); }' \
+  'void plantedEdge(Orvanta::EdgeModCommandHandler& edges) ORVANTA_UNDER_WRITE_LOCK { edges.setLeftEdgeModificationLength("fade", nullptr, 1); }' \
   'void plantedEdit(Orvanta::InternalProject& project) { Orvanta::ProjectWriter::Lock const writing(*project.mutex()); project.newVisualTrack(-1); }'; do
   if ! planted_writer "$plant"; then
     cat "$scratch/planted-writer.log"

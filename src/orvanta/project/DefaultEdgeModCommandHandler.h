@@ -26,16 +26,17 @@ class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler
 
   void setEdgeModificationLength(Edge edge, std::string const& groupName,
                                  std::shared_ptr<EdgeModifiable const> target,
-                                 SafeRational length) override;
+                                 SafeRational length) ORVANTA_UNDER_WRITE_LOCK override;
   void addEdgeModification(Edge edge, std::string const& groupName,
                            std::shared_ptr<EdgeModifiable const> target,
-                           EdgeModification const& modification) override;
+                           EdgeModification const& modification) ORVANTA_UNDER_WRITE_LOCK override;
   EdgeModification removeEdgeModification(
       Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-      std::shared_ptr<Parameter<double> const> parameter) override;
+      std::shared_ptr<Parameter<double> const> parameter) ORVANTA_UNDER_WRITE_LOCK override;
   void restoreEdgeModification(Edge edge, std::string const& groupName,
                                std::shared_ptr<EdgeModifiable const> target,
-                               EdgeModification modification, std::size_t index) override;
+                               EdgeModification modification,
+                               std::size_t index) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
   // The target made mutable once it is known to be set and to belong to the project.

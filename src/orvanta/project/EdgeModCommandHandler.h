@@ -8,6 +8,7 @@
 #include "orvanta/effects/functions/Edge.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/model/ProjectWriter.h"
 
 namespace Orvanta {
 
@@ -19,7 +20,8 @@ class Parameter;
 // through the project (`CommandHandler::edgeModCommandHandler`), each on the given edge of group
 // `groupName` of `target`. The target arrives as a pointer to const and is changed inside the
 // project, which owns the model; whatever the target throws passes through. No lock: commands
-// run under the project's write lock.
+// run under the project's write lock, and every edit is `ORVANTA_UNDER_WRITE_LOCK`, so that
+// clang's thread-safety analysis refuses a call from outside a command (see `ProjectWriter`).
 //
 // Each edit is one virtual member that takes the edge; the members named after an edge
 // (`addLeftEdgeModification`, `addRightEdgeModification`, ...) call it with theirs, so a
@@ -30,41 +32,42 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
 
   virtual void setEdgeModificationLength(Edge edge, std::string const& groupName,
                                          std::shared_ptr<EdgeModifiable const> target,
-                                         SafeRational length) = 0;
-  virtual void addEdgeModification(Edge edge, std::string const& groupName,
-                                   std::shared_ptr<EdgeModifiable const> target,
-                                   EdgeModification const& modification) = 0;
+                                         SafeRational length) ORVANTA_UNDER_WRITE_LOCK = 0;
+  virtual void addEdgeModification(
+      Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      EdgeModification const& modification) ORVANTA_UNDER_WRITE_LOCK = 0;
   // The removed modification, for the undo.
   virtual EdgeModification removeEdgeModification(
       Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-      std::shared_ptr<Parameter<double> const> parameter) = 0;
+      std::shared_ptr<Parameter<double> const> parameter) ORVANTA_UNDER_WRITE_LOCK = 0;
   // The undo of a removal: the modification back at `index` of the group's edge, the index it
   // had in the target's list (the target's left or right restore for `edge`), taken over rather
   // than copied, so that putting back one moved in needs no memory.
   virtual void restoreEdgeModification(Edge edge, std::string const& groupName,
                                        std::shared_ptr<EdgeModifiable const> target,
-                                       EdgeModification modification, std::size_t index) = 0;
+                                       EdgeModification modification,
+                                       std::size_t index) ORVANTA_UNDER_WRITE_LOCK = 0;
 
   // ---- The edits above on the edge each name says
 
   void setLeftEdgeModificationLength(std::string const& groupName,
                                      std::shared_ptr<EdgeModifiable const> target,
-                                     SafeRational length);
+                                     SafeRational length) ORVANTA_UNDER_WRITE_LOCK;
   void setRightEdgeModificationLength(std::string const& groupName,
                                       std::shared_ptr<EdgeModifiable const> target,
-                                      SafeRational length);
+                                      SafeRational length) ORVANTA_UNDER_WRITE_LOCK;
   void addLeftEdgeModification(std::string const& groupName,
                                std::shared_ptr<EdgeModifiable const> target,
-                               EdgeModification const& modification);
+                               EdgeModification const& modification) ORVANTA_UNDER_WRITE_LOCK;
   void addRightEdgeModification(std::string const& groupName,
                                 std::shared_ptr<EdgeModifiable const> target,
-                                EdgeModification const& modification);
-  EdgeModification removeLeftEdgeModification(std::string const& groupName,
-                                              std::shared_ptr<EdgeModifiable const> target,
-                                              std::shared_ptr<Parameter<double> const> parameter);
-  EdgeModification removeRightEdgeModification(std::string const& groupName,
-                                               std::shared_ptr<EdgeModifiable const> target,
-                                               std::shared_ptr<Parameter<double> const> parameter);
+                                EdgeModification const& modification) ORVANTA_UNDER_WRITE_LOCK;
+  EdgeModification removeLeftEdgeModification(
+      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) ORVANTA_UNDER_WRITE_LOCK;
+  EdgeModification removeRightEdgeModification(
+      std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
+      std::shared_ptr<Parameter<double> const> parameter) ORVANTA_UNDER_WRITE_LOCK;
 
  protected:
   EdgeModCommandHandler() = default;

@@ -51,10 +51,12 @@ class ORVANTA_EXPORT AddEdgeModCmd : public EdgeGroupCmd {
   // it with the other.
   void addEdgeMod(EdgeModCommandHandler* handler,
                   std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                  std::string const& groupName, EdgeModification const& modification) const;
+                  std::string const& groupName,
+                  EdgeModification const& modification) const ORVANTA_UNDER_WRITE_LOCK;
   void removeEdgeMod(EdgeModCommandHandler* handler,
                      std::shared_ptr<EdgeModifiable const> const& edgeModifiable,
-                     std::string const& groupName, EdgeModification const& modification) const;
+                     std::string const& groupName,
+                     EdgeModification const& modification) const ORVANTA_UNDER_WRITE_LOCK;
 
  protected:
   void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;

@@ -132,7 +132,7 @@ void EdgeModCloneCmd::changeRightEdges(EdgeModCommandHandler& handler, EdgeChang
   } catch (...) {
     // What was stepped is undone, newest first (the group that failed midway too), then the
     // lengths go back.
-    detail::reverseOrFail([&] {
+    detail::reverseOrFail([&]() ORVANTA_UNDER_WRITE_LOCK {
       for (std::size_t g = std::min(groupsDone + 1, changes.size()); g-- > 0;) {
         (this->*undoStep)(handler, changes[g]);
       }

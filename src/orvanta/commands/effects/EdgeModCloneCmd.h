@@ -79,7 +79,8 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   // Prepares `copy` as described above, then takes the media's right edges off through
   // `handler` and keeps what came off. The lengths an undo gives back are those read now, or,
   // with `keepLengths` (a redo), those the first execute kept.
-  void divideEdges(EdgeModCommandHandler& handler, Media& copy, bool keepLengths);
+  void divideEdges(EdgeModCommandHandler& handler, Media& copy,
+                   bool keepLengths) ORVANTA_UNDER_WRITE_LOCK;
   // The entry of `group` in `changes`, or null.
   static EdgeChange const* findGroup(EdgeChanges const& changes, std::string const& group);
   // The copy's edges made as described above.
@@ -88,7 +89,8 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   EdgeChanges listRightEdges(Groups const& groups) const;
   // The media's right edges taken off through `handler` into `changes`, or, when that fails,
   // left as they were.
-  void stripRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes) const;
+  void stripRightEdges(EdgeModCommandHandler& handler,
+                       EdgeChanges& changes) const ORVANTA_UNDER_WRITE_LOCK;
   // Sets the media's right length of each group of `changes` to `length` of its entry, then
   // does `step` on each group; when any of it fails, `undoStep` undoes the groups stepped (the
   // one that failed midway too), from the last, and the lengths set go back to `lengthBack` of
@@ -96,11 +98,12 @@ class ORVANTA_EXPORT EdgeModCloneCmd : public CommandBase<EdgeModCloneCmd, Comma
   using Step = void (EdgeModCloneCmd::*)(EdgeModCommandHandler&, EdgeChange&) const;
   using LengthOf = SafeRational (*)(EdgeChange const&);
   void changeRightEdges(EdgeModCommandHandler& handler, EdgeChanges& changes, LengthOf length,
-                        Step step, Step undoStep, LengthOf lengthBack) const;
+                        Step step, Step undoStep,
+                        LengthOf lengthBack) const ORVANTA_UNDER_WRITE_LOCK;
   // Takes off the modifications of `change` still on the media, from the last; puts back
   // those taken off, from the newest taken off.
-  void takeOff(EdgeModCommandHandler& handler, EdgeChange& change) const;
-  void putBack(EdgeModCommandHandler& handler, EdgeChange& change) const;
+  void takeOff(EdgeModCommandHandler& handler, EdgeChange& change) const ORVANTA_UNDER_WRITE_LOCK;
+  void putBack(EdgeModCommandHandler& handler, EdgeChange& change) const ORVANTA_UNDER_WRITE_LOCK;
 
   std::shared_ptr<Media const> media_;
   std::shared_ptr<Media> mediaClone_;

@@ -29,10 +29,6 @@ class ORVANTA_EXPORT AddEffectCmd : public detail::EffectListCmd<AddEffectCmd> {
  protected:
   void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
   void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
-
- private:
-  friend Copier;
-  AddEffectCmd() = default;
 };
 
 }  // namespace Orvanta

@@ -36,9 +36,6 @@ class ORVANTA_EXPORT RemoveEffectCmd : public detail::EffectListCmd<RemoveEffect
   void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
-  friend Copier;
-  RemoveEffectCmd() = default;
-
   // The index in the store that held the effect which the latest `execute` took out.
   int slot_ = 0;
 };

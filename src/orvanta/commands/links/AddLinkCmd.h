@@ -26,10 +26,6 @@ class ORVANTA_EXPORT AddLinkCmd : public detail::LinkEntryCmd<AddLinkCmd> {
  protected:
   void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
   void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
-
- private:
-  friend Copier;
-  AddLinkCmd() = default;
 };
 
 }  // namespace Orvanta

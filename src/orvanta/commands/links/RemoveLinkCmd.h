@@ -31,9 +31,6 @@ class ORVANTA_EXPORT RemoveLinkCmd : public detail::LinkEntryCmd<RemoveLinkCmd> 
   void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:
-  friend Copier;
-  RemoveLinkCmd() = default;
-
   // Where the latest `execute` found the link in the list of `media`.
   std::size_t index_ = 0;
 };

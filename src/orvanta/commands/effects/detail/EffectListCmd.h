@@ -21,8 +21,9 @@ namespace detail {
 // effect and the index it had), and the XML that names them, as
 // `effectable="…" effectToAdd="…" removedEffect="…" removedEffectIndex="0"`, the effect's
 // attribute named by `Derived::kEffectAttribute` and followed by `xmlPlacementAttributes`.
-// A copy is a blank command: no name, no effectable, no effect, nothing removed; running it is
-// refused as for an empty effectable.
+// A copy is a blank command, as the command's default constructor makes it: no name, no
+// effectable, no effect, nothing removed; running it is refused as for an empty effectable. A
+// command that only inherits the constructor below has that default constructor implicitly.
 template <typename Derived>
 class ORVANTA_EXPORT EffectListCmd
     : public CommandBase<Derived, SimpleCommand, CommandCopying::kBlank> {

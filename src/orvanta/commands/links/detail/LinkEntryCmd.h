@@ -17,7 +17,9 @@ namespace detail {
 // What the commands that add or remove one directional link share: the media whose link list
 // changes and the media it names, and the XML that names both, as
 // `media="…" mediaToAdd="…"`, the second attribute named by `Derived::kLinkedAttribute`. A copy
-// is a blank command: no name, no media; running it is refused as for an empty media.
+// is a blank command, as the command's default constructor makes it: no name, no media; running
+// it is refused as for an empty media. A command that only inherits the constructor below has
+// that default constructor implicitly.
 template <typename Derived>
 class ORVANTA_EXPORT LinkEntryCmd
     : public CommandBase<Derived, SimpleCommand, CommandCopying::kBlank> {

@@ -24,13 +24,6 @@ AddProjectAssetToTrackAsGroupCmd::AddProjectAssetToTrackAsGroupCmd(
       track_(std::move(track)),
       time_(time) {}
 
-std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> AddProjectAssetToTrackAsGroupCmd::create(
-    std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
-    OrvTime time, std::shared_ptr<SourceBin const> sourceBin) {
-  return std::shared_ptr<AddProjectAssetToTrackAsGroupCmd>(new AddProjectAssetToTrackAsGroupCmd(
-      std::move(projectAsset), std::move(track), time, std::move(sourceBin)));
-}
-
 std::shared_ptr<Group const> AddProjectAssetToTrackAsGroupCmd::group() const {
   return group_;
 }

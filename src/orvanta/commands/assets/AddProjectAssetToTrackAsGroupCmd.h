@@ -44,9 +44,9 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
  public:
   static constexpr char kXmlName[] = "AddProjectAssetToTrackAsGroupCmd";
 
-  static std::shared_ptr<AddProjectAssetToTrackAsGroupCmd> create(
-      std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<Track const> track,
-      OrvTime time, std::shared_ptr<SourceBin const> sourceBin);
+  AddProjectAssetToTrackAsGroupCmd(std::shared_ptr<ProjectAsset const> projectAsset,
+                                   std::shared_ptr<Track const> track, OrvTime time,
+                                   std::shared_ptr<SourceBin const> sourceBin);
 
   std::shared_ptr<Track const> const& track() const { return track_; }
   OrvTime time() const { return time_; }
@@ -54,10 +54,6 @@ class ORVANTA_EXPORT AddProjectAssetToTrackAsGroupCmd
   std::shared_ptr<Group const> group() const;
 
  protected:
-  AddProjectAssetToTrackAsGroupCmd(std::shared_ptr<ProjectAsset const> projectAsset,
-                                   std::shared_ptr<Track const> track, OrvTime time,
-                                   std::shared_ptr<SourceBin const> sourceBin);
-
   void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:

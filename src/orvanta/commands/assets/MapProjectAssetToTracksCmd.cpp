@@ -21,13 +21,6 @@ MapProjectAssetToTracksCmd::MapProjectAssetToTracksCmd(
     std::shared_ptr<SourceBin const> sourceBin)
     : ProjectAssetCmd(std::move(projectAsset), std::move(sourceBin)), time_(time) {}
 
-std::shared_ptr<MapProjectAssetToTracksCmd> MapProjectAssetToTracksCmd::create(
-    std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
-    std::shared_ptr<SourceBin const> sourceBin) {
-  return std::shared_ptr<MapProjectAssetToTracksCmd>(
-      new MapProjectAssetToTracksCmd(std::move(projectAsset), time, std::move(sourceBin)));
-}
-
 void MapProjectAssetToTracksCmd::addTrackMapping(
     std::pair<int, std::shared_ptr<Track const>> const& mapping) {
   detail::requireTrack(mapping.second.get());

@@ -48,12 +48,11 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
  public:
   static constexpr char kXmlName[] = "MapProjectAssetToTracksCmd";
 
+  MapProjectAssetToTracksCmd(std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
+                             std::shared_ptr<SourceBin const> sourceBin);
+
   // Positions of tracks of the asset's mixer to destination tracks, ascending by position.
   using TrackMapping = std::map<int, std::shared_ptr<Track const>>;
-
-  static std::shared_ptr<MapProjectAssetToTracksCmd> create(
-      std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
-      std::shared_ptr<SourceBin const> sourceBin);
 
   // Maps the asset track at `mapping.first` to the destination track `mapping.second`. A
   // position mapped already keeps its first destination: the call changes nothing. Throws
@@ -65,9 +64,6 @@ class ORVANTA_EXPORT MapProjectAssetToTracksCmd
   TrackMapping const& trackMapping() const { return trackMapping_; }
 
  protected:
-  MapProjectAssetToTracksCmd(std::shared_ptr<ProjectAsset const> projectAsset, OrvTime time,
-                             std::shared_ptr<SourceBin const> sourceBin);
-
   void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:

@@ -15,12 +15,6 @@ SyncProjectAssetSourceBinCmd::SyncProjectAssetSourceBinCmd(
     std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin)
     : ProjectAssetCmd(std::move(projectAsset), std::move(sourceBin)) {}
 
-std::shared_ptr<SyncProjectAssetSourceBinCmd> SyncProjectAssetSourceBinCmd::create(
-    std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin) {
-  return std::shared_ptr<SyncProjectAssetSourceBinCmd>(
-      new SyncProjectAssetSourceBinCmd(std::move(projectAsset), std::move(sourceBin)));
-}
-
 void SyncProjectAssetSourceBinCmd::executeCommands(CommandHandler const* /*handler*/) {
   detail::requireAssetAndBin(projectAsset().get(), sourceBin().get());
   // The asset's sources, listed first so that no read lock of the asset's bin is held while

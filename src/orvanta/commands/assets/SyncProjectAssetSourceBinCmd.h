@@ -31,16 +31,11 @@ class ORVANTA_EXPORT SyncProjectAssetSourceBinCmd
  public:
   static constexpr char kXmlName[] = "SyncProjectAssetSourceBinCmd";
 
-  static std::shared_ptr<SyncProjectAssetSourceBinCmd> create(
-      std::shared_ptr<ProjectAsset const> projectAsset, std::shared_ptr<SourceBin const> sourceBin);
-
- protected:
   SyncProjectAssetSourceBinCmd(std::shared_ptr<ProjectAsset const> projectAsset,
                                std::shared_ptr<SourceBin const> sourceBin);
 
+ protected:
   void executeCommands(CommandHandler const* handler) ORVANTA_UNDER_WRITE_LOCK override;
-
- private:
 };
 
 }  // namespace Orvanta

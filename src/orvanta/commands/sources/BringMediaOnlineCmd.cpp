@@ -12,25 +12,24 @@ BringMediaOnlineCmd::BringMediaOnlineCmd(std::weak_ptr<Project> project,
     : project_(std::move(project)), source_(std::move(source)) {}
 
 bool BringMediaOnlineCmd::execute(CommandHandler* /*handler*/) {
-  std::shared_ptr<Project> const project = project_.lock();
-  if (project == nullptr) {
-    return false;
-  }
-  project->bringSourceOnline(source_);
-  return true;
+  return onProject(&Project::bringSourceOnline);
 }
 
 bool BringMediaOnlineCmd::unexecute(CommandHandler* /*handler*/) {
-  std::shared_ptr<Project> const project = project_.lock();
-  if (project == nullptr) {
-    return false;
-  }
-  project->dropSourceOffline(source_);
-  return true;
+  return onProject(&Project::dropSourceOffline);
 }
 
 bool BringMediaOnlineCmd::reexecute(CommandHandler* handler) {
   return BringMediaOnlineCmd::execute(handler);
+}
+
+bool BringMediaOnlineCmd::onProject(SourceStep step) const {
+  std::shared_ptr<Project> const project = project_.lock();
+  if (project == nullptr) {
+    return false;
+  }
+  (project.get()->*step)(source_);
+  return true;
 }
 
 }  // namespace Orvanta

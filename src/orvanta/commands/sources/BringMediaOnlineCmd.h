@@ -40,6 +40,11 @@ class ORVANTA_EXPORT BringMediaOnlineCmd
   friend Copier;
   BringMediaOnlineCmd() = default;
 
+  // Calls `step` of the project with the source and answers true; answers false, doing nothing,
+  // when the project is gone.
+  using SourceStep = void (Project::*)(std::shared_ptr<Source const>);
+  bool onProject(SourceStep step) const;
+
   std::weak_ptr<Project> project_;
   std::shared_ptr<Source const> source_;
 };

@@ -39,9 +39,10 @@ namespace Orvanta {
 //     void xmlAttributes(XMLOptions& options) const override;
 //
 //    protected:
-//     void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;  //
-//     handler.addLink(media_, mediaToAdd_); void reverse(CommandHandler& handler)
-//     ORVANTA_UNDER_WRITE_LOCK override;  // handler.removeLink(media_, mediaToAdd_);
+//     // handler.addLink(media_, mediaToAdd_);
+//     void perform(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
+//     // handler.removeLink(media_, mediaToAdd_);
+//     void reverse(CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK override;
 //
 //    private:
 //     std::shared_ptr<Media const> media_;

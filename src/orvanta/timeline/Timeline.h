@@ -400,6 +400,10 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
   std::pair<MixerMap::iterator, bool> emplaceEntry(std::string const& name);
   // Lets `mixer` go: no parent, not watched.
   void releaseMixer(Mixer& mixer);
+  // Puts `mixer`, adopted, in the empty `slot` (the visual or the audio mixer), reports the
+  // change and returns it.
+  template <typename M>
+  std::shared_ptr<M> fillSlot(std::shared_ptr<M>& slot, std::shared_ptr<M> mixer);
   // Empties `slot` (the visual or the audio mixer) and lets its mixer go, telling the add
   // observers; throws `AddRemoveException` with `refusal` when the slot is empty.
   template <typename M>

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "orvanta/media/core/VisualMedia.h"
-#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
@@ -51,10 +50,6 @@ std::shared_ptr<TrackSubSection<VisualMedia>> AbstractVisualTrack::subSection(
 int AbstractVisualTrack::numParameters() const {
   ProjectReadLock lock(projectMutex());
   return 2;
-}
-
-std::unique_ptr<Parametric::ParameterVector> AbstractVisualTrack::parameterVector() const {
-  return std::make_unique<ParameterVector>(projectMutex());
 }
 
 void AbstractVisualTrack::xmlBody(XMLOptions& options, int indentation) const {

@@ -69,10 +69,9 @@ class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl 
   // of its track range inside `range`. Read-locked.
   std::shared_ptr<TrackSubSection<VisualMedia>> subSection(Range<OrvTime> const& range) const;
 
-  // 2, read-locked.
+  // 2, read-locked, although its parameter list (`NestedSubTimeline`'s, empty) lists none: the
+  // transform is not listed.
   int numParameters() const override;
-  // An empty list, holding the project's read lock while it lives: the transform is not listed.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
 
   // Every track's body, then the "Transformer" block at the same level. Read-locked.
   void xmlBody(XMLOptions& options, int indentation) const override;

@@ -11,7 +11,6 @@
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/detail/MediaKindTable.h"
-#include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
@@ -123,16 +122,8 @@ std::unique_ptr<Parametric::ParameterVector> AudioTrack::parameterVector() const
 
 // ---- XML
 
-void AudioTrack::xmlName(XMLOptions& options) const {
-  options.writeName("AudioTrack");
-}
-
 void AudioTrack::xmlOfParameters(XMLOptions& options, int indentation) const {
   position_->toXML(options, indentation, "name=\"position\"");
-}
-
-void AudioTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
-  identAttribute()->toXML(options, indentation, "name=\"ident\"");
 }
 
 // ---- Admission

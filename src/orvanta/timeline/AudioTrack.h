@@ -127,11 +127,8 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
 
   // ---- XML
 
-  void xmlName(XMLOptions& options) const override;
   // The position's element, with name="position".
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // The ident attribute's element, with name="ident".
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   AudioTrack(AudioTrack const& other);
@@ -141,6 +138,9 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
   void addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime);
 
   friend class TrackKind<AudioTrack, Track>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "AudioTrack";
 
   std::shared_ptr<PositionParameter> position_;
   AudioMediaMap const audioMedia_;

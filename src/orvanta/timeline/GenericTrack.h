@@ -33,7 +33,6 @@ class ORVANTA_EXPORT GenericTrack : public TrackKind<GenericTrack, Track> {
   // An empty generic track bound to `projectMutex`. Own it by a shared pointer before adding
   // media or dispatching.
   explicit GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~GenericTrack() override;
 
   // Made under the project's read lock (see `Track::clone`).
   [[nodiscard]] GenericTrack* clone() const override;
@@ -44,20 +43,17 @@ class ORVANTA_EXPORT GenericTrack : public TrackKind<GenericTrack, Track> {
   // `mediaSubSection`: the media that collide with `range`, each with its part inside it.
   std::shared_ptr<TrackSubSection<Media>> subSection(Range<OrvTime> const& range) const;
 
-  // 0, read-locked.
+  // 0, read-locked (the parameter list is `NestedSubTimeline`'s, empty).
   int numParameters() const override;
-  // An empty list, holding the project's read lock while it lives.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  void xmlName(XMLOptions& options) const override;
-  // The ident attribute's element, with name="ident".
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   GenericTrack(GenericTrack const& other);
 
  private:
   friend class TrackKind<GenericTrack, Track>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "GenericTrack";
 };
 
 }  // namespace Orvanta

@@ -1,6 +1,5 @@
 #include "orvanta/timeline/ImageTrack.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/media/core/detail/MediaKindTable.h"
@@ -22,8 +21,6 @@ ImageTrack::ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex)
 
 ImageTrack::ImageTrack(ImageTrack const& other) = default;
 
-ImageTrack::~ImageTrack() = default;
-
 ImageTrack* ImageTrack::clone() const {
   return lockedCopy();
 }
@@ -34,10 +31,6 @@ void ImageTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
 
 int ImageTrack::numAttributes() const {
   return 0;
-}
-
-void ImageTrack::xmlName(XMLOptions& options) const {
-  options.writeName("ImageTrack");
 }
 
 void ImageTrack::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

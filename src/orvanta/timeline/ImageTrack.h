@@ -44,7 +44,6 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
   // An empty image track bound to `projectMutex`. Own it by a shared pointer before adding
   // media or dispatching.
   explicit ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~ImageTrack() override;
 
   // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
   [[nodiscard]] ImageTrack* clone() const override;
@@ -56,7 +55,6 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
   // 0: no attributes block.
   int numAttributes() const override;
 
-  void xmlName(XMLOptions& options) const override;
   // Nothing.
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
@@ -65,6 +63,9 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
 
  private:
   friend class TrackKind<ImageTrack, AbstractVisualTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "ImageTrack";
 };
 
 // Admits a media to an image track by its kind's row in the track's column of the media kinds

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -35,6 +36,11 @@ void TrackKind<Kind, Base>::receiveDispatcher(TrackDispatcher* dispatcher) {
 template <typename Kind, typename Base>
 void TrackKind<Kind, Base>::receiveDispatcher(ConstTrackDispatcher* dispatcher) const {
   dispatcher->dispatchTrack(std::static_pointer_cast<Kind const>(this->shared_from_this()));
+}
+
+template <typename Kind, typename Base>
+void TrackKind<Kind, Base>::xmlName(XMLOptions& options) const {
+  options.writeName(Kind::kXmlName);
 }
 
 template <typename Kind, typename Base>

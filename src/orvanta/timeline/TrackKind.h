@@ -9,13 +9,15 @@ namespace Orvanta {
 
 class TrackDispatcher;
 class ConstTrackDispatcher;
+class XMLOptions;
 
 // What every concrete track kind answers the same way, written once: its maker, its two
-// `receiveDispatcher`s (each hands the dispatcher a shared pointer to the track as a `Kind`) and
-// the copy its `clone` returns, made under the project's read lock.
+// `receiveDispatcher`s (each hands the dispatcher a shared pointer to the track as a `Kind`), its
+// element name and the copy its `clone` returns, made under the project's read lock.
 //
 // `Kind` derives from it over `Base` (`Track` or `AbstractVisualTrack`), has a public
-// constructor from the project's mutex and befriends this class (for its protected copy):
+// constructor from the project's mutex and befriends this class (for its protected copy and for
+// `kXmlName`, the name of its element):
 //
 //   class GenericTrack : public TrackKind<GenericTrack, Track>
 //
@@ -29,6 +31,9 @@ class ORVANTA_EXPORT TrackKind : public Base {
   // Calls the dispatcher's operation for this kind with a shared pointer to this track.
   void receiveDispatcher(TrackDispatcher* dispatcher) override;
   void receiveDispatcher(ConstTrackDispatcher* dispatcher) const override;
+
+  // The kind's `kXmlName`.
+  void xmlName(XMLOptions& options) const override;
 
  protected:
   explicit TrackKind(std::weak_ptr<ThreadSafe const> projectMutex);

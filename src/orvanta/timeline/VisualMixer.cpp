@@ -104,10 +104,6 @@ int VisualMixer::numAttributes() const {
   return 2;
 }
 
-void VisualMixer::xmlName(XMLOptions& options) const {
-  options.writeName("VisualMixer");
-}
-
 void VisualMixer::xmlBody(XMLOptions& options, int indentation) const {
   ProjectReadLock lock(projectMutex());
   Mixer::xmlBody(options, indentation);

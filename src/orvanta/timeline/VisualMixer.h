@@ -103,7 +103,6 @@ class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualT
   // 2: width and height.
   int numAttributes() const override;
 
-  void xmlName(XMLOptions& options) const override;
   // Every mixer's body, then the "Transformer" block at the same level. Read-locked.
   void xmlBody(XMLOptions& options, int indentation) const override;
 
@@ -113,6 +112,9 @@ class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualT
  private:
   friend class CameraForwarding<VisualMixer>;
   friend class MixerKind<VisualMixer, AbstractVisualTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "VisualMixer";
 
   // What `addTrack` throws, as a `TypeException`, for a track of another kind.
   static constexpr char const* kTrackRefusal = "VisualTrack";

@@ -46,7 +46,6 @@ class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualT
   // An empty visual track bound to `projectMutex`. Own it by a shared pointer before adding
   // media or dispatching.
   explicit VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~VisualTrack() override;
 
   // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
   [[nodiscard]] VisualTrack* clone() const override;
@@ -55,15 +54,14 @@ class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualT
   // what `addMediaSansTypeCheck` throws for a kind it takes.
   void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
 
-  void xmlName(XMLOptions& options) const override;
-  // The ident attribute's element, with name="ident".
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
-
  protected:
   VisualTrack(VisualTrack const& other);
 
  private:
   friend class TrackKind<VisualTrack, AbstractVisualTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "VisualTrack";
 };
 
 // Admits a media to a visual track by its kind's row in the track's column of the media kinds

@@ -6,17 +6,10 @@
 
 namespace Orvanta {
 
-GenericTrack::GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TrackKind(std::move(projectMutex)) {}
-
 GenericTrack::GenericTrack(GenericTrack const& other) = default;
 
 GenericTrack* GenericTrack::clone() const {
   return lockedCopy();
-}
-
-void GenericTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
-  addMediaSansTypeCheck(std::move(media), startTime);
 }
 
 std::shared_ptr<TrackSubSection<Media>> GenericTrack::subSection(

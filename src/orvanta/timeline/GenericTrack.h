@@ -28,17 +28,14 @@ extern template class ORVANTA_EXPORT TrackKind<GenericTrack, Track>;
 //   </GenericTrack>
 class ORVANTA_EXPORT GenericTrack : public TrackKind<GenericTrack, Track> {
  public:
-  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
-  // `receiveDispatcher`s call the dispatcher's generic-track operation (see `TrackKind`).
-  // An empty generic track bound to `projectMutex`. Own it by a shared pointer before adding
-  // media or dispatching.
-  explicit GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex);
+  // An empty generic track bound to `projectMutex`: made by `create(projectMutex)`, owned by a
+  // new shared pointer, or by this constructor (own it by a shared pointer before adding media
+  // or dispatching). Its `receiveDispatcher`s call the dispatcher's generic-track operation, and
+  // `addMedia` admits media as said above (see `TrackKind`).
+  using TrackKind::TrackKind;
 
   // Made under the project's read lock (see `Track::clone`).
   [[nodiscard]] GenericTrack* clone() const override;
-
-  // `addMediaSansTypeCheck`: every kind is admitted.
-  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
 
   // `mediaSubSection`: the media that collide with `range`, each with its part inside it.
   std::shared_ptr<TrackSubSection<Media>> subSection(Range<OrvTime> const& range) const;

@@ -16,17 +16,10 @@ detail::MediaAdmission const kImageTrackAdmission{
 
 }  // namespace
 
-ImageTrack::ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TrackKind(std::move(projectMutex)) {}
-
 ImageTrack::ImageTrack(ImageTrack const& other) = default;
 
 ImageTrack* ImageTrack::clone() const {
   return lockedCopy();
-}
-
-void ImageTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
-  MediaAdder(*this, std::move(media), startTime).add();
 }
 
 int ImageTrack::numAttributes() const {

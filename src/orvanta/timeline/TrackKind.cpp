@@ -39,6 +39,15 @@ void TrackKind<Kind, Base>::receiveDispatcher(ConstTrackDispatcher* dispatcher) 
 }
 
 template <typename Kind, typename Base>
+void TrackKind<Kind, Base>::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
+  if constexpr (requires { typename Kind::MediaAdder; }) {
+    typename Kind::MediaAdder(static_cast<Kind&>(*this), std::move(media), startTime).add();
+  } else {
+    this->addMediaSansTypeCheck(std::move(media), startTime);
+  }
+}
+
+template <typename Kind, typename Base>
 void TrackKind<Kind, Base>::xmlName(XMLOptions& options) const {
   options.writeName(Kind::kXmlName);
 }
@@ -49,7 +58,7 @@ Kind* TrackKind<Kind, Base>::lockedCopy() const {
   return new Kind(static_cast<Kind const&>(*this));
 }
 
-template class TrackKind<AudioTrack, Track>;
+template class TrackKind<AudioTrack, detail::TypedTrack<AudioMedia>>;
 template class TrackKind<GenericTrack, Track>;
 template class TrackKind<ImageTrack, AbstractVisualTrack>;
 template class TrackKind<VisualTrack, AbstractVisualTrack>;

@@ -15,17 +15,10 @@ detail::MediaAdmission const kVisualTrackAdmission{
 
 }  // namespace
 
-VisualTrack::VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TrackKind(std::move(projectMutex)) {}
-
 VisualTrack::VisualTrack(VisualTrack const& other) = default;
 
 VisualTrack* VisualTrack::clone() const {
   return lockedCopy();
-}
-
-void VisualTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
-  MediaAdder(*this, std::move(media), startTime).add();
 }
 
 VisualTrack::MediaAdder::MediaAdder(VisualTrack& track, std::shared_ptr<Media> media,

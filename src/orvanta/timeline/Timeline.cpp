@@ -198,7 +198,7 @@ Timeline::Timeline(Timeline const& other)
       EffectTimeConverter(other),
       MixerAddObserver(other),
       ObservableTimeline(other),
-      CompositionFrame(other),
+      FrameForwarding(other),
       CameraForwarding(other),
       std::enable_shared_from_this<Timeline>(other),
       marker_(sharedClone(*other.marker_)),
@@ -761,24 +761,6 @@ std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
 }
 
 // ---- Frame, caption style, camera and text parameters
-
-std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
-  return width_;
-}
-
-std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
-  ProjectReadLock lock(projectMutex());
-  return width_;
-}
-
-std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
-  return height_;
-}
-
-std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
-  ProjectReadLock lock(projectMutex());
-  return height_;
-}
 
 std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
   ProjectReadLock lock(projectMutex());

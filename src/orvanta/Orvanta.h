@@ -259,6 +259,7 @@
 #include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/CaptionAttributes.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
+#include "orvanta/timeline/FrameForwarding.h"
 #include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/HitTestResult.h"

@@ -323,6 +323,8 @@ template <typename Holder>
 class CameraForwarding;
 class CaptionAttributes;
 class ConstTrackDispatcher;
+template <typename Holder>
+class FrameForwarding;
 class GenericMixer;
 class GenericTrack;
 struct HitTestResult;

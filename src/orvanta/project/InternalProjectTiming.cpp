@@ -24,6 +24,27 @@ using detail::required;
 
 namespace {
 
+// A trim of a media's start or of its end: by its track (which also trims the linked media) or,
+// for a media on no track, by its editor.
+struct Trim {
+  void (Track::*onTrack)(std::shared_ptr<Media const> const& media, OrvTime offset,
+                         bool alsoLinked);
+  void (ParentlessMediaEditor::*alone)(OrvTime offset);
+};
+
+// Trims `media` by `offset` as `trim` says: on `track` with the linked media, or by itself when
+// `track` is empty (it lies on no track). Both are checked first, the track first.
+void trimMedia(std::shared_ptr<Track const> const& track, std::shared_ptr<Media const> const& media,
+               OrvTime offset, ReadWriteMutex const* mutex, Trim trim) {
+  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex);
+  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex);
+  if (on == nullptr) {
+    (ParentlessMediaEditor(trimmed).*trim.alone)(offset);
+  } else {
+    ((*on).*trim.onTrack)(trimmed, offset, true);
+  }
+}
+
 // The living track a media lies on, or empty.
 std::shared_ptr<Track> parentTrackOf(Media const& media) {
   return std::const_pointer_cast<Track>(media.parentTrack().lock());
@@ -152,25 +173,12 @@ void InternalProject::move(std::shared_ptr<Track const> track, std::shared_ptr<M
 
 void InternalProject::trimStart(std::shared_ptr<Track const> track,
                                 std::shared_ptr<Media const> media, OrvTime offset) {
-  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
-  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
-  // On the track with the linked media, or by itself when it lies on no track.
-  if (on == nullptr) {
-    ParentlessMediaEditor(trimmed).trimStart(offset);
-  } else {
-    on->trimStart(trimmed, offset, true);
-  }
+  trimMedia(track, media, offset, mutex(), {&Track::trimStart, &ParentlessMediaEditor::trimStart});
 }
 
 void InternalProject::trimEnd(std::shared_ptr<Track const> track,
                               std::shared_ptr<Media const> media, OrvTime offset) {
-  std::shared_ptr<Track> const on = track == nullptr ? nullptr : owned(track, "track", mutex());
-  std::shared_ptr<Media> const trimmed = owned(media, "media", mutex());
-  if (on == nullptr) {
-    ParentlessMediaEditor(trimmed).trimEnd(offset);
-  } else {
-    on->trimEnd(trimmed, offset, true);
-  }
+  trimMedia(track, media, offset, mutex(), {&Track::trimEnd, &ParentlessMediaEditor::trimEnd});
 }
 
 double InternalProject::stretch(std::shared_ptr<Track const> track,

@@ -11,6 +11,7 @@
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/TrackSubSection.h"
 #include "orvanta/timeline/TypedMediaMap.h"
+#include "orvanta/timeline/detail/TypedTrack.h"
 
 namespace Orvanta {
 
@@ -39,7 +40,8 @@ class VisualMedia;
 // Locking as for every track. The typed view is the track's own store seen as visual media
 // (`TypedMediaMap`), read under the project's read lock (the const iterators keep it while they
 // live) or by the writer (the mutable iterators).
-class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl {
+class ORVANTA_EXPORT AbstractVisualTrack : public detail::TypedTrack<VisualMedia>,
+                                           public TransformerImpl {
  public:
   // Start time to visual media, in start order: a read-only view of the track's media.
   using VisualMediaMap = TypedMediaMap<VisualMedia>;
@@ -52,27 +54,20 @@ class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl 
   // without the kind check), by start time: the view of the track's own media, up to date at
   // every read. The reference lives as long as the track; the caller reads through it under
   // the project's lock. No lock.
-  VisualMediaMap const& visualMediaMap() const { return visualMedia_; }
+  VisualMediaMap const& visualMediaMap() const { return typedMedia(); }
 
   // The typed view from its first entry, and its end; entries are read-only. The mutable
   // iterators take no lock, for code under the project's write lock; the const ones keep the
-  // project read-locked.
-  VisualMediaMap::iterator visualMediaBegin();
-  VisualMediaMap::iterator visualMediaEnd();
-  ConstVisualMediaIterator visualMediaBegin() const;
-  ConstVisualMediaIterator visualMediaEnd() const;
-  // The same as the const `visualMediaBegin` and `visualMediaEnd`.
-  ConstVisualMediaIterator typeSafeMediaBegin() const;
-  ConstVisualMediaIterator typeSafeMediaEnd() const;
+  // project read-locked, as `typeSafeMediaBegin` and `typeSafeMediaEnd` do (`TypedTrack`, which
+  // also gives `subSection`, the media that collide with a range as visual media).
+  VisualMediaMap::iterator visualMediaBegin() { return typedMedia().begin(); }
+  VisualMediaMap::iterator visualMediaEnd() { return typedMedia().end(); }
+  ConstVisualMediaIterator visualMediaBegin() const { return typeSafeMediaBegin(); }
+  ConstVisualMediaIterator visualMediaEnd() const { return typeSafeMediaEnd(); }
 
-  // The media that collide with `range`, in start order, each as a visual media with the part
-  // of its track range inside `range`. Read-locked.
-  std::shared_ptr<TrackSubSection<VisualMedia>> subSection(Range<OrvTime> const& range) const;
-
-  // 2, read-locked.
+  // 2, read-locked, although its parameter list (`NestedSubTimeline`'s, empty) lists none: the
+  // transform is not listed.
   int numParameters() const override;
-  // An empty list, holding the project's read lock while it lives: the transform is not listed.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
 
   // Every track's body, then the "Transformer" block at the same level. Read-locked.
   void xmlBody(XMLOptions& options, int indentation) const override;
@@ -84,9 +79,6 @@ class ORVANTA_EXPORT AbstractVisualTrack : public Track, public TransformerImpl 
   // its own media.
   AbstractVisualTrack(AbstractVisualTrack const& other);
   AbstractVisualTrack& operator=(AbstractVisualTrack const&) = delete;
-
- private:
-  VisualMediaMap const visualMedia_;
 };
 
 }  // namespace Orvanta

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "orvanta/model/Attribute.h"
-#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 
@@ -56,18 +55,10 @@ std::shared_ptr<Attribute<unsigned int> const> AudioMixer::attributeNumChannels(
   return numChannels_;
 }
 
-// ---- Parameters and XML
-
-std::unique_ptr<Parametric::ParameterVector> AudioMixer::parameterVector() const {
-  return std::make_unique<ParameterVector>(projectMutex());
-}
+// ---- XML
 
 int AudioMixer::numAttributes() const {
   return 3;
-}
-
-void AudioMixer::xmlName(XMLOptions& options) const {
-  options.writeName("AudioMixer");
 }
 
 void AudioMixer::xmlOfAttributes(XMLOptions& options, int indentation) const {

@@ -69,14 +69,11 @@ class ORVANTA_EXPORT AudioMixer : public MixerKind<AudioMixer, AudioTrack> {
   std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const;
   std::shared_ptr<Attribute<unsigned int> const> attributeNumChannels() const;
 
-  // ---- Parameters and XML
+  // ---- XML (no parameters: the list is `NestedSubTimeline`'s, empty)
 
-  // An empty list, holding the project's read lock while it lives.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
   // 3: sample rate, bit depth and number of channels.
   int numAttributes() const override;
 
-  void xmlName(XMLOptions& options) const override;
   // The three attributes' elements, each with its name.
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
@@ -85,6 +82,9 @@ class ORVANTA_EXPORT AudioMixer : public MixerKind<AudioMixer, AudioTrack> {
 
  private:
   friend class MixerKind<AudioMixer, AudioTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "AudioMixer";
 
   // What `addTrack` throws, as a `TypeException`, for a track of another kind.
   static constexpr char const* kTrackRefusal = "unexpected type for audiomixer::addtrack";

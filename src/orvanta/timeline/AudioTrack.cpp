@@ -11,7 +11,6 @@
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/detail/MediaKindTable.h"
-#include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
@@ -38,15 +37,12 @@ std::string typeName(std::type_info const& info) {
 
 AudioTrack::AudioTrack(std::weak_ptr<ThreadSafe const> projectMutex)
     : TrackKind(projectMutex),
-      position_(std::make_shared<PositionParameter>(projectMutex, "position", this)),
-      audioMedia_(mediaMap()) {
+      position_(std::make_shared<PositionParameter>(projectMutex, "position", this)) {
   position_->setKeyFrame(RationalTime(0), AudioPosition(), RationalTime(0));
 }
 
 AudioTrack::AudioTrack(AudioTrack const& other)
-    : TrackKind(other),
-      position_(std::shared_ptr<PositionParameter>(other.position_->clone())),
-      audioMedia_(mediaMap()) {
+    : TrackKind(other), position_(std::shared_ptr<PositionParameter>(other.position_->clone())) {
   position_->setScalable(this);
 }
 
@@ -65,47 +61,11 @@ std::string AudioTrack::description() const {
 
 // ---- Media
 
-void AudioTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
-  MediaAdder(*this, std::move(media), startTime).add();
-}
-
 void AudioTrack::addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime) {
   if (dynamic_cast<AudioMedia*>(media.get()) == nullptr) {
     throw TypeException(typeName(typeid(media)));
   }
   Track::addMediaSansTypeCheck(std::move(media), startTime);
-}
-
-AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaBegin() {
-  return audioMedia_.begin();
-}
-
-AudioTrack::AudioMediaMap::iterator AudioTrack::audioMediaEnd() {
-  return audioMedia_.end();
-}
-
-AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaBegin() const {
-  ProjectReadLock lock(projectMutex());
-  return ConstAudioMediaIterator(audioMedia_.cbegin(), projectMutex());
-}
-
-AudioTrack::ConstAudioMediaIterator AudioTrack::audioMediaEnd() const {
-  ProjectReadLock lock(projectMutex());
-  return ConstAudioMediaIterator(audioMedia_.cend(), projectMutex());
-}
-
-AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaBegin() const {
-  return audioMediaBegin();
-}
-
-AudioTrack::ConstAudioMediaIterator AudioTrack::typeSafeMediaEnd() const {
-  return audioMediaEnd();
-}
-
-std::shared_ptr<TrackSubSection<AudioMedia>> AudioTrack::subSection(
-    Range<OrvTime> const& range) const {
-  ProjectReadLock lock(projectMutex());
-  return sectionOf<AudioMedia>(range);
 }
 
 // ---- Parameters
@@ -123,16 +83,8 @@ std::unique_ptr<Parametric::ParameterVector> AudioTrack::parameterVector() const
 
 // ---- XML
 
-void AudioTrack::xmlName(XMLOptions& options) const {
-  options.writeName("AudioTrack");
-}
-
 void AudioTrack::xmlOfParameters(XMLOptions& options, int indentation) const {
   position_->toXML(options, indentation, "name=\"position\"");
-}
-
-void AudioTrack::xmlOfAttributes(XMLOptions& options, int indentation) const {
-  identAttribute()->toXML(options, indentation, "name=\"ident\"");
 }
 
 // ---- Admission

@@ -18,6 +18,7 @@
 #include "orvanta/timeline/TrackSubSection.h"
 #include "orvanta/timeline/TypedMediaMap.h"
 #include "orvanta/timeline/detail/TrackMediaAdder.h"
+#include "orvanta/timeline/detail/TypedTrack.h"
 
 namespace Orvanta {
 
@@ -27,7 +28,7 @@ class StitchedMedia;
 class ORVANTA_EXPORT AudioTrack;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
-extern template class ORVANTA_EXPORT TrackKind<AudioTrack, Track>;
+extern template class ORVANTA_EXPORT TrackKind<AudioTrack, detail::TypedTrack<AudioMedia>>;
 
 // The track that holds sound, in the audio mixer. It takes audio file clips and audio
 // transitions, and refuses every other kind with `TypeException` before any change. Which kinds
@@ -59,7 +60,7 @@ extern template class ORVANTA_EXPORT TrackKind<AudioTrack, Track>;
 // (`TypedMediaMap`), read under the project's read lock (the const iterators, which keep it
 // while they live) or by the writer (the mutable ones). `numParameters`, `subSection` and `clone`
 // are read-locked, and the list of `parameterVector` keeps the project read-locked while it lives.
-class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
+class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, detail::TypedTrack<AudioMedia>> {
  public:
   // How `addMedia` admits a media: by its kind's row in the track's column of the media kinds
   // table (media/core/detail/MediaKindTable.h).
@@ -89,9 +90,9 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
 
   // ---- Media
 
-  // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
-  // what `addMediaSansTypeCheck` throws for a kind it takes.
-  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
+  // Places `media` (not null) at `startTime` when the track takes its kind (see above and
+  // `TrackKind`).
+  using TrackKind::addMedia;
 
   // Places `media` at `startTime` without asking its kind (`Track::addMediaSansTypeCheck`,
   // whose refusals pass through), for code that already knows it holds audio. T is named
@@ -105,18 +106,13 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
   // The typed view from its first entry, and its end: the track's media as audio media (an
   // empty pointer for a media of another kind, placed without the kind check), by start time,
   // read from the track's own media; entries are read-only. The mutable iterators take no lock,
-  // for code under the project's write lock; the const ones keep the project read-locked.
-  AudioMediaMap::iterator audioMediaBegin();
-  AudioMediaMap::iterator audioMediaEnd();
-  ConstAudioMediaIterator audioMediaBegin() const;
-  ConstAudioMediaIterator audioMediaEnd() const;
-  // The same as the const `audioMediaBegin` and `audioMediaEnd`.
-  ConstAudioMediaIterator typeSafeMediaBegin() const;
-  ConstAudioMediaIterator typeSafeMediaEnd() const;
-
-  // The media that collide with `range`, in start order, each as an audio media (empty when it
-  // is none) with the part of its track range inside `range`.
-  std::shared_ptr<TrackSubSection<AudioMedia>> subSection(Range<OrvTime> const& range) const;
+  // for code under the project's write lock; the const ones keep the project read-locked, as
+  // `typeSafeMediaBegin` and `typeSafeMediaEnd` do (`TypedTrack`, which also gives `subSection`,
+  // the media that collide with a range as audio media, empty where they are none).
+  AudioMediaMap::iterator audioMediaBegin() { return typedMedia().begin(); }
+  AudioMediaMap::iterator audioMediaEnd() { return typedMedia().end(); }
+  ConstAudioMediaIterator audioMediaBegin() const { return typeSafeMediaBegin(); }
+  ConstAudioMediaIterator audioMediaEnd() const { return typeSafeMediaEnd(); }
 
   // ---- Parameters: the position
 
@@ -127,11 +123,8 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
 
   // ---- XML
 
-  void xmlName(XMLOptions& options) const override;
   // The position's element, with name="position".
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // The ident attribute's element, with name="ident".
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   AudioTrack(AudioTrack const& other);
@@ -140,10 +133,12 @@ class ORVANTA_EXPORT AudioTrack : public TrackKind<AudioTrack, Track> {
   // Places `media` when it is an audio media (see the template `addMedia`).
   void addAudioMedia(std::shared_ptr<Media> media, OrvTime startTime);
 
-  friend class TrackKind<AudioTrack, Track>;
+  friend class TrackKind<AudioTrack, detail::TypedTrack<AudioMedia>>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "AudioTrack";
 
   std::shared_ptr<PositionParameter> position_;
-  AudioMediaMap const audioMedia_;
 };
 
 template <typename T>

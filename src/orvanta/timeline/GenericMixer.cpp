@@ -1,11 +1,8 @@
 #include "orvanta/timeline/GenericMixer.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/media/components/GroupMixer.h"
-#include "orvanta/model/MTVector.h"
-#include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta {
 
@@ -24,18 +21,8 @@ GenericMixer::GenericMixer(std::weak_ptr<ThreadSafe const> projectMutex)
 
 GenericMixer::GenericMixer(GenericMixer const& other) = default;
 
-GenericMixer::~GenericMixer() = default;
-
 GenericMixer* GenericMixer::clone() const {
   return lockedCopy();
-}
-
-std::unique_ptr<Parametric::ParameterVector> GenericMixer::parameterVector() const {
-  return std::make_unique<ParameterVector>(projectMutex());
-}
-
-void GenericMixer::xmlName(XMLOptions& options) const {
-  options.writeName("GenericMixer");
 }
 
 }  // namespace Orvanta

@@ -39,21 +39,18 @@ class ORVANTA_EXPORT GenericMixer : public MixerKind<GenericMixer, GenericTrack>
   // An empty generic mixer bound to `projectMutex`. Own it by a shared pointer before adding
   // tracks.
   explicit GenericMixer(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~GenericMixer() override;
 
   // Made under the project's read lock (see `Mixer::clone`).
   [[nodiscard]] GenericMixer* clone() const override;
-
-  // An empty list, holding the project's read lock while it lives.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  void xmlName(XMLOptions& options) const override;
 
  protected:
   GenericMixer(GenericMixer const& other);
 
  private:
   friend class MixerKind<GenericMixer, GenericTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "GenericMixer";
 
   // What `addTrack` throws, as a `TypeException`, for a track of another kind.
   static constexpr char const* kTrackRefusal = "unexpected type for genericmixer::addtrack";

@@ -28,36 +28,29 @@ extern template class ORVANTA_EXPORT TrackKind<GenericTrack, Track>;
 //   </GenericTrack>
 class ORVANTA_EXPORT GenericTrack : public TrackKind<GenericTrack, Track> {
  public:
-  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
-  // `receiveDispatcher`s call the dispatcher's generic-track operation (see `TrackKind`).
-  // An empty generic track bound to `projectMutex`. Own it by a shared pointer before adding
-  // media or dispatching.
-  explicit GenericTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~GenericTrack() override;
+  // An empty generic track bound to `projectMutex`: made by `create(projectMutex)`, owned by a
+  // new shared pointer, or by this constructor (own it by a shared pointer before adding media
+  // or dispatching). Its `receiveDispatcher`s call the dispatcher's generic-track operation, and
+  // `addMedia` admits media as said above (see `TrackKind`).
+  using TrackKind::TrackKind;
 
   // Made under the project's read lock (see `Track::clone`).
   [[nodiscard]] GenericTrack* clone() const override;
 
-  // `addMediaSansTypeCheck`: every kind is admitted.
-  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
-
   // `mediaSubSection`: the media that collide with `range`, each with its part inside it.
   std::shared_ptr<TrackSubSection<Media>> subSection(Range<OrvTime> const& range) const;
 
-  // 0, read-locked.
+  // 0, read-locked (the parameter list is `NestedSubTimeline`'s, empty).
   int numParameters() const override;
-  // An empty list, holding the project's read lock while it lives.
-  std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  void xmlName(XMLOptions& options) const override;
-  // The ident attribute's element, with name="ident".
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   GenericTrack(GenericTrack const& other);
 
  private:
   friend class TrackKind<GenericTrack, Track>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "GenericTrack";
 };
 
 }  // namespace Orvanta

@@ -1,6 +1,5 @@
 #include "orvanta/timeline/ImageTrack.h"
 
-#include <ostream>
 #include <utility>
 
 #include "orvanta/media/core/detail/MediaKindTable.h"
@@ -17,27 +16,14 @@ detail::MediaAdmission const kImageTrackAdmission{
 
 }  // namespace
 
-ImageTrack::ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex)
-    : TrackKind(std::move(projectMutex)) {}
-
 ImageTrack::ImageTrack(ImageTrack const& other) = default;
-
-ImageTrack::~ImageTrack() = default;
 
 ImageTrack* ImageTrack::clone() const {
   return lockedCopy();
 }
 
-void ImageTrack::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
-  MediaAdder(*this, std::move(media), startTime).add();
-}
-
 int ImageTrack::numAttributes() const {
   return 0;
-}
-
-void ImageTrack::xmlName(XMLOptions& options) const {
-  options.writeName("ImageTrack");
 }
 
 void ImageTrack::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

@@ -39,24 +39,18 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
   // table (media/core/detail/MediaKindTable.h).
   class MediaAdder;
 
-  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
-  // `receiveDispatcher`s call the dispatcher's image-track operation (see `TrackKind`).
-  // An empty image track bound to `projectMutex`. Own it by a shared pointer before adding
-  // media or dispatching.
-  explicit ImageTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~ImageTrack() override;
+  // An empty image track bound to `projectMutex`: made by `create(projectMutex)`, owned by a
+  // new shared pointer, or by this constructor (own it by a shared pointer before adding media
+  // or dispatching). Its `receiveDispatcher`s call the dispatcher's image-track operation, and
+  // `addMedia` admits media as said above (see `TrackKind`).
+  using TrackKind::TrackKind;
 
   // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
   [[nodiscard]] ImageTrack* clone() const override;
 
-  // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
-  // what `addMediaSansTypeCheck` throws for a kind it takes.
-  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
-
   // 0: no attributes block.
   int numAttributes() const override;
 
-  void xmlName(XMLOptions& options) const override;
   // Nothing.
   void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
@@ -65,6 +59,9 @@ class ORVANTA_EXPORT ImageTrack : public TrackKind<ImageTrack, AbstractVisualTra
 
  private:
   friend class TrackKind<ImageTrack, AbstractVisualTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "ImageTrack";
 };
 
 // Admits a media to an image track by its kind's row in the track's column of the media kinds

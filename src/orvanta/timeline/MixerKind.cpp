@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/TypeException.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
@@ -96,6 +97,11 @@ template <typename Kind, typename KindTrack>
 std::shared_ptr<Kind> MixerKind<Kind, KindTrack>::copyPortion(
     std::vector<std::shared_ptr<Media const>> const& medias, CopyMap* copies) const {
   return std::static_pointer_cast<Kind>(copyMixerPortion(medias, copies));
+}
+
+template <typename Kind, typename KindTrack>
+void MixerKind<Kind, KindTrack>::xmlName(XMLOptions& options) const {
+  options.writeName(Kind::kXmlName);
 }
 
 template class MixerKind<GenericMixer, GenericTrack>;

@@ -14,11 +14,12 @@ namespace Orvanta {
 
 // What every concrete mixer kind answers the same way, written once: the type check of
 // `addTrack`, its tracks as `KindTrack`s (by index and by iterator), the portion copies as
-// `Kind`s and the copy its `clone` returns, made under the project's read lock.
+// `Kind`s, its element name and the copy its `clone` returns, made under the project's read
+// lock.
 //
-// `Kind` derives from it, befriends this class (for its protected copy and for
-// `kTrackRefusal`, the text of the `TypeException` that refuses a track of another kind) and
-// names the iterators after its track kind:
+// `Kind` derives from it, befriends this class (for its protected copy, for `kTrackRefusal`, the
+// text of the `TypeException` that refuses a track of another kind, and for `kXmlName`, the name
+// of its element) and names the iterators after its track kind:
 //
 //   class GenericMixer : public MixerKind<GenericMixer, GenericTrack>
 //
@@ -49,6 +50,9 @@ class ORVANTA_EXPORT MixerKind : public Mixer {
                                     CopyMap* copies) const;
   std::shared_ptr<Kind> copyPortion(std::vector<std::shared_ptr<Media const>> const& medias,
                                     CopyMap* copies) const;
+
+  // The kind's `kXmlName`.
+  void xmlName(XMLOptions& options) const override;
 
  protected:
   explicit MixerKind(std::weak_ptr<ThreadSafe const> projectMutex);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/MTVector.h"
 #include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
@@ -69,6 +70,10 @@ SafeRational NestedSubTimeline::rationalScalar() const {
 
 int NestedSubTimeline::numParameters() const {
   return 0;
+}
+
+std::unique_ptr<Parametric::ParameterVector> NestedSubTimeline::parameterVector() const {
+  return std::make_unique<ParameterVector>(projectMutex());
 }
 
 // ---- Identity, project, metadata

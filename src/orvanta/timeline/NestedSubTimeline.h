@@ -48,6 +48,8 @@ class ORVANTA_EXPORT NestedSubTimeline : public SubTimeline, public EffectTimeCo
   SafeRational rationalScalar() const override;
   // 0: no parameters.
   int numParameters() const override;
+  // An empty list, holding the project's read lock while it lives.
+  std::unique_ptr<ParameterVector> parameterVector() const override;
 
   // ---- Identity, project, metadata
 

@@ -127,20 +127,22 @@ TransformMatrix ThreeDimensionalParameters::cameraTransformAtTimeLH(OrvTime time
 
 TransformMatrix ThreeDimensionalParameters::projectionTransformAtTime(OrvTime time,
                                                                       Rect<int> viewport) const {
-  if (viewport.height() == 0) {
-    return TransformMatrix();
-  }
-  Perspective const p = perspectiveAtTime(time, viewport);
-  return TransformMatrix::perspectiveProjection(p.fovY, p.aspect, p.near, p.far);
+  return projectionAtTime(time, viewport, &TransformMatrix::perspectiveProjection);
 }
 
 TransformMatrix ThreeDimensionalParameters::projectionTransformAtTimeLH(OrvTime time,
                                                                         Rect<int> viewport) const {
+  return projectionAtTime(time, viewport, &TransformMatrix::perspectiveProjectionLH);
+}
+
+TransformMatrix ThreeDimensionalParameters::projectionAtTime(OrvTime time,
+                                                             Rect<int> const& viewport,
+                                                             MakeProjection make) const {
   if (viewport.height() == 0) {
     return TransformMatrix();
   }
   Perspective const p = perspectiveAtTime(time, viewport);
-  return TransformMatrix::perspectiveProjectionLH(p.fovY, p.aspect, p.near, p.far);
+  return make(p.fovY, p.aspect, p.near, p.far);
 }
 
 ThreeDimensionalParameters::Perspective ThreeDimensionalParameters::perspectiveAtTime(

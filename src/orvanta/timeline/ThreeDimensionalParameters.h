@@ -81,6 +81,11 @@ class ORVANTA_EXPORT ThreeDimensionalParameters {
     double far;
   };
   Perspective perspectiveAtTime(OrvTime time, Rect<int> const& viewport) const;
+  // The projection that `make` (`TransformMatrix::perspectiveProjection` or its left-handed
+  // form) gives of the perspective at `time`; the identity for a viewport of height 0.
+  using MakeProjection = TransformMatrix (*)(double fovY, double aspect, double near, double far);
+  TransformMatrix projectionAtTime(OrvTime time, Rect<int> const& viewport,
+                                   MakeProjection make) const;
 
   std::shared_ptr<VectorParam> eyePosition_;
   std::shared_ptr<VectorParam> eyeLookAtPosition_;

@@ -128,6 +128,18 @@ void requireMixer(Mixer const* mixer) {
   }
 }
 
+// What a new visual or audio mixer is refused with while the timeline has one.
+constexpr char const* kVisualMixerTaken = "Can't create a new video mixer if we already have one";
+constexpr char const* kAudioMixerTaken = "Can't create a new audio mixer if we already have one";
+
+// Refuses a new mixer for `slot` (the visual or the audio mixer) while it holds one.
+template <typename M>
+void requireEmptySlot(std::shared_ptr<M> const& slot, char const* refusal) {
+  if (slot != nullptr) {
+    throw AddRemoveException(refusal);
+  }
+}
+
 // What a new track of one family is refused with: asked of another mixer than the timeline's
 // own of that family, or with no such mixer.
 struct NewTrackRefusals {
@@ -186,7 +198,7 @@ Timeline::Timeline(Timeline const& other)
       EffectTimeConverter(other),
       MixerAddObserver(other),
       ObservableTimeline(other),
-      CompositionFrame(other),
+      FrameForwarding(other),
       CameraForwarding(other),
       std::enable_shared_from_this<Timeline>(other),
       marker_(sharedClone(*other.marker_)),
@@ -338,32 +350,29 @@ std::shared_ptr<AudioMixer const> Timeline::audioMixer() const {
 }
 
 std::shared_ptr<VisualMixer> Timeline::newVisualMixer(float width, float height) {
-  if (visualMixer_ != nullptr) {
-    throw AddRemoveException("Can't create a new video mixer if we already have one");
-  }
-  std::weak_ptr<Timeline> const self = shared_from_this();
+  requireEmptySlot(visualMixer_, kVisualMixerTaken);
   // What may fail comes first: the mixer, watched, before the frame changes.
   auto mixer = std::make_shared<VisualMixer>(width_, height_, camera_, projectMutex());
-  mixer->attachAddObserver(this);
-  mixer->setParentTimeline(self);
+  adoptMixer(*mixer);
   height_->setValue(height);
   width_->setValue(width);
-  visualMixer_ = mixer;
-  reportChange();
-  return mixer;
+  return fillSlot(visualMixer_, std::move(mixer));
 }
 
 std::shared_ptr<VisualMixer> Timeline::newVisualMixer(std::shared_ptr<VisualMixer> mixer) {
-  if (visualMixer_ != nullptr) {
-    throw AddRemoveException("Can't create a new video mixer if we already have one");
-  }
+  requireEmptySlot(visualMixer_, kVisualMixerTaken);
   requireMixer(mixer.get());
   adoptMixer(*mixer);
   height_ = mixer->attributeHeight();
   width_ = mixer->attributeWidth();
-  visualMixer_ = mixer;
+  return fillSlot(visualMixer_, std::move(mixer));
+}
+
+template <typename M>
+std::shared_ptr<M> Timeline::fillSlot(std::shared_ptr<M>& slot, std::shared_ptr<M> mixer) {
+  slot = std::move(mixer);
   reportChange();
-  return mixer;
+  return slot;
 }
 
 template <typename M>
@@ -388,27 +397,17 @@ std::shared_ptr<VisualMixer> Timeline::removeVisualMixer() {
 
 std::shared_ptr<AudioMixer> Timeline::newAudioMixer(unsigned int sampleRate, unsigned int bitDepth,
                                                     unsigned int numChannels) {
-  if (audioMixer_ != nullptr) {
-    throw AddRemoveException("Can't create a new audio mixer if we already have one");
-  }
-  std::weak_ptr<Timeline> const self = shared_from_this();
+  requireEmptySlot(audioMixer_, kAudioMixerTaken);
   auto mixer = std::make_shared<AudioMixer>(sampleRate, bitDepth, numChannels, projectMutex());
-  mixer->attachAddObserver(this);
-  mixer->setParentTimeline(self);
-  audioMixer_ = mixer;
-  reportChange();
-  return mixer;
+  adoptMixer(*mixer);
+  return fillSlot(audioMixer_, std::move(mixer));
 }
 
 std::shared_ptr<AudioMixer> Timeline::newAudioMixer(std::shared_ptr<AudioMixer> mixer) {
-  if (audioMixer_ != nullptr) {
-    throw AddRemoveException("Can't create a new audio mixer if we already have one");
-  }
+  requireEmptySlot(audioMixer_, kAudioMixerTaken);
   requireMixer(mixer.get());
   adoptMixer(*mixer);
-  audioMixer_ = mixer;
-  reportChange();
-  return mixer;
+  return fillSlot(audioMixer_, std::move(mixer));
 }
 
 std::shared_ptr<AudioMixer> Timeline::removeAudioMixer() {
@@ -762,24 +761,6 @@ std::shared_ptr<Timeline::SourceList> Timeline::allSources() const {
 }
 
 // ---- Frame, caption style, camera and text parameters
-
-std::shared_ptr<Attribute<float>> Timeline::attributeWidth() {
-  return width_;
-}
-
-std::shared_ptr<Attribute<float> const> Timeline::attributeWidth() const {
-  ProjectReadLock lock(projectMutex());
-  return width_;
-}
-
-std::shared_ptr<Attribute<float>> Timeline::attributeHeight() {
-  return height_;
-}
-
-std::shared_ptr<Attribute<float> const> Timeline::attributeHeight() const {
-  ProjectReadLock lock(projectMutex());
-  return height_;
-}
 
 std::shared_ptr<Attribute<Color> const> Timeline::backgroundColor() const {
   ProjectReadLock lock(projectMutex());

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/effects/functions/CompositionFrame.h"
 #include "orvanta/effects/model/EffectTimeConverter.h"
 #include "orvanta/foundation/Color.h"
 #include "orvanta/foundation/Export.h"
@@ -25,6 +24,7 @@
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/timeline/CameraForwarding.h"
+#include "orvanta/timeline/FrameForwarding.h"
 #include "orvanta/timeline/MixerAddObserver.h"
 #include "orvanta/timeline/ObservableTimeline.h"
 #include "orvanta/timeline/RemoveTrackInfo.h"
@@ -53,6 +53,7 @@ class ORVANTA_EXPORT Timeline;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
 extern template class ORVANTA_EXPORT CameraForwarding<Timeline>;
+extern template class ORVANTA_EXPORT FrameForwarding<Timeline>;
 
 // The root of a composition: at most one visual mixer, at most one audio mixer and any number
 // of further mixers registered under a name, each mixer holding its tracks in order and each
@@ -113,7 +114,7 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
                                 public EffectTimeConverter,
                                 public MixerAddObserver,
                                 public ObservableTimeline,
-                                public CompositionFrame,
+                                public FrameForwarding<Timeline>,
                                 public CameraForwarding<Timeline>,
                                 public std::enable_shared_from_this<Timeline> {
  public:
@@ -312,12 +313,8 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
 
   // ---- Frame, caption style, camera and text parameters (the objects themselves, shared)
 
-  // The frame's width and height: the visual mixer's own while it shares them. The const
-  // forms are read-locked.
-  std::shared_ptr<Attribute<float>> attributeWidth();
-  std::shared_ptr<Attribute<float> const> attributeWidth() const override;
-  std::shared_ptr<Attribute<float>> attributeHeight();
-  std::shared_ptr<Attribute<float> const> attributeHeight() const override;
+  // The frame's width and height (`FrameForwarding`, the const forms read-locked): the visual
+  // mixer's own while it shares them.
   // Read-locked.
   std::shared_ptr<Attribute<Color> const> backgroundColor() const;
   std::shared_ptr<CaptionAttributes const> captionAttributes() const;
@@ -392,6 +389,7 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
 
  private:
   friend class CameraForwarding<Timeline>;
+  friend class FrameForwarding<Timeline>;
 
   // Watches `mixer` and becomes its parent.
   void adoptMixer(Mixer& mixer);
@@ -400,6 +398,10 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
   std::pair<MixerMap::iterator, bool> emplaceEntry(std::string const& name);
   // Lets `mixer` go: no parent, not watched.
   void releaseMixer(Mixer& mixer);
+  // Puts `mixer`, adopted, in the empty `slot` (the visual or the audio mixer), reports the
+  // change and returns it.
+  template <typename M>
+  std::shared_ptr<M> fillSlot(std::shared_ptr<M>& slot, std::shared_ptr<M> mixer);
   // Empties `slot` (the visual or the audio mixer) and lets its mixer go, telling the add
   // observers; throws `AddRemoveException` with `refusal` when the slot is empty.
   template <typename M>

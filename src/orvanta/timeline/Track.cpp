@@ -26,6 +26,7 @@
 #include "orvanta/media/editors/ParentedMediaEditor.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/kinds/Group.h"
+#include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
@@ -668,6 +669,10 @@ OrvTime Track::duration() const {
 
 void Track::xmlName(XMLOptions& options) const {
   options.writeName("Track");
+}
+
+void Track::xmlOfAttributes(XMLOptions& options, int indentation) const {
+  identAttribute()->toXML(options, indentation, "name=\"ident\"");
 }
 
 void Track::xmlBody(XMLOptions& options, int indentation) const {

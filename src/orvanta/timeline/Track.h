@@ -349,6 +349,8 @@ class ORVANTA_EXPORT Track : public NestedSubTimeline,
   // "Track"; each kind writes its own name. No attributes: the element carries only its
   // identifier (`NestedSubTimeline`).
   void xmlName(XMLOptions& options) const override;
+  // The ident attribute's element, with name="ident" (the image track writes nothing).
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
   // The parameters, effects, attributes and metadata blocks, then "<Medias>", each media one
   // level deeper in start order, and "</Medias>" (also for a track without media).
   void xmlBody(XMLOptions& options, int indentation) const override;

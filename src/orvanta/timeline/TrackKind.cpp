@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/XMLOptions.h"
 #include "orvanta/timeline/AudioTrack.h"
 #include "orvanta/timeline/ConstTrackDispatcher.h"
 #include "orvanta/timeline/GenericTrack.h"
@@ -38,12 +39,26 @@ void TrackKind<Kind, Base>::receiveDispatcher(ConstTrackDispatcher* dispatcher) 
 }
 
 template <typename Kind, typename Base>
+void TrackKind<Kind, Base>::addMedia(std::shared_ptr<Media> media, OrvTime startTime) {
+  if constexpr (requires { typename Kind::MediaAdder; }) {
+    typename Kind::MediaAdder(static_cast<Kind&>(*this), std::move(media), startTime).add();
+  } else {
+    this->addMediaSansTypeCheck(std::move(media), startTime);
+  }
+}
+
+template <typename Kind, typename Base>
+void TrackKind<Kind, Base>::xmlName(XMLOptions& options) const {
+  options.writeName(Kind::kXmlName);
+}
+
+template <typename Kind, typename Base>
 Kind* TrackKind<Kind, Base>::lockedCopy() const {
   ProjectReadLock lock(this->projectMutex());
   return new Kind(static_cast<Kind const&>(*this));
 }
 
-template class TrackKind<AudioTrack, Track>;
+template class TrackKind<AudioTrack, detail::TypedTrack<AudioMedia>>;
 template class TrackKind<GenericTrack, Track>;
 template class TrackKind<ImageTrack, AbstractVisualTrack>;
 template class TrackKind<VisualTrack, AbstractVisualTrack>;

@@ -524,17 +524,7 @@ TrackMediaTree::Place TrackMediaTree::insertAt(Place place, OrvTime start, OrvTi
   leaf->setNext(right);
   Place const target = moved != 0 && place.index <= kept ? place : Place{right, place.index - kept};
   target.leaf->insertEntry(target.index, start, end, std::move(media));
-  if (leaf->parent() == nullptr) {
-    Node* const root = takeSpare(false);
-    root->insertChild(0, leaf);
-    root->insertChild(1, right);
-    root_ = root;
-    ++levels_;
-  } else {
-    Node* const parent = leaf->parent();
-    parent->refreshChild(leaf->position());
-    insertChild(parent, leaf->position() + 1, right);
-  }
+  placeSplitOff(leaf, right);
   return target;
 }
 
@@ -553,16 +543,20 @@ void TrackMediaTree::insertChild(Node* parent, int i, Node* node) noexcept {
   } else {
     sibling->insertChild(i - kept, node);
   }
-  if (parent->parent() == nullptr) {
+  placeSplitOff(parent, sibling);
+}
+
+void TrackMediaTree::placeSplitOff(Node* node, Node* sibling) noexcept {
+  if (node->parent() == nullptr) {
     Node* const root = takeSpare(false);
-    root->insertChild(0, parent);
+    root->insertChild(0, node);
     root->insertChild(1, sibling);
     root_ = root;
     ++levels_;
   } else {
-    Node* const grandparent = parent->parent();
-    grandparent->refreshChild(parent->position());
-    insertChild(grandparent, parent->position() + 1, sibling);
+    Node* const parent = node->parent();
+    parent->refreshChild(node->position());
+    insertChild(parent, node->position() + 1, sibling);
   }
 }
 

@@ -208,6 +208,10 @@ class ORVANTA_EXPORT TrackMediaTree {
   Place insertAt(Place place, OrvTime start, OrvTime end, std::shared_ptr<Media> media) noexcept;
   // Puts `node` among `parent`'s children at `i`, the same way.
   void insertChild(Node* parent, int i, Node* node) noexcept;
+  // Puts `sibling`, just split off `node` with the later half of its entries or children, right
+  // after `node` in their parent (splitting it in turn when full), or under a new root above
+  // both when `node` was the root.
+  void placeSplitOff(Node* node, Node* sibling) noexcept;
   // Puts an entry at `place`, in a full leaf, without a node from the reserve: each full leaf on
   // the way passes its first entry to the leaf before it (`towardsFront`) or its last to the
   // leaf after it, up to a leaf with room, which lies that way.

@@ -35,6 +35,7 @@ VisualMixer::VisualMixer(VisualMixer const& other)
     : MixerKind(other),
       TransformerImpl(other),
       CameraForwarding(other),
+      FrameForwarding(other),
       width_(other.width_->clone()),
       height_(other.height_->clone()),
       camera_(std::make_shared<ThreeDimensionalParameters>(*other.camera_)) {}
@@ -46,24 +47,6 @@ VisualMixer* VisualMixer::clone() const {
 }
 
 // ---- Frame and camera
-
-std::shared_ptr<Attribute<float>> VisualMixer::attributeWidth() {
-  return width_;
-}
-
-std::shared_ptr<Attribute<float> const> VisualMixer::attributeWidth() const {
-  ProjectReadLock lock(projectMutex());
-  return width_;
-}
-
-std::shared_ptr<Attribute<float>> VisualMixer::attributeHeight() {
-  return height_;
-}
-
-std::shared_ptr<Attribute<float> const> VisualMixer::attributeHeight() const {
-  ProjectReadLock lock(projectMutex());
-  return height_;
-}
 
 std::shared_ptr<ThreeDimensionalParameters> VisualMixer::camera() {
   return camera_;
@@ -102,10 +85,6 @@ std::unique_ptr<Parametric::ParameterVector> VisualMixer::parameterVector() cons
 
 int VisualMixer::numAttributes() const {
   return 2;
-}
-
-void VisualMixer::xmlName(XMLOptions& options) const {
-  options.writeName("VisualMixer");
 }
 
 void VisualMixer::xmlBody(XMLOptions& options, int indentation) const {

@@ -7,6 +7,7 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/timeline/CameraForwarding.h"
+#include "orvanta/timeline/FrameForwarding.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/MixerKind.h"
 
@@ -21,6 +22,7 @@ class ORVANTA_EXPORT VisualMixer;
 // Declared before the class derives from it: an instance made before its declaration would
 // not take the export mark.
 extern template class ORVANTA_EXPORT CameraForwarding<VisualMixer>;
+extern template class ORVANTA_EXPORT FrameForwarding<VisualMixer>;
 extern template class ORVANTA_EXPORT MixerKind<VisualMixer, AbstractVisualTrack>;
 
 // The mixer of the picture: the timeline's visual and image tracks in stacking order (index 0
@@ -50,7 +52,8 @@ extern template class ORVANTA_EXPORT MixerKind<VisualMixer, AbstractVisualTrack>
 // accessors and the camera transforms take none of their own (each parameter read locks).
 class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualTrack>,
                                    public TransformerImpl,
-                                   public CameraForwarding<VisualMixer> {
+                                   public CameraForwarding<VisualMixer>,
+                                   public FrameForwarding<VisualMixer> {
  public:
   // `addTrack` admits visual and image tracks only (`kTrackRefusal` otherwise);
   // `trackAtIndex`, `trackBegin` and `trackEnd` answer visual tracks and `copyPortion` visual
@@ -80,11 +83,7 @@ class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualT
 
   // ---- Frame and camera
 
-  std::shared_ptr<Attribute<float>> attributeWidth();
-  std::shared_ptr<Attribute<float> const> attributeWidth() const;
-  std::shared_ptr<Attribute<float>> attributeHeight();
-  std::shared_ptr<Attribute<float> const> attributeHeight() const;
-  // The camera itself, shared with the caller.
+  // The frame's width and height: see `FrameForwarding`. The camera itself, shared with the caller.
   std::shared_ptr<ThreeDimensionalParameters> camera();
   std::shared_ptr<ThreeDimensionalParameters const> camera() const;
 
@@ -103,7 +102,6 @@ class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualT
   // 2: width and height.
   int numAttributes() const override;
 
-  void xmlName(XMLOptions& options) const override;
   // Every mixer's body, then the "Transformer" block at the same level. Read-locked.
   void xmlBody(XMLOptions& options, int indentation) const override;
 
@@ -112,7 +110,11 @@ class ORVANTA_EXPORT VisualMixer : public MixerKind<VisualMixer, AbstractVisualT
 
  private:
   friend class CameraForwarding<VisualMixer>;
+  friend class FrameForwarding<VisualMixer>;
   friend class MixerKind<VisualMixer, AbstractVisualTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "VisualMixer";
 
   // What `addTrack` throws, as a `TypeException`, for a track of another kind.
   static constexpr char const* kTrackRefusal = "VisualTrack";

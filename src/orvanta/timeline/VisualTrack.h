@@ -41,29 +41,23 @@ class ORVANTA_EXPORT VisualTrack : public TrackKind<VisualTrack, AbstractVisualT
   // table (media/core/detail/MediaKindTable.h).
   class MediaAdder;
 
-  // `create(projectMutex)` makes an empty one, owned by a new shared pointer; its
-  // `receiveDispatcher`s call the dispatcher's visual-track operation (see `TrackKind`).
-  // An empty visual track bound to `projectMutex`. Own it by a shared pointer before adding
-  // media or dispatching.
-  explicit VisualTrack(std::weak_ptr<ThreadSafe const> projectMutex);
-  ~VisualTrack() override;
+  // An empty visual track bound to `projectMutex`: made by `create(projectMutex)`, owned by a
+  // new shared pointer, or by this constructor (own it by a shared pointer before adding media
+  // or dispatching). Its `receiveDispatcher`s call the dispatcher's visual-track operation, and
+  // `addMedia` admits media as said above (see `TrackKind`).
+  using TrackKind::TrackKind;
 
   // Made under the project's read lock (see `Track::clone`); the transform is cloned too.
   [[nodiscard]] VisualTrack* clone() const override;
-
-  // Places `media` (not null) at `startTime` when the track takes its kind (see above); throws
-  // what `addMediaSansTypeCheck` throws for a kind it takes.
-  void addMedia(std::shared_ptr<Media> media, OrvTime startTime) override;
-
-  void xmlName(XMLOptions& options) const override;
-  // The ident attribute's element, with name="ident".
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   VisualTrack(VisualTrack const& other);
 
  private:
   friend class TrackKind<VisualTrack, AbstractVisualTrack>;
+
+  // The name of its element.
+  static constexpr char const* kXmlName = "VisualTrack";
 };
 
 // Admits a media to a visual track by its kind's row in the track's column of the media kinds

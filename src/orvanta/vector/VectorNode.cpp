@@ -437,6 +437,20 @@ std::vector<Pointer> parametersOf(Strings const& strings, Doubles const& doubles
   return result;
 }
 
+// A node's time conversion: `convert` through its live parent media, else through its parent
+// node, else `unchanged` (a node on its own keeps the time it is given).
+template <typename Time, typename Convert>
+Time throughParent(std::weak_ptr<Parametric const> const& parentMedia, VectorNode const* parent,
+                   Time unchanged, Convert const& convert) {
+  if (std::shared_ptr<Parametric const> const media = parentMedia.lock()) {
+    return convert(*media);
+  }
+  if (parent != nullptr) {
+    return convert(*parent);
+  }
+  return unchanged;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<ParameterInterface const>> VectorNode::parameters() const {
@@ -467,36 +481,22 @@ std::unique_ptr<Parametric::ParameterVector> VectorNode::parameterVector() const
 RationalTime VectorNode::toParameterTime(ParameterPointer const& parameter,
                                          SafeRational time) const {
   ProjectReadLock lock(projectMutex());
-  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
-    return media->toParameterTime(parameter, time);
-  }
-  if (parent_ != nullptr) {
-    return parent_->toParameterTime(parameter, time);
-  }
-  return RationalTime(time);
+  return throughParent(parentMedia_, parent_, RationalTime(time),
+                       [&](Parametric const& via) { return via.toParameterTime(parameter, time); });
 }
 
 SafeRational VectorNode::fromParameterTime(ParameterPointer const& parameter,
                                            RationalTime time) const {
   ProjectReadLock lock(projectMutex());
-  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
-    return media->fromParameterTime(parameter, time);
-  }
-  if (parent_ != nullptr) {
-    return parent_->fromParameterTime(parameter, time);
-  }
-  return time.asRational();
+  return throughParent(parentMedia_, parent_, time.asRational(), [&](Parametric const& via) {
+    return via.fromParameterTime(parameter, time);
+  });
 }
 
 SafeRational VectorNode::fromGlobalToParametricTime(SafeRational time) const {
   ProjectReadLock lock(projectMutex());
-  if (std::shared_ptr<Parametric const> const media = parentMedia_.lock()) {
-    return media->fromGlobalToParametricTime(time);
-  }
-  if (parent_ != nullptr) {
-    return parent_->fromGlobalToParametricTime(time);
-  }
-  return time;
+  return throughParent(parentMedia_, parent_, time,
+                       [&](Parametric const& via) { return via.fromGlobalToParametricTime(time); });
 }
 
 SafeRational VectorNode::clippingFromGlobalToParametricTime(SafeRational time) const {

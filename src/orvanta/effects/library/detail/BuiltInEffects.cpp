@@ -51,6 +51,17 @@ std::vector<ParamDef> opaqueGreen(std::string const& red, std::string const& gre
   return {unit(red, 0), unit(green, 1), unit(blue, 0), unit(alpha, 1)};
 }
 
+// A mouse button's click on the cursor: its type (an int from 0 to 3, starting at 0), its
+// colour, size and duration (from 0 to 1, starting at 1), the file of the sound it plays and
+// the sound's volume (from 0 to 1, starting at 1).
+std::vector<ParamDef> click(std::string const& type, std::string const& red,
+                            std::string const& green, std::string const& blue,
+                            std::string const& size, std::string const& duration,
+                            std::string const& soundFilename, std::string const& soundVolume) {
+  return {integer(type, 0, 3, 0), unit(red, 1),      unit(green, 1),      unit(blue, 1),
+          unit(size, 1),          unit(duration, 1), text(soundFilename), unit(soundVolume, 1)};
+}
+
 // One parameter, or a group of them, in a definition's list (implicitly made, so that a list
 // holds both).
 struct Params {
@@ -88,20 +99,14 @@ std::vector<BuiltInEffect> builtInEffects() {
                   unit(E::winCursor_highlightOpacity, 1),
                   unit(E::winCursor_highlightBlurRadius, 1),
                   unit(E::winCursor_highlightMagnification, 1),
-                  integer(E::winCursor_leftClickType, 0, 3, 0),
-                  rgb(E::winCursor_leftClickColorRed, E::winCursor_leftClickColorGreen,
-                      E::winCursor_leftClickColorBlue, 1),
-                  unit(E::winCursor_leftClickSize, 1),
-                  unit(E::winCursor_leftClickDuration, 1),
-                  text(E::winCursor_leftClickSoundFilename),
-                  unit(E::winCursor_leftClickSoundVolume, 1),
-                  integer(E::winCursor_rightClickType, 0, 3, 0),
-                  rgb(E::winCursor_rightClickColorRed, E::winCursor_rightClickColorGreen,
-                      E::winCursor_rightClickColorBlue, 1),
-                  unit(E::winCursor_rightClickSize, 1),
-                  unit(E::winCursor_rightClickDuration, 1),
-                  text(E::winCursor_rightClickSoundFilename),
-                  unit(E::winCursor_rightClickSoundVolume, 1),
+                  click(E::winCursor_leftClickType, E::winCursor_leftClickColorRed,
+                        E::winCursor_leftClickColorGreen, E::winCursor_leftClickColorBlue,
+                        E::winCursor_leftClickSize, E::winCursor_leftClickDuration,
+                        E::winCursor_leftClickSoundFilename, E::winCursor_leftClickSoundVolume),
+                  click(E::winCursor_rightClickType, E::winCursor_rightClickColorRed,
+                        E::winCursor_rightClickColorGreen, E::winCursor_rightClickColorBlue,
+                        E::winCursor_rightClickSize, E::winCursor_rightClickDuration,
+                        E::winCursor_rightClickSoundFilename, E::winCursor_rightClickSoundVolume),
               }),
        categoryCursorEffectsKey},
       {define("blur", {real("intensity", 0.5, 0, 1)}), {}},

@@ -159,18 +159,6 @@ SafeRational MediaImpl::rationalScalar() const {
   return scalar_;
 }
 
-OrvTime MediaImpl::startTime() const {
-  return storedTrackRange().start;
-}
-
-OrvTime MediaImpl::endTime() const {
-  return storedTrackRange().end();
-}
-
-OrvTime MediaImpl::duration() const {
-  return storedTrackRange().duration;
-}
-
 SafeRational MediaImpl::findRationalScalar(SafeRational scalar) const {
   SafeRational const duration(storedTrackRange().duration);
   SafeRational const wholeDuration = RationalUtil::Round(duration / scalar_ * scalar);
@@ -356,20 +344,6 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 
 // ---- Time conversion
 
-SafeRational MediaImpl::parentTimeToThisTime(SafeRational t) const {
-  ProjectReadLock lock(projectMutex());
-  return t - SafeRational(storedTrackRange().start);
-}
-
-SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational t) const {
-  SafeRational const time = parentTimeToThisTime(t);
-  if (time <= SafeRational(0)) {
-    return SafeRational(0);
-  }
-  SafeRational const duration(storedTrackRange().duration);
-  return time >= duration ? duration : time;
-}
-
 SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
@@ -425,6 +399,8 @@ void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+void MediaImpl::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;

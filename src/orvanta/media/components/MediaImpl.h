@@ -97,11 +97,6 @@ class ORVANTA_EXPORT MediaImpl
   SafeRational maxRationalMediaEnd() const override;
   SafeRational rationalScalar() const override;
 
-  // Track start, start + duration and duration; not locked.
-  OrvTime startTime() const override;
-  OrvTime endTime() const override;
-  OrvTime duration() const override;
-
   // With d the track duration and k the scalar: Round(d / k × scalar) × k / d, the scalar
   // nearest to `scalar` that gives a whole-unit track duration for the same media duration
   // (halves away from zero). A media of track duration 0 throws the zero-denominator error of
@@ -170,12 +165,9 @@ class ORVANTA_EXPORT MediaImpl
   // Not locked.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
-  // ---- Time conversion: the media's level of the chain from global time
+  // ---- Time conversion: the media's level of the chain from global time (its own time runs
+  //      from its track start, as `Media` says)
 
-  // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational t) const override;
-  // `parentTimeToThisTime`, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
@@ -211,8 +203,9 @@ class ORVANTA_EXPORT MediaImpl
   // The parameters, effects, attributes and metadata blocks, then "<LinkedMedia>" when the
   // media has a link (expired ones count), then the edge-modification blocks.
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Writes nothing.
+  // Both write nothing.
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
+  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // ---- Changes of place and timing (see `Media`: the track, the two editors and a unified

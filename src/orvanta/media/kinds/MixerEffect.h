@@ -61,8 +61,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   // Both do nothing: no visitor has an operation for this kind.
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
-  // False for every source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 
   // 2: "toc" and "quiz", in that order in `parameterVector`.
   int numParameters() const override;
@@ -76,8 +74,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   void xmlAttributes(XMLOptions& options) const override;
   // "toc", then "quiz", each only while it has keyframes.
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // Writes nothing.
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  private:
   MixerEffect(MixerEffect const& other);

@@ -287,15 +287,8 @@ void ScreenVMFile::xmlName(XMLOptions& options) const {
   options.writeName("ScreenVMFile");
 }
 
-void ScreenVMFile::xmlAttributes(XMLOptions& options) const {
-  ProjectReadLock lock(projectMutex());
-  VMFile::xmlAttributes(options);
-  xmlOfTrackAndSource(options, "4294967295");
-}
-
 void ScreenVMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
   VMFile::xmlOfParameters(options, indentation);
-  xmlOfTocAndQuiz(options, indentation);
   // An edited stream is written through its accessor, which needs the metadata.
   auto const writeIfEdited = [&](auto const& member, auto const& accessor) {
     if (edited(member)) {

@@ -105,7 +105,6 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile,
 
   // ---- XML
   void xmlName(XMLOptions& options) const override;
-  void xmlAttributes(XMLOptions& options) const override;
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  private:

@@ -6,7 +6,6 @@
 #include "orvanta/media/components/FileMediaImpl.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
@@ -76,17 +75,6 @@ std::string StandardVMFile::description() const {
 
 void StandardVMFile::xmlName(XMLOptions& options) const {
   options.writeName("VMFile");
-}
-
-void StandardVMFile::xmlAttributes(XMLOptions& options) const {
-  ProjectReadLock lock(projectMutex());
-  VMFile::xmlAttributes(options);
-  xmlOfTrackAndSource(options, "4294967295");
-}
-
-void StandardVMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
-  VMFile::xmlOfParameters(options, indentation);
-  xmlOfTocAndQuiz(options, indentation);
 }
 
 }  // namespace Orvanta

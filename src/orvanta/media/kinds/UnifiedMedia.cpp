@@ -390,15 +390,6 @@ SafeRational UnifiedMedia::parentTimeToThisTime(SafeRational t) const {
   return visual_->parentTimeToThisTime(t);
 }
 
-SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational t) const {
-  SafeRational const time = parentTimeToThisTime(t);
-  if (time <= SafeRational(0)) {
-    return SafeRational(0);
-  }
-  SafeRational const length(duration());
-  return time >= length ? length : time;
-}
-
 // ---- Observable
 
 void UnifiedMedia::reportChange() const {

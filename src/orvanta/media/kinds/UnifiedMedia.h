@@ -191,8 +191,6 @@ class ORVANTA_EXPORT UnifiedMedia
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
   // The visual half's.
   SafeRational parentTimeToThisTime(SafeRational t) const override;
-  // `parentTimeToThisTime`, held to [0, duration()].
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
 
   // ---- Observable: its own observers (`ObservableForwarding`), told of its own changes and of
   //      each change a half reports

@@ -21,7 +21,8 @@ class ScreenMetaData;
 // track's frame at every time, and its parameters are timed in file time: a parametric time t
 // is the file time S + t / k, S the media start and k the scalar, for every parameter.
 //
-// Its source, size and visual media range are answered as `FilePicture` says.
+// Its source, size, visual media range, XML attributes (the track number and source) and the
+// toc and quiz of its parameters block are answered and written as `FilePicture` says.
 //
 // Locking: `isInstanceOf`, `width`, `height`, `visualMediaRange` and both time conversions
 // take the project's read lock; `grabFrame` none beyond the calls it makes.

@@ -64,7 +64,6 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
       scalar_(other.scalar_),
-      extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
   // The most-derived kind constructs the virtual base; copy the range and the project binding
   // whatever it passed.
@@ -366,18 +365,6 @@ SafeRational MediaImpl::fromParameterTime(ParameterPointer const& /*parameter*/,
 
 void MediaImpl::reportChange() const {
   ObservableForwarding::reportChange(weak_from_this());
-}
-
-// ---- SubProject storage
-
-void MediaImpl::generateExtraDataProvidersList() {
-  if (extraData_ == nullptr) {
-    extraData_ = std::make_unique<ExtraDataProviderList>();
-  }
-}
-
-SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
-  return extraData_.get();
 }
 
 // ---- XML

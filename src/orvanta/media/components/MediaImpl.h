@@ -82,8 +82,8 @@ class ORVANTA_EXPORT MediaImpl
   void xmlOfEdgeModifications(XMLOptions& options, int indentation) const;
 
   // ---- Its parent track, its time-converter parent (the holder, a track or a group, sets it;
-  //      the conversion from global time is read-locked, the clipping one not) and its metadata
-  //      map are kept as every media keeps them (`MediaOwnState`).
+  //      the conversion from global time is read-locked, the clipping one not), its metadata
+  //      map and its extra-data providers are kept as every media keeps them (`MediaOwnState`).
 
   // ---- Timing reads, each read-locked
 
@@ -189,11 +189,6 @@ class ORVANTA_EXPORT MediaImpl
   // with it.
   void reportChange() const;
 
-  // ---- SubProject storage, made on first use
-
-  void generateExtraDataProvidersList() override;
-  ExtraDataProviderList* extraDataPtr() const override;
-
   // ---- XML, read-locked
 
   // start="0" duration="50" scalar="1/1" mediaStart="10/1" mediaDuration="50/1": the track
@@ -278,7 +273,6 @@ class ORVANTA_EXPORT MediaImpl
   SafeRational maxMediaEnd_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
-  std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
 };
 

@@ -51,7 +51,6 @@ Group::Group(Group const& other)
       MediaOwnState(other),
       ObservableForwarding(other),
       mixer_(other.mixer_->sharedCopy()),
-      extraData_(cloneExtraDataProviders(other.extraData_.get())),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
   for (int i = 0, count = mixer_->numEffects(); i < count; ++i) {
     mixer_->effectAtIndex(i)->setEffectTimeConverter(this);
@@ -250,18 +249,6 @@ void Group::reportChange() const {
 
 void Group::timingChanged() const {
   reportChange();
-}
-
-// ---- SubProject storage
-
-void Group::generateExtraDataProvidersList() {
-  if (extraData_ == nullptr) {
-    extraData_ = std::make_unique<ExtraDataProviderList>();
-  }
-}
-
-SubProject::ExtraDataProviderList* Group::extraDataPtr() const {
-  return extraData_.get();
 }
 
 // ---- XML

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/components/FileMediaImpl.h"
@@ -110,7 +112,8 @@ ScreenVMFile* ScreenVMFile::cloneWithSource(std::shared_ptr<Source const> const&
 
 template <typename T>
 std::shared_ptr<DiffParameter<T>> ScreenVMFile::returnOrCreate(
-    std::shared_ptr<DiffParameter<T>>& member, Stream<T> stream) const {
+    std::shared_ptr<DiffParameter<T>>& member, Stream<T> stream,
+    std::optional<T> const& initial) const {
   ProjectReadLock lock(projectMutex());
   std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData()->value();
   if (!metaData) {
@@ -118,8 +121,12 @@ std::shared_ptr<DiffParameter<T>> ScreenVMFile::returnOrCreate(
   }
   std::lock_guard const guard(makingGuard());
   if (!member) {
-    std::string const name = ((*metaData).*stream)()->name();
-    member = std::make_shared<DiffParameter<T>>(projectMutex(), name, ((*metaData).*stream)());
+    std::shared_ptr<Parameter<T>> const recorded = ((*metaData).*stream)();
+    auto made = std::make_shared<DiffParameter<T>>(projectMutex(), recorded->name(), recorded);
+    if (initial && made->numKeyFrames() == 0) {
+      made->setKeyFrame(RationalTime(0), *initial, RationalTime(0));
+    }
+    member = std::move(made);
   }
   return member;
 }
@@ -151,23 +158,8 @@ std::shared_ptr<Parameter<Point> const> ScreenVMFile::cursorLocation() const {
 }
 
 std::shared_ptr<Parameter<double> const> ScreenVMFile::recordedCursorOpacity() const {
-  ProjectReadLock lock(projectMutex());
-  std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData()->value();
-  if (!metaData) {
-    throw OrvantaException("ScreenVMFile returnOrCreate - no metaData");
-  }
-  std::lock_guard const guard(makingGuard());
-  if (!recordedCursorOpacity_) {
-    auto made = std::make_shared<DiffParameter<double>>(projectMutex(),
-                                                        metaData->recordedCursorOpacity()->name(),
-                                                        metaData->recordedCursorOpacity());
-    // Given its default before anyone else can see it.
-    if (made->numKeyFrames() == 0) {
-      made->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
-    }
-    recordedCursorOpacity_ = std::move(made);
-  }
-  return recordedCursorOpacity_;
+  return returnOrCreate(recordedCursorOpacity_, &ScreenMetaData::recordedCursorOpacity,
+                        std::optional<double>(1.0));
 }
 
 std::shared_ptr<Parameter<std::list<Rect<float>>> const> ScreenVMFile::dirtyRects() const {

@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "orvanta/foundation/Export.h"
@@ -116,10 +117,13 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile,
                std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   ScreenVMFile(ScreenVMFile const& other);
 
-  // The difference parameter in `member`, made over the metadata's `stream` when missing.
+  // The difference parameter in `member`, made over the metadata's `stream` when missing and,
+  // when there is an `initial` value and the stream has no keyframe, given a keyframe of it at
+  // time 0 before anyone else can see it.
   template <typename T>
   std::shared_ptr<DiffParameter<T>> returnOrCreate(std::shared_ptr<DiffParameter<T>>& member,
-                                                   Stream<T> stream) const;
+                                                   Stream<T> stream,
+                                                   std::optional<T> const& initial = {}) const;
   // Whether the difference parameter in `member` has been made and edited (its layer is not
   // empty); read under the making's guard.
   template <typename T>

@@ -36,6 +36,7 @@ template <typename T>
 class Parameter;
 
 namespace detail {
+class CheckedMediaEdits;
 std::optional<MediaKind> mediaKindOf(Media const& media);
 }  // namespace detail
 
@@ -260,8 +261,7 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   void setStoredTrackRange(Range<OrvTime> const& range) noexcept;
 
  private:
-  friend class ParentedMediaEditor;
-  friend class ParentlessMediaEditor;
+  friend class detail::CheckedMediaEdits;
   friend class Track;
   friend class UnifiedMedia;
   friend std::optional<detail::MediaKind> detail::mediaKindOf(Media const& media);

@@ -43,16 +43,13 @@ ScreenVMFile* ScreenVMFile::create(Range<OrvTime> const& mediaRange,
                                    std::weak_ptr<ThreadSafe const> const& projectMutex,
                                    std::shared_ptr<Source const> const& source,
                                    unsigned int trackNumber) {
-  return new ScreenVMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source,
-                          trackNumber);
+  return new ScreenVMFile(mediaRange, projectMutex, source, trackNumber);
 }
 
-ScreenVMFile::ScreenVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+ScreenVMFile::ScreenVMFile(Range<OrvTime> const& mediaRange,
                            std::weak_ptr<ThreadSafe const> const& projectMutex,
                            std::shared_ptr<Source const> const& source, unsigned int trackNumber)
-    : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
-             static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
-             projectMutex),
+    : VMFile(mediaRange, projectMutex, source, trackNumber),
       cursorOpacity_(
           std::make_shared<InterpolatingParam<double>>(projectMutex, "cursorOpacity", this)),
       cursorScale_(

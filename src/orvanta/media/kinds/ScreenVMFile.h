@@ -112,7 +112,7 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile,
   template <typename T>
   using Stream = std::shared_ptr<Parameter<T>> (ScreenMetaData::*)() const;
 
-  ScreenVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+  ScreenVMFile(Range<OrvTime> const& mediaRange,
                std::weak_ptr<ThreadSafe const> const& projectMutex,
                std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   ScreenVMFile(ScreenVMFile const& other);

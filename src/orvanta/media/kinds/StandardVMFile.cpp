@@ -18,8 +18,7 @@ StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
                                        std::weak_ptr<ThreadSafe const> const& projectMutex,
                                        std::shared_ptr<Source const> const& source,
                                        unsigned int trackNumber) {
-  return new StandardVMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source,
-                            trackNumber);
+  return new StandardVMFile(mediaRange, projectMutex, source, trackNumber);
 }
 
 StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
@@ -31,13 +30,11 @@ StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
                             trackNumber);
 }
 
-StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange,
                                std::weak_ptr<ThreadSafe const> const& projectMutex,
                                std::shared_ptr<Source const> const& source,
                                unsigned int trackNumber)
-    : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
-             static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
-             projectMutex) {
+    : VMFile(mediaRange, projectMutex, source, trackNumber) {
   bind(std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, source, trackNumber));
   holdScreenMetaData();
   if (source->mediaFileStats()->trackType(trackNumber) != MediaFileStats::TrackType::Video) {

@@ -66,7 +66,7 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile, public MediaKindBase<Standa
   void xmlName(XMLOptions& options) const override;
 
  private:
-  StandardVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+  StandardVMFile(Range<OrvTime> const& mediaRange,
                  std::weak_ptr<ThreadSafe const> const& projectMutex,
                  std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   StandardVMFile(Range<OrvTime> const& mediaRange,

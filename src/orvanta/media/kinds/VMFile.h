@@ -65,7 +65,16 @@ class ORVANTA_EXPORT VMFile : public FilePicture<VideoMedia> {
   // A media showing `mediaRange` of its source within the two limits (see `MediaImpl`).
   VMFile(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
          std::weak_ptr<ThreadSafe const> const& projectMutex);
+  // A media showing `mediaRange` of track `trackNumber` of `source`, within that track's time
+  // range (its start the minimum media start, its end the maximum media end). Throws as
+  // `trackRangeIn` does, before the kind's own checks.
+  VMFile(Range<OrvTime> const& mediaRange, std::weak_ptr<ThreadSafe const> const& projectMutex,
+         std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   VMFile(VMFile const& other);
+
+ private:
+  VMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+         std::weak_ptr<ThreadSafe const> const& projectMutex);
 };
 
 }  // namespace Orvanta

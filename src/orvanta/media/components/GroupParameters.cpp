@@ -192,10 +192,6 @@ float GroupParameters::height(SafeRational /*time*/) const {
   return 0.0F;
 }
 
-Parametric const& GroupParameters::parametric() const {
-  return *this;
-}
-
 std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> GroupParameters::screenMetaData() {
   return nullptr;
 }

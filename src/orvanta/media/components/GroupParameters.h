@@ -84,8 +84,6 @@ class ORVANTA_EXPORT GroupParameters : public virtual AudioMedia,
   // 0 at every time.
   float width(SafeRational time) const override;
   float height(SafeRational time) const override;
-  // This group.
-  Parametric const& parametric() const override;
   // Empty: a group has no screen-recording metadata.
   std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
   std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;

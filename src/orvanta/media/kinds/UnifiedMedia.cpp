@@ -418,10 +418,6 @@ float UnifiedMedia::height(SafeRational /*time*/) const {
   return visual_->height(SafeRational(0));
 }
 
-Parametric const& UnifiedMedia::parametric() const {
-  return *this;
-}
-
 // ---- SubProject
 
 void UnifiedMedia::generateExtraDataProvidersList() {

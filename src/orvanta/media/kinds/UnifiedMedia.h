@@ -205,8 +205,6 @@ class ORVANTA_EXPORT UnifiedMedia
   // The visual half's width and height at time 0, whatever `time` is.
   float width(SafeRational time) const override;
   float height(SafeRational time) const override;
-  // This media.
-  Parametric const& parametric() const override;
 
   // ---- SubProject: the unified media's own metadata and project; the visual half's extra
   //      data

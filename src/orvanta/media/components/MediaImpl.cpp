@@ -385,10 +385,6 @@ void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
   xmlOfEdgeModifications(options, indentation);
 }
 
-void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
-
-void MediaImpl::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
-
 template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;
 template class LinkForwarding<MediaImpl, LinkRules::kLinksReported>;

@@ -198,9 +198,6 @@ class ORVANTA_EXPORT MediaImpl
   // The parameters, effects, attributes and metadata blocks, then "<LinkedMedia>" when the
   // media has a link (expired ones count), then the edge-modification blocks.
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Both write nothing.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // ---- Changes of place and timing (see `Media`: the track, the two editors and a unified

@@ -291,8 +291,6 @@ void Group::xmlOfParameters(XMLOptions& options, int indentation) const {
   xmlOfTocAndQuiz(options, indentation);
 }
 
-void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
-
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 
 template class LinkForwarding<Group, LinkRules::kQuiet>;

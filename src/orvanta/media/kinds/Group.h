@@ -227,8 +227,6 @@ class ORVANTA_EXPORT Group
   // sourceCrop, geometryCrop, opacity, captions (when made), volume, then toc and quiz when
   // each has a keyframe, each with its name as extra text.
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // Nothing.
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // `reportChange`.

@@ -444,10 +444,6 @@ void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
   metaDataXML(options, indentation);
 }
 
-void UnifiedMedia::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
-
-void UnifiedMedia::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
-
 template class LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
 template class MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>;
 

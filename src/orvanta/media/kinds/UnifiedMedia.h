@@ -218,10 +218,8 @@ class ORVANTA_EXPORT UnifiedMedia
   void xmlName(XMLOptions& options) const override;
   // Nothing.
   void xmlAttributes(XMLOptions& options) const override;
+  // The halves write their parameters and attributes in their own elements.
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Nothing: the halves write their parameters and attributes in their own elements.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // ---- Changes of place and timing (see above and `Media`): the audio half first, except for

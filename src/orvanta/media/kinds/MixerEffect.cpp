@@ -53,10 +53,6 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
   return parameters;
 }
 
-int MixerEffect::numAttributes() const {
-  return 1;
-}
-
 void MixerEffect::xmlName(XMLOptions& options) const {
   options.writeName("MixerEffect");
 }

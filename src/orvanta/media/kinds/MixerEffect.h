@@ -66,9 +66,6 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   int numParameters() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
 
-  // 1: an attributes block is written, with nothing in it.
-  int numAttributes() const override;
-
   void xmlName(XMLOptions& options) const override;
   // The media attributes, then trimStartSum.
   void xmlAttributes(XMLOptions& options) const override;

@@ -233,24 +233,15 @@ bool MediaImpl::validTrimEnd(OrvTime offset) const {
 // ---- Edits
 
 void MediaImpl::move(OrvTime offset) {
-  Range<OrvTime> range = storedTrackRange();
-  rationalMediaEditor()->move(offset, &range, &mediaRange_);
-  setStoredTrackRange(range);
-  reportChange();
+  editByOffset(&RationalMediaEditor::move, offset);
 }
 
 void MediaImpl::trimStart(OrvTime offset) {
-  Range<OrvTime> range = storedTrackRange();
-  rationalMediaEditor()->trimStart(offset, &range, &mediaRange_);
-  setStoredTrackRange(range);
-  reportChange();
+  editByOffset(&RationalMediaEditor::trimStart, offset);
 }
 
 void MediaImpl::trimEnd(OrvTime offset) {
-  Range<OrvTime> range = storedTrackRange();
-  rationalMediaEditor()->trimEnd(offset, &range, &mediaRange_);
-  setStoredTrackRange(range);
-  reportChange();
+  editByOffset(&RationalMediaEditor::trimEnd, offset);
 }
 
 void MediaImpl::setTrackStart(OrvTime start) {
@@ -278,6 +269,13 @@ void MediaImpl::restoreState(std::shared_ptr<MediaState> const& state) {
   Range<OrvTime> range = storedTrackRange();
   rationalMediaEditor()->restoreState(&range, &mediaRange_, &scalar_, &minMediaStart_,
                                       &maxMediaEnd_, state);
+  setStoredTrackRange(range);
+  reportChange();
+}
+
+void MediaImpl::editByOffset(OffsetEdit edit, OrvTime offset) {
+  Range<OrvTime> range = storedTrackRange();
+  (rationalMediaEditor()->*edit)(offset, &range, &mediaRange_);
   setStoredTrackRange(range);
   reportChange();
 }

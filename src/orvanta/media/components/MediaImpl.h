@@ -266,6 +266,13 @@ class ORVANTA_EXPORT MediaImpl
   // notifications disabled.
   friend class AbstractFileMedia;
 
+  // One of the rational editor's offset edits (`move`, `trimStart`, `trimEnd`).
+  using OffsetEdit = void (RationalMediaEditor::*)(OrvTime offset, Range<OrvTime>* track,
+                                                   Range<SafeRational>* mediaRange);
+  // Runs `edit` of `offset` on the track range and the media range, stores the track range it
+  // leaves and reports the change.
+  void editByOffset(OffsetEdit edit, OrvTime offset);
+
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;
   Range<SafeRational> mediaRange_;

@@ -129,10 +129,6 @@ std::shared_ptr<Attribute<unsigned int> const> GroupParameters::attributeBitDept
   return nullptr;
 }
 
-unsigned int GroupParameters::numChannels() const {
-  return 0;
-}
-
 std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> GroupParameters::splitChannels() {
   return nullptr;
 }

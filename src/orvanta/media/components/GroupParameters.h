@@ -62,8 +62,6 @@ class ORVANTA_EXPORT GroupParameters : public virtual AudioMedia,
   // Empty: a group has no sound format of its own.
   std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const override;
   std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const override;
-  // 0.
-  unsigned int numChannels() const override;
   // Empty.
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
   std::shared_ptr<InterpolatingParam<double> const> volume() const override;

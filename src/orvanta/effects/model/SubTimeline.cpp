@@ -22,6 +22,10 @@ int SubTimeline::numAttributes() const {
   return 1;
 }
 
+void SubTimeline::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
+
+void SubTimeline::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
+
 void SubTimeline::parametersXML(XMLOptions& options, int indentation) const {
   if (numParameters() <= 0) {
     return;

@@ -43,10 +43,11 @@ class ORVANTA_EXPORT SubTimeline : public SubProject,
   // 1: the ident. Kinds with other attributes say otherwise.
   int numAttributes() const override;
 
-  // Writes each parameter's element at `indentation`.
-  virtual void xmlOfParameters(XMLOptions& options, int indentation) const = 0;
-  // Writes each attribute's element at `indentation`.
-  virtual void xmlOfAttributes(XMLOptions& options, int indentation) const = 0;
+  // Writes each parameter's element at `indentation`: nothing here, for a holder that writes
+  // none.
+  virtual void xmlOfParameters(XMLOptions& options, int indentation) const;
+  // Writes each attribute's element at `indentation`: nothing here, likewise.
+  virtual void xmlOfAttributes(XMLOptions& options, int indentation) const;
 
   // The "<Parameters>" block at `indentation`; nothing when numParameters() is 0.
   void parametersXML(XMLOptions& options, int indentation) const;

@@ -129,10 +129,6 @@ std::shared_ptr<Attribute<unsigned int> const> GroupParameters::attributeBitDept
   return nullptr;
 }
 
-unsigned int GroupParameters::numChannels() const {
-  return 0;
-}
-
 std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> GroupParameters::splitChannels() {
   return nullptr;
 }
@@ -190,10 +186,6 @@ float GroupParameters::width(SafeRational /*time*/) const {
 
 float GroupParameters::height(SafeRational /*time*/) const {
   return 0.0F;
-}
-
-Parametric const& GroupParameters::parametric() const {
-  return *this;
 }
 
 std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> GroupParameters::screenMetaData() {

@@ -62,8 +62,6 @@ class ORVANTA_EXPORT GroupParameters : public virtual AudioMedia,
   // Empty: a group has no sound format of its own.
   std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const override;
   std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const override;
-  // 0.
-  unsigned int numChannels() const override;
   // Empty.
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
   std::shared_ptr<InterpolatingParam<double> const> volume() const override;
@@ -84,8 +82,6 @@ class ORVANTA_EXPORT GroupParameters : public virtual AudioMedia,
   // 0 at every time.
   float width(SafeRational time) const override;
   float height(SafeRational time) const override;
-  // This group.
-  Parametric const& parametric() const override;
   // Empty: a group has no screen-recording metadata.
   std::shared_ptr<ScreenMetaDataAttribute> screenMetaData() override;
   std::shared_ptr<ScreenMetaDataAttribute const> screenMetaData() const override;

@@ -112,18 +112,6 @@ bool GroupTiming::validTrimEnd(OrvTime offset) const {
   return range && range->duration > 0;
 }
 
-OrvTime GroupTiming::startTime() const {
-  return storedTrackRange().start;
-}
-
-OrvTime GroupTiming::endTime() const {
-  return storedTrackRange().start + storedTrackRange().duration;
-}
-
-OrvTime GroupTiming::duration() const {
-  return storedTrackRange().duration;
-}
-
 Range<SafeRational> GroupTiming::rationalMediaRange() const {
   return Range<SafeRational>(SafeRational(1), SafeRational(1));
 }
@@ -237,20 +225,6 @@ double GroupTiming::stretch(double scalar) {
 
 SafeRational GroupTiming::rationalStretch(SafeRational /*scalar*/) {
   return SafeRational(1);
-}
-
-SafeRational GroupTiming::parentTimeToThisTime(SafeRational t) const {
-  ProjectReadLock lock(projectMutex());
-  return t - SafeRational(storedTrackRange().start);
-}
-
-SafeRational GroupTiming::clippingParentTimeToThisTime(SafeRational t) const {
-  SafeRational const time = parentTimeToThisTime(t);
-  if (time <= SafeRational(0)) {
-    return SafeRational(0);
-  }
-  SafeRational const duration(storedTrackRange().duration);
-  return time >= duration ? duration : time;
 }
 
 SafeRational GroupTiming::parentTimeToEffectTime(SafeRational t) const {

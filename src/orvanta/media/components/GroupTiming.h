@@ -58,11 +58,6 @@ class ORVANTA_EXPORT GroupTiming : public virtual VisualMedia {
   bool validTrimStart(OrvTime offset) const override;
   bool validTrimEnd(OrvTime offset) const override;
 
-  // Track start, start + duration and duration; not locked.
-  OrvTime startTime() const override;
-  OrvTime endTime() const override;
-  OrvTime duration() const override;
-
   // The fixed exact views: (1, 1), the smallest and the largest 64-bit value, (1, 1), 1, 1.
   Range<SafeRational> rationalMediaRange() const override;
   SafeRational minRationalMediaStart() const override;
@@ -79,12 +74,9 @@ class ORVANTA_EXPORT GroupTiming : public virtual VisualMedia {
   // The media range.
   Range<double> visualMediaRange() const override;
 
-  // ---- Time conversion: the group's level of the chain from global time
+  // ---- Time conversion: the group's level of the chain from global time (its own time runs
+  //      from its track start, as `Media` says)
 
-  // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational t) const override;
-  // t − track start, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // t − track start + the media start truncated to whole units: the time of the group's
   // effects. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;

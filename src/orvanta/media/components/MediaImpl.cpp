@@ -64,7 +64,6 @@ MediaImpl::MediaImpl(MediaImpl const& other)
       maxMediaEnd_(other.maxMediaEnd_),
       mediaRange_(other.mediaRange_),
       scalar_(other.scalar_),
-      extraData_(cloneExtraDataProviders(other.extraData_.get())),
       effectConverter_(this) {
   // The most-derived kind constructs the virtual base; copy the range and the project binding
   // whatever it passed.
@@ -159,18 +158,6 @@ SafeRational MediaImpl::rationalScalar() const {
   return scalar_;
 }
 
-OrvTime MediaImpl::startTime() const {
-  return storedTrackRange().start;
-}
-
-OrvTime MediaImpl::endTime() const {
-  return storedTrackRange().end();
-}
-
-OrvTime MediaImpl::duration() const {
-  return storedTrackRange().duration;
-}
-
 SafeRational MediaImpl::findRationalScalar(SafeRational scalar) const {
   SafeRational const duration(storedTrackRange().duration);
   SafeRational const wholeDuration = RationalUtil::Round(duration / scalar_ * scalar);
@@ -246,24 +233,15 @@ bool MediaImpl::validTrimEnd(OrvTime offset) const {
 // ---- Edits
 
 void MediaImpl::move(OrvTime offset) {
-  Range<OrvTime> range = storedTrackRange();
-  rationalMediaEditor()->move(offset, &range, &mediaRange_);
-  setStoredTrackRange(range);
-  reportChange();
+  editByOffset(&RationalMediaEditor::move, offset);
 }
 
 void MediaImpl::trimStart(OrvTime offset) {
-  Range<OrvTime> range = storedTrackRange();
-  rationalMediaEditor()->trimStart(offset, &range, &mediaRange_);
-  setStoredTrackRange(range);
-  reportChange();
+  editByOffset(&RationalMediaEditor::trimStart, offset);
 }
 
 void MediaImpl::trimEnd(OrvTime offset) {
-  Range<OrvTime> range = storedTrackRange();
-  rationalMediaEditor()->trimEnd(offset, &range, &mediaRange_);
-  setStoredTrackRange(range);
-  reportChange();
+  editByOffset(&RationalMediaEditor::trimEnd, offset);
 }
 
 void MediaImpl::setTrackStart(OrvTime start) {
@@ -291,6 +269,13 @@ void MediaImpl::restoreState(std::shared_ptr<MediaState> const& state) {
   Range<OrvTime> range = storedTrackRange();
   rationalMediaEditor()->restoreState(&range, &mediaRange_, &scalar_, &minMediaStart_,
                                       &maxMediaEnd_, state);
+  setStoredTrackRange(range);
+  reportChange();
+}
+
+void MediaImpl::editByOffset(OffsetEdit edit, OrvTime offset) {
+  Range<OrvTime> range = storedTrackRange();
+  (rationalMediaEditor()->*edit)(offset, &range, &mediaRange_);
   setStoredTrackRange(range);
   reportChange();
 }
@@ -356,20 +341,6 @@ bool MediaImpl::canLink(std::shared_ptr<Media const> const& other) const {
 
 // ---- Time conversion
 
-SafeRational MediaImpl::parentTimeToThisTime(SafeRational t) const {
-  ProjectReadLock lock(projectMutex());
-  return t - SafeRational(storedTrackRange().start);
-}
-
-SafeRational MediaImpl::clippingParentTimeToThisTime(SafeRational t) const {
-  SafeRational const time = parentTimeToThisTime(t);
-  if (time <= SafeRational(0)) {
-    return SafeRational(0);
-  }
-  SafeRational const duration(storedTrackRange().duration);
-  return time >= duration ? duration : time;
-}
-
 SafeRational MediaImpl::parentTimeToEffectTime(SafeRational t) const {
   ProjectReadLock lock(projectMutex());
   OrvTime const effectTime = RationalUtil::toOrvTime(mediaRange_.start + t / rationalScalar());
@@ -394,18 +365,6 @@ void MediaImpl::reportChange() const {
   ObservableForwarding::reportChange(weak_from_this());
 }
 
-// ---- SubProject storage
-
-void MediaImpl::generateExtraDataProvidersList() {
-  if (extraData_ == nullptr) {
-    extraData_ = std::make_unique<ExtraDataProviderList>();
-  }
-}
-
-SubProject::ExtraDataProviderList* MediaImpl::extraDataPtr() const {
-  return extraData_.get();
-}
-
 // ---- XML
 
 void MediaImpl::xmlAttributes(XMLOptions& options) const {
@@ -423,8 +382,6 @@ void MediaImpl::xmlBody(XMLOptions& options, int indentation) const {
   linksXML(options, indentation);
   xmlOfEdgeModifications(options, indentation);
 }
-
-void MediaImpl::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EdgeModifiableForwarding<MediaImpl, EdgeModifiableReads::kLengthsAndLists>;
 template class EffectableForwarding<MediaImpl, EffectableReads::kAll>;

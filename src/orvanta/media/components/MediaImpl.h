@@ -82,8 +82,8 @@ class ORVANTA_EXPORT MediaImpl
   void xmlOfEdgeModifications(XMLOptions& options, int indentation) const;
 
   // ---- Its parent track, its time-converter parent (the holder, a track or a group, sets it;
-  //      the conversion from global time is read-locked, the clipping one not) and its metadata
-  //      map are kept as every media keeps them (`MediaOwnState`).
+  //      the conversion from global time is read-locked, the clipping one not), its metadata
+  //      map and its extra-data providers are kept as every media keeps them (`MediaOwnState`).
 
   // ---- Timing reads, each read-locked
 
@@ -96,11 +96,6 @@ class ORVANTA_EXPORT MediaImpl
   SafeRational minRationalMediaStart() const override;
   SafeRational maxRationalMediaEnd() const override;
   SafeRational rationalScalar() const override;
-
-  // Track start, start + duration and duration; not locked.
-  OrvTime startTime() const override;
-  OrvTime endTime() const override;
-  OrvTime duration() const override;
 
   // With d the track duration and k the scalar: Round(d / k × scalar) × k / d, the scalar
   // nearest to `scalar` that gives a whole-unit track duration for the same media duration
@@ -170,12 +165,9 @@ class ORVANTA_EXPORT MediaImpl
   // Not locked.
   bool canLink(std::shared_ptr<Media const> const& other) const override;
 
-  // ---- Time conversion: the media's level of the chain from global time
+  // ---- Time conversion: the media's level of the chain from global time (its own time runs
+  //      from its track start, as `Media` says)
 
-  // t − track start. Read-locked.
-  SafeRational parentTimeToThisTime(SafeRational t) const override;
-  // `parentTimeToThisTime`, held to [0, track duration].
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
   // The time its effects use: media start + t / scalar, truncated to whole units, minus the
   // track start. Read-locked.
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
@@ -197,11 +189,6 @@ class ORVANTA_EXPORT MediaImpl
   // with it.
   void reportChange() const;
 
-  // ---- SubProject storage, made on first use
-
-  void generateExtraDataProvidersList() override;
-  ExtraDataProviderList* extraDataPtr() const override;
-
   // ---- XML, read-locked
 
   // start="0" duration="50" scalar="1/1" mediaStart="10/1" mediaDuration="50/1": the track
@@ -211,8 +198,6 @@ class ORVANTA_EXPORT MediaImpl
   // The parameters, effects, attributes and metadata blocks, then "<LinkedMedia>" when the
   // media has a link (expired ones count), then the edge-modification blocks.
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Writes nothing.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  protected:
   // ---- Changes of place and timing (see `Media`: the track, the two editors and a unified
@@ -281,11 +266,17 @@ class ORVANTA_EXPORT MediaImpl
   // notifications disabled.
   friend class AbstractFileMedia;
 
+  // One of the rational editor's offset edits (`move`, `trimStart`, `trimEnd`).
+  using OffsetEdit = void (RationalMediaEditor::*)(OrvTime offset, Range<OrvTime>* track,
+                                                   Range<SafeRational>* mediaRange);
+  // Runs `edit` of `offset` on the track range and the media range, stores the track range it
+  // leaves and reports the change.
+  void editByOffset(OffsetEdit edit, OrvTime offset);
+
   SafeRational minMediaStart_;
   SafeRational maxMediaEnd_;
   Range<SafeRational> mediaRange_;
   SafeRational scalar_;
-  std::unique_ptr<ExtraDataProviderList> extraData_;
   EffectTimeConverter* effectConverter_;
 };
 

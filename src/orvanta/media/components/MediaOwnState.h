@@ -14,11 +14,11 @@ namespace Orvanta {
 class Track;
 
 // The state a media keeps of its own whatever else it forwards, written once: its parent track,
-// its time-converter parent (and the conversions from global time through that chain) and its
-// metadata map. The const `parentTrack`, `timeConverterParent` and `fromGlobalToParametricTime`
-// take the project's read lock, `clippingFromGlobalToParametricTime` as `kRules` says; the
-// changes take none (they run under the project's write lock) and report nothing but the
-// track, as `kRules` says.
+// its time-converter parent (and the conversions from global time through that chain), its
+// metadata map and its extra-data providers. The const `parentTrack`, `timeConverterParent` and
+// `fromGlobalToParametricTime` take the project's read lock, `clippingFromGlobalToParametricTime`
+// as `kRules` says; the changes take none (they run under the project's write lock) and report
+// nothing but the track, as `kRules` says.
 //
 // `Holder` derives from it and reports its own changes through a public `reportChange() const`.
 // `Media` is a virtual base here and in the interfaces that name it, so this class supplies these
@@ -55,11 +55,14 @@ class ORVANTA_EXPORT MediaOwnState : public virtual Media {
 
   void generateMetaDataMap() const override;
   MetaDataMap* metaDataPtr() const override;
+  void generateExtraDataProvidersList() override;
+  ExtraDataProviderList* extraDataPtr() const override;
 
  protected:
-  // No track, no time-converter parent, no metadata.
+  // No track, no time-converter parent, no metadata, no extra-data providers.
   MediaOwnState();
-  // A copy of the other's metadata, but no track and no time-converter parent.
+  // A copy of the other's metadata and clones of its extra-data providers, but no track and no
+  // time-converter parent.
   MediaOwnState(MediaOwnState const& other);
   MediaOwnState& operator=(MediaOwnState const&) = delete;
 
@@ -72,6 +75,7 @@ class ORVANTA_EXPORT MediaOwnState : public virtual Media {
   std::weak_ptr<Track> parentTrack_;
   EffectTimeConverter* timeConverterParent_ = nullptr;
   mutable detail::MetaDataSlot metaData_;
+  std::unique_ptr<ExtraDataProviderList> extraData_;
 };
 
 }  // namespace Orvanta

@@ -14,8 +14,6 @@
 
 namespace Orvanta {
 
-class Source;
-
 // The part an audio or image transition inherits beside its media implementation, naming
 // itself: `class ImageTransition : public ImageMedia, public TransitionKind<ImageTransition>`.
 // It makes the transitions (the kind befriends it and has a constructor from a duration and the
@@ -52,11 +50,6 @@ class ORVANTA_EXPORT TransitionKind : public Transition, public virtual Media {
   // This media; it must be owned by a shared pointer (`std::bad_weak_ptr` otherwise).
   std::shared_ptr<Media const> transitionMediaRepresentation() const override {
     return shared_from_this();
-  }
-
-  // False: a transition shows no source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const override {
-    return false;
   }
 };
 

@@ -131,10 +131,6 @@ std::shared_ptr<InterpolatingParam<double>> VisualMediaImpl::opacity() {
   return opacity_.made(projectMutex(), this);
 }
 
-Parametric const& VisualMediaImpl::parametric() const {
-  return *this;
-}
-
 // ---- Screen metadata
 
 std::shared_ptr<VisualMedia::ScreenMetaDataAttribute> VisualMediaImpl::screenMetaData() {

@@ -62,8 +62,6 @@ class ORVANTA_EXPORT VisualMediaImpl : public VisualMedia,
   std::shared_ptr<VectorParam> geometryCropParam() override;
   std::shared_ptr<InterpolatingParam<double> const> opacity() const override;
   std::shared_ptr<InterpolatingParam<double>> opacity() override;
-  // This media.
-  Parametric const& parametric() const override;
 
   // ---- Screen metadata
 

@@ -4,6 +4,10 @@ namespace Orvanta {
 
 AudioMedia::~AudioMedia() = default;
 
+unsigned int AudioMedia::numChannels() const {
+  return 0;
+}
+
 AudioMedia* AudioMedia::asAudioMedia() noexcept {
   return this;
 }

@@ -34,7 +34,9 @@ class ORVANTA_EXPORT AudioMedia : public CaptionableMedia {
   virtual std::shared_ptr<Attribute<unsigned int> const> attributeSampleRate() const = 0;
   virtual std::shared_ptr<Attribute<unsigned int> const> attributeBitDepth() const = 0;
 
-  virtual unsigned int numChannels() const = 0;
+  // The number of channels of the sound: 0 here, for the media that play nothing of their own
+  // (transitions, groups).
+  virtual unsigned int numChannels() const;
   // One new audio media per channel, in channel order. The media must be owned by a shared
   // pointer.
   virtual std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() = 0;

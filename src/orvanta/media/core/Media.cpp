@@ -6,6 +6,7 @@
 #include "orvanta/media/core/MediaState.h"
 #include "orvanta/media/core/detail/MediaKindOf.h"
 #include "orvanta/media/core/detail/MediaNesting.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -50,6 +51,36 @@ std::optional<detail::MediaKind> Media::mediaKind() const {
 
 void Media::setStoredTrackRange(Range<OrvTime> const& range) noexcept {
   trackRange_ = range;
+}
+
+bool Media::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
+  return false;
+}
+
+OrvTime Media::startTime() const {
+  return storedTrackRange().start;
+}
+
+OrvTime Media::endTime() const {
+  return storedTrackRange().end();
+}
+
+OrvTime Media::duration() const {
+  return storedTrackRange().duration;
+}
+
+SafeRational Media::parentTimeToThisTime(SafeRational t) const {
+  ProjectReadLock lock(projectMutex());
+  return t - SafeRational(storedTrackRange().start);
+}
+
+SafeRational Media::clippingParentTimeToThisTime(SafeRational t) const {
+  SafeRational const time = parentTimeToThisTime(t);
+  if (time <= SafeRational(0)) {
+    return SafeRational(0);
+  }
+  SafeRational const length(duration());
+  return time >= length ? length : time;
 }
 
 std::optional<Range<OrvTime>> Media::effectParameterSpan(

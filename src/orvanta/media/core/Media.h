@@ -36,6 +36,7 @@ template <typename T>
 class Parameter;
 
 namespace detail {
+class CheckedMediaEdits;
 std::optional<MediaKind> mediaKindOf(Media const& media);
 }  // namespace detail
 
@@ -182,12 +183,25 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   virtual OrvTime trimEndLimit() const = 0;
   virtual OrvTime trimStartLimit() const = 0;
 
-  // Whether the media shows `source`; media that show no file answer false, a group answers
-  // for its members.
-  virtual bool isInstanceOf(std::shared_ptr<Source const> const& source) const = 0;
+  // Whether the media shows `source`. False here, for the media that show no file (texts,
+  // callouts, captions, transitions); the file media override it, and a group answers for its
+  // members.
+  virtual bool isInstanceOf(std::shared_ptr<Source const> const& source) const;
 
   virtual bool validTrimStart(OrvTime offset) const = 0;
   virtual bool validTrimEnd(OrvTime offset) const = 0;
+
+  // ---- Its place in time, from the stored track range; a media that answers from somewhere
+  //      else (a unified media: from its halves) overrides them
+
+  // Track start, end and duration; not locked.
+  OrvTime startTime() const override;
+  OrvTime endTime() const override;
+  OrvTime duration() const override;
+  // t − track start. Read-locked.
+  SafeRational parentTimeToThisTime(SafeRational t) const override;
+  // `parentTimeToThisTime`, held to [0, duration()].
+  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
 
   // ---- Effects
 
@@ -247,8 +261,7 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   void setStoredTrackRange(Range<OrvTime> const& range) noexcept;
 
  private:
-  friend class ParentedMediaEditor;
-  friend class ParentlessMediaEditor;
+  friend class detail::CheckedMediaEdits;
   friend class Track;
   friend class UnifiedMedia;
   friend std::optional<detail::MediaKind> detail::mediaKindOf(Media const& media);

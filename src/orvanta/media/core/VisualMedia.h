@@ -50,6 +50,8 @@ class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
 
   // This media.
   VisualMedia* asVisualMedia() noexcept override;
+  // This media, whose parameters the mixer slides read.
+  Parametric const& parametric() const override;
 
   // The source crop as a rectangle of the media's content at `time`: x and y the low-x and
   // low-y insets, the width and height what the four insets leave of the media's size. The

@@ -7,45 +7,22 @@
 
 namespace Orvanta {
 
-ParentedMediaEditor::ParentedMediaEditor(std::shared_ptr<Media> media) : media_(std::move(media)) {
+ParentedMediaEditor::ParentedMediaEditor(std::shared_ptr<Media> media)
+    : CheckedMediaEdits(std::move(media)) {
   checkParented();
 }
 
+ParentedMediaEditor::~ParentedMediaEditor() = default;
+
 void ParentedMediaEditor::checkParented() const {
-  if (std::as_const(*media_).parentTrack().expired()) {
+  if (std::as_const(*media()).parentTrack().expired()) {
     throw ValueException<std::shared_ptr<Media>>(
-        "trying to edit a parentless media like a parented media", media_);
+        "trying to edit a parentless media like a parented media", media());
   }
 }
 
-void ParentedMediaEditor::move(OrvTime offset) {
+void ParentedMediaEditor::check() const {
   checkParented();
-  media_->move(offset);
-}
-
-void ParentedMediaEditor::trimStart(OrvTime offset) {
-  checkParented();
-  media_->trimStart(offset);
-}
-
-void ParentedMediaEditor::trimEnd(OrvTime offset) {
-  checkParented();
-  media_->trimEnd(offset);
-}
-
-double ParentedMediaEditor::stretch(double factor) {
-  checkParented();
-  return media_->stretch(factor);
-}
-
-SafeRational ParentedMediaEditor::rationalStretch(SafeRational factor) {
-  checkParented();
-  return media_->rationalStretch(factor);
-}
-
-void ParentedMediaEditor::restoreState(std::shared_ptr<MediaState> const& state) {
-  checkParented();
-  media_->restoreState(state);
 }
 
 }  // namespace Orvanta

@@ -3,13 +3,11 @@
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/foundation/OrvTime.h"
-#include "orvanta/foundation/SafeRational.h"
+#include "orvanta/media/editors/detail/CheckedMediaEdits.h"
 
 namespace Orvanta {
 
 class Media;
-class MediaState;
 
 // How a media that lies on no track has its timing changed: a media being built, one just
 // taken off its track, a clone before a track takes it, a unified media that lies on no track. It
@@ -24,10 +22,15 @@ class MediaState;
 // under the project's read lock.
 //
 //   ParentlessMediaEditor(copy).trimStart(10);
-class ORVANTA_EXPORT ParentlessMediaEditor {
+//
+// Its edits (`move`, `trimStart`, `trimEnd`, `setTrackStart`, `stretch`, `rationalStretch`,
+// `restoreState`) each check again, then run the media's edit of the same name and return what
+// it returns (the stretches: the new scalar); the media's own refusals pass through.
+class ORVANTA_EXPORT ParentlessMediaEditor final : public detail::CheckedMediaEdits {
  public:
   // Keeps `media` and checks it at once (see `checkParentless`).
   explicit ParentlessMediaEditor(std::shared_ptr<Media> media);
+  ~ParentlessMediaEditor() override;
 
   // Throws `ValueException<std::shared_ptr<Media>>`, carrying the media, "trying to edit parented
   // media like a parentless media" when its parent track refers to a living track, "trying to
@@ -36,18 +39,11 @@ class ORVANTA_EXPORT ParentlessMediaEditor {
   // media like a parentless media" when it is a half of a unified media that lies on none.
   void checkParentless() const;
 
-  // Each checks again, then runs the media's edit of the same name and returns what it returns
-  // (the stretches: the new scalar); the media's own refusals pass through.
-  void move(OrvTime offset);
-  void trimStart(OrvTime offset);
-  void trimEnd(OrvTime offset);
-  void setTrackStart(OrvTime start);
-  double stretch(double factor);
-  SafeRational rationalStretch(SafeRational factor);
-  void restoreState(std::shared_ptr<MediaState> const& state);
+  using CheckedMediaEdits::setTrackStart;
 
  private:
-  std::shared_ptr<Media> media_;
+  // `checkParentless`.
+  void check() const override;
 };
 
 }  // namespace Orvanta

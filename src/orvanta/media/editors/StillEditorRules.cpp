@@ -17,6 +17,16 @@ bool stillTakes(std::optional<Range<OrvTime>> const& trimmed) {
   return trimmed && trimmed->duration >= 0;
 }
 
+// The track range a trim of `offset` leaves a still; `ValueException<OrvTime>` `refusal`
+// carrying `offset` when the still may not take it.
+Range<OrvTime> takenByStill(std::optional<Range<OrvTime>> const& trimmed, char const* refusal,
+                            OrvTime offset) {
+  if (!stillTakes(trimmed)) {
+    throw ValueException<OrvTime>(refusal, offset);
+  }
+  return *trimmed;
+}
+
 }  // namespace
 
 template <typename Base, typename Value>
@@ -28,12 +38,10 @@ void StillEditorRules<Base, Value>::move(OrvTime offset, Range<OrvTime>* track,
 template <typename Base, typename Value>
 void StillEditorRules<Base, Value>::trimStart(OrvTime offset, Range<OrvTime>* track,
                                               Range<Value>* /*mediaRange*/) {
-  std::optional<Range<OrvTime>> const trimmed = detail::trimmedStartTrackRange(*track, offset);
-  if (!stillTakes(trimmed)) {
-    throw ValueException<OrvTime>("invalid media trim start offset", offset);
-  }
+  Range<OrvTime> const trimmed = takenByStill(detail::trimmedStartTrackRange(*track, offset),
+                                              "invalid media trim start offset", offset);
   addStartTrim(offset);
-  *track = *trimmed;
+  *track = trimmed;
 }
 
 template <typename Base, typename Value>
@@ -45,11 +53,8 @@ bool StillEditorRules<Base, Value>::validTrimStart(OrvTime offset, Range<OrvTime
 template <typename Base, typename Value>
 void StillEditorRules<Base, Value>::trimEnd(OrvTime offset, Range<OrvTime>* track,
                                             Range<Value>* /*mediaRange*/) {
-  std::optional<Range<OrvTime>> const trimmed = detail::trimmedEndTrackRange(*track, offset);
-  if (!stillTakes(trimmed)) {
-    throw ValueException<OrvTime>("invalid media trim end offset", offset);
-  }
-  *track = *trimmed;
+  *track = takenByStill(detail::trimmedEndTrackRange(*track, offset),
+                        "invalid media trim end offset", offset);
 }
 
 template <typename Base, typename Value>

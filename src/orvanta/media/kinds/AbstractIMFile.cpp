@@ -38,8 +38,7 @@ AbstractIMFile::~AbstractIMFile() = default;
 
 void AbstractIMFile::xmlAttributes(XMLOptions& options) const {
   ProjectReadLock lock(projectMutex());
-  ImageMedia::xmlAttributes(options);
-  xmlOfTrackAndSource(options, "4294967295");
+  FilePicture::xmlAttributes(options);
   options.attribute("trimStartSum", trimStartSum());
 }
 

@@ -23,7 +23,8 @@ namespace Orvanta {
 //   start="0" duration="1" scalar="1/1" mediaStart="0/1" mediaDuration="1/1" trackNumber="1"
 //   src="3" trimStartSum="0/1"
 //
-// Its source, size and visual media range are answered as `FilePicture` says.
+// Its source, size, visual media range, XML attributes (the track number and source) and the
+// toc and quiz of its parameters block are answered and written as `FilePicture` says.
 //
 // Locking: `width`, `height` and the XML attributes take the project's read lock.
 class ORVANTA_EXPORT AbstractIMFile : public FilePicture<ImageMedia> {
@@ -32,6 +33,7 @@ class ORVANTA_EXPORT AbstractIMFile : public FilePicture<ImageMedia> {
 
   [[nodiscard]] AbstractIMFile* clone() const override = 0;
 
+  // The file picture's attributes, then trimStartSum.
   void xmlAttributes(XMLOptions& options) const override;
 
  protected:

@@ -31,10 +31,6 @@ std::string AudioTransition::description() const {
 
 // ---- Audio
 
-unsigned int AudioTransition::numChannels() const {
-  return 0;
-}
-
 std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> AudioTransition::splitChannels() {
   throw OrvantaException("no audio channels to split");
 }

@@ -45,8 +45,6 @@ class ORVANTA_EXPORT AudioTransition : public AudioMediaImpl,
 
   // ---- Audio
 
-  // 0.
-  unsigned int numChannels() const override;
   // Always throws `OrvantaException` "no audio channels to split".
   std::unique_ptr<std::vector<std::shared_ptr<AudioMedia>>> splitChannels() override;
 

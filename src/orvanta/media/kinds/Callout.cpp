@@ -141,29 +141,24 @@ std::shared_ptr<Attribute<bool>> Callout::autorotateText() {
 }
 
 float Callout::width(SafeRational time) const {
-  ProjectReadLock lock(projectMutex());
-  NodePtr const root = vectorNode_->value();
-  if (root == nullptr) {
-    return 0;
-  }
-  RationalTime const at = toParameterTime(time);
-  if (auto const fixed = root->parameter<double>("width")) {
-    return static_cast<float>(fixed->valueAtTime(RationalTime(0)));
-  }
-  return static_cast<float>(VectorNodeUtil::calcWidth(root, at));
+  return treeDimension(time, "width", &VectorNodeUtil::calcWidth);
 }
 
 float Callout::height(SafeRational time) const {
+  return treeDimension(time, "height", &VectorNodeUtil::calcHeight);
+}
+
+float Callout::treeDimension(SafeRational time, char const* name, TreeMeasure measure) const {
   ProjectReadLock lock(projectMutex());
   NodePtr const root = vectorNode_->value();
   if (root == nullptr) {
     return 0;
   }
   RationalTime const at = toParameterTime(time);
-  if (auto const fixed = root->parameter<double>("height")) {
+  if (auto const fixed = root->parameter<double>(name)) {
     return static_cast<float>(fixed->valueAtTime(RationalTime(0)));
   }
-  return static_cast<float>(VectorNodeUtil::calcHeight(root, at));
+  return static_cast<float>(measure(root, at));
 }
 
 Range<double> Callout::visualMediaRange() const {
@@ -172,10 +167,6 @@ Range<double> Callout::visualMediaRange() const {
 
 std::shared_ptr<ImageMedia> Callout::grabFrame(double /*time*/) const {
   return nullptr;
-}
-
-bool Callout::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
 }
 
 std::shared_ptr<MediaState> Callout::defaultState() const {

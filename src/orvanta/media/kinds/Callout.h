@@ -7,9 +7,11 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
 #include "orvanta/media/components/MediaKindBase.h"
 #include "orvanta/media/kinds/VideoMedia.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/refcount_ptr.h"
 #include "orvanta/parameters/ParametricHolder.h"
 #include "orvanta/vector/VectorNodeAttribute.h"
 #include "orvanta/vector/VectorNodeTreeHolder.h"
@@ -80,8 +82,6 @@ class ORVANTA_EXPORT Callout : public VideoMedia,
   Range<double> visualMediaRange() const override;
   // None: a callout has no frames to grab.
   std::shared_ptr<ImageMedia> grabFrame(double time) const override;
-  // False: a callout shows no source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 
   // ---- Timing
 
@@ -122,6 +122,12 @@ class ORVANTA_EXPORT Callout : public VideoMedia,
 
  private:
   class ParentSetter;
+
+  // What `width` and `height` answer: 0 without a tree; the root's parameter `name` at
+  // parameter time 0 when it has one, else `measure` of the tree at the parameter time of
+  // `time`. Read-locked.
+  using TreeMeasure = double (*)(refcount_ptr<VectorNode const> const& root, RationalTime time);
+  float treeDimension(SafeRational time, char const* name, TreeMeasure measure) const;
 
   Callout(Range<OrvTime> const& range, std::weak_ptr<ThreadSafe const> const& projectMutex);
   Callout(Callout const& other);

@@ -71,12 +71,6 @@ bool Caption::hasCaptions() const {
   return captions()->numKeyFrames() > 0;
 }
 
-// ---- Media
-
-bool Caption::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
-}
-
 // ---- Parameters
 
 int Caption::numParameters() const {
@@ -112,7 +106,5 @@ void Caption::xmlOfParameters(XMLOptions& options, int indentation) const {
   captions()->toXML(options, indentation, "name=\"captionData\"");
   xmlOfEveryTocAndQuiz(options, indentation);
 }
-
-void Caption::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 }  // namespace Orvanta

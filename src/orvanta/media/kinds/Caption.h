@@ -84,11 +84,6 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
   // Whether "captionData" has a keyframe. Read-locked.
   bool hasCaptions() const override;
 
-  // ---- Media
-
-  // False for every source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
-
   // ---- Parameters
 
   // 2, although `parameterVector` lists three: what the caption has always answered.
@@ -107,8 +102,6 @@ class ORVANTA_EXPORT Caption : public MediaImpl,
   void xmlAttributes(XMLOptions& options) const override;
   // "captionData", "toc" and "quiz", each with its name as extra text, keyframes or none.
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // Writes nothing.
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  private:
   Caption(std::string const& text, CaptionData::Position position, OrvTime length,

@@ -39,6 +39,19 @@ Range<double> FilePicture<Picture>::visualMediaRange() const {
   return this->mediaRange();
 }
 
+template <typename Picture>
+void FilePicture<Picture>::xmlAttributes(XMLOptions& options) const {
+  ProjectReadLock lock(this->projectMutex());
+  Picture::xmlAttributes(options);
+  xmlOfTrackAndSource(options, "4294967295");
+}
+
+template <typename Picture>
+void FilePicture<Picture>::xmlOfParameters(XMLOptions& options, int indentation) const {
+  Picture::xmlOfParameters(options, indentation);
+  this->xmlOfTocAndQuiz(options, indentation);
+}
+
 template class FilePicture<VideoMedia>;
 template class FilePicture<ImageMedia>;
 

@@ -12,14 +12,17 @@
 namespace Orvanta {
 
 class Source;
+class XMLOptions;
 
 // What a picture of one track of an imported file answers alike, whether it is a video
 // (`Picture` = `VideoMedia`, for `VMFile`) or a still (`ImageMedia`, for `AbstractIMFile`),
 // written once: it is an instance of its own source only, has the size of its source track's
 // frame at every time, and shows its media range. Its file, source and track come from the
-// file binding its kind holds (`FileMediaForwarding`).
+// file binding its kind holds (`FileMediaForwarding`). Its XML attributes follow the picture's
+// with the track number and the source (4294967295 without one), and its parameters block
+// ends with the toc and the quiz once they are keyframed.
 //
-// Locking: the four answers take the project's read lock.
+// Locking: the four answers and the XML attributes take the project's read lock.
 template <typename Picture>
 class ORVANTA_EXPORT FilePicture : public Picture, public FileMediaForwarding {
  public:
@@ -34,6 +37,11 @@ class ORVANTA_EXPORT FilePicture : public Picture, public FileMediaForwarding {
   float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
+
+  // The picture's attributes, then trackNumber and src.
+  void xmlAttributes(XMLOptions& options) const override;
+  // The picture's parameters, then the toc and quiz when they have keyframes.
+  void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  protected:
   // The constructors of `Picture`.

@@ -51,7 +51,6 @@ Group::Group(Group const& other)
       MediaOwnState(other),
       ObservableForwarding(other),
       mixer_(other.mixer_->sharedCopy()),
-      extraData_(cloneExtraDataProviders(other.extraData_.get())),
       childrensConverter_(std::make_unique<GroupChildrensTimeConverter>(this)) {
   for (int i = 0, count = mixer_->numEffects(); i < count; ++i) {
     mixer_->effectAtIndex(i)->setEffectTimeConverter(this);
@@ -252,18 +251,6 @@ void Group::timingChanged() const {
   reportChange();
 }
 
-// ---- SubProject storage
-
-void Group::generateExtraDataProvidersList() {
-  if (extraData_ == nullptr) {
-    extraData_ = std::make_unique<ExtraDataProviderList>();
-  }
-}
-
-SubProject::ExtraDataProviderList* Group::extraDataPtr() const {
-  return extraData_.get();
-}
-
 // ---- XML
 
 void Group::xmlName(XMLOptions& options) const {
@@ -303,8 +290,6 @@ void Group::xmlOfParameters(XMLOptions& options, int indentation) const {
   storedVolume()->toXML(options, indentation, "name=\"volume\"");
   xmlOfTocAndQuiz(options, indentation);
 }
-
-void Group::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class EdgeModifiableForwarding<Group, EdgeModifiableReads::kLengthsAndLists>;
 

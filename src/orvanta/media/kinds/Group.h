@@ -55,8 +55,8 @@ inline constexpr int kMaxGroupNesting = 32;
 //     source crop and a geometry crop, an opacity and a volume, the captions, a gain and two
 //     base-size attributes that it only stores and writes; and the "toc" and "quiz" step
 //     parameters (`MediaMarkers`);
-//   - links (`LinkForwarding`), metadata (`MediaOwnState`), extra data and edge modifications
-//     (`EdgeModifiableForwarding`) of its own.
+//   - links (`LinkForwarding`), metadata and extra data (`MediaOwnState`) and edge
+//     modifications (`EdgeModifiableForwarding`) of its own.
 // Its effects are its mixer's effects: the group makes itself their parent and their time
 // converter. Its width and height are 0; its crop rectangles at a time take their size from the
 // bounding box of the media inside (`VisualMediaUnionizer`).
@@ -142,8 +142,8 @@ class ORVANTA_EXPORT Group
   bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const override;
 
   // ---- Its parent track (stored without a report), its time-converter parent (the track that
-  //      holds it sets it; every conversion from global time is read-locked) and its metadata
-  //      map are kept as every media keeps them (`MediaOwnState`).
+  //      holds it sets it; every conversion from global time is read-locked), its metadata map
+  //      and its extra-data providers are kept as every media keeps them (`MediaOwnState`).
 
   // ---- Links: the group's own collection (`LinkForwarding`); no change is reported, and only
   //      the const iterators lock (keeping the project read-locked while they live).
@@ -214,11 +214,6 @@ class ORVANTA_EXPORT Group
   // handed to an open update collection; otherwise its observers told.
   void reportChange() const;
 
-  // ---- SubProject storage, made on first use
-
-  void generateExtraDataProvidersList() override;
-  ExtraDataProviderList* extraDataPtr() const override;
-
   // ---- XML, read-locked
 
   // "Group".
@@ -232,8 +227,6 @@ class ORVANTA_EXPORT Group
   // sourceCrop, geometryCrop, opacity, captions (when made), volume, then toc and quiz when
   // each has a keyframe, each with its name as extra text.
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // Nothing.
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // `reportChange`.
@@ -249,7 +242,6 @@ class ORVANTA_EXPORT Group
 
   // Declared first, so that it is released last. Known only as what a group asks of it.
   std::shared_ptr<GroupMixer> mixer_;
-  std::unique_ptr<ExtraDataProviderList> extraData_;
   std::unique_ptr<GroupChildrensTimeConverter> childrensConverter_;
 };
 

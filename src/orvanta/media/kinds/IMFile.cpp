@@ -34,17 +34,8 @@ IMFile* IMFile::cloneWithSource(std::shared_ptr<Source const> const& newSource) 
   return boundFileMedia<IMFile>().cloneWithSource(newSource);
 }
 
-std::string IMFile::description() const {
-  return std::string();
-}
-
 void IMFile::xmlName(XMLOptions& options) const {
   options.writeName("IMFile");
-}
-
-void IMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
-  AbstractIMFile::xmlOfParameters(options, indentation);
-  xmlOfTocAndQuiz(options, indentation);
 }
 
 }  // namespace Orvanta

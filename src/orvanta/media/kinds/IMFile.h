@@ -38,15 +38,10 @@ class ORVANTA_EXPORT IMFile : public AbstractIMFile, public MediaKindBase<IMFile
   [[nodiscard]] IMFile* cloneWithSource(
       std::shared_ptr<Source const> const& newSource) const override;
 
-  // "".
-  std::string description() const override;
-
   // ---- XML
 
   // "IMFile".
   void xmlName(XMLOptions& options) const override;
-  // The visual media's parameters, then the toc and quiz when they have keyframes.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  private:
   IMFile(IMFile const& other);

@@ -3,7 +3,6 @@
 #include <ostream>
 #include <utility>
 
-#include "orvanta/effects/edges/EdgeModifiableUtil.h"
 #include "orvanta/media/core/StaticMediaState.h"
 #include "orvanta/media/core/detail/MediaLength.h"
 #include "orvanta/model/MTVector.h"
@@ -32,13 +31,7 @@ MixerEffect::MixerEffect(MixerEffect const& other)
 MixerEffect::~MixerEffect() = default;
 
 MixerEffect* MixerEffect::clone() const {
-  ProjectReadLock lock(projectMutex());
-  std::unique_ptr<MixerEffect> copy(new MixerEffect(*this));
-  // The copy is owned by no shared pointer yet: it must not report while it is completed.
-  auto const quiet = copy->disableNotifies();
-  EdgeModifiableUtil::cloneLeftEdgeModifications(copy.get(), copy.get(), this);
-  EdgeModifiableUtil::cloneRightEdgeModifications(copy.get(), copy.get(), this);
-  return copy.release();
+  return cloneCarryingEdgeModifications([this] { return new MixerEffect(*this); });
 }
 
 std::shared_ptr<MediaState> MixerEffect::state() const {
@@ -50,10 +43,6 @@ void MixerEffect::receiveDispatcher(MediaDispatcher* /*dispatcher*/) {}
 
 void MixerEffect::receiveDispatcher(ConstMediaDispatcher* /*dispatcher*/) const {}
 
-bool MixerEffect::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
-}
-
 int MixerEffect::numParameters() const {
   return 2;
 }
@@ -62,10 +51,6 @@ std::unique_ptr<Parametric::ParameterVector> MixerEffect::parameterVector() cons
   auto parameters = std::make_unique<ParameterVector>(projectMutex());
   addTocAndQuiz(parameters.get());
   return parameters;
-}
-
-int MixerEffect::numAttributes() const {
-  return 1;
 }
 
 void MixerEffect::xmlName(XMLOptions& options) const {
@@ -81,7 +66,5 @@ void MixerEffect::xmlAttributes(XMLOptions& options) const {
 void MixerEffect::xmlOfParameters(XMLOptions& options, int indentation) const {
   xmlOfTocAndQuiz(options, indentation);
 }
-
-void MixerEffect::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 }  // namespace Orvanta

@@ -61,23 +61,16 @@ class ORVANTA_EXPORT MixerEffect : public MediaImpl,
   // Both do nothing: no visitor has an operation for this kind.
   void receiveDispatcher(MediaDispatcher* dispatcher) override;
   void receiveDispatcher(ConstMediaDispatcher* dispatcher) const override;
-  // False for every source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 
   // 2: "toc" and "quiz", in that order in `parameterVector`.
   int numParameters() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
-
-  // 1: an attributes block is written, with nothing in it.
-  int numAttributes() const override;
 
   void xmlName(XMLOptions& options) const override;
   // The media attributes, then trimStartSum.
   void xmlAttributes(XMLOptions& options) const override;
   // "toc", then "quiz", each only while it has keyframes.
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  // Writes nothing.
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  private:
   MixerEffect(MixerEffect const& other);

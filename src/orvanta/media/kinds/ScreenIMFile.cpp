@@ -127,10 +127,6 @@ std::unique_ptr<Parametric::ParameterVector> ScreenIMFile::parameterVector() con
   return parameters;
 }
 
-std::string ScreenIMFile::description() const {
-  return std::string();
-}
-
 // ---- XML
 
 void ScreenIMFile::xmlName(XMLOptions& options) const {
@@ -139,7 +135,6 @@ void ScreenIMFile::xmlName(XMLOptions& options) const {
 
 void ScreenIMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
   AbstractIMFile::xmlOfParameters(options, indentation);
-  xmlOfTocAndQuiz(options, indentation);
   for (ParameterPointer const& parameter :
        {ParameterPointer(cursorLocation_), ParameterPointer(topmostWindowCoordinates_),
         ParameterPointer(cursorAction_), ParameterPointer(cursorImagePath_),

@@ -78,9 +78,6 @@ class ORVANTA_EXPORT ScreenIMFile : public AbstractIMFile,
   // (`numParameters`) stays the visual media's.
   std::unique_ptr<ParameterVector> parameterVector() const override;
 
-  // "".
-  std::string description() const override;
-
   // ---- XML
   void xmlName(XMLOptions& options) const override;
   void xmlOfParameters(XMLOptions& options, int indentation) const override;

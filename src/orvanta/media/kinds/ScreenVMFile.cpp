@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/components/FileMediaImpl.h"
@@ -41,16 +43,13 @@ ScreenVMFile* ScreenVMFile::create(Range<OrvTime> const& mediaRange,
                                    std::weak_ptr<ThreadSafe const> const& projectMutex,
                                    std::shared_ptr<Source const> const& source,
                                    unsigned int trackNumber) {
-  return new ScreenVMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source,
-                          trackNumber);
+  return new ScreenVMFile(mediaRange, projectMutex, source, trackNumber);
 }
 
-ScreenVMFile::ScreenVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+ScreenVMFile::ScreenVMFile(Range<OrvTime> const& mediaRange,
                            std::weak_ptr<ThreadSafe const> const& projectMutex,
                            std::shared_ptr<Source const> const& source, unsigned int trackNumber)
-    : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
-             static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
-             projectMutex),
+    : VMFile(mediaRange, projectMutex, source, trackNumber),
       cursorOpacity_(
           std::make_shared<InterpolatingParam<double>>(projectMutex, "cursorOpacity", this)),
       cursorScale_(
@@ -110,7 +109,8 @@ ScreenVMFile* ScreenVMFile::cloneWithSource(std::shared_ptr<Source const> const&
 
 template <typename T>
 std::shared_ptr<DiffParameter<T>> ScreenVMFile::returnOrCreate(
-    std::shared_ptr<DiffParameter<T>>& member, Stream<T> stream) const {
+    std::shared_ptr<DiffParameter<T>>& member, Stream<T> stream,
+    std::optional<T> const& initial) const {
   ProjectReadLock lock(projectMutex());
   std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData()->value();
   if (!metaData) {
@@ -118,8 +118,12 @@ std::shared_ptr<DiffParameter<T>> ScreenVMFile::returnOrCreate(
   }
   std::lock_guard const guard(makingGuard());
   if (!member) {
-    std::string const name = ((*metaData).*stream)()->name();
-    member = std::make_shared<DiffParameter<T>>(projectMutex(), name, ((*metaData).*stream)());
+    std::shared_ptr<Parameter<T>> const recorded = ((*metaData).*stream)();
+    auto made = std::make_shared<DiffParameter<T>>(projectMutex(), recorded->name(), recorded);
+    if (initial && made->numKeyFrames() == 0) {
+      made->setKeyFrame(RationalTime(0), *initial, RationalTime(0));
+    }
+    member = std::move(made);
   }
   return member;
 }
@@ -151,23 +155,8 @@ std::shared_ptr<Parameter<Point> const> ScreenVMFile::cursorLocation() const {
 }
 
 std::shared_ptr<Parameter<double> const> ScreenVMFile::recordedCursorOpacity() const {
-  ProjectReadLock lock(projectMutex());
-  std::shared_ptr<ScreenMetaData const> const metaData = screenMetaData()->value();
-  if (!metaData) {
-    throw OrvantaException("ScreenVMFile returnOrCreate - no metaData");
-  }
-  std::lock_guard const guard(makingGuard());
-  if (!recordedCursorOpacity_) {
-    auto made = std::make_shared<DiffParameter<double>>(projectMutex(),
-                                                        metaData->recordedCursorOpacity()->name(),
-                                                        metaData->recordedCursorOpacity());
-    // Given its default before anyone else can see it.
-    if (made->numKeyFrames() == 0) {
-      made->setKeyFrame(RationalTime(0), 1.0, RationalTime(0));
-    }
-    recordedCursorOpacity_ = std::move(made);
-  }
-  return recordedCursorOpacity_;
+  return returnOrCreate(recordedCursorOpacity_, &ScreenMetaData::recordedCursorOpacity,
+                        std::optional<double>(1.0));
 }
 
 std::shared_ptr<Parameter<std::list<Rect<float>>> const> ScreenVMFile::dirtyRects() const {
@@ -287,15 +276,8 @@ void ScreenVMFile::xmlName(XMLOptions& options) const {
   options.writeName("ScreenVMFile");
 }
 
-void ScreenVMFile::xmlAttributes(XMLOptions& options) const {
-  ProjectReadLock lock(projectMutex());
-  VMFile::xmlAttributes(options);
-  xmlOfTrackAndSource(options, "4294967295");
-}
-
 void ScreenVMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
   VMFile::xmlOfParameters(options, indentation);
-  xmlOfTocAndQuiz(options, indentation);
   // An edited stream is written through its accessor, which needs the metadata.
   auto const writeIfEdited = [&](auto const& member, auto const& accessor) {
     if (edited(member)) {

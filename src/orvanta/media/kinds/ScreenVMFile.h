@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "orvanta/foundation/Export.h"
@@ -105,22 +106,24 @@ class ORVANTA_EXPORT ScreenVMFile : public VMFile,
 
   // ---- XML
   void xmlName(XMLOptions& options) const override;
-  void xmlAttributes(XMLOptions& options) const override;
   void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  private:
   template <typename T>
   using Stream = std::shared_ptr<Parameter<T>> (ScreenMetaData::*)() const;
 
-  ScreenVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+  ScreenVMFile(Range<OrvTime> const& mediaRange,
                std::weak_ptr<ThreadSafe const> const& projectMutex,
                std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   ScreenVMFile(ScreenVMFile const& other);
 
-  // The difference parameter in `member`, made over the metadata's `stream` when missing.
+  // The difference parameter in `member`, made over the metadata's `stream` when missing and,
+  // when there is an `initial` value and the stream has no keyframe, given a keyframe of it at
+  // time 0 before anyone else can see it.
   template <typename T>
   std::shared_ptr<DiffParameter<T>> returnOrCreate(std::shared_ptr<DiffParameter<T>>& member,
-                                                   Stream<T> stream) const;
+                                                   Stream<T> stream,
+                                                   std::optional<T> const& initial = {}) const;
   // Whether the difference parameter in `member` has been made and edited (its layer is not
   // empty); read under the making's guard.
   template <typename T>

@@ -6,7 +6,6 @@
 #include "orvanta/media/components/FileMediaImpl.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/project/MediaFileStats.h"
 #include "orvanta/project/Source.h"
@@ -19,8 +18,7 @@ StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
                                        std::weak_ptr<ThreadSafe const> const& projectMutex,
                                        std::shared_ptr<Source const> const& source,
                                        unsigned int trackNumber) {
-  return new StandardVMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex, source,
-                            trackNumber);
+  return new StandardVMFile(mediaRange, projectMutex, source, trackNumber);
 }
 
 StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
@@ -32,13 +30,11 @@ StandardVMFile* StandardVMFile::create(Range<OrvTime> const& mediaRange,
                             trackNumber);
 }
 
-StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+StandardVMFile::StandardVMFile(Range<OrvTime> const& mediaRange,
                                std::weak_ptr<ThreadSafe const> const& projectMutex,
                                std::shared_ptr<Source const> const& source,
                                unsigned int trackNumber)
-    : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
-             static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
-             projectMutex) {
+    : VMFile(mediaRange, projectMutex, source, trackNumber) {
   bind(std::make_shared<FileMedia<StandardVMFile>>(this, projectMutex, source, trackNumber));
   holdScreenMetaData();
   if (source->mediaFileStats()->trackType(trackNumber) != MediaFileStats::TrackType::Video) {
@@ -76,17 +72,6 @@ std::string StandardVMFile::description() const {
 
 void StandardVMFile::xmlName(XMLOptions& options) const {
   options.writeName("VMFile");
-}
-
-void StandardVMFile::xmlAttributes(XMLOptions& options) const {
-  ProjectReadLock lock(projectMutex());
-  VMFile::xmlAttributes(options);
-  xmlOfTrackAndSource(options, "4294967295");
-}
-
-void StandardVMFile::xmlOfParameters(XMLOptions& options, int indentation) const {
-  VMFile::xmlOfParameters(options, indentation);
-  xmlOfTocAndQuiz(options, indentation);
 }
 
 }  // namespace Orvanta

@@ -64,13 +64,9 @@ class ORVANTA_EXPORT StandardVMFile : public VMFile, public MediaKindBase<Standa
 
   // "VMFile".
   void xmlName(XMLOptions& options) const override;
-  // The timing attributes, then trackNumber and src.
-  void xmlAttributes(XMLOptions& options) const override;
-  // The visual media's parameters, then the toc and quiz when they have keyframes.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  private:
-  StandardVMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+  StandardVMFile(Range<OrvTime> const& mediaRange,
                  std::weak_ptr<ThreadSafe const> const& projectMutex,
                  std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   StandardVMFile(Range<OrvTime> const& mediaRange,

@@ -72,10 +72,6 @@ Range<double> TextBox::visualMediaRange() const {
   return mediaRange();
 }
 
-bool TextBox::isInstanceOf(std::shared_ptr<Source const> const& /*source*/) const {
-  return false;
-}
-
 int TextBox::numParameters() const {
   ProjectReadLock lock(projectMutex());
   return ImageMedia::numParameters() + 1;

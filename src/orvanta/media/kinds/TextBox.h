@@ -62,8 +62,6 @@ class ORVANTA_EXPORT TextBox : public ImageMedia, public MediaKindBase<TextBox> 
   float height(SafeRational time) const override;
   // The media range.
   Range<double> visualMediaRange() const override;
-  // False: a text box shows no source.
-  bool isInstanceOf(std::shared_ptr<Source const> const& source) const override;
 
   // 2: the visual media's count and the text. Only decides that the block is written.
   int numParameters() const override;

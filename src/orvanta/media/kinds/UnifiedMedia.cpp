@@ -390,15 +390,6 @@ SafeRational UnifiedMedia::parentTimeToThisTime(SafeRational t) const {
   return visual_->parentTimeToThisTime(t);
 }
 
-SafeRational UnifiedMedia::clippingParentTimeToThisTime(SafeRational t) const {
-  SafeRational const time = parentTimeToThisTime(t);
-  if (time <= SafeRational(0)) {
-    return SafeRational(0);
-  }
-  SafeRational const length(duration());
-  return time >= length ? length : time;
-}
-
 // ---- Observable
 
 void UnifiedMedia::reportChange() const {
@@ -427,10 +418,6 @@ float UnifiedMedia::height(SafeRational /*time*/) const {
   return visual_->height(SafeRational(0));
 }
 
-Parametric const& UnifiedMedia::parametric() const {
-  return *this;
-}
-
 // ---- SubProject
 
 void UnifiedMedia::generateExtraDataProvidersList() {
@@ -456,10 +443,6 @@ void UnifiedMedia::xmlBody(XMLOptions& options, int indentation) const {
   visual_->toXML(options, indentation, "");
   metaDataXML(options, indentation);
 }
-
-void UnifiedMedia::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
-
-void UnifiedMedia::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 template class LinkForwarding<UnifiedMedia, LinkRules::kAllReportedAndLocked>;
 template class MediaOwnState<UnifiedMedia, MediaOwnStateRules::kReportedTrack>;

@@ -191,8 +191,6 @@ class ORVANTA_EXPORT UnifiedMedia
   SafeRational parentTimeToEffectTime(SafeRational t) const override;
   // The visual half's.
   SafeRational parentTimeToThisTime(SafeRational t) const override;
-  // `parentTimeToThisTime`, held to [0, duration()].
-  SafeRational clippingParentTimeToThisTime(SafeRational t) const override;
 
   // ---- Observable: its own observers (`ObservableForwarding`), told of its own changes and of
   //      each change a half reports
@@ -207,8 +205,6 @@ class ORVANTA_EXPORT UnifiedMedia
   // The visual half's width and height at time 0, whatever `time` is.
   float width(SafeRational time) const override;
   float height(SafeRational time) const override;
-  // This media.
-  Parametric const& parametric() const override;
 
   // ---- SubProject: the unified media's own metadata and project; the visual half's extra
   //      data
@@ -222,10 +218,8 @@ class ORVANTA_EXPORT UnifiedMedia
   void xmlName(XMLOptions& options) const override;
   // Nothing.
   void xmlAttributes(XMLOptions& options) const override;
+  // The halves write their parameters and attributes in their own elements.
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Nothing: the halves write their parameters and attributes in their own elements.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // ---- Changes of place and timing (see above and `Media`): the audio half first, except for

@@ -33,6 +33,17 @@ VMFile::VMFile(Range<OrvTime> const& mediaRange, double minMediaStart, double ma
                std::weak_ptr<ThreadSafe const> const& projectMutex)
     : FilePicture(mediaRange, minMediaStart, maxMediaEnd, projectMutex) {}
 
+VMFile::VMFile(Range<OrvTime> const& mediaRange,
+               std::weak_ptr<ThreadSafe const> const& projectMutex,
+               std::shared_ptr<Source const> const& source, unsigned int trackNumber)
+    : VMFile(mediaRange, trackRangeIn(source, trackNumber), projectMutex) {}
+
+VMFile::VMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+               std::weak_ptr<ThreadSafe const> const& projectMutex)
+    : VMFile(mediaRange, static_cast<double>(sourceTrack.start),
+             static_cast<double>(sourceTrack.start) + static_cast<double>(sourceTrack.duration),
+             projectMutex) {}
+
 VMFile::VMFile(VMFile const& other) : Media(other), FilePicture(other) {}
 
 VMFile::~VMFile() = default;

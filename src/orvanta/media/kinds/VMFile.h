@@ -21,7 +21,8 @@ class ScreenMetaData;
 // track's frame at every time, and its parameters are timed in file time: a parametric time t
 // is the file time S + t / k, S the media start and k the scalar, for every parameter.
 //
-// Its source, size and visual media range are answered as `FilePicture` says.
+// Its source, size, visual media range, XML attributes (the track number and source) and the
+// toc and quiz of its parameters block are answered and written as `FilePicture` says.
 //
 // Locking: `isInstanceOf`, `width`, `height`, `visualMediaRange` and both time conversions
 // take the project's read lock; `grabFrame` none beyond the calls it makes.
@@ -64,7 +65,16 @@ class ORVANTA_EXPORT VMFile : public FilePicture<VideoMedia> {
   // A media showing `mediaRange` of its source within the two limits (see `MediaImpl`).
   VMFile(Range<OrvTime> const& mediaRange, double minMediaStart, double maxMediaEnd,
          std::weak_ptr<ThreadSafe const> const& projectMutex);
+  // A media showing `mediaRange` of track `trackNumber` of `source`, within that track's time
+  // range (its start the minimum media start, its end the maximum media end). Throws as
+  // `trackRangeIn` does, before the kind's own checks.
+  VMFile(Range<OrvTime> const& mediaRange, std::weak_ptr<ThreadSafe const> const& projectMutex,
+         std::shared_ptr<Source const> const& source, unsigned int trackNumber);
   VMFile(VMFile const& other);
+
+ private:
+  VMFile(Range<OrvTime> const& mediaRange, Range<OrvTime> const& sourceTrack,
+         std::weak_ptr<ThreadSafe const> const& projectMutex);
 };
 
 }  // namespace Orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "orvanta/foundation/Export.h"
@@ -15,7 +16,9 @@ ORVANTA_EXPORT MediaOwnState<Holder, kRules>::MediaOwnState() = default;
 
 template <typename Holder, MediaOwnStateRules kRules>
 ORVANTA_EXPORT MediaOwnState<Holder, kRules>::MediaOwnState(MediaOwnState const& other)
-    : Media(other), metaData_(cloneMetaData(other.currentMetaData())) {}
+    : Media(other),
+      metaData_(cloneMetaData(other.currentMetaData())),
+      extraData_(cloneExtraDataProviders(other.extraData_.get())) {}
 
 template <typename Holder, MediaOwnStateRules kRules>
 ORVANTA_EXPORT MediaOwnState<Holder, kRules>::~MediaOwnState() = default;
@@ -71,6 +74,18 @@ void MediaOwnState<Holder, kRules>::generateMetaDataMap() const {
 template <typename Holder, MediaOwnStateRules kRules>
 SubProject::MetaDataMap* MediaOwnState<Holder, kRules>::metaDataPtr() const {
   return metaData_.get();
+}
+
+template <typename Holder, MediaOwnStateRules kRules>
+void MediaOwnState<Holder, kRules>::generateExtraDataProvidersList() {
+  if (extraData_ == nullptr) {
+    extraData_ = std::make_unique<ExtraDataProviderList>();
+  }
+}
+
+template <typename Holder, MediaOwnStateRules kRules>
+SubProject::ExtraDataProviderList* MediaOwnState<Holder, kRules>::extraDataPtr() const {
+  return extraData_.get();
 }
 
 }  // namespace Orvanta

@@ -590,8 +590,6 @@ void Mixer::xmlBody(XMLOptions& options, int indentation) const {
   }
 }
 
-void Mixer::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}
-
 template class EffectableForwarding<Mixer, EffectableReads::kAll>;
 template std::shared_ptr<VisualTrack> Mixer::newTrack<VisualTrack>(int index);
 template std::shared_ptr<ImageTrack> Mixer::newTrack<ImageTrack>(int index);

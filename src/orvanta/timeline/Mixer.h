@@ -272,8 +272,6 @@ class ORVANTA_EXPORT Mixer : public NestedSubTimeline,
   // The parameters, effects, attributes and metadata blocks, then "<Tracks>", each track one
   // level deeper in list order, and "</Tracks>" (also for a mixer without tracks).
   void xmlBody(XMLOptions& options, int indentation) const override;
-  // Nothing.
-  void xmlOfAttributes(XMLOptions& options, int indentation) const override;
 
  protected:
   // An empty mixer bound to `projectMutex`, with an empty ident.

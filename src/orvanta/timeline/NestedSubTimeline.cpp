@@ -98,6 +98,4 @@ SubProject::MetaDataMap* NestedSubTimeline::metaDataPtr() const {
 
 void NestedSubTimeline::xmlAttributes(XMLOptions& /*options*/) const {}
 
-void NestedSubTimeline::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
-
 }  // namespace Orvanta

@@ -63,8 +63,6 @@ class ORVANTA_EXPORT NestedSubTimeline : public SubTimeline, public EffectTimeCo
 
   // Nothing: the element carries only its identifier.
   void xmlAttributes(XMLOptions& options) const override;
-  // Nothing.
-  void xmlOfParameters(XMLOptions& options, int indentation) const override;
 
  protected:
   // Bound to `projectMutex`, with an empty ident, no time-converter parent and no metadata.

@@ -323,6 +323,58 @@ TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
   }
 }
 
+// Whatever the number of keyframes (one slot, an array, a full array, a tree whose index ends a
+// level of blocks, starts one more or has several) and whether their times share one denominator
+// (the array's, then the index's short cut), a search finds what a search from scratch finds and
+// names the keyframe before, at times over the keyframes' denominator, over others and outside
+// them; and again once the keyframes over another denominator are taken out.
+TEST_F(KeyFrameMapTest, EverySizeIsSearchedAsFromScratch) {
+  struct Case {
+    int count;
+    bool mixed;  // every seventh keyframe over a denominator of 3
+  };
+  for (Case const c :
+       {Case{1, false}, Case{2, true}, Case{16, false}, Case{16, true}, Case{17, false},
+        Case{255, false}, Case{256, true}, Case{257, false}, Case{4097, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.count << (c.mixed ? " mixed" : ""));
+    KeyFrameMap<double> keyFrames;
+    std::set<RationalTime> times;  // what the store holds
+    for (int i = 0; i < c.count; ++i) {
+      RationalTime const time = c.mixed && i % 7 == 1 ? RationalTime(6 * i + 1, 3) : 2 * i;
+      keyFrames.emplace(time, 1.0, 0, project);
+      times.insert(time);
+    }
+    auto const askEverywhere = [&] {
+      // Twice: the second round searches through the tree's index, made meanwhile.
+      for (int round = 0; round < 2; ++round) {
+        for (RationalTime time(-1); time <= RationalTime(2 * c.count + 1);
+             time += RationalTime(1, 2)) {
+          for (RationalTime const asked : {time, time + RationalTime(1, 3)}) {
+            auto const found = keyFrames.lowerBound(asked);
+            auto const [previous, next] = keyFrames.neighbours(asked);
+            auto const expected = times.lower_bound(asked);
+            ASSERT_EQ(found == keyFrames.end() ? RationalTime(-99) : found->first,
+                      expected == times.end() ? RationalTime(-99) : *expected)
+                << asked;
+            ASSERT_EQ(next, expected == times.end() ? nullptr : &*found) << asked;
+            ASSERT_EQ(previous == nullptr ? RationalTime(-99) : previous->first,
+                      expected == times.begin() ? RationalTime(-99) : *std::prev(expected))
+                << asked;
+          }
+        }
+      }
+    };
+    askEverywhere();
+    for (RationalTime const time : std::set<RationalTime>(times)) {
+      if (time.denominator() != 1) {
+        keyFrames.take(keyFrames.find(time), project);
+        times.erase(time);
+      }
+    }
+    askEverywhere();
+  }
+}
+
 // Stores made one after another, each where the one before may have been: none is searched
 // from where a search of the one before ended.
 TEST_F(KeyFrameMapTest, ANewStoreIsSearchedFromScratch) {

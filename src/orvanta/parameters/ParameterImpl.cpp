@@ -12,6 +12,7 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 #include "orvanta/parameters/detail/ParameterNames.h"
+#include "orvanta/parameters/detail/TimeAsDouble.h"
 
 namespace Orvanta {
 
@@ -156,7 +157,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
     // calls: the same arithmetic, so the same value.
     if (interpolater == LinearInterpolater<T>::instance().get()) {
       return LinearInterpolater<T>::line(from.value(), to.value(), from.time(), to.time(),
-                                         time.asDouble());
+                                         detail::timeAsDouble(time));
     }
   }
   return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),

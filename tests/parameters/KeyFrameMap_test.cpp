@@ -18,6 +18,7 @@
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/parameters/KeyFrameRefusal.h"
@@ -160,8 +161,9 @@ TEST_F(KeyFrameMapTest, KeyFramesKeepWhatTheyHoldWhenOthersComeAndGo) {
 }
 
 // A search of a store of many keyframes may start where the thread's previous search of it
-// ended. Whatever was asked before, in whatever order, and whatever changed since, it finds what
-// a search from scratch finds.
+// ended, which the thread's memory keeps (as a reader's lock hands it). Whatever was asked before,
+// in whatever order, and whatever changed since (even the memory itself), it finds what a search
+// from scratch finds.
 TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
   KeyFrameMap<double> keyFrames;
   std::set<RationalTime> times;  // what the store holds
@@ -176,11 +178,18 @@ TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
   for (int i = 0; i < 40; ++i) {
     add(2 * i);
   }
+  detail::SearchMemory memory;  // the thread's, kept across every search below
   auto const finds = [&](KeyFrameMap<double> const& store, RationalTime time) {
     auto const found = store.lowerBound(time);
+    auto const [previous, next] = store.neighbours(time, &memory);
     auto const expected = times.lower_bound(time);
-    return expected == times.end() ? found == store.end()
-                                   : found != store.end() && found->first == *expected;
+    bool const previousFound = expected == times.begin()
+                                   ? previous == nullptr
+                                   : previous != nullptr && previous->first == *std::prev(expected);
+    return previousFound &&
+           (expected == times.end()
+                ? found == store.end() && next == nullptr
+                : found != store.end() && found->first == *expected && next == &*found);
   };
   // In playback order by half units, backwards, then by jumps that stay, step on and leave.
   auto const askEverywhere = [&](KeyFrameMap<double> const& store) {
@@ -193,6 +202,9 @@ TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
     for (int const time : {37, 37, 38, 39, 5, 79, 80, 81, -3, 40, 41, 43}) {
       EXPECT_TRUE(finds(store, time)) << "jumping to " << time;
     }
+    // A memory of a position the store no longer has.
+    memory.position = 1000;
+    EXPECT_TRUE(finds(store, 39)) << "after a memory past the end";
   };
   struct Case {
     char const* change;

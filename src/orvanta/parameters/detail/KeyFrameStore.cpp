@@ -18,6 +18,7 @@
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/XmlForm.h"
+#include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/SmallMutex.h"
 #include "orvanta/parameters/detail/TimeOrder.h"
 
@@ -143,13 +144,45 @@ struct KeyFrameStore::Tree::Index {
     return (std::size_t{first} + std::size_t{second}) + (std::size_t{third} + std::size_t{fourth});
   }
 
-  // The position of the first slot at or after `time` (the size when there is none).
+  // The position of the first slot at or after `time` (the size when there is none). With a
+  // thread's `memory` of its latest search: first the position found then and the one after
+  // (as reads in playback order ask), checked against the first level, whose filling stands
+  // after the last numerator; the position found is remembered.
   // (Forced inline: the compilers leave it out of line in the searches, which it is most of.)
-  [[gnu::always_inline]] std::size_t lowerIndex(RationalTime time) const {
-    if (slots.empty()) {
-      return 0;
+  [[gnu::always_inline]] std::size_t lowerIndex(RationalTime time,
+                                                SearchMemory* memory = nullptr) const {
+    std::int64_t numerator = 0;
+    if (std::size_t outside = 0; !numeratorOf(time, numerator, outside)) {
+      return outside;
     }
-    std::int64_t numerator = time.numerator();
+    if (memory == nullptr) {
+      return search(numerator);
+    }
+    // The guess checked without a branch: out of order it fails at random.
+    std::int64_t const* const first = numerators.data();
+    std::size_t position = memory->position;
+    bool found = false;
+    if (memory->table == this && position < slots.size()) {
+      std::size_t const guess = position + static_cast<std::size_t>(first[position] < numerator);
+      std::size_t const before = guess - static_cast<std::size_t>(guess != 0);
+      found = (first[guess] >= numerator) & ((guess == 0) | (first[before] < numerator));
+      position = guess;
+    }
+    if (!found) {
+      position = search(numerator);
+    }
+    *memory = {this, position};
+    return position;
+  }
+
+  // The numerator over the common denominator to search for `time`; false, with the position
+  // in `outside`, when the store is empty or `time` lies beyond every numerator.
+  bool numeratorOf(RationalTime time, std::int64_t& numerator, std::size_t& outside) const {
+    outside = 0;
+    if (slots.empty()) {
+      return false;
+    }
+    numerator = time.numerator();
     if (time.denominator() != denominator) {
       // The least numerator over the common denominator not before `time`: the quotient
       // rounded up (the division truncates toward zero, which rounds a negative one up).
@@ -159,13 +192,19 @@ struct KeyFrameStore::Tree::Index {
         ++quotient;
       }
       if (quotient > std::numeric_limits<std::int64_t>::max()) {
-        return slots.size();
+        outside = slots.size();
+        return false;
       }
       if (quotient < std::numeric_limits<std::int64_t>::min()) {
-        return 0;
+        return false;
       }
       numerator = static_cast<std::int64_t>(quotient);
     }
+    return true;
+  }
+
+  // The position of the first numerator of the first level not below `numerator`.
+  std::size_t search(std::int64_t numerator) const {
     // The block of the level below is the count in the block of the level above; the count in
     // the first level's block is the position (the filling counts on no level).
     std::size_t position = 0;
@@ -211,9 +250,10 @@ KeyFrameStore::Tree::Index const* KeyFrameStore::Tree::indexFor(std::size_t size
   return found->denominator != 0 ? found : nullptr;
 }
 
-KeyFrameStore::Neighbours KeyFrameStore::treeNeighbours(RationalTime const& time) const {
+KeyFrameStore::Neighbours KeyFrameStore::treeNeighbours(RationalTime const& time,
+                                                        SearchMemory* memory) const {
   if (Tree::Index const* const index = tree()->indexFor(size_)) {
-    std::size_t const at = index->lowerIndex(time);
+    std::size_t const at = index->lowerIndex(time, memory);
     return {at != 0 ? &*index->slots[at - 1] : nullptr,
             at != index->slots.size() ? &*index->slots[at] : nullptr};
   }

@@ -27,6 +27,8 @@ class XMLOptions;
 
 namespace Orvanta::detail {
 
+struct SearchMemory;
+
 // Holds the exact product of two 64-bit integers.
 __extension__ using WideProduct = __int128;
 
@@ -107,7 +109,10 @@ class ORVANTA_EXPORT KeyFrameStore {
     Slot const* previous;
     Slot const* next;
   };
-  Neighbours neighbours(RationalTime const& time) const;
+  // With the reading thread's `memory` of its latest search (see
+  // `ProjectReadLock::searchMemory`), a store of many keyframes checks first where that search
+  // ended and the span after it, as reads in playback order ask.
+  Neighbours neighbours(RationalTime const& time, SearchMemory* memory = nullptr) const;
 
   // The entry at `time`; refused with `KeyFrameException` at `time` when there is none.
   iterator at(RationalTime time);
@@ -211,7 +216,7 @@ class ORVANTA_EXPORT KeyFrameStore {
   // readers on every thread until the tree changes: a search by blocks of sixteen without a
   // branch to mispredict that names both neighbours, instead of a walk from node to node and a
   // step back.
-  Neighbours treeNeighbours(RationalTime const& time) const;
+  Neighbours treeNeighbours(RationalTime const& time, SearchMemory* memory) const;
   const_iterator treeLowerBound(RationalTime time) const;
   // The first slot at or after `time`, after it, at it (or the end).
   const_iterator upperBound(RationalTime time) const;
@@ -460,12 +465,12 @@ class KeyFrameStore::const_iterator {
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::Neighbours KeyFrameStore::neighbours(
-    RationalTime const& time) const {
+    RationalTime const& time, SearchMemory* memory) const {
   if (slots_ != nullptr) {
     Slot const* const next = arrayLowerBound(time);
     return {next != slots_ ? next - 1 : nullptr, next != slots_ + size_ ? next : nullptr};
   }
-  return treeNeighbours(time);
+  return treeNeighbours(time, memory);
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {

@@ -18,6 +18,7 @@
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/XMLOptions.h"
+#include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/parameters/KeyFrameRefusal.h"
@@ -160,8 +161,9 @@ TEST_F(KeyFrameMapTest, KeyFramesKeepWhatTheyHoldWhenOthersComeAndGo) {
 }
 
 // A search of a store of many keyframes may start where the thread's previous search of it
-// ended. Whatever was asked before, in whatever order, and whatever changed since, it finds what
-// a search from scratch finds.
+// ended, which the thread's memory keeps (as a reader's lock hands it). Whatever was asked before,
+// in whatever order, and whatever changed since (even the memory itself), it finds what a search
+// from scratch finds.
 TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
   KeyFrameMap<double> keyFrames;
   std::set<RationalTime> times;  // what the store holds
@@ -176,11 +178,18 @@ TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
   for (int i = 0; i < 40; ++i) {
     add(2 * i);
   }
+  detail::SearchMemory memory;  // the thread's, kept across every search below
   auto const finds = [&](KeyFrameMap<double> const& store, RationalTime time) {
     auto const found = store.lowerBound(time);
+    auto const [previous, next] = store.neighbours(time, &memory);
     auto const expected = times.lower_bound(time);
-    return expected == times.end() ? found == store.end()
-                                   : found != store.end() && found->first == *expected;
+    bool const previousFound = expected == times.begin()
+                                   ? previous == nullptr
+                                   : previous != nullptr && previous->first == *std::prev(expected);
+    return previousFound &&
+           (expected == times.end()
+                ? found == store.end() && next == nullptr
+                : found != store.end() && found->first == *expected && next == &*found);
   };
   // In playback order by half units, backwards, then by jumps that stay, step on and leave.
   auto const askEverywhere = [&](KeyFrameMap<double> const& store) {
@@ -193,6 +202,9 @@ TEST_F(KeyFrameMapTest, ASearchFindsTheSameWhateverWasAskedOrChangedBefore) {
     for (int const time : {37, 37, 38, 39, 5, 79, 80, 81, -3, 40, 41, 43}) {
       EXPECT_TRUE(finds(store, time)) << "jumping to " << time;
     }
+    // A memory of a position the store no longer has.
+    memory.position = 1000;
+    EXPECT_TRUE(finds(store, 39)) << "after a memory past the end";
   };
   struct Case {
     char const* change;
@@ -320,6 +332,58 @@ TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
     SCOPED_TRACE(change.name);
     change.make();
     askOutOfOrder();
+  }
+}
+
+// Whatever the number of keyframes (one slot, an array, a full array, a tree whose index ends a
+// level of blocks, starts one more or has several) and whether their times share one denominator
+// (the array's, then the index's short cut), a search finds what a search from scratch finds and
+// names the keyframe before, at times over the keyframes' denominator, over others and outside
+// them; and again once the keyframes over another denominator are taken out.
+TEST_F(KeyFrameMapTest, EverySizeIsSearchedAsFromScratch) {
+  struct Case {
+    int count;
+    bool mixed;  // every seventh keyframe over a denominator of 3
+  };
+  for (Case const c :
+       {Case{1, false}, Case{2, true}, Case{16, false}, Case{16, true}, Case{17, false},
+        Case{255, false}, Case{256, true}, Case{257, false}, Case{4097, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.count << (c.mixed ? " mixed" : ""));
+    KeyFrameMap<double> keyFrames;
+    std::set<RationalTime> times;  // what the store holds
+    for (int i = 0; i < c.count; ++i) {
+      RationalTime const time = c.mixed && i % 7 == 1 ? RationalTime(6 * i + 1, 3) : 2 * i;
+      keyFrames.emplace(time, 1.0, 0, project);
+      times.insert(time);
+    }
+    auto const askEverywhere = [&] {
+      // Twice: the second round searches through the tree's index, made meanwhile.
+      for (int round = 0; round < 2; ++round) {
+        for (RationalTime time(-1); time <= RationalTime(2 * c.count + 1);
+             time += RationalTime(1, 2)) {
+          for (RationalTime const asked : {time, time + RationalTime(1, 3)}) {
+            auto const found = keyFrames.lowerBound(asked);
+            auto const [previous, next] = keyFrames.neighbours(asked);
+            auto const expected = times.lower_bound(asked);
+            ASSERT_EQ(found == keyFrames.end() ? RationalTime(-99) : found->first,
+                      expected == times.end() ? RationalTime(-99) : *expected)
+                << asked;
+            ASSERT_EQ(next, expected == times.end() ? nullptr : &*found) << asked;
+            ASSERT_EQ(previous == nullptr ? RationalTime(-99) : previous->first,
+                      expected == times.begin() ? RationalTime(-99) : *std::prev(expected))
+                << asked;
+          }
+        }
+      }
+    };
+    askEverywhere();
+    for (RationalTime const time : std::set<RationalTime>(times)) {
+      if (time.denominator() != 1) {
+        keyFrames.take(keyFrames.find(time), project);
+        times.erase(time);
+      }
+    }
+    askEverywhere();
   }
 }
 

@@ -41,6 +41,13 @@ class ORVANTA_EXPORT ProjectReadLock {
   ProjectReadLock(ProjectReadLock const&) = delete;
   ProjectReadLock& operator=(ProjectReadLock const&) = delete;
 
+  // The calling thread's memory of its latest search under a read lock, which the thread's
+  // record keeps (so reaching it costs nothing more than the lock did); null while the thread
+  // ends. For the thread that made this guard alone.
+  detail::SearchMemory* searchMemory() const {
+    return record_ != nullptr ? &record_->search : nullptr;
+  }
+
   // A read lock held by a shared pointer, as the copies of a list or an iterator share it: it
   // is released when the last copy goes, on whichever thread that happens, and keeps the
   // project alive until then. Throws as the constructor. Inside a `ShareScope` of the same

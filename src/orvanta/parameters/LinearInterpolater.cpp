@@ -1,6 +1,7 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 
 #include "orvanta/foundation/detail/Immortal.h"
+#include "orvanta/parameters/detail/TimeAsDouble.h"
 
 #include <cmath>
 #include <limits>
@@ -40,8 +41,8 @@ int blend(int const& fromValue, int const& toValue, double fraction) {
 template <typename T>
 T blendAt(T const& fromValue, T const& toValue, RationalTime fromTime, RationalTime toTime,
           double time) {
-  double const from = fromTime.asDouble();
-  double const fraction = (time - from) / (toTime.asDouble() - from);
+  double const from = detail::timeAsDouble(fromTime);
+  double const fraction = (time - from) / (detail::timeAsDouble(toTime) - from);
   return blend(fromValue, toValue, fraction);
 }
 

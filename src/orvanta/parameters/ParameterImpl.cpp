@@ -12,6 +12,7 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 #include "orvanta/parameters/detail/ParameterNames.h"
+#include "orvanta/parameters/detail/TimeAsDouble.h"
 
 namespace Orvanta {
 
@@ -108,13 +109,14 @@ std::shared_ptr<KeyFrame<T> const> ParameterImpl<T>::keyFrameAtTime(RationalTime
 }
 
 template <typename T>
-typename ParameterImpl<T>::ValueSource ParameterImpl<T>::sourceAt(RationalTime const& time) const {
+typename ParameterImpl<T>::ValueSource ParameterImpl<T>::sourceAt(
+    RationalTime const& time, detail::SearchMemory* memory) const {
   if (keyFrames_.empty()) {
     throw KeyFrameException(RationalTime(0));
   }
   // One search: the first keyframe at or after `time` holds at and before the first one, at
   // its own time and within one scaled unit before it; after the last one the last holds.
-  auto const [previous, next] = keyFrames_.neighbours(time);
+  auto const [previous, next] = keyFrames_.neighbours(time, memory);
   if (next == nullptr) {
     return {previous, previous, false};
   }
@@ -133,14 +135,14 @@ typename ParameterImpl<T>::ValueSource ParameterImpl<T>::sourceAt(RationalTime c
 
 template <typename T>
 typename ParameterImpl<T>::ValueSource ParameterImpl<T>::valueSource(RationalTime time) const {
-  return sourceAt(time);
+  return sourceAt(time, nullptr);
 }
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
   using Map = KeyFrameMap<T>;
   ProjectReadLock lock(this->projectMutex());
-  ValueSource const source = sourceAt(time);
+  ValueSource const source = sourceAt(time, lock.searchMemory());
   if (!source.blends) {
     return Map::value(*source.keyFrame);
   }
@@ -156,7 +158,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
     // calls: the same arithmetic, so the same value.
     if (interpolater == LinearInterpolater<T>::instance().get()) {
       return LinearInterpolater<T>::line(from.value(), to.value(), from.time(), to.time(),
-                                         time.asDouble());
+                                         detail::timeAsDouble(time));
     }
   }
   return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),

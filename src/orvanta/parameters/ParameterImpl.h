@@ -125,8 +125,10 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
     bool blends;
   };
   ValueSource valueSource(RationalTime time) const;
-  // The same, inline in `valueAtTime` (defined, and used, in the source file only).
-  [[gnu::always_inline]] inline ValueSource sourceAt(RationalTime const& time) const;
+  // The same, inline in `valueAtTime` (defined, and used, in the source file only), which passes
+  // the reading thread's memory of its latest search (see `KeyFrameStore::neighbours`).
+  [[gnu::always_inline]] inline ValueSource sourceAt(RationalTime const& time,
+                                                     detail::SearchMemory* memory) const;
 
   // Reports one successful edit (`ObservableForwarding::reportChange`): nothing while
   // notifications are disabled; the parameter handed to an open update collection; otherwise

@@ -17,6 +17,14 @@ class ThreadSafe;
 
 namespace Orvanta::detail {
 
+// A reading thread's memory of its latest search through a shared, unchanging table under the
+// read lock: the table and the position found. Only a guess, which the next search of the same
+// table checks before it searches again: reads in playback order find their position there.
+struct SearchMemory {
+  void const* table = nullptr;
+  std::size_t position = 0;
+};
+
 // The reader slots of one thread, on cache lines of their own so that readers on different
 // threads never write to a shared line. Records are never freed: a read lock may be released
 // after its thread ended. A record passes to a new thread only once every read lock taken
@@ -72,6 +80,8 @@ struct ORVANTA_EXPORT ReaderRecord {
   std::size_t nextVictim = 0;
   // The innermost scoped project read lock alive on the thread.
   ProjectReadLock const* innermost = nullptr;
+  // The thread's latest search (see `ProjectReadLock::searchMemory`).
+  SearchMemory search;
 
   bool inUse = false;  // guarded by the registry's mutex
 

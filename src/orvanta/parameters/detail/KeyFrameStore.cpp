@@ -18,6 +18,7 @@
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/XmlForm.h"
+#include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/SmallMutex.h"
 #include "orvanta/parameters/detail/TimeOrder.h"
 
@@ -43,15 +44,27 @@ SmallMutex& makingMutex() {
 
 // ---- Tree
 
-// The times of a tree's slots over one denominator, the least common one, laid out flat in
-// ascending order beside the slots they key: a search bisects the numerators without a branch
-// to mispredict and without walking from node to node, and names both neighbours. A time over
-// another denominator is searched as the least numerator over the common one that is not
-// before it, computed exactly. An index of no denominator (0) marks a tree whose times have no
-// common denominator within 64 bits.
+// The times of a tree's slots over one denominator, the least common one, laid out flat beside
+// the slots they key, so that a search neither walks from node to node nor takes a branch to
+// mispredict, and names both neighbours. A time over another denominator is searched as the
+// least numerator over the common one that is not before it, computed exactly. An index of no
+// denominator (0) marks a tree whose times have no common denominator within 64 bits.
+//
+// The numerators are kept in levels of blocks of sixteen: the first level holds them all in
+// ascending order, each further one the last numerator of each block of the level before, up to
+// a level of one block; every level ends with at least one numerator of INT64_MAX, which no
+// search counts. A search goes down from the top, one block per level, and counts the
+// numerators below its own in that block: that count is the block to read on the level below.
+// Sixteen numerators side by side load at once, so a search waits for one load per sixteenfold
+// narrowing instead of one per halving.
 struct KeyFrameStore::Tree::Index {
+  static constexpr std::size_t kBlock = 16;
+
   std::int64_t denominator = 0;
+  // The levels, the first (every numerator) first.
   std::vector<std::int64_t> numerators;
+  // Where each level starts in `numerators`.
+  std::vector<std::size_t> levels;
   std::vector<Slots::const_iterator> slots;
 
   // The index of `slots`; null when there is no memory for it (searches then walk the tree).
@@ -59,23 +72,41 @@ struct KeyFrameStore::Tree::Index {
     try {
       auto index = std::make_unique<Index>();
       std::int64_t const denominator = commonDenominator(slots);
-      if (denominator != 0) {
-        index->numerators.reserve(slots.size());
-        index->slots.reserve(slots.size());
-        for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
-          WideProduct const numerator =
-              WideProduct{slot->first.numerator()} * (denominator / slot->first.denominator());
-          if (numerator < std::numeric_limits<std::int64_t>::min() ||
-              numerator > std::numeric_limits<std::int64_t>::max()) {
-            index->numerators.clear();
-            index->slots.clear();
-            return index.release();
-          }
-          index->numerators.push_back(static_cast<std::int64_t>(numerator));
-          index->slots.push_back(slot);
-        }
-        index->denominator = denominator;
+      if (denominator == 0) {
+        return index.release();
       }
+      index->slots.reserve(slots.size());
+      std::vector<std::int64_t> level;
+      level.reserve(slots.size() + kBlock);
+      for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
+        WideProduct const numerator =
+            WideProduct{slot->first.numerator()} * (denominator / slot->first.denominator());
+        if (numerator < std::numeric_limits<std::int64_t>::min() ||
+            numerator > std::numeric_limits<std::int64_t>::max()) {
+          index->slots.clear();
+          return index.release();
+        }
+        level.push_back(static_cast<std::int64_t>(numerator));
+        index->slots.push_back(slot);
+      }
+      index->numerators.reserve(2 * (slots.size() + kBlock));
+      while (true) {
+        // Filled up to whole blocks, with at least one INT64_MAX.
+        level.resize((level.size() / kBlock + 1) * kBlock,
+                     std::numeric_limits<std::int64_t>::max());
+        index->levels.push_back(index->numerators.size());
+        index->numerators.insert(index->numerators.end(), level.begin(), level.end());
+        if (level.size() == kBlock) {
+          break;
+        }
+        std::vector<std::int64_t> above;
+        above.reserve(level.size() / kBlock + kBlock);
+        for (std::size_t last = kBlock - 1; last < level.size(); last += kBlock) {
+          above.push_back(level[last]);
+        }
+        level = std::move(above);
+      }
+      index->denominator = denominator;
       return index.release();
     } catch (std::bad_alloc const&) {
       return nullptr;
@@ -100,12 +131,58 @@ struct KeyFrameStore::Tree::Index {
     return common;
   }
 
-  // The position of the first slot at or after `time` (the size when there is none).
-  std::size_t lowerIndex(RationalTime time) const {
-    if (numerators.empty()) {
-      return 0;
+  // How many of the sixteen numerators from `block` on are below `numerator`. Four sums of four,
+  // so that the additions do not wait for one another.
+  static std::size_t countBelow(std::int64_t const* block, std::int64_t numerator) {
+    auto const below = [block, numerator](std::size_t i) -> unsigned {
+      return block[i] < numerator ? 1 : 0;
+    };
+    unsigned const first = (below(0) + below(1)) + (below(2) + below(3));
+    unsigned const second = (below(4) + below(5)) + (below(6) + below(7));
+    unsigned const third = (below(8) + below(9)) + (below(10) + below(11));
+    unsigned const fourth = (below(12) + below(13)) + (below(14) + below(15));
+    return (std::size_t{first} + std::size_t{second}) + (std::size_t{third} + std::size_t{fourth});
+  }
+
+  // The position of the first slot at or after `time` (the size when there is none). With a
+  // thread's `memory` of its latest search: first the position found then and the one after
+  // (as reads in playback order ask), checked against the first level, whose filling stands
+  // after the last numerator; the position found is remembered.
+  // (Forced inline: the compilers leave it out of line in the searches, which it is most of.)
+  [[gnu::always_inline]] std::size_t lowerIndex(RationalTime time,
+                                                SearchMemory* memory = nullptr) const {
+    std::int64_t numerator = 0;
+    if (std::size_t outside = 0; !numeratorOf(time, numerator, outside)) {
+      return outside;
     }
-    std::int64_t numerator = time.numerator();
+    if (memory == nullptr) {
+      return search(numerator);
+    }
+    // The guess checked without a branch: out of order it fails at random.
+    std::int64_t const* const first = numerators.data();
+    std::size_t position = memory->position;
+    bool found = false;
+    if (memory->table == this && position < slots.size()) {
+      std::size_t const guess = position + static_cast<std::size_t>(first[position] < numerator);
+      std::size_t const before = guess - static_cast<std::size_t>(guess != 0);
+      found = (first[guess] >= numerator) & ((guess == 0) | (first[before] < numerator));
+      position = guess;
+    }
+    if (!found) {
+      position = search(numerator);
+    }
+    *memory = {this, position};
+    return position;
+  }
+
+  // The numerator over the common denominator to search for `time`; false, with the position
+  // in `outside`, when the store is empty or `time` lies beyond every numerator.
+  bool numeratorOf(RationalTime time, std::int64_t& numerator, std::size_t& outside) const {
+    outside = 0;
+    if (slots.empty()) {
+      return false;
+    }
+    numerator = time.numerator();
     if (time.denominator() != denominator) {
       // The least numerator over the common denominator not before `time`: the quotient
       // rounded up (the division truncates toward zero, which rounds a negative one up).
@@ -115,21 +192,27 @@ struct KeyFrameStore::Tree::Index {
         ++quotient;
       }
       if (quotient > std::numeric_limits<std::int64_t>::max()) {
-        return numerators.size();
+        outside = slots.size();
+        return false;
       }
       if (quotient < std::numeric_limits<std::int64_t>::min()) {
-        return 0;
+        return false;
       }
       numerator = static_cast<std::int64_t>(quotient);
     }
-    std::int64_t const* base = numerators.data();
-    std::size_t count = numerators.size();
-    while (count > 1) {
-      std::size_t const half = count / 2;
-      base += base[half] < numerator ? half : 0;
-      count -= half;
+    return true;
+  }
+
+  // The position of the first numerator of the first level not below `numerator`.
+  std::size_t search(std::int64_t numerator) const {
+    // The block of the level below is the count in the block of the level above; the count in
+    // the first level's block is the position (the filling counts on no level).
+    std::size_t position = 0;
+    for (std::size_t level = levels.size(); level-- > 0;) {
+      position = kBlock * position +
+                 countBelow(numerators.data() + levels[level] + kBlock * position, numerator);
     }
-    return static_cast<std::size_t>(base - numerators.data()) + (*base < numerator ? 1 : 0);
+    return position;
   }
 };
 
@@ -167,9 +250,10 @@ KeyFrameStore::Tree::Index const* KeyFrameStore::Tree::indexFor(std::size_t size
   return found->denominator != 0 ? found : nullptr;
 }
 
-KeyFrameStore::Neighbours KeyFrameStore::treeNeighbours(RationalTime const& time) const {
+KeyFrameStore::Neighbours KeyFrameStore::treeNeighbours(RationalTime const& time,
+                                                        SearchMemory* memory) const {
   if (Tree::Index const* const index = tree()->indexFor(size_)) {
-    std::size_t const at = index->lowerIndex(time);
+    std::size_t const at = index->lowerIndex(time, memory);
     return {at != 0 ? &*index->slots[at - 1] : nullptr,
             at != index->slots.size() ? &*index->slots[at] : nullptr};
   }
@@ -294,6 +378,7 @@ KeyFrameStore::KeyFrameStore(KeyFrameStore const& other) : KeyFrameStore() {
     }
     ++size_;
   }
+  noteDenominators();
 }
 
 KeyFrameStore::~KeyFrameStore() {
@@ -307,6 +392,13 @@ KeyFrameStore::~KeyFrameStore() {
 
 KeyFrameStore::Slot* KeyFrameStore::inlineSlot() {
   return reinterpret_cast<Slot*>(inline_);
+}
+
+void KeyFrameStore::noteDenominators() noexcept {
+  oneDenominator_ =
+      slots_ == nullptr || std::all_of(slots_, slots_ + size_, [this](Slot const& slot) {
+        return slot.first.denominator() == slots_->first.denominator();
+      });
 }
 
 std::size_t KeyFrameStore::lowerIndex(RationalTime time) const {
@@ -363,7 +455,7 @@ void KeyFrameStore::reserve(std::size_t count) {
     std::allocator<Slot>().deallocate(slots_, capacity_);
   }
   slots_ = slots;
-  capacity_ = static_cast<std::uint32_t>(capacity);
+  capacity_ = static_cast<std::uint16_t>(capacity);
 }
 
 void KeyFrameStore::makeTree() {
@@ -393,6 +485,7 @@ void KeyFrameStore::place(RationalTime time, Entry&& entry) {
     ++size_;
   } else {
     ::new (openAt(lowerIndex(time))) Slot(time, std::move(entry));
+    noteDenominators();
   }
 }
 
@@ -525,6 +618,7 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::take(iterator entry,
     --size_;
   } else {
     closeAt(static_cast<std::size_t>(entry.slot_ - slots_));
+    noteDenominators();
   }
   return taken;
 }
@@ -576,6 +670,7 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
   Entry moved(std::move(moving->second));
   closeAt(static_cast<std::size_t>(moving.slot_ - slots_));
   ::new (openAt(lowerIndex(to))) Slot(to, std::move(moved));
+  noteDenominators();
 }
 
 KeyFrameStore::Snapshot KeyFrameStore::snapshot() const {
@@ -598,6 +693,7 @@ void KeyFrameStore::restore(Snapshot&& saved) noexcept {
     }
     ++size_;
   }
+  noteDenominators();
 }
 
 void KeyFrameStore::clear() noexcept {
@@ -610,6 +706,7 @@ void KeyFrameStore::clear() noexcept {
     }
   }
   size_ = 0;
+  oneDenominator_ = true;
 }
 
 // ---- Writing

@@ -27,6 +27,8 @@ class XMLOptions;
 
 namespace Orvanta::detail {
 
+struct SearchMemory;
+
 // Holds the exact product of two 64-bit integers.
 __extension__ using WideProduct = __int128;
 
@@ -45,10 +47,10 @@ struct PlainValueType {
 // "Keyframes" block), compiled once for every parameter.
 //
 // Storage. A keyframe is a slot: its time and its entry. Up to 16 keyframes, the slots are one
-// array in ascending time, searched by bisection; the first slot lies in the store itself, so
-// a store of one keyframe, as most are, needs no allocation, and from the second keyframe on
-// the slots move to an array of their own, which grows by doubling. Past 16 keyframes the
-// slots move to an ordered tree whose nodes come from the store's own node pool, so that
+// array in ascending time, searched without a branch to mispredict; the first slot lies in the
+// store itself, so a store of one keyframe, as most are, needs no allocation, and from the second
+// keyframe on the slots move to an array of their own, which grows by doubling. Past 16 keyframes
+// the slots move to an ordered tree whose nodes come from the store's own node pool, so that
 // insertions stay logarithmic however many keyframes a parameter holds. The room a store took
 // is kept until it is destroyed.
 // A keyframe of a small plain value (int, float, double) is kept as plain data in its entry
@@ -107,7 +109,10 @@ class ORVANTA_EXPORT KeyFrameStore {
     Slot const* previous;
     Slot const* next;
   };
-  Neighbours neighbours(RationalTime const& time) const;
+  // With the reading thread's `memory` of its latest search (see
+  // `ProjectReadLock::searchMemory`), a store of many keyframes checks first where that search
+  // ended and the span after it, as reads in playback order ask.
+  Neighbours neighbours(RationalTime const& time, SearchMemory* memory = nullptr) const;
 
   // The entry at `time`; refused with `KeyFrameException` at `time` when there is none.
   iterator at(RationalTime time);
@@ -208,15 +213,17 @@ class ORVANTA_EXPORT KeyFrameStore {
   // The slots of the tree around `time`. A tree searched often while unchanged (as many
   // searches as laying its times out flat costs walks down it) is searched from then on through
   // a flat index of its times, made by the reader that reached that count and shared by the
-  // readers on every thread until the tree changes: a bisection without a branch to mispredict
-  // that names both neighbours, instead of a walk from node to node and a step back.
-  Neighbours treeNeighbours(RationalTime const& time) const;
+  // readers on every thread until the tree changes: a search by blocks of sixteen without a
+  // branch to mispredict that names both neighbours, instead of a walk from node to node and a
+  // step back.
+  Neighbours treeNeighbours(RationalTime const& time, SearchMemory* memory) const;
   const_iterator treeLowerBound(RationalTime time) const;
   // The first slot at or after `time`, after it, at it (or the end).
   const_iterator upperBound(RationalTime time) const;
   const_iterator findSlot(RationalTime time) const;
-  // The first slot of the array at or after `time`, by a bisection without a branch to
-  // mispredict.
+  // The first slot of the array at or after `time`, found without a branch to mispredict: over
+  // the array's one denominator by counting the numerators below `time`'s, otherwise by a
+  // bisection.
   Slot const* arrayLowerBound(RationalTime const& time) const;
   // The index of the first slot of the array at or after `time`.
   std::size_t lowerIndex(RationalTime time) const;
@@ -238,9 +245,16 @@ class ORVANTA_EXPORT KeyFrameStore {
   }
   Tree* tree() const { return const_cast<KeyFrameStore*>(this)->treeOwner().get(); }
 
+  // Notes whether the array's times share one denominator; called after every change of
+  // which slots the array holds or of their times.
+  void noteDenominators() noexcept;
+
   Slot* slots_;  // the inline slot or the array; null once the slots are a tree
   std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 1;  // of the array
+  std::uint16_t capacity_ = 1;  // of the array
+  // Whether the array's times share one denominator: a time over it is then searched by its
+  // numerator alone.
+  bool oneDenominator_ = true;
   // The first slot while the array has room for one only; the tree's owner once there is one.
   alignas(8) unsigned char inline_[48];
 };
@@ -339,7 +353,8 @@ struct KeyFrameStore::Tree {
   // The index to search the tree of `size` slots with, made when this search brings the
   // searches of the unchanged tree to the count at which it pays; null until then, when there
   // is no memory for it, and when the times have no common denominator.
-  Index const* indexFor(std::size_t size) const;
+  // Inline, for the store's searches alone.
+  inline Index const* indexFor(std::size_t size) const;
 
   NodePool nodes;  // outlives the slots
   Slots slots;
@@ -413,6 +428,16 @@ class KeyFrameStore::const_iterator {
   if (size_ == 0) {
     return slots_;
   }
+  if (oneDenominator_ && time.denominator() == slots_->first.denominator()) {
+    // The numerators below `time`'s, counted: the loads and comparisons do not wait for one
+    // another.
+    std::int64_t const numerator = time.numerator();
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+      below += slots_[i].first.numerator() < numerator ? 1 : 0;
+    }
+    return slots_ + below;
+  }
   // The times compare exactly by the products of each numerator with the other denominator
   // (both positive), without a branch; only the two halves of `time` are kept, in registers.
   std::int64_t const numerator = time.numerator();
@@ -440,12 +465,12 @@ class KeyFrameStore::const_iterator {
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::Neighbours KeyFrameStore::neighbours(
-    RationalTime const& time) const {
+    RationalTime const& time, SearchMemory* memory) const {
   if (slots_ != nullptr) {
     Slot const* const next = arrayLowerBound(time);
     return {next != slots_ ? next - 1 : nullptr, next != slots_ + size_ ? next : nullptr};
   }
-  return treeNeighbours(time);
+  return treeNeighbours(time, memory);
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::end() const {

@@ -26,8 +26,12 @@
 // Media are also measured after one read each: a visual media whose parameter objects were all
 // asked for through the const accessors (as a renderer reads them), an audio media whose volume
 // was, a caption whose document was written (goal: no larger than before). The parameters a
-// read makes are the media's own, which sets a floor: the parameter objects alone, measured by
-// themselves (BM_Memory_VisualParametersFloor), come to more than 5 KB less an untouched media.
+// read makes are the media's own, which sets a floor above the 5 KB goal: a visual media has 23
+// keyframed double parameters (five transform groups of three, two crops of four, the opacity),
+// each an object of its own, and at the 152 bytes their bases allow they come to 3,496 bytes
+// before their seven groups; with a text box as made (1,688 bytes) that is already 5,184 bytes.
+// The parameter objects as they are, measured by themselves (BM_Memory_VisualParametersFloor),
+// come to 7,328 bytes in 38 allocations, and a read adds no more than those.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed (or read).
 

@@ -31,7 +31,7 @@
 // each an object of its own, and at the 152 bytes their bases allow they come to 3,496 bytes
 // before their seven groups; with a text box as made (1,688 bytes) that is already 5,184 bytes.
 // The parameter objects as they are, measured by themselves (BM_Memory_VisualParametersFloor),
-// come to 7,328 bytes in 38 allocations, and a read adds no more than those.
+// come to 7,328 bytes in 38 allocations, about what a read adds.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed (or read).
 

@@ -205,6 +205,9 @@ struct KeyFrameStore::Tree::Index {
 
   // The position of the first numerator of the first level not below `numerator`.
   std::size_t search(std::int64_t numerator) const {
+    if (levels.size() <= 2) {
+      return bisect(numerator);
+    }
     // The block of the level below is the count in the block of the level above; the count in
     // the first level's block is the position (the filling counts on no level).
     std::size_t position = 0;
@@ -213,6 +216,19 @@ struct KeyFrameStore::Tree::Index {
                  countBelow(numerators.data() + levels[level] + kBlock * position, numerator);
     }
     return position;
+  }
+
+  // The same by a bisection of the first level without a branch on the time: fewer steps than
+  // counting block by block while the first level is a few blocks long.
+  std::size_t bisect(std::int64_t numerator) const {
+    std::int64_t const* first = numerators.data();
+    std::size_t length = levels.size() > 1 ? levels[1] : numerators.size();
+    while (length > 1) {
+      std::size_t const half = length / 2;
+      first += first[half - 1] < numerator ? half : 0;
+      length -= half;
+    }
+    return static_cast<std::size_t>(first - numerators.data()) + (*first < numerator ? 1 : 0);
   }
 };
 

@@ -52,9 +52,11 @@ class ORVANTA_EXPORT SafeRational {
   constexpr long long numerator() const noexcept { return numerator_; }
   constexpr long long denominator() const noexcept { return denominator_; }
 
-  // numerator / denominator in double precision.
+  // numerator / denominator in double precision. A whole number skips the division (dividing by
+  // 1 is exact, so the double is the same): blends between keyframes wait on it.
   constexpr double asDouble() const noexcept {
-    return static_cast<double>(numerator_) / static_cast<double>(denominator_);
+    return denominator_ == 1 ? static_cast<double>(numerator_)
+                             : static_cast<double>(numerator_) / static_cast<double>(denominator_);
   }
 
   // Exact order by continued-fraction expansion.

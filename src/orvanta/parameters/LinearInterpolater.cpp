@@ -1,7 +1,6 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 
 #include "orvanta/foundation/detail/Immortal.h"
-#include "orvanta/parameters/detail/TimeAsDouble.h"
 
 #include <cmath>
 #include <limits>
@@ -41,8 +40,8 @@ int blend(int const& fromValue, int const& toValue, double fraction) {
 template <typename T>
 T blendAt(T const& fromValue, T const& toValue, RationalTime fromTime, RationalTime toTime,
           double time) {
-  double const from = detail::timeAsDouble(fromTime);
-  double const fraction = (time - from) / (detail::timeAsDouble(toTime) - from);
+  double const from = fromTime.asDouble();
+  double const fraction = (time - from) / (toTime.asDouble() - from);
   return blend(fromValue, toValue, fraction);
 }
 

@@ -12,7 +12,6 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/detail/InterpolaterValue.h"
 #include "orvanta/parameters/detail/ParameterNames.h"
-#include "orvanta/parameters/detail/TimeAsDouble.h"
 
 namespace Orvanta {
 
@@ -158,7 +157,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
     // calls: the same arithmetic, so the same value.
     if (interpolater == LinearInterpolater<T>::instance().get()) {
       return LinearInterpolater<T>::line(from.value(), to.value(), from.time(), to.time(),
-                                         detail::timeAsDouble(time));
+                                         time.asDouble());
     }
   }
   return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),

@@ -86,7 +86,8 @@ TEST(LateLoad, TheLibraryOpensAndNeedsNoStaticThreadLocalRoom) {
 // the library's one instance, not a copy of its own.
 constexpr char const* kSharedData[] = {
     "_ZN7Orvanta6detail14ReaderRegistry7waitingE",  // Orvanta::detail::ReaderRegistry::waiting
-    "_ZN7Orvanta6detail12ReaderRecord8tCurrentE",   // Orvanta::detail::ReaderRecord::tCurrent
+    "_ZN7Orvanta6detail14ReaderRegistry13processFencesE",  // ...::ReaderRegistry::processFences
+    "_ZN7Orvanta6detail12ReaderRecord8tCurrentE",  // Orvanta::detail::ReaderRecord::tCurrent
 };
 
 TEST(LateLoad, APluginLinkingTheLibraryReadsAProject) {

@@ -179,6 +179,43 @@ TEST(ProjectReadLock, AReadRacingTheReleaseOfTheLastOwnerFinishesOnALiveLock) {
   }
 }
 
+TEST(ProjectReadLock, ReadersThroughGuardsNeverSeeAHalfDoneWrite) {
+  // Guards take and release their read lock on their own thread, the path without a
+  // read-modify-write; writers of two threads meanwhile change two values that are equal
+  // whenever the lock is free.
+  auto const project = std::make_shared<FakeProject>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  long first = 0;
+  long second = 0;
+  constexpr int kRounds = 2000;
+  std::vector<std::jthread> threads;
+  for (int w = 0; w < 2; ++w) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        ReadWriteMutex::ScopedWriteLock const write(*project->mutex());
+        ++first;
+        {
+          ProjectReadLock const nested(handle);
+          EXPECT_EQ(first, second + 1);
+        }
+        ++second;
+      }
+    });
+  }
+  for (int r = 0; r < 4; ++r) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        ProjectReadLock const lock(handle);
+        ProjectReadLock const nested(handle);
+        EXPECT_EQ(first, second);
+      }
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(first, 2 * kRounds);
+  EXPECT_EQ(second, 2 * kRounds);
+}
+
 TEST(ProjectReadLock, TheThreadHoldingTheReadLockMayLetGoOfTheProject) {
   auto project = std::make_shared<FakeProject>();
   std::weak_ptr<ThreadSafe const> const handle = project;

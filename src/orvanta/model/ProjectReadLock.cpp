@@ -58,20 +58,21 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
         joinChain(record);
         return;
       }
-      slot->count.fetch_add(1, std::memory_order_seq_cst);
+      slot->enter();
+      ReaderRegistry::readerFence();
       // Counted, the lock cannot die before this read is released, unless its destruction
       // had already marked the slot.
-      if (slot->lock.load(std::memory_order_seq_cst) == bound) {
+      if (slot->lock.load(std::memory_order_relaxed) == bound) {
         if (project.expired()) {
-          ReaderRegistry::release(*slot);
+          ReaderRegistry::releaseAsOwner(*slot);
           detail::throwProjectGone(project);
         }
-        mutex->enterThrough(*slot, lock_);
+        mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
         mutex_ = mutex;
         joinChain(record);
         return;
       }
-      ReaderRegistry::release(*slot);
+      ReaderRegistry::releaseAsOwner(*slot);
     }
     record->unkey(slot);
   }
@@ -126,8 +127,9 @@ void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& 
     return;
   }
   // The project is held meanwhile, so its lock is alive while the slot is bound and counted.
-  slot->count.fetch_add(1, std::memory_order_seq_cst);
-  mutex->enterThrough(*slot, lock_);
+  slot->enter();
+  ReaderRegistry::readerFence();
+  mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
 }
 
 }  // namespace Orvanta

@@ -18,10 +18,11 @@ using detail::ReaderSlot;
 
 namespace {
 
-// Gives up a read lock counted in `slot` while the registry's mutex is held.
+// Gives up a read lock the calling thread counted in `slot` while the registry's mutex is
+// held.
 void leave(ReaderSlot& slot) ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) {
-  slot.count.fetch_sub(1, std::memory_order_seq_cst);
-  if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
+  slot.leaveAsOwner();
+  if (ReaderRegistry::waiting.load(std::memory_order_relaxed) > 0) {
     ReaderRegistry::instance().writers.notify_all();
   }
 }
@@ -66,14 +67,14 @@ ReadWriteMutex::~ReadWriteMutex() {
       slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
     }
   }
+  registry.writerFence();
   auto const othersInside = [&]() ORVANTA_REQUIRES(registry.mutex) {
     for (ReaderRecord const* record : registry.records) {
       if (record == own) {
         continue;
       }
       for (ReaderSlot const& slot : record->slots) {
-        if (slot.count.load(std::memory_order_seq_cst) > 0 &&
-            slot.lock.load(std::memory_order_relaxed) == dying) {
+        if (slot.held() > 0 && slot.lock.load(std::memory_order_relaxed) == dying) {
           return true;
         }
       }
@@ -82,6 +83,7 @@ ReadWriteMutex::~ReadWriteMutex() {
   };
   if (othersInside()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
+    registry.writerFence();
     while (othersInside()) {
       registry.writers.wait(guard.waitable());
     }
@@ -90,7 +92,7 @@ ReadWriteMutex::~ReadWriteMutex() {
   // The destroying thread's own read locks stay marked until it releases them.
   for (ReaderRecord* record : registry.records) {
     for (ReaderSlot& slot : record->slots) {
-      if (record == own && slot.count.load(std::memory_order_relaxed) > 0) {
+      if (record == own && slot.held() > 0) {
         continue;
       }
       std::uintptr_t expected = dying;
@@ -109,12 +111,13 @@ int ReadWriteMutex::waitingReaders() const {
   return waitingReaders_;
 }
 
-void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock) {
+void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
+                                   ScopedReadLock::Kind kind) {
   AnnotatedLock guard(ReaderRegistry::instance().mutex, std::defer_lock);
   try {
     guard.lock();
   } catch (...) {
-    ReaderRegistry::release(slot);
+    ReaderRegistry::releaseAsOwner(slot);
     throw;
   }
   lock.mutex_ = this;
@@ -129,10 +132,10 @@ void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock) {
     ++waitingReaders_;
     readersCondition_.wait(guard.waitable());
     --waitingReaders_;
-    slot.count.fetch_add(1, std::memory_order_seq_cst);
+    slot.enter();
   }
   lock.slot_ = &slot;
-  lock.kind_ = ScopedReadLock::Kind::kSlot;
+  lock.kind_ = kind;
 }
 
 void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
@@ -172,9 +175,11 @@ void ReadWriteMutex::lockWrite() {
     throw OrvantaException("write lock requested while holding a read lock");
   }
   gate_.store(1, std::memory_order_seq_cst);
+  ReaderRegistry::instance().writerFence();
   if (!writerMayEnter()) {
     ++waitingWriters_;
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
+    ReaderRegistry::instance().writerFence();
     while (!writerMayEnter()) {
       ReaderRegistry::instance().writers.wait(guard.waitable());
     }

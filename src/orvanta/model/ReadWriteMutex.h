@@ -42,7 +42,11 @@ class ProjectReadLock;
 // counters of the calling thread and read one word of the lock that only writers change, so
 // readers on different threads do not slow each other down. Writers, readers held back by a
 // writer and the writer's own reads go through one process-wide mutex; a writer looks at the
-// read counters of every thread that reads.
+// read counters of every thread that reads. Where the kernel can fence every thread of the
+// process (Linux), a read lock taken by `ProjectReadLock` and released on the same thread
+// runs no read-modify-write and no fence of the processor; a writer then fences every thread
+// once it has raised the gate, a system call, when other threads than its own have read
+// (`detail::ReaderRegistry`).
 //
 // Model objects read through `ProjectReadLock`, which also finds the lock from the project.
 //
@@ -66,14 +70,17 @@ class ORVANTA_EXPORT ReadWriteMutex {
     // How the read lock is held.
     enum class Kind : unsigned char {
       kNone,         // not at all
-      kSlot,         // through a read counter of the thread that took it
+      kSlot,         // through a read counter of the thread that took it, released anywhere
+      kOwnSlot,      // the same, released on the thread that took it
       kWriterLevel,  // as one more level of the write lock its thread owns
       kThread,       // in the list of reading threads (a thread without a free counter)
     };
 
     ScopedReadLock() = default;
     void release() {
-      if (kind_ == Kind::kSlot) {
+      if (kind_ == Kind::kOwnSlot) {
+        detail::ReaderRegistry::releaseAsOwner(*slot_);
+      } else if (kind_ == Kind::kSlot) {
         detail::ReaderRegistry::release(*slot_);
       } else if (kind_ != Kind::kNone) {
         releaseSlowly();
@@ -121,20 +128,21 @@ class ORVANTA_EXPORT ReadWriteMutex {
   friend class ProjectReadLock;
 
   // Completes a read lock into `lock` that the calling thread has just counted in `slot`, one
-  // of its slots bound to this mutex: done unless a writer holds or waits.
-  void enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock) {
+  // of its slots bound to this mutex, and fenced (`ReaderRegistry::readerFence`): done unless
+  // a writer holds or waits. `kind` is how the lock is released: `kSlot` or `kOwnSlot`.
+  void enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind) {
     // Pairs with a writer raising the gate and then reading the counts: one of the two sees
     // the other.
-    if (gate_.load(std::memory_order_seq_cst) != 0) {
-      enterHeldBack(slot, lock);
+    if (gate_.load(std::memory_order_acquire) != 0) {
+      enterHeldBack(slot, lock, kind);
       return;
     }
     lock.mutex_ = this;
     lock.slot_ = &slot;
-    lock.kind_ = ScopedReadLock::Kind::kSlot;
+    lock.kind_ = kind;
   }
   // The same when a writer holds or waits.
-  void enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock);
+  void enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind);
   // A read lock for a thread without a free counter.
   void lockReadAsThread(ScopedReadLock& lock);
   void lockWrite();
@@ -177,8 +185,9 @@ inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {
     mutex.lockReadAsThread(*this);
     return;
   }
-  slot->count.fetch_add(1, std::memory_order_seq_cst);
-  mutex.enterThrough(*slot, *this);
+  slot->enter();
+  detail::ReaderRegistry::readerFence();
+  mutex.enterThrough(*slot, *this, Kind::kSlot);
 }
 
 }  // namespace Orvanta

@@ -31,7 +31,7 @@ thread_local RecordReturn tReturn;
 
 bool isClean(ReaderRecord const& record) {
   for (ReaderSlot const& slot : record.slots) {
-    if (slot.count.load(std::memory_order_acquire) != 0) {
+    if (slot.held() != 0) {
       return false;
     }
   }
@@ -89,8 +89,7 @@ void ReaderRecord::handBack() {
 ReaderSlot* ReaderRecord::bind(std::uintptr_t lock) {
   ReaderSlot* chosen = nullptr;
   for (std::size_t i = 0; chosen == nullptr && i < kSlots; ++i) {
-    if (slots[i].lock.load(std::memory_order_relaxed) == 0 && !keyed[i] &&
-        slots[i].count.load(std::memory_order_relaxed) == 0) {
+    if (slots[i].lock.load(std::memory_order_relaxed) == 0 && !keyed[i] && slots[i].held() == 0) {
       chosen = &slots[i];
     }
   }
@@ -98,7 +97,7 @@ ReaderSlot* ReaderRecord::bind(std::uintptr_t lock) {
   for (std::size_t n = 0; chosen == nullptr && n < kSlots; ++n) {
     ReaderSlot& slot = slots[nextVictim];
     nextVictim = (nextVictim + 1) % kSlots;
-    if (slot.count.load(std::memory_order_relaxed) == 0) {
+    if (slot.held() == 0) {
       chosen = &slot;
     }
   }

@@ -57,10 +57,15 @@ struct ORVANTA_EXPORT ReaderRecord {
     }
     return bind(address);
   }
-  // The slot keyed to `project` (see `key`), or null.
+  // The slot keyed to `project` (see `key`), or null. The slot found last is asked first: a
+  // thread mostly reads one project many times in a row.
   ReaderSlot* slotKeyedTo(std::weak_ptr<ThreadSafe const> const& project) {
+    if (isKeyedTo(lastKeyed, project)) {
+      return &slots[lastKeyed];
+    }
     for (std::size_t i = 0; i < kSlots; ++i) {
-      if (keyed[i] && !projects[i].owner_before(project) && !project.owner_before(projects[i])) {
+      if (isKeyedTo(i, project)) {
+        lastKeyed = i;
         return &slots[i];
       }
     }
@@ -78,6 +83,7 @@ struct ORVANTA_EXPORT ReaderRecord {
   alignas(128) std::array<std::weak_ptr<ThreadSafe const>, kSlots> projects;
   std::array<bool, kSlots> keyed{};
   std::size_t nextVictim = 0;
+  std::size_t lastKeyed = 0;  // the slot `slotKeyedTo` found last
   // The innermost scoped project read lock alive on the thread.
   ProjectReadLock const* innermost = nullptr;
   // The thread's latest search (see `ProjectReadLock::searchMemory`).
@@ -94,6 +100,9 @@ struct ORVANTA_EXPORT ReaderRecord {
   // are released.
   static void handBack();
   ReaderSlot* bind(std::uintptr_t lock);
+  bool isKeyedTo(std::size_t i, std::weak_ptr<ThreadSafe const> const& project) const {
+    return keyed[i] && !projects[i].owner_before(project) && !project.owner_before(projects[i]);
+  }
 
   // The calling thread's record; defined in the library alone, so that every host shares it.
   // In the compiler's own access model, so that the library loads late too (`dlopen`): a

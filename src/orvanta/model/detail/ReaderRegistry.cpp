@@ -3,15 +3,20 @@
 #include <new>
 
 #include "orvanta/model/detail/AnnotatedLock.h"
+#include "orvanta/model/detail/ProcessFence.h"
 
 namespace Orvanta::detail {
 
 alignas(128) constinit std::atomic<int> ReaderRegistry::waiting{0};
+alignas(128) constinit std::atomic<bool> ReaderRegistry::processFences{false};
 
 ReaderRegistry& ReaderRegistry::instance() {
   // Never destroyed: threads may end, and locks die, after static destruction began.
   alignas(ReaderRegistry) static unsigned char storage[sizeof(ReaderRegistry)];
-  static ReaderRegistry* const registry = new (storage) ReaderRegistry();
+  static ReaderRegistry* const registry = [] {
+    processFences.store(ProcessFence::enable(), std::memory_order_relaxed);
+    return new (storage) ReaderRegistry();
+  }();
   return *registry;
 }
 
@@ -20,7 +25,7 @@ int ReaderRegistry::readersOf(std::uintptr_t lock) const {
   for (ReaderRecord const* record : records) {
     for (ReaderSlot const& slot : record->slots) {
       // The count first: a reader binds its slot before it counts its read lock.
-      int const count = slot.count.load(std::memory_order_seq_cst);
+      int const count = slot.held();
       if (count > 0 && slot.lock.load(std::memory_order_relaxed) == lock) {
         readers += count;
       }
@@ -31,12 +36,27 @@ int ReaderRegistry::readersOf(std::uintptr_t lock) const {
 
 bool ReaderRegistry::reads(ReaderRecord const& record, std::uintptr_t lock) {
   for (ReaderSlot const& slot : record.slots) {
-    if (slot.lock.load(std::memory_order_relaxed) == lock &&
-        slot.count.load(std::memory_order_relaxed) > 0) {
+    if (slot.lock.load(std::memory_order_relaxed) == lock && slot.held() > 0) {
       return true;
     }
   }
   return false;
+}
+
+void ReaderRegistry::writerFence() const {
+  if (processFences.load(std::memory_order_relaxed)) {
+    ReaderRecord const* const own = ReaderRecord::existing();
+    for (ReaderRecord const* record : records) {
+      if (record->inUse && record != own) {
+        ProcessFence::run();
+        return;
+      }
+    }
+  }
+  // No other thread can be inside without a record of its own: one that takes one now does
+  // so under the mutex the caller holds, and sees what the caller stored. Releases on other
+  // threads fence for themselves.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
 void ReaderRegistry::wakeWriters() {

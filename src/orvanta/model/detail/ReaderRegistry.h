@@ -17,8 +17,16 @@ namespace Orvanta::detail {
 // a writer, the writer's own reads, and dying locks), the records of every thread, and the
 // condition on which writers wait for readers to leave.
 //
-// Exported although internal: a read lock released in the host's code reads `waiting`, which
-// host and library must share.
+// Readers and writers meet in two places where each stores and then loads what the other
+// stored: a reader counts itself in its slot and then reads the lock's gate (or releases and
+// then reads `waiting`), a writer raises the gate (or counts itself waiting) and then reads
+// the slots. Between its store and its load a reader runs `readerFence`, a writer
+// `writerFence`. Where the kernel fences every thread for the writer, the reader's fence is a
+// compiler barrier and a read lock takes and releases without one read-modify-write: reads
+// are many and cheap, writes rare and pay for both (a system call, once other threads read).
+//
+// Exported although internal: a read lock taken or released in the host's code reads
+// `waiting` and `processFences`, which host and library must share.
 struct ORVANTA_EXPORT ReaderRegistry {
   static ReaderRegistry& instance();
 
@@ -27,11 +35,31 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // Whether `record` holds a read lock through a slot bound to `lock`.
   static bool reads(ReaderRecord const& record, std::uintptr_t lock);
 
+  // A reader's fence between its count's change and its next load (see above).
+  static void readerFence() {
+    if (processFences.load(std::memory_order_relaxed)) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+  }
+  // A writer's fence between its store and its reading of the slots: on every thread that may
+  // be reading when others than the caller have a record, else on the caller alone.
+  void writerFence() const ORVANTA_REQUIRES(mutex);
+
   // Releases one read lock taken through `slot`, on any thread, and wakes the waiting writers
   // if there are any. Touches no project lock, which may be gone once the count is down.
   static void release(ReaderSlot& slot) {
-    slot.count.fetch_sub(1, std::memory_order_seq_cst);
+    slot.leaveAnywhere();
     if (waiting.load(std::memory_order_seq_cst) > 0) {
+      instance().wakeWriters();
+    }
+  }
+  // The same, on the thread that owns `slot`.
+  static void releaseAsOwner(ReaderSlot& slot) {
+    slot.leaveAsOwner();
+    readerFence();
+    if (waiting.load(std::memory_order_relaxed) > 0) {
       instance().wakeWriters();
     }
   }
@@ -42,6 +70,9 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // every shared object that uses it, and a plugin opened with RTLD_LOCAL after the library
   // keeps its own) would let a read lock released there miss a waiting writer.
   alignas(128) static constinit std::atomic<int> waiting;
+  // Whether writers fence every thread (`ProcessFence`); set before the first record is made,
+  // never changed after. Defined in the library alone, as `waiting` is.
+  alignas(128) static constinit std::atomic<bool> processFences;
 
   AnnotatedMutex mutex;
   std::condition_variable writers;  // with `mutex`

@@ -5,17 +5,44 @@
 
 namespace Orvanta::detail {
 
-// How one thread reads one project lock: the lock the slot is bound to and the number of read
-// locks the thread holds through it. Only the thread that owns the slot binds it (while its
-// count is 0) and takes read locks through it; a read lock may be released on any thread, and
-// writers of the bound lock read the slot to learn whether readers are inside.
+// How one thread reads one project lock: the lock the slot is bound to and the read locks the
+// thread holds through it. Only the thread that owns the slot binds it (while it holds none)
+// and takes read locks through it; a read lock may be released on any thread, and writers of
+// the bound lock read the slot to learn whether readers are inside.
+//
+// The read locks are counted as the ones taken and the ones released, each counter written by
+// one thread only where it can be (the owner's entries and releases: a load and a store, no
+// read-modify-write), and by a read-modify-write for releases on other threads. The counters
+// only grow (modulo 2^32); their difference is what is held.
 struct ReaderSlot {
   // The bound lock's address; with `kDying` added while that lock is being destroyed; 0 when
   // unbound.
   std::atomic<std::uintptr_t> lock{0};
-  std::atomic<int> count{0};
+  std::atomic<std::uint32_t> entered{0};        // by the owning thread
+  std::atomic<std::uint32_t> left{0};           // by the owning thread
+  std::atomic<std::uint32_t> leftElsewhere{0};  // by any other thread
 
   static constexpr std::uintptr_t kDying = 1;
+
+  // The read locks held through the slot: never fewer than were held when the call began
+  // (the releases are read before the entries, so one taken and released meanwhile is not
+  // missed).
+  int held() const {
+    std::uint32_t const released =
+        left.load(std::memory_order_acquire) + leftElsewhere.load(std::memory_order_acquire);
+    return static_cast<int>(entered.load(std::memory_order_acquire) - released);
+  }
+  // One more read lock; by the owning thread alone. Publishes the slot's binding, stored
+  // before, to writers that see the entry.
+  void enter() {
+    entered.store(entered.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
+  // One read lock released by the owning thread.
+  void leaveAsOwner() {
+    left.store(left.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
+  // One read lock released by any thread.
+  void leaveAnywhere() { leftElsewhere.fetch_add(1, std::memory_order_seq_cst); }
 };
 
 }  // namespace Orvanta::detail

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/parameters/Interpolater.h"
+#include "orvanta/parameters/detail/LinearBlend.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -35,7 +36,10 @@ class ORVANTA_EXPORT LinearInterpolater : public Interpolater<T> {
   // What `interpolate` answers, without its virtual calls: `fromValue` when the two values are
   // equal, otherwise the blend above.
   static T line(T const& fromValue, T const& toValue, RationalTime fromTime, RationalTime toTime,
-                double time);
+                double time) {
+    return fromValue == toValue ? fromValue
+                                : detail::blendAt(fromValue, toValue, fromTime, toTime, time);
+  }
 };
 
 #define ORVANTA_EXTERN_LINEAR_INTERPOLATER(T) \

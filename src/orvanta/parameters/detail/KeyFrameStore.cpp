@@ -1,6 +1,7 @@
 #include "orvanta/parameters/detail/KeyFrameStore.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -56,15 +57,21 @@ SmallMutex& makingMutex() {
 // search counts. A search goes down from the top, one block per level, and counts the
 // numerators below its own in that block: that count is the block to read on the level below.
 // Sixteen numerators side by side load at once, so a search waits for one load per sixteenfold
-// narrowing instead of one per halving.
+// narrowing instead of one per halving. When every numerator lies below INT32_MAX and not below
+// INT32_MIN, as the times of a few hours in frames do, the levels are kept in 32-bit numerators
+// too (the filling INT32_MAX), which the processor compares four at once.
 struct KeyFrameStore::Tree::Index {
   static constexpr std::size_t kBlock = 16;
 
   std::int64_t denominator = 0;
   // The levels, the first (every numerator) first.
   std::vector<std::int64_t> numerators;
-  // Where each level starts in `numerators`.
-  std::vector<std::size_t> levels;
+  // Where each level starts in `numerators` (kept inline: a search reads them first), and
+  // their number; sixteen levels hold 2^64 numerators.
+  std::array<std::size_t, 16> levels{};
+  std::size_t levelCount = 0;
+  // `numerators` in 32 bits, or empty.
+  std::vector<std::int32_t> narrow;
   std::vector<Slots::const_iterator> slots;
 
   // The index of `slots`; null when there is no memory for it (searches then walk the tree).
@@ -94,7 +101,7 @@ struct KeyFrameStore::Tree::Index {
         // Filled up to whole blocks, with at least one INT64_MAX.
         level.resize((level.size() / kBlock + 1) * kBlock,
                      std::numeric_limits<std::int64_t>::max());
-        index->levels.push_back(index->numerators.size());
+        index->levels[index->levelCount++] = index->numerators.size();
         index->numerators.insert(index->numerators.end(), level.begin(), level.end());
         if (level.size() == kBlock) {
           break;
@@ -106,11 +113,31 @@ struct KeyFrameStore::Tree::Index {
         }
         level = std::move(above);
       }
+      index->narrow = narrowed(index->numerators);
       index->denominator = denominator;
       return index.release();
     } catch (std::bad_alloc const&) {
       return nullptr;
     }
+  }
+
+  // `numerators` in 32 bits (the filling as INT32_MAX), when every other one fits below
+  // INT32_MAX; empty otherwise.
+  static std::vector<std::int32_t> narrowed(std::vector<std::int64_t> const& numerators) {
+    constexpr std::int64_t kFilling = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    std::vector<std::int32_t> narrow;
+    narrow.reserve(numerators.size());
+    for (std::int64_t const numerator : numerators) {
+      if (numerator == kFilling) {
+        narrow.push_back(kLargest);
+      } else if (numerator >= std::numeric_limits<std::int32_t>::min() && numerator < kLargest) {
+        narrow.push_back(static_cast<std::int32_t>(numerator));
+      } else {
+        return {};
+      }
+    }
+    return narrow;
   }
 
   // The least common multiple of the slots' denominators; 0 when it exceeds 64 bits.
@@ -142,6 +169,16 @@ struct KeyFrameStore::Tree::Index {
     unsigned const third = (below(8) + below(9)) + (below(10) + below(11));
     unsigned const fourth = (below(12) + below(13)) + (below(14) + below(15));
     return (std::size_t{first} + std::size_t{second}) + (std::size_t{third} + std::size_t{fourth});
+  }
+  // The same of sixteen 32-bit numerators, four at a time: a comparison of four gives -1 in
+  // each lane below `numerator`.
+  static std::size_t countBelow(std::int32_t const* block, std::int32_t numerator) {
+    using Four = std::int32_t __attribute__((vector_size(16)));
+    Four const key = Four{} + numerator;
+    Four lanes[4];
+    std::memcpy(lanes, block, sizeof lanes);
+    Four const sum = ((lanes[0] < key) + (lanes[1] < key)) + ((lanes[2] < key) + (lanes[3] < key));
+    return static_cast<std::size_t>(-((sum[0] + sum[1]) + (sum[2] + sum[3])));
   }
 
   // The position of the first slot at or after `time` (the size when there is none). With a
@@ -205,30 +242,26 @@ struct KeyFrameStore::Tree::Index {
 
   // The position of the first numerator of the first level not below `numerator`.
   std::size_t search(std::int64_t numerator) const {
-    if (levels.size() <= 2) {
-      return bisect(numerator);
+    if (!narrow.empty()) {
+      // Held within 32 bits, the numerator counts the same: every numerator of the index is
+      // below INT32_MAX, as one beyond it is, and none is below INT32_MIN.
+      return searchLevels(narrow.data(), static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                             numerator, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max())));
     }
-    // The block of the level below is the count in the block of the level above; the count in
-    // the first level's block is the position (the filling counts on no level).
-    std::size_t position = 0;
-    for (std::size_t level = levels.size(); level-- > 0;) {
-      position = kBlock * position +
-                 countBelow(numerators.data() + levels[level] + kBlock * position, numerator);
-    }
-    return position;
+    return searchLevels(numerators.data(), numerator);
   }
 
-  // The same by a bisection of the first level without a branch on the time: fewer steps than
-  // counting block by block while the first level is a few blocks long.
-  std::size_t bisect(std::int64_t numerator) const {
-    std::int64_t const* first = numerators.data();
-    std::size_t length = levels.size() > 1 ? levels[1] : numerators.size();
-    while (length > 1) {
-      std::size_t const half = length / 2;
-      first += first[half - 1] < numerator ? half : 0;
-      length -= half;
+  // The block of the level below is the count in the block of the level above; the count in
+  // the first level's block is the position (the filling counts on no level).
+  template <typename Numerator>
+  std::size_t searchLevels(Numerator const* first, Numerator numerator) const {
+    std::size_t position = 0;
+    for (std::size_t level = levelCount; level-- > 0;) {
+      position =
+          kBlock * position + countBelow(first + levels[level] + kBlock * position, numerator);
     }
-    return static_cast<std::size_t>(first - numerators.data()) + (*first < numerator ? 1 : 0);
+    return position;
   }
 };
 

@@ -44,19 +44,19 @@ bool ReaderRegistry::reads(ReaderRecord const& record, std::uintptr_t lock) {
 }
 
 void ReaderRegistry::writerFence() const {
-  if (processFences.load(std::memory_order_relaxed)) {
-    ReaderRecord const* const own = ReaderRecord::existing();
-    for (ReaderRecord const* record : records) {
-      if (record->inUse && record != own) {
-        ProcessFence::run();
-        return;
-      }
-    }
+  if (!processFences.load(std::memory_order_relaxed)) {
+    return;
   }
   // No other thread can be inside without a record of its own: one that takes one now does
   // so under the mutex the caller holds, and sees what the caller stored. Releases on other
   // threads fence for themselves.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  ReaderRecord const* const own = ReaderRecord::existing();
+  for (ReaderRecord const* record : records) {
+    if (record->inUse && record != own) {
+      ProcessFence::run();
+      return;
+    }
+  }
 }
 
 void ReaderRegistry::wakeWriters() {

@@ -20,10 +20,11 @@ namespace Orvanta::detail {
 // Readers and writers meet in two places where each stores and then loads what the other
 // stored: a reader counts itself in its slot and then reads the lock's gate (or releases and
 // then reads `waiting`), a writer raises the gate (or counts itself waiting) and then reads
-// the slots. Between its store and its load a reader runs `readerFence`, a writer
-// `writerFence`. Where the kernel fences every thread for the writer, the reader's fence is a
-// compiler barrier and a read lock takes and releases without one read-modify-write: reads
-// are many and cheap, writes rare and pay for both (a system call, once other threads read).
+// the slots. Between its store and its load a reader runs `readerFence`; a writer's store and
+// loads are sequentially consistent, and it runs `writerFence` between them. Where the kernel
+// fences every thread for the writer, the reader's fence is a compiler barrier and a read
+// lock takes and releases without one read-modify-write: reads are many and cheap, writes
+// rare and pay for both (a system call, once other threads read).
 //
 // Exported although internal: a read lock taken or released in the host's code reads
 // `waiting` and `processFences`, which host and library must share.
@@ -43,8 +44,9 @@ struct ORVANTA_EXPORT ReaderRegistry {
       std::atomic_thread_fence(std::memory_order_seq_cst);
     }
   }
-  // A writer's fence between its store and its reading of the slots: on every thread that may
-  // be reading when others than the caller have a record, else on the caller alone.
+  // A writer's fence between its store and its reading of the slots: the kernel's, on every
+  // thread, while readers fence only for the compiler and other threads than the caller have
+  // a record; none otherwise (the store and the loads pair with the readers' fences).
   void writerFence() const ORVANTA_REQUIRES(mutex);
 
   // Releases one read lock taken through `slot`, on any thread, and wakes the waiting writers

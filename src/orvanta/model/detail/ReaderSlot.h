@@ -26,11 +26,11 @@ struct ReaderSlot {
 
   // The read locks held through the slot: never fewer than were held when the call began
   // (the releases are read before the entries, so one taken and released meanwhile is not
-  // missed).
+  // missed). Sequentially consistent loads, which writers pair with readers' fences.
   int held() const {
     std::uint32_t const released =
-        left.load(std::memory_order_acquire) + leftElsewhere.load(std::memory_order_acquire);
-    return static_cast<int>(entered.load(std::memory_order_acquire) - released);
+        left.load(std::memory_order_seq_cst) + leftElsewhere.load(std::memory_order_seq_cst);
+    return static_cast<int>(entered.load(std::memory_order_seq_cst) - released);
   }
   // One more read lock; by the owning thread alone. Publishes the slot's binding, stored
   // before, to writers that see the entry.

@@ -36,7 +36,6 @@ template class IndexingIterator<Effectable const, std::shared_ptr<Effect const>>
 template class IndexingIterator<SourceBin const, std::shared_ptr<Source const>>;
 template class MTVector<std::shared_ptr<Media const>>;
 template class MTVector<std::shared_ptr<ParameterInterface const>>;
-template class ValueException<std::shared_ptr<Track const>>;
 template class ValueException<OrvTime>;
 template class DanglingWeakPtrException<Media const>;
 template class DecoratedCloneable<Media>;

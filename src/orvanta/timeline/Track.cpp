@@ -686,5 +686,6 @@ void Track::xmlBody(XMLOptions& options, int indentation) const {
 }
 
 template class EffectableForwarding<Track, EffectableReads::kCountAndList>;
+template class ValueException<std::shared_ptr<Track const>>;
 
 }  // namespace Orvanta

@@ -14,6 +14,7 @@
 #include "orvanta/foundation/OrvTime.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/SafeRational.h"
+#include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ConstIterator.h"
 #include "orvanta/model/ConstRIterator.h"
@@ -429,5 +430,9 @@ extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<Media>> Track::se
     Range<OrvTime> const& range) const;
 extern template ORVANTA_EXPORT std::shared_ptr<TrackSubSection<VisualMedia>>
 Track::sectionOf<VisualMedia>(Range<OrvTime> const& range) const;
+
+// The refusals that carry a track, which hosts catch: instantiated and exported once by the
+// library, so that a host catches the type the library throws.
+extern template class ORVANTA_EXPORT ValueException<std::shared_ptr<Track const>>;
 
 }  // namespace Orvanta

@@ -58,11 +58,10 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
         joinChain(record);
         return;
       }
-      slot->enter();
-      ReaderRegistry::readerFence();
+      ReaderRegistry::enter(*slot);
       // Counted, the lock cannot die before this read is released, unless its destruction
       // had already marked the slot.
-      if (slot->lock.load(std::memory_order_relaxed) == bound) {
+      if (slot->lock.load(std::memory_order_seq_cst) == bound) {
         if (project.expired()) {
           ReaderRegistry::releaseAsOwner(*slot);
           detail::throwProjectGone(project);
@@ -127,8 +126,7 @@ void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& 
     return;
   }
   // The project is held meanwhile, so its lock is alive while the slot is bound and counted.
-  slot->enter();
-  ReaderRegistry::readerFence();
+  ReaderRegistry::enter(*slot);
   mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
 }
 

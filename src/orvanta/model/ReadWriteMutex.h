@@ -128,12 +128,12 @@ class ORVANTA_EXPORT ReadWriteMutex {
   friend class ProjectReadLock;
 
   // Completes a read lock into `lock` that the calling thread has just counted in `slot`, one
-  // of its slots bound to this mutex, and fenced (`ReaderRegistry::readerFence`): done unless
+  // of its slots bound to this mutex (`ReaderRegistry::enter`): done unless
   // a writer holds or waits. `kind` is how the lock is released: `kSlot` or `kOwnSlot`.
   void enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind) {
     // Pairs with a writer raising the gate and then reading the counts: one of the two sees
     // the other.
-    if (gate_.load(std::memory_order_acquire) != 0) {
+    if (gate_.load(std::memory_order_seq_cst) != 0) {
       enterHeldBack(slot, lock, kind);
       return;
     }
@@ -185,8 +185,7 @@ inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {
     mutex.lockReadAsThread(*this);
     return;
   }
-  slot->enter();
-  detail::ReaderRegistry::readerFence();
+  detail::ReaderRegistry::enter(*slot);
   mutex.enterThrough(*slot, *this, Kind::kSlot);
 }
 

@@ -20,11 +20,12 @@ namespace Orvanta::detail {
 // Readers and writers meet in two places where each stores and then loads what the other
 // stored: a reader counts itself in its slot and then reads the lock's gate (or releases and
 // then reads `waiting`), a writer raises the gate (or counts itself waiting) and then reads
-// the slots. Between its store and its load a reader runs `readerFence`; a writer's store and
-// loads are sequentially consistent, and it runs `writerFence` between them. Where the kernel
-// fences every thread for the writer, the reader's fence is a compiler barrier and a read
-// lock takes and releases without one read-modify-write: reads are many and cheap, writes
-// rare and pay for both (a system call, once other threads read).
+// the slots. Their loads are sequentially consistent, the writer's store too, and the writer
+// runs `writerFence` between them. Where the kernel fences every thread for the writer, a
+// reader counts itself with a plain store and a compiler barrier (`enter`, `releaseAsOwner`):
+// a read lock takes and releases without one read-modify-write; reads are many and cheap,
+// writes rare and pay for both (a system call, once other threads read). Elsewhere a reader
+// counts itself with a sequentially consistent read-modify-write.
 //
 // Exported although internal: a read lock taken or released in the host's code reads
 // `waiting` and `processFences`, which host and library must share.
@@ -36,17 +37,20 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // Whether `record` holds a read lock through a slot bound to `lock`.
   static bool reads(ReaderRecord const& record, std::uintptr_t lock);
 
-  // A reader's fence between its count's change and its next load (see above).
-  static void readerFence() {
+  // Counts one more read lock in `slot`, one of the calling thread's, ordered before the
+  // loads that follow (see above).
+  static void enter(ReaderSlot& slot) {
     if (processFences.load(std::memory_order_relaxed)) {
+      slot.enter();
       std::atomic_signal_fence(std::memory_order_seq_cst);
     } else {
-      std::atomic_thread_fence(std::memory_order_seq_cst);
+      slot.entered.fetch_add(1, std::memory_order_seq_cst);
     }
   }
   // A writer's fence between its store and its reading of the slots: the kernel's, on every
   // thread, while readers fence only for the compiler and other threads than the caller have
-  // a record; none otherwise (the store and the loads pair with the readers' fences).
+  // a record; none otherwise (the store and the loads pair with the readers' sequentially
+  // consistent counting).
   void writerFence() const ORVANTA_REQUIRES(mutex);
 
   // Releases one read lock taken through `slot`, on any thread, and wakes the waiting writers
@@ -59,9 +63,13 @@ struct ORVANTA_EXPORT ReaderRegistry {
   }
   // The same, on the thread that owns `slot`.
   static void releaseAsOwner(ReaderSlot& slot) {
-    slot.leaveAsOwner();
-    readerFence();
-    if (waiting.load(std::memory_order_relaxed) > 0) {
+    if (processFences.load(std::memory_order_relaxed)) {
+      slot.leaveAsOwner();
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+      slot.left.fetch_add(1, std::memory_order_seq_cst);
+    }
+    if (waiting.load(std::memory_order_seq_cst) > 0) {
       instance().wakeWriters();
     }
   }

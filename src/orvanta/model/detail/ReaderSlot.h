@@ -11,9 +11,9 @@ namespace Orvanta::detail {
 // the bound lock read the slot to learn whether readers are inside.
 //
 // The read locks are counted as the ones taken and the ones released, each counter written by
-// one thread only where it can be (the owner's entries and releases: a load and a store, no
-// read-modify-write), and by a read-modify-write for releases on other threads. The counters
-// only grow (modulo 2^32); their difference is what is held.
+// one thread only where it can be (the owner's entries and releases, which then need no
+// read-modify-write: see `ReaderRegistry::enter`), and by a read-modify-write for releases on
+// other threads. The counters only grow (modulo 2^32); their difference is what is held.
 struct ReaderSlot {
   // The bound lock's address; with `kDying` added while that lock is being destroyed; 0 when
   // unbound.

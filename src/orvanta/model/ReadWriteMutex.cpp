@@ -21,8 +21,8 @@ namespace {
 // Gives up a read lock the calling thread counted in `slot` while the registry's mutex is
 // held.
 void leave(ReaderSlot& slot) ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) {
-  slot.leaveAsOwner();
-  if (ReaderRegistry::waiting.load(std::memory_order_relaxed) > 0) {
+  slot.left.fetch_add(1, std::memory_order_seq_cst);
+  if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
     ReaderRegistry::instance().writers.notify_all();
   }
 }
@@ -132,7 +132,7 @@ void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
     ++waitingReaders_;
     readersCondition_.wait(guard.waitable());
     --waitingReaders_;
-    slot.enter();
+    ReaderRegistry::enter(slot);
   }
   lock.slot_ = &slot;
   lock.kind_ = kind;

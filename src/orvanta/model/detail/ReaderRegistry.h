@@ -39,14 +39,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
 
   // Counts one more read lock in `slot`, one of the calling thread's, ordered before the
   // loads that follow (see above).
-  static void enter(ReaderSlot& slot) {
-    if (processFences.load(std::memory_order_relaxed)) {
-      slot.enter();
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-      slot.entered.fetch_add(1, std::memory_order_seq_cst);
-    }
-  }
+  static void enter(ReaderSlot& slot) { countOwn(slot.entered); }
   // A writer's fence between its store and its reading of the slots: the kernel's, on every
   // thread, while readers fence only for the compiler and other threads than the caller have
   // a record; none otherwise (the store and the loads pair with the readers' sequentially
@@ -63,12 +56,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
   }
   // The same, on the thread that owns `slot`.
   static void releaseAsOwner(ReaderSlot& slot) {
-    if (processFences.load(std::memory_order_relaxed)) {
-      slot.leaveAsOwner();
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-      slot.left.fetch_add(1, std::memory_order_seq_cst);
-    }
+    countOwn(slot.left);
     if (waiting.load(std::memory_order_seq_cst) > 0) {
       instance().wakeWriters();
     }
@@ -87,6 +75,19 @@ struct ORVANTA_EXPORT ReaderRegistry {
   AnnotatedMutex mutex;
   std::condition_variable writers;  // with `mutex`
   std::vector<ReaderRecord*> records ORVANTA_GUARDED_BY(mutex);
+
+ private:
+  // Adds one to `counter`, one of a slot's that the calling thread alone writes, ordered before
+  // the loads that follow (see above): a plain load and store while writers fence every thread
+  // (publishing what the thread stored before), a read-modify-write otherwise.
+  static void countOwn(std::atomic<std::uint32_t>& counter) {
+    if (processFences.load(std::memory_order_relaxed)) {
+      counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+      counter.fetch_add(1, std::memory_order_seq_cst);
+    }
+  }
 };
 
 }  // namespace Orvanta::detail

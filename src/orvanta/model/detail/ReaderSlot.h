@@ -32,15 +32,6 @@ struct ReaderSlot {
         left.load(std::memory_order_seq_cst) + leftElsewhere.load(std::memory_order_seq_cst);
     return static_cast<int>(entered.load(std::memory_order_seq_cst) - released);
   }
-  // One more read lock; by the owning thread alone. Publishes the slot's binding, stored
-  // before, to writers that see the entry.
-  void enter() {
-    entered.store(entered.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-  }
-  // One read lock released by the owning thread.
-  void leaveAsOwner() {
-    left.store(left.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-  }
   // One read lock released by any thread.
   void leaveAnywhere() { leftElsewhere.fetch_add(1, std::memory_order_seq_cst); }
 };

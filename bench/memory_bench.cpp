@@ -25,13 +25,13 @@
 // leaves alive); the source is loaded once, before counting.
 // Media are also measured after one read each: a visual media whose parameter objects were all
 // asked for through the const accessors (as a renderer reads them), an audio media whose volume
-// was, a caption whose document was written (goal: no larger than before). The parameters a
-// read makes are the media's own, which sets a floor above the 5 KB goal: a visual media has 23
-// keyframed double parameters (five transform groups of three, two crops of four, the opacity),
-// each an object of its own, and at the 152 bytes their bases allow they come to 3,496 bytes
-// before their seven groups; with a text box as made (1,688 bytes) that is already 5,184 bytes.
-// The parameter objects as they are, measured by themselves (BM_Memory_VisualParametersFloor),
-// come to 7,328 bytes in 38 allocations, about what a read adds.
+// was, a caption whose document was written (goal: no larger than before). A read makes the
+// objects it hands out, the media's own (the very objects a command later edits, that observers
+// watch and that the document writes under their identifiers): the five transform groups, the
+// two crops and the opacity. A group's dimensions are made only when one is asked for in turn
+// (the media reads their values without them), so the read adds the groups and the opacity
+// (BM_Memory_VisualParameters measures them by themselves); a visual media whose every
+// dimension was also asked for (as a host listing its parameters does) is measured beside it.
 // Counters: bytes/object, allocs/object, and the same for the making alone (made_bytes/object,
 // made_allocs/object) before the media are placed (or read).
 
@@ -428,13 +428,16 @@ void measureReads(
 }
 
 // A const read of every parameter object of a visual media, as a renderer reads them: the five
-// transform groups, both crops and the opacity.
-void readVisualParameters(Media const& media) {
+// transform groups, both crops and the opacity; with `dimensions`, also every group's dimensions.
+void readVisualParameters(Media const& media, bool dimensions) {
   auto const& visual = dynamic_cast<Orvanta::VisualMediaImpl const&>(media);
   for (auto const& group :
        {visual.translation(), visual.rotation(), visual.shear(), visual.scale(), visual.anchor(),
         visual.sourceCropParam(), visual.geometryCropParam()}) {
     benchmark::DoNotOptimize(group.get());
+    for (int i = 0; dimensions && i < group->numDimensions(); ++i) {
+      benchmark::DoNotOptimize(group->at(i).get());
+    }
   }
   benchmark::DoNotOptimize(visual.opacity().get());
 }
@@ -442,11 +445,19 @@ void readVisualParameters(Media const& media) {
 // Goal: a visual media whose every parameter was read at most 5 KB, as for one not read.
 void BM_Memory_TextBoxRead(benchmark::State& state) {
   measureReads(
-      state, [](auto const& project) { return textBox(project, 0); }, readVisualParameters);
+      state, [](auto const& project) { return textBox(project, 0); },
+      [](Media const& media) { readVisualParameters(media, false); });
+}
+
+// The same read, and then every dimension of each group asked for.
+void BM_Memory_TextBoxDimensionsRead(benchmark::State& state) {
+  measureReads(
+      state, [](auto const& project) { return textBox(project, 0); },
+      [](Media const& media) { readVisualParameters(media, true); });
 }
 
 void BM_Memory_VideoRead(benchmark::State& state) {
-  measureReads(state, video, readVisualParameters);
+  measureReads(state, video, [](Media const& media) { readVisualParameters(media, false); });
 }
 
 // Goal: an audio media whose volume was read at most 1.5 KB.
@@ -481,6 +492,7 @@ BENCHMARK(BM_Memory_AudioCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_VideoPlacedByHost)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioPlacedByHost)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_TextBoxRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_TextBoxDimensionsRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_VideoRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_AudioVolumeRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_CaptionWritten)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -519,14 +531,10 @@ void BM_Memory_ParameterCopies(benchmark::State& state) {
   }
 }
 
-// The floor under a visual media whose every parameter was read: the parameter objects
-// themselves, per media, as the reads make them (five transform groups of three dimensions, two
-// crops of four and the opacity, each dimension a keyframed double parameter with its one
-// keyframe). Each must be an object of its own: the const read hands out the very object that
-// a command later edits (the transform's groups are edited through what their const accessors
-// answer), that observers watch and that the document writes under its own identifier; no
-// object is shared between media.
-void BM_Memory_VisualParametersFloor(benchmark::State& state) {
+// The parameter objects a read of a visual media makes, by themselves, per media: five transform
+// groups of three dimensions and two crops of four, made with their value (their dimensions not
+// made), and the opacity with its one keyframe. No object is shared between media.
+void BM_Memory_VisualParameters(benchmark::State& state) {
   for (auto _ : state) {
     Scene const scene;
     std::vector<std::shared_ptr<void>> parameters;
@@ -549,6 +557,6 @@ void BM_Memory_VisualParametersFloor(benchmark::State& state) {
 
 BENCHMARK(BM_Memory_Parameter)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory_ParameterCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memory_VisualParametersFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_VisualParameters)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

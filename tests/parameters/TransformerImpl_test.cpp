@@ -303,6 +303,27 @@ TEST_F(TransformerImplTest, GroupsMadeLateWriteWhatTheyWroteBefore) {
   EXPECT_EQ(transformerXml(transformer, 150), unmadeDeep);
   EXPECT_EQ(transformerXml(transformer, 600), unmadeDeeper);
   EXPECT_EQ(transformer.calcTransformAtTime(&sameTime, 7), TransformMatrix());
+  // So do the dimensions of a made group, made one by one.
+  transformer.scale()->at(1);
+  transformer.nonConstTranslation()->at(2);
+  EXPECT_EQ(transformerXml(transformer, 2), unmade);
+  for (auto const& group : {transformer.translation(), transformer.rotation(), transformer.shear(),
+                            transformer.scale(), transformer.anchor()}) {
+    for (int i = 0; i < group->numDimensions(); ++i) {
+      group->at(i);
+    }
+  }
+  EXPECT_EQ(transformerXml(transformer, 2), unmade);
+  EXPECT_EQ(transformerXml(transformer, 150), unmadeDeep);
+  EXPECT_EQ(transformer.calcTransformAtTime(&sameTime, 7), TransformMatrix());
+}
+
+// A transform read from made groups whose dimensions are partly made: the made, edited
+// dimension gives its keyframes, the others their identity values.
+TEST_F(TransformerImplTest, APartlyMadeGroupReadsItsMadeAndItsUnmadeDimensions) {
+  transformer.nonConstScale()->at(0)->setKeyFrameValue(0, 2);
+  EXPECT_EQ(transformer.calcTransformAtTime(&sameTime, 3),
+            matrix({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
 // Readers that ask for a group at once all get the one group, made once.
@@ -316,6 +337,15 @@ TEST_F(TransformerImplTest, ConcurrentFirstRequestsGetOneGroup) {
   }
   EXPECT_EQ(reader.translation(), groups.front());
   EXPECT_EQ(groups.front()->at(1)->name(), "translation1");
+
+  // So do readers that ask for a group's dimension at once.
+  auto const shear = reader.shear();
+  auto const dimensions = testing::readTogether(*project->mutex(), 8, [&] { return shear->at(2); });
+  for (auto const& seen : dimensions) {
+    EXPECT_EQ(seen, dimensions.front());
+  }
+  EXPECT_EQ(shear->at(2), dimensions.front());
+  EXPECT_EQ(dimensions.front()->name(), "shear2");
 }
 
 // A copy made while some groups are unmade writes the original's text; the groups it makes

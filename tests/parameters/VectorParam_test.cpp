@@ -146,6 +146,43 @@ TEST_F(VectorParamTest, SetScalableReachesEveryDimension) {
   EXPECT_EQ(built->at(1)->valueAtTime(RationalTime(39, 4)), 9.75);
 }
 
+// A group made with a value makes each dimension when first asked for; a dimension not made
+// is written, copied and given its owner as the made one would be.
+TEST_F(VectorParamTest, AGroupMadeWithAValueMakesEachDimensionWhenFirstAskedFor) {
+  FixedScalar const owner(2);
+  auto const crop = std::make_shared<VectorParam>(project, 3, "crop", nullptr, 1.5);
+  crop->setScalable(&owner);
+  std::string const xml =
+      "<VectorParam id=\"1\"  >\n"
+      " <InterpolatingParam id=\"2\" interp=\"linr\" value=\"1.5\"  />\n"
+      " <InterpolatingParam id=\"3\" interp=\"linr\" value=\"1.5\"  />\n"
+      " <InterpolatingParam id=\"4\" interp=\"linr\" value=\"1.5\"  />\n"
+      "</VectorParam>\n";
+  EXPECT_EQ(writeXml(*crop), xml);
+
+  VectorParam const& constCrop = *crop;
+  auto const middle = constCrop.at(1);
+  EXPECT_EQ(constCrop.at(1), middle);
+  EXPECT_EQ(crop->at(1), middle);
+  EXPECT_EQ(middle->name(), "crop1");
+  EXPECT_EQ(*middle->keyFrameTimes(), std::vector<RationalTime>{RationalTime(0)});
+  EXPECT_EQ(middle->valueAtTime(7), 1.5);
+  EXPECT_EQ(writeXml(*crop), xml);
+
+  // The owner given before the dimension was made reaches it.
+  crop->at(1)->setKeyFrame(10, 11.5, 0);
+  EXPECT_EQ(middle->valueAtTime(RationalTime(39, 4)), 11.5);
+
+  std::unique_ptr<VectorParam> const copy(crop->clone());
+  EXPECT_EQ(writeXml(*copy), writeXml(*crop));
+  EXPECT_NE(copy->at(1), middle);
+  EXPECT_EQ(copy->at(1)->valueAtTime(5), 6.5);
+  copy->at(2)->setKeyFrameValue(0, -1.0);
+  EXPECT_EQ(copy->at(2)->valueAtTime(5), -1.0);
+  EXPECT_EQ(crop->at(2)->valueAtTime(5), 1.5);
+  EXPECT_EQ(copy->at(0)->name(), "crop0");
+}
+
 TEST_F(VectorParamTest, XmlIsTheDimensionsInsideOneElement) {
   auto const scale = group(2, "scale");
   scale->at(0)->setKeyFrame(0, 1.0, 0);

@@ -1,7 +1,6 @@
 #include "orvanta/parameters/detail/LazyParameter.h"
 
 #include <type_traits>
-#include <utility>
 
 #include "orvanta/parameters/Parametric.h"
 #include "orvanta/parameters/detail/DefaultParameterXml.h"
@@ -55,7 +54,7 @@ double LazyParameter<P>::valueAt(Parametric const& parametric, int dimension,
     return initial_->value;
   }
   if constexpr (std::is_same_v<P, VectorParam>) {
-    return parametric.parameterValueAtTime<double>(std::as_const(*parameter).at(dimension), time);
+    return parameter->valueAt(parametric, dimension, time);
   } else {
     return parametric.parameterValueAtTime<double>(parameter, time);
   }

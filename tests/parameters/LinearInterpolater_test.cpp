@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "orvanta/parameters/LeftInterpolater.h"
+
 namespace Orvanta {
 namespace {
 
@@ -13,6 +15,13 @@ TEST(LinearInterpolater, OneProcessWideLinearInterpolaterPerValueType) {
   EXPECT_EQ(first, LinearInterpolater<double>::instance());
   EXPECT_EQ(first->ident(), "linr");
   EXPECT_EQ(LinearInterpolater<int>::instance()->ident(), "linr");
+}
+
+TEST(LinearInterpolater, OnlyTheProcessWideInstanceIsMarkedAsShared) {
+  EXPECT_TRUE(LinearInterpolater<double>::instance()->isSharedLinear());
+  EXPECT_TRUE(LinearInterpolater<int>::instance()->isSharedLinear());
+  EXPECT_FALSE(LinearInterpolater<double>().isSharedLinear());
+  EXPECT_FALSE(LeftInterpolater<int>::instance()->isSharedLinear());
 }
 
 TEST(LinearInterpolater, DrawsAnUnclampedLineBetweenDoubles) {

@@ -8,6 +8,10 @@ template <typename T>
 Interpolater<T>::Interpolater(std::string const& ident) : ident_(ident) {}
 
 template <typename T>
+Interpolater<T>::Interpolater(std::string const& ident, bool sharedLinear)
+    : ident_(ident), sharedLinear_(sharedLinear) {}
+
+template <typename T>
 Interpolater<T>::~Interpolater() = default;
 
 template <typename T>

@@ -9,6 +9,9 @@
 
 namespace Orvanta {
 
+template <typename T>
+class LinearInterpolater;
+
 // How a parameter's value is blended between two neighbouring keyframes. Interpolaters are
 // immutable and hold no state beyond the ident that names their kind ("left" for the step,
 // "linr" for the linear one; keyframes write it as their `interpolater` text). They are
@@ -25,6 +28,11 @@ class ORVANTA_EXPORT Interpolater : public OrvObject {
   // A copy of the ident.
   std::string ident() const;
 
+  // Whether this is the process-wide linear interpolater (`LinearInterpolater<T>::instance()`),
+  // whose blend a parameter computes inline (`LinearInterpolater<T>::line`): the same value
+  // without a call.
+  bool isSharedLinear() const { return sharedLinear_; }
+
   // The value at `time` between the keyframe at `fromTime` holding `fromValue` and the next
   // one, at `toTime` holding `toValue` with the lead-in `leadIn`; callers pass fromTime <
   // toTime. When the two values are equal by T's equality, `fromValue` without calling
@@ -37,7 +45,13 @@ class ORVANTA_EXPORT Interpolater : public OrvObject {
                           double time, RationalTime leadIn) const = 0;
 
  private:
+  friend class LinearInterpolater<T>;
+
+  // For the process-wide linear interpolater alone.
+  Interpolater(std::string const& ident, bool sharedLinear);
+
   std::string const ident_;
+  bool const sharedLinear_ = false;
 };
 
 #define ORVANTA_EXTERN_INTERPOLATER(T) extern template class ORVANTA_EXPORT Interpolater<T>;

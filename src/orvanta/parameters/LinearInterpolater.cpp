@@ -1,6 +1,6 @@
 #include "orvanta/parameters/LinearInterpolater.h"
 
-#include "orvanta/foundation/detail/Immortal.h"
+#include <memory>
 
 namespace Orvanta {
 
@@ -8,11 +8,17 @@ template <typename T>
 LinearInterpolater<T>::LinearInterpolater() : Interpolater<T>("linr") {}
 
 template <typename T>
+LinearInterpolater<T>::LinearInterpolater(ProcessWide) : Interpolater<T>("linr", true) {}
+
+template <typename T>
 LinearInterpolater<T>::~LinearInterpolater() = default;
 
 template <typename T>
 std::shared_ptr<LinearInterpolater<T>> const& LinearInterpolater<T>::instance() {
-  return detail::immortal<LinearInterpolater<T>>();
+  // Made and kept as `detail::immortal` keeps its objects, with the key that marks it.
+  static auto const* const shared =
+      new std::shared_ptr<LinearInterpolater>(std::make_shared<LinearInterpolater>(ProcessWide()));
+  return *shared;
 }
 
 template <typename T>

@@ -14,8 +14,16 @@ namespace Orvanta {
 // instance.
 template <typename T>
 class ORVANTA_EXPORT LinearInterpolater : public Interpolater<T> {
+ private:
+  struct ProcessWide {
+    explicit ProcessWide() = default;
+  };
+
  public:
   LinearInterpolater();
+  // The process-wide instance, for `instance` alone (its key is private); it says so
+  // (`isSharedLinear`).
+  explicit LinearInterpolater(ProcessWide key);
   ~LinearInterpolater() override;
 
   // The process-wide linear interpolater of T, made on the first call (safely, from any

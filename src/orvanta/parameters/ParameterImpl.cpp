@@ -155,7 +155,7 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
   if constexpr (HasLinearInterpolater<T>::value) {
     // The shared linear interpolater, by far the most common, blends without its two virtual
     // calls: the same arithmetic, so the same value.
-    if (interpolater == LinearInterpolater<T>::instance().get()) {
+    if (interpolater->isSharedLinear()) {
       return LinearInterpolater<T>::line(from.value(), to.value(), from.time(), to.time(),
                                          time.asDouble());
     }

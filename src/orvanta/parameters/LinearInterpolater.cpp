@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "orvanta/foundation/detail/Immortal.h"
+
 namespace Orvanta {
 
 template <typename T>
@@ -15,10 +17,7 @@ LinearInterpolater<T>::~LinearInterpolater() = default;
 
 template <typename T>
 std::shared_ptr<LinearInterpolater<T>> const& LinearInterpolater<T>::instance() {
-  // Made and kept as `detail::immortal` keeps its objects, with the key that marks it.
-  static auto const* const shared =
-      new std::shared_ptr<LinearInterpolater>(std::make_shared<LinearInterpolater>(ProcessWide()));
-  return *shared;
+  return detail::immortal<LinearInterpolater<T>>(ProcessWide());
 }
 
 template <typename T>

@@ -336,11 +336,11 @@ TEST_F(KeyFrameMapTest, ManySearchesOutOfOrderFindWhatASearchFromScratchFinds) {
   }
 }
 
-// Whatever the number of keyframes (one slot, an array, a full array, a tree whose index ends a
-// level of blocks, starts one more or has several), whether their times share one denominator
-// (the array's, then the index's short cut) and whether the index's numerators all fit in 32
-// bits (up to the largest that does, and across either end of that range), a search finds what
-// a search from scratch finds and names the keyframe before, at times over the keyframes'
+// Whatever the number of keyframes (one slot, an array halved or not, a full array, a tree whose
+// index ends a level of blocks, starts one more or has several), whether their times share one
+// denominator (the array's, then the index's short cut) and whether the index's numerators all fit
+// in 32 bits (up to the largest that does, and across either end of that range), a search finds
+// what a search from scratch finds and names the keyframe before, at times over the keyframes'
 // denominator, over others and outside them; and again once the keyframes over another
 // denominator are taken out.
 TEST_F(KeyFrameMapTest, EverySizeIsSearchedAsFromScratch) {
@@ -351,11 +351,12 @@ TEST_F(KeyFrameMapTest, EverySizeIsSearchedAsFromScratch) {
     bool mixed;              // every seventh keyframe over a denominator of 3
     std::int64_t first = 0;  // the first keyframe's time; the others follow 2 apart
   };
-  for (Case const c : {Case{1, false}, Case{2, true}, Case{16, false}, Case{16, true},
-                       Case{17, false}, Case{255, false}, Case{256, true}, Case{257, false},
-                       Case{4097, false}, Case{257, false, kMost32 - 1 - 2 * 256},
-                       Case{257, false, kMost32 - 2 * 256}, Case{257, false, kMost32 - 100},
-                       Case{257, false, kLeast32}, Case{257, false, kLeast32 - 100}}) {
+  for (Case const c :
+       {Case{1, false}, Case{2, true}, Case{5, false}, Case{11, true}, Case{16, false},
+        Case{16, true}, Case{17, false}, Case{255, false}, Case{256, true}, Case{257, false},
+        Case{4097, false}, Case{257, false, kMost32 - 1 - 2 * 256},
+        Case{257, false, kMost32 - 2 * 256}, Case{257, false, kMost32 - 100},
+        Case{257, false, kLeast32}, Case{257, false, kLeast32 - 100}}) {
     SCOPED_TRACE(::testing::Message()
                  << c.count << (c.mixed ? " mixed" : "") << " from " << c.first);
     KeyFrameMap<double> keyFrames;
@@ -366,14 +367,17 @@ TEST_F(KeyFrameMapTest, EverySizeIsSearchedAsFromScratch) {
       keyFrames.emplace(time, 1.0, 0, project);
       times.insert(time);
     }
+    detail::SearchMemory memory;
     auto const askEverywhere = [&] {
-      // Twice: the second round searches through the tree's index, made meanwhile.
+      // Twice: the second round searches through the tree's index, made meanwhile, and with the
+      // thread's memory of its latest search.
       for (int round = 0; round < 2; ++round) {
         for (RationalTime time(c.first - 1); time <= RationalTime(c.first + 2 * c.count + 1);
              time += RationalTime(1, 2)) {
           for (RationalTime const asked : {time, time + RationalTime(1, 3)}) {
             auto const found = keyFrames.lowerBound(asked);
-            auto const [previous, next] = keyFrames.neighbours(asked);
+            auto const [previous, next] =
+                keyFrames.neighbours(asked, round == 0 ? nullptr : &memory);
             auto const expected = times.lower_bound(asked);
             ASSERT_EQ(found == keyFrames.end() ? RationalTime(-99) : found->first,
                       expected == times.end() ? RationalTime(-99) : *expected)

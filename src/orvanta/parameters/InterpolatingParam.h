@@ -138,6 +138,10 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // The interpolater parameter, made with its default keyframe when there is none yet; the
   // caller holds the read lock.
   std::shared_ptr<InterpolaterParameter> const& madeInterpolaterParameter() const;
+  // `blendingInterpolater` once the interpolater parameter is made or a derived class reads:
+  // kept out of line, so that the common case stays a few instructions.
+  [[gnu::noinline]] Interpolater<T> const& keptInterpolater(
+      RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const;
 
   detail::MadeOnce<InterpolaterParameter> interpolaterParameter_;
 };

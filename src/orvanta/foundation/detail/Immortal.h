@@ -11,9 +11,18 @@ namespace Orvanta::detail {
 // it, so that a caller that only uses it copies no reference count, which every thread would
 // write. Call it from a source file of the library, so that the library holds the only instance.
 template <typename T, typename Made = T, typename... Arguments>
+std::shared_ptr<T> const& immortal(Arguments&&... arguments);
+
+// The making, out of line, so that the calls after the first stay a few instructions.
+template <typename T, typename Made, typename... Arguments>
+[[gnu::noinline, gnu::cold]] std::shared_ptr<T> const* makeImmortal(Arguments&&... arguments) {
+  return new std::shared_ptr<T>(std::make_shared<Made>(std::forward<Arguments>(arguments)...));
+}
+
+template <typename T, typename Made, typename... Arguments>
 std::shared_ptr<T> const& immortal(Arguments&&... arguments) {
-  static auto const* const shared =
-      new std::shared_ptr<T>(std::make_shared<Made>(std::forward<Arguments>(arguments)...));
+  static std::shared_ptr<T> const* const shared =
+      makeImmortal<T, Made>(std::forward<Arguments>(arguments)...);
   return *shared;
 }
 

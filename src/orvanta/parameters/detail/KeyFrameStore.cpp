@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
@@ -170,36 +174,50 @@ struct KeyFrameStore::Tree::Index {
     unsigned const fourth = (below(12) + below(13)) + (below(14) + below(15));
     return (std::size_t{first} + std::size_t{second}) + (std::size_t{third} + std::size_t{fourth});
   }
-  // The same of sixteen 32-bit numerators, four at a time: a comparison of four gives -1 in
-  // each lane below `numerator`.
+  // The same of sixteen 32-bit numerators, four at a time. The numerators of a block ascend, so
+  // those below `numerator` lead it: their count is that of the leading set bits of the mask of
+  // the comparisons.
   static std::size_t countBelow(std::int32_t const* block, std::int32_t numerator) {
+#if defined(__SSE2__)
+    __m128i const key = _mm_set1_epi32(numerator);
+    auto const below = [block, key](int i) {
+      return _mm_cmpgt_epi32(key, _mm_loadu_si128(reinterpret_cast<__m128i const*>(block) + i));
+    };
+    __m128i const lanes =
+        _mm_packs_epi16(_mm_packs_epi32(below(0), below(1)), _mm_packs_epi32(below(2), below(3)));
+    auto const mask = static_cast<unsigned>(_mm_movemask_epi8(lanes));
+    return static_cast<std::size_t>(__builtin_ctz(~mask));
+#else
     using Four = std::int32_t __attribute__((vector_size(16)));
     Four const key = Four{} + numerator;
     Four lanes[4];
     std::memcpy(lanes, block, sizeof lanes);
     Four const sum = ((lanes[0] < key) + (lanes[1] < key)) + ((lanes[2] < key) + (lanes[3] < key));
     return static_cast<std::size_t>(-((sum[0] + sum[1]) + (sum[2] + sum[3])));
+#endif
   }
 
-  // The position of the first slot at or after `time` (the size when there is none). With a
-  // thread's `memory` of its latest search: first the position found then and the one after
-  // (as reads in playback order ask), checked against the first level, whose filling stands
-  // after the last numerator; the position found is remembered.
-  // (Forced inline: the compilers leave it out of line in the searches, which it is most of.)
-  [[gnu::always_inline]] std::size_t lowerIndex(RationalTime time,
-                                                SearchMemory* memory = nullptr) const {
+  // The position of the first slot at or after `time` (the size when there is none).
+  std::size_t lowerIndex(RationalTime time) const {
     std::int64_t numerator = 0;
     if (std::size_t outside = 0; !numeratorOf(time, numerator, outside)) {
       return outside;
     }
-    if (memory == nullptr) {
-      return search(numerator);
-    }
+    return search(numerator);
+  }
+
+  // The position of the first numerator of the first level not below `numerator`, with the
+  // reading thread's `memory` of its latest search: first the position found then and the one
+  // after (as reads in playback order ask), checked against the first level, whose filling
+  // stands after the last numerator; the position found is remembered. The index holds slots.
+  // (Forced inline: the compilers leave it out of line in the search, which it is most of.)
+  [[gnu::always_inline]] std::size_t positionOf(std::int64_t numerator,
+                                                SearchMemory& memory) const {
     // The guess checked without a branch: out of order it fails at random.
     std::int64_t const* const first = numerators.data();
-    std::size_t position = memory->position;
+    std::size_t position = memory.position;
     bool found = false;
-    if (memory->table == this && position < slots.size()) {
+    if (memory.table == this && position < slots.size()) {
       std::size_t const guess = position + static_cast<std::size_t>(first[position] < numerator);
       std::size_t const before = guess - static_cast<std::size_t>(guess != 0);
       found = (first[guess] >= numerator) & ((guess == 0) | (first[before] < numerator));
@@ -208,8 +226,14 @@ struct KeyFrameStore::Tree::Index {
     if (!found) {
       position = search(numerator);
     }
-    *memory = {this, position};
+    memory = {this, position};
     return position;
+  }
+
+  // The slots around `position`: the one before it and the one at it.
+  Neighbours around(std::size_t position) const {
+    return {position != 0 ? &*slots[position - 1] : nullptr,
+            position != slots.size() ? &*slots[position] : nullptr};
   }
 
   // The numerator over the common denominator to search for `time`; false, with the position
@@ -301,10 +325,24 @@ KeyFrameStore::Tree::Index const* KeyFrameStore::Tree::indexFor(std::size_t size
 
 KeyFrameStore::Neighbours KeyFrameStore::treeNeighbours(RationalTime const& time,
                                                         SearchMemory* memory) const {
+  // The common read: a time over the index's denominator, by a thread that keeps its memory.
+  // (An index of no denominator matches no time.)
+  Tree::Index const* const index = tree()->index.load(std::memory_order_acquire);
+  if (index != nullptr && memory != nullptr && time.denominator() == index->denominator) {
+    return index->around(index->positionOf(time.numerator(), *memory));
+  }
+  return treeNeighboursSlowly(time, memory);
+}
+
+KeyFrameStore::Neighbours KeyFrameStore::treeNeighboursSlowly(RationalTime const& time,
+                                                              SearchMemory* memory) const {
   if (Tree::Index const* const index = tree()->indexFor(size_)) {
-    std::size_t const at = index->lowerIndex(time, memory);
-    return {at != 0 ? &*index->slots[at - 1] : nullptr,
-            at != index->slots.size() ? &*index->slots[at] : nullptr};
+    std::int64_t numerator = 0;
+    if (std::size_t outside = 0; !index->numeratorOf(time, numerator, outside)) {
+      return index->around(outside);
+    }
+    return index->around(memory != nullptr ? index->positionOf(numerator, *memory)
+                                           : index->search(numerator));
   }
   Tree::Slots const& slots = tree()->slots;
   auto const next = slots.lower_bound(time);

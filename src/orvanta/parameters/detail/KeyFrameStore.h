@@ -217,14 +217,22 @@ class ORVANTA_EXPORT KeyFrameStore {
   // branch to mispredict that names both neighbours, instead of a walk from node to node and a
   // step back.
   Neighbours treeNeighbours(RationalTime const& time, SearchMemory* memory) const;
+  // The same, for the searches the index does not answer at once: before it is made, over
+  // another denominator, without a memory, and in a tree that has none.
+  [[gnu::noinline]] Neighbours treeNeighboursSlowly(RationalTime const& time,
+                                                    SearchMemory* memory) const;
   const_iterator treeLowerBound(RationalTime time) const;
   // The first slot at or after `time`, after it, at it (or the end).
   const_iterator upperBound(RationalTime time) const;
   const_iterator findSlot(RationalTime time) const;
-  // The first slot of the array at or after `time`, found without a branch to mispredict: over
-  // the array's one denominator by counting the numerators below `time`'s, otherwise by a
-  // bisection.
+  // The first slot of the array at or after `time`, found without a branch to mispredict; over
+  // the array's one denominator the numerators alone compare.
   Slot const* arrayLowerBound(RationalTime const& time) const;
+  // The first slot of the nonempty array for which `before` is false (it holds for a leading
+  // run of the slots): a few halvings, then the few slots left counted, so that reads in any
+  // order cost the same few instructions and wait on few loads.
+  template <typename Before>
+  [[gnu::always_inline]] Slot const* firstNotBefore(Before const& before) const;
   // The index of the first slot of the array at or after `time`.
   std::size_t lowerIndex(RationalTime time) const;
   // Room in the array for at least `count` slots; throws `std::bad_alloc`, changing nothing.
@@ -428,32 +436,40 @@ class KeyFrameStore::const_iterator {
   if (size_ == 0) {
     return slots_;
   }
-  if (oneDenominator_ && time.denominator() == slots_->first.denominator()) {
-    // The numerators below `time`'s, counted: the loads and comparisons do not wait for one
-    // another.
-    std::int64_t const numerator = time.numerator();
-    std::size_t below = 0;
-    for (std::size_t i = 0; i < size_; ++i) {
-      below += slots_[i].first.numerator() < numerator ? 1 : 0;
-    }
-    return slots_ + below;
-  }
-  // The times compare exactly by the products of each numerator with the other denominator
-  // (both positive), without a branch; only the two halves of `time` are kept, in registers.
   std::int64_t const numerator = time.numerator();
+  if (oneDenominator_ && time.denominator() == slots_->first.denominator()) {
+    // Over the array's one denominator the numerators alone compare.
+    return firstNotBefore(
+        [numerator](Slot const& slot) { return slot.first.numerator() < numerator; });
+  }
+  // Otherwise the times compare exactly by the products of each numerator with the other
+  // denominator (both positive); only the two halves of `time` are kept, in registers.
   std::int64_t const denominator = time.denominator();
-  auto const before = [numerator, denominator](Slot const& slot) {
+  return firstNotBefore([numerator, denominator](Slot const& slot) {
     return WideProduct{slot.first.numerator()} * denominator <
            WideProduct{numerator} * slot.first.denominator();
-  };
+  });
+}
+
+template <typename Before>
+[[gnu::always_inline]] inline KeyFrameStore::Slot const* KeyFrameStore::firstNotBefore(
+    Before const& before) const {
+  // Halved while more than four slots remain, each step a conditional move: the slots before
+  // `base` are before the time, those from `base + count` on are not.
   Slot const* base = slots_;
   std::size_t count = size_;
-  while (count > 1) {
+  while (count > 4) {
     std::size_t const half = count / 2;
     base = before(base[half]) ? base + half : base;
     count -= half;
   }
-  return base + (before(*base) ? 1 : 0);
+  // The few left, counted: their loads and comparisons do not wait for one another.
+  std::size_t below = 0;
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < count; ++i) {
+    below += before(base[i]) ? 1 : 0;
+  }
+  return base + below;
 }
 
 [[gnu::always_inline]] inline KeyFrameStore::const_iterator KeyFrameStore::lowerBound(

@@ -175,8 +175,8 @@ struct KeyFrameStore::Tree::Index {
     return (std::size_t{first} + std::size_t{second}) + (std::size_t{third} + std::size_t{fourth});
   }
   // The same of sixteen 32-bit numerators, four at a time. The numerators of a block ascend, so
-  // those below `numerator` lead it: their count is that of the leading set bits of the mask of
-  // the comparisons.
+  // those below `numerator` lead it: their count is that of the set bits before the first clear
+  // one in the mask of the comparisons, one bit a numerator in their order.
   static std::size_t countBelow(std::int32_t const* block, std::int32_t numerator) {
 #if defined(__SSE2__)
     __m128i const key = _mm_set1_epi32(numerator);

@@ -78,6 +78,14 @@ void InterpolatingParam<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> pro
 }
 
 template <typename T>
+T InterpolatingParam<T>::valueAtTime(RationalTime time) const {
+  ProjectReadLock lock(this->projectMutex());
+  bool const linearByDefault =
+      interpolaterParameter_.get() == nullptr && typeid(*this) == typeid(InterpolatingParam);
+  return this->valueUnderLock(time, lock, linearByDefault);
+}
+
+template <typename T>
 std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
     RationalTime time) const {
   if (InterpolaterParameter const* const interpolaters = interpolaterParameter_.get()) {
@@ -92,20 +100,13 @@ std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
 template <typename T>
 Interpolater<T> const& InterpolatingParam<T>::blendingInterpolater(
     RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const {
-  // While the interpolater parameter is implicit, its one keyframe holds the linear one.
-  if (interpolaterParameter_.get() == nullptr && typeid(*this) == typeid(InterpolatingParam)) {
-    return *LinearInterpolater<T>::instance();
-  }
-  return keptInterpolater(time, keep);
-}
-
-template <typename T>
-Interpolater<T> const& InterpolatingParam<T>::keptInterpolater(
-    RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const {
   if (typeid(*this) != typeid(InterpolatingParam)) {
     return ParameterImpl<T>::blendingInterpolater(time, keep);
   }
   InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
+  if (interpolaters == nullptr) {
+    return *LinearInterpolater<T>::instance();
+  }
   // The step parameter's value at `time`: the value that holds there or, between two
   // keyframes, the earlier one's, as its step interpolater gives it. A later keyframe given
   // an interpolater of its own is asked as the parameter asks it.

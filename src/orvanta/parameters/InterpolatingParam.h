@@ -76,6 +76,10 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // keyframes keep their project lock.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) override;
 
+  // As `Parameter<T>` says. While the interpolater parameter is implicit (its one keyframe
+  // holds the linear interpolater), values blend by the linear interpolater without asking for
+  // it, unless a derived class chooses its interpolaters.
+  T valueAtTime(RationalTime time) const override;
   // The interpolater parameter's value at `time`; `KeyFrameException` at time 0 when that
   // parameter has no keyframe.
   std::shared_ptr<Interpolater<T>> interpolaterAtTime(RationalTime time) const override;
@@ -138,10 +142,6 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // The interpolater parameter, made with its default keyframe when there is none yet; the
   // caller holds the read lock.
   std::shared_ptr<InterpolaterParameter> const& madeInterpolaterParameter() const;
-  // `blendingInterpolater` once the interpolater parameter is made or a derived class reads:
-  // kept out of line, so that the common case stays a few instructions.
-  [[gnu::noinline]] Interpolater<T> const& keptInterpolater(
-      RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const;
 
   detail::MadeOnce<InterpolaterParameter> interpolaterParameter_;
 };

@@ -139,8 +139,20 @@ typename ParameterImpl<T>::ValueSource ParameterImpl<T>::valueSource(RationalTim
 
 template <typename T>
 T ParameterImpl<T>::valueAtTime(RationalTime time) const {
-  using Map = KeyFrameMap<T>;
   ProjectReadLock lock(this->projectMutex());
+  return valueAt(time, lock, false);
+}
+
+template <typename T>
+T ParameterImpl<T>::valueUnderLock(RationalTime const& time, ProjectReadLock const& lock,
+                                   bool linearByDefault) const {
+  return valueAt(time, lock, linearByDefault);
+}
+
+template <typename T>
+T ParameterImpl<T>::valueAt(RationalTime const& time, ProjectReadLock const& lock,
+                            bool linearByDefault) const {
+  using Map = KeyFrameMap<T>;
   ValueSource const source = sourceAt(time, lock.searchMemory());
   if (!source.blends) {
     return Map::value(*source.keyFrame);
@@ -149,16 +161,18 @@ T ParameterImpl<T>::valueAtTime(RationalTime time) const {
   typename Map::Stored const from(*source.previous);
   std::shared_ptr<Interpolater<T>> keep;
   Interpolater<T> const* interpolater = to.ownInterpolater();
-  if (interpolater == nullptr) {
-    interpolater = &blendingInterpolater(time, keep);
-  }
   if constexpr (HasLinearInterpolater<T>::value) {
-    // The shared linear interpolater, by far the most common, blends without its two virtual
-    // calls: the same arithmetic, so the same value.
-    if (interpolater->isSharedLinear()) {
+    if (interpolater == nullptr && !linearByDefault) {
+      interpolater = &blendingInterpolater(time, keep);
+    }
+    // The linear interpolater, by far the most common, blends without its two virtual calls:
+    // the same arithmetic, so the same value.
+    if (interpolater == nullptr || interpolater->isSharedLinear()) {
       return LinearInterpolater<T>::line(from.value(), to.value(), from.time(), to.time(),
                                          time.asDouble());
     }
+  } else if (interpolater == nullptr) {
+    interpolater = &blendingInterpolater(time, keep);
   }
   return interpolater->interpolate(from.value(), to.value(), from.time(), to.time(),
                                    time.asDouble(), to.leadInLength());

@@ -19,6 +19,7 @@
 
 namespace Orvanta {
 
+class ProjectReadLock;
 class Scalable;
 
 // The keyframe store of a parameter: keyframes by time (a sorted array while they are few, an
@@ -108,6 +109,11 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   // so that readers on several threads change no shared reference count.
   virtual Interpolater<T> const& blendingInterpolater(RationalTime time,
                                                       std::shared_ptr<Interpolater<T>>& keep) const;
+  // `valueAtTime` under the read lock the caller holds (`lock`, made on this thread), blending
+  // between two keyframes the later of which has no interpolater of its own by the process-wide
+  // linear interpolater when `linearByDefault`, otherwise by `blendingInterpolater`.
+  T valueUnderLock(RationalTime const& time, ProjectReadLock const& lock,
+                   bool linearByDefault) const;
 
  private:
   // An interpolating parameter reads its interpolater parameter's keyframes while it writes
@@ -129,6 +135,9 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   // the reading thread's memory of its latest search (see `KeyFrameStore::neighbours`).
   [[gnu::always_inline]] inline ValueSource sourceAt(RationalTime const& time,
                                                      detail::SearchMemory* memory) const;
+  // `valueUnderLock`, inline in `valueAtTime` too (defined, and used, in the source file only).
+  [[gnu::always_inline]] inline T valueAt(RationalTime const& time, ProjectReadLock const& lock,
+                                          bool linearByDefault) const;
 
   // Reports one successful edit (`ObservableForwarding::reportChange`): nothing while
   // notifications are disabled; the parameter handed to an open update collection; otherwise

@@ -427,6 +427,27 @@ TEST(InterpolatingParam, AnInterpolaterKeyframeWithAnInterpolaterOfItsOwnDecides
   EXPECT_EQ(parameter.valueAtTime(RationalTime(75)), 0.0);
 }
 
+// Values blend by the linear interpolater alike while the interpolater parameter is implicit
+// and once it is made (by asking for it) holding its default; its keyframe set to the step
+// interpolater then decides.
+TEST(InterpolatingParam, TheImplicitAndTheMadeDefaultInterpolatersBlendAlike) {
+  auto const project = std::make_shared<FakeProject>();
+  InterpolatingParam<double> parameter(project, "opacity", nullptr);
+  parameter.setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  parameter.setKeyFrame(RationalTime(3), 1.0, RationalTime(0));
+  std::vector<double> implicit;
+  for (int time = 0; time <= 4; ++time) {
+    implicit.push_back(parameter.valueAtTime(RationalTime(time)));
+  }
+  EXPECT_EQ(implicit, (std::vector<double>{0.0, 1.0 / 3, 2.0 / 3, 1.0, 1.0}));
+  auto const interpolaters = interpolatersOf(parameter);  // made here
+  for (int time = 0; time <= 4; ++time) {
+    EXPECT_EQ(parameter.valueAtTime(RationalTime(time)), implicit[time]) << time;
+  }
+  interpolaters->setKeyFrameValue(RationalTime(0), LeftInterpolater<double>::instance());
+  EXPECT_EQ(parameter.valueAtTime(RationalTime(2)), 0.0);
+}
+
 // A class derived from the parameter that chooses its interpolaters itself is asked for them.
 TEST(InterpolatingParam, ADerivedParameterChoosingItsInterpolatersIsAskedForThem) {
   struct AlwaysStepping : InterpolatingParam<double> {

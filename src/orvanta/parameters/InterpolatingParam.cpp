@@ -78,10 +78,15 @@ void InterpolatingParam<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> pro
 }
 
 template <typename T>
+bool InterpolatingParam<T>::readsItsInterpolaterParameter() const {
+  return typeid(*this) == typeid(InterpolatingParam);
+}
+
+template <typename T>
 T InterpolatingParam<T>::valueAtTime(RationalTime time) const {
   ProjectReadLock lock(this->projectMutex());
   bool const linearByDefault =
-      interpolaterParameter_.get() == nullptr && typeid(*this) == typeid(InterpolatingParam);
+      interpolaterParameter_.get() == nullptr && readsItsInterpolaterParameter();
   return this->valueUnderLock(time, lock, linearByDefault);
 }
 
@@ -100,13 +105,10 @@ std::shared_ptr<Interpolater<T>> InterpolatingParam<T>::interpolaterAtTime(
 template <typename T>
 Interpolater<T> const& InterpolatingParam<T>::blendingInterpolater(
     RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const {
-  if (typeid(*this) != typeid(InterpolatingParam)) {
+  if (!readsItsInterpolaterParameter()) {
     return ParameterImpl<T>::blendingInterpolater(time, keep);
   }
   InterpolaterParameter const* const interpolaters = interpolaterParameter_.get();
-  if (interpolaters == nullptr) {
-    return *LinearInterpolater<T>::instance();
-  }
   // The step parameter's value at `time`: the value that holds there or, between two
   // keyframes, the earlier one's, as its step interpolater gives it. A later keyframe given
   // an interpolater of its own is asked as the parameter asks it.

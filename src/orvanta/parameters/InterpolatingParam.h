@@ -130,9 +130,9 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // Takes no lock: `clone` holds the read lock around it.
   InterpolatingParam(InterpolatingParam const& other);
 
-  // The interpolater the interpolater parameter keeps for `time` (or the process-wide linear
-  // one while that parameter is implicit), read in place, unless a derived class chooses its
-  // interpolaters (then as `ParameterImpl<T>` does).
+  // The interpolater the interpolater parameter keeps for `time`, read in place, unless a
+  // derived class chooses its interpolaters (then as `ParameterImpl<T>` does). Asked only once
+  // that parameter is made: while it is implicit, `valueAtTime` blends linearly without asking.
   Interpolater<T> const& blendingInterpolater(
       RationalTime time, std::shared_ptr<Interpolater<T>>& keep) const override;
 
@@ -142,6 +142,9 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   // The interpolater parameter, made with its default keyframe when there is none yet; the
   // caller holds the read lock.
   std::shared_ptr<InterpolaterParameter> const& madeInterpolaterParameter() const;
+  // Whether the object is an `InterpolatingParam` itself, not a derived class, which may choose
+  // its interpolaters (`interpolaterAtTime`) instead of the interpolater parameter.
+  bool readsItsInterpolaterParameter() const;
 
   detail::MadeOnce<InterpolaterParameter> interpolaterParameter_;
 };

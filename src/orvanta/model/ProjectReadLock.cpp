@@ -82,6 +82,12 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
     : project_(project.lock()), lock_(lockOf(project_, project)), mutex_(project_->mutex()) {}
 
+ProjectReadLock::~ProjectReadLock() {
+  if (record_ != nullptr) {
+    record_->innermost = enclosing_;
+  }
+}
+
 std::shared_ptr<ProjectReadLock const> ProjectReadLock::share(
     std::weak_ptr<ThreadSafe const> const& project) {
   if (tShareScope != nullptr) {

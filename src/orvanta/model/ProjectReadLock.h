@@ -35,12 +35,8 @@ class ORVANTA_EXPORT ProjectReadLock {
  public:
   // Takes the read lock, waiting while another thread writes.
   explicit ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project);
-  // Releases the lock. (Inline, as the read lock's release is: every read ends here.)
-  ~ProjectReadLock() {
-    if (record_ != nullptr) {
-      record_->innermost = enclosing_;
-    }
-  }
+  // Releases the lock.
+  ~ProjectReadLock();
 
   ProjectReadLock(ProjectReadLock const&) = delete;
   ProjectReadLock& operator=(ProjectReadLock const&) = delete;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::eventually;
 using testing::FakeProject;
 using testing::Signal;
 using testing::WriterThread;
@@ -177,6 +179,86 @@ TEST(ProjectReadLock, AReadRacingTheReleaseOfTheLastOwnerFinishesOnALiveLock) {
     ASSERT_TRUE(reading.wait());
     project.reset();
   }
+}
+
+// A project that tells when its lock has died: `lockGone` is set once the lock's destructor has
+// returned.
+class WatchedProject : public ThreadSafe {
+ public:
+  explicit WatchedProject(std::atomic<bool>& lockGone) : mark_{lockGone} {}
+  ReadWriteMutex* mutex() const override { return &mutex_; }
+
+ private:
+  struct Mark {
+    std::atomic<bool>& gone;
+    ~Mark() { gone.store(true); }
+  };
+  Mark mark_;  // dies after the lock
+  mutable ReadWriteMutex mutex_;
+};
+
+TEST(ProjectReadLock, AReaderHeldBackWhenTheProjectGoesFinishesOnTheLiveLockOrIsRefused) {
+  // The reader reads through the lock its thread remembers, which does not keep the project
+  // alive; a writer holds it back, then releases the lock and at once the last owner lets go.
+  // The woken reader either reads before the lock dies, which then waits for it, or is refused:
+  // it never returns holding a lock that has died.
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    std::atomic<bool> lockGone{false};
+    auto project = std::make_shared<WatchedProject>(lockGone);
+    std::weak_ptr<ThreadSafe const> const handle = project;
+    ReadWriteMutex& mutex = *project->mutex();
+    std::atomic<int> reads{0};
+    std::jthread reader([&] {
+      try {
+        for (;;) {
+          ProjectReadLock const lock(handle);
+          ASSERT_FALSE(lockGone.load()) << "round " << round;
+          reads.fetch_add(1);
+        }
+      } catch (Dangling const&) {
+        // the project is gone: the reads end
+      }
+    });
+    EXPECT_TRUE(eventually([&] { return reads.load() >= 2; }));
+    {
+      ReadWriteMutex::ScopedWriteLock const write(mutex);
+      EXPECT_TRUE(eventually([&] { return mutex.waitingReaders() == 1; }));
+    }
+    project.reset();
+  }
+}
+
+// A project whose lock is made in storage the caller gives, as an allocator that hands a freed
+// block out again first places a new lock where a released one was.
+class ProjectInPlace : public ThreadSafe {
+ public:
+  explicit ProjectInPlace(void* storage) : mutex_(new (storage) ReadWriteMutex()) {}
+  ~ProjectInPlace() override { mutex_->~ReadWriteMutex(); }
+  ProjectInPlace(ProjectInPlace const&) = delete;
+  ProjectInPlace& operator=(ProjectInPlace const&) = delete;
+  ReadWriteMutex* mutex() const override { return mutex_; }
+
+ private:
+  ReadWriteMutex* mutex_;
+};
+
+TEST(ProjectReadLock, AGuardHoldsItsProjectsLockWhereAReleasedLockOnceWas) {
+  // A guard kept past its project's release does not hold the new lock made at its lock's
+  // address: a guard of the new project takes that lock, and a writer waits for it.
+  alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
+  auto first = std::make_shared<ProjectInPlace>(storage);
+  ProjectReadLock const kept(first);
+  first.reset();
+  auto const second = std::make_shared<ProjectInPlace>(storage);
+  WriterThread writer(*second->mutex());
+  {
+    ProjectReadLock const lock(second);
+    ProjectReadLock const nested(second);
+    writer.start();
+    EXPECT_TRUE(writer.isWaiting());
+  }
+  EXPECT_TRUE(writer.hasWritten());
 }
 
 TEST(ProjectReadLock, ReadersThroughGuardsNeverSeeAHalfDoneWrite) {

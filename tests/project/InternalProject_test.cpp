@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/rational.hpp>
 #include <exception>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "orvanta/media/kinds/Group.h"
 #include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/media/kinds/UnifiedMedia.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/CommandObserver.h"
@@ -64,6 +67,7 @@
 #include "support/parameters/FakeEffect.h"
 #include "support/project/XmlWrite.h"
 #include "support/threads/ReaderThread.h"
+#include "support/threads/Signal.h"
 #include "support/threads/UpdateCounter.h"
 #include "support/threads/WriterThread.h"
 #include "support/timeline/NewTimelineXml.h"
@@ -78,6 +82,7 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandObserverLog;
+using testing::eventually;
 using testing::exactRefusal;
 using testing::FakeClip;
 using testing::FakeEffect;
@@ -786,6 +791,53 @@ TEST(ProjectLifetime, AHostLettingGoFromAnObserverDuringAStepReleasesTheProjectW
     EXPECT_TRUE(aliveWhenLetGo);
     EXPECT_TRUE(watched.expired());
     clip->detach(&mediaWatcher);
+  }
+}
+
+// A renderer reads a placed media in a loop, each read under a guard made from the project, as
+// its thread remembers the project's lock; the host's last step holds it back, and the host
+// lets go of the project after the step or from its command observer as the step ends. Each
+// read finishes on the live lock or is refused: none waits on a lock that is freed.
+TEST(ProjectLifetime, AReaderHeldBackByTheLastStepFinishesOnTheLiveLockOrIsRefused) {
+  constexpr int kRounds = 50;
+  for (bool const fromObserver : {false, true}) {
+    SCOPED_TRACE(fromObserver ? "let go from the observer" : "let go after the step");
+    for (int round = 0; round < kRounds; ++round) {
+      std::shared_ptr<InternalProject> host = newProject();
+      std::weak_ptr<ThreadSafe const> const handle = host;
+      std::shared_ptr<Track const> const track = host->newTrack(host->newMixer("main"), -1);
+      auto const clip = FakeClip::create(host);
+      host->addMedia(track, clip, 0);
+      std::atomic<int> reads{0};
+      std::jthread renderer([&] {
+        try {
+          for (;;) {
+            ProjectReadLock const lock(handle);
+            ASSERT_EQ(clip->trackRange().start, 0) << "round " << round;
+            reads.fetch_add(1);
+          }
+        } catch (DanglingWeakPtrException<ThreadSafe const> const&) {
+          // the project is gone: the reads end
+        }
+      });
+      EXPECT_TRUE(eventually([&] { return reads.load() >= 2; }));
+      CommandObserverLog observer;
+      if (fromObserver) {
+        observer.onEvent([&](std::string const& line) {
+          if (line == "end") {
+            host.reset();
+          }
+        });
+        host->attachCommandObserver(&observer);
+      }
+      ReadWriteMutex const& mutex = *host->mutex();
+      InternalProject& project = *host;
+      project.execute(ScriptedCommand::create([&](CommandHandler*) {
+        EXPECT_TRUE(eventually([&] { return mutex.waitingReaders() == 1; }));
+        return true;
+      }));
+      host.reset();
+    }
   }
 }
 

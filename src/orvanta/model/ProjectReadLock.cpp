@@ -54,7 +54,6 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
     if (bound != 0 && (bound & ReaderSlot::kDying) == 0) {
       auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
       if (heldByAnOuterGuard(*record, mutex)) {
-        mutex_ = mutex;
         joinChain(record);
         return;
       }
@@ -66,8 +65,10 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
           ReaderRegistry::releaseAsOwner(*slot);
           detail::throwProjectGone(project);
         }
-        mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
-        mutex_ = mutex;
+        // Held back by a writer, the read waits uncounted: the project may go meanwhile.
+        if (!mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot)) {
+          detail::throwProjectGone(project);
+        }
         joinChain(record);
         return;
       }
@@ -80,7 +81,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
-    : project_(project.lock()), lock_(lockOf(project_, project)), mutex_(project_->mutex()) {}
+    : project_(project.lock()), lock_(lockOf(project_, project)) {}
 
 ProjectReadLock::~ProjectReadLock() {
   if (record_ != nullptr) {
@@ -94,7 +95,7 @@ std::shared_ptr<ProjectReadLock const> ProjectReadLock::share(
     std::shared_ptr<ThreadSafe const> const owner = project.lock();
     ReadWriteMutex const* const mutex = owner != nullptr ? owner->mutex() : nullptr;
     for (ShareScope const* scope = tShareScope; scope != nullptr; scope = scope->enclosing_) {
-      if (mutex != nullptr && scope->lock_->mutex_ == mutex) {
+      if (mutex != nullptr && scope->lock_->lock_.holds(mutex)) {
         return scope->lock_;
       }
     }
@@ -114,7 +115,6 @@ ProjectReadLock::ShareScope::~ShareScope() {
 void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
                                          ReaderRecord* record) {
   auto [owner, mutex] = liveProjectLock(project);
-  mutex_ = mutex;
   ReaderSlot* const slot = record != nullptr ? record->slotFor(mutex, false) : nullptr;
   if (slot == nullptr) {
     mutex->lockReadAsThread(lock_);
@@ -125,9 +125,11 @@ void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& 
   if (heldByAnOuterGuard(*record, mutex)) {
     return;
   }
-  // The project is held meanwhile, so its lock is alive while the slot is bound and counted.
+  // The project is held meanwhile, so its lock is alive while the slot is bound and counted,
+  // and the read is never refused.
   ReaderRegistry::enter(*slot);
-  mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
+  static_cast<void>(
+      mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot));
 }
 
 }  // namespace Orvanta

@@ -83,11 +83,13 @@ class ORVANTA_EXPORT ProjectReadLock {
   // Asks the project for its lock and takes it (`record` may be null).
   void lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
                           detail::ReaderRecord* record);
-  // Whether a guard of this thread's chain holds `mutex`.
+  // Whether a guard of this thread's chain holds the read lock of `mutex`, a live lock. A
+  // guard nested in another holds none itself, and one kept past its project's release holds
+  // none of a new lock made where its own was.
   static bool heldByAnOuterGuard(detail::ReaderRecord const& record, ReadWriteMutex const* mutex) {
     for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
          guard = guard->enclosing_) {
-      if (guard->mutex_ == mutex) {
+      if (guard->lock_.holds(mutex)) {
         return true;
       }
     }
@@ -106,7 +108,6 @@ class ORVANTA_EXPORT ProjectReadLock {
   std::shared_ptr<ThreadSafe const> project_;
   // Released before the project; holds nothing for a guard nested in an outer one.
   ReadWriteMutex::ScopedReadLock lock_;
-  ReadWriteMutex const* mutex_ = nullptr;  // the lock held here or by the outer guard
   // The chain of the thread's live guards, innermost first (guards from the constructor).
   detail::ReaderRecord* record_ = nullptr;
   ProjectReadLock const* enclosing_ = nullptr;

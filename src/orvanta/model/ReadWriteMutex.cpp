@@ -54,22 +54,27 @@ ReadWriteMutex::ScopedWriteLock::~ScopedWriteLock() {
 ReadWriteMutex::ReadWriteMutex() = default;
 
 ReadWriteMutex::~ReadWriteMutex() {
-  ReaderRegistry& registry = ReaderRegistry::instance();
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
   ReaderRecord const* const own = ReaderRecord::existing();
-  AnnotatedLock guard(registry.mutex);
+  AnnotatedLock guard(ReaderRegistry::instance().mutex);
   // A reader that finds its slot marked gives up before it touches this mutex; one that
   // counted its read lock before the mark is waited for.
-  for (ReaderRecord* record : registry.records) {
+  for (ReaderRecord* record : ReaderRegistry::instance().records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t expected = self;
       slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
     }
   }
-  registry.writerFence();
-  auto const othersInside = [&]() ORVANTA_REQUIRES(registry.mutex) {
-    for (ReaderRecord const* record : registry.records) {
+  ReaderRegistry::instance().writerFence();
+  // Other threads' readers inside, and readers held back earlier, which were woken when the
+  // last writer left but may not have run yet: each leaves the condition variable before this
+  // mutex goes, refused (`enterHeldBack`).
+  auto const othersRemain = [&]() ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) {
+    if (waitingReaders_ > 0) {
+      return true;
+    }
+    for (ReaderRecord const* record : ReaderRegistry::instance().records) {
       if (record == own) {
         continue;
       }
@@ -81,16 +86,17 @@ ReadWriteMutex::~ReadWriteMutex() {
     }
     return false;
   };
-  if (othersInside()) {
+  if (othersRemain()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
-    registry.writerFence();
-    while (othersInside()) {
-      registry.writers.wait(guard.waitable());
+    ReaderRegistry::instance().writerFence();
+    readersCondition_.notify_all();
+    while (othersRemain()) {
+      ReaderRegistry::instance().writers.wait(guard.waitable());
     }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
   }
   // The destroying thread's own read locks stay marked until it releases them.
-  for (ReaderRecord* record : registry.records) {
+  for (ReaderRecord* record : ReaderRegistry::instance().records) {
     for (ReaderSlot& slot : record->slots) {
       if (record == own && slot.held() > 0) {
         continue;
@@ -111,7 +117,7 @@ int ReadWriteMutex::waitingReaders() const {
   return waitingReaders_;
 }
 
-void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
+bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
                                    ScopedReadLock::Kind kind) {
   AnnotatedLock guard(ReaderRegistry::instance().mutex, std::defer_lock);
   try {
@@ -120,22 +126,30 @@ void ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
     ReaderRegistry::releaseAsOwner(slot);
     throw;
   }
-  lock.mutex_ = this;
   if (levels_ > 0 && owner_ == std::this_thread::get_id()) {
     leave(slot);
     ++levels_;  // the writer reads: one more level of its write lock
+    lock.mutex_ = this;
     lock.kind_ = ScopedReadLock::Kind::kWriterLevel;
-    return;
+    return true;
   }
   while (!readerMayEnter(readers() - 1)) {
     leave(slot);
     ++waitingReaders_;
     readersCondition_.wait(guard.waitable());
     --waitingReaders_;
+    // Uncounted while it waited, the reader did not hold back this mutex's destruction, which
+    // has marked its slot and now waits for it to leave.
+    if (slot.lock.load(std::memory_order_relaxed) != address()) {
+      ReaderRegistry::instance().writers.notify_all();
+      return false;
+    }
     ReaderRegistry::enter(slot);
   }
+  lock.mutex_ = this;
   lock.slot_ = &slot;
   lock.kind_ = kind;
+  return true;
 }
 
 void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {

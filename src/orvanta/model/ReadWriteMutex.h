@@ -77,6 +77,14 @@ class ORVANTA_EXPORT ReadWriteMutex {
     };
 
     ScopedReadLock() = default;
+    // Whether this holds the read lock of `mutex`, a live lock: not when it holds none, nor
+    // when the lock it held has died (its slot then keeps the dying mark until released).
+    bool holds(ReadWriteMutex const* mutex) const {
+      if (kind_ == Kind::kSlot || kind_ == Kind::kOwnSlot) {
+        return slot_->lock.load(std::memory_order_relaxed) == mutex->address();
+      }
+      return kind_ != Kind::kNone && mutex_ == mutex;
+    }
     void release() {
       if (kind_ == Kind::kOwnSlot) {
         detail::ReaderRegistry::releaseAsOwner(*slot_);
@@ -112,8 +120,10 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
   ReadWriteMutex();
   // Waits until every read lock that another thread holds on it has been released (a read
-  // racing the release of the project's last owner finishes on a live lock); read locks of the
-  // destroying thread are released harmlessly later. No write lock may be held or waited for.
+  // racing the release of the project's last owner finishes on a live lock), and until every
+  // reader it held back has woken and left: a reader that did not hold it when its destruction
+  // began is refused (see `ProjectReadLock`). Read locks of the destroying thread are released
+  // harmlessly later. No write lock may be held or waited for.
   ~ReadWriteMutex();
 
   ReadWriteMutex(ReadWriteMutex const&) = delete;
@@ -129,20 +139,22 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
   // Completes a read lock into `lock` that the calling thread has just counted in `slot`, one
   // of its slots bound to this mutex (`ReaderRegistry::enter`): done unless
-  // a writer holds or waits. `kind` is how the lock is released: `kSlot` or `kOwnSlot`.
-  void enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind) {
+  // a writer holds or waits. `kind` is how the lock is released: `kSlot` or `kOwnSlot`. False,
+  // with nothing held or counted, when this mutex began to die while the caller was held back:
+  // only a caller that keeps neither the mutex nor its project alive meets that.
+  bool enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind) {
     // Pairs with a writer raising the gate and then reading the counts: one of the two sees
     // the other.
     if (gate_.load(std::memory_order_seq_cst) != 0) {
-      enterHeldBack(slot, lock, kind);
-      return;
+      return enterHeldBack(slot, lock, kind);
     }
     lock.mutex_ = this;
     lock.slot_ = &slot;
     lock.kind_ = kind;
+    return true;
   }
   // The same when a writer holds or waits.
-  void enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind);
+  bool enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind);
   // A read lock for a thread without a free counter.
   void lockReadAsThread(ScopedReadLock& lock);
   void lockWrite();
@@ -186,7 +198,8 @@ inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {
     return;
   }
   detail::ReaderRegistry::enter(*slot);
-  mutex.enterThrough(*slot, *this, Kind::kSlot);
+  // The caller keeps `mutex` alive, so it is never refused here.
+  static_cast<void>(mutex.enterThrough(*slot, *this, Kind::kSlot));
 }
 
 }  // namespace Orvanta

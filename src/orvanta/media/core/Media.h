@@ -52,12 +52,13 @@ std::optional<MediaKind> mediaKindOf(Media const& media);
 //   - its links to other media, its effects and edge modifications, its table-of-contents
 //     and quiz parameters, and its per-kind dispatch.
 //
-// `Media` holds no state of its own: every kind shares `MediaImpl`'s timing, and the editing
-// rules live in the media's editors (`MediaEditor`, `RationalMediaEditor`). `Media` is a
-// virtual base of every media interface and of `MediaImpl`, so a media that is both visual and
-// audio has one `Media` part. `EdgeModifiable` (like `SubTimeline`'s `Effectable`) is a
-// virtual base, so that an implementation supplies it through a forwarding class
-// (`EdgeModifiableForwarding`).
+// `Media` holds only what a track reads straight through its pointer: the media's range on its
+// track (which only the track and the media's own edits change) and the unified media it is a
+// half of. Every kind shares `MediaImpl`'s timing, and the editing rules live in the media's
+// editors (`MediaEditor`, `RationalMediaEditor`). `Media` is a virtual base of every media
+// interface and of `MediaImpl`, so a media that is both visual and audio has one `Media` part.
+// `EdgeModifiable` (like `SubTimeline`'s `Effectable`) is a virtual base, so that an
+// implementation supplies it through a forwarding class (`EdgeModifiableForwarding`).
 //
 // A media hands out shared pointers to itself (dispatch, links), so it must be owned by a
 // shared pointer for those operations. Reads take the project's read lock where the

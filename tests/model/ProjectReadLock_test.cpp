@@ -202,7 +202,7 @@ TEST(ProjectReadLock, AReaderHeldBackWhenTheProjectGoesFinishesOnTheLiveLockOrIs
   // alive; a writer holds it back, then releases the lock and at once the last owner lets go.
   // The woken reader either reads before the lock dies, which then waits for it, or is refused:
   // it never returns holding a lock that has died.
-  constexpr int kRounds = 100;
+  constexpr int kRounds = 200;
   for (int round = 0; round < kRounds; ++round) {
     std::atomic<bool> lockGone{false};
     auto project = std::make_shared<WatchedProject>(lockGone);

@@ -214,6 +214,11 @@ int InterpolatingParam<T>::numParameters() const {
 }
 
 template <typename T>
+std::weak_ptr<ThreadSafe const> const& InterpolatingParam<T>::parametricProjectMutex() const {
+  return this->projectMutex();
+}
+
+template <typename T>
 std::unique_ptr<Parametric::ParameterVector> InterpolatingParam<T>::parameterVector() const {
   auto parameters = std::make_unique<ParameterVector>(this->projectMutex());
   // The list holds the read lock.

@@ -113,7 +113,9 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   void xmlBody(XMLOptions& options, int indentation) const override;
 
   // Parametric: the interpolater parameter is the only parameter; every time stays as it is.
+  // Its values are read under its own project's lock (`projectMutex()`).
   int numParameters() const override;
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;

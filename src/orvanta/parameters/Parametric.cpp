@@ -1,6 +1,7 @@
 #include "orvanta/parameters/Parametric.h"
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -148,11 +149,13 @@ SafeRational Parametric::convertLengthFromParameterTime(ParameterPointer const& 
 template <typename T>
 T Parametric::parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
                                    SafeRational time) const {
+  ProjectReadLock lock(parametricProjectMutex());
   return parameter->valueAtTime(toParameterTime(parameter, time));
 }
 
 double Parametric::transformedDoubleParameterValueAtTime(
     std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
+  ProjectReadLock lock(parametricProjectMutex());
   return doubleParametricTransform(parameter, parameterValueAtTime(parameter, time), time);
 }
 

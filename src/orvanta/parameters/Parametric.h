@@ -17,6 +17,7 @@
 namespace Orvanta {
 
 class ParameterInterface;
+class ThreadSafe;
 class VectorParam;
 template <typename T>
 class Parameter;
@@ -33,7 +34,9 @@ class Parameter;
 // An empty parameter pointer given to a conversion asks for the object's default parameter
 // time axis. The parameter list is handed out only as an `MTVector`, which keeps the project
 // read-locked while it lives; every operation here that walks it releases it before
-// returning. The conversions themselves take no lock here (derived classes may).
+// returning. The conversions themselves take no lock here (derived classes may). The values at
+// a parametric time hold the object's project read lock for their whole answer, so that a
+// command of another thread never lands between the reads that make one value.
 class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual Scalable {
  public:
   using ParameterPointer = std::shared_ptr<ParameterInterface const>;
@@ -68,6 +71,10 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
       ParametricHolder const& clone, ParameterPointer const& parameter) const;
 
   virtual int numParameters() const = 0;
+
+  // The project whose read lock the values at a parametric time hold: the object's own (its
+  // `projectMutex()`). No lock.
+  virtual std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const = 0;
 
   // The object's parameters in its fixed order, holding the project's read lock while the
   // vector (or a copy of it) lives.
@@ -126,12 +133,13 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
   // The value of `parameter` at the parametric time `time`: its value at
   // `toParameterTime(parameter, time)`, without `doubleParametricTransform`. Instances exist
   // for int, double, float and text; a parameter of a derived class is passed with the value
-  // type named, as in `parameterValueAtTime<double>(dimension, time)`.
+  // type named, as in `parameterValueAtTime<double>(dimension, time)`. Read-locked.
   template <typename T>
   T parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
                          SafeRational time) const;
 
-  // `parameterValueAtTime` passed through `doubleParametricTransform`.
+  // `parameterValueAtTime` passed through `doubleParametricTransform`, both under one read
+  // lock: what a renderer draws of a faded opacity or volume.
   double transformedDoubleParameterValueAtTime(
       std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const;
 

@@ -833,6 +833,10 @@ int Timeline::numParameters() const {
   return 1;
 }
 
+std::weak_ptr<ThreadSafe const> const& Timeline::parametricProjectMutex() const {
+  return projectMutex();
+}
+
 std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {
   auto parameters = std::make_unique<ParameterVector>(projectMutex());
   parameters->push_back(marker_);

@@ -342,6 +342,8 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
 
   // 1 (read-locked), although the list holds three parameters.
   int numParameters() const override;
+  // `projectMutex()`.
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // "marker", "toc" and "quiz"; the list keeps the project read-locked while it lives. The
   // camera and the transform are not listed.
   std::unique_ptr<ParameterVector> parameterVector() const override;

@@ -195,6 +195,8 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // ---- Parametric; the node's own parameters only, read-locked
 
   int numParameters() const override;
+  // `projectMutex()`.
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // The parameters in the order of `parameters`, holding the read lock while the vector lives.
   std::unique_ptr<ParameterVector> parameterVector() const override;
 

@@ -9,6 +9,10 @@ int FakeParametric::numParameters() const {
   return static_cast<int>(parameters.size());
 }
 
+std::weak_ptr<ThreadSafe const> const& FakeParametric::parametricProjectMutex() const {
+  return project_;
+}
+
 std::unique_ptr<Parametric::ParameterVector> FakeParametric::parameterVector() const {
   auto vector = std::make_unique<ParameterVector>(project_);
   vector->assign(parameters.begin(), parameters.end());

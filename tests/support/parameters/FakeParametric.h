@@ -32,6 +32,8 @@ class FakeParametric : public Parametric {
   explicit FakeParametric(std::weak_ptr<ThreadSafe const> project, Parameters parameters = {});
 
   int numParameters() const override;
+  // The project it was given.
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;

@@ -117,6 +117,10 @@ int Effect::numParameters() const {
   return 0;
 }
 
+std::weak_ptr<ThreadSafe const> const& Effect::parametricProjectMutex() const {
+  return projectMutex();
+}
+
 RationalTime Effect::toParameterTime(ParameterPointer const& parameter, SafeRational time) const {
   ProjectReadLock lock(projectMutex());
   if (auto const parent = parametricParent()) {

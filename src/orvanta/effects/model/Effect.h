@@ -102,6 +102,8 @@ class ORVANTA_EXPORT Effect : public MetaDataOwner,
 
   // 0: an effect lists its parameters only in parameterVector().
   int numParameters() const override;
+  // `projectMutex()`.
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // The three conversions through the parent are read-locked.
   RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,

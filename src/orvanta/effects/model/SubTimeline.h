@@ -43,6 +43,9 @@ class ORVANTA_EXPORT SubTimeline : public SubProject,
   // 1: the ident. Kinds with other attributes say otherwise.
   int numAttributes() const override;
 
+  // `projectMutex()`: a media, a track or a mixer reads its values under its project's lock.
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
+
   // Writes each parameter's element at `indentation`: nothing here, for a holder that writes
   // none.
   virtual void xmlOfParameters(XMLOptions& options, int indentation) const;

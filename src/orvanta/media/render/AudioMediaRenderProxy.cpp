@@ -4,21 +4,27 @@
 
 #include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/detail/ProxiedMedia.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 
 namespace Orvanta {
 namespace {
 
-// The proxy of every served kind: each answer forwarded to the held media's sound side.
+// The proxy of every served kind: each answer forwarded to the held media's sound side under
+// the read lock of the media's project.
 class AudioProxy final : public AudioMediaRenderProxy {
  public:
   explicit AudioProxy(std::shared_ptr<AudioMedia const> media) : held_(std::move(media)) {}
 
   std::shared_ptr<Media const> media() const override { return held_; }
   std::shared_ptr<InterpolatingParam<double> const> volume() const override {
+    ProjectReadLock lock(held_->projectMutex());
     return held_->volume();
   }
-  Range<OrvTime> trackRange() const override { return held_->trackRange(); }
+  Range<OrvTime> trackRange() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->trackRange();
+  }
 
  private:
   std::shared_ptr<AudioMedia const> held_;

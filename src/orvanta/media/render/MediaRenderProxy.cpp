@@ -3,6 +3,7 @@
 #include "orvanta/media/core/Media.h"
 #include "orvanta/media/core/detail/MediaKindOf.h"
 #include "orvanta/media/kinds/UnifiedMedia.h"
+#include "orvanta/model/ProjectReadLock.h"
 
 namespace Orvanta {
 
@@ -10,6 +11,7 @@ MediaRenderProxy::~MediaRenderProxy() = default;
 
 Range<double> MediaRenderProxy::mediaRange() const {
   std::shared_ptr<Media const> const shown = media();
+  ProjectReadLock lock(shown->projectMutex());
   detail::MediaKindRow const* const row = detail::mediaKindRowOf(*shown);
   auto const* const unified = dynamic_cast<UnifiedMedia const*>(shown.get());
   if (row == nullptr || row->proxyMediaRange != detail::ProxyMediaRange::Halves ||

@@ -21,9 +21,12 @@ class Parameter;
 // Two families derive from it: `VisualMediaRenderProxy` for the picture of a media and
 // `AudioMediaRenderProxy` for its sound, each made by its own `create`.
 //
-// Locking: none of its own. The media's accessors take the project's read lock, so a renderer
-// may ask from its own thread while commands run; each answer is consistent in itself, but two
-// answers read one after the other may straddle a command.
+// Locking: every answer but `media()` holds the read lock of the media's project for its whole
+// duration (and throws `DanglingWeakPtrException<ThreadSafe const>` once the project is gone),
+// so a renderer may ask from its own thread while commands run: each answer is read whole
+// between two commands, but two answers read one after the other may straddle a command (a
+// renderer that needs several of one moment holds a `ProjectReadLock` around them). `media()`
+// takes no lock: a proxy's media never changes.
 class ORVANTA_EXPORT MediaRenderProxy {
  public:
   MediaRenderProxy(MediaRenderProxy const&) = delete;
@@ -40,7 +43,7 @@ class ORVANTA_EXPORT MediaRenderProxy {
 
   // The value of `parameter` at the media's parametric time `time` after the media's
   // parametric transform (its edge modifications): the media's
-  // `transformedDoubleParameterValueAtTime`.
+  // `transformedDoubleParameterValueAtTime`, which holds the lock for its whole answer.
   double transformedDoubleParameterValueAtTime(
       std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const;
 

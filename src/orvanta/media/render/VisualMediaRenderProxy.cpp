@@ -1,36 +1,87 @@
 #include "orvanta/media/render/VisualMediaRenderProxy.h"
 
+#include <span>
 #include <utility>
 
+#include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/core/detail/ProxiedMedia.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
-#include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/VectorParam.h"
 
 namespace Orvanta {
 namespace {
 
 // The proxy of every served kind: each answer forwarded to the held media's picture side, the
-// transform too (`TransformerForwarding`).
-class VisualProxy final : public VisualMediaRenderProxy, public TransformerForwarding {
+// transform too, under the read lock of the media's project.
+class VisualProxy final : public VisualMediaRenderProxy {
  public:
   explicit VisualProxy(std::shared_ptr<VisualMedia const> media) : held_(std::move(media)) {}
 
   std::shared_ptr<Media const> media() const override { return held_; }
 
   std::shared_ptr<InterpolatingParam<double> const> opacity() const override {
+    ProjectReadLock lock(held_->projectMutex());
     return held_->opacity();
   }
-  float width() const override { return held_->width(SafeRational(0)); }
-  Range<OrvTime> trackRange() const override { return held_->trackRange(); }
+  float width() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->width(SafeRational(0));
+  }
+  Range<OrvTime> trackRange() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->trackRange();
+  }
   std::shared_ptr<VectorParam const> geometryCropParam() const override {
+    ProjectReadLock lock(held_->projectMutex());
     return held_->geometryCropParam();
   }
 
- private:
-  Transformer const& forwardedTransformer() const override { return *held_; }
+  // ---- Transformer
 
+  std::shared_ptr<VectorParam const> translation() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->translation();
+  }
+  std::shared_ptr<VectorParam const> rotation() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->rotation();
+  }
+  std::shared_ptr<VectorParam const> shear() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->shear();
+  }
+  std::shared_ptr<VectorParam const> scale() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->scale();
+  }
+  std::shared_ptr<VectorParam const> anchor() const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->anchor();
+  }
+  TransformMatrix calcTransformAtTime(Parametric const* parametric,
+                                      SafeRational time) const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->calcTransformAtTime(parametric, time);
+  }
+  TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
+                                               std::span<double const, 3> scale) const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->calcTransformAtTimeWithScale(parametric, time, scale);
+  }
+  TransformMatrix calcTransformAtTimeWithTranslation(
+      Parametric const* parametric, OrvTime time,
+      std::span<double const, 3> translation) const override {
+    ProjectReadLock lock(held_->projectMutex());
+    return held_->calcTransformAtTimeWithTranslation(parametric, time, translation);
+  }
+  void genXMLForTransformer(XMLOptions& options, int indentation) const override {
+    ProjectReadLock lock(held_->projectMutex());
+    held_->genXMLForTransformer(options, indentation);
+  }
+
+ private:
   std::shared_ptr<VisualMedia const> held_;
 };
 

@@ -558,6 +558,10 @@ int ScreenMetaDataImpl::numParameters() const {
   return static_cast<int>(parameterVector()->size());
 }
 
+std::weak_ptr<ThreadSafe const> const& ScreenMetaDataImpl::parametricProjectMutex() const {
+  return projectMutex();
+}
+
 std::shared_ptr<Parametric const> ScreenMetaDataImpl::parent() const {
   std::shared_ptr<Parametric const> parent = parent_.lock();
   if (!parent) {

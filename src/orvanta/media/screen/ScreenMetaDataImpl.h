@@ -131,6 +131,8 @@ class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData, public ProjectB
   // lock while it lives, and the loads run under it. Throws as the presence checks.
   int numParameters() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
+  // `projectMutex()`.
+  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
 
   // The parent's conversions of the same name; `clippingFromGlobalToParametricTime` is the
   // parent's plain `fromGlobalToParametricTime`. Throw `OrvantaException`

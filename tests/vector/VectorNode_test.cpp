@@ -807,6 +807,46 @@ TEST_F(VectorNodeTest, ACloneIsADeepCopyWithNoTiesOfItsOwn) {
   child->detach(&notified);
 }
 
+// A node listed several times, in one list or in several, is copied once and listed as often in
+// the copy, so that a copy costs what the nodes copied cost, not what their entries expand to:
+// below, 19 levels each listing the one below twice and a leaf under two of them (786,943
+// entries) copy as 20 nodes, whose counts are the tree's.
+TEST_F(VectorNodeTest, ACopyCopiesEachNodeOnceAndListsItAsOften) {
+  std::vector<Node> const fan = listedTwice(19);
+  Node const leaf = node("leaf");
+  leaf->addValue<double>(project, "x", 3);
+  fan[0]->addChild(leaf.get());
+  fan[9]->addChild(leaf.get());
+
+  Node const copy(fan[18]->clone());
+  VectorNode const* level = copy.get();
+  VectorNode const* tenth = nullptr;
+  for (int below = 17; below >= 0; --below) {
+    SCOPED_TRACE(below);
+    VectorNode::ConstChildren const children = level->children();
+    ASSERT_EQ(children.size(), below == 8 ? 3U : 2U);
+    EXPECT_EQ(children[0], children[1]);
+    EXPECT_NE(children[0].get(), fan[below].get());
+    if (below == 8) {
+      tenth = level;
+    }
+    level = children[0].get();
+  }
+  ASSERT_EQ(level->children().size(), 1U);
+  VectorNode const* const leafCopy = level->children()[0].get();
+  EXPECT_NE(leafCopy, leaf.get());
+  EXPECT_EQ(tenth->children()[2].get(), leafCopy);
+  EXPECT_EQ(leafCopy->parent(), tenth);
+  EXPECT_NE(leafCopy->parameter<double>("x"), leaf->parameter<double>("x"));
+  EXPECT_EQ(leafCopy->parameter<double>("x")->valueAtTime(RationalTime(0)), 3.0);
+  expectRoomLeft(copy);
+
+  std::vector<Node> const small = listedTwice(4);
+  small[1]->addChild(leaf.get());
+  Node const smallCopy(small[3]->clone());
+  EXPECT_EQ(writeXml(*smallCopy), writeXml(*small[3]));
+}
+
 TEST_F(VectorNodeTest, MovesASubtreeToAnotherProject) {
   auto other = std::make_shared<FakeProject>();
   Node const root = node("g");

@@ -113,6 +113,11 @@ VectorNode* VectorNode::create(std::weak_ptr<ThreadSafe const> owner, std::strin
 }
 
 VectorNode* VectorNode::clone() const {
+  Copies copies;
+  return copyTree(copies).release();
+}
+
+VectorNode::Owned VectorNode::copyTree(Copies& copies) const {
   ProjectReadLock lock(projectMutex());
   Owned copy(new VectorNode(projectMutex(), kind_, name_));
   for (auto const& [key, parameter] : doubleParams_) {
@@ -122,10 +127,16 @@ VectorNode* VectorNode::clone() const {
     copy->addParameter<std::string>(sharedClone(*parameter));
   }
   for (refcount_ptr<VectorNode> const& child : children_) {
-    refcount_ptr<VectorNode> const childCopy(child->clone());
+    if (auto const known = copies.find(child.get()); known != copies.end()) {
+      // Alive: the list of the copy that first took it holds it.
+      copy->addChild(known->second);
+      continue;
+    }
+    refcount_ptr<VectorNode> const childCopy(child->copyTree(copies).release());
+    copies.emplace(child.get(), childCopy.get());
     copy->addChild(childCopy.get());
   }
-  return copy.release();
+  return copy;
 }
 
 void VectorNode::addChild(VectorNode* child) {

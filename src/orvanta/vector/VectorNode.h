@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "orvanta/foundation/Export.h"
@@ -113,8 +114,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
                                           std::string const& kind, std::string const& name);
 
   // A deep copy: the same owner, kind and name, clones of the parameters and copies of the
-  // children, with no parent, parent media, observers or tree observers. Read-locked (the
-  // whole copy).
+  // children, with no parent, parent media, observers or tree observers. A node listed several
+  // times below, in one list or in several, is copied once and its copy listed as often, so
+  // that the copy has the same shape and costs what the distinct nodes cost, not what their
+  // entries expand to. Read-locked (the whole copy, each node's own lock as well).
   [[nodiscard]] VectorNode* clone() const;
 
   // ---- Structure
@@ -253,6 +256,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   };
   using Owned = std::unique_ptr<VectorNode, Deleter>;
 
+  // Each node of a tree being copied to its copy.
+  using Copies = std::unordered_map<VectorNode const*, VectorNode*>;
+
   VectorNode(std::weak_ptr<ThreadSafe const> owner, std::string kind, std::string name);
   // Deleted by the last release only. Clears the parent link of every node that still names
   // this one and lets go of the parameters.
@@ -291,6 +297,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // `visitUpward` from a node whose `walkChains_` is complete.
   template <typename Visit>
   void visitFrom(Visit const& visit);
+  // `clone`, listing the copy already made of a node copied before (named in `copies`, which
+  // the copies made here join). Read-locked.
+  Owned copyTree(Copies& copies) const;
   // `switchThreadsafe`, skipping the nodes this walk has bound already.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner, std::uint64_t walk);
   // Forgets `child` as a node removed from this one's list.

@@ -6,10 +6,11 @@
 // byte written, and `ns_per_byte_vs_first`, that figure at each depth against the shallowest:
 // about 1 at every depth when writing is linear in what it writes (no per-level walks or
 // indentation strings built again for each line). The release of a chain is timed per level.
-// Adding a child to a chain of vector nodes each listed several times in the one above is timed
-// per entry of the lists: at most the figure of a plain chain for any number of listings when
-// the nesting checks visit each node once (each further listing of a node costs less than the
-// node); a walk along every path would double its time with each level at two listings.
+// Adding a child to a chain of vector nodes listed several times in the one above is timed per
+// entry of the lists: at most the figure of a plain chain for any number of listings when the
+// nesting checks and the count of a tree's entries visit each node once (each further listing of
+// a node costs less than the node); a walk along every path would double its time with each
+// level at two listings.
 
 #include <benchmark/benchmark.h>
 
@@ -131,18 +132,41 @@ BENCHMARK(BM_ReleaseNestedGroups)
     ->Arg(Orvanta::kMaxGroupNesting)
     ->Unit(benchmark::kMicrosecond);
 
-// Adds a root above a chain one level short of the limit, each node listed `state.range(0)`
-// times in the one above, and takes it out again; then a leaf below. Per entry of the chain's
-// lists.
+// The most levels at the foot of a chain of `levels` nodes that may be listed `listings` times
+// in the one above, the others once, while the tree, a root above it and a leaf below its
+// deepest node stay within the bound on a tree's entries.
+int listedLevels(int levels, int listings) {
+  int listed = 0;
+  for (; listed < levels - 1; ++listed) {
+    // The chains from the root to the deepest node, with one more listed level.
+    long long chains = 1;
+    long long entries = levels - listed - 1;
+    for (int level = 0; level <= listed; ++level) {
+      chains *= listings;
+      entries += chains;
+    }
+    if (entries + chains > Orvanta::kMaxVectorNodeTreeSize) {
+      break;
+    }
+  }
+  return listed;
+}
+
+// Adds a root above a chain one level short of the limit, whose lowest nodes are listed
+// `state.range(0)` times in the one above (as many of them as the bound on a tree's entries
+// allows: all 30 at one listing, 18 at two, 9 at four, 6 at eight), the others once, and takes
+// it out again; then a leaf below. Per entry of the chain's lists.
 void BM_AddAroundListedVectorNodes(benchmark::State& state) {
   auto const project = std::make_shared<Project>();
   auto const listings = static_cast<int>(state.range(0));
   int const levels = Orvanta::kMaxVectorNodeNesting - 1;
+  int const listed = listedLevels(levels, listings);
   refcount_ptr<VectorNode> const root(VectorNode::create(project, "g", std::string("root")));
   refcount_ptr<VectorNode> deepest = root;
   for (int level = 1; level < levels; ++level) {
     refcount_ptr<VectorNode> const below(VectorNode::create(project, "g", std::string()));
-    for (int listing = 0; listing < listings; ++listing) {
+    int const times = level >= levels - listed ? listings : 1;
+    for (int listing = 0; listing < times; ++listing) {
       deepest->addChild(below.get());
     }
     deepest = below;
@@ -158,7 +182,7 @@ void BM_AddAroundListedVectorNodes(benchmark::State& state) {
     deepest->removeChild(leaf.get());
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  double const entries = static_cast<double>(listings) * (levels - 1);
+  double const entries = static_cast<double>(listings) * listed + (levels - 1 - listed);
   bench::reportGrowth(state, "listed vector nodes", "ns_per_entry",
                       seconds * 1e9 / (entries * static_cast<double>(state.iterations())));
 }

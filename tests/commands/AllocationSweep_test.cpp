@@ -522,6 +522,14 @@ std::vector<SweepCase> const& sweepCases() {
          auto const [root, first] = s.placedTree();
          return RemoveVectorNodeChildCmd::create(root, first);
        }},
+      {"AddVectorNodeChildBelowAListedNode",
+       [](Stage const& s) {
+         // A child below the rectangle, which the root lists twice.
+         auto const [root, first] = s.placedTree();
+         root->addChild(first.get());
+         return AddVectorNodeChildCmd::create(
+             first, refcount_ptr<VectorNode>(VectorNode::create(s.scene.project, "g", nullptr)));
+       }},
       {"AddVectorNodeChildAtTheLimit",
        [](Stage const& s) {
          auto const [deepest, parent] = s.placedChain(kMaxVectorNodeNesting - 1);

@@ -124,16 +124,19 @@ TEST_F(RecursiveVectorNodeSubjectTest, LeavesNothingBehindInWhatOutlivesIt) {
   EXPECT_EQ(notified.count(), 1);
 }
 
-// A node listed many times, in one list or in several, is watched once: below, each node is
-// listed four times in the one above, to the nesting limit (4^31 paths from the root to the
-// deepest node), and the watch is made, followed and let go of at once.
+// A node listed many times, in one list or in several, is watched once: below, the lowest nine
+// nodes of a chain at the nesting limit are listed four times in the one above (4^9 paths from
+// the root to the deepest node, as many as the bound on a tree's entries allows at four
+// listings), and the watch is made, followed and let go of at once.
 TEST_F(RecursiveVectorNodeSubjectTest, WatchesANodeListedManyTimesOnce) {
   constexpr int kListings = 4;
+  constexpr int kListedLevels = 9;
   std::vector<Node> levels = {Node(VectorNode::create(project, "g", std::string()))};
   for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
     levels.push_back(Node(VectorNode::create(project, "g", std::string())));
     levels.back()->addValue<double>(project, "x", 0);
-    for (int listing = 0; listing < kListings; ++listing) {
+    int const listings = level >= kMaxVectorNodeNesting - kListedLevels ? kListings : 1;
+    for (int listing = 0; listing < listings; ++listing) {
       levels[level - 1]->addChild(levels[level].get());
     }
   }

@@ -228,14 +228,17 @@ TEST_F(VectorNodeUtilTest, WalksTheTreeInPreOrder) {
 }
 
 // A node listed many times, in one list or in several, is reached once, where the walk first
-// reaches it: below, each node is listed four times in the one above, down to a point at the
-// nesting limit, so that a walk per entry would take more than 4^30 steps to the point.
+// reaches it: below, the lowest nine nodes above a point at the nesting limit are listed four
+// times in the one above (as many as the bound on a tree's entries allows), so that a walk per
+// entry would take more than 4^9 steps to the point.
 TEST_F(VectorNodeUtilTest, ReachesANodeListedManyTimesOnce) {
   constexpr int kListings = 4;
+  constexpr int kListedLevels = 9;
   std::vector<refcount_ptr<VectorNode>> levels = {root({{"x", 0}})};
   for (int level = 1; level < kMaxVectorNodeNesting - 1; ++level) {
     levels.push_back(root({{"x", static_cast<double>(level)}}));
-    for (int listing = 0; listing < kListings; ++listing) {
+    int const listings = level >= kMaxVectorNodeNesting - 1 - kListedLevels ? kListings : 1;
+    for (int listing = 0; listing < listings; ++listing) {
       levels[level - 1]->addChild(levels[level].get());
     }
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -17,16 +20,19 @@
 #include "orvanta/model/Observer.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/vector/VectorNodeFactory.h"
 #include "orvanta/vector/VectorNodeTreeObserver.h"
 #include "support/commands/ExactRefusal.h"
 #include "support/parameters/FakeParametric.h"
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"
+#include "support/text/CallSite.h"
 #include "support/threads/UpdateCounter.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::CallSite;
 using testing::exactRefusal;
 using testing::FakeParametric;
 using testing::FakeProject;
@@ -80,18 +86,82 @@ class VectorNodeTest : public ::testing::Test {
     }
     return result;
   }
-  // A chain at the nesting limit, from its root down, each node of kind "g" and listed
-  // `kListings` times in the one above: 4^31 paths from the root to the deepest node.
+  // A chain at the nesting limit, from its root down, each node of kind "g": the lowest
+  // `kListedLevels` nodes listed `kListings` times in the one above, the others once. That makes
+  // 4^9 paths from the root to the deepest node, as many as the bound on a tree's entries
+  // allows at four listings (the root's tree expands to 349,547 entries).
   static constexpr int kListings = 4;
+  static constexpr int kListedLevels = 9;
+  static int listingsAt(int level) {
+    return level >= kMaxVectorNodeNesting - kListedLevels ? kListings : 1;
+  }
   std::vector<Node> listedManyTimes() {
     std::vector<Node> levels = {node("g")};
     for (int level = 1; level < kMaxVectorNodeNesting; ++level) {
       levels.push_back(node("g"));
-      for (int listing = 0; listing < kListings; ++listing) {
+      for (int listing = 0; listing < listingsAt(level); ++listing) {
         levels[level - 1]->addChild(levels[level].get());
       }
     }
     return levels;
+  }
+
+  // `levels` nodes of kind "g" from the bottom up, each listing the one below it twice: the
+  // tree of the node at index i expands to 2^(i+1) - 1 entries.
+  std::vector<Node> listedTwice(int levels) {
+    std::vector<Node> fan = {node("g")};
+    for (int level = 1; level < levels; ++level) {
+      fan.push_back(node("g"));
+      fan[level]->addChild(fan[level - 1].get());
+      fan[level]->addChild(fan[level - 1].get());
+    }
+    return fan;
+  }
+  // A root of kind "fill" whose tree expands to exactly `entries` entries (at least one): it
+  // lists, largest first, the levels of a new `listedTwice(19)` whose entries make up the rest.
+  Node expandingTo(std::int64_t entries) {
+    std::vector<Node> const fan = listedTwice(19);
+    Node root = node("fill");
+    std::int64_t rest = entries - 1;
+    for (int level = 18; rest > 0;) {
+      std::int64_t const size = (std::int64_t{2} << level) - 1;
+      if (size <= rest) {
+        root->addChild(fan[level].get());
+        rest -= size;
+      } else {
+        --level;
+      }
+    }
+    return root;
+  }
+  // The entries the tree of `node` expands to, counted from the lists, each node once.
+  static std::int64_t entriesOf(VectorNode const* node,
+                                std::map<VectorNode const*, std::int64_t>& counted) {
+    if (auto const known = counted.find(node); known != counted.end()) {
+      return known->second;
+    }
+    std::int64_t entries = 1;
+    for (auto const& child : node->children()) {
+      entries += entriesOf(child.get(), counted);
+    }
+    counted.emplace(node, entries);
+    return entries;
+  }
+  static std::int64_t entriesOf(Node const& node) {
+    std::map<VectorNode const*, std::int64_t> counted;
+    return entriesOf(node.get(), counted);
+  }
+  // Checks that the root `top` has room for exactly what its tree lacks of the bound: it takes
+  // a tree of that many entries, then refuses a leaf. The tree is taken out again.
+  void expectRoomLeft(Node const& top, CallSite where = CallSite::current()) {
+    ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "room left");
+    std::int64_t const room = kMaxVectorNodeTreeSize - entriesOf(top);
+    ASSERT_GT(room, 0);
+    Node const filling = expandingTo(room);
+    ASSERT_NO_THROW(top->addChild(filling.get()));
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { top->addChild(node("leaf").get()); }),
+              "vector node tree too large");
+    top->removeLastChild(filling.get());
   }
 
   std::shared_ptr<FakeProject> project = std::make_shared<FakeProject>();
@@ -377,9 +447,9 @@ TEST_F(VectorNodeTest, RefusesNodesNestedPastTheLimit) {
   EXPECT_EQ(shared->children().size(), 1u);
 }
 
-// The limit is checked through a node listed many times, in one list or in several: below, each
-// node is listed four times in the one above, so a chain at the limit has 4^31 paths from its
-// root to its deepest node, yet every check visits each node once and answers at once.
+// The limit is checked through a node listed many times, in one list or in several: below, the
+// lowest nodes are listed four times in the one above, so a chain at the limit has 4^9 paths from
+// its root to its deepest node, yet every check visits each node once and answers at once.
 TEST_F(VectorNodeTest, ChecksTheLimitThroughNodesListedManyTimes) {
   std::vector<Node> const levels = listedManyTimes();
   Node const& root = levels.front();
@@ -442,8 +512,117 @@ TEST_F(VectorNodeTest, MovesATreeOfNodesListedManyTimesToAnotherProject) {
     EXPECT_EQ(levels[level]->kind(), "g");
     EXPECT_EQ(levels[level]->parameter<double>("x")->valueAtTime(RationalTime(0)), level);
     EXPECT_EQ(std::as_const(*levels[level - 1]).children().size(),
-              static_cast<std::size_t>(kListings));
+              static_cast<std::size_t>(listingsAt(level)));
   }
+}
+
+// A node listed twice at each level doubles the entries at each level: 19 levels expand to
+// 524,287 entries and fit, listed a second time by the node above them they would expand to
+// 1,048,575. A leaf below them counts once along every chain from the top down to it: 2^18
+// chains reach the foot, 2^17 the level above it. Every way a node takes a child refuses what
+// would make a tree pass the bound, reporting nothing and changing nothing.
+TEST_F(VectorNodeTest, RefusesAChildThatWouldExpandATreePastTheBound) {
+  std::vector<Node> const fan = listedTwice(19);
+  Node const top = node("top");
+  top->addChild(fan[18].get());
+  fan[0]->addChild(node("leaf").get());
+  ASSERT_EQ(entriesOf(top), 524'288 + 262'144);
+  Log log;
+  LoggingObserver observer(log, "observer");
+  LoggingTreeObserver watcher(log, "watcher");
+  for (Node const& each : {top, fan[10], fan[0]}) {
+    each->attachWithoutNotifyDelay(&observer);
+    each->attachTreeObserver(&watcher);
+  }
+
+  Node const leaf = node("leaf");
+  struct Case {
+    char const* what;
+    Node parent;
+    std::function<void()> add;
+  };
+  std::vector<Case> const cases = {
+      {"the fan listed again by the top", top, [&] { top->addChild(fan[18].get()); }},
+      {"the fan put in front of itself", top, [&] { top->insertChild(fan[18].get(), 0); }},
+      {"a level listed again in the middle", fan[10], [&] { fan[10]->addChild(fan[9].get()); }},
+      {"a leaf at the foot", fan[0], [&] { fan[0]->addChild(leaf.get()); }},
+      {"a leaf made at the foot", fan[0],
+       [&] { VectorNode::create(project, "leaf", fan[0].get()); }},
+      {"a rectangle the factory makes at the foot", fan[0],
+       [&] { VectorNodeFactory::createRect(project, 0, 0, 4, 4, 0, 0, fan[0].get()); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t const count = c.parent->children().size();
+    EXPECT_EQ(exactRefusal<OrvantaException>(c.add), "vector node tree too large");
+    EXPECT_EQ(c.parent->children().size(), count);
+  }
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(leaf->refCount(), 1);
+  EXPECT_EQ(leaf->parent(), nullptr);
+
+  // Nothing refused was counted: a level up, the leaf fits, and the room left is exact.
+  fan[1]->addChild(leaf.get());
+  expectRoomLeft(top);
+  for (Node const& each : {top, fan[10], fan[0]}) {
+    each->detach(&observer);
+    each->detachTreeObserver(&watcher);
+  }
+}
+
+// The bound is decided by the entries counted, never by walking them: a tree of exactly the
+// bound, made of 20 nodes, is taken whole, and takes no entry more anywhere in it, nor goes
+// below a root. One entry out, it has room for that entry.
+TEST_F(VectorNodeTest, TakesATreeUpToTheBoundAndNotOneEntryMore) {
+  Node const full = expandingTo(kMaxVectorNodeTreeSize);
+  ASSERT_EQ(entriesOf(full), kMaxVectorNodeTreeSize);
+  Node const last = full->children().back();
+  for (Node const& parent : {full, last, node("top")}) {
+    SCOPED_TRACE(parent->kind());
+    Node const child = parent == full || parent == last ? node("leaf") : full;
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { parent->addChild(child.get()); }),
+              "vector node tree too large");
+  }
+  full->removeLastChild(last.get());
+  expectRoomLeft(full);
+}
+
+// Each node keeps what its tree expands to through every change of the lists below it: a tree
+// grown, trimmed the ways the undo of each edit trims it, grown again, left by a parent that
+// died, and copied leaves exactly the room its entries leave.
+TEST_F(VectorNodeTest, KeepsTheEntriesOfEachTreeThroughRemovalsAndCopies) {
+  std::vector<Node> const fan = listedTwice(12);
+  Node const top = node("top");
+  top->addChild(fan[11].get());
+  top->addChild(fan[11].get());
+  Node const leaf = node("leaf");
+  fan[0]->addChild(leaf.get());
+  fan[5]->addChild(fan[2].get());
+  expectRoomLeft(top);
+
+  // Trimmed: first and last entries taken out, at the top, in the middle and at the foot.
+  top->removeChild(fan[11].get());
+  fan[6]->removeLastChild(fan[5].get());
+  fan[0]->removeChild(leaf.get());
+  fan[5]->removeLastChild(fan[2].get());
+  expectRoomLeft(top);
+
+  // Grown again: entries put back at their places, and nodes under a second parent.
+  fan[6]->insertChild(fan[5].get(), 1);
+  fan[0]->insertChild(leaf.get(), 0);
+  Node const other = node("other");
+  other->addChild(fan[3].get());
+  top->addChild(other.get());
+  fan[3]->addChild(leaf.get());
+  expectRoomLeft(top);
+
+  // A parent that dies leaves the counts below it as they were, and is no longer walked.
+  node("gone")->addChild(fan[4].get());
+  fan[4]->addChild(node("leaf").get());
+  expectRoomLeft(top);
+
+  Node const copy(top->clone());
+  expectRoomLeft(copy);
 }
 
 TEST_F(VectorNodeTest, AChildOutlivingItsParentNoLongerNamesIt) {
@@ -626,6 +805,46 @@ TEST_F(VectorNodeTest, ACloneIsADeepCopyWithNoTiesOfItsOwn) {
   EXPECT_EQ(child->parameter<double>("x")->numKeyFrames(), 1);
   EXPECT_EQ(notified.count(), 0);
   child->detach(&notified);
+}
+
+// A node listed several times, in one list or in several, is copied once and listed as often in
+// the copy, so that a copy costs what the nodes copied cost, not what their entries expand to:
+// below, 19 levels each listing the one below twice and a leaf under two of them (786,943
+// entries) copy as 20 nodes, whose counts are the tree's.
+TEST_F(VectorNodeTest, ACopyCopiesEachNodeOnceAndListsItAsOften) {
+  std::vector<Node> const fan = listedTwice(19);
+  Node const leaf = node("leaf");
+  leaf->addValue<double>(project, "x", 3);
+  fan[0]->addChild(leaf.get());
+  fan[9]->addChild(leaf.get());
+
+  Node const copy(fan[18]->clone());
+  VectorNode const* level = copy.get();
+  VectorNode const* tenth = nullptr;
+  for (int below = 17; below >= 0; --below) {
+    SCOPED_TRACE(below);
+    VectorNode::ConstChildren const children = level->children();
+    ASSERT_EQ(children.size(), below == 8 ? 3U : 2U);
+    EXPECT_EQ(children[0], children[1]);
+    EXPECT_NE(children[0].get(), fan[below].get());
+    if (below == 8) {
+      tenth = level;
+    }
+    level = children[0].get();
+  }
+  ASSERT_EQ(level->children().size(), 1U);
+  VectorNode const* const leafCopy = level->children()[0].get();
+  EXPECT_NE(leafCopy, leaf.get());
+  EXPECT_EQ(tenth->children()[2].get(), leafCopy);
+  EXPECT_EQ(leafCopy->parent(), tenth);
+  EXPECT_NE(leafCopy->parameter<double>("x"), leaf->parameter<double>("x"));
+  EXPECT_EQ(leafCopy->parameter<double>("x")->valueAtTime(RationalTime(0)), 3.0);
+  expectRoomLeft(copy);
+
+  std::vector<Node> const small = listedTwice(4);
+  small[1]->addChild(leaf.get());
+  Node const smallCopy(small[3]->clone());
+  EXPECT_EQ(writeXml(*smallCopy), writeXml(*small[3]));
 }
 
 TEST_F(VectorNodeTest, MovesASubtreeToAnotherProject) {

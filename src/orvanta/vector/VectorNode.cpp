@@ -113,6 +113,11 @@ VectorNode* VectorNode::create(std::weak_ptr<ThreadSafe const> owner, std::strin
 }
 
 VectorNode* VectorNode::clone() const {
+  Copies copies;
+  return copyTree(copies).release();
+}
+
+VectorNode::Owned VectorNode::copyTree(Copies& copies) const {
   ProjectReadLock lock(projectMutex());
   Owned copy(new VectorNode(projectMutex(), kind_, name_));
   for (auto const& [key, parameter] : doubleParams_) {
@@ -122,10 +127,16 @@ VectorNode* VectorNode::clone() const {
     copy->addParameter<std::string>(sharedClone(*parameter));
   }
   for (refcount_ptr<VectorNode> const& child : children_) {
-    refcount_ptr<VectorNode> const childCopy(child->clone());
+    if (auto const known = copies.find(child.get()); known != copies.end()) {
+      // Alive: the list of the copy that first took it holds it.
+      copy->addChild(known->second);
+      continue;
+    }
+    refcount_ptr<VectorNode> const childCopy(child->copyTree(copies).release());
+    copies.emplace(child.get(), childCopy.get());
     copy->addChild(childCopy.get());
   }
-  return copy.release();
+  return copy;
 }
 
 void VectorNode::addChild(VectorNode* child) {
@@ -142,6 +153,9 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   if (levelsDownTo() + child->levelsFrom() > kMaxVectorNodeNesting) {
     throw OrvantaException("vector nodes nested too deeply");
   }
+  if (!treesTake(child->treeSize_)) {
+    throw OrvantaException("vector node tree too large");
+  }
   if (index > children_.size()) {
     throw IndexException(
         static_cast<int>(std::min<std::size_t>(index, std::numeric_limits<int>::max())));
@@ -153,6 +167,7 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   reserveOneMore(child->listedIn_);
   children_.emplace(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   child->listedIn_.push_back(this);
+  growTrees(child->treeSize_);
   if (child->parent_ != nullptr) {
     child->parent_->forgetRemovedChild(child);
   }
@@ -199,6 +214,7 @@ VectorNode* VectorNode::removeEntry(Children::iterator entry) {
   refcount_ptr<VectorNode> const removed = std::move(*entry);
   children_.erase(entry);
   removed->listedIn_.erase(std::find(removed->listedIn_.begin(), removed->listedIn_.end(), this));
+  growTrees(-static_cast<std::int64_t>(removed->treeSize_));
   if (remember) {
     removedChildren_.push_back(removed.get());
   }
@@ -327,6 +343,55 @@ int VectorNode::levelsFrom(std::uint64_t walk) const {
     walkLevels_ = deepest + 1;
   }
   return walkLevels_;
+}
+
+template <typename Visit>
+void VectorNode::visitUpward(Visit const& visit) {
+  countListingsUpward(newWalk());
+  walkChains_ = 1;
+  visitFrom(visit);
+}
+
+void VectorNode::countListingsUpward(std::uint64_t walk) {
+  if (walkStamp_ == walk) {
+    return;
+  }
+  walkStamp_ = walk;
+  walkLevels_ = 0;
+  walkChains_ = 0;
+  for (VectorNode* const parent : listedIn_) {
+    parent->countListingsUpward(walk);
+    ++parent->walkLevels_;
+  }
+}
+
+template <typename Visit>
+void VectorNode::visitFrom(Visit const& visit) {
+  visit(*this);
+  for (VectorNode* const parent : listedIn_) {
+    parent->walkChains_ += walkChains_;
+    // Visited once every entry on the way up has passed its chains on.
+    if (--parent->walkLevels_ == 0) {
+      parent->visitFrom(visit);
+    }
+  }
+}
+
+bool VectorNode::treesTake(std::uint32_t entries) {
+  // Each count is within the bound, and so is the number of chains from a node down to this
+  // one (each chain carries at least this node's entry), so the products fit 64 bits.
+  bool fits = true;
+  visitUpward([&](VectorNode const& node) {
+    fits = fits && node.treeSize_ + std::uint64_t{entries} * node.walkChains_ <=
+                       std::uint64_t{kMaxVectorNodeTreeSize};
+  });
+  return fits;
+}
+
+void VectorNode::growTrees(std::int64_t entries) {
+  visitUpward([&](VectorNode& node) {
+    node.treeSize_ = static_cast<std::uint32_t>(node.treeSize_ + entries * node.walkChains_);
+  });
 }
 
 void VectorNode::forgetRemovedChild(VectorNode const* child) {

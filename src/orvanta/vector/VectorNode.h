@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "orvanta/foundation/Export.h"
@@ -32,6 +33,15 @@ class VectorNodeTreeObserver;
 // of elements that common XML readers take by default.
 inline constexpr int kMaxVectorNodeNesting = 32;
 
+// How many entries the tree from a node may expand to: the node itself and, for each entry of
+// its children list, every entry the child's tree expands to, so that a node listed twice counts
+// twice with all below it. That is how many "VectorNode" elements the tree's document holds and
+// how many nodes a copy of it is made of. `addChild` and `insertChild` refuse a child that would
+// make the tree of the parent, or of any node above it, expand to more, so that a tree whose
+// nodes are listed many times at many levels (twice at each of 20 levels expands to over a
+// million) cannot outgrow what writing and copying it can afford. A drawing holds far fewer.
+inline constexpr int kMaxVectorNodeTreeSize = 1'000'000;
+
 // One node of the tree of vector shapes a callout is drawn from: a shape, a text area or a
 // group. A node has a kind (free text naming what it draws: "rect", "textarea", "g", ...), an
 // optional name, keyframed double and text parameters kept by name (byte order), an ordered
@@ -49,6 +59,9 @@ inline constexpr int kMaxVectorNodeNesting = 32;
 //     node or contains it, and a null child, changing nothing;
 //   - no chain of nodes is longer than `kMaxVectorNodeNesting`, counted through every list that
 //     holds a node, not only through its parent link;
+//   - no node's tree expands to more than `kMaxVectorNodeTreeSize` entries. Each node keeps the
+//     entries its tree expands to, brought up to date through every node above it when a child
+//     is added or taken out, so that the bound is checked without walking the entries;
 //   - a removed child goes on naming its last parent, and a parent link is cleared when the
 //     parent dies, so a link never names a dead node;
 //   - adding a child or a parameter reports a change of this node and then tells this node's
@@ -101,8 +114,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
                                           std::string const& kind, std::string const& name);
 
   // A deep copy: the same owner, kind and name, clones of the parameters and copies of the
-  // children, with no parent, parent media, observers or tree observers. Read-locked (the
-  // whole copy).
+  // children, with no parent, parent media, observers or tree observers. A node listed several
+  // times below, in one list or in several, is copied once and its copy listed as often, so
+  // that the copy has the same shape and costs what the distinct nodes cost, not what their
+  // entries expand to. Read-locked (the whole copy, each node's own lock as well).
   [[nodiscard]] VectorNode* clone() const;
 
   // ---- Structure
@@ -110,9 +125,11 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // Appends `child` (one more reference), makes this node its parent, reports a change and
   // tells the tree observers `childAdded`. Throws `OrvantaException` "VectorNode::addChild:
   // null child" for a null child, "VectorNode::addChild: a node cannot be its own descendant"
-  // when `child` is this node or holds it below, and "vector nodes nested too deeply" when a
-  // chain from a root above this node down through `child` would hold more than
-  // `kMaxVectorNodeNesting` nodes, changing nothing.
+  // when `child` is this node or holds it below, "vector nodes nested too deeply" when a chain
+  // from a root above this node down through `child` would hold more than
+  // `kMaxVectorNodeNesting` nodes, and "vector node tree too large" when the tree of this node
+  // or of a node above it would expand to more than `kMaxVectorNodeTreeSize` entries, changing
+  // nothing. The checks visit each node above this one, and each below `child`, once.
   void addChild(VectorNode* child);
   // Puts `child` at `index` of the list (0 to the number of children), as `addChild` puts it at
   // the end: the undo of a removal gives a child back the place it had. Refuses what
@@ -241,6 +258,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   };
   using Owned = std::unique_ptr<VectorNode, Deleter>;
 
+  // Each node of a tree being copied to its copy.
+  using Copies = std::unordered_map<VectorNode const*, VectorNode*>;
+
   VectorNode(std::weak_ptr<ThreadSafe const> owner, std::string kind, std::string name);
   // Deleted by the last release only. Clears the parent link of every node that still names
   // this one and lets go of the parameters.
@@ -261,6 +281,27 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // The nodes of the longest chain from this node down to a leaf, both counted.
   int levelsFrom() const;
   int levelsFrom(std::uint64_t walk) const;
+  // Whether the trees of this node and of every node above it stay within
+  // `kMaxVectorNodeTreeSize` with `entries` more entries below this node.
+  bool treesTake(std::uint32_t entries);
+  // Brings the entries of this node's tree and of each tree above it up to date with `entries`
+  // more (fewer, when negative) below this node; allocates nothing.
+  void growTrees(std::int64_t entries);
+  // Calls `visit` with this node and each node above it, once each, a node only after every
+  // node of its list that lies on the way up from this one, so that `walkChains_` then holds
+  // the number of chains from the visited node down to this one. Its recursion is as deep as
+  // the longest chain above this node; it allocates nothing.
+  template <typename Visit>
+  void visitUpward(Visit const& visit);
+  // Stamps this node and each node above it for `walk`, counting in `walkLevels_` the entries of
+  // its list that hold nodes on the way up, and clearing `walkChains_`.
+  void countListingsUpward(std::uint64_t walk);
+  // `visitUpward` from a node whose `walkChains_` is complete.
+  template <typename Visit>
+  void visitFrom(Visit const& visit);
+  // `clone`, listing the copy already made of a node copied before (named in `copies`, which
+  // the copies made here join). Read-locked.
+  Owned copyTree(Copies& copies) const;
   // `switchThreadsafe`, skipping the nodes this walk has bound already.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner, std::uint64_t walk);
   // Forgets `child` as a node removed from this one's list.
@@ -286,9 +327,15 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // through.
   std::vector<VectorNode*> listedIn_;
   // The last walk that visited this node, and the levels it found here (see `levelsDownTo`,
-  // `levelsFrom`). Only those walks read and write them; readers never look at them.
+  // `levelsFrom`) or, for a walk up (`visitUpward`), the entries of its list still to be
+  // visited and the chains from it down to where the walk began. Only those walks read and
+  // write them; readers never look at them.
   mutable std::uint64_t walkStamp_ = 0;
   mutable int walkLevels_ = 0;
+  // The entries this node's tree expands to: 1 and, for each entry of the list, the child's.
+  // Never more than `kMaxVectorNodeTreeSize`, so that a product of two counts fits 64 bits.
+  std::uint32_t treeSize_ = 1;
+  mutable std::uint32_t walkChains_ = 0;
   // Removed children that still name this node as their parent (their links are cleared when
   // this node dies), with room for every listed child as well.
   std::vector<VectorNode*> removedChildren_;

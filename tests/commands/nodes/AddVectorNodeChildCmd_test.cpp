@@ -10,8 +10,11 @@
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/history/Command.h"
+#include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/media/kinds/Callout.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"
@@ -19,12 +22,14 @@
 #include "orvanta/vector/VectorNodeTreeObserver.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
+#include "support/commands/ScriptedCommand.h"
 #include "support/project/XmlWrite.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::ScriptedCommand;
 using testing::writeXml;
 
 // Hears which children are added.
@@ -118,6 +123,57 @@ TEST_F(AddVectorNodeChildCmdTest, RefusesAChildThatWouldNestNodesPastTheLimit) {
   path->removeChild(path->children()[0].get());
   chainBelowPath(kMaxVectorNodeNesting - 1);
   scene.expectRoundTrip(AddVectorNodeChildCmd::create(root, path));
+}
+
+// A fan of 19 levels, each listing the one below twice, expands to 524,287 entries; listed once
+// by `top` it fits, listed a second time it would make the tree of `top` expand to 1,048,575.
+// Every command route refuses that, the document and the history as they were. The counts
+// follow undo and redo: a level trimmed by a removal makes room, the removal's undo takes it.
+TEST_F(AddVectorNodeChildCmdTest, RefusesAChildThatWouldExpandATreePastTheBound) {
+  std::vector<refcount_ptr<VectorNode>> fan = {
+      refcount_ptr<VectorNode>(VectorNode::create(scene.project, "g", std::string()))};
+  for (int level = 1; level < 19; ++level) {
+    fan.emplace_back(VectorNode::create(scene.project, "g", std::string()));
+    fan[level]->addChild(fan[level - 1].get());
+    fan[level]->addChild(fan[level - 1].get());
+  }
+  refcount_ptr<VectorNode> const top(VectorNode::create(scene.project, "g", std::string("top")));
+  top->addChild(fan[18].get());
+
+  struct Route {
+    char const* what;
+    std::shared_ptr<Command> command;
+  };
+  std::vector<Route> const routes = {
+      {"the command", AddVectorNodeChildCmd::create(top, fan[18])},
+      {"a host's command adding through the handler",
+       ScriptedCommand::create([&](CommandHandler* handler) {
+         ProjectWriter::Claim const writer;  // Run as a command: under the write lock.
+         handler->addVectorNodeChild(top, fan[18]);
+         return true;
+       })},
+      {"a host's command putting back through the handler",
+       ScriptedCommand::create([&](CommandHandler* handler) {
+         ProjectWriter::Claim const writer;  // Run as a command: under the write lock.
+         handler->restoreVectorNodeChild(top, fan[18], 0);
+         return true;
+       })},
+  };
+  for (Route const& route : routes) {
+    SCOPED_TRACE(route.what);
+    scene.expectRefusal<OrvantaException>(route.command, "vector node tree too large");
+    EXPECT_EQ(top->children().size(), 1U);
+  }
+
+  auto const trim = RemoveVectorNodeChildCmd::create(fan[18], fan[17]);
+  ASSERT_TRUE(scene.project->execute(trim));
+  scene.expectRoundTrip(AddVectorNodeChildCmd::create(top, fan[18]));
+  scene.project->undo();
+  scene.project->undo();
+  scene.expectRefusal<OrvantaException>(AddVectorNodeChildCmd::create(top, fan[18]),
+                                        "vector node tree too large");
+  scene.project->redo();
+  scene.expectRoundTrip(AddVectorNodeChildCmd::create(top, fan[18]));
 }
 
 TEST_F(AddVectorNodeChildCmdTest, AnUndoAfterTheChildLeftIsRefusedAndChangesNothing) {

@@ -369,16 +369,19 @@ TEST_F(EdgeModifiableUtilTest, VectorNodeParamWithNameFollowsTheDottedPath) {
   }
 }
 
-// A node listed many times, in one list or in several, is searched once for a name: below,
-// each node is listed four times in the one above, to the nesting limit, so that a search per
-// entry would take 4^31 steps to the deepest node.
+// A node listed many times, in one list or in several, is searched once for a name: below, the
+// lowest nine nodes of a chain at the nesting limit are listed four times in the one above (as
+// many as the bound on a tree's entries allows), so that a search per entry would take 4^9
+// steps to the deepest node.
 TEST_F(EdgeModifiableUtilTest, VectorNodeParamWithNameSearchesANodeListedManyTimesOnce) {
   constexpr int kListings = 4;
+  constexpr int kListedLevels = 9;
   std::vector<refcount_ptr<VectorNode>> levels;
   for (int level = 0; level < kMaxVectorNodeNesting; ++level) {
     levels.emplace_back(VectorNode::create(project, "g", std::string("n")));
     if (level > 0) {
-      for (int listing = 0; listing < kListings; ++listing) {
+      int const listings = level >= kMaxVectorNodeNesting - kListedLevels ? kListings : 1;
+      for (int listing = 0; listing < listings; ++listing) {
         levels[level - 1]->addChild(levels[level].get());
       }
     }

@@ -304,6 +304,37 @@ TEST_F(CalloutTest, FindsTheClonesParameterByNameElseByItsPlaceInTheTree) {
             "calcClonerToCloneMap called for non clones");
 }
 
+// A node listed several times in the tree, in one list or in several, is copied once, and its
+// parameters are paired with those of that one copy wherever it is listed.
+TEST_F(CalloutTest, PairsANodeListedManyTimesWithItsOneCopy) {
+  auto const media = callout();
+  Node const root = bubble();
+  Node const ellipse = root->children()[0];
+  Node const twice(VectorNode::create(project, "g", std::string("twice")));
+  twice->addChild(ellipse.get());
+  twice->addChild(ellipse.get());
+  root->addChild(twice.get());
+  root->addChild(twice.get());
+  media->vectorNode()->setValue(Tree(root));
+  std::shared_ptr<Callout> const copy = sharedClone(*media);
+
+  Tree const copied = copy->vectorNode()->value();
+  VectorNode::ConstChildren const children = copied->children();
+  ASSERT_EQ(children.size(), 3U);
+  EXPECT_EQ(children[1], children[2]);
+  VectorNode::ConstChildren const listed = children[1]->children();
+  ASSERT_EQ(listed.size(), 2U);
+  EXPECT_EQ(listed[0], children[0]);
+  EXPECT_EQ(listed[1], children[0]);
+  EXPECT_NE(children[0], ellipse);
+
+  auto const [holder, radius] =
+      media->findCloneEquivalentParameter(ParametricHolder(std::shared_ptr<Parametric const>(copy)),
+                                          ellipse->parameter<double>("radius-x"));
+  EXPECT_EQ(radius, children[0]->parameter<double>("radius-x"));
+  EXPECT_EQ(holder.get(), static_cast<Parametric const*>(children[0].get()));
+}
+
 TEST_F(CalloutTest, IsAPictureOnVisualAndImageTracksHitAndBoundedByItsTree) {
   auto const media = callout(0, 100);
   media->vectorNode()->setValue(Tree(bubble(50, 20)));

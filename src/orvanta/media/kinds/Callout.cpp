@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
@@ -26,16 +28,22 @@ VectorNode* drawnNode(NodePtr const& node) {
 }
 
 // For one search of `findCloneEquivalentParameter`: each parameter of the cloner's tree to the
-// parameter at the same place of the clone's tree, and each of those to a holder of the clone
-// node that holds it.
+// parameter at the same place of the clone's tree, each of those to a holder of the clone node
+// that holds it, and the pairs of nodes paired so far.
 struct CloneParameterMaps {
   std::map<Parametric::ParameterPointer, Parametric::ParameterPointer> clonerToCloneParameter;
   std::map<Parametric::ParameterPointer, ParametricHolder> cloneParameterOwner;
+  std::set<std::pair<VectorNode const*, VectorNode const*>> paired;
 };
 
 // Pairs the parameters of `cloner` and `clone` by place (text parameters, then double ones,
-// each in name order), then their children's, recursively.
+// each in name order), then their children's, recursively. A pair met again (a node listed
+// several times, its copy listed as often) is skipped with everything below it, so that the
+// pairing costs the nodes, not the entries they expand to.
 void calcClonerToCloneMap(NodePtr const& cloner, NodePtr const& clone, CloneParameterMaps& maps) {
+  if (!maps.paired.emplace(cloner.get(), clone.get()).second) {
+    return;
+  }
   VectorNode::ConstChildren const clonerChildren = cloner->children();
   VectorNode::ConstChildren const cloneChildren = clone->children();
   auto const clonerParameters = cloner->parameters();

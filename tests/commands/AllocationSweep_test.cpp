@@ -733,6 +733,17 @@ std::vector<SweepCase> const& sweepCases() {
          s.scene.project->execute(AddMediaCmd::create(track, s.nestedGroup(40), 10));
          return RemoveTrackCmd<Track>::create(track);
        }},
+      {"RemoveTrackOfAUnifiedVideo",
+       [](Stage const& s) {
+         // Its undo puts the track back onto the timeline, which asks where each file comes from.
+         s.placedUnified();
+         return RemoveTrackCmd<Track>::create(s.clips());
+       }},
+      {"RemoveVisualMixerOfAVideo",
+       [](Stage const& s) {
+         s.scene.project->execute(AddMediaCmd::create(s.scene.pictures, s.video(), 10));
+         return RemoveMixerCmd<VisualMixer>::create();
+       }},
       {"SwapTracks",
        [](Stage const& s) {
          s.linkedPair(10, 40);

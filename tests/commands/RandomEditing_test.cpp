@@ -92,6 +92,7 @@
 #include "orvanta/effects/functions/FadeInFunc.h"
 #include "orvanta/effects/functions/RotateFunc.h"
 #include "orvanta/effects/model/Effect.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/Rect.h"
@@ -118,11 +119,13 @@
 #include "orvanta/parameters/VectorParam.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/project/ProjectAsset.h"
+#include "orvanta/project/RealGuard.h"
 #include "orvanta/project/Source.h"
 #include "orvanta/project/SourceBin.h"
 #include "orvanta/timeline/AbstractVisualTrack.h"
 #include "orvanta/timeline/AudioMixer.h"
 #include "orvanta/timeline/AudioTrack.h"
+#include "orvanta/timeline/GenericMixer.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
@@ -135,6 +138,7 @@
 #include "support/commands/ScriptedCommand.h"
 #include "support/media/NestedGroups.h"
 #include "support/media/ScriptedStatsLoader.h"
+#include "support/media/StatsSource.h"
 #include "support/parameters/FakeEffect.h"
 #include "support/project/XmlCheck.h"
 #include "support/project/XmlWrite.h"
@@ -441,6 +445,9 @@ class RandomEditor {
   bool drewStructure() const { return drewStructure_; }
   bool drewDecoration() const { return drewDecoration_; }
   bool drewHostile() const { return drewHostile_; }
+  // How many tracks and mixers were drawn to come onto the timeline after a source they draw on
+  // left the bin.
+  std::size_t drewBackAfterSourceLeft() const { return backAfterSourceLeft_; }
 
   // A trim of one unit off the end of `subject`, or of another placed media when it lies on no
   // track; empty when no media lies on a track.
@@ -1097,10 +1104,256 @@ class RandomEditor {
           return std::move(*draw);
         }
         break;
+      case 12:
+        if (std::optional<Draw> draw = backAfterItsSourceLeft(placed)) {
+          return std::move(*draw);
+        }
+        break;
       default:
         break;
     }
     return Draw::of(extreme());
+  }
+
+  // A track or a mixer a host's command puts onto the timeline after a source it draws on left
+  // the bin: a track taken off, or a new one holding a copy of such a source's picture or sound
+  // (alone, in a group or in a unified media), put into a mixer of the timeline or the own mixer
+  // of a group placed there; a mixer taken off, or a new one holding such a track, registered
+  // under a name or made the visual or audio mixer. The add-media guard refuses each before
+  // anything the timeline would refuse. While every source loaded so far is in the bin, one that
+  // nothing on the timeline shows leaves it in the middle of a few steps: a track holding a copy
+  // is made, filled and taken off by commands, or a mixer holding one is registered and taken
+  // off by a host, before the source is unloaded; then it comes back. Without such a source, a
+  // new track or mixer draws on a source the bin never held.
+  std::optional<Draw> backAfterItsSourceLeft(std::vector<Placed> const& placed) {
+    std::shared_ptr<SourceBin const> const bin = scene_.project->sourceBin();
+    std::shared_ptr<Timeline> const timeline = scene_.project->timeline();
+    std::vector<std::shared_ptr<Source const>> gone;
+    // In the bin once and shown nowhere: an unload takes it out.
+    std::vector<std::shared_ptr<Source const>> leaving;
+    for (auto const& source : sources_) {
+      if (!bin->hasSource(source)) {
+        gone.push_back(source);
+      } else if (std::count(bin->begin(), bin->end(), source) == 1 &&
+                 !timeline->hasInstanceOf(source)) {
+        leaving.push_back(source);
+      }
+    }
+    ++backAfterSourceLeft_;
+    if (!gone.empty()) {
+      // Taken off, what the guard refuses now.
+      return backOnto(gone, placed, [&bin](Track const& track) {
+        RealGuard const guard;
+        auto const medias = track.allMedias();
+        return std::any_of(medias->begin(), medias->end(), [&](auto const& media) {
+          try {
+            guard.check(bin, media);
+            return false;
+          } catch (OrvantaException const&) {
+            return true;
+          }
+        });
+      });
+    }
+    if (leaving.empty()) {
+      // A source of the project's files the bin never held stands for one that left.
+      std::shared_ptr<Source const> const never = testing::statsSource(
+          scene_.project, {testing::videoTrack({0, 90}), testing::audioTrack({0, 90}, 2)},
+          "never.avi");
+      return backOnto({never}, placed, [](Track const&) { return false; });
+    }
+    std::shared_ptr<Source const> const source = leaving[below(static_cast<int>(leaving.size()))];
+    if (below(2) == 0) {
+      auto const made = NewTrackCmd<Mixer, Track>::create(timeline->mixer("generic"), -1);
+      std::shared_ptr<Media> const media = copyOf(source, Holder::generic);
+      std::shared_ptr<Mixer const> const into = anyMixerWithin(placed);
+      int const index = anyIndex(into);
+      queued_.push_back(
+          Draw::built([made, media] { return AddMediaCmd::create(made->track(), media, 0); }));
+      queued_.push_back(
+          Draw::built([made] { return RemoveTrackCmd<Track>::create(made->track()); }));
+      queued_.push_back(Draw::of(UnloadSourceCmd::create(source)));
+      queued_.push_back(Draw::built([made, into, index] {
+                          return puttingTrack(into, made->track(), index);
+                        }).refused({kForeignSource}));
+      return Draw::of(made);
+    }
+    auto const mixer = GenericMixer::create(scene_.project);
+    mixer->addTrack(holdingCopyOf(source, GenericTrack::create(scene_.project)), -1);
+    std::string const name = "returning " + std::to_string(backAfterSourceLeft_);
+    queued_.push_back(Draw::of(testing::ScriptedCommand::create(
+        [mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
+          handler->removeMixer(mixer);
+          return true;
+        },
+        [name, mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
+          handler->newMixer(name, mixer);
+          return true;
+        })));
+    queued_.push_back(Draw::of(UnloadSourceCmd::create(source)));
+    queued_.push_back(Draw::of(registering(name, mixer, false)).refused({kForeignSource}));
+    return Draw::of(registering(name, mixer, false));
+  }
+
+  // A host's command that puts onto the timeline a track or a mixer the guard refuses: now and
+  // then one taken off with a track that `refused` says so of, otherwise a new one drawing on
+  // one of `gone`.
+  template <typename Refused>
+  Draw backOnto(std::vector<std::shared_ptr<Source const>> const& gone,
+                std::vector<Placed> const& placed, Refused const& refused) {
+    std::shared_ptr<InternalProject> const project = scene_.project;
+    auto const anyGone = [&] { return gone[below(static_cast<int>(gone.size()))]; };
+    if (below(2) == 0) {
+      std::vector<std::shared_ptr<Mixer>> candidates;
+      for (auto const& known : knownMixers_) {
+        Mixer const& reader = *known;
+        bool refusing = false;
+        for (auto track = reader.trackBegin(), end = reader.trackEnd(); track != end; ++track) {
+          refusing = refusing || refused(**track);
+        }
+        if (refusing && !project->timeline()->holdsMixer(reader)) {
+          candidates.push_back(known);
+        }
+      }
+      std::shared_ptr<Mixer> mixer;
+      if (!candidates.empty() && below(2) == 0) {
+        mixer = candidates[below(static_cast<int>(candidates.size()))];
+      } else {
+        switch (below(3)) {
+          case 0:
+            mixer = VisualMixer::create(640, 480, project);
+            mixer->addTrack(holdingCopyOf(anyGone(), VisualTrack::create(project)), -1);
+            break;
+          case 1:
+            mixer = AudioMixer::create(48000, 16, 2, project);
+            mixer->addTrack(holdingCopyOf(anyGone(), AudioTrack::create(project)), -1);
+            break;
+          default:
+            mixer = GenericMixer::create(project);
+            mixer->addTrack(holdingCopyOf(anyGone(), GenericTrack::create(project)), -1);
+            break;
+        }
+      }
+      static char const* const names[] = {"b-roll", "main", "notes", "extra"};
+      return Draw::of(registering(names[below(4)], mixer, below(2) == 0)).refused({kForeignSource});
+    }
+    std::vector<std::shared_ptr<Track>> candidates;
+    for (auto const& known : known_) {
+      if (known->parentMixer().expired() && refused(*known)) {
+        candidates.push_back(std::const_pointer_cast<Track>(known));
+      }
+    }
+    std::shared_ptr<Track> track;
+    if (!candidates.empty() && below(2) == 0) {
+      track = candidates[below(static_cast<int>(candidates.size()))];
+    } else {
+      switch (below(3)) {
+        case 0:
+          track = holdingCopyOf(anyGone(), VisualTrack::create(project));
+          break;
+        case 1:
+          track = holdingCopyOf(anyGone(), AudioTrack::create(project));
+          break;
+        default:
+          track = holdingCopyOf(anyGone(), GenericTrack::create(project));
+          break;
+      }
+    }
+    std::shared_ptr<Mixer const> const into = anyMixerWithin(placed);
+    return Draw::of(puttingTrack(into, track, anyIndex(into))).refused({kForeignSource});
+  }
+
+  // A mixer of the timeline, or the own mixer of a group of `placed`.
+  std::shared_ptr<Mixer const> anyMixerWithin(std::vector<Placed> const& placed) {
+    std::vector<std::shared_ptr<Mixer const>> mixers;
+    for (auto const& mixer : currentMixers()) {
+      mixers.push_back(mixer);
+    }
+    for (Placed const& each : placed) {
+      if (auto const* const group = dynamic_cast<Group const*>(each.media.get())) {
+        mixers.push_back(group->mixer());
+      }
+    }
+    return mixers[below(static_cast<int>(mixers.size()))];
+  }
+
+  // A host's command that puts `track` into `mixer` at `index`, and takes it out on undo.
+  static std::shared_ptr<Command> puttingTrack(std::shared_ptr<Mixer const> mixer,
+                                               std::shared_ptr<Track> track, int index) {
+    return testing::ScriptedCommand::create(
+        [mixer, track, index](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
+          handler->addTrack(mixer, track, index);
+          return true;
+        },
+        [track](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
+          handler->removeTrack(nullptr, track);
+          return true;
+        });
+  }
+
+  // A host's command that registers `mixer` under `name`, or, `asItsKind`, makes a visual or
+  // audio mixer the timeline's visual or audio mixer; it takes the mixer off on undo.
+  static std::shared_ptr<Command> registering(std::string const& name, std::shared_ptr<Mixer> mixer,
+                                              bool asItsKind) {
+    return testing::ScriptedCommand::create(
+        [name, mixer, asItsKind](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
+          auto const visual = std::dynamic_pointer_cast<VisualMixer>(mixer);
+          auto const audio = std::dynamic_pointer_cast<AudioMixer>(mixer);
+          if (asItsKind && visual != nullptr) {
+            handler->newVisualMixer(visual);
+          } else if (asItsKind && audio != nullptr) {
+            handler->newAudioMixer(audio);
+          } else {
+            handler->newMixer(name, mixer);
+          }
+          return true;
+        },
+        [mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
+          handler->removeMixer(mixer);
+          return true;
+        });
+  }
+
+  // The kinds of track a copy of a source's media is made for.
+  enum class Holder { visual, audio, generic };
+
+  // A copy of `source`'s picture or sound that a track of the `holder` kind takes: on a generic
+  // track now and then inside a group, or both in a unified media.
+  std::shared_ptr<Media> copyOf(std::shared_ptr<Source const> const& source, Holder holder) {
+    auto const picture =
+        std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0)));
+    auto const sound =
+        std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1)));
+    switch (holder) {
+      case Holder::visual:
+        return picture;
+      case Holder::audio:
+        return sound;
+      case Holder::generic:
+        break;
+    }
+    switch (below(3)) {
+      case 0:
+        return std::make_shared<UnifiedMedia>(sound, picture, scene_.project, true);
+      case 1: {
+        auto const group = Group::create(picture->trackRange(), scene_.project);
+        group->mixer()->newTrack<GenericTrack>(-1)->addMedia(picture, 0);
+        return group;
+      }
+      default:
+        return below(2) == 0 ? std::shared_ptr<Media>(picture) : sound;
+    }
+  }
+
+  // `track` holding, at 0, a copy of `source`'s media that it takes.
+  std::shared_ptr<Track> holdingCopyOf(std::shared_ptr<Source const> const& source,
+                                       std::shared_ptr<Track> track) {
+    Holder const holder = dynamic_cast<AudioTrack const*>(track.get()) != nullptr ? Holder::audio
+                          : dynamic_cast<GenericTrack const*>(track.get()) != nullptr
+                              ? Holder::generic
+                              : Holder::visual;
+    track->addMedia(copyOf(source, holder), 0);
+    return track;
   }
 
   // A unified media whose picture starts later than its sound, placed by a command, which puts
@@ -2188,6 +2441,8 @@ class RandomEditor {
   bool drewStructure_ = false;
   bool drewDecoration_ = false;
   bool drewHostile_ = false;
+  // How many tracks and mixers were drawn to come back after a source they draw on left.
+  std::size_t backAfterSourceLeft_ = 0;
 };
 
 std::string documentOf(InternalProject const& project) {
@@ -2389,6 +2644,8 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
   ASSERT_GT(pasted, 0u) << "clippings must have been pasted";
   ASSERT_GT(assetsPlaced, 0u) << "assets must have been placed";
   ASSERT_GT(sourceEdits, 0u) << "sources must have been loaded and unloaded";
+  ASSERT_GT(editor.drewBackAfterSourceLeft(), 0u)
+      << "tracks and mixers must have come back after their sources left";
   ASSERT_GT(digests.size(), count / 10);
   ASSERT_TRUE(testing::parsesAsXml(current));
 

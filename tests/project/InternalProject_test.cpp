@@ -33,7 +33,9 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandHistory.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/MediaState.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/kinds/AudioTransition.h"
 #include "orvanta/media/kinds/Callout.h"
 #include "orvanta/media/kinds/Group.h"
@@ -1716,6 +1718,111 @@ TEST_F(ProjectHandler, PutsBackAMediaOfASourceNotInTheBinOnlyOffTheTimeline) {
     EXPECT_EQ(hidden->numMedias(), 1);
   }
   EXPECT_EQ(writeXml(*project), before);
+}
+
+// Whatever comes onto the timeline passes the add-media guard as a media placed there does, with
+// all it holds at any depth (a group's media, a unified media's halves): a track put into a mixer
+// the timeline shows (one of its own, or a group's lying on a track shown so) and a mixer
+// registered or adopted. The guard asks first, before the timeline's own refusals. A track put
+// into a mixer the timeline does not show is not asked about, as a media put back off the
+// timeline is not; the mixer is, once it comes on.
+TEST_F(ProjectHandler, PutsATrackOrAMixerOnTheTimelineOnlyWhileTheBinHoldsItsSources) {
+  constexpr char kForeign[] =
+      "attempting to add a media whose source doesn't belong to the project";
+  std::shared_ptr<Source> const source = testing::statsSource(
+      project, {testing::videoTrack({0, 90}), testing::audioTrack({0, 90}, 2)});
+  auto const picture = [&] {
+    return std::dynamic_pointer_cast<VisualMedia>(sharedClone(source->mediaForTrackNumber(0)));
+  };
+  auto const sound = [&] {
+    return std::dynamic_pointer_cast<AudioMedia>(sharedClone(source->mediaForTrackNumber(1)));
+  };
+  auto const holding = [](std::shared_ptr<Track> const& track,
+                          std::shared_ptr<Media> const& media) {
+    track->addMedia(media, 0);
+    return track;
+  };
+  // The picture inside a group inside a group.
+  auto const nested = [&] {
+    auto const inner = Group::create(Range<OrvTime>(0, 90), project);
+    holding(inner->mixer()->newTrack<GenericTrack>(-1), picture());
+    auto const outer = Group::create(Range<OrvTime>(0, 90), project);
+    holding(outer->mixer()->newTrack<GenericTrack>(-1), inner);
+    return outer;
+  };
+  project->newVisualMixer(640, 480);
+  project->newAudioMixer(48000, 16, 2);
+  // A placed group holding a group.
+  auto const placedGroup = Group::create(Range<OrvTime>(0, 100), project);
+  auto const innerGroup = Group::create(Range<OrvTime>(0, 100), project);
+  holding(placedGroup->mixer()->newTrack<GenericTrack>(-1), innerGroup);
+  project->addMedia(second, placedGroup, 0);
+
+  auto const visual = VisualMixer::create(640, 480, project);
+  visual->addTrack(holding(VisualTrack::create(project), picture()), -1);
+  auto const audio = AudioMixer::create(48000, 16, 2, project);
+  audio->addTrack(holding(AudioTrack::create(project), sound()), -1);
+  auto const named = GenericMixer::create(project);
+  named->addTrack(holding(GenericTrack::create(project), nested()), -1);
+  std::shared_ptr<Track> const visualTrack = holding(VisualTrack::create(project), picture());
+  std::shared_ptr<Track> const unifiedTrack =
+      holding(GenericTrack::create(project),
+              std::make_shared<UnifiedMedia>(sound(), picture(), project, true));
+  std::shared_ptr<Track> const intoPlaced = holding(GenericTrack::create(project), picture());
+  std::shared_ptr<Track> const intoInner = holding(GenericTrack::create(project), nested());
+  // Adopting comes first: once the source is in the bin, the visual track goes into the visual
+  // mixer adopted.
+  HandlerCase const cases[] = {
+      {"a visual mixer adopted", [&] { project->newVisualMixer(visual); }, kForeign},
+      {"an audio mixer adopted", [&] { project->newAudioMixer(audio); }, kForeign},
+      {"a mixer registered", [&] { project->newMixer("extra", named); }, kForeign},
+      {"a visual track into the visual mixer",
+       [&] { project->addTrack(project->visualMixer(), visualTrack, 0); }, kForeign},
+      {"a track of a unified media into a named mixer",
+       [&] { project->addTrack(main, unifiedTrack, -1); }, kForeign},
+      {"a track into a placed group's mixer",
+       [&] { project->addTrack(placedGroup->mixer(), intoPlaced, -1); }, kForeign},
+      {"a track into the mixer of a group inside a placed group",
+       [&] { project->addTrack(innerGroup->mixer(), intoInner, -1); }, kForeign},
+  };
+  std::string const before = writeXml(*project);
+  for (HandlerCase const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(handlerRefusal(c.call), c.message);
+    EXPECT_EQ(writeXml(*project), before);
+  }
+  for (std::shared_ptr<Track> const& track : {visualTrack, unifiedTrack, intoPlaced, intoInner}) {
+    EXPECT_TRUE(track->parentMixer().expired());
+  }
+  EXPECT_EQ(project->timeline()->mixer("extra"), nullptr);
+
+  // Off the timeline, nothing is asked until the mixer comes on.
+  auto const looseMixer = GenericMixer::create(project);
+  auto const looseGroup = Group::create(Range<OrvTime>(0, 100), project);
+  project->addTrack(looseMixer, holding(GenericTrack::create(project), picture()), -1);
+  project->addTrack(looseGroup->mixer(), holding(GenericTrack::create(project), picture()), -1);
+  EXPECT_EQ(looseMixer->numTracks(), 1);
+  EXPECT_EQ(looseGroup->mixer()->numTracks(), 1);
+  EXPECT_EQ(handlerRefusal([&] { project->newMixer("loose", looseMixer); }), kForeign);
+  EXPECT_EQ(writeXml(*project), before);
+
+  // With the source in the bin, each comes on.
+  project->loadSource(source);
+  project->removeVisualMixer();
+  project->removeAudioMixer();
+  for (HandlerCase const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NO_THROW(c.call());
+  }
+  project->newMixer("loose", looseMixer);
+  EXPECT_EQ(project->visualMixer(), visual);
+  EXPECT_EQ(project->audioMixer(), audio);
+  EXPECT_EQ(project->timeline()->mixer("extra"), named);
+  EXPECT_EQ(project->timeline()->mixer("loose"), looseMixer);
+  EXPECT_EQ(visualTrack->parentMixer().lock(), visual);
+  EXPECT_EQ(unifiedTrack->parentMixer().lock(), main);
+  EXPECT_EQ(intoPlaced->parentMixer().lock(), placedGroup->mixer());
+  EXPECT_EQ(intoInner->parentMixer().lock(), innerGroup->mixer());
 }
 
 TEST(ProjectXml, WritesANewProjectWhole) {

@@ -195,7 +195,13 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // timeline's generic track. `newMixer(name)` makes a `GenericMixer` on the timeline's lock.
   // `removeTrack` takes the track out of its own parent mixer (`mixer` is not used, nor checked)
   // and throws
-  // `OrvantaException` "trying to remove a track not on mixer" when it lies in none.
+  // `OrvantaException` "trying to remove a track not on mixer" when it lies in none. What comes
+  // onto the timeline passes the add-media guard as a placed media does, before the timeline's
+  // own refusals: `newMixer(name, mixer)`, `newVisualMixer(mixer)` and `newAudioMixer(mixer)` run
+  // it on each media of each of the mixer's tracks, and `addTrack` on each media of the track
+  // when the timeline shows the mixer (one of its own, or a group's lying on a track shown so). A
+  // track put into a mixer off the timeline is not asked about, as a media put back there is not:
+  // the mixer is, when it comes on.
   //
   // Timing. `addMedia` runs the add-media guard's check against the project's source bin, then
   // the track's `addMedia`. `restoreMedia`, the undo's placement, runs the guard only where the
@@ -266,6 +272,19 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // against the project's source bin and the check that nothing it holds belongs to another
   // project, as a media the project places does.
   void checkJoining(std::shared_ptr<Media const> const& media) const override;
+
+  // The add-media guard's check, against the project's source bin, of what comes onto the
+  // timeline: a media; each media on a track, in start order; each track of a mixer, in order.
+  // The first refusal passes. Every way onto the timeline (a media placed or put back, a half
+  // swapped in, a track added, a mixer registered or adopted) asks here before any change.
+  // Allocates nothing but the refusal's message, so that putting back what a command took off
+  // needs no memory.
+  void guardEntering(std::shared_ptr<Media const> const& media) const;
+  void guardEntering(Track const& track) const;
+  void guardEntering(Mixer const& mixer) const;
+  // Whether the document shows what `mixer` holds: the timeline holds it, or it is the own mixer
+  // of a group lying (itself or as a half) on a track of a mixer shown so. Allocates nothing.
+  bool shows(Mixer const& mixer) const;
 
   // Each command observer of a copy of the list, in attach order, told `tell`.
   template <typename Tell>

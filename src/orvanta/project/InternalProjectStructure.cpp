@@ -47,6 +47,7 @@ std::shared_ptr<AudioMixer const> InternalProject::audioMixer() const {
 
 std::shared_ptr<VisualMixer> InternalProject::newVisualMixer(std::shared_ptr<VisualMixer> mixer) {
   std::shared_ptr<VisualMixer> const adopted = owned(mixer, "mixer", mutex());
+  guardEntering(*adopted);
   detail::requireMixerBound(*adopted, mutex());
   return timeline_->newVisualMixer(adopted);
 }
@@ -61,6 +62,7 @@ std::shared_ptr<VisualMixer> InternalProject::removeVisualMixer() {
 
 std::shared_ptr<AudioMixer> InternalProject::newAudioMixer(std::shared_ptr<AudioMixer> mixer) {
   std::shared_ptr<AudioMixer> const adopted = owned(mixer, "mixer", mutex());
+  guardEntering(*adopted);
   detail::requireMixerBound(*adopted, mutex());
   return timeline_->newAudioMixer(adopted);
 }
@@ -76,6 +78,7 @@ std::shared_ptr<AudioMixer> InternalProject::removeAudioMixer() {
 
 void InternalProject::newMixer(std::string const& name, std::shared_ptr<Mixer> mixer) {
   std::shared_ptr<Mixer> const adopted = owned(mixer, "mixer", mutex());
+  guardEntering(*adopted);
   detail::requireMixerBound(*adopted, mutex());
   timeline_->addMixer(name, adopted);
 }
@@ -120,6 +123,10 @@ std::shared_ptr<Track> InternalProject::addTrack(std::shared_ptr<Mixer const> mi
                                                  std::shared_ptr<Track> track, int index) {
   std::shared_ptr<Mixer> const into = owned(mixer, "mixer", mutex());
   std::shared_ptr<Track> const added = owned(track, "track", mutex());
+  // A track put into a mixer off the timeline is asked about when that mixer comes on.
+  if (shows(*into)) {
+    guardEntering(*added);
+  }
   detail::requireTrackBound(*added, mutex());
   timeline_->addTrack(into, added, index);
   return track;

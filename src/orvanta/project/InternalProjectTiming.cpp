@@ -50,36 +50,6 @@ std::shared_ptr<Track> parentTrackOf(Media const& media) {
   return std::const_pointer_cast<Track>(media.parentTrack().lock());
 }
 
-// Whether the document of `timeline` shows `track`: the track lies in a mixer the timeline
-// holds, or in the own mixer of a group that lies (itself or as a half) on a track shown so.
-// Walks outward without allocating.
-bool shownBy(Timeline const& timeline, Track const& track) {
-  std::shared_ptr<Track const> outer;
-  for (Track const* current = &track;;) {
-    std::shared_ptr<Mixer const> const mixer = current->parentMixer().lock();
-    if (mixer == nullptr) {
-      return false;
-    }
-    if (timeline.holdsMixer(*mixer)) {
-      return true;
-    }
-    std::shared_ptr<Group const> const group = mixer->parentGroup().lock();
-    if (group == nullptr) {
-      return false;
-    }
-    std::shared_ptr<Track const> next;
-    for (Media const* part = group.get(); part != nullptr && next == nullptr;
-         part = part->enclosingMedia()) {
-      next = part->parentTrack().lock();
-    }
-    if (next == nullptr) {
-      return false;
-    }
-    outer = std::move(next);
-    current = outer.get();
-  }
-}
-
 void requireTrack(std::shared_ptr<Track const> const& track) {
   if (track == nullptr) {
     throw OrvantaException("attempting to edit a media with a null track");
@@ -94,7 +64,7 @@ void InternalProject::addMedia(std::shared_ptr<Track const> track,
   std::shared_ptr<Media> const added = required(media, "media");
   // A file media made from another project's source is the guard's refusal, with its own
   // message; any other media of another project is refused after it.
-  AddMediaGuard::instance()->check(sourceBin_, media);
+  guardEntering(media);
   detail::requireMediaBound(*added, mutex());
   onto->addMedia(added, time);
 }
@@ -105,16 +75,59 @@ void InternalProject::restoreMedia(std::shared_ptr<Track const> track,
   std::shared_ptr<Media> const restored = owned(media, "media", mutex());
   // The undo of a removal may put a media back on a track off the timeline after its source was
   // unloaded; what the timeline shows draws only on the bin's sources.
-  if (timeline_ != nullptr && shownBy(*timeline_, *onto)) {
-    AddMediaGuard::instance()->check(sourceBin_, media);
+  std::shared_ptr<Mixer const> const holder = onto->parentMixer().lock();
+  if (holder != nullptr && shows(*holder)) {
+    guardEntering(media);
   }
   detail::requireMediaBound(*restored, mutex());
   onto->addMedia(restored, time);
 }
 
 void InternalProject::checkJoining(std::shared_ptr<Media const> const& media) const {
-  AddMediaGuard::instance()->check(sourceBin_, media);
+  guardEntering(media);
   detail::requireMediaBound(*media, mutex());
+}
+
+void InternalProject::guardEntering(std::shared_ptr<Media const> const& media) const {
+  AddMediaGuard::instance()->check(sourceBin_, media);
+}
+
+void InternalProject::guardEntering(Track const& track) const {
+  for (auto entry = track.mediaBegin(), end = track.mediaEnd(); entry != end; ++entry) {
+    guardEntering(entry->second);
+  }
+}
+
+void InternalProject::guardEntering(Mixer const& mixer) const {
+  for (auto track = mixer.trackBegin(), end = mixer.trackEnd(); track != end; ++track) {
+    Track const& held = **track;
+    guardEntering(held);
+  }
+}
+
+bool InternalProject::shows(Mixer const& mixer) const {
+  if (timeline_ == nullptr) {
+    return false;
+  }
+  // Outward from `mixer` through the groups whose own mixers hold it, without allocating.
+  std::shared_ptr<Mixer const> outer;
+  for (Mixer const* current = &mixer; !timeline_->holdsMixer(*current); current = outer.get()) {
+    std::shared_ptr<Group const> const group = current->parentGroup().lock();
+    if (group == nullptr) {
+      return false;
+    }
+    // The track the group lies on, itself or as a half of a unified media.
+    std::shared_ptr<Track const> track;
+    for (Media const* part = group.get(); part != nullptr && track == nullptr;
+         part = part->enclosingMedia()) {
+      track = part->parentTrack().lock();
+    }
+    outer = track == nullptr ? nullptr : track->parentMixer().lock();
+    if (outer == nullptr) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void InternalProject::removeMedia(std::shared_ptr<Track const> /*track*/,

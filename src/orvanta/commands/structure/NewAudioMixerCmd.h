@@ -18,7 +18,10 @@ class AudioMixer;
 // it held when it left. While the mixer is off the timeline the command alone keeps it alive.
 // The handler's refusals pass, before any change: "Can't create a new audio mixer if we
 // already have one" (`execute`, `reexecute`) and "Can't remove an audio mixer if we don't have
-// one" (`unexecute`), both `AddRemoveException`.
+// one" (`unexecute`), both `AddRemoveException`. `reexecute` passes the add-media guard first
+// (`OrvantaException` "attempting to add a media whose source doesn't belong to the project" for a
+// file whose source has left the bin since); as the history runs its steps, that is a redo run out
+// of turn.
 //
 // Written as `<NewAudioMixerCmd id="1" audioMixer="…" sampleRate="44100" bitDepth="16"
 // numChannels="2" />`.

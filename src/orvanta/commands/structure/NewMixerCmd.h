@@ -31,7 +31,11 @@ class Mixer;
 // back needs memory. When a step fails after the displaced mixer left, it is registered again
 // before the failure passes, so a refused step changes nothing; when even that fails,
 // `OrvantaFatalException` "Error occurred restoring command state after exception thrown during
-// project execution" is thrown instead.
+// project execution" is thrown instead. A mixer registered again, the displaced one on undo and
+// the made one on redo, passes the add-media guard (`OrvantaException` "attempting to add a media
+// whose source doesn't belong to the project" for a file whose source has left the bin since), and
+// a refusal there puts back the mixer that left for it; as the history runs its steps, that is a
+// step run out of turn.
 //
 // The description is "NewMixerCmd". Written as `<NewMixerCmd id="1"  />`: neither the name
 // nor a mixer is written. A copy has the same mixer name and shares the made and displaced

@@ -28,7 +28,10 @@ class VisualMixer;
 //
 // The handler's refusals pass, before any change: "Can't create a new video mixer if we
 // already have one" (`execute`, `reexecute`) and "Can't remove a video mixer if we don't have
-// one" (`unexecute`), both `AddRemoveException`.
+// one" (`unexecute`), both `AddRemoveException`. `reexecute` passes the add-media guard first
+// (`OrvantaException` "attempting to add a media whose source doesn't belong to the project" for a
+// file whose source has left the bin since); as the history runs its steps, that is a redo run out
+// of turn.
 //
 // Written as `<NewVisualMixerCmd id="1" visualMixer="…" width="1280" height="720" />`, the
 // floats in the stream's default form.

@@ -20,7 +20,10 @@ class VisualMixer;
 // mixer if we don't have one" / "Can't remove an audio mixer if we don't have one" (`execute`)
 // and "Can't create a new video mixer if we already have one" / "Can't create a new audio
 // mixer if we already have one" (undo); an undo before any `execute` is refused with
-// `OrvantaException` "attempting to use a null mixer".
+// `OrvantaException` "attempting to use a null mixer". The undo passes the add-media guard first
+// (`OrvantaException` "attempting to add a media whose source doesn't belong to the project" for a
+// file whose source has left the bin since); as the history runs its steps, a later unload is
+// undone first, so only an undo run out of turn meets it.
 //
 // Written as `<RemoveMixerCmd id="1" removedMixer="…" />`.
 template <typename T>

@@ -28,7 +28,11 @@ class Track;
 // Refusals, before any change: a command made with an empty track, and an undo before any
 // `execute`, with `OrvantaException` "attempting to use a null track"; the handler's refusals
 // pass ("trying to remove a track not on mixer" for a track that no mixer holds, "track doesn't
-// belong to project", the mixer's refusals of the kind and position on undo).
+// belong to project", the mixer's refusals of the kind and position on undo). An undo into a
+// mixer the timeline shows passes the add-media guard first (`OrvantaException`
+// "attempting to add a media whose source doesn't belong to the project" for a file whose source
+// has left the bin since); as the history runs its steps, a later unload is undone first, so only
+// an undo run out of turn meets it.
 //
 // Written as `<RemoveTrackCmd id="1" track="…" removedTrack="…" removedTrackIndex="0" />`:
 // the track given at creation, and the track and position the latest `execute` recorded.

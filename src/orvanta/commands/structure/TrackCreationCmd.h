@@ -30,7 +30,10 @@ class Track;
 // position below -1 or above the track count (`ValueException<int>` "invalid index" carrying
 // it), a track that no mixer holds ("trying to remove a track not on mixer"); undoing before
 // any `execute` is refused with `OrvantaException` "attempting to use a null track", redoing
-// before any undo the same way.
+// before any undo the same way. A redo into a mixer the timeline shows passes the add-media guard
+// first (`OrvantaException` "attempting to add a media whose source doesn't belong to the project"
+// for a file whose source has left the bin since); as the history runs its steps, that is a redo
+// run out of turn.
 class ORVANTA_EXPORT TrackCreationCmd : public Command {
  public:
   bool execute(CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK final;

@@ -46,6 +46,7 @@ void RemoveEdgeModCmd::perform(CommandHandler& handler) {
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
   if (!removedEdgeMod_.has_value()) {
+    // Nothing kept: the handler refuses the empty modification put back in its place.
     edges.restoreEdgeModification(edge(), groupName(), edgeModifiable(), EdgeModification(), 0);
     return;
   }

@@ -12,7 +12,6 @@
 #include <memory>
 #include <new>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -80,6 +79,7 @@
 #include "orvanta/commands/timing/StretchTrimStartCmd.h"
 #include "orvanta/commands/timing/TrimEndCmd.h"
 #include "orvanta/commands/timing/TrimStartCmd.h"
+#include "orvanta/effects/edges/EdgeModification.h"
 #include "orvanta/effects/functions/FadeInFunc.h"
 #include "orvanta/effects/functions/FadeOutFunc.h"
 #include "orvanta/effects/functions/RotateFunc.h"
@@ -89,6 +89,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/MultiCommand.h"
+#include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/kinds/AudioTransition.h"
@@ -105,6 +106,7 @@
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/project/ProjectAsset.h"
@@ -416,6 +418,28 @@ struct Stage {
     return box;
   }
 
+  // A placed unified media whose picture's opacity and sound's volume are faded in group
+  // "fade" on both edges (each half lists its own), with the two parameters.
+  struct FadedUnified {
+    std::shared_ptr<UnifiedMedia> media;
+    std::shared_ptr<Parameter<double> const> opacity;
+    std::shared_ptr<Parameter<double> const> volume;
+  };
+  FadedUnified fadedUnified() const {
+    FadedUnified faded{placedUnified(), nullptr, nullptr};
+    std::as_const(*faded.media)
+        .accessInternals([&](std::shared_ptr<AudioMedia const> const& audio,
+                             std::shared_ptr<VisualMedia const> const& visual) {
+          faded.opacity = visual->opacity();
+          faded.volume = audio->volume();
+        });
+    for (auto const& parameter : {faded.opacity, faded.volume}) {
+      faded.media->addLeftEdgeModification("fade", EdgeModification(parameter, FadeInFunc()));
+      faded.media->addRightEdgeModification("fade", EdgeModification(parameter, FadeOutFunc()));
+    }
+    return faded;
+  }
+
   // Two boxes of one range on the two visual tracks.
   std::pair<std::shared_ptr<TextBox>, std::shared_ptr<TextBox>> boxPair(OrvTime start) const {
     return {scene.placedBox(scene.pictures, start, 30), scene.placedBox(scene.overlays, start, 30)};
@@ -451,6 +475,21 @@ class Composite : public MultiCommand {
  private:
   std::vector<std::shared_ptr<Command>> steps_;
 };
+
+// `removal` as the first step of a pair, or of a composite, whose second step turns another box
+// at its start (a step that needs memory each time it runs): when that step runs out of memory,
+// the removal is taken back with no memory left.
+std::shared_ptr<Command> removalFirst(Stage const& s, std::shared_ptr<Command> removal,
+                                      bool composite) {
+  auto const other = s.scene.placedBox(s.scene.overlays, 300, 20);
+  std::shared_ptr<Command> second = AddLeftEdgeModCmd::create(
+      other, "turn", EdgeModification(std::as_const(*other).opacity(), RotateFunc(1)));
+  if (composite) {
+    return std::make_shared<Composite>(
+        std::vector<std::shared_ptr<Command>>{std::move(removal), std::move(second)});
+  }
+  return CommandPair::create(std::move(removal), std::move(second));
+}
 
 struct SweepCase {
   char const* name;
@@ -1048,6 +1087,51 @@ std::vector<SweepCase> const& sweepCases() {
          media->addLeftEdgeModification("fade", EdgeModification(volume, FadeInFunc()));
          return RemoveLeftEdgeModCmd::create(media, "fade", opacity);
        }},
+      {"PairAfterRemovingLeftEdgeMod",
+       [](Stage const& s) {
+         auto const box = s.fadedBox();
+         return removalFirst(
+             s, RemoveLeftEdgeModCmd::create(box, "fade", std::as_const(*box).opacity()), false);
+       }},
+      {"CompositeAfterRemovingRightEdgeMod",
+       [](Stage const& s) {
+         auto const box = s.fadedBox();
+         return removalFirst(
+             s, RemoveRightEdgeModCmd::create(box, "glow", std::as_const(*box).opacity()), true);
+       }},
+      {"PairAfterRemovingLeftEdgeModOfUnifiedPicture",
+       [](Stage const& s) {
+         // The picture's last modification: it goes back where the sound's list begins.
+         auto const faded = s.fadedUnified();
+         return removalFirst(s, RemoveLeftEdgeModCmd::create(faded.media, "fade", faded.opacity),
+                             false);
+       }},
+      {"CompositeAfterRemovingRightEdgeModOfUnifiedSound",
+       [](Stage const& s) {
+         // The sound's first modification: it goes back where the picture's list ends.
+         auto const faded = s.fadedUnified();
+         return removalFirst(s, RemoveRightEdgeModCmd::create(faded.media, "fade", faded.volume),
+                             true);
+       }},
+      {"PairAfterRemovingRightEdgeModOfAnEffect",
+       [](Stage const& s) {
+         auto const placed = s.placedEffect();
+         placed.effect->addRightEdgeModification("fade",
+                                                 EdgeModification(placed.first, FadeOutFunc()));
+         placed.effect->addRightEdgeModification("fade",
+                                                 EdgeModification(placed.second, FadeInFunc()));
+         return removalFirst(s, RemoveRightEdgeModCmd::create(placed.effect, "fade", placed.first),
+                             false);
+       }},
+      {"CompositeAfterRemovingLeftEdgeModOfAnEffect",
+       [](Stage const& s) {
+         // The group's only content: it is listed again once the modification is back.
+         auto const placed = s.placedEffect();
+         placed.effect->addLeftEdgeModification("fade",
+                                                EdgeModification(placed.second, FadeInFunc()));
+         return removalFirst(s, RemoveLeftEdgeModCmd::create(placed.effect, "fade", placed.second),
+                             true);
+       }},
       {"EdgeModClone", [](Stage const& s) { return EdgeModCloneCmd::create(s.fadedBox()); }},
       {"AddLink",
        [](Stage const& s) {
@@ -1475,16 +1559,11 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, AfterAFatalFailure, ::testing::ValuesIn(s
 // The undo of a command that has run needs no memory, so that a pair or a composite that fails
 // for want of it can take back what it did: each command makes what its undo needs when it
 // runs. Undone as in a project's step (under the write lock, with a read lock shared for the
-// step and notifications delayed, all made beforehand), with every allocation refused. The
-// undos that still need memory are listed: they are all or nothing themselves, and a rollback
-// that reaches one with no memory left throws the fatal error.
+// step and notifications delayed, all made beforehand), with every allocation refused.
 class UndoNeedsNoMemory : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
   ProjectWriter::Claim const writer;
-  static std::set<std::string> const needing{
-      // The edge modification put back is a copy of the one kept.
-      "RemoveLeftEdgeMod", "RemoveRightEdgeModOfAnEffect", "RemoveLeftEdgeModOfUnified"};
   SweepRun run(GetParam(), Step::undo);
   std::shared_ptr<InternalProject> const& project = run.project();
   std::shared_ptr<CommandHistory> const history = project->commandHistory();
@@ -1500,7 +1579,7 @@ TEST_P(UndoNeedsNoMemory, OnceTheCommandRan) {
     }
     refused = failing.refused();
   }
-  EXPECT_EQ(refused > 0, needing.contains(GetParam().name));
+  EXPECT_EQ(refused, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, UndoNeedsNoMemory, ::testing::ValuesIn(sweepCases()),

@@ -1207,8 +1207,8 @@ TEST_F(ProjectHandler, EditsEdgeModificationsThroughItsOwnHandler) {
   EXPECT_TRUE(media->leftEdgeModifications("fade").empty());
   EXPECT_TRUE(media->rightEdgeModifications("fade").empty());
 
-  edges->restoreEdgeModification(Edge::kLeft, "fade", media, fade, 0);
-  edges->restoreEdgeModification(Edge::kRight, "fade", media, fade, 0);
+  edges->restoreEdgeModification(Edge::kLeft, "fade", media, EdgeModification(fade), 0);
+  edges->restoreEdgeModification(Edge::kRight, "fade", media, EdgeModification(fade), 0);
   EXPECT_EQ(media->leftEdgeModifications("fade").size(), 1U);
   EXPECT_EQ(media->rightEdgeModifications("fade").size(), 1U);
 }
@@ -1486,10 +1486,14 @@ TEST_F(ProjectHandler, RefusesAnEmptyArgumentBeforeAnyChange) {
        [&] { edges->removeEdgeModification(Edge::kRight, "fade", nullptr, media->opacity()); },
        "attempting to use a null target"},
       {"restoreLeftEdgeModification",
-       [&] { edges->restoreEdgeModification(Edge::kLeft, "fade", nullptr, fade, 0); },
+       [&] {
+         edges->restoreEdgeModification(Edge::kLeft, "fade", nullptr, EdgeModification(fade), 0);
+       },
        "attempting to use a null target"},
       {"restoreRightEdgeModification",
-       [&] { edges->restoreEdgeModification(Edge::kRight, "fade", nullptr, fade, 0); },
+       [&] {
+         edges->restoreEdgeModification(Edge::kRight, "fade", nullptr, EdgeModification(fade), 0);
+       },
        "attempting to use a null target"},
   };
   std::string const before = writeXml(*project);
@@ -1573,7 +1577,9 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
        [&] { edges->addEdgeModification(Edge::kRight, "fade", ours, theirFade); },
        "parameter doesn't belong to project"},
       {"their parameter put back on our edge",
-       [&] { edges->restoreEdgeModification(Edge::kLeft, "fade", ours, theirFade, 0); },
+       [&] {
+         edges->restoreEdgeModification(Edge::kLeft, "fade", ours, EdgeModification(theirFade), 0);
+       },
        "parameter doesn't belong to project"},
       {"their edge lengthened",
        [&] { edges->setEdgeModificationLength(Edge::kLeft, "fade", theirLoose, SafeRational(5)); },

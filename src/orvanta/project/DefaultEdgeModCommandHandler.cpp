@@ -52,7 +52,7 @@ EdgeModification DefaultEdgeModCommandHandler::removeEdgeModification(
 
 void DefaultEdgeModCommandHandler::restoreEdgeModification(
     Edge edge, std::string const& groupName, std::shared_ptr<EdgeModifiable const> target,
-    EdgeModification modification, std::size_t index) {
+    EdgeModification&& modification, std::size_t index) {
   EdgeModifiable& holder = ownedTarget(target);
   requireOwnedParameter(modification);
   holder.restoreEdgeModification(edge, groupName, std::move(modification), index);

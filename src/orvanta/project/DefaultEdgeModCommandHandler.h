@@ -35,7 +35,7 @@ class ORVANTA_EXPORT DefaultEdgeModCommandHandler : public EdgeModCommandHandler
       std::shared_ptr<Parameter<double> const> parameter) ORVANTA_UNDER_WRITE_LOCK override;
   void restoreEdgeModification(Edge edge, std::string const& groupName,
                                std::shared_ptr<EdgeModifiable const> target,
-                               EdgeModification modification,
+                               EdgeModification&& modification,
                                std::size_t index) ORVANTA_UNDER_WRITE_LOCK override;
 
  private:

@@ -42,10 +42,11 @@ class ORVANTA_EXPORT EdgeModCommandHandler {
       std::shared_ptr<Parameter<double> const> parameter) ORVANTA_UNDER_WRITE_LOCK = 0;
   // The undo of a removal: the modification back at `index` of the group's edge, the index it
   // had in the target's list (the target's left or right restore for `edge`), taken over rather
-  // than copied, so that putting back one moved in needs no memory.
+  // than copied, and only once it goes back (a refused one stays with the caller), so that
+  // putting back what was removed needs no memory.
   virtual void restoreEdgeModification(Edge edge, std::string const& groupName,
                                        std::shared_ptr<EdgeModifiable const> target,
-                                       EdgeModification modification,
+                                       EdgeModification&& modification,
                                        std::size_t index) ORVANTA_UNDER_WRITE_LOCK = 0;
 
   // ---- The edits above on the edge each name says

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "orvanta/commands/timing/AddMediaCmd.h"
+#include "orvanta/effects/edges/EdgeModification.h"
+#include "orvanta/effects/functions/EdgeModFunc.h"
 #include "orvanta/effects/functions/FadeInFunc.h"
 #include "orvanta/effects/functions/FadeOutFunc.h"
 #include "orvanta/foundation/OrvantaException.h"
@@ -21,6 +23,7 @@
 #include "orvanta/timeline/Track.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
+#include "support/commands/ExactRefusal.h"
 #include "support/project/XmlWrite.h"
 
 namespace Orvanta {
@@ -88,6 +91,25 @@ TEST(RemoveEdgeModCmdOnUnified, UndoPutsTheModificationBackAtItsPlaceInItsHalf) 
       EXPECT_EQ(mods[i].parameter(), parameters[i]);
     }
   }
+}
+
+// Undo puts back the very modification taken off, not a copy of it. An undo refused because the
+// edge modifies the parameter again meanwhile changes nothing and keeps it for the next undo.
+TEST_F(RemoveEdgeModCmdTest, UndoPutsBackTheVeryModificationAndARefusedUndoKeepsIt) {
+  box->addLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()));
+  EdgeModFunc const* const func = &box->storedLeftEdgeModifications("fade")[0].func();
+  std::string const before = scene.document();
+  ASSERT_TRUE(scene.project->execute(RemoveLeftEdgeModCmd::create(box, "fade", opacity)));
+  box->addLeftEdgeModification("fade", EdgeModification(opacity, FadeOutFunc()));
+  std::string const meanwhile = scene.document();
+  EXPECT_EQ(testing::exactRefusal<OrvantaException>([&] { scene.project->undo(); }),
+            "trying to add an edge mod for a parameter already with a mod");
+  EXPECT_EQ(scene.document(), meanwhile);
+  box->removeLeftEdgeModification("fade", opacity);
+  scene.project->undo();
+  EXPECT_EQ(scene.document(), before);
+  ASSERT_EQ(box->storedLeftEdgeModifications("fade").size(), 1U);
+  EXPECT_EQ(&box->storedLeftEdgeModifications("fade")[0].func(), func);
 }
 
 TEST_F(RemoveEdgeModCmdTest, RoundTripsOnAMediaAndRefusesWhatTheGroupLacks) {

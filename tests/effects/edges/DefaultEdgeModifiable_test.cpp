@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/effects/functions/FadeInFunc.h"
@@ -151,11 +152,13 @@ TEST_F(DefaultEdgeModifiableTest, ARestoredModificationTakesItsIndexBack) {
   }
   EXPECT_EQ(edges->leftEdgeModifications("fade")[0].func().ident(), "FadeInFunc");
 
-  // Refused as an addition is, and past the end of the list, changing no list.
-  EdgeModification const removed = edges->removeLeftEdgeModification("fade", scale);
+  // Refused as an addition is, and past the end of the list, changing no list and leaving the
+  // modification with the caller.
+  EdgeModification removed = edges->removeLeftEdgeModification("fade", scale);
   EXPECT_EQ(testing::exactRefusal<IndexException>(
-                [&] { edges->restoreLeftEdgeModification("fade", removed, 3); }),
+                [&] { edges->restoreLeftEdgeModification("fade", std::move(removed), 3); }),
             "Invalid index:3");
+  EXPECT_EQ(removed.parameter(), scale);
   EXPECT_EQ(messageOf([&] {
               edges->restoreLeftEdgeModification("fade", EdgeModification(opacity, FadeInFunc()),
                                                  0);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/effects/edges/EdgeModification.h"
@@ -527,12 +528,13 @@ TEST_F(UnifiedMediaTest, PutsARemovedEdgeModificationBackAtItsPlaceInItsHalf) {
     EXPECT_EQ(writeXml(*media), before);
   }
 
-  // The sound's modification cannot go back into the picture's part of the list.
-  EdgeModification const removed = media->removeLeftEdgeModification("fade", parameters[2]);
-  EXPECT_EQ(
-      messageOf<IndexException>([&] { media->restoreLeftEdgeModification("fade", removed, 1); }),
-      "Invalid index:1");
-  media->restoreLeftEdgeModification("fade", removed, 2);
+  // The sound's modification cannot go back into the picture's part of the list; refused, it
+  // stays with the caller.
+  EdgeModification removed = media->removeLeftEdgeModification("fade", parameters[2]);
+  EXPECT_EQ(messageOf<IndexException>(
+                [&] { media->restoreLeftEdgeModification("fade", std::move(removed), 1); }),
+            "Invalid index:1");
+  media->restoreLeftEdgeModification("fade", std::move(removed), 2);
   EXPECT_EQ(writeXml(*media), before);
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <utility>
-#include <vector>
 
 #include "orvanta/commands/detail/RequireReference.h"
 #include "orvanta/effects/edges/EdgeModifiable.h"
@@ -21,25 +22,38 @@ RemoveEdgeModCmd::RemoveEdgeModCmd(std::shared_ptr<EdgeModifiable const> edgeMod
 
 void RemoveEdgeModCmd::perform(CommandHandler& handler) {
   EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
-  // Where the modification stands before it goes; the handler refuses an empty target.
+  // The holder that keeps the parameter's modifications, and where the modification stands in
+  // its list before it goes; the handler refuses an empty target.
+  std::shared_ptr<EdgeModifiable const> keeper = edgeModifiable();
   std::size_t index = 0;
-  if (edgeModifiable() != nullptr) {
-    std::vector<EdgeModification> const list =
-        edgeModifiable()->edgeModifications(edge(), groupName());
+  if (keeper != nullptr) {
+    if (std::shared_ptr<EdgeModifiable const> part = keeper->edgeModificationPart(parameter_)) {
+      keeper = std::move(part);
+    }
+    std::span<EdgeModification const> const list =
+        keeper->storedEdgeModifications(edge(), groupName());
     index = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(),
                      [&](EdgeModification const& m) { return m.parameter() == parameter_; }) -
         list.begin());
   }
-  EdgeModification removed =
-      edges.removeEdgeModification(edge(), groupName(), edgeModifiable(), parameter_);
+  EdgeModification removed = edges.removeEdgeModification(edge(), groupName(), keeper, parameter_);
   removedEdgeMod_ = std::move(removed);
+  keeper_ = std::move(keeper);
   removedIndex_ = index;
 }
 
 void RemoveEdgeModCmd::reverse(CommandHandler& handler) {
-  detail::edgeModHandler(handler).restoreEdgeModification(edge(), groupName(), edgeModifiable(),
-                                                          removedEdgeMod_, removedIndex_);
+  EdgeModCommandHandler& edges = detail::edgeModHandler(handler);
+  if (!removedEdgeMod_.has_value()) {
+    // Nothing kept: the handler refuses the empty modification put back in its place.
+    edges.restoreEdgeModification(edge(), groupName(), edgeModifiable(), EdgeModification(), 0);
+    return;
+  }
+  // Taken over only once it is back: a refused undo keeps it.
+  edges.restoreEdgeModification(edge(), groupName(), keeper_, std::move(*removedEdgeMod_),
+                                removedIndex_);
+  removedEdgeMod_.reset();
 }
 
 template class EdgeCmd<RemoveEdgeModCmd, Edge::kLeft>;

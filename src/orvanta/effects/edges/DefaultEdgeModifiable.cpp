@@ -67,7 +67,7 @@ void DefaultEdgeModifiable::addEdgeModification(Edge edge, std::string const& gr
 }
 
 void DefaultEdgeModifiable::restoreEdgeModification(Edge edge, std::string const& group,
-                                                    EdgeModification modification,
+                                                    EdgeModification&& modification,
                                                     std::size_t index) {
   std::vector<EdgeModification>& list = listToAddTo(groupsOf(edge), group, modification);
   if (index > list.size()) {

@@ -70,9 +70,10 @@ class ORVANTA_EXPORT DefaultEdgeModifiable final : public EdgeModifiable {
       Edge edge, std::string const& group,
       std::shared_ptr<Parameter<double> const> parameter) override;
   // Takes `modification` over and puts it at `index` of the group's edge, refused as an
-  // addition is and, past the end of the list, with `IndexException`, before any change.
-  // Allocates nothing when the group's list has room.
-  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
+  // addition is and, past the end of the list, with `IndexException`, before any change (and
+  // before it is taken over). Allocates nothing when the group's list has room, as it has after
+  // a removal: a group and its list stay once made.
+  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification&& modification,
                                std::size_t index) override;
 
  private:

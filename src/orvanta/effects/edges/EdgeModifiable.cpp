@@ -1,10 +1,16 @@
 #include "orvanta/effects/edges/EdgeModifiable.h"
 
+#include <memory>
 #include <utility>
 
 namespace Orvanta {
 
 EdgeModifiable::~EdgeModifiable() = default;
+
+std::shared_ptr<EdgeModifiable const> EdgeModifiable::edgeModificationPart(
+    std::shared_ptr<Parameter<double> const> const& /*parameter*/) const {
+  return nullptr;
+}
 
 void EdgeModifiable::setLeftEdgeModificationLength(std::string const& group, SafeRational length) {
   setEdgeModificationLength(Edge::kLeft, group, length);
@@ -63,12 +69,13 @@ EdgeModification EdgeModifiable::removeRightEdgeModification(
 }
 
 void EdgeModifiable::restoreLeftEdgeModification(std::string const& group,
-                                                 EdgeModification modification, std::size_t index) {
+                                                 EdgeModification&& modification,
+                                                 std::size_t index) {
   restoreEdgeModification(Edge::kLeft, group, std::move(modification), index);
 }
 
 void EdgeModifiable::restoreRightEdgeModification(std::string const& group,
-                                                  EdgeModification modification,
+                                                  EdgeModification&& modification,
                                                   std::size_t index) {
   restoreEdgeModification(Edge::kRight, group, std::move(modification), index);
 }

@@ -59,9 +59,18 @@ class ORVANTA_EXPORT EdgeModifiable {
   // The undo of a removal: puts `modification` back at `index` of a group's edge, the index it
   // had in `edgeModifications` of that edge before it was removed, refused as an addition is
   // and, past the end of the list, with `IndexException`. The modification is taken over, not
-  // copied: with the room its list kept, putting back one that was moved in needs no memory.
+  // copied, and only once it goes back: a refused one stays with the caller. In the holder that
+  // keeps it (see `edgeModificationPart`), whose group and list stay after a removal, putting
+  // back what was removed needs no memory.
   virtual void restoreEdgeModification(Edge edge, std::string const& group,
-                                       EdgeModification modification, std::size_t index) = 0;
+                                       EdgeModification&& modification, std::size_t index) = 0;
+
+  // The part of this holder that keeps the modifications of `parameter` in lists of its own
+  // (where its `storedEdgeModifications` reads them) when the holder's parts keep them rather
+  // than the holder: the half of a unified media that the parameter goes to. Empty when the
+  // holder keeps them itself, as by default. A removal's undo puts the modification back there.
+  virtual std::shared_ptr<EdgeModifiable const> edgeModificationPart(
+      std::shared_ptr<Parameter<double> const> const& parameter) const;
 
   // Every group name: those of the left edge in name order, then those only on the right edge
   // in name order. A group counts on an edge while it holds a modification or a length there.
@@ -83,9 +92,9 @@ class ORVANTA_EXPORT EdgeModifiable {
                                               std::shared_ptr<Parameter<double> const> parameter);
   EdgeModification removeRightEdgeModification(std::string const& group,
                                                std::shared_ptr<Parameter<double> const> parameter);
-  void restoreLeftEdgeModification(std::string const& group, EdgeModification modification,
+  void restoreLeftEdgeModification(std::string const& group, EdgeModification&& modification,
                                    std::size_t index);
-  void restoreRightEdgeModification(std::string const& group, EdgeModification modification,
+  void restoreRightEdgeModification(std::string const& group, EdgeModification&& modification,
                                     std::size_t index);
 };
 

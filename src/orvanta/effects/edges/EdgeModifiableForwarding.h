@@ -54,7 +54,7 @@ class ORVANTA_EXPORT EdgeModifiableForwarding : public virtual EdgeModifiable {
   EdgeModification removeEdgeModification(
       Edge edge, std::string const& group,
       std::shared_ptr<Parameter<double> const> parameter) override;
-  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
+  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification&& modification,
                                std::size_t index) override;
   // Locked when `kReads` holds `kGroupNames`.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;

@@ -62,7 +62,7 @@ EdgeModification EdgeModifiableForwarding<Holder, kReads>::removeEdgeModificatio
 
 template <typename Holder, EdgeModifiableReads kReads>
 void EdgeModifiableForwarding<Holder, kReads>::restoreEdgeModification(
-    Edge edge, std::string const& group, EdgeModification modification, std::size_t index) {
+    Edge edge, std::string const& group, EdgeModification&& modification, std::size_t index) {
   ownSet().restoreEdgeModification(edge, group, std::move(modification), index);
   holder().reportChange();
 }

@@ -136,7 +136,7 @@ void ParametersAcrossHalves::addEdgeModification(Edge edge, std::string const& g
 }
 
 void ParametersAcrossHalves::restoreEdgeModification(Edge edge, std::string const& group,
-                                                     EdgeModification modification,
+                                                     EdgeModification&& modification,
                                                      std::size_t index) {
   VisualMedia& visual = forwardedVisualMedia();
   if (visual.hasParameter(modification.parameter())) {
@@ -151,6 +151,15 @@ EdgeModification ParametersAcrossHalves::removeEdgeModification(
     Edge edge, std::string const& group, std::shared_ptr<Parameter<double> const> parameter) {
   return halfOf(parameter, forwardedAudioMedia(), forwardedVisualMedia())
       .removeEdgeModification(edge, group, parameter);
+}
+
+std::shared_ptr<EdgeModifiable const> ParametersAcrossHalves::edgeModificationPart(
+    std::shared_ptr<Parameter<double> const> const& parameter) const {
+  VisualMedia& visual = forwardedVisualMedia();
+  if (visual.hasParameter(parameter)) {
+    return visual.shared_from_this();
+  }
+  return forwardedAudioMedia().shared_from_this();
 }
 
 std::shared_ptr<std::vector<std::string>> ParametersAcrossHalves::edgeModGroupNames() const {

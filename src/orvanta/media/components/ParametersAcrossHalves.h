@@ -71,8 +71,11 @@ class ORVANTA_EXPORT ParametersAcrossHalves : public virtual Media,
   // `index` counts in the visual half's list followed by the audio half's, as the lists read;
   // the half puts the modification back at its own index. An index that does not fall in the
   // half's part throws `IndexException`, before any change.
-  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification modification,
+  void restoreEdgeModification(Edge edge, std::string const& group, EdgeModification&& modification,
                                std::size_t index) override;
+  // The half a modification of `parameter` goes to, as above.
+  std::shared_ptr<EdgeModifiable const> edgeModificationPart(
+      std::shared_ptr<Parameter<double> const> const& parameter) const override;
   // The visual half's names in their order, then those only the audio half has.
   std::shared_ptr<std::vector<std::string>> edgeModGroupNames() const override;
 

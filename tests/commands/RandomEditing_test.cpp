@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -99,7 +100,10 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/CommandHandler.h"
+#include "orvanta/history/CommandHistory.h"
+#include "orvanta/history/CommandHistoryState.h"
 #include "orvanta/history/CommandPair.h"
+#include "orvanta/history/NullCmd.h"
 #include "orvanta/media/components/UMediaState.h"
 #include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/MediaState.h"
@@ -113,6 +117,7 @@
 #include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/model/ProjectWriter.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
@@ -135,6 +140,7 @@
 #include "orvanta/vector/VectorNode.h"
 #include "orvanta/vector/VectorNodeAttribute.h"
 #include "support/commands/CommandScene.h"
+#include "support/commands/ExactRefusal.h"
 #include "support/commands/ScriptedCommand.h"
 #include "support/media/NestedGroups.h"
 #include "support/media/ScriptedStatsLoader.h"
@@ -2451,6 +2457,54 @@ std::string documentOf(InternalProject const& project) {
   return std::move(out).str();
 }
 
+// After a fatal failure, a change of the project's history drawn at random, made directly as a
+// host may (`command` among them, and a restore of `saved`), is refused and changes neither the
+// document nor the history: with the kept failure under the project's write lock, with the
+// writer's refusal without it.
+void expectTheHistoryRefusesAChange(InternalProject& project, RandomEditor& editor,
+                                    std::shared_ptr<Command> const& command,
+                                    CommandHistoryState const& saved) ORVANTA_UNDER_WRITE_LOCK {
+  std::shared_ptr<CommandHistory> const history = project.commandHistory();
+  std::vector<std::pair<char const*, std::function<void()>>> const changes{
+      {"execute",
+       [&]() ORVANTA_UNDER_WRITE_LOCK {
+         history->execute(command != nullptr ? command : NullCmd::create());
+       }},
+      {"undo", [&]() ORVANTA_UNDER_WRITE_LOCK { history->undo(); }},
+      {"redo", [&]() ORVANTA_UNDER_WRITE_LOCK { history->redo(); }},
+      {"undoAll", [&]() ORVANTA_UNDER_WRITE_LOCK { history->undoAll(); }},
+      {"redoAll", [&]() ORVANTA_UNDER_WRITE_LOCK { history->redoAll(); }},
+      {"combineLastCommands", [&]() ORVANTA_UNDER_WRITE_LOCK { history->combineLastCommands(); }},
+      {"setUndoLimit", [&]() ORVANTA_UNDER_WRITE_LOCK { history->setUndoLimit(editor.below(3)); }},
+      {"restoreState", [&]() ORVANTA_UNDER_WRITE_LOCK { history->restoreState(saved); }},
+  };
+  auto const& [name, change] = changes[editor.below(static_cast<int>(changes.size()))];
+  bool const locked = editor.below(4) != 0;
+  std::string const what =
+      std::string("the history's ") + name + (locked ? " under the write lock" : " without it");
+  std::string const document = documentOf(project);
+  std::vector<std::shared_ptr<Command const>> const undone = history->undoCommands();
+  std::vector<std::shared_ptr<Command const>> const redone = history->redoCommands();
+  std::uint32_t const transaction = history->transactionNumber();
+  int const limit = history->undoLimit();
+  if (locked) {
+    ReadWriteMutex::ScopedWriteLock const writing(*project.mutex());
+    EXPECT_EQ(testing::exactRefusal<OrvantaFatalException>(change),
+              "OrvantaFatalException: Error occurred restoring command state after exception "
+              "thrown during project execution")
+        << what;
+  } else {
+    EXPECT_EQ(testing::exactRefusal<OrvantaException>(change),
+              "history change requested without holding the project's write lock")
+        << what;
+  }
+  ASSERT_TRUE(documentOf(project) == document) << what << " changed the document";
+  ASSERT_EQ(history->undoCommands(), undone) << what;
+  ASSERT_EQ(history->redoCommands(), redone) << what;
+  ASSERT_EQ(history->transactionNumber(), transaction) << what;
+  ASSERT_EQ(history->undoLimit(), limit) << what;
+}
+
 TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument) {
   ProjectWriter::Claim const writer;
   unsigned long long const seed = fromEnvironment("ORVANTA_RANDOM_SEED", 20240611);
@@ -2654,6 +2708,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
     ASSERT_EQ(digest(documentOf(*scene.project)), digests[left - 1]) << "undo to " << left - 1;
   }
   EXPECT_EQ(documentOf(*scene.project), first);
+  CommandHistoryState const undoneToTheFirst = scene.project->commandState();
   for (std::size_t done = 1; done < digests.size(); ++done) {
     ASSERT_NO_THROW(scene.project->redo()) << "redo to " << done;
     ASSERT_EQ(digest(documentOf(*scene.project)), digests[done]) << "redo to " << done;
@@ -2674,6 +2729,7 @@ TEST(RandomEditingTest, RefusalsChangeNothingAndUndoAndRedoRetraceEveryDocument)
       command = editor.next().make();
     } catch (std::exception const&) {
     }
+    expectTheHistoryRefusesAChange(*scene.project, editor, command, undoneToTheFirst);
     std::string const before = documentOf(*scene.project);
     ASSERT_TRUE(testing::parsesAsXml(before)) << "after the fatal failure, step " << step;
     if (command != nullptr) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/history/CommandPair.h"
 #include "orvanta/history/NullCmd.h"
 #include "orvanta/model/NotifyDelay.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
+#include "support/commands/ExactRefusal.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/commands/RecordingCommandHandler.h"
 #include "support/commands/ScriptedCommand.h"
@@ -35,6 +39,7 @@
 namespace Orvanta {
 namespace {
 
+using testing::exactRefusal;
 using testing::RecordingCommandHandler;
 using testing::ScriptedCommand;
 using testing::StepCommand;
@@ -571,6 +576,156 @@ TEST_F(CommandHistoryTest, AnEntryThatCouldNotBeClonedIsKeptEmptyAndRefused) {
             " <RedoStack>\n"
             " </RedoStack>\n"
             "</CommandHistory>\n");
+}
+
+// Once a fatal failure has left one of its steps, whichever, the history throws that very
+// exception again from every member that changes its lists or runs a command, before it runs,
+// changes or reports anything; it still reads and writes its lists.
+TEST_F(CommandHistoryTest, AfterAFatalFailureEveryChangeIsRefusedWithIt) {
+  struct Failure {
+    char const* step;
+    char const* refusedCall;
+    std::function<void(CommandHistory&, CommandHistoryState const&)> fail;
+  };
+  std::vector<Failure> const failures{
+      {"execute", "move 4", [&](CommandHistory& h, auto const&) { h.execute(d); }},
+      {"undo", "move -2", [](CommandHistory& h, auto const&) { h.undo(); }},
+      {"redo", "move 3", [](CommandHistory& h, auto const&) { h.redo(); }},
+      {"undoAll", "move -1", [](CommandHistory& h, auto const&) { h.undoAll(); }},
+      {"restoreState", "move -2",
+       [](CommandHistory& h, CommandHistoryState const& saved) { h.restoreState(saved); }},
+  };
+  using Change = std::function<void(CommandHistory&, CommandHistoryState const&)>;
+  std::vector<std::pair<char const*, Change>> const changes{
+      {"execute", [&](CommandHistory& h, auto const&) { h.execute(e); }},
+      {"undo", [](CommandHistory& h, auto const&) { h.undo(); }},
+      {"redo", [](CommandHistory& h, auto const&) { h.redo(); }},
+      {"undoAll", [](CommandHistory& h, auto const&) { h.undoAll(); }},
+      {"redoAll", [](CommandHistory& h, auto const&) { h.redoAll(); }},
+      {"combineLastCommands", [](CommandHistory& h, auto const&) { h.combineLastCommands(); }},
+      {"setUndoLimit", [](CommandHistory& h, auto const&) { h.setUndoLimit(0); }},
+      {"restoreState",
+       [](CommandHistory& h, CommandHistoryState const& saved) { h.restoreState(saved); }},
+  };
+  for (Failure const& failure : failures) {
+    SCOPED_TRACE(std::string("failed in ") + failure.step);
+    RecordingCommandHandler recording;
+    UpdateCounter reports;
+    auto const h = CommandHistory::create(&recording);
+    h->attach(&reports);
+    h->execute(a);
+    CommandHistoryState const saved = h->state();
+    h->execute(b);
+    h->execute(c);
+    h->undo();
+    recording.refuse(failure.refusedCall, OrvantaFatalException("lost"));
+    std::exception_ptr fatal;
+    try {
+      failure.fail(*h, saved);
+    } catch (OrvantaFatalException const&) {
+      fatal = std::current_exception();
+    }
+    ASSERT_NE(fatal, nullptr);
+    recording.accept(failure.refusedCall);
+    recording.clearCalls();
+    std::string const description = h->description();
+    std::uint32_t const transaction = h->transactionNumber();
+    int const reported = reports.count();
+
+    for (auto const& [name, change] : changes) {
+      SCOPED_TRACE(name);
+      try {
+        change(*h, saved);
+        ADD_FAILURE() << "not refused";
+      } catch (OrvantaFatalException const& refusal) {
+        try {
+          std::rethrow_exception(fatal);
+        } catch (OrvantaFatalException const& kept) {
+          EXPECT_EQ(&refusal, &kept) << "the very exception the failed step threw";
+        }
+      }
+      EXPECT_EQ(h->description(), description);
+      EXPECT_EQ(h->transactionNumber(), transaction);
+      EXPECT_EQ(h->undoLimit(), -1);
+      EXPECT_EQ(reports.count(), reported);
+      EXPECT_EQ(recording.calls(), Calls{});
+    }
+    h->detach(&reports);
+  }
+}
+
+// A fatal failure its owner met outside the history (its rollback, an update command) ends the
+// history's changes alike; the first one given is the one kept.
+TEST_F(CommandHistoryTest, AFatalFailureItsOwnerGivesIsKeptTheFirstOnly) {
+  history->execute(a);
+  EXPECT_EQ(history->fatalFailure(), nullptr);
+  std::exception_ptr const first = std::make_exception_ptr(OrvantaFatalException("first"));
+  history->keepFatalFailure(first);
+  history->keepFatalFailure(std::make_exception_ptr(OrvantaFatalException("second")));
+  EXPECT_EQ(history->fatalFailure(), first);
+  EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { history->undo(); }),
+            "OrvantaFatalException: first");
+  EXPECT_EQ(summary(), "undo a | redo | tn 1 | notified 1");
+}
+
+// A history given its project's lock changes only on the thread that holds that lock for
+// writing: elsewhere, under a read lock, or once the lock is gone, each change is refused
+// before anything runs.
+TEST_F(CommandHistoryTest, AHistoryGivenItsProjectsLockChangesOnlyUnderItsWriteLock) {
+  auto lock = std::make_shared<ReadWriteMutex>();
+  history->setProjectLock(lock);
+  {
+    ReadWriteMutex::ScopedWriteLock const writing(*lock);
+    history->execute(a);
+    history->execute(b);
+    history->execute(c);
+    history->undo();
+  }
+  CommandHistoryState const saved = history->state();
+  handler.clearCalls();
+  std::vector<std::pair<char const*, std::function<void()>>> const changes{
+      {"execute", [&] { history->execute(d); }},
+      {"undo", [&] { history->undo(); }},
+      {"redo", [&] { history->redo(); }},
+      {"undoAll", [&] { history->undoAll(); }},
+      {"redoAll", [&] { history->redoAll(); }},
+      {"combineLastCommands", [&] { history->combineLastCommands(); }},
+      {"setUndoLimit", [&] { history->setUndoLimit(0); }},
+      {"restoreState", [&] { history->restoreState(saved); }},
+  };
+  std::string const before = "undo a b | redo c | tn 4 | notified 4";
+  auto const expectAllRefused = [&] {
+    for (auto const& [name, change] : changes) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(exactRefusal<OrvantaException>(change),
+                "history change requested without holding the project's write lock");
+      EXPECT_EQ(summary(), before);
+      EXPECT_EQ(history->undoLimit(), -1);
+      EXPECT_EQ(handler.calls(), Calls{});
+    }
+  };
+  {
+    SCOPED_TRACE("without a lock");
+    expectAllRefused();
+  }
+  {
+    SCOPED_TRACE("under a read lock");
+    ReadWriteMutex::ScopedReadLock const reading(*lock);
+    expectAllRefused();
+  }
+  {
+    ReadWriteMutex::ScopedWriteLock const writing(*lock);
+    history->combineLastCommands();
+    EXPECT_EQ(summary(), "undo (a b) | redo c | tn 4 | notified 5");
+  }
+  {
+    SCOPED_TRACE("once the lock is gone");
+    lock.reset();
+    std::string const merged = summary();
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { history->combineLastCommands(); }),
+              "history change requested without holding the project's write lock");
+    EXPECT_EQ(summary(), merged);
+  }
 }
 
 TEST_F(CommandHistoryTest, AMissingCommandIsRefused) {

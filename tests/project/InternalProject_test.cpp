@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/rational.hpp>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -42,6 +43,8 @@
 #include "orvanta/media/kinds/TextBox.h"
 #include "orvanta/media/kinds/UnifiedMedia.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ProjectWriter.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/project/CommandObserver.h"
@@ -347,7 +350,10 @@ TEST_F(ProjectRoad, AFailingUpdateRollsBackTheRecordedCommandAndTheMediaTiming) 
 }
 
 TEST_F(ProjectRoad, ARestoreThatFailsToo) {
-  project->commandHistory()->setUndoLimit(1);
+  {
+    ProjectWriter::Lock const writing(*project->mutex());
+    project->commandHistory()->setUndoLimit(1);
+  }
   project->execute(logged("first"));
   log->clear();
 
@@ -446,6 +452,133 @@ TEST_F(ProjectRoad, AfterAFatalFailureEveryStepIsRefusedAndTheDocumentStillWrite
     EXPECT_EQ(undoList(), undone);
     EXPECT_EQ(redoList(), redone);
   }
+}
+
+// After a fatal failure, the project's history refuses a host that reaches it directly under the
+// project's write lock, member by member, with that failure: nothing runs, the document and the
+// history stay as they were. A fatal failure met by such a direct call ends the project's steps
+// alike.
+TEST_F(ProjectRoad, AfterAFatalFailureTheHistoryRefusesEveryChangeOfItsOwn) {
+  constexpr char kFatal[] =
+      "OrvantaFatalException: Error occurred restoring command state after exception thrown "
+      "during project execution";
+  // A pair whose first half makes a mixer and cannot be undone, and whose second half fails.
+  auto const failingPair = [] {
+    return CommandPair::create(
+        ScriptedCommand::create(
+            [](CommandHandler* handler) {
+              handler->newMixer("stuck");
+              return true;
+            },
+            [](CommandHandler*) -> bool { throw Boom(); }),
+        ScriptedCommand::create([](CommandHandler*) -> bool { throw Boom(); }));
+  };
+  using Change = std::function<void(CommandHistory&, CommandHistoryState const&)>;
+  std::vector<std::pair<char const*, Change>> const changes{
+      {"execute",
+       [this](CommandHistory& history, auto const&) { history.execute(logged("late")); }},
+      {"undo", [](CommandHistory& history, auto const&) { history.undo(); }},
+      {"redo", [](CommandHistory& history, auto const&) { history.redo(); }},
+      {"undoAll", [](CommandHistory& history, auto const&) { history.undoAll(); }},
+      {"redoAll", [](CommandHistory& history, auto const&) { history.redoAll(); }},
+      {"combineLastCommands",
+       [](CommandHistory& history, auto const&) { history.combineLastCommands(); }},
+      {"setUndoLimit", [](CommandHistory& history, auto const&) { history.setUndoLimit(0); }},
+      {"restoreState", [](CommandHistory& history, CommandHistoryState const& saved) {
+         history.restoreState(saved);
+       }}};
+  for (bool const direct : {false, true}) {
+    SCOPED_TRACE(direct ? "failed in the history's execute" : "failed in the project's execute");
+    project = newProject();
+    project->attachCommandObserver(&observer);
+    project->execute(logged("first"));
+    CommandHistoryState const saved = project->commandState();
+    project->execute(logged("second"));
+    project->execute(logged("third"));
+    project->undo();
+    std::shared_ptr<CommandHistory> const history = project->commandHistory();
+    log->clear();
+    if (direct) {
+      ProjectWriter::Lock const writing(*project->mutex());
+      EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { history->execute(failingPair()); }),
+                kFatal);
+    } else {
+      EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->execute(failingPair()); }),
+                kFatal);
+    }
+    // Nothing to restore: the history kept the failure and is as it was before the pair ran.
+    EXPECT_EQ(*log, direct ? Lines{} : (Lines{"begin command", "failed"}));
+    std::string const document = writeXml(*project);
+    std::string const lists = writeXml(*history);
+    std::uint32_t const transaction = history->transactionNumber();
+    log->clear();
+
+    {
+      ProjectWriter::Lock const writing(*project->mutex());
+      for (auto const& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        Change const& refused = change;
+        EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { refused(*history, saved); }), kFatal);
+        EXPECT_EQ(writeXml(*project), document);
+        EXPECT_EQ(writeXml(*history), lists);
+        EXPECT_EQ(history->transactionNumber(), transaction);
+        EXPECT_EQ(history->undoLimit(), -1);
+      }
+    }
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->execute(logged("later")); }),
+              kFatal);
+    EXPECT_EQ(exactRefusal<OrvantaFatalException>([&] { project->undo(); }), kFatal);
+    EXPECT_EQ(*log, (Lines{"begin command", "failed", "begin null"}));
+    EXPECT_EQ(writeXml(*project), document);
+    EXPECT_EQ(writeXml(*history), lists);
+  }
+}
+
+// The history's changes require the project's writer: a host that reaches the history directly
+// without the project's write lock, under its read lock, or on another thread than the writer's
+// is refused before anything changes; under the write lock the change is made.
+TEST_F(ProjectRoad, TheHistoryChangesOnlyUnderTheProjectsWriteLock) {
+  constexpr char kUnlocked[] = "history change requested without holding the project's write lock";
+  for (char const* name : {"1", "2", "3", "4", "5"}) {
+    project->execute(logged(name));
+  }
+  std::shared_ptr<CommandHistory> const history = project->commandHistory();
+  std::string const document = writeXml(*project);
+  std::string const lists = writeXml(*history);
+  log->clear();
+  auto const expectRefused = [&](std::function<void()> const& change) {
+    EXPECT_EQ(exactRefusal<OrvantaException>(change), kUnlocked);
+    EXPECT_EQ(history->numUndoCommands(), 5U);
+    EXPECT_EQ(history->undoLimit(), -1);
+  };
+  {
+    SCOPED_TRACE("without a lock");
+    expectRefused([&] { history->combineLastCommands(); });
+    expectRefused([&] { history->setUndoLimit(0); });
+    expectRefused([&] { history->undo(); });
+    expectRefused([&] { history->execute(logged("6")); });
+  }
+  {
+    SCOPED_TRACE("under the read lock");
+    ReadWriteMutex::ScopedReadLock const reading(*project->mutex());
+    expectRefused([&] { history->combineLastCommands(); });
+    expectRefused([&] { history->setUndoLimit(0); });
+  }
+  {
+    SCOPED_TRACE("on another thread while a command holds the write lock");
+    auto const merging = ScriptedCommand::create([&](CommandHandler*) {
+      std::jthread([&] { expectRefused([&] { history->combineLastCommands(); }); }).join();
+      return false;
+    });
+    EXPECT_FALSE(project->execute(merging));
+  }
+  EXPECT_EQ(*log, (Lines{"begin command", "end"}));
+  EXPECT_EQ(writeXml(*project), document);
+  EXPECT_EQ(writeXml(*history), lists);
+
+  ProjectWriter::Lock const writing(*project->mutex());
+  history->combineLastCommands();
+  EXPECT_EQ(history->numUndoCommands(), 4U);
 }
 
 // A command that runs out of memory for good (every later allocation fails too) is still

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/history/Command.h"
@@ -50,66 +51,100 @@ CommandHistory* CommandHistory::clone() const {
   return copy.release();
 }
 
-bool CommandHistory::execute(std::shared_ptr<Command> command) {
-  detail::requireCommand(command.get());
-  // Room for the entry is made first: once the command has run, recording it cannot fail.
-  makeRoomForOneMore();
-  bool const performed = command->execute(handler_);
-  if (performed) {
-    undo_.push_back(std::move(command));
-    redo_.clear();
-    applyUndoLimit();
-    reportChange();
+template <typename Change>
+decltype(auto) CommandHistory::guardedChange(Change const& change) {
+  if (projectLock_.has_value()) {
+    std::shared_ptr<ReadWriteMutex const> const lock = projectLock_->lock();
+    if (lock == nullptr || !lock->writeLockedByThisThread()) {
+      throw OrvantaException("history change requested without holding the project's write lock");
+    }
   }
-  ++transactionNumber_;
-  return performed;
+  if (fatalFailure_ != nullptr) {
+    std::rethrow_exception(fatalFailure_);
+  }
+  try {
+    return change();
+  } catch (OrvantaFatalException const&) {
+    // Nothing is allocated: the exception in flight is shared.
+    keepFatalFailure(std::current_exception());
+    throw;
+  }
+}
+
+bool CommandHistory::execute(std::shared_ptr<Command> command) {
+  return guardedChange([&]() ORVANTA_UNDER_WRITE_LOCK {
+    detail::requireCommand(command.get());
+    // Room for the entry is made first: once the command has run, recording it cannot fail.
+    makeRoomForOneMore();
+    bool const performed = command->execute(handler_);
+    if (performed) {
+      undo_.push_back(std::move(command));
+      redo_.clear();
+      applyUndoLimit();
+      reportChange();
+    }
+    ++transactionNumber_;
+    return performed;
+  });
 }
 
 void CommandHistory::undo() {
-  if (undo_.empty()) {
-    throw OrvantaException("no commands to undo");
-  }
-  undoNewest();
+  guardedChange([this]() ORVANTA_UNDER_WRITE_LOCK {
+    if (undo_.empty()) {
+      throw OrvantaException("no commands to undo");
+    }
+    undoNewest();
+  });
 }
 
 void CommandHistory::redo() {
-  if (redo_.empty()) {
-    throw OrvantaException("no commands to redo");
-  }
-  redoNewest();
+  guardedChange([this]() ORVANTA_UNDER_WRITE_LOCK {
+    if (redo_.empty()) {
+      throw OrvantaException("no commands to redo");
+    }
+    redoNewest();
+  });
 }
 
 void CommandHistory::undoAll() {
-  while (!undo_.empty()) {
-    undoNewest();
-  }
+  guardedChange([this]() ORVANTA_UNDER_WRITE_LOCK {
+    while (!undo_.empty()) {
+      undoNewest();
+    }
+  });
 }
 
 void CommandHistory::redoAll() {
-  while (!redo_.empty()) {
-    redoNewest();
-  }
+  guardedChange([this]() ORVANTA_UNDER_WRITE_LOCK {
+    while (!redo_.empty()) {
+      redoNewest();
+    }
+  });
 }
 
 void CommandHistory::combineLastCommands() {
-  if (undo_.size() < 2) {
-    return;
-  }
-  std::shared_ptr<Command> const& newer = undo_.back();
-  std::shared_ptr<Command> const& older = undo_[undo_.size() - 2];
-  detail::requireCommand(older.get());
-  detail::requireCommand(newer.get());
-  // Merged before either entry leaves the list, so that a failing merge loses nothing.
-  std::shared_ptr<Command> merged = older->combine(newer);
-  undo_.pop_back();
-  undo_.back() = std::move(merged);
-  reportChange();
+  guardedChange([this]() ORVANTA_UNDER_WRITE_LOCK {
+    if (undo_.size() < 2) {
+      return;
+    }
+    std::shared_ptr<Command> const& newer = undo_.back();
+    std::shared_ptr<Command> const& older = undo_[undo_.size() - 2];
+    detail::requireCommand(older.get());
+    detail::requireCommand(newer.get());
+    // Merged before either entry leaves the list, so that a failing merge loses nothing.
+    std::shared_ptr<Command> merged = older->combine(newer);
+    undo_.pop_back();
+    undo_.back() = std::move(merged);
+    reportChange();
+  });
 }
 
 void CommandHistory::setUndoLimit(int limit) {
-  undoLimit_ = limit;
-  applyUndoLimit();
-  reportChange();
+  guardedChange([this, limit]() ORVANTA_UNDER_WRITE_LOCK {
+    undoLimit_ = limit;
+    applyUndoLimit();
+    reportChange();
+  });
 }
 
 CommandHistoryState CommandHistory::state() const {
@@ -120,6 +155,10 @@ CommandHistoryState CommandHistory::state() const {
 }
 
 void CommandHistory::restoreState(CommandHistoryState const& state) {
+  guardedChange([&]() ORVANTA_UNDER_WRITE_LOCK { restore(state); });
+}
+
+void CommandHistory::restore(CommandHistoryState const& state) {
   // The number of undo entries to keep when the top is on the undo list. The newest occurrence
   // is the top: an older occurrence of the same command was performed before it.
   std::size_t keep = 0;
@@ -181,6 +220,20 @@ std::string CommandHistory::nextRedoName() const {
 
 void CommandHistory::setHandler(CommandHandler* handler) {
   handler_ = handler;
+}
+
+void CommandHistory::setProjectLock(std::weak_ptr<ReadWriteMutex> lock) {
+  projectLock_ = std::move(lock);
+}
+
+std::exception_ptr CommandHistory::fatalFailure() const {
+  return fatalFailure_;
+}
+
+void CommandHistory::keepFatalFailure(std::exception_ptr failure) {
+  if (fatalFailure_ == nullptr) {
+    fatalFailure_ = std::move(failure);
+  }
 }
 
 void CommandHistory::xmlName(XMLOptions& options) const {

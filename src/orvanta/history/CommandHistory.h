@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "orvanta/history/CommandHistoryState.h"
 #include "orvanta/model/Cloneable.h"
 #include "orvanta/model/ProjectWriter.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/XMLable.h"
 
@@ -40,7 +43,22 @@ class CommandHandler;
 // merging or rolling back that reach it throw `OrvantaException` "attempting to use a null
 // command" and leave it in place; the XML writes nothing for it and its name is empty.
 //
-// No lock: the project runs every operation under its write lock, `state` under its read lock.
+// The members that change the lists or run commands (`execute`, `undo`, `redo`, `undoAll`,
+// `redoAll`, `combineLastCommands`, `setUndoLimit`, `restoreState`) require the project's
+// writer: clang's thread-safety analysis checks it at compile time (see `ProjectWriter`), and a
+// history given its project's lock (`setProjectLock`) checks it at run time too: called on a
+// thread that does not hold that lock for writing (or once the lock is gone), each throws
+// `OrvantaException` "history change requested without holding the project's write lock" before
+// anything else. They take no lock themselves: the project runs them under its write lock, and
+// a host that reaches the history directly holds a `ProjectWriter::Lock` on the project's lock
+// around them. The reading members take no lock either: the project reads `state` under its read
+// lock.
+//
+// A fatal failure ends the changes. Once `OrvantaFatalException` has left one of the changing
+// members (a pair or composite that could not take back what it did, so that the model and the
+// lists may be out of step) or the history was given one (`keepFatalFailure`), each changing
+// member throws that same exception again, after the writer's check and before anything changes
+// or reports. Reading and writing the lists go on as before.
 class ORVANTA_EXPORT CommandHistory : public OrvObject,
                                       public Cloneable,
                                       public Subject,
@@ -60,8 +78,9 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
 
   virtual std::uint32_t transactionNumber() const;
 
-  // A new history with no handler, the same undo limit and transaction number, and each entry's
-  // clone in its place. An entry whose command gives no clone stays in place as an empty entry.
+  // A new history with no handler and no project lock, the same undo limit and transaction
+  // number, and each entry's clone in its place; it keeps no fatal failure. An entry whose
+  // command gives no clone stays in place as an empty entry.
   [[nodiscard]] CommandHistory* clone() const override;
 
   // Runs the command's `execute`. When it answers true the command becomes the newest undo
@@ -84,10 +103,10 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // Replaces the two newest undo entries by the older one's `combine` with the newer one, and
   // reports. Nothing with fewer than two entries. The transaction number is unchanged and the
   // limit is not applied.
-  void combineLastCommands();
+  void combineLastCommands() ORVANTA_UNDER_WRITE_LOCK;
 
   // Stores the limit (negative: none), drops the oldest undo entries beyond it, and reports.
-  void setUndoLimit(int limit);
+  void setUndoLimit(int limit) ORVANTA_UNDER_WRITE_LOCK;
   int undoLimit() const { return undoLimit_; }
 
   // The newest undo entry and a copy of the redo list.
@@ -118,6 +137,18 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   CommandHandler* handler() const { return handler_; }
   void setHandler(CommandHandler* handler);
 
+  // Makes `lock`, the lock of the project this history belongs to, the one the changing members
+  // check at run time (see above). A history never given one checks nothing at run time: a
+  // composite's private history, a copy.
+  void setProjectLock(std::weak_ptr<ReadWriteMutex> lock);
+
+  // The fatal failure that ended the changes (see above); empty while there is none.
+  std::exception_ptr fatalFailure() const ORVANTA_UNDER_WRITE_LOCK;
+  // Ends the changes with `failure`, an `OrvantaFatalException` that the history's owner threw
+  // from a step the history did not see fail (its rollback, an update command), unless a fatal
+  // failure ended them already: the first one is kept. Allocates nothing.
+  void keepFatalFailure(std::exception_ptr failure) ORVANTA_UNDER_WRITE_LOCK;
+
   // "CommandHistory" without attributes; a body of "<UndoStack>" holding the undo entries
   // oldest first and "<RedoStack>" holding the redo entries in list order, each block written
   // even when empty, each entry one level deeper.
@@ -128,6 +159,13 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
  private:
   using Entries = std::vector<std::shared_ptr<Command>>;
 
+  // Runs `change`, the work of a changing member, after the run-time check of the writer and the
+  // refusal after a fatal failure; an `OrvantaFatalException` that leaves it is kept.
+  template <typename Change>
+  decltype(auto) guardedChange(Change const& change) ORVANTA_UNDER_WRITE_LOCK;
+
+  // `restoreState` after its guard.
+  void restore(CommandHistoryState const& state) ORVANTA_UNDER_WRITE_LOCK;
   // One step of undo (redo): the newest entry of a non-empty list to the other list.
   void undoNewest() ORVANTA_UNDER_WRITE_LOCK;
   void redoNewest() ORVANTA_UNDER_WRITE_LOCK;
@@ -150,6 +188,9 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   Entries redo_;
   int undoLimit_ = -1;
   std::uint32_t transactionNumber_ = 0;
+  // Engaged once `setProjectLock` gave a lock, which may be gone since.
+  std::optional<std::weak_ptr<ReadWriteMutex>> projectLock_;
+  std::exception_ptr fatalFailure_ ORVANTA_GUARDED_BY(projectWriter);
 };
 
 }  // namespace Orvanta

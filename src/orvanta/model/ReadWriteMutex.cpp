@@ -107,6 +107,11 @@ ReadWriteMutex::~ReadWriteMutex() {
   }
 }
 
+bool ReadWriteMutex::writeLockedByThisThread() const {
+  AnnotatedLock const lock(ReaderRegistry::instance().mutex);
+  return levels_ > 0 && owner_ == std::this_thread::get_id();
+}
+
 int ReadWriteMutex::waitingWriters() const {
   AnnotatedLock const lock(ReaderRegistry::instance().mutex);
   return waitingWriters_;

@@ -129,6 +129,10 @@ class ORVANTA_EXPORT ReadWriteMutex {
   ReadWriteMutex(ReadWriteMutex const&) = delete;
   ReadWriteMutex& operator=(ReadWriteMutex const&) = delete;
 
+  // Whether the calling thread holds the write lock; an answer that no other thread can make
+  // stale.
+  bool writeLockedByThisThread() const;
+
   // Diagnostics: the number of threads blocked waiting for the write lock, and for a read
   // lock. The answer may be stale as soon as it is returned.
   int waitingWriters() const;

@@ -39,7 +39,9 @@ InternalProject::InternalProject(UnsignedRational editRate)
       editRate_(editRate),
       mutex_(std::make_shared<ReadWriteMutex>()),
       edgeModCommandHandler_(std::make_unique<DefaultEdgeModCommandHandler>(mutex_.get())),
-      updateQueue_(std::make_unique<UpdateQueue>(this)) {}
+      updateQueue_(std::make_unique<UpdateQueue>(this)) {
+  commandHistory_->setProjectLock(mutex_);
+}
 
 InternalProject::InternalProject(InternalProject const& other)
     : OrvObject(other),
@@ -58,6 +60,7 @@ InternalProject::InternalProject(InternalProject const& other)
   }
   commandHistory_ = std::shared_ptr<CommandHistory>(other.commandHistory_->clone());
   commandHistory_->setHandler(this);
+  commandHistory_->setProjectLock(mutex_);
 }
 
 void InternalProject::init() {
@@ -112,15 +115,18 @@ void InternalProject::tellObservers(Tell const& tell) const {
 
 template <typename Road, typename Refused>
 decltype(auto) InternalProject::guardedRoad(Road const& road, Refused const& refused) {
-  if (fatalFailure_ != nullptr) {
+  // The history would refuse the step too, but only once the step had begun to run.
+  if (std::exception_ptr const failure = commandHistory_->fatalFailure()) {
     refused();
-    std::rethrow_exception(fatalFailure_);
+    std::rethrow_exception(failure);
   }
   try {
     return road();
   } catch (OrvantaFatalException const&) {
-    // Nothing is allocated: the exception in flight is shared.
-    fatalFailure_ = std::current_exception();
+    // The history has it already when it left one of the history's steps; one of the road's own
+    // (a failed rollback, an update command) it keeps now. Nothing is allocated: the exception in
+    // flight is shared.
+    commandHistory_->keepFatalFailure(std::current_exception());
     throw;
   }
 }
@@ -163,11 +169,14 @@ bool InternalProject::execute(std::shared_ptr<Command> command) {
 }
 
 void InternalProject::rollBack(CommandHistoryState const& saved, std::exception_ptr failure) {
-  try {
-    restoreHistory(saved);
-  } catch (std::exception const&) {
-    tellObservers([](CommandObserver& observer) { observer.commandFailed(); });
-    detail::throwFailedRollback();
+  // After the fatal failure the history kept from the command, it would refuse the restore.
+  if (commandHistory_->fatalFailure() == nullptr) {
+    try {
+      restoreHistory(saved);
+    } catch (std::exception const&) {
+      tellObservers([](CommandObserver& observer) { observer.commandFailed(); });
+      detail::throwFailedRollback();
+    }
   }
   tellObservers([](CommandObserver& observer) { observer.commandFailed(); });
   std::rethrow_exception(failure);
@@ -300,6 +309,7 @@ std::shared_ptr<Project> InternalProject::parsingProject(
   if (parsing_ == nullptr) {
     std::shared_ptr<InternalProject> parsing = create(editRate_);
     parsing->mutex_ = mutex_;
+    parsing->commandHistory_->setProjectLock(mutex_);
     parsing_ = std::move(parsing);
   }
   parsing_->timeline_ = detail::mutableOf(timeline);

@@ -41,7 +41,9 @@ class EdgeModCommandHandler;
 // `commandFailed()` and the very same exception is thrown again. A command that throws has
 // changed nothing in the model (each command is all or nothing). When the restore itself fails, the
 // observers hear `commandFailed()` and `OrvantaFatalException` "Error occurred restoring command
-// state after exception thrown during project execution" is thrown. Other exceptions, and those of
+// state after exception thrown during project execution" is thrown. When the command threw a fatal
+// failure that the history kept (see below), there is nothing the history would restore: each
+// observer hears `commandFailed()` and that exception passes on. Other exceptions, and those of
 // `beginCommand`, of taking the lock and of `endCommand`, pass through without a rollback.
 // Whatever the rollback needs is made before the command runs (the room on the history's lists,
 // the shared read lock of step 2 onwards, the fatal exception itself), so that a command that
@@ -53,12 +55,14 @@ class EdgeModCommandHandler;
 //
 // A project that has thrown `OrvantaFatalException` from `execute`, `undo`, `redo`,
 // `restoreCommandState`, `combineLastCommands` or `endFakeExecute` may have its model and
-// history out of step: from then on each of the six throws that same exception again once it
-// holds the write lock (`endFakeExecute` takes none), before anything changes (`execute` tells
-// its observers `commandFailed()` after `beginCommand`; the others tell nothing;
-// `endFakeExecute` ends its scope, when one is open, dropping the queued update commands
-// unrun). Reading and writing the document go on as before, so that the host can save what the
-// project holds.
+// history out of step. Its history keeps that failure and refuses every change of its own with
+// it from then on, whoever asks (see `CommandHistory`); a failure the history kept from a host's
+// direct call counts alike. The project follows the history: each of the six throws the kept
+// exception again once it holds the write lock (`endFakeExecute` takes none), before anything
+// changes (`execute` tells its observers `commandFailed()` after `beginCommand`; the others
+// tell nothing; `endFakeExecute` ends its scope, when one is open, dropping the queued update
+// commands unrun). Reading and writing the document go on as before, so that the host can save
+// what the project holds.
 //
 // `execute`, `undo`, `redo` and `restoreCommandState` each keep the project alive until it
 // returns: a host that lets go of its last reference from an observer (a command observer, or
@@ -94,8 +98,9 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
                                        public detail::ProjectMediaCheck,
                                        public std::enable_shared_from_this<InternalProject> {
  public:
-  // A new project: its history (run with this project as handler), lock, edge-modification
-  // handler and update queue, then its source bin, timeline and clipboard, all bound to it.
+  // A new project: its history (run with this project as handler, checking this project's
+  // lock), lock, edge-modification handler and update queue, then its source bin, timeline and
+  // clipboard, all bound to it.
   static std::shared_ptr<InternalProject> create(UnsignedRational editRate);
 
   InternalProject& operator=(InternalProject const&) = delete;
@@ -107,11 +112,11 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   std::string description() const override;
 
   // A copy with the same edit rate, a copy of the timeline (completed by this timeline's
-  // `setupSharedClone`) and of the command history (run with the copy as handler), a lock of
-  // its own, and default texts; no source bin, no clipboard, no observers, no parsing
-  // project. The copied timeline and the copied history's commands still refer to this
-  // project: the timeline locks this project's lock. Made under the read lock. The caller
-  // owns the copy and must wrap it in a shared pointer at once.
+  // `setupSharedClone`) and of the command history (run with the copy as handler, checking the
+  // copy's lock, without the fatal failure), a lock of its own, and default texts; no source bin,
+  // no clipboard, no observers, no parsing project. The copied timeline and the copied history's
+  // commands still refer to this project: the timeline locks this project's lock. Made under the
+  // read lock. The caller owns the copy and must wrap it in a shared pointer at once.
   [[nodiscard]] InternalProject* clone() const override;
 
   // ---- ThreadSafe and ProjectEditRate
@@ -131,7 +136,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // "no commands to undo" ("no commands to redo") after `beginCommand`.
   void undo() override;
   void redo() override;
-  // Under the write lock, without telling the observers. Refused after a fatal failure.
+  // The history's `combineLastCommands` under the write lock, without telling the observers.
+  // Refused after a fatal failure.
   void combineLastCommands() override;
   void combineNextCommand() override;
   // Read-locked.
@@ -330,9 +336,6 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   bool combineNext_ = false;
   std::unique_ptr<UpdateQueue> updateQueue_;
   std::unique_ptr<UpdateQueue::UpdateScope> fakeExecuteScope_;
-  // The first fatal failure thrown, refused with from then on; set and read under the write
-  // lock, or by `endFakeExecute` on the thread that runs the commands.
-  std::exception_ptr fatalFailure_ ORVANTA_GUARDED_BY(projectWriter);
 };
 
 }  // namespace Orvanta

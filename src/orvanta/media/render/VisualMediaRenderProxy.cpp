@@ -1,6 +1,7 @@
 #include "orvanta/media/render/VisualMediaRenderProxy.h"
 
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "orvanta/foundation/TransformMatrix.h"
@@ -22,66 +23,66 @@ class VisualProxy final : public VisualMediaRenderProxy {
   std::shared_ptr<Media const> media() const override { return held_; }
 
   std::shared_ptr<InterpolatingParam<double> const> opacity() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->opacity();
+    return locked([](VisualMedia const& media) { return media.opacity(); });
   }
   float width() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->width(SafeRational(0));
+    return locked([](VisualMedia const& media) { return media.width(SafeRational(0)); });
   }
   Range<OrvTime> trackRange() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->trackRange();
+    return locked([](VisualMedia const& media) { return media.trackRange(); });
   }
   std::shared_ptr<VectorParam const> geometryCropParam() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->geometryCropParam();
+    return locked([](VisualMedia const& media) { return media.geometryCropParam(); });
   }
 
   // ---- Transformer
 
   std::shared_ptr<VectorParam const> translation() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->translation();
+    return locked([](VisualMedia const& media) { return media.translation(); });
   }
   std::shared_ptr<VectorParam const> rotation() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->rotation();
+    return locked([](VisualMedia const& media) { return media.rotation(); });
   }
   std::shared_ptr<VectorParam const> shear() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->shear();
+    return locked([](VisualMedia const& media) { return media.shear(); });
   }
   std::shared_ptr<VectorParam const> scale() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->scale();
+    return locked([](VisualMedia const& media) { return media.scale(); });
   }
   std::shared_ptr<VectorParam const> anchor() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->anchor();
+    return locked([](VisualMedia const& media) { return media.anchor(); });
   }
   TransformMatrix calcTransformAtTime(Parametric const* parametric,
                                       SafeRational time) const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->calcTransformAtTime(parametric, time);
+    return locked([&](VisualMedia const& media) {
+      return media.calcTransformAtTime(parametric, std::move(time));
+    });
   }
   TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
                                                std::span<double const, 3> scale) const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->calcTransformAtTimeWithScale(parametric, time, scale);
+    return locked([&](VisualMedia const& media) {
+      return media.calcTransformAtTimeWithScale(parametric, time, scale);
+    });
   }
   TransformMatrix calcTransformAtTimeWithTranslation(
       Parametric const* parametric, OrvTime time,
       std::span<double const, 3> translation) const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->calcTransformAtTimeWithTranslation(parametric, time, translation);
+    return locked([&](VisualMedia const& media) {
+      return media.calcTransformAtTimeWithTranslation(parametric, time, translation);
+    });
   }
   void genXMLForTransformer(XMLOptions& options, int indentation) const override {
-    ProjectReadLock lock(held_->projectMutex());
-    held_->genXMLForTransformer(options, indentation);
+    locked([&](VisualMedia const& media) { media.genXMLForTransformer(options, indentation); });
   }
 
  private:
+  // `read`'s answer from the held media, read whole under the read lock of its project.
+  template <typename Read>
+  std::invoke_result_t<Read const&, VisualMedia const&> locked(Read const& read) const {
+    ProjectReadLock const lock(held_->projectMutex());
+    return read(*held_);
+  }
+
   std::shared_ptr<VisualMedia const> held_;
 };
 

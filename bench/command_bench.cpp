@@ -1,6 +1,6 @@
 // The editing commands that handle many media, and single edits on a long track, at 1,000,
 // 10,000 and 100,000 media on one generic track (text boxes 10 long, one every 20), each run
-// through the project's `execute` and `undo`:
+// through the project's `execute`, `undo` and `redo`:
 //   - grouping every media of the track (`GroupCmd`), ungrouping that group (`UnGroupCmd`),
 //     removing a range that holds every media (`RemoveRangeMediaCmd`) and removing every media
 //     as a selection (`RemoveSelectMediaCmd`): the cost per media of the execute and of the undo
@@ -14,10 +14,18 @@
 //     most 2x the cost at 1,000, and an addition at the front at most 3x one at the end).
 // Building the command (for `GroupCmd`, adding every media to it) is timed apart, as list_ns.
 // Each command runs once untimed before it is timed.
-// Counters: execute_ns and undo_ns per media (or per command), and each over its value at
-// 1,000 (*_vs_first). Each run checks that the undo gave back every media. Times are the
-// thread's processor time, not the wall clock's, so that a machine shared with other work
-// slows the figures less.
+// Baseline, timed in every iteration beside the commands: the track store's own part of a
+// placement, with nothing a track checks or tells. 200 text boxes enter a store
+// (`TrackMediaTree`) that holds the scene's media, past the last one, each given its start
+// through the parentless editor and the track as its time-converter parent, as a placement
+// does, and leave it again, under the project's write lock. Placing a media, or putting one
+// back, costs a small multiple of it, which moves with what a placement adds to the store's own
+// work (the checks, the guards, the observers) and not with the machine's speed.
+// Counters: execute_ns, undo_ns and redo_ns per media (or per command), each over its value at
+// 1,000 (*_vs_first); baseline_ns, one media into the store and out again, and each figure over
+// it (*_ratio). Each run checks that the undo gave back every media. Times are the thread's
+// processor time, not the wall clock's, so that a machine shared with other work slows the
+// figures less.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -45,8 +53,10 @@
 #include "orvanta/foundation/UnsignedRational.h"
 #include "orvanta/history/Command.h"
 #include "orvanta/history/NullCmd.h"
+#include "orvanta/media/editors/ParentlessMediaEditor.h"
 #include "orvanta/media/kinds/Group.h"
 #include "orvanta/media/kinds/TextBox.h"
+#include "orvanta/model/ProjectWriter.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/project/ProjectAsset.h"
 #include "orvanta/project/SourceBin.h"
@@ -54,6 +64,7 @@
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Timeline.h"
 #include "orvanta/timeline/Track.h"
+#include "orvanta/timeline/TrackMediaTree.h"
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 
@@ -99,7 +110,11 @@ struct Scene {
     for (int i = 0; i < count; ++i) {
       auto media = box();
       project->addMedia(track, media, i * kSpacing);
+      store_.insert(media->trackRange(), media);
       media_.push_back(std::move(media));
+    }
+    for (auto& media : baseline_) {
+      media = box();
     }
   }
 
@@ -118,17 +133,57 @@ struct Scene {
     project->undo();
   }
 
+  // Times the baseline once: its boxes into the store past the scene's media, and out again.
+  // Adds the processor seconds of both to `seconds`.
+  void timeBaseline(double& seconds) {
+    Orvanta::ProjectWriter::Lock const lock(*project->mutex());
+    auto const start = Clock::now();
+    OrvTime at = end();
+    for (auto const& media : baseline_) {
+      store_.insert(Range<OrvTime>(at, kDuration), media);
+      Orvanta::ParentlessMediaEditor(media).setTrackStart(at);
+      media->setTimeConverterParent(track.get());
+      at += kSpacing;
+    }
+    at = end();
+    for (auto const& media : baseline_) {
+      store_.erase(at);
+      media->setTimeConverterParent(nullptr);
+      at += kSpacing;
+    }
+    seconds += secondsSince(start);
+  }
+
   std::shared_ptr<InternalProject> project;
   std::shared_ptr<Orvanta::Mixer> mixer;
   std::shared_ptr<Track> track;
 
  private:
   std::vector<std::shared_ptr<Media const>> media_;
+  // The baseline's store, which holds the scene's media as placed, and its own boxes.
+  Orvanta::TrackMediaTree store_;
+  std::vector<std::shared_ptr<Media>> baseline_ = std::vector<std::shared_ptr<Media>>(kBatch);
 };
 
-// Times `make` (building the command), its execute and its undo, per media, each iteration on
-// the scene as it was; fails the benchmark when the undo did not give back `expected` media.
-void timeWhole(benchmark::State& state, std::string const& family, Scene const& scene,
+// Nanoseconds of one media into the baseline's store and out again, from `seconds` of
+// `iterations` runs of it.
+double baselineNanoseconds(double seconds, benchmark::IterationCount iterations) {
+  return seconds * 1e9 / static_cast<double>(iterations) / kBatch;
+}
+
+// Reports `value` (nanoseconds per media or per command) as the counter `name`, its growth
+// since the smallest size and its ratio to the baseline's `baseline` nanoseconds.
+void report(benchmark::State& state, std::string const& family, std::string const& name,
+            double value, double baseline) {
+  state.counters[name + "_ns"] = value;
+  state.counters[name + "_ratio"] = value / baseline;
+  bench::reportGrowth(state, family, name + "_ns", value);
+}
+
+// Times `make` (building the command), its execute, its undo and its redo, per media, each
+// iteration on the scene as it was, and the baseline; fails the benchmark when the undo did not
+// give back `expected` media.
+void timeWhole(benchmark::State& state, std::string const& family, Scene& scene,
                std::function<std::shared_ptr<Command>()> const& make,
                std::function<int()> const& heldAfterUndo, int expected) {
   // Once untimed first: the memory the first run takes from the system, page by page, is then
@@ -139,6 +194,8 @@ void timeWhole(benchmark::State& state, std::string const& family, Scene const& 
   double list = 0;
   double execute = 0;
   double undo = 0;
+  double redo = 0;
+  double baseline = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     std::shared_ptr<Command> const command = make();
@@ -152,28 +209,35 @@ void timeWhole(benchmark::State& state, std::string const& family, Scene const& 
     start = Clock::now();
     scene.project->undo();
     double const undone = secondsSince(start);
-    state.SetIterationTime(executed + undone);
+    start = Clock::now();
+    scene.project->redo();
+    double const redone = secondsSince(start);
+    scene.project->undo();
+    state.SetIterationTime(executed + undone + redone);
     execute += executed;
     undo += undone;
+    redo += redone;
     scene.dropRedo();
+    scene.timeBaseline(baseline);
   }
   if (heldAfterUndo() != expected) {
     state.SkipWithError("the undo did not give back every media");
     return;
   }
   double const perMedia = 1e9 / static_cast<double>(state.iterations()) / state.range(0);
+  double const base = baselineNanoseconds(baseline, state.iterations());
   state.counters["list_ns"] = list * perMedia;
-  state.counters["execute_ns"] = execute * perMedia;
-  state.counters["undo_ns"] = undo * perMedia;
-  bench::reportGrowth(state, family, "execute_ns", execute * perMedia);
-  bench::reportGrowth(state, family, "undo_ns", undo * perMedia);
+  state.counters["baseline_ns"] = base;
+  report(state, family, "execute", execute * perMedia, base);
+  report(state, family, "undo", undo * perMedia, base);
+  report(state, family, "redo", redo * perMedia, base);
 }
 
 // ---- Commands that handle every media of the track
 
 void BM_Group(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   timeWhole(
       state, "group", scene,
       [&] {
@@ -188,7 +252,7 @@ void BM_Group(benchmark::State& state) {
 
 void BM_UnGroup(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   auto const grouping = Orvanta::GroupCmd::create(scene.mixer);
   for (auto const& media : scene.media()) {
     grouping->addMedia(media);
@@ -206,7 +270,7 @@ void BM_UnGroup(benchmark::State& state) {
 
 void BM_RemoveRange(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   timeWhole(
       state, "remove range", scene,
       [&] {
@@ -221,7 +285,7 @@ void BM_RemoveRange(benchmark::State& state) {
 // Pasting a clipping of every media of a visual track past the last one (`PutClippingCmd`).
 void BM_PutClipping(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count, true);
+  Scene scene(count, true);
   auto const clipping = Orvanta::Clipping::create(
       scene.project->timeline(), Range<OrvTime>(0, scene.end()), {scene.track}, "", true);
   auto const clipTrack = std::dynamic_pointer_cast<Orvanta::AbstractVisualTrack const>(
@@ -242,7 +306,7 @@ void BM_PutClipping(benchmark::State& state) {
 // (`AddProjectAssetToTrackAsGroupCmd`).
 void BM_AssetAsGroup(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   auto const asset =
       Orvanta::ProjectAsset::create(scene.project, scene.project, scene.project->timeline(),
                                     Range<OrvTime>(0, scene.end()), {scene.track}, {});
@@ -257,7 +321,7 @@ void BM_AssetAsGroup(benchmark::State& state) {
 
 void BM_RemoveSelect(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   timeWhole(
       state, "remove selection", scene,
       [&] {
@@ -268,7 +332,7 @@ void BM_RemoveSelect(benchmark::State& state) {
 
 void BM_RippleMove(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   timeWhole(
       state, "ripple move", scene,
       [&] { return Orvanta::RippleMoveCmd::create(scene.track, scene.media().front(), 5); },
@@ -278,7 +342,7 @@ void BM_RippleMove(benchmark::State& state) {
 
 void BM_InsertSpace(benchmark::State& state) {
   int const count = static_cast<int>(state.range(0));
-  Scene const scene(count);
+  Scene scene(count);
   timeWhole(
       state, "insert space", scene,
       [&] {
@@ -292,12 +356,15 @@ void BM_InsertSpace(benchmark::State& state) {
 
 // ---- Single edits and their undo on a track of n
 
-// Times `kBatch` commands made by `make`, each executed and undone; fails the benchmark when the
-// track does not hold `count` media after.
-void timeSingle(benchmark::State& state, std::string const& family, Scene const& scene,
+// Times `kBatch` commands made by `make`, each executed, undone and redone (then undone again,
+// untimed), and the baseline; fails the benchmark when the track does not hold `count` media
+// after.
+void timeSingle(benchmark::State& state, std::string const& family, Scene& scene,
                 std::function<std::shared_ptr<Command>()> const& make) {
   double execute = 0;
   double undo = 0;
+  double redo = 0;
+  double baseline = 0;
   std::vector<std::shared_ptr<Command>> commands(kBatch);
   // Once untimed first, as timeWhole does.
   scene.project->execute(make());
@@ -309,6 +376,7 @@ void timeSingle(benchmark::State& state, std::string const& family, Scene const&
     }
     double executed = 0;
     double undone = 0;
+    double redone = 0;
     for (auto const& command : commands) {
       auto start = Clock::now();
       scene.project->execute(command);
@@ -316,31 +384,38 @@ void timeSingle(benchmark::State& state, std::string const& family, Scene const&
       start = Clock::now();
       scene.project->undo();
       undone += secondsSince(start);
+      start = Clock::now();
+      scene.project->redo();
+      redone += secondsSince(start);
+      scene.project->undo();
     }
-    state.SetIterationTime(executed + undone);
+    state.SetIterationTime(executed + undone + redone);
     execute += executed;
     undo += undone;
+    redo += redone;
     scene.dropRedo();
+    scene.timeBaseline(baseline);
   }
   if (scene.track->numMedias() != static_cast<int>(scene.media().size())) {
     state.SkipWithError("the undo did not give back the track");
     return;
   }
   double const perCommand = 1e9 / static_cast<double>(state.iterations()) / kBatch;
-  state.counters["execute_ns"] = execute * perCommand;
-  state.counters["undo_ns"] = undo * perCommand;
-  bench::reportGrowth(state, family, "execute_ns", execute * perCommand);
-  bench::reportGrowth(state, family, "undo_ns", undo * perCommand);
+  double const base = baselineNanoseconds(baseline, state.iterations());
+  state.counters["baseline_ns"] = base;
+  report(state, family, "execute", execute * perCommand, base);
+  report(state, family, "undo", undo * perCommand, base);
+  report(state, family, "redo", redo * perCommand, base);
 }
 
 void BM_Split(benchmark::State& state) {
-  Scene const scene(static_cast<int>(state.range(0)));
+  Scene scene(static_cast<int>(state.range(0)));
   OrvTime const at = scene.middle()->trackRange().start + kDuration / 2;
   timeSingle(state, "split", scene, [&] { return Orvanta::SplitCmd::create(scene.track, at); });
 }
 
 void BM_IntraMediaCut(benchmark::State& state) {
-  Scene const scene(static_cast<int>(state.range(0)));
+  Scene scene(static_cast<int>(state.range(0)));
   Range<OrvTime> const cut(scene.middle()->trackRange().start + 3, 4);
   timeSingle(state, "intra-media cut", scene,
              [&] { return Orvanta::IntraMediaCutCmd::create(scene.track, cut); });
@@ -349,7 +424,7 @@ void BM_IntraMediaCut(benchmark::State& state) {
 // An addition into the gap after the first media, the middle one or past the last.
 template <int kWhere>
 void BM_AddMedia(benchmark::State& state) {
-  Scene const scene(static_cast<int>(state.range(0)));
+  Scene scene(static_cast<int>(state.range(0)));
   OrvTime const gaps[] = {kDuration, scene.middle()->trackRange().start + kDuration, scene.end()};
   char const* const names[] = {"add at the front", "add in the middle", "add at the end"};
   auto const media = scene.box();

@@ -123,7 +123,9 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     if (media->enclosingMedia() != nullptr) {
       throw OrvantaException("a half of a unified media cannot lie on a track");
     }
-    ParentlessMediaEditor(media).checkParentless();
+    // Made for its check alone (on no living track, no half): nothing below changes what it
+    // checked, so the track sets the start itself once every check has passed.
+    ParentlessMediaEditor const parentless(media);
     if (detail::anyGroupWithin(
             *media, [&self](Group const& inside) { return inside.mixer()->hasTrack(self); })) {
       throw OrvantaException("a group cannot contain itself");
@@ -133,7 +135,7 @@ void Track::addMediaSansTypeCheck(std::shared_ptr<Media> media, OrvTime startTim
     medias_.erase(entry);
     throw;
   }
-  ParentlessMediaEditor(media).setTrackStart(startTime);
+  media->setTrackStart(startTime);
   media->setParentTrack(self);
   media->setTimeConverterParent(this);
   addObservers_.forEach([&](TrackAddObserver& observer) { observer.onTrackAddMedia(self, media); });

@@ -36,6 +36,10 @@ SafeRational applyOutermostFirst(EffectTimeConverter const* converter, SafeRatio
 
 EffectTimeConverter::~EffectTimeConverter() = default;
 
+bool EffectTimeConverter::holdsMedia() const {
+  return false;
+}
+
 OrvTime EffectTimeConverter::parentTimeToEffectOrvTime(OrvTime t) const {
   return RationalUtil::toOrvTime(parentTimeToEffectTime(SafeRational(t)));
 }

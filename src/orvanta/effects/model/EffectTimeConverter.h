@@ -30,6 +30,11 @@ class ORVANTA_EXPORT EffectTimeConverter {
   // The parent converter; null for the outermost level.
   virtual EffectTimeConverter* timeConverterParent() const = 0;
   virtual void setTimeConverterParent(EffectTimeConverter* parent) = 0;
+  // Whether this level is a media that other media lie inside: a group (the media on the tracks
+  // of its own mixer) and a unified media (its halves) answer true; every other level, a track
+  // and a mixer included, false. These are the levels the nesting limit counts along a chain of
+  // parents, each told apart in one virtual call. No lock.
+  virtual bool holdsMedia() const;
 
   // The conversions above of t/1, truncated toward zero to whole time units
   // (RationalUtil::toOrvTime): a result of -7/2 gives -3. For the host.

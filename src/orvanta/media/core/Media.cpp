@@ -25,10 +25,6 @@ bool Media::anyMediaInside(FunctionRef<bool(Media const&)> /*visit*/) const {
   return false;
 }
 
-bool Media::holdsMedia() const {
-  return false;
-}
-
 Range<OrvTime> Media::trackRangeWithTrackStart(OrvTime start) const {
   return Range<OrvTime>(start, trackRange().duration);
 }
@@ -138,8 +134,7 @@ int nestingAbove(EffectTimeConverter const& converter) {
   int levels = 0;
   for (EffectTimeConverter const* parent = converter.timeConverterParent(); parent != nullptr;
        parent = parent->timeConverterParent()) {
-    auto const* const media = dynamic_cast<Media const*>(parent);
-    if (media != nullptr && media->holdsMedia()) {
+    if (parent->holdsMedia()) {
       ++levels;
     }
   }

@@ -36,6 +36,10 @@ SafeRational applyOutermostFirst(EffectTimeConverter const* converter, SafeRatio
 
 EffectTimeConverter::~EffectTimeConverter() = default;
 
+EffectTimeConverter* EffectTimeConverter::storedTimeConverterParent() const {
+  return timeConverterParent();
+}
+
 bool EffectTimeConverter::holdsMedia() const {
   return false;
 }

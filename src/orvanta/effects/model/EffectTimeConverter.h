@@ -30,6 +30,9 @@ class ORVANTA_EXPORT EffectTimeConverter {
   // The parent converter; null for the outermost level.
   virtual EffectTimeConverter* timeConverterParent() const = 0;
   virtual void setTimeConverterParent(EffectTimeConverter* parent) = 0;
+  // The same without a lock, for a caller that holds the project's lock: a level whose
+  // `timeConverterParent` takes the read lock answers here without it.
+  virtual EffectTimeConverter* storedTimeConverterParent() const;
   // Whether this level is a media that other media lie inside: a group (the media on the tracks
   // of its own mixer) and a unified media (its halves) answer true; every other level, a track
   // and a mixer included, false. These are the levels the nesting limit counts along a chain of

@@ -44,6 +44,7 @@ class ORVANTA_EXPORT MediaOwnState : public virtual Media {
 
   // Read-locked.
   EffectTimeConverter* timeConverterParent() const override;
+  EffectTimeConverter* storedTimeConverterParent() const override { return timeConverterParent_; }
   // Set by the holder (a track, a group, a unified media). Not owned.
   void setTimeConverterParent(EffectTimeConverter* parent) override;
   // Read-locked.

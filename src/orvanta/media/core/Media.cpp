@@ -132,8 +132,8 @@ int nestingWithin(Media const& media) {
 
 int nestingAbove(EffectTimeConverter const& converter) {
   int levels = 0;
-  for (EffectTimeConverter const* parent = converter.timeConverterParent(); parent != nullptr;
-       parent = parent->timeConverterParent()) {
+  for (EffectTimeConverter const* parent = converter.storedTimeConverterParent(); parent != nullptr;
+       parent = parent->storedTimeConverterParent()) {
     if (parent->holdsMedia()) {
       ++levels;
     }

@@ -35,7 +35,9 @@ int nestingWithin(Media const& media);
 // How many media that hold others enclose `converter` (a track, a mixer or a media): the groups
 // and unified media met along its chain of time-converter parents, which runs from a media
 // through its track, that track's mixer and the group the mixer belongs to, and from a half to
-// its unified media. Each parent is asked `holdsMedia`, without a cast. Allocates nothing.
+// its unified media. Each parent is asked `holdsMedia`, without a cast, and its own parent
+// without a lock (`storedTimeConverterParent`): the caller holds the project's lock. Allocates
+// nothing.
 int nestingAbove(EffectTimeConverter const& converter);
 // Throws `OrvantaException` "groups nested too deeply" when `media`, put under `above` levels of
 // media that hold others, would reach past `kMaxGroupNesting`.

@@ -136,6 +136,11 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   if (child == nullptr) {
     throw OrvantaException("VectorNode::addChild: null child");
   }
+  // First: the walks below mark the nodes they visit, and another project's nodes are its own
+  // writer's to mark.
+  if (!child->treeBoundAs(*this)) {
+    throw OrvantaException("vector node child doesn't belong to project");
+  }
   if (child->holds(this)) {
     throw OrvantaException("VectorNode::addChild: a node cannot be its own descendant");
   }
@@ -280,6 +285,31 @@ void VectorNode::switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner,
   }
 }
 
+bool VectorNode::treeBoundAs(ProjectBound const& owner) const {
+  // Held while the walk compares with its lock.
+  std::shared_ptr<ThreadSafe const> const project = owner.projectMutex().lock();
+  return project != nullptr && treeBoundTo(project->mutex(), newWalk());
+}
+
+bool VectorNode::treeBoundTo(ReadWriteMutex const* mutex, std::uint64_t walk) const {
+  if (walkStamp_ == walk) {
+    return true;  // Found bound already, with everything below it.
+  }
+  // A node bound elsewhere is left unmarked: its own project's writer may be walking it.
+  if (!boundTo(mutex)) {
+    return false;
+  }
+  auto const bound = [mutex](auto const& entry) { return entry.second->boundTo(mutex); };
+  if (!std::all_of(doubleParams_.begin(), doubleParams_.end(), bound) ||
+      !std::all_of(stringParams_.begin(), stringParams_.end(), bound)) {
+    return false;
+  }
+  walkStamp_ = walk;
+  return std::all_of(
+      children_.begin(), children_.end(),
+      [&](refcount_ptr<VectorNode> const& child) { return child->treeBoundTo(mutex, walk); });
+}
+
 bool VectorNode::holds(VectorNode const* node) const {
   return holds(node, newWalk());
 }
@@ -357,6 +387,9 @@ template <typename T>
 void VectorNode::addParameter(std::shared_ptr<Parameter<T>> parameter) {
   if (parameter == nullptr) {
     throw OrvantaException("VectorNode::addParameter: null parameter");
+  }
+  if (!parameter->boundAs(*this)) {
+    throw OrvantaException("parameter doesn't belong to project");
   }
   auto [entry, added] = mapOf<T>().try_emplace(parameter->name(), parameter);
   std::shared_ptr<Parameter<T>> replaced;

@@ -9,6 +9,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/refcount_ptr.h"
@@ -25,6 +26,15 @@ template <typename T>
 struct HoldsCountedElement : std::false_type {};
 template <typename U>
 struct HoldsCountedElement<refcount_ptr<U>> : std::true_type {};
+
+// What an attribute of values of T refuses to store, checked by `setValue` before anything
+// changes: nothing, unless the layer that instantiates the attribute for T specializes this
+// before its `template class Attribute<T>;`, as the value types that point at model objects do
+// (their values must be bound to the attribute's project). `check` throws to refuse.
+template <typename T>
+struct AttributeValueCheck {
+  static void check(T const& /*value*/, ProjectBound const& /*attribute*/) {}
+};
 
 }  // namespace detail
 
@@ -49,6 +59,7 @@ T Attribute<T>::value() const {
 
 template <typename T>
 T Attribute<T>::setValue(T const& value) {
+  detail::AttributeValueCheck<T>::check(value, *this);
   T previous = std::exchange(value_, value);
   reportChange();
   return previous;

@@ -83,6 +83,14 @@ TEST(VectorNodeAttribute, RefusesATreeHoldingAnythingOfAnotherProject) {
   EXPECT_EQ(notified.count(), 0);
   EXPECT_EQ(attribute.setValue(nullptr), ours);
   attribute.detach(&notified);
+
+  // Nor is one made holding their tree, as an object's metadata entry would be.
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { VectorNodeAttribute(Tree(theirs), project); }),
+            "vector node doesn't belong to project");
+  Attribute<int> owner(1, project);
+  EXPECT_EQ(exactRefusal<OrvantaException>([&] { owner.addMetaData("picture", Tree(theirs)); }),
+            "vector node doesn't belong to project");
+  EXPECT_TRUE(owner.metaData().empty());
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ namespace Orvanta {
 template <typename T>
 class ORVANTA_EXPORT Attribute : public MetaDataOwner, public AttributeInterface, public Subject {
  public:
-  // Holds `value`, bound to `projectMutex`; no metadata, no observers.
+  // Holds `value`, bound to `projectMutex`; no metadata, no observers. Refuses a value as
+  // `setValue` does.
   Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex);
   // The same value and project lock, a copy of the metadata, no observers (by key or not).
   Attribute(Attribute const& other);

@@ -27,10 +27,11 @@ struct HoldsCountedElement : std::false_type {};
 template <typename U>
 struct HoldsCountedElement<refcount_ptr<U>> : std::true_type {};
 
-// What an attribute of values of T refuses to store, checked by `setValue` before anything
-// changes: nothing, unless the layer that instantiates the attribute for T specializes this
-// before its `template class Attribute<T>;`, as the value types that point at model objects do
-// (their values must be bound to the attribute's project). `check` throws to refuse.
+// What an attribute of values of T refuses to store, checked when it is made with a value and by
+// `setValue` before anything changes: nothing, unless the layer that instantiates the attribute for
+// T specializes this before its `template class Attribute<T>;`, as the value types that point at
+// model objects do (their values must be bound to the attribute's project). `check` throws to
+// refuse.
 template <typename T>
 struct AttributeValueCheck {
   static void check(T const& /*value*/, ProjectBound const& /*attribute*/) {}
@@ -40,7 +41,9 @@ struct AttributeValueCheck {
 
 template <typename T>
 Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
-    : MetaDataOwner(std::move(projectMutex)), value_(value) {}
+    : MetaDataOwner(std::move(projectMutex)), value_(value) {
+  detail::AttributeValueCheck<T>::check(value_, *this);
+}
 
 template <typename T>
 Attribute<T>::Attribute(Attribute const& other)

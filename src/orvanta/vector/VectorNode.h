@@ -270,8 +270,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // The nodes of the longest chain from this node down to a leaf, both counted.
   int levelsFrom() const;
   int levelsFrom(std::uint64_t walk) const;
-  // `treeBoundAs`, skipping the nodes this walk has found bound already.
-  bool treeBoundTo(ReadWriteMutex const* mutex, std::uint64_t walk) const;
+  // `treeBoundAs` for the live `project` (held by the caller) whose lock is `mutex`, skipping the
+  // nodes this walk has found bound already.
+  bool treeBoundTo(std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex const* mutex,
+                   std::uint64_t walk) const;
   // `switchThreadsafe`, skipping the nodes this walk has bound already.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner, std::uint64_t walk);
   // Forgets `child` as a node removed from this one's list.

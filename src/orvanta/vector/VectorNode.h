@@ -49,6 +49,9 @@ inline constexpr int kMaxVectorNodeNesting = 32;
 //     node or contains it, and a null child, changing nothing;
 //   - no chain of nodes is longer than `kMaxVectorNodeNesting`, counted through every list that
 //     holds a node, not only through its parent link;
+//   - what a node takes in is bound to its project, at any depth: `addChild` refuses a child
+//     whose tree holds a node or a parameter of another project (or of none), `addParameter` a
+//     parameter of one (`switchThreadsafe` moves a tree with its parameters, whole);
 //   - a removed child goes on naming its last parent, and a parent link is cleared when the
 //     parent dies, so a link never names a dead node;
 //   - adding a child or a parameter reports a change of this node and then tells this node's

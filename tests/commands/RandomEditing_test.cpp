@@ -96,6 +96,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/OrvantaFatalException.h"
 #include "orvanta/foundation/Range.h"
+#include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/foundation/UnsignedRational.h"
@@ -121,6 +122,8 @@
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/KeyFrame.h"
+#include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/VectorParam.h"
 #include "orvanta/project/InternalProject.h"
 #include "orvanta/project/ProjectAsset.h"
@@ -1115,6 +1118,8 @@ class RandomEditor {
           return std::move(*draw);
         }
         break;
+      case 13:
+        return foreignWithin(placed);
       default:
         break;
     }
@@ -2045,6 +2050,137 @@ class RandomEditor {
       held = holder;
     }
     return held;
+  }
+
+  // Another project's nodes, parameters and keyframes, or ours holding theirs at any depth,
+  // handed over inside a command: a child added to a callout's tree, a tree made a placed
+  // callout's picture, a parameter added to a tree's root, a keyframe stored in a placed media's
+  // opacity in place of its first; and a keyframe another of our media's opacity holds.
+  Draw foreignWithin(std::vector<Placed> const& placed) {
+    std::shared_ptr<InternalProject> const& there = elsewhere_.scene.project;
+    refcount_ptr<VectorNode> const root = trees_[below(static_cast<int>(trees_.size()))];
+    std::vector<std::shared_ptr<Callout const>> callouts;
+    std::vector<std::shared_ptr<VisualMedia>> visuals;
+    for (Placed const& each : placed) {
+      if (auto callout = std::dynamic_pointer_cast<Callout const>(each.media)) {
+        callouts.push_back(std::move(callout));
+      }
+      if (auto visual = std::dynamic_pointer_cast<VisualMedia const>(each.media)) {
+        visuals.push_back(std::const_pointer_cast<VisualMedia>(visual));
+      }
+    }
+    switch (below(5)) {
+      case 1: {
+        refcount_ptr<VectorNode const> const tree =
+            below(3) == 0 ? refcount_ptr<VectorNode const>(
+                                VectorNode::create(there, "g", std::string("theirs")))
+                          : refcount_ptr<VectorNode const>(oursHoldingTheirs());
+        auto picture = [tree](std::shared_ptr<Callout const> const& callout) {
+          return std::move(Draw::of(hostStep([callout, tree](CommandHandler& handler) {
+                             // Run inside the command, where the project holds its writer.
+                             ProjectWriter::Claim const writer;
+                             handler.setAttributeValue(callout->vectorNode(), tree);
+                           })).refused({"vector node doesn't belong to project"}))
+              .about(callout);
+        };
+        if (!callouts.empty()) {
+          return picture(callouts[below(static_cast<int>(callouts.size()))]);
+        }
+        // The editing took every callout off: one of ours is placed first.
+        std::shared_ptr<Callout> const callout(
+            Callout::create(Range<OrvTime>(0, 60), scene_.project));
+        callout->vectorNode()->setValue(refcount_ptr<VectorNode const>(
+            VectorNode::create(scene_.project, "g", std::string("shape"))));
+        made_.push_back(callout);
+        queued_.push_back(picture(callout));
+        return std::move(Draw::of(AddMediaCmd::create(genericTrack(), callout, between(0, 1500))))
+            .about(callout);
+      }
+      case 2: {
+        std::function<void()> add;
+        switch (below(3)) {
+          case 0:
+            add = [root, theirs = std::make_shared<InterpolatingParam<double>>(
+                             there, "x", nullptr)] { root->addParameter<double>(theirs); };
+            break;
+          case 1:
+            add = [root, theirs = std::make_shared<LeftParameter<std::string>>(
+                             there, "label", nullptr)] { root->addParameter<std::string>(theirs); };
+            break;
+          default:
+            add = [root, owner = std::weak_ptr<ThreadSafe const>(there)] {
+              root->addValue<double>(owner, "x", 1);
+            };
+            break;
+        }
+        return Draw::of(hostStep([add](CommandHandler&) { add(); }))
+            .refused({"parameter doesn't belong to project"});
+      }
+      case 3:
+      case 4:
+        if (!visuals.empty()) {
+          std::shared_ptr<InterpolatingParam<double>> const opacity =
+              visuals[below(static_cast<int>(visuals.size()))]->opacity();
+          RationalTime const first = opacity->firstKeyFrameTime();
+          std::shared_ptr<InterpolatingParam<double>> const other =
+              visuals[below(static_cast<int>(visuals.size()))]->opacity();
+          if (below(2) == 0 && other != opacity) {
+            // Held by our other media's opacity: refused at the time of the one it would replace.
+            std::shared_ptr<KeyFrame<double>> const held =
+                other->keyFrameAtTime(other->firstKeyFrameTime());
+            return Draw::of(hostStep([opacity, first, held](CommandHandler&) {
+                     opacity->replaceKeyFrame(first, held);
+                   }))
+                .refused({"Invalid KeyFrame operation at time " +
+                          std::to_string(first.numerator()) + "/" +
+                          std::to_string(first.denominator())});
+          }
+          std::shared_ptr<InterpolatingParam<double>> const theirOpacity =
+              elsewhere_.placed->opacity();
+          std::shared_ptr<KeyFrame<double>> const theirs =
+              theirOpacity->keyFrameAtTime(theirOpacity->firstKeyFrameTime());
+          bool const replacing = below(2) == 0;
+          return Draw::of(hostStep([opacity, first, theirs, replacing](CommandHandler&) {
+                   if (replacing) {
+                     opacity->replaceKeyFrame(first, theirs);
+                   } else {
+                     opacity->setKeyFrame(theirs);
+                   }
+                 }))
+              .refused({"keyframe doesn't belong to project"});
+        }
+        break;
+      default:
+        break;
+    }
+    return Draw::of(AddVectorNodeChildCmd::create(root, oursHoldingTheirs()))
+        .refused({"vector node child doesn't belong to project"});
+  }
+
+  // A node of ours holding, up to two levels down, a node or a parameter of another project
+  // (moved there once held, as a host may move a subtree).
+  refcount_ptr<VectorNode> oursHoldingTheirs() {
+    refcount_ptr<VectorNode> const top(VectorNode::create(scene_.project, "g", std::string()));
+    VectorNode* deepest = top.get();
+    for (int level = below(3); level > 0; --level) {
+      deepest = VectorNode::create(scene_.project, "g", deepest);
+    }
+    if (below(2) == 0) {
+      VectorNode::create(scene_.project, "rect", deepest)
+          ->switchThreadsafe(elsewhere_.scene.project);
+    } else {
+      deepest->addValue<double>(scene_.project, "x", 1);
+      deepest->parameter<double>("x")->switchThreadsafe(elsewhere_.scene.project);
+    }
+    return top;
+  }
+
+  // A host's command of one step, which it takes through the handler or on the model directly.
+  static std::shared_ptr<Command> hostStep(std::function<void(CommandHandler&)> step) {
+    return testing::ScriptedCommand::create([step = std::move(step)](CommandHandler* handler) {
+      step(*handler);
+      return true;
+    });
   }
 
   // A timing command with an extreme offset, time, length or scalar: each runs or is refused.

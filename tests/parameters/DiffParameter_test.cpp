@@ -13,6 +13,8 @@
 #include "orvanta/model/NotifyDelay.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/commands/ExactRefusal.h"
+#include "support/parameters/KeyFrameRefusal.h"
 #include "support/parameters/ParameterDispatchRecorder.h"
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"
@@ -186,6 +188,40 @@ TEST_F(DiffParameterTest, RefusedEditsChangeAndReportNothing) {
   EXPECT_THROW(diff_->setKeyFrame(t(30), std::nan(""), t(0)), OrvantaException);
   EXPECT_EQ(view(), state);
   EXPECT_EQ(counter_.count(), before);
+}
+
+// The layer takes no keyframe another parameter holds (the source's shown ones among them) and
+// none of another project; its own keyframe counts as held, and may take its own place.
+TEST_F(DiffParameterTest, TakesNoKeyFrameHeldElsewhereOrOfAnotherProject) {
+  auto const other = std::make_shared<LeftParameter<double>>(project_, "other", nullptr);
+  other->setKeyFrame(t(15), 4.0, t(0));
+  diff_->setKeyFrame(keyFrame(5, 6.0));
+  std::shared_ptr<KeyFrame<double>> const layers = diff_->keyFrameAtTime(t(5));
+  std::shared_ptr<KeyFrame<double>> const sources = diff_->keyFrameAtTime(t(10));
+  auto const elsewhere = std::make_shared<FakeProject>();
+  auto const theirs = std::make_shared<KeyFrame<double>>(elsewhere, t(15), 4.0, t(0));
+  View const state = view();
+  int const before = counter_.count();
+
+  EXPECT_TRUE(testing::refusedAt([&] { diff_->setKeyFrame(other->keyFrameAtTime(t(15))); }, t(15)));
+  EXPECT_TRUE(testing::refusedAt([&] { diff_->replaceKeyFrame(t(5), sources); }, t(5)));
+  EXPECT_TRUE(testing::refusedAt([&] { other->replaceKeyFrame(t(15), layers); }, t(15)));
+  EXPECT_EQ(testing::exactRefusal<OrvantaException>([&] { diff_->setKeyFrame(theirs); }),
+            "keyframe doesn't belong to project");
+  EXPECT_EQ(testing::exactRefusal<OrvantaException>([&] { diff_->replaceKeyFrame(t(10), theirs); }),
+            "keyframe doesn't belong to project");
+  EXPECT_EQ(view(), state);
+  EXPECT_EQ(counter_.count(), before);
+  EXPECT_EQ(sources->time(), t(10));
+  EXPECT_EQ(layers->time(), t(5));
+  EXPECT_EQ(theirs->time(), t(15));
+
+  EXPECT_TRUE(layers->held());
+  EXPECT_EQ(diff_->replaceKeyFrame(t(5), layers), layers);
+  EXPECT_EQ(diff_->removeKeyFrame(t(5)), layers);
+  EXPECT_FALSE(layers->held());
+  other->replaceKeyFrame(t(15), layers);
+  EXPECT_EQ(other->valueAtTime(t(15)), 6.0);
 }
 
 TEST_F(DiffParameterTest, RemovedKeyFramesAreSteppedOverByTimeQueriesAndValues) {

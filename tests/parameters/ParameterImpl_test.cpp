@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <new>
@@ -19,6 +20,7 @@
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/UpdateCollector.h"
 #include "orvanta/parameters/LeftParameter.h"
+#include "support/commands/ExactRefusal.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/media/FixedScalar.h"
 #include "support/parameters/KeyFrameRefusal.h"
@@ -257,19 +259,64 @@ TEST_F(ParameterEdits, ReplaceStoresTheNewKeyFrameUnderTheTimeGiven) {
   EXPECT_FALSE(parameter->hasKeyFrameAtTime(9));
 }
 
-TEST_F(ParameterEdits, KeyFramesAreSharedNotCopied) {
+// A keyframe is stored itself, never copied, by one parameter at a time: another parameter
+// refuses it while one holds it, and takes it once it was removed.
+TEST_F(ParameterEdits, AKeyFrameIsStoredByOneParameterAtATime) {
   auto other = makeParameter();
-  other->setKeyFrame(parameter->keyFrameAtTime(10));
+  other->setKeyFrame(20, 7, 0);
+  std::shared_ptr<KeyFrame<int>> const held = parameter->keyFrameAtTime(10);
+  EXPECT_TRUE(held->held());
+  State const before = stateOf(*other);
+  EXPECT_TRUE(refusedAt([&] { other->setKeyFrame(held); }, 10));
+  EXPECT_TRUE(refusedAt([&] { other->replaceKeyFrame(20, held); }, 20));
+  EXPECT_EQ(stateOf(*other), before);
+  EXPECT_EQ(held->time(), RationalTime(10));
   EXPECT_EQ(parameter->setKeyFrameValue(10, 8), 2);
-  EXPECT_EQ(other->valueAtTime(10), 8);
+  EXPECT_EQ(other->valueAtTime(10), 7);
+
+  // Its own keyframe may take its own place.
+  EXPECT_EQ(parameter->replaceKeyFrame(10, held), held);
+  EXPECT_EQ(parameter->keyFrameAtTime(10), held);
 
   auto const removed = parameter->removeKeyFrame(20);
+  EXPECT_FALSE(removed->held());
   EXPECT_EQ(removed->time(), RationalTime(20));
   EXPECT_EQ(removed->value(), 3);
   parameter->setKeyFrame(removed);
   EXPECT_EQ(parameter->keyFrameAtTime(20), removed);
   EXPECT_EQ(parameter->setKeyFrameLeadInLength(20, 5), RationalTime(0));
   EXPECT_EQ(removed->leadInLength(), RationalTime(5));
+  parameter->removeKeyFrame(20);
+  EXPECT_EQ(other->replaceKeyFrame(20, removed)->value(), 7);
+  EXPECT_EQ(other->keyFrameAtTime(20), removed);
+  EXPECT_TRUE(removed->held());
+  other.reset();
+  EXPECT_FALSE(removed->held());
+}
+
+// A keyframe bound to another project than the parameter's, or to none, is refused before any
+// change, held or not: that project's edits of it would change this parameter unseen.
+TEST_F(ParameterEdits, RefusesAKeyFrameOfAnotherProject) {
+  auto const elsewhere = std::make_shared<testing::FakeProject>();
+  auto const theirs = std::make_shared<LeftParameter<int>>(elsewhere, "level", nullptr);
+  theirs->setKeyFrame(30, 5, 0);
+  std::shared_ptr<KeyFrame<int>> const candidates[] = {
+      theirs->keyFrameAtTime(30),
+      std::make_shared<KeyFrame<int>>(elsewhere, RationalTime(30), 5, RationalTime(0)),
+      std::make_shared<KeyFrame<int>>(std::weak_ptr<ThreadSafe const>(), RationalTime(30), 5,
+                                      RationalTime(0))};
+  State const before = stateOf(*parameter);
+  for (auto const& keyFrame : candidates) {
+    for (auto const& store : std::initializer_list<std::function<void()>>{
+             [&] { parameter->setKeyFrame(keyFrame); },
+             [&] { parameter->replaceKeyFrame(20, keyFrame); }}) {
+      EXPECT_EQ(testing::exactRefusal<OrvantaException>(store),
+                "keyframe doesn't belong to project");
+      EXPECT_EQ(stateOf(*parameter), before);
+      EXPECT_EQ(keyFrame->time(), RationalTime(30));
+    }
+  }
+  EXPECT_EQ(counter.count(), 0);
 }
 
 TEST_F(ParameterImplTest, AKeyFrameHandedOutIsTheOneStoredFromThenOn) {
@@ -321,6 +368,8 @@ TEST_F(ParameterEdits, ShiftingRenewsEveryKeyFrameInOneEdit) {
   EXPECT_EQ(shifted->value(), 2);
   EXPECT_EQ(shifted->leadInLength(), RationalTime(0));
   EXPECT_EQ(old->time(), RationalTime(10));
+  EXPECT_FALSE(old->held());
+  EXPECT_TRUE(shifted->held());
   EXPECT_EQ(counter.count(), 1);
 }
 
@@ -336,6 +385,9 @@ TEST_F(ParameterImplTest, AShiftRefusedMidwayPutsTheKeyFramesBack) {
 
   EXPECT_TRUE(refusedAt([&] { parameter->shiftKeyFrames(5); }, 25));
   EXPECT_EQ(stateOf(*parameter), before);
+  for (auto const& [time, value, leadIn, keyFrame] : before) {
+    EXPECT_TRUE(keyFrame->held()) << time;
+  }
   EXPECT_EQ(counter.count(), 0);
   parameter->detach(&counter);
 }

@@ -21,6 +21,7 @@
 
 #include "orvanta/clipboard/ClipBoard.h"
 #include "orvanta/clipboard/Clipping.h"
+#include "orvanta/commands/nodes/VectorNodeChildCmd.h"
 #include "orvanta/effects/edges/EdgeModification.h"
 #include "orvanta/effects/functions/Edge.h"
 #include "orvanta/effects/functions/FadeInFunc.h"
@@ -62,6 +63,7 @@
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "orvanta/vector/VectorNode.h"
+#include "orvanta/vector/VectorNodeAttribute.h"
 #include "support/commands/CommandObserverLog.h"
 #include "support/commands/ExactRefusal.h"
 #include "support/commands/FailingAllocations.h"
@@ -1827,6 +1829,110 @@ TEST_F(ProjectHandler, RefusesWhatIsBoundToAnotherProjectBeforeAnyChange) {
   // Nothing of theirs is left behind: our project is still written once theirs is gone.
   elsewhere.reset();
   EXPECT_EQ(writeXml(*project), before);
+}
+
+// Whatever a command hands the project of another project's, or of ours holding theirs at any
+// depth, is refused before any change: our document and history, and theirs, stay as they were,
+// and their later edits never reach our document.
+TEST_F(ProjectHandler, ACommandTakesInNothingOfAnotherProjectAtAnyDepth) {
+  using Tree = refcount_ptr<VectorNode const>;
+  std::shared_ptr<InternalProject> elsewhere = newProject();
+  // Our callout, drawn from a root holding a rectangle, its opacity keyframed at 0 and 20.
+  std::shared_ptr<Callout> const callout(Callout::create(Range<OrvTime>(0, 30), project));
+  project->addMedia(first, callout, 0);
+  refcount_ptr<VectorNode> const root(VectorNode::create(project, "g", std::string("shape")));
+  VectorNode::create(project, "rect", root.get());
+  callout->vectorNode()->setValue(Tree(root));
+  std::shared_ptr<InterpolatingParam<double>> const ourOpacity = callout->opacity();
+  ourOpacity->setKeyFrame(RationalTime(20), 0.5, RationalTime(0));
+  // Their callout, its opacity keyframed at 0 and 10; their tree and parameter.
+  std::shared_ptr<Callout> const theirCallout(Callout::create(Range<OrvTime>(0, 30), elsewhere));
+  elsewhere->addMedia(elsewhere->newTrack(elsewhere->newMixer("theirs"), -1), theirCallout, 0);
+  std::shared_ptr<InterpolatingParam<double>> const theirOpacity = theirCallout->opacity();
+  theirOpacity->setKeyFrame(RationalTime(10), 0.9, RationalTime(0));
+  refcount_ptr<VectorNode> const theirRoot(VectorNode::create(elsewhere, "g", std::string()));
+  auto const theirParameter =
+      std::make_shared<InterpolatingParam<double>>(elsewhere, "width", nullptr);
+  // Ours holding theirs two levels down: a node, and a parameter (moved there once held).
+  refcount_ptr<VectorNode> const holdingTheirNode(VectorNode::create(project, "g", std::string()));
+  VectorNode::create(project, "g", VectorNode::create(project, "g", holdingTheirNode.get()))
+      ->switchThreadsafe(elsewhere);
+  refcount_ptr<VectorNode> const holdingTheirParameter(
+      VectorNode::create(project, "g", std::string()));
+  VectorNode* const leaf = VectorNode::create(
+      project, "g", VectorNode::create(project, "g", holdingTheirParameter.get()));
+  leaf->addValue<double>(project, "x", 1);
+  leaf->parameter<double>("x")->switchThreadsafe(elsewhere);
+
+  // A host's command of one step, which it runs through the handler or on the model directly.
+  auto const hostCommand = [](std::function<void(CommandHandler&)> step) {
+    return ScriptedCommand::create([step = std::move(step)](CommandHandler* handler) {
+      step(*handler);
+      return true;
+    });
+  };
+  constexpr char kChild[] = "vector node child doesn't belong to project";
+  constexpr char kTree[] = "vector node doesn't belong to project";
+  constexpr char kKeyFrame[] = "keyframe doesn't belong to project";
+  struct Case {
+    char const* what;
+    std::shared_ptr<Command> command;
+    char const* message;
+  };
+  Case const cases[] = {
+      {"ours holding their node added under our root",
+       AddVectorNodeChildCmd::create(root, holdingTheirNode), kChild},
+      {"ours holding their parameter added under our root",
+       AddVectorNodeChildCmd::create(root, holdingTheirParameter), kChild},
+      {"ours holding their node put back under our root", hostCommand([&](CommandHandler& handler) {
+         handler.restoreVectorNodeChild(root, holdingTheirNode, 0);
+       }),
+       kChild},
+      {"their tree into our callout", hostCommand([&](CommandHandler& handler) {
+         handler.setAttributeValue<Tree>(callout->vectorNode(), Tree(theirRoot));
+       }),
+       kTree},
+      {"ours holding their node into our callout", hostCommand([&](CommandHandler& handler) {
+         handler.setAttributeValue<Tree>(callout->vectorNode(), Tree(holdingTheirNode));
+       }),
+       kTree},
+      {"ours holding their parameter into our callout", hostCommand([&](CommandHandler& handler) {
+         handler.setAttributeValue<Tree>(callout->vectorNode(), Tree(holdingTheirParameter));
+       }),
+       kTree},
+      {"their parameter on our root",
+       hostCommand([&](CommandHandler&) { root->addParameter<double>(theirParameter); }),
+       "parameter doesn't belong to project"},
+      {"their keyframe on our opacity", hostCommand([&](CommandHandler&) {
+         ourOpacity->setKeyFrame(theirOpacity->keyFrameAtTime(RationalTime(10)));
+       }),
+       kKeyFrame},
+      {"their keyframe in place of ours", hostCommand([&](CommandHandler&) {
+         ourOpacity->replaceKeyFrame(RationalTime(20),
+                                     theirOpacity->keyFrameAtTime(RationalTime(10)));
+       }),
+       kKeyFrame},
+  };
+  std::string const ours = writeXml(*project);
+  std::string const theirs = writeXml(*elsewhere);
+  std::size_t const undoable = project->commandHistory()->undoCommands().size();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { project->execute(c.command); }), c.message);
+    EXPECT_EQ(writeXml(*project), ours);
+    EXPECT_EQ(project->commandHistory()->undoCommands().size(), undoable);
+    EXPECT_EQ(writeXml(*elsewhere), theirs);
+  }
+
+  // Their edit of the keyframe our command was refused changes their document alone.
+  ASSERT_TRUE(elsewhere->execute(hostCommand(
+      [&](CommandHandler&) { theirOpacity->setKeyFrameValue(RationalTime(10), 0.25); })));
+  EXPECT_NE(writeXml(*elsewhere), theirs);
+  EXPECT_EQ(ourOpacity->valueAtTime(RationalTime(10)), 0.75);
+  EXPECT_EQ(writeXml(*project), ours);
+  // Nothing of theirs is left behind: ours is still written once theirs is gone.
+  elsewhere.reset();
+  EXPECT_EQ(writeXml(*project), ours);
 }
 
 // Putting a media back checks its source wherever the timeline shows the track: on a track of

@@ -396,6 +396,77 @@ TEST_F(VectorNodeTest, RefusesACycleAndANullChildLeavingTheTreeAsItWas) {
   }
 }
 
+// Nothing of another project, or of none, comes into a tree, at any depth: every route that adds
+// a child or a parameter refuses it, and the tree and its observers are left as they were. Nodes
+// listed several times stay allowed.
+TEST_F(VectorNodeTest, RefusesAnotherProjectsNodesAndParametersAtAnyDepth) {
+  auto const elsewhere = std::make_shared<FakeProject>();
+  Node const root = node("g");
+  VectorNode::create(project, "rect", root.get());
+  root->addValue<double>(project, "x", 1);
+  Node const theirs(VectorNode::create(elsewhere, "ellipse", std::string()));
+  Node const unbound(VectorNode::create(std::weak_ptr<ThreadSafe const>(), "line", std::string()));
+  // Ours, holding one of theirs two levels down; and ours whose grandchild holds a parameter of
+  // theirs (moved there once it was held).
+  Node const holdingTheirNode = node("g");
+  VectorNode* const middle = VectorNode::create(project, "g", holdingTheirNode.get());
+  VectorNode::create(project, "path", middle)->switchThreadsafe(elsewhere);
+  Node const holdingTheirParameter = node("g");
+  VectorNode* const leaf = VectorNode::create(
+      project, "g", VectorNode::create(project, "g", holdingTheirParameter.get()));
+  leaf->addValue<std::string>(project, "label", "ours");
+  leaf->parameter<std::string>("label")->switchThreadsafe(elsewhere);
+  auto const theirNumber = std::make_shared<InterpolatingParam<double>>(elsewhere, "y", nullptr);
+  auto const theirText = std::make_shared<LeftParameter<std::string>>(elsewhere, "label", nullptr);
+
+  constexpr char kChild[] = "vector node child doesn't belong to project";
+  constexpr char kParameter[] = "parameter doesn't belong to project";
+  struct Case {
+    char const* what;
+    std::function<void()> add;
+    char const* message;
+  };
+  Case const cases[] = {
+      {"their node added", [&] { root->addChild(theirs.get()); }, kChild},
+      {"their node put at an index", [&] { root->insertChild(theirs.get(), 0); }, kChild},
+      {"a node of no project", [&] { root->addChild(unbound.get()); }, kChild},
+      {"a node of theirs made under ours",
+       [&] { VectorNode::create(elsewhere, "rect", root.get()); }, kChild},
+      {"ours holding their node below", [&] { root->addChild(holdingTheirNode.get()); }, kChild},
+      {"ours holding their parameter below",
+       [&] { root->insertChild(holdingTheirParameter.get(), 1); }, kChild},
+      {"a copy of ours holding their node", [&] { Node(holdingTheirNode->clone()); }, kChild},
+      {"their number", [&] { root->addParameter<double>(theirNumber); }, kParameter},
+      {"their text", [&] { root->addParameter<std::string>(theirText); }, kParameter},
+      {"a value made for them", [&] { root->addValue<double>(elsewhere, "x", 2); }, kParameter},
+  };
+  std::string const before = writeXml(*root);
+  Log log;
+  LoggingObserver observer(log, "observer");
+  LoggingTreeObserver watcher(log, "watcher");
+  root->attachWithoutNotifyDelay(&observer);
+  root->attachTreeObserver(&watcher);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(exactRefusal<OrvantaException>(c.add), c.message);
+    EXPECT_EQ(writeXml(*root), before);
+  }
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(theirs->refCount(), 1);
+  EXPECT_EQ(theirs->parent(), nullptr);
+  EXPECT_EQ(holdingTheirNode->parent(), nullptr);
+
+  // Ours, listed twice under a node of ours, comes in.
+  Node const twice = node("g");
+  Node const listed = node("rect");
+  twice->addChild(listed.get());
+  twice->addChild(listed.get());
+  root->addChild(twice.get());
+  EXPECT_EQ(std::as_const(*twice).children().size(), 2U);
+  root->detach(&observer);
+  root->detachTreeObserver(&watcher);
+}
+
 // A chain of nodes holds at most `kMaxVectorNodeNesting`, counted through every list that holds
 // a node: a child that would make one longer is refused, built from the top or from the bottom,
 // and the tree is left as it was. At the limit, the tree is written and let go of.

@@ -69,7 +69,8 @@ class ORVANTA_EXPORT CommandHandler {
   // Stores `value` in `attribute`, which then notifies its observers once, and returns the value
   // it held before. The same for every handler: the attribute is changed in place, whatever
   // project it belongs to (include the attribute's header to use it). Throws `OrvantaException`
-  // "attempting to use a null attribute" for an empty attribute, before any change.
+  // "attempting to use a null attribute" for an empty attribute, and passes on the attribute's
+  // refusal of a value of another project (`Attribute::setValue`), before any change.
   template <typename T>
   T setAttributeValue(std::shared_ptr<Attribute<T> const> const& attribute,
                       T const& value) ORVANTA_UNDER_WRITE_LOCK {

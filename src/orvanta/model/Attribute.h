@@ -31,7 +31,8 @@ namespace Orvanta {
 template <typename T>
 class ORVANTA_EXPORT Attribute : public MetaDataOwner, public AttributeInterface, public Subject {
  public:
-  // Holds `value`, bound to `projectMutex`; no metadata, no observers.
+  // Holds `value`, bound to `projectMutex`; no metadata, no observers. Refuses a value as
+  // `setValue` does.
   Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex);
   // The same value and project lock, a copy of the metadata, no observers (by key or not).
   Attribute(Attribute const& other);
@@ -45,7 +46,9 @@ class ORVANTA_EXPORT Attribute : public MetaDataOwner, public AttributeInterface
   // previous value. Takes no lock: run it under the project's write lock. An attribute's
   // report notifies at once (`Subject::reportChange()`, through an open notification delay),
   // also while an update collection is open: no shared pointer to itself could be handed to
-  // the collection.
+  // the collection. A value that points at a model object must be bound to the attribute's
+  // project: the tree of vector nodes and the screen-recording metadata refuse another one's
+  // (see their headers) before anything changes.
   T setValue(T const& value);
 
   // Binds the attribute to another project's lock, then reports as `setValue` does. Takes no

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
@@ -23,6 +24,14 @@ class ORVANTA_EXPORT ProjectBound {
   // The weak pointer to the project the object is bound to; empty when it was never given
   // one. The reference stays valid while the object lives. No lock.
   std::weak_ptr<ThreadSafe const> const& projectMutex() const { return projectMutex_; }
+
+  // Whether the object is bound to a live project whose lock is `mutex`: false for an object
+  // bound to another project's lock, to a project that is gone or to none, and for a null
+  // `mutex`. No lock; allocates nothing.
+  bool boundTo(ReadWriteMutex const* mutex) const;
+  // Whether the object is bound to the live project that `other` is bound to (to its lock), as
+  // what `other` holds must be. No lock; allocates nothing.
+  bool boundAs(ProjectBound const& other) const;
 
  protected:
   // Bound to no project, until `bindProject`.

@@ -65,7 +65,7 @@ DiffParameter<T>* DiffParameter<T>::clone() const {
 template <typename T>
 bool DiffParameter<T>::shows(RationalTime time) const {
   if (auto const entry = layer_.find(time); entry != layer_.end()) {
-    return entry->second != nullptr;
+    return static_cast<bool>(entry->second);
   }
   return source_->hasKeyFrameAtTime(time);
 }
@@ -95,7 +95,7 @@ std::shared_ptr<KeyFrame<T> const> DiffParameter<T>::keyFrameAtTime(RationalTime
     if (!entry->second) {
       throw KeyFrameException(time);
     }
-    return entry->second;
+    return entry->second.shared();
   }
   if (!source_->hasKeyFrameAtTime(time)) {
     throw KeyFrameException(time);
@@ -265,6 +265,7 @@ void DiffParameter<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
     throw OrvantaException("Attempt to set a null keyframe");
   }
   RationalTime const time = keyFrame->time();
+  detail::requireStorable(*keyFrame, *this, time, nullptr);
   auto const entry = layer_.find(time);
   if (entry == layer_.end()) {
     if (source_->hasKeyFrameAtTime(time)) {
@@ -276,7 +277,7 @@ void DiffParameter<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
   } else if (keyFrame->value() == source_->keyFrameAtTime(time)->value()) {
     layer_.erase(entry);
   } else {
-    entry->second = std::move(keyFrame);
+    entry->second = detail::KeyFrameHold<KeyFrame<T>>(std::move(keyFrame));
   }
   reportChange();
 }
@@ -295,16 +296,18 @@ std::shared_ptr<KeyFrame<T>> DiffParameter<T>::replaceKeyFrame(
   if (!shows(time)) {
     throw KeyFrameException(time);
   }
-  std::shared_ptr<KeyFrame<T>> replaced;
   auto const entry = layer_.find(time);
+  detail::requireStorable(*keyFrame, *this, time,
+                          entry != layer_.end() ? entry->second.get() : nullptr);
+  std::shared_ptr<KeyFrame<T>> replaced;
   if (entry != layer_.end()) {
-    replaced = entry->second;
+    replaced = entry->second.shared();
     if (source_->hasKeyFrameAtTime(time) &&
         keyFrame->value() == source_->keyFrameAtTime(time)->value()) {
       layer_.erase(entry);
     } else {
       keyFrame->setTime(time);
-      entry->second = std::move(keyFrame);
+      entry->second = detail::KeyFrameHold<KeyFrame<T>>(std::move(keyFrame));
     }
   } else {
     replaced = copyOfSourceKeyFrame(time);
@@ -330,7 +333,7 @@ std::shared_ptr<KeyFrame<T>> DiffParameter<T>::removeKeyFrame(RationalTime time)
   std::shared_ptr<KeyFrame<T>> removed;
   auto const entry = layer_.find(time);
   if (entry != layer_.end()) {
-    removed = std::move(entry->second);
+    removed = entry->second.letGo();
     if (!source_->hasKeyFrameAtTime(time)) {
       layer_.erase(entry);
     }
@@ -350,12 +353,13 @@ void DiffParameter<T>::moveKeyFrame(RationalTime from, RationalTime to) {
   if (shows(to)) {
     throw KeyFrameException(to);
   }
-  std::shared_ptr<KeyFrame<T>> moved;
+  detail::KeyFrameHold<KeyFrame<T>> moved;
   if (auto const entry = layer_.find(from); entry != layer_.end()) {
     moved = std::move(entry->second);
     layer_.erase(entry);
   } else {
-    moved.reset(source_->keyFrameAtTime(from)->clone());
+    moved = detail::KeyFrameHold<KeyFrame<T>>(
+        std::shared_ptr<KeyFrame<T>>(source_->keyFrameAtTime(from)->clone()));
     layer_.emplace(from, nullptr);
   }
   moved->setTime(to);

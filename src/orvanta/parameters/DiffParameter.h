@@ -97,12 +97,15 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>,
   // ---- Parameter<T>
   // Refused where a keyframe is shown; over a removal marker, a value equal to the source's
   // there drops the marker (the keyframe given is not stored). A null keyframe throws
-  // `OrvantaException`.
+  // `OrvantaException`; a keyframe another parameter holds, or one of another project, is
+  // refused as `Parameter::setKeyFrame` says.
   void setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) override;
   void setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) override;
-  // Refused where no keyframe is shown. Over a layer keyframe: answers it, and stores
-  // `keyFrame` unless the source has a keyframe there with the same value (then the entry
-  // goes). Over a source keyframe: answers a new keyframe with the source's time and value
+  // Refused where no keyframe is shown, and for a null keyframe, one another parameter holds
+  // (the layer's keyframe at `time` itself excepted; the source's is the source's) or one of
+  // another project, as `Parameter::replaceKeyFrame` says. Over a layer keyframe: answers it,
+  // and stores `keyFrame` unless the source has a keyframe there with the same value (then the
+  // entry goes). Over a source keyframe: answers a new keyframe with the source's time and value
   // and lead-in 0, and stores `keyFrame` (even with the source's value).
   std::shared_ptr<KeyFrame<T>> replaceKeyFrame(RationalTime time,
                                                std::shared_ptr<KeyFrame<T>> keyFrame) override;
@@ -152,8 +155,8 @@ class ORVANTA_EXPORT DiffParameter : public Parameter<T>,
   DiffParameter(DiffParameter const& other);
 
  private:
-  // Empty entries are removal markers.
-  using Layer = std::map<RationalTime, std::shared_ptr<KeyFrame<T>>>;
+  // Empty entries are removal markers; the others hold their keyframes.
+  using Layer = std::map<RationalTime, detail::KeyFrameHold<KeyFrame<T>>>;
 
   // The combined view without the read lock (the callers hold it).
   bool shows(RationalTime time) const;

@@ -21,12 +21,14 @@ class KeyFrameMap;
 // that ends at it. While a parameter stores a keyframe, the keyframe's time is the key it is
 // stored under: move it with the parameter's `moveKeyFrame`, never with `setTime`.
 //
-// The time, the lead-in, the project lock and the metadata are the base's:
-//   time(), setTime(RationalTime), leadInLength(), setLeadInLength(RationalTime),
-//   projectMutex(), and the metadata of `SubProject`, made on first use.
+// The time, the lead-in, the project lock, whether a parameter holds it and the metadata are
+// the base's: time(), setTime(RationalTime), leadInLength(), setLeadInLength(RationalTime),
+// projectMutex(), held(), and the metadata of `SubProject`, made on first use.
 //
 // A keyframe has no lock of its own: read it under the project's read lock and change it
-// under the write lock. A keyframe shared by two parameters changes for both.
+// under the write lock. It is stored by one parameter at a time, of the project it is bound
+// to: a parameter refuses a keyframe that another one holds or that another project's is
+// (see `Parameter::setKeyFrame`), so that an edit of a keyframe is an edit of one parameter.
 //
 // Written as a "Keyframe" element with the attributes time, value, leadInLength and, when it
 // has its own interpolater, that interpolater's ident; its body is its metadata block.

@@ -35,9 +35,13 @@ class ORVANTA_EXPORT Parameter : public ParameterInterface,
 
   ~Parameter() override;
 
-  // Stores `keyFrame` itself (shared, not copied) under its time. Refused at its time when
-  // `canSetKeyFrame` refuses its time and lead-in, or when its value is an empty interpolater;
-  // a null keyframe throws `OrvantaException`.
+  // Stores `keyFrame` itself (not a copy) under its time. A keyframe is stored by one parameter
+  // at a time, in one project: one that another parameter holds is refused at its time, and one
+  // not bound to this parameter's live project throws `OrvantaException` "keyframe doesn't
+  // belong to project" (`detail::requireStorable`); take a copy of such a keyframe's time, value,
+  // lead-in and own interpolater instead. Also refused at its time when `canSetKeyFrame` refuses
+  // its time and lead-in, or when its value is an empty interpolater; a null keyframe throws
+  // `OrvantaException`.
   virtual void setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) = 0;
   // Stores a new keyframe without own interpolater. Refused at `time` as `canSetKeyFrame`
   // says, and for an empty interpolater value; a double value that is a NaN or an infinity
@@ -45,8 +49,9 @@ class ORVANTA_EXPORT Parameter : public ParameterInterface,
   virtual void setKeyFrame(RationalTime time, T const& value, RationalTime leadIn) = 0;
   // Stores `keyFrame` at `time` in place of the keyframe there, sets its time to `time` and
   // returns the replaced keyframe. Refused at `time` when no keyframe stands there, when
-  // `keyFrame` is null or holds an empty interpolater value, or when its lead-in does not fit
-  // after the previous keyframe.
+  // `keyFrame` is null, held by another parameter (the keyframe at `time` itself may be given)
+  // or holds an empty interpolater value, or when its lead-in does not fit after the previous
+  // keyframe; one not bound to this parameter's live project is refused as `setKeyFrame` says.
   virtual std::shared_ptr<KeyFrame<T>> replaceKeyFrame(RationalTime time,
                                                        std::shared_ptr<KeyFrame<T>> keyFrame) = 0;
   // Sets the value of the keyframe at `time`, in place (every holder of the keyframe sees

@@ -210,6 +210,7 @@ void ParameterImpl<T>::setKeyFrame(std::shared_ptr<KeyFrame<T>> keyFrame) {
     throw OrvantaException("Attempt to set a null keyframe");
   }
   RationalTime const time = keyFrame->time();
+  detail::requireStorable(*keyFrame, *this, time, nullptr);
   if (detail::isMissingValue(keyFrame->value()) ||
       !this->canSetKeyFrame(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
@@ -231,7 +232,11 @@ template <typename T>
 std::shared_ptr<KeyFrame<T>> ParameterImpl<T>::replaceKeyFrame(
     RationalTime time, std::shared_ptr<KeyFrame<T>> keyFrame) {
   auto const found = keyFrames_.at(time);
-  if (!keyFrame || detail::isMissingValue(keyFrame->value()) ||
+  if (!keyFrame) {
+    throw KeyFrameException(time);
+  }
+  detail::requireStorable(*keyFrame, *this, time, KeyFrameMap<T>::object(found));
+  if (detail::isMissingValue(keyFrame->value()) ||
       !this->leadInFits(time, keyFrame->leadInLength())) {
     throw KeyFrameException(time);
   }

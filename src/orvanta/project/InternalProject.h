@@ -239,7 +239,9 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // primitives first refuse an empty node or one bound to another project (`OrvantaException`
   // "attempting to use a null vector node" / "vector node doesn't belong to project", and the
   // same for the "vector node child"), then call the parent's `addChild` or `removeChild`,
-  // whose refusals pass through; `removeVectorNodeChild` returns the child it took out, held.
+  // whose refusals pass through (among them a child holding a node or a parameter of another
+  // project at any depth: "vector node child doesn't belong to project"); `removeVectorNodeChild`
+  // returns the child it took out, held.
   //
   // Sources. A copy, without source bin or clipboard, throws `OrvantaException` "the project
   // has no source bin" / "the project has no clipboard". `addClipping`, `removeClipping` and

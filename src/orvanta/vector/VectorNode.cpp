@@ -46,6 +46,15 @@ std::uint64_t newWalk() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// Whether `object` is bound to `project`, a live project the caller holds, whose lock is
+// `mutex`: through the same pointer, compared without taking a reference, or else to any live
+// project whose lock is `mutex`.
+bool boundLike(ProjectBound const& object, std::weak_ptr<ThreadSafe const> const& project,
+               ReadWriteMutex const* mutex) {
+  std::weak_ptr<ThreadSafe const> const& own = object.projectMutex();
+  return (!own.owner_before(project) && !project.owner_before(own)) || object.boundTo(mutex);
+}
+
 // One block of parameters, each written with its key as its name; nothing for an empty map.
 template <typename T>
 void writeParameters(XMLOptions& options, int indentation, char const* element,
@@ -146,6 +155,11 @@ void VectorNode::addChild(VectorNode* child) {
 void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   if (child == nullptr) {
     throw OrvantaException("VectorNode::addChild: null child");
+  }
+  // First: the walks below mark the nodes they visit, and another project's nodes are its own
+  // writer's to mark.
+  if (!child->treeBoundAs(*this)) {
+    throw OrvantaException("vector node child doesn't belong to project");
   }
   if (child->holds(this)) {
     throw OrvantaException("VectorNode::addChild: a node cannot be its own descendant");
@@ -296,6 +310,33 @@ void VectorNode::switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner,
   }
 }
 
+bool VectorNode::treeBoundAs(ProjectBound const& owner) const {
+  // Held while the walk compares with it.
+  std::shared_ptr<ThreadSafe const> const project = owner.projectMutex().lock();
+  return project != nullptr && treeBoundTo(owner.projectMutex(), project->mutex(), newWalk());
+}
+
+bool VectorNode::treeBoundTo(std::weak_ptr<ThreadSafe const> const& project,
+                             ReadWriteMutex const* mutex, std::uint64_t walk) const {
+  if (walkStamp_ == walk) {
+    return true;  // Found bound already, with everything below it.
+  }
+  // A node bound elsewhere is left unmarked: its own project's writer may be walking it.
+  if (!boundLike(*this, project, mutex)) {
+    return false;
+  }
+  auto const bound = [&](auto const& entry) { return boundLike(*entry.second, project, mutex); };
+  if (!std::all_of(doubleParams_.begin(), doubleParams_.end(), bound) ||
+      !std::all_of(stringParams_.begin(), stringParams_.end(), bound)) {
+    return false;
+  }
+  walkStamp_ = walk;
+  return std::all_of(children_.begin(), children_.end(),
+                     [&](refcount_ptr<VectorNode> const& child) {
+                       return child->treeBoundTo(project, mutex, walk);
+                     });
+}
+
 bool VectorNode::holds(VectorNode const* node) const {
   return holds(node, newWalk());
 }
@@ -422,6 +463,9 @@ template <typename T>
 void VectorNode::addParameter(std::shared_ptr<Parameter<T>> parameter) {
   if (parameter == nullptr) {
     throw OrvantaException("VectorNode::addParameter: null parameter");
+  }
+  if (!parameter->boundAs(*this)) {
+    throw OrvantaException("parameter doesn't belong to project");
   }
   auto [entry, added] = mapOf<T>().try_emplace(parameter->name(), parameter);
   std::shared_ptr<Parameter<T>> replaced;

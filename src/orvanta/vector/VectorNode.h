@@ -62,6 +62,9 @@ inline constexpr int kMaxVectorNodeTreeSize = 1'000'000;
 //   - no node's tree expands to more than `kMaxVectorNodeTreeSize` entries. Each node keeps the
 //     entries its tree expands to, brought up to date through every node above it when a child
 //     is added or taken out, so that the bound is checked without walking the entries;
+//   - what a node takes in is bound to its project, at any depth: `addChild` refuses a child
+//     whose tree holds a node or a parameter of another project (or of none), `addParameter` a
+//     parameter of one (`switchThreadsafe` moves a tree with its parameters, whole);
 //   - a removed child goes on naming its last parent, and a parent link is cleared when the
 //     parent dies, so a link never names a dead node;
 //   - adding a child or a parameter reports a change of this node and then tells this node's
@@ -124,12 +127,14 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
 
   // Appends `child` (one more reference), makes this node its parent, reports a change and
   // tells the tree observers `childAdded`. Throws `OrvantaException` "VectorNode::addChild:
-  // null child" for a null child, "VectorNode::addChild: a node cannot be its own descendant"
-  // when `child` is this node or holds it below, "vector nodes nested too deeply" when a chain
-  // from a root above this node down through `child` would hold more than
-  // `kMaxVectorNodeNesting` nodes, and "vector node tree too large" when the tree of this node
-  // or of a node above it would expand to more than `kMaxVectorNodeTreeSize` entries, changing
-  // nothing. The checks visit each node above this one, and each below `child`, once.
+  // null child" for a null child, "vector node child doesn't belong to project" when `child`,
+  // a node below it or a parameter of any of them is not bound to this node's project
+  // (`treeBoundAs`), "VectorNode::addChild: a node cannot be its own descendant" when `child` is
+  // this node or holds it below, "vector nodes nested too deeply" when a chain from a root above
+  // this node down through `child` would hold more than `kMaxVectorNodeNesting` nodes, and
+  // "vector node tree too large" when the tree of this node or of a node above it would expand
+  // to more than `kMaxVectorNodeTreeSize` entries, changing nothing. The checks visit each node
+  // above this one, and each below `child`, once.
   void addChild(VectorNode* child);
   // Puts `child` at `index` of the list (0 to the number of children), as `addChild` puts it at
   // the end: the undo of a removal gives a child back the place it had. Refuses what
@@ -174,6 +179,13 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   void setParentMedia(std::weak_ptr<Parametric const> media);
   std::weak_ptr<Parametric const> parentMedia() const;
 
+  // Whether this node, every node below it and each parameter of any of them are bound to the
+  // live project that `owner` is bound to (`ProjectBound::boundTo` its lock): what a tree of
+  // another project's nodes or parameters, at any depth, is not. Run by whoever writes the tree,
+  // as the structure edits are: visits each node once, however often it is listed, never
+  // marks a node bound elsewhere, and allocates nothing.
+  bool treeBoundAs(ProjectBound const& owner) const;
+
   // Binds the node, each of its parameters and each child's subtree to `owner`. Run by whoever
   // writes the tree (under the write lock, or on a tree no one else sees yet). Visits each node
   // once, however often it is listed, and allocates nothing.
@@ -183,7 +195,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
 
   // Stores `parameter` under its current name in the map of its type, replacing (and letting
   // go of) one stored under that name, makes this node its scalable, reports a change and tells
-  // the tree observers `parameterAdded`.
+  // the tree observers `parameterAdded`. Throws `OrvantaException` "VectorNode::addParameter:
+  // null parameter" for a null parameter and "parameter doesn't belong to project" for one not
+  // bound to this node's live project, changing nothing.
   template <typename T>
   void addParameter(std::shared_ptr<Parameter<T>> parameter);
   // A new parameter named `name`, bound to `owner`, holding `value` from time 0 (one keyframe,
@@ -302,6 +316,10 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // `clone`, listing the copy already made of a node copied before (named in `copies`, which
   // the copies made here join). Read-locked.
   Owned copyTree(Copies& copies) const;
+  // `treeBoundAs` for the live `project` (held by the caller) whose lock is `mutex`, skipping the
+  // nodes this walk has found bound already.
+  bool treeBoundTo(std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex const* mutex,
+                   std::uint64_t walk) const;
   // `switchThreadsafe`, skipping the nodes this walk has bound already.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> const& owner, std::uint64_t walk);
   // Forgets `child` as a node removed from this one's list.

@@ -106,5 +106,20 @@ TEST_F(SetAttributeValueCmdTest, ACommandWithoutAnAttributeIsRefused) {
   EXPECT_EQ(updates.count(), 0);
 }
 
+// Metadata made for another project, or for none, is refused before any change: the attribute
+// keeps its value and tells no one, and the document and the history stay as they were.
+TEST_F(SetAttributeValueCmdTest, RefusesTheMetadataOfAnotherProject) {
+  CommandScene const elsewhere;
+  MetaData const initial = attribute->value();
+  for (MetaData const& foreign :
+       {MetaData(ScreenMetaData::create(elsewhere.project, {}, {})),
+        MetaData(ScreenMetaData::create(std::weak_ptr<ThreadSafe const>(), {}, {}))}) {
+    scene.expectRefusal<OrvantaException>(SetMetaDataCmd::create(attribute, foreign),
+                                          "screen metadata doesn't belong to project");
+  }
+  EXPECT_EQ(attribute->value(), initial);
+  EXPECT_EQ(updates.count(), 0);
+}
+
 }  // namespace
 }  // namespace Orvanta

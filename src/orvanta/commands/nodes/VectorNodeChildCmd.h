@@ -21,7 +21,8 @@ class VectorNode;
 // handler's `addVectorNodeChild`, and takes that entry out again when undone
 // (`withdrawVectorNodeChild` takes the child's last entry, so a child listed before keeps its
 // earlier place). Redo appends it at the end once more. Adding refuses what the parent refuses
-// (a null child, a node under itself); undoing after the child was taken out meanwhile throws
+// (a null child, a node under itself, a child holding a node or a parameter of another project
+// at any depth); undoing after the child was taken out meanwhile throws
 // the node's `std::runtime_error` "VectorNode::removeChild: child doesn't exist", changing
 // nothing.
 //

@@ -43,7 +43,9 @@ struct ORVANTA_EXPORT XmlForm<std::shared_ptr<ScreenMetaData const>> {
 // parametric time (0 at its start on its track) unless said otherwise.
 class ORVANTA_EXPORT VisualMedia : public virtual Media, public FramedMedia {
  public:
-  // The attribute through which a screen recording's metadata is reached.
+  // The attribute through which a screen recording's metadata is reached. It stores only
+  // metadata bound to its own project: `setValue` refuses another project's, or none's, with
+  // `OrvantaException` "screen metadata doesn't belong to project", changing nothing.
   using ScreenMetaDataAttribute = Attribute<std::shared_ptr<ScreenMetaData const>>;
 
   ~VisualMedia() override;

@@ -1,9 +1,15 @@
 #include "orvanta/media/screen/ScreenMetaData.h"
 
 #include <atomic>
+#include <memory>
 
+#include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/screen/MacScreenMetaDataFilenameSetter.h"
 #include "orvanta/media/screen/ScreenMetaDataImpl.h"
+#include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectBound.h"
+#include "orvanta/model/detail/AttributeImpl.h"
 
 namespace Orvanta {
 namespace {
@@ -25,6 +31,21 @@ std::atomic<ScreenMetaDataFilenameSetter*>& filenameSetterSlot() {
 }
 
 }  // namespace
+
+// The screen-metadata attribute of the visual media kinds (`VisualMedia::ScreenMetaDataAttribute`),
+// made here where the metadata is known: it stores only metadata bound to its own project.
+template <>
+struct detail::AttributeValueCheck<std::shared_ptr<ScreenMetaData const>> {
+  static void check(std::shared_ptr<ScreenMetaData const> const& metaData,
+                    ProjectBound const& attribute) {
+    auto const* const bound = dynamic_cast<ProjectBound const*>(metaData.get());
+    if (bound != nullptr && !bound->boundAs(attribute)) {
+      throw OrvantaException("screen metadata doesn't belong to project");
+    }
+  }
+};
+
+template class Attribute<std::shared_ptr<ScreenMetaData const>>;
 
 ScreenMetaData::~ScreenMetaData() = default;
 

@@ -9,6 +9,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/refcount_ptr.h"
@@ -26,11 +27,23 @@ struct HoldsCountedElement : std::false_type {};
 template <typename U>
 struct HoldsCountedElement<refcount_ptr<U>> : std::true_type {};
 
+// What an attribute of values of T refuses to store, checked when it is made with a value and by
+// `setValue` before anything changes: nothing, unless the layer that instantiates the attribute for
+// T specializes this before its `template class Attribute<T>;`, as the value types that point at
+// model objects do (their values must be bound to the attribute's project). `check` throws to
+// refuse.
+template <typename T>
+struct AttributeValueCheck {
+  static void check(T const& /*value*/, ProjectBound const& /*attribute*/) {}
+};
+
 }  // namespace detail
 
 template <typename T>
 Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
-    : MetaDataOwner(std::move(projectMutex)), value_(value) {}
+    : MetaDataOwner(std::move(projectMutex)), value_(value) {
+  detail::AttributeValueCheck<T>::check(value_, *this);
+}
 
 template <typename T>
 Attribute<T>::Attribute(Attribute const& other)
@@ -49,6 +62,7 @@ T Attribute<T>::value() const {
 
 template <typename T>
 T Attribute<T>::setValue(T const& value) {
+  detail::AttributeValueCheck<T>::check(value, *this);
   T previous = std::exchange(value_, value);
   reportChange();
   return previous;

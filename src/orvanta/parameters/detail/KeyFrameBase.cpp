@@ -3,6 +3,8 @@
 #include <ostream>
 #include <utility>
 
+#include "orvanta/foundation/KeyFrameException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta::detail {
@@ -20,6 +22,16 @@ KeyFrameBase::KeyFrameBase(KeyFrameBase const& other)
 }
 
 KeyFrameBase::~KeyFrameBase() = default;
+
+void requireStorable(KeyFrameBase const& keyFrame, ProjectBound const& holder, RationalTime time,
+                     KeyFrameBase const* replacing) {
+  if (!keyFrame.boundAs(holder)) {
+    throw OrvantaException("keyframe doesn't belong to project");
+  }
+  if (keyFrame.held() && &keyFrame != replacing) {
+    throw KeyFrameException(time);
+  }
+}
 
 void KeyFrameBase::xmlName(XMLOptions& options) const {
   options.writeName("Keyframe");

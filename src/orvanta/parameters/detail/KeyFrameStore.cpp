@@ -411,17 +411,18 @@ void KeyFrameStore::Entry::releaseOwner() {
 
 std::shared_ptr<KeyFrameBase> KeyFrameStore::Entry::sharedObject() const {
   Owner const* const owner = owner_.load(std::memory_order_acquire);
-  return owner != nullptr ? owner->keyFrame : nullptr;
+  return owner != nullptr ? owner->keyFrame.shared() : nullptr;
 }
 
 void KeyFrameStore::Entry::setObject(std::shared_ptr<KeyFrameBase> keyFrame) {
   releaseOwner();
-  Owner* const owner = ::new (storage_) Owner{std::move(keyFrame)};
+  Owner* const owner = ::new (storage_) Owner{KeyFrameHold<KeyFrameBase>(std::move(keyFrame))};
   owner_.store(owner, std::memory_order_release);
 }
 
 void KeyFrameStore::Entry::publishMade(std::shared_ptr<KeyFrameBase> keyFrame) const {
-  owner_.store(new Owner{std::move(keyFrame)}, std::memory_order_release);
+  owner_.store(new Owner{KeyFrameHold<KeyFrameBase>(std::move(keyFrame))},
+               std::memory_order_release);
 }
 
 void KeyFrameStore::Entry::setPlainLeadInLength(RationalTime leadInLength) {

@@ -301,8 +301,9 @@ class KeyFrameStore::Entry {
  private:
   friend class KeyFrameStore;
 
+  // The object, held for the store (`KeyFrameHold`).
   struct Owner {
-    std::shared_ptr<KeyFrameBase> keyFrame;
+    KeyFrameHold<KeyFrameBase> keyFrame;
   };
 
   static constexpr std::size_t kValueOffset = sizeof(RationalTime);

@@ -8,7 +8,6 @@
 #include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/SubProject.h"
-#include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/refcount_ptr.h"
 
 namespace Orvanta {
@@ -46,11 +45,7 @@ std::shared_ptr<std::remove_const_t<T>> required(std::shared_ptr<T> const& objec
 template <typename T>
 bool boundElsewhere(T const* object, ReadWriteMutex const* mutex) {
   auto const* const bound = dynamic_cast<SubProject const*>(object);
-  if (bound == nullptr) {
-    return false;
-  }
-  std::shared_ptr<ThreadSafe const> const project = bound->projectMutex().lock();
-  return project == nullptr || project->mutex() != mutex;
+  return bound != nullptr && !bound->boundTo(mutex);
 }
 
 // Throws `OrvantaException` "<what> doesn't belong to project" when `object` is bound elsewhere
@@ -95,8 +90,7 @@ refcount_ptr<std::remove_const_t<T>> owned(refcount_ptr<T> const& object, char c
     throw OrvantaException(std::string("attempting to use a null ") + what);
   }
   ProjectBound const& bound = *object;
-  std::shared_ptr<ThreadSafe const> const project = bound.projectMutex().lock();
-  if (project == nullptr || project->mutex() != mutex) {
+  if (!bound.boundTo(mutex)) {
     throw OrvantaException(std::string(what) + " doesn't belong to project");
   }
   return refcount_ptr<std::remove_const_t<T>>(const_cast<std::remove_const_t<T>*>(object.get()));

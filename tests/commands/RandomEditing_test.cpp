@@ -144,6 +144,7 @@
 #include "orvanta/vector/VectorNodeAttribute.h"
 #include "support/commands/CommandScene.h"
 #include "support/commands/ExactRefusal.h"
+#include "support/commands/HostCommands.h"
 #include "support/commands/ScriptedCommand.h"
 #include "support/media/NestedGroups.h"
 #include "support/media/ScriptedStatsLoader.h"
@@ -1185,25 +1186,18 @@ class RandomEditor {
           Draw::built([made] { return RemoveTrackCmd<Track>::create(made->track()); }));
       queued_.push_back(Draw::of(UnloadSourceCmd::create(source)));
       queued_.push_back(Draw::built([made, into, index] {
-                          return puttingTrack(into, made->track(), index);
+                          return testing::puttingTrack(into, made->track(), index);
                         }).refused({kForeignSource}));
       return Draw::of(made);
     }
     auto const mixer = GenericMixer::create(scene_.project);
     mixer->addTrack(holdingCopyOf(source, GenericTrack::create(scene_.project)), -1);
     std::string const name = "returning " + std::to_string(backAfterSourceLeft_);
-    queued_.push_back(Draw::of(testing::ScriptedCommand::create(
-        [mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-          handler->removeMixer(mixer);
-          return true;
-        },
-        [name, mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-          handler->newMixer(name, mixer);
-          return true;
-        })));
+    queued_.push_back(Draw::of(testing::takingOffMixer(name, mixer)));
     queued_.push_back(Draw::of(UnloadSourceCmd::create(source)));
-    queued_.push_back(Draw::of(registering(name, mixer, false)).refused({kForeignSource}));
-    return Draw::of(registering(name, mixer, false));
+    queued_.push_back(
+        Draw::of(testing::registeringMixer(name, mixer, false)).refused({kForeignSource}));
+    return Draw::of(testing::registeringMixer(name, mixer, false));
   }
 
   // A host's command that puts onto the timeline a track or a mixer the guard refuses: now and
@@ -1246,7 +1240,8 @@ class RandomEditor {
         }
       }
       static char const* const names[] = {"b-roll", "main", "notes", "extra"};
-      return Draw::of(registering(names[below(4)], mixer, below(2) == 0)).refused({kForeignSource});
+      return Draw::of(testing::registeringMixer(names[below(4)], mixer, below(2) == 0))
+          .refused({kForeignSource});
     }
     std::vector<std::shared_ptr<Track>> candidates;
     for (auto const& known : known_) {
@@ -1271,7 +1266,7 @@ class RandomEditor {
       }
     }
     std::shared_ptr<Mixer const> const into = anyMixerWithin(placed);
-    return Draw::of(puttingTrack(into, track, anyIndex(into))).refused({kForeignSource});
+    return Draw::of(testing::puttingTrack(into, track, anyIndex(into))).refused({kForeignSource});
   }
 
   // A mixer of the timeline, or the own mixer of a group of `placed`.
@@ -1286,43 +1281,6 @@ class RandomEditor {
       }
     }
     return mixers[below(static_cast<int>(mixers.size()))];
-  }
-
-  // A host's command that puts `track` into `mixer` at `index`, and takes it out on undo.
-  static std::shared_ptr<Command> puttingTrack(std::shared_ptr<Mixer const> mixer,
-                                               std::shared_ptr<Track> track, int index) {
-    return testing::ScriptedCommand::create(
-        [mixer, track, index](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-          handler->addTrack(mixer, track, index);
-          return true;
-        },
-        [track](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-          handler->removeTrack(nullptr, track);
-          return true;
-        });
-  }
-
-  // A host's command that registers `mixer` under `name`, or, `asItsKind`, makes a visual or
-  // audio mixer the timeline's visual or audio mixer; it takes the mixer off on undo.
-  static std::shared_ptr<Command> registering(std::string const& name, std::shared_ptr<Mixer> mixer,
-                                              bool asItsKind) {
-    return testing::ScriptedCommand::create(
-        [name, mixer, asItsKind](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-          auto const visual = std::dynamic_pointer_cast<VisualMixer>(mixer);
-          auto const audio = std::dynamic_pointer_cast<AudioMixer>(mixer);
-          if (asItsKind && visual != nullptr) {
-            handler->newVisualMixer(visual);
-          } else if (asItsKind && audio != nullptr) {
-            handler->newAudioMixer(audio);
-          } else {
-            handler->newMixer(name, mixer);
-          }
-          return true;
-        },
-        [mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-          handler->removeMixer(mixer);
-          return true;
-        });
   }
 
   // The kinds of track a copy of a source's media is made for.

@@ -78,6 +78,7 @@
 #include "support/threads/UpdateCounter.h"
 #include "support/threads/WriterThread.h"
 #include "support/timeline/NewTimelineXml.h"
+#include "support/vector/TreesHoldingTheirs.h"
 
 // These tests call the handler's primitives themselves, outside a command, which is what they
 // test: clang's check of where the project's writer is held (see `ProjectWriter`) is off here.
@@ -99,6 +100,7 @@ using testing::nestedGroups;
 using testing::ReaderThread;
 using testing::ScriptedCommand;
 using testing::ScriptedUpdate;
+using testing::TreesHoldingTheirs;
 using testing::UpdateCounter;
 using testing::WriterThread;
 using testing::writeXml;
@@ -1854,15 +1856,9 @@ TEST_F(ProjectHandler, ACommandTakesInNothingOfAnotherProjectAtAnyDepth) {
   auto const theirParameter =
       std::make_shared<InterpolatingParam<double>>(elsewhere, "width", nullptr);
   // Ours holding theirs two levels down: a node, and a parameter (moved there once held).
-  refcount_ptr<VectorNode> const holdingTheirNode(VectorNode::create(project, "g", std::string()));
-  VectorNode::create(project, "g", VectorNode::create(project, "g", holdingTheirNode.get()))
-      ->switchThreadsafe(elsewhere);
-  refcount_ptr<VectorNode> const holdingTheirParameter(
-      VectorNode::create(project, "g", std::string()));
-  VectorNode* const leaf = VectorNode::create(
-      project, "g", VectorNode::create(project, "g", holdingTheirParameter.get()));
-  leaf->addValue<double>(project, "x", 1);
-  leaf->parameter<double>("x")->switchThreadsafe(elsewhere);
+  TreesHoldingTheirs const planted(project, elsewhere);
+  refcount_ptr<VectorNode> const& holdingTheirNode = planted.holdingTheirNode;
+  refcount_ptr<VectorNode> const& holdingTheirParameter = planted.holdingTheirParameter;
 
   // A host's command of one step, which it runs through the handler or on the model directly.
   auto const hostCommand = [](std::function<void(CommandHandler&)> step) {

@@ -11,12 +11,14 @@
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"
 #include "support/threads/UpdateCounter.h"
+#include "support/vector/TreesHoldingTheirs.h"
 
 namespace Orvanta {
 namespace {
 
 using testing::exactRefusal;
 using testing::FakeProject;
+using testing::TreesHoldingTheirs;
 using testing::UpdateCounter;
 using testing::writeXml;
 using Tree = refcount_ptr<VectorNode const>;
@@ -59,15 +61,9 @@ TEST(VectorNodeAttribute, RefusesATreeHoldingAnythingOfAnotherProject) {
   refcount_ptr<VectorNode> const theirs(VectorNode::create(elsewhere, "g", std::string()));
   VectorNode::create(elsewhere, "rect", theirs.get());
   // Ours, holding a node of theirs, and a parameter of theirs, two levels down.
-  refcount_ptr<VectorNode> const holdingTheirNode(VectorNode::create(project, "g", std::string()));
-  VectorNode::create(project, "g", VectorNode::create(project, "g", holdingTheirNode.get()))
-      ->switchThreadsafe(elsewhere);
-  refcount_ptr<VectorNode> const holdingTheirParameter(
-      VectorNode::create(project, "g", std::string()));
-  VectorNode* const leaf = VectorNode::create(
-      project, "g", VectorNode::create(project, "g", holdingTheirParameter.get()));
-  leaf->addValue<double>(project, "x", 1);
-  leaf->parameter<double>("x")->switchThreadsafe(elsewhere);
+  TreesHoldingTheirs const planted(project, elsewhere);
+  refcount_ptr<VectorNode> const& holdingTheirNode = planted.holdingTheirNode;
+  refcount_ptr<VectorNode> const& holdingTheirParameter = planted.holdingTheirParameter;
   refcount_ptr<VectorNode> const unbound(
       VectorNode::create(std::weak_ptr<ThreadSafe const>(), "g", std::string()));
 

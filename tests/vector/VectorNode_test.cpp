@@ -28,6 +28,7 @@
 #include "support/project/XmlWrite.h"
 #include "support/text/CallSite.h"
 #include "support/threads/UpdateCounter.h"
+#include "support/vector/TreesHoldingTheirs.h"
 
 namespace Orvanta {
 namespace {
@@ -36,6 +37,7 @@ using testing::CallSite;
 using testing::exactRefusal;
 using testing::FakeParametric;
 using testing::FakeProject;
+using testing::TreesHoldingTheirs;
 using testing::UpdateCounter;
 using testing::writeXml;
 using Node = refcount_ptr<VectorNode>;
@@ -408,14 +410,9 @@ TEST_F(VectorNodeTest, RefusesAnotherProjectsNodesAndParametersAtAnyDepth) {
   Node const unbound(VectorNode::create(std::weak_ptr<ThreadSafe const>(), "line", std::string()));
   // Ours, holding one of theirs two levels down; and ours whose grandchild holds a parameter of
   // theirs (moved there once it was held).
-  Node const holdingTheirNode = node("g");
-  VectorNode* const middle = VectorNode::create(project, "g", holdingTheirNode.get());
-  VectorNode::create(project, "path", middle)->switchThreadsafe(elsewhere);
-  Node const holdingTheirParameter = node("g");
-  VectorNode* const leaf = VectorNode::create(
-      project, "g", VectorNode::create(project, "g", holdingTheirParameter.get()));
-  leaf->addValue<std::string>(project, "label", "ours");
-  leaf->parameter<std::string>("label")->switchThreadsafe(elsewhere);
+  TreesHoldingTheirs const planted(project, elsewhere);
+  refcount_ptr<VectorNode> const& holdingTheirNode = planted.holdingTheirNode;
+  refcount_ptr<VectorNode> const& holdingTheirParameter = planted.holdingTheirParameter;
   auto const theirNumber = std::make_shared<InterpolatingParam<double>>(elsewhere, "y", nullptr);
   auto const theirText = std::make_shared<LeftParameter<std::string>>(elsewhere, "label", nullptr);
 

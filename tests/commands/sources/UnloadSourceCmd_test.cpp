@@ -26,6 +26,7 @@
 #include "orvanta/timeline/VisualMixer.h"
 #include "orvanta/timeline/VisualTrack.h"
 #include "support/commands/CommandScene.h"
+#include "support/commands/HostCommands.h"
 #include "support/commands/ScriptedCommand.h"
 #include "support/commands/SourceCommandScene.h"
 #include "support/project/XmlWrite.h"
@@ -34,54 +35,16 @@ namespace Orvanta {
 namespace {
 
 using testing::CommandScene;
+using testing::puttingTrack;
+using testing::registeringMixer;
 using testing::ScriptedCommand;
 using testing::SourceCommandScene;
+using testing::takingOffMixer;
 using testing::writeXml;
 using Sources = std::vector<std::shared_ptr<Source const>>;
 
 constexpr char kGuardRefusal[] =
     "attempting to add a media whose source doesn't belong to the project";
-
-// A host's command that puts `track` into `mixer`, and takes it out again on undo.
-std::shared_ptr<ScriptedCommand> puttingTrack(std::shared_ptr<Mixer const> mixer,
-                                              std::shared_ptr<Track> track) {
-  return ScriptedCommand::create(
-      [mixer, track](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-        handler->addTrack(mixer, track, -1);
-        return true;
-      },
-      [mixer, track](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-        handler->removeTrack(mixer, track);
-        return true;
-      });
-}
-
-// A host's command that registers `mixer` under `name`, and takes it off again on undo.
-std::shared_ptr<ScriptedCommand> registeringMixer(std::string name, std::shared_ptr<Mixer> mixer) {
-  return ScriptedCommand::create(
-      [name, mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-        handler->newMixer(name, mixer);
-        return true;
-      },
-      [mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-        handler->removeMixer(mixer);
-        return true;
-      });
-}
-
-// A host's command that takes `mixer` off the timeline, and registers it under `name` again on
-// undo.
-std::shared_ptr<ScriptedCommand> takingOffMixer(std::string name, std::shared_ptr<Mixer> mixer) {
-  return ScriptedCommand::create(
-      [mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-        handler->removeMixer(mixer);
-        return true;
-      },
-      [name, mixer](CommandHandler* handler) ORVANTA_UNDER_WRITE_LOCK {
-        handler->newMixer(name, mixer);
-        return true;
-      });
-}
 
 TEST(UnloadSourceCmd, TakesTheSourceOutAndUndoPutsItBack) {
   ProjectWriter::Claim const writer;

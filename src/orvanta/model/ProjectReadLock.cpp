@@ -53,7 +53,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
     std::uintptr_t const bound = slot->lock.load(std::memory_order_relaxed);
     if (bound != 0 && (bound & ReaderSlot::kDying) == 0) {
       auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
-      if (heldByAnOuterGuard(*record, mutex)) {
+      if (heldByAnOuterGuard(*record, mutex, slot)) {
         joinChain(record);
         return;
       }
@@ -122,7 +122,7 @@ void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& 
     return;
   }
   record->key(slot, project);
-  if (heldByAnOuterGuard(*record, mutex)) {
+  if (heldByAnOuterGuard(*record, mutex, slot)) {
     return;
   }
   // The project is held meanwhile, so its lock is alive while the slot is bound and counted,

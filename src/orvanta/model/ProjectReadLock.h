@@ -83,13 +83,15 @@ class ORVANTA_EXPORT ProjectReadLock {
   // Asks the project for its lock and takes it (`record` may be null).
   void lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
                           detail::ReaderRecord* record);
-  // Whether a guard of this thread's chain holds the read lock of `mutex`, a live lock. A
-  // guard nested in another holds none itself, and one kept past its project's release holds
-  // none of a new lock made where its own was.
-  static bool heldByAnOuterGuard(detail::ReaderRecord const& record, ReadWriteMutex const* mutex) {
+  // Whether a guard of this thread's chain holds the read lock of `mutex`, a live lock bound to
+  // `slot`, a slot of this thread. A guard nested in another holds none itself, and one kept past
+  // its project's release holds none of a new lock made where its own was. A guard that holds
+  // its lock through `slot` itself holds `mutex`, and is known so without reading more.
+  static bool heldByAnOuterGuard(detail::ReaderRecord const& record, ReadWriteMutex const* mutex,
+                                 detail::ReaderSlot const* slot) {
     for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
          guard = guard->enclosing_) {
-      if (guard->lock_.holds(mutex)) {
+      if (guard->lock_.slot_ == slot || guard->lock_.holds(mutex)) {
         return true;
       }
     }

@@ -51,7 +51,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
   // The lock this thread found for the project last time, unless that lock has died since.
   if (ReaderSlot* const slot = record->slotKeyedTo(project)) {
     std::uintptr_t const bound = slot->lock.load(std::memory_order_relaxed);
-    if (bound != 0 && (bound & ReaderSlot::kDying) == 0) {
+    if (bound != 0 && (bound & ReaderSlot::kDying) == 0) [[likely]] {
       auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
       if (heldByAnOuterGuard(*record, mutex, slot)) {
         joinChain(record);

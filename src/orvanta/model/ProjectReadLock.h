@@ -99,9 +99,9 @@ class ORVANTA_EXPORT ProjectReadLock {
   }
   void joinChain(detail::ReaderRecord* record) {
     if (record != nullptr) {
-      record_ = record;
       enclosing_ = record->innermost;
       record->innermost = this;
+      record_ = record;
     }
   }
 

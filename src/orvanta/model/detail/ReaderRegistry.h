@@ -81,7 +81,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // the loads that follow (see above): a plain load and store while writers fence every thread
   // (publishing what the thread stored before), a read-modify-write otherwise.
   static void countOwn(std::atomic<std::uint32_t>& counter) {
-    if (processFences.load(std::memory_order_relaxed)) {
+    if (processFences.load(std::memory_order_relaxed)) [[likely]] {
       counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_release);
       std::atomic_signal_fence(std::memory_order_seq_cst);
     } else {

@@ -1208,6 +1208,18 @@ class RandomEditor {
                 std::vector<Placed> const& placed, Refused const& refused) {
     std::shared_ptr<InternalProject> const project = scene_.project;
     auto const anyGone = [&] { return gone[below(static_cast<int>(gone.size()))]; };
+    // A new track of the kind `kind` names (visual, audio, generic) holding a copy of a media of
+    // one of `gone`.
+    auto const newTrackHolding = [&](int kind) -> std::shared_ptr<Track> {
+      switch (kind) {
+        case 0:
+          return holdingCopyOf(anyGone(), VisualTrack::create(project));
+        case 1:
+          return holdingCopyOf(anyGone(), AudioTrack::create(project));
+        default:
+          return holdingCopyOf(anyGone(), GenericTrack::create(project));
+      }
+    };
     if (below(2) == 0) {
       std::vector<std::shared_ptr<Mixer>> candidates;
       for (auto const& known : knownMixers_) {
@@ -1224,20 +1236,15 @@ class RandomEditor {
       if (!candidates.empty() && below(2) == 0) {
         mixer = candidates[below(static_cast<int>(candidates.size()))];
       } else {
-        switch (below(3)) {
-          case 0:
-            mixer = VisualMixer::create(640, 480, project);
-            mixer->addTrack(holdingCopyOf(anyGone(), VisualTrack::create(project)), -1);
-            break;
-          case 1:
-            mixer = AudioMixer::create(48000, 16, 2, project);
-            mixer->addTrack(holdingCopyOf(anyGone(), AudioTrack::create(project)), -1);
-            break;
-          default:
-            mixer = GenericMixer::create(project);
-            mixer->addTrack(holdingCopyOf(anyGone(), GenericTrack::create(project)), -1);
-            break;
+        int const kind = below(3);
+        if (kind == 0) {
+          mixer = VisualMixer::create(640, 480, project);
+        } else if (kind == 1) {
+          mixer = AudioMixer::create(48000, 16, 2, project);
+        } else {
+          mixer = GenericMixer::create(project);
         }
+        mixer->addTrack(newTrackHolding(kind), -1);
       }
       static char const* const names[] = {"b-roll", "main", "notes", "extra"};
       return Draw::of(testing::registeringMixer(names[below(4)], mixer, below(2) == 0))
@@ -1249,22 +1256,10 @@ class RandomEditor {
         candidates.push_back(std::const_pointer_cast<Track>(known));
       }
     }
-    std::shared_ptr<Track> track;
-    if (!candidates.empty() && below(2) == 0) {
-      track = candidates[below(static_cast<int>(candidates.size()))];
-    } else {
-      switch (below(3)) {
-        case 0:
-          track = holdingCopyOf(anyGone(), VisualTrack::create(project));
-          break;
-        case 1:
-          track = holdingCopyOf(anyGone(), AudioTrack::create(project));
-          break;
-        default:
-          track = holdingCopyOf(anyGone(), GenericTrack::create(project));
-          break;
-      }
-    }
+    std::shared_ptr<Track> const track =
+        !candidates.empty() && below(2) == 0
+            ? candidates[below(static_cast<int>(candidates.size()))]
+            : newTrackHolding(below(3));
     std::shared_ptr<Mixer const> const into = anyMixerWithin(placed);
     return Draw::of(testing::puttingTrack(into, track, anyIndex(into))).refused({kForeignSource});
   }

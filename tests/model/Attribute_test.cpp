@@ -108,8 +108,9 @@ TEST_F(AttributeTest, SetValueReturnsTheOldValueAndNotifiesEveryTimeEvenWhenUnch
   width->detach(&delayed);
 }
 
-TEST_F(AttributeTest, SwitchThreadsafeRebindsToTheNewProjectAndNotifies) {
+TEST_F(AttributeTest, SwitchThreadsafeRebindsItWithItsMetaDataToTheNewProjectAndNotifies) {
   auto const name = make<std::string>("n");
+  name->addMetaData("note", "kept");
   UpdateCounter counter;
   name->attach(&counter);
   auto other = std::make_shared<FakeProject>();
@@ -118,6 +119,7 @@ TEST_F(AttributeTest, SwitchThreadsafeRebindsToTheNewProjectAndNotifies) {
   EXPECT_EQ(name->mutex(), other->mutex());
   project.reset();
   EXPECT_EQ(name->value(), "n");
+  EXPECT_EQ(name->metaDataValue("note"), "kept");
   name->detach(&counter);
 }
 

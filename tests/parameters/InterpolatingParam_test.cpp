@@ -265,6 +265,9 @@ TYPED_TEST(InterpolatingParamTest, MovesToAnotherProjectWithItsInterpolaterParam
   EXPECT_EQ(parameter->name(), "opacity");
   EXPECT_EQ(interpolaters->numKeyFrames(), 1);
   EXPECT_EQ(parameter->interpolaterParameter(), interpolaters);
+  // The keyframes of both go along.
+  EXPECT_EQ(parameter->keyFrameAtTime(RationalTime(10))->projectMutex().lock(), other);
+  EXPECT_EQ(interpolaters->keyFrameAtTime(RationalTime(0))->projectMutex().lock(), other);
 }
 
 TYPED_TEST(InterpolatingParamTest, QueriesOfAParameterWhoseProjectIsGoneThrow) {

@@ -13,6 +13,7 @@
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LinearInterpolater.h"
 #include "orvanta/parameters/ParameterDispatcher.h"
+#include "support/commands/FailingAllocations.h"
 #include "support/parameters/KeyFrameRefusal.h"
 #include "support/project/FakeProject.h"
 #include "support/project/XmlWrite.h"
@@ -173,14 +174,36 @@ TEST_F(LeftParameterTest, RefusesKeyFramesWithAnInterpolaterOfTheirOwn) {
   EXPECT_EQ(parameter->keyFrameAtTime(20)->value(), 1);
 }
 
-TEST_F(LeftParameterTest, SwitchingThreadsafeRebindsTheParameterAndItsNameOnly) {
+// A parameter moves to another project whole, making nothing: its name, its metadata and every
+// keyframe it stores, the one handed out with its metadata, and the one kept as plain data, made
+// bound to the new project when asked for. There it stores them again.
+TEST_F(LeftParameterTest, SwitchingThreadsafeMovesTheParameterWithItsNameMetadataAndKeyFrames) {
   auto const parameter = make<int>();
   parameter->setKeyFrame(0, 1, 0);
+  parameter->setKeyFrame(10, 2, 0);
+  parameter->identAttribute();
+  parameter->addMetaData("note", "level");
+  auto const handedOut = parameter->keyFrameAtTime(10);
+  handedOut->addMetaData("note", "second");
   auto const other = std::make_shared<testing::FakeProject>();
-  parameter->switchThreadsafe(other);
-  EXPECT_EQ(parameter->projectMutex().lock(), other);
-  EXPECT_EQ(parameter->identAttribute()->projectMutex().lock(), other);
-  EXPECT_EQ(parameter->keyFrameAtTime(0)->projectMutex().lock(), project);
+
+  int allocated = -1;
+  {
+    testing::FailingAllocations const counting(1 << 30);
+    parameter->switchThreadsafe(other);
+    allocated = counting.succeeded();
+  }
+  EXPECT_EQ(allocated, 0);
+  project.reset();
+  EXPECT_EQ(parameter->name(), "level");
+  EXPECT_EQ(parameter->metaDataValue("note"), "level");
+  EXPECT_EQ(handedOut->metaDataValue("note"), "second");
+  EXPECT_EQ(handedOut->projectMutex().lock(), other);
+  EXPECT_EQ(parameter->keyFrameAtTime(0)->projectMutex().lock(), other);
+
+  parameter->setKeyFrame(parameter->removeKeyFrame(0));
+  EXPECT_EQ(parameter->replaceKeyFrame(10, handedOut), handedOut);
+  EXPECT_EQ(parameter->valueAtTime(0), 1);
 }
 
 TEST_F(LeftParameterTest, AClonesKeyFramesAreItsOwn) {

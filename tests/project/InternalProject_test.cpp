@@ -48,6 +48,8 @@
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/InterpolatingParam.h"
+#include "orvanta/parameters/LeftInterpolater.h"
+#include "orvanta/parameters/Parameter.h"
 #include "orvanta/project/CommandObserver.h"
 #include "orvanta/project/DefaultEdgeModCommandHandler.h"
 #include "orvanta/project/Source.h"
@@ -1929,6 +1931,66 @@ TEST_F(ProjectHandler, ACommandTakesInNothingOfAnotherProjectAtAnyDepth) {
   // Nothing of theirs is left behind: ours is still written once theirs is gone.
   elsewhere.reset();
   EXPECT_EQ(writeXml(*project), ours);
+}
+
+// A tree built in another project and moved into ours takes every keyframe of its parameters
+// along, with their metadata: one handed out, one kept as plain data, the interpolater
+// parameter's. Set into our callout by a command, our commands store them again, our writer
+// holds their reads off, and they read once the project they were made in is gone.
+TEST_F(ProjectHandler, ATreeMovedInTakesTheKeyFramesOfItsParametersAlong) {
+  using Tree = refcount_ptr<VectorNode const>;
+  using Interpolaters = Parameter<std::shared_ptr<Interpolater<double>>>;
+  std::shared_ptr<InternalProject> elsewhere = newProject();
+  // Built there: a rectangle whose width is keyframed at 0 and at 10 (handed out, with a note),
+  // blending by the step interpolater from 5 on.
+  refcount_ptr<VectorNode> const root(VectorNode::create(elsewhere, "g", std::string("shape")));
+  VectorNode* const rect = VectorNode::create(elsewhere, "rect", root.get());
+  rect->addValue<double>(elsewhere, "width", 30);
+  std::shared_ptr<Parameter<double>> const width = rect->parameter<double>("width");
+  width->setKeyFrame(RationalTime(10), 60.0, RationalTime(0));
+  std::shared_ptr<KeyFrame<double>> const handedOut = width->keyFrameAtTime(RationalTime(10));
+  handedOut->addMetaData("note", "wide");
+  auto const interpolaters =
+      std::dynamic_pointer_cast<Interpolaters>(width->interpolaterParameter());
+  interpolaters->setKeyFrame(RationalTime(5), LeftInterpolater<double>::instance(),
+                             RationalTime(0));
+
+  root->switchThreadsafe(project);
+  std::shared_ptr<Callout> const callout(Callout::create(Range<OrvTime>(0, 30), project));
+  project->addMedia(first, callout, 0);
+  ASSERT_TRUE(project->execute(ScriptedCommand::create([&](CommandHandler* handler) {
+    handler->setAttributeValue<Tree>(callout->vectorNode(), Tree(root));
+    return true;
+  })));
+  std::string const placed = writeXml(*project);
+
+  // Each keyframe put back where it stood, by the parameter that stores it.
+  ASSERT_TRUE(project->execute(ScriptedCommand::create([&](CommandHandler*) {
+    EXPECT_NO_THROW(width->replaceKeyFrame(RationalTime(10), handedOut));
+    EXPECT_NO_THROW(width->setKeyFrame(width->removeKeyFrame(RationalTime(0))));
+    EXPECT_NO_THROW(interpolaters->replaceKeyFrame(RationalTime(0),
+                                                   interpolaters->keyFrameAtTime(RationalTime(0))));
+    EXPECT_NO_THROW(interpolaters->setKeyFrame(interpolaters->removeKeyFrame(RationalTime(5))));
+    return true;
+  })));
+  EXPECT_EQ(writeXml(*project), placed);
+
+  // Our writer holds a read of the keyframe on another thread off until it ends.
+  ReadWriteMutex const& mutex = *project->mutex();
+  std::string note;
+  std::jthread reader;
+  ASSERT_TRUE(project->execute(ScriptedCommand::create([&](CommandHandler*) {
+    reader = std::jthread([&] { note = handedOut->metaDataValue("note"); });
+    EXPECT_TRUE(eventually([&] { return mutex.waitingReaders() == 1; }));
+    return true;
+  })));
+  reader.join();
+  EXPECT_EQ(note, "wide");
+
+  elsewhere.reset();
+  EXPECT_EQ(handedOut->metaDataValue("note"), "wide");
+  EXPECT_EQ(width->keyFrameAtTime(RationalTime(0))->metaDataValue("note"), "");
+  EXPECT_EQ(writeXml(*project), placed);
 }
 
 // Putting a media back checks its source wherever the timeline shows the track: on a track of

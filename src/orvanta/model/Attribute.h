@@ -51,8 +51,8 @@ class ORVANTA_EXPORT Attribute : public MetaDataOwner, public AttributeInterface
   // (see their headers) before anything changes.
   T setValue(T const& value);
 
-  // Binds the attribute to another project's lock, then reports as `setValue` does. Takes no
-  // lock.
+  // Binds the attribute, with its metadata, to another project's lock, then reports as
+  // `setValue` does. Takes no lock.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex);
 
   // A new, independent copy (see the copy constructor), made under the project's read lock.

@@ -157,6 +157,16 @@ SubProject::MetaDataMap const* SubProject::currentMetaData() const {
   return metaDataPtr();
 }
 
+void SubProject::bindProjectWithMetaData(std::weak_ptr<ThreadSafe const> const& projectMutex) {
+  bindProject(projectMutex);
+  if (MetaDataMap const* const map = currentMetaData()) {
+    // Every entry is an `Attribute`, a model object with metadata of its own.
+    for (auto const& entry : *map) {
+      dynamic_cast<SubProject&>(*entry.second).bindProjectWithMetaData(projectMutex);
+    }
+  }
+}
+
 SubProject::MetaDataMap* SubProject::metaDataAccessor() const {
   std::lock_guard guard(metaDataGuard_);
   if (metaDataPtr() == nullptr) {

@@ -161,6 +161,11 @@ class ORVANTA_EXPORT SubProject : public OrvObject, public XMLable, public Proje
   // another reader creating the map.
   MetaDataMap const* currentMetaData() const;
 
+  // Binds the object to `projectMutex` (`bindProject`) with each attribute of its metadata, and
+  // theirs in turn: what moves to another project takes its metadata along. Tells no one, takes
+  // no lock and allocates nothing; run it under the write lock, like every change.
+  void bindProjectWithMetaData(std::weak_ptr<ThreadSafe const> const& projectMutex);
+
  private:
   // The map, created when absent; null for a class that keeps none. No project lock.
   MetaDataMap* metaDataAccessor() const;

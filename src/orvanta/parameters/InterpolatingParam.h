@@ -72,8 +72,8 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
   void receiveDispatcher(ParameterDispatcher& dispatcher) override;
   void receiveDispatcher(ConstParameterDispatcher& dispatcher) const override;
 
-  // Rebinds the parameter, its ident attribute and its interpolater parameter; stored
-  // keyframes keep their project lock.
+  // Rebinds the parameter, its ident attribute, its metadata and the keyframes it stores, and its
+  // interpolater parameter with the same.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) override;
 
   // As `Parameter<T>` says. While the interpolater parameter is implicit (its one keyframe

@@ -29,6 +29,8 @@ class KeyFrameMap;
 // under the write lock. It is stored by one parameter at a time, of the project it is bound
 // to: a parameter refuses a keyframe that another one holds or that another project's is
 // (see `Parameter::setKeyFrame`), so that an edit of a keyframe is an edit of one parameter.
+// A parameter that moves to another project (`switchThreadsafe`) takes the keyframes it stores
+// along, with their metadata; one it no longer stores stays bound where it was.
 //
 // Written as a "Keyframe" element with the attributes time, value, leadInLength and, when it
 // has its own interpolater, that interpolater's ident; its body is its metadata block.

@@ -96,10 +96,6 @@ class ORVANTA_EXPORT KeyFrameMap : public detail::KeyFrameStore {
     return std::static_pointer_cast<KeyFrame<T>>(
         KeyFrameStore::keyFrame(entry, project, plainValueType()));
   }
-  // Makes every keyframe kept as plain data an object bound to `project`.
-  void makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project) {
-    KeyFrameStore::makeKeyFrames(project, plainValueType());
-  }
   // Stores `keyFrame` in the entry in place of its keyframe and sets its time to the entry's;
   // returns the keyframe replaced (made an object bound to `project` when it was plain data).
   std::shared_ptr<KeyFrame<T>> replace(iterator entry, std::shared_ptr<KeyFrame<T>> keyFrame,

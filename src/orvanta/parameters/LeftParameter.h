@@ -32,7 +32,7 @@ class ORVANTA_EXPORT LeftParameter : public ParameterImpl<T> {
   void receiveDispatcher(ParameterDispatcher& dispatcher) override;
   void receiveDispatcher(ConstParameterDispatcher& dispatcher) const override;
 
-  // Rebinds the parameter and its ident attribute; stored keyframes keep their project lock.
+  // Rebinds the parameter, its ident attribute, its metadata and the keyframes it stores.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) override;
 
   using ParameterImpl<T>::setKeyFrame;

@@ -323,9 +323,9 @@ void ParameterImpl<T>::setScalable(Scalable const* scalable) {
 }
 
 template <typename T>
-void ParameterImpl<T>::setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex) {
-  keyFrames_.makeKeyFrames(this->projectMutex());
-  this->bindProject(std::move(projectMutex));
+void ParameterImpl<T>::setProjectMutex(std::weak_ptr<ThreadSafe const> const& projectMutex) {
+  keyFrames_.bindKeyFrames(projectMutex);
+  this->bindProjectWithMetaData(projectMutex);
 }
 
 template <typename T>

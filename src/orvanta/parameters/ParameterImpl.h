@@ -94,9 +94,10 @@ class ORVANTA_EXPORT ParameterImpl : public Parameter<T>, public ObservableForwa
   KeyFrameMap<T> const& keyFrames() const { return keyFrames_; }
   // The writer of the "Keyframes" block; it holds no state.
   static KeyFrameMapUtil<T> keyFrameWriter() { return {}; }
-  // Binds the parameter to another project lock. The stored keyframes keep the one they were
-  // made with: those kept as plain data are made objects bound to the old lock first.
-  void setProjectMutex(std::weak_ptr<ThreadSafe const> projectMutex);
+  // Binds the parameter, its metadata and every keyframe it stores (with theirs) to another
+  // project lock; a keyframe kept as plain data stays so, and is made bound to the new lock when
+  // asked for. Tells no one and allocates nothing.
+  void setProjectMutex(std::weak_ptr<ThreadSafe const> const& projectMutex);
   // The name: the ident attribute's value, read under the project's read lock.
   std::string identValue() const;
   // Binds the ident attribute, when there is one, to another project lock.

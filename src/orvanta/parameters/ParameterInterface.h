@@ -76,8 +76,8 @@ class ORVANTA_EXPORT ParameterInterface : public SubProject,
   // Whether the values at the two times differ by the value type's equality.
   virtual bool timesDiffer(RationalTime time0, RationalTime time1) const = 0;
 
-  // Binds the parameter (and its name) to another project's lock; stored keyframes keep
-  // theirs.
+  // Binds the parameter to another project's lock with all it holds: its name, its metadata and
+  // the keyframes it stores, with theirs.
   virtual void switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) = 0;
 
   // The owner whose time scalar the value at a time consults; null for none. Not owned: an

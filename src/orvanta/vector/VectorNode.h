@@ -186,7 +186,8 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // marks a node bound elsewhere, and allocates nothing.
   bool treeBoundAs(ProjectBound const& owner) const;
 
-  // Binds the node, each of its parameters and each child's subtree to `owner`. Run by whoever
+  // Binds the node, each of its parameters (with the keyframes they store, see
+  // `ParameterInterface::switchThreadsafe`) and each child's subtree to `owner`. Run by whoever
   // writes the tree (under the write lock, or on a tree no one else sees yet). Visits each node
   // once, however often it is listed, and allocates nothing.
   void switchThreadsafe(std::weak_ptr<ThreadSafe const> owner);

@@ -70,7 +70,7 @@ T Attribute<T>::setValue(T const& value) {
 
 template <typename T>
 void Attribute<T>::switchThreadsafe(std::weak_ptr<ThreadSafe const> projectMutex) {
-  bindProject(std::move(projectMutex));
+  bindProjectWithMetaData(projectMutex);
   reportChange();
 }
 

@@ -58,6 +58,8 @@ class ORVANTA_EXPORT KeyFrameBase : public MetaDataOwner, public Cloneable {
  private:
   template <typename K>
   friend class KeyFrameHold;
+  // Binds the keyframes it stores, with their metadata, to the project their parameter moves to.
+  friend class KeyFrameStore;
 
   RationalTime time_;
   RationalTime leadInLength_;

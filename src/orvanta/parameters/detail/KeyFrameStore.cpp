@@ -670,13 +670,6 @@ std::shared_ptr<KeyFrameBase> KeyFrameStore::keyFrameOf(
                              stored.plainLeadInLength());
 }
 
-void KeyFrameStore::makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project,
-                                  PlainValueType const* plain) {
-  for (const_iterator entry = begin(); entry != end(); ++entry) {
-    keyFrame(entry, project, plain);
-  }
-}
-
 void KeyFrameStore::insertPlain(RationalTime time, void const* value, std::size_t size,
                                 RationalTime leadInLength) {
   place(time, Entry(value, size, leadInLength));
@@ -759,6 +752,14 @@ void KeyFrameStore::move(RationalTime from, RationalTime to) {
   closeAt(static_cast<std::size_t>(moving.slot_ - slots_));
   ::new (openAt(lowerIndex(to))) Slot(to, std::move(moved));
   noteDenominators();
+}
+
+void KeyFrameStore::bindKeyFrames(std::weak_ptr<ThreadSafe const> const& project) {
+  for (Slot const& slot : *this) {
+    if (KeyFrameBase* const keyFrame = slot.second.object()) {
+      keyFrame->bindProjectWithMetaData(project);
+    }
+  }
 }
 
 KeyFrameStore::Snapshot KeyFrameStore::snapshot() const {

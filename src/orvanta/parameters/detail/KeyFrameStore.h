@@ -162,6 +162,10 @@ class ORVANTA_EXPORT KeyFrameStore {
   // keyframe, or when the keyframe's lead-in would reach back before the previous one (the
   // moving keyframe is not its own neighbour).
   void move(RationalTime from, RationalTime to);
+  // Binds each keyframe kept as an object, with its metadata, to `project`, as their parameter
+  // moves there. One kept as plain data stays so: it is made bound to the project its parameter
+  // names when somebody asks for it. Tells no one and allocates nothing.
+  void bindKeyFrames(std::weak_ptr<ThreadSafe const> const& project);
 
   // The entries as they are (sharing the keyframe objects), to put back with `restore` when
   // an edit of several steps fails.
@@ -184,8 +188,6 @@ class ORVANTA_EXPORT KeyFrameStore {
   std::shared_ptr<KeyFrameBase> keyFrame(const_iterator entry,
                                          std::weak_ptr<ThreadSafe const> const& project,
                                          PlainValueType const* plain) const;
-  // Makes every keyframe kept as plain data an object bound to `project`.
-  void makeKeyFrames(std::weak_ptr<ThreadSafe const> const& project, PlainValueType const* plain);
   // Stores `keyFrame` in the entry in place of its keyframe and sets its time to the entry's;
   // returns the keyframe replaced (made an object bound to `project` when it was plain data).
   std::shared_ptr<KeyFrameBase> replace(iterator entry, std::shared_ptr<KeyFrameBase> keyFrame,

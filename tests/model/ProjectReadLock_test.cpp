@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -259,6 +260,27 @@ TEST(ProjectReadLock, AGuardHoldsItsProjectsLockWhereAReleasedLockOnceWas) {
     EXPECT_TRUE(writer.isWaiting());
   }
   EXPECT_TRUE(writer.hasWritten());
+}
+
+TEST(ProjectReadLock, ALocksReleaseWaitsForNoGuardKeptPastAnEarlierLockAtItsAddress) {
+  // This thread keeps a guard past its project's release; the next project's lock is made where
+  // that lock was. Another thread reads the new project and lets go of it: the release waits for
+  // no read of the old lock. Were it to wait for the kept guard, a host that joins the other
+  // thread before it lets go of the guard would never finish; the watchdog lets go of it then.
+  alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
+  auto first = std::make_shared<ProjectInPlace>(storage);
+  std::optional<ProjectReadLock> kept(std::in_place, first);
+  first.reset();
+  auto second = std::make_shared<ProjectInPlace>(storage);
+  { ProjectReadLock const read(second); }
+  Signal released;
+  std::jthread closer([&released, project = std::move(second)]() mutable {
+    { ProjectReadLock const read(project); }
+    project.reset();
+    released.set();
+  });
+  EXPECT_TRUE(released.wait()) << "the release waited for a guard of the earlier lock";
+  kept.reset();
 }
 
 TEST(ProjectReadLock, ReadersThroughGuardsNeverSeeAHalfDoneWrite) {

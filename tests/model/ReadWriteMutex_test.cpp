@@ -213,5 +213,21 @@ TEST(ReadWriteMutex, ReadersNeverSeeAHalfDoneWrite) {
   EXPECT_EQ(second, 2 * kRounds);
 }
 
+TEST(ReadWriteMutexDeathTest, ALockThatDiesWhileAWriterHoldsItBreaksItsInvariants) {
+#if defined(ORVANTA_LOCK_CHECKS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        auto mutex = std::make_unique<ReadWriteMutex>();
+        WriteLock const write(*mutex);
+        mutex.reset();
+      },
+      "project lock invariant broken: levels_ == 0 && waitingWriters_ == 0 && "
+      "threadReadCount_ == 0");
+#else
+  GTEST_SKIP() << "the lock checks its invariants only in builds with ORVANTA_LOCK_CHECKS";
+#endif
+}
+
 }  // namespace
 }  // namespace Orvanta

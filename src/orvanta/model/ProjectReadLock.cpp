@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "orvanta/model/detail/LockCheck.h"
 #include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
@@ -51,7 +52,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
   // The lock this thread found for the project last time, unless that lock has died since.
   if (ReaderSlot* const slot = record->slotKeyedTo(project)) {
     std::uintptr_t const bound = slot->lock.load(std::memory_order_relaxed);
-    if (bound != 0 && (bound & ReaderSlot::kDying) == 0) [[likely]] {
+    if (ReaderSlot::bindsLiveLock(bound)) [[likely]] {
       auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
       if (heldByAnOuterGuard(*record, mutex, slot)) {
         joinChain(record);
@@ -128,8 +129,9 @@ void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& 
   // The project is held meanwhile, so its lock is alive while the slot is bound and counted,
   // and the read is never refused.
   ReaderRegistry::enter(*slot);
-  static_cast<void>(
-      mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot));
+  bool const entered =
+      mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
+  ORVANTA_LOCK_INVARIANT(entered);
 }
 
 }  // namespace Orvanta

@@ -21,7 +21,9 @@ namespace Orvanta {
 // project is gone, was never set or hands out no lock; otherwise it holds the project's read
 // lock (with the admission rules of `ReadWriteMutex`) until it dies, and that lock stays alive
 // meanwhile: a project whose last owner lets go while a read holds its lock finishes dying
-// only once the read is over.
+// only once the read is over. A guard that a writer holds back keeps the project alive by
+// nothing while it waits: when the project goes meanwhile, the guard is refused as above once
+// it wakes, holding nothing (`ReadWriteMutex` lists the lock's states).
 //
 // Cost: each thread remembers the locks of the projects it read lately, so a read neither asks
 // the project for its lock nor changes a reference count that other threads share. A guard

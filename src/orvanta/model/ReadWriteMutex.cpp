@@ -5,6 +5,7 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/detail/AnnotatedLock.h"
+#include "orvanta/model/detail/LockCheck.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 #include "orvanta/model/detail/ReaderSlot.h"
@@ -15,6 +16,9 @@ using detail::AnnotatedLock;
 using detail::ReaderRecord;
 using detail::ReaderRegistry;
 using detail::ReaderSlot;
+
+// A marked slot word is never another lock's address.
+static_assert(alignof(ReadWriteMutex) > (ReaderSlot::kDying | ReaderSlot::kDead));
 
 namespace {
 
@@ -57,16 +61,19 @@ ReadWriteMutex::~ReadWriteMutex() {
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
   ReaderRecord const* const own = ReaderRecord::existing();
-  AnnotatedLock guard(ReaderRegistry::instance().mutex);
-  // A reader that finds its slot marked gives up before it touches this mutex; one that
-  // counted its read lock before the mark is waited for.
-  for (ReaderRecord* record : ReaderRegistry::instance().records) {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  AnnotatedLock guard(registry.mutex);
+  ORVANTA_LOCK_INVARIANT(levels_ == 0 && waitingWriters_ == 0 && threadReadCount_ == 0);
+  // Only the slots bound to this lock: a reader that finds its slot marked gives up before it
+  // touches this mutex; one that counted its read lock before the mark is waited for. A slot
+  // an earlier lock at this address left dead holds nothing of this one.
+  for (ReaderRecord* record : registry.records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t expected = self;
       slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
     }
   }
-  ReaderRegistry::instance().writerFence();
+  registry.writerFence();
   // Other threads' readers inside, and readers held back earlier, which were woken when the
   // last writer left but may not have run yet: each leaves the condition variable before this
   // mutex goes, refused (`enterHeldBack`).
@@ -88,21 +95,23 @@ ReadWriteMutex::~ReadWriteMutex() {
   };
   if (othersRemain()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
-    ReaderRegistry::instance().writerFence();
+    registry.writerFence();
     readersCondition_.notify_all();
     while (othersRemain()) {
-      ReaderRegistry::instance().writers.wait(guard.waitable());
+      registry.writers.wait(guard.waitable());
     }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
   }
-  // The destroying thread's own read locks stay marked until it releases them.
-  for (ReaderRecord* record : ReaderRegistry::instance().records) {
+  ORVANTA_LOCK_INVARIANT(waitingReaders_ == 0);
+  // The marks end. The destroying thread's own read locks leave their slots dead until it
+  // releases them.
+  for (ReaderRecord* record : registry.records) {
     for (ReaderSlot& slot : record->slots) {
-      if (record == own && slot.held() > 0) {
-        continue;
-      }
+      std::uintptr_t const after = record == own && slot.held() > 0 ? self | ReaderSlot::kDead : 0;
       std::uintptr_t expected = dying;
-      slot.lock.compare_exchange_strong(expected, 0, std::memory_order_seq_cst);
+      slot.lock.compare_exchange_strong(expected, after, std::memory_order_seq_cst);
+      ORVANTA_LOCK_INVARIANT(slot.lock.load(std::memory_order_relaxed) != self &&
+                             slot.lock.load(std::memory_order_relaxed) != dying);
     }
   }
 }
@@ -146,11 +155,13 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
     // Uncounted while it waited, the reader did not hold back this mutex's destruction, which
     // has marked its slot and now waits for it to leave.
     if (slot.lock.load(std::memory_order_relaxed) != address()) {
+      ORVANTA_LOCK_INVARIANT(kind == ScopedReadLock::Kind::kOwnSlot);
       ReaderRegistry::instance().writers.notify_all();
       return false;
     }
     ReaderRegistry::enter(slot);
   }
+  ORVANTA_LOCK_INVARIANT(countsHold());
   lock.mutex_ = this;
   lock.slot_ = &slot;
   lock.kind_ = kind;
@@ -181,6 +192,7 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
   ++threadReadCount_;
   lock.reader_ = self;
   lock.kind_ = ScopedReadLock::Kind::kThread;
+  ORVANTA_LOCK_INVARIANT(countsHold());
 }
 
 void ReadWriteMutex::lockWrite() {
@@ -207,16 +219,17 @@ void ReadWriteMutex::lockWrite() {
   }
   levels_ = 1;
   owner_ = self;
+  ORVANTA_LOCK_INVARIANT(countsHold());
 }
 
 void ReadWriteMutex::unlockWrite() {
   // The wake-ups happen under the registry's mutex: once it is released another thread may
   // take the lock and destroy this mutex.
   AnnotatedLock const guard(ReaderRegistry::instance().mutex);
-  if (--levels_ > 0) {
-    return;  // the owner still holds other levels
+  if (--levels_ == 0) {
+    wakeAfterWrite();
   }
-  wakeAfterWrite();
+  ORVANTA_LOCK_INVARIANT(countsHold());
 }
 
 void ReadWriteMutex::unlockThread(std::thread::id reader) {
@@ -228,6 +241,7 @@ void ReadWriteMutex::unlockThread(std::thread::id reader) {
     threadReads_.pop_back();
   }
   --threadReadCount_;
+  ORVANTA_LOCK_INVARIANT(countsHold());
   if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
     ReaderRegistry::instance().writers.notify_all();
   }
@@ -243,6 +257,19 @@ bool ReadWriteMutex::writerMayEnter() const {
 
 bool ReadWriteMutex::readerMayEnter(int othersInside) const {
   return levels_ == 0 && (othersInside > 0 || waitingWriters_ == 0);
+}
+
+bool ReadWriteMutex::countsHold() const {
+  int listed = 0;
+  for (auto const& reads : threadReads_) {
+    if (reads.second < 1) {
+      return false;
+    }
+    listed += reads.second;
+  }
+  bool const gated = gate_.load(std::memory_order_relaxed) != 0;
+  return listed == threadReadCount_ && levels_ >= 0 && waitingWriters_ >= 0 &&
+         waitingReaders_ >= 0 && gated == (levels_ > 0 || waitingWriters_ > 0);
 }
 
 bool ReadWriteMutex::threadReads(std::thread::id thread) const {

@@ -10,6 +10,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/ThreadSafety.h"
+#include "orvanta/model/detail/LockCheck.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderRegistry.h"
 #include "orvanta/model/detail/ReaderSlot.h"
@@ -49,6 +50,65 @@ class ProjectReadLock;
 // (`detail::ReaderRegistry`).
 //
 // Model objects read through `ProjectReadLock`, which also finds the lock from the project.
+//
+// ---- States
+//
+// A read lock, while it is held, is one of (`ScopedReadLock::Kind`):
+// - counted (`kSlot`, `kOwnSlot`): one more `entered` than released in a slot of the reading
+//   thread whose word is this lock's address (`detail::ReaderSlot`), until one more `left`
+//   (released on that thread) or `leftElsewhere` (on any other). `ProjectReadLock` reaches the
+//   slot either keyed, through the slot its thread bound when it last read the project, asking
+//   the project nothing and keeping it alive by nothing but the count; or through the project,
+//   which it keeps alive meanwhile;
+// - a writer level (`kWriterLevel`): a read of the thread that owns the write lock, one more of
+//   `levels_`;
+// - listed (`kThread`): one more in `threadReads_`, for a thread whose slots are all busy; its
+//   guard keeps the project alive.
+// A `ProjectReadLock` made while an outer guard of its thread holds this lock is nested: it holds
+// and counts nothing.
+//
+// A counted read lock is taken by counting it, then reading `gate_`: zero, it is held. Otherwise
+// the reader is held back (`enterHeldBack`): under the registry's mutex it uncounts itself and
+// waits on `readersCondition_`, one of `waitingReaders_`, until it may enter, then counts itself
+// again. A keyed reader that wakes to find its slot marked dying is refused: it leaves holding
+// and counting nothing, and `ProjectReadLock` throws the project-gone exception. No other reader
+// is ever refused: the project, or the caller, keeps the lock alive while it waits.
+//
+// A slot's word is one of
+//   0           unbound;
+//   L           bound to L, a live lock;
+//   L | kDying  L's destructor runs;
+//   L | kDead   L has died while the thread that destroyed it held read locks through the slot:
+//               they hold nothing of any lock, and are released later, harmlessly.
+// and changes only so:
+//   0, or any word with held() = 0  ->  L           its own thread binds it
+//   L                               ->  L | kDying  L's destructor begins (every slot)
+//   L | kDying                      ->  0           L's destructor ends, but for:
+//   L | kDying                      ->  L | kDead   a slot of the destroying thread holding reads
+//
+// A lock dies (`~ReadWriteMutex`) when its project's last owner lets go, with no writer inside
+// or waiting: it marks its slots, fences, and waits under the registry's mutex until no slot of
+// another thread marked L | kDying holds a read and no reader it held back is still waiting
+// (each woken reader leaves: it finishes on the live lock if it counted itself before the mark,
+// and is refused otherwise); then it ends its marks. A lock made later at the same address is a
+// new lock, bound by no slot, and its death waits for nothing an earlier lock marked there.
+//
+// ---- Invariants, in counts
+//
+// Where the registry's mutex is held and the lock is at rest between two of its operations
+// (builds configured with ORVANTA_LOCK_CHECKS check each; see `detail/LockCheck.h`):
+// - readers(L) = the sum of held() over the slots whose word is exactly L, plus
+//   `threadReadCount_`; held() >= 0 for every slot, and a slot is bound only while held() = 0;
+// - `threadReadCount_` = the sum of the counts in `threadReads_`, each >= 1;
+// - `levels_`, `waitingWriters_`, `waitingReaders_` >= 0;
+// - `gate_` != 0 exactly while `levels_` > 0 or `waitingWriters_` > 0;
+// - a writer enters only when readers(L) = 0, a reader only when `levels_` = 0 unless it is the
+//   writer's own read;
+// - a slot's `entered` and `left` change on the slot's own thread only;
+// - a read lock taken while the lock is kept alive is never refused;
+// - L's destructor begins with `levels_` = `waitingWriters_` = `threadReadCount_` = 0, and ends
+//   with `waitingReaders_` = 0, no slot of another thread holding a read of L, and no slot whose
+//   word is L or L | kDying.
 //
 // Being re-entrant, it is not a lock to clang's thread-safety analysis, which knows none; the
 // state of its slow paths is, and is checked against the registry's mutex that guards it.
@@ -145,8 +205,9 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // of its slots bound to this mutex (`ReaderRegistry::enter`): done unless
   // a writer holds or waits. `kind` is how the lock is released: `kSlot` or `kOwnSlot`. False,
   // with nothing held or counted, when this mutex began to die while the caller was held back:
-  // only a caller that keeps neither the mutex nor its project alive meets that.
-  bool enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind) {
+  // only a keyed caller, which keeps neither the mutex nor its project alive, meets that.
+  [[nodiscard]] bool enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock,
+                                  ScopedReadLock::Kind kind) {
     // Pairs with a writer raising the gate and then reading the counts: one of the two sees
     // the other.
     if (gate_.load(std::memory_order_seq_cst) != 0) {
@@ -158,7 +219,8 @@ class ORVANTA_EXPORT ReadWriteMutex {
     return true;
   }
   // The same when a writer holds or waits.
-  bool enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock, ScopedReadLock::Kind kind);
+  [[nodiscard]] bool enterHeldBack(detail::ReaderSlot& slot, ScopedReadLock& lock,
+                                   ScopedReadLock::Kind kind);
   // A read lock for a thread without a free counter.
   void lockReadAsThread(ScopedReadLock& lock);
   void lockWrite();
@@ -172,6 +234,9 @@ class ORVANTA_EXPORT ReadWriteMutex {
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   bool threadReads(std::thread::id thread) const
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Whether the counts of the lock at rest keep the invariants above (the registry's mutex
+  // held): what `ORVANTA_LOCK_INVARIANT` asks after each change of them.
+  bool countsHold() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   void wakeAfterWrite() ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
 
   std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(this); }
@@ -203,7 +268,8 @@ inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {
   }
   detail::ReaderRegistry::enter(*slot);
   // The caller keeps `mutex` alive, so it is never refused here.
-  static_cast<void>(mutex.enterThrough(*slot, *this, Kind::kSlot));
+  bool const entered = mutex.enterThrough(*slot, *this, Kind::kSlot);
+  ORVANTA_LOCK_INVARIANT(entered);
 }
 
 }  // namespace Orvanta

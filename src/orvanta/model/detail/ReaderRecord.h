@@ -45,6 +45,14 @@ struct ORVANTA_EXPORT ReaderRecord {
   }
   // The calling thread's record, or null when it has none; never makes one.
   static ReaderRecord* existing() { return tCurrent; }
+  // Whether the calling thread may count in `slot`'s own counters: the slot is one of its
+  // record's, or the thread has handed its record back as it ends (a guard that a thread-local
+  // object holds may be released then).
+  static bool mayCountOwn(ReaderSlot const& slot) {
+    ReaderRecord const* const record = tCurrent;
+    return record == nullptr ||
+           (&slot >= record->slots.data() && &slot < record->slots.data() + kSlots);
+  }
 
   // A slot bound to `lock`, binding a free one when none is; null when every slot is busy.
   // Slots keyed to a project are used only when `keyedToo` is true.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "orvanta/model/detail/AnnotatedLock.h"
+#include "orvanta/model/detail/LockCheck.h"
 #include "orvanta/model/detail/ProcessFence.h"
 
 namespace Orvanta::detail {
@@ -26,6 +27,7 @@ int ReaderRegistry::readersOf(std::uintptr_t lock) const {
     for (ReaderSlot const& slot : record->slots) {
       // The count first: a reader binds its slot before it counts its read lock.
       int const count = slot.held();
+      ORVANTA_LOCK_INVARIANT(count >= 0);
       if (count > 0 && slot.lock.load(std::memory_order_relaxed) == lock) {
         readers += count;
       }

@@ -8,6 +8,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/ThreadSafety.h"
 #include "orvanta/model/detail/AnnotatedMutex.h"
+#include "orvanta/model/detail/LockCheck.h"
 #include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/ReaderSlot.h"
 
@@ -39,7 +40,10 @@ struct ORVANTA_EXPORT ReaderRegistry {
 
   // Counts one more read lock in `slot`, one of the calling thread's, ordered before the
   // loads that follow (see above).
-  static void enter(ReaderSlot& slot) { countOwn(slot.entered); }
+  static void enter(ReaderSlot& slot) {
+    ORVANTA_LOCK_INVARIANT(ReaderRecord::mayCountOwn(slot));
+    countOwn(slot.entered);
+  }
   // A writer's fence between its store and its reading of the slots: the kernel's, on every
   // thread, while readers fence only for the compiler and other threads than the caller have
   // a record; none otherwise (the store and the loads pair with the readers' sequentially
@@ -56,6 +60,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
   }
   // The same, on the thread that owns `slot`.
   static void releaseAsOwner(ReaderSlot& slot) {
+    ORVANTA_LOCK_INVARIANT(ReaderRecord::mayCountOwn(slot));
     countOwn(slot.left);
     if (waiting.load(std::memory_order_seq_cst) > 0) {
       instance().wakeWriters();

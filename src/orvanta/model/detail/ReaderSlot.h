@@ -15,14 +15,22 @@ namespace Orvanta::detail {
 // read-modify-write: see `ReaderRegistry::enter`), and by a read-modify-write for releases on
 // other threads. The counters only grow (modulo 2^32); their difference is what is held.
 struct ReaderSlot {
-  // The bound lock's address; with `kDying` added while that lock is being destroyed; 0 when
-  // unbound.
+  // The bound lock's address; 0 when unbound; with `kDying` added while that lock is being
+  // destroyed, and `kDead` once it has been, while the destroying thread still held read locks
+  // through the slot (see `ReadWriteMutex`). Lock addresses are aligned, so a marked word is
+  // never another lock's address.
   std::atomic<std::uintptr_t> lock{0};
   std::atomic<std::uint32_t> entered{0};        // by the owning thread
   std::atomic<std::uint32_t> left{0};           // by the owning thread
   std::atomic<std::uint32_t> leftElsewhere{0};  // by any other thread
 
   static constexpr std::uintptr_t kDying = 1;
+  static constexpr std::uintptr_t kDead = 2;
+
+  // Whether `word`, a value of `lock`, binds the slot to a lock that has not begun to die.
+  static bool bindsLiveLock(std::uintptr_t word) {
+    return word != 0 && (word & (kDying | kDead)) == 0;
+  }
 
   // The read locks held through the slot: never fewer than were held when the call began
   // (the releases are read before the entries, so one taken and released meanwhile is not

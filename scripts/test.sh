@@ -164,7 +164,8 @@ fi
 rm -rf "$scratch/std"
 # Clang's thread-safety analysis refuses a handler primitive, or a change of the history, called
 # outside a command: each planted call where the project's writer is not held must fail to
-# compile, for want of the writer, and the same call where it is held must compile.
+# compile, for want of the writer, and the same call where it is held must compile. The history's
+# undo limit takes the write lock itself: a call without the writer compiles.
 planted_writer() {
   printf '%s\n' '#include "orvanta/history/Command.h"' '#include "orvanta/history/CommandHistory.h"' \
     '#include "orvanta/model/ProjectWriter.h"' \
@@ -178,8 +179,7 @@ for plant in \
   'void plantedEdit(Orvanta::InternalProject& project) { project.newVisualTrack(-1); }' \
   'void plantedUndo(Orvanta::Command& command, Orvanta::CommandHandler* handler) { command.unexecute(handler); }' \
   'void plantedEdge(Orvanta::EdgeModCommandHandler& edges) { edges.setLeftEdgeModificationLength("fade", nullptr, 1); }' \
-  'void plantedMerge(Orvanta::CommandHistory& history) { history.combineLastCommands(); }' \
-  'void plantedLimit(Orvanta::CommandHistory& history) { history.setUndoLimit(0); }'; do
+  'void plantedMerge(Orvanta::CommandHistory& history) { history.combineLastCommands(); }'; do
   if planted_writer "$plant" || ! grep -q "requires holding project writer" "$scratch/planted-writer.log"; then
     cat "$scratch/planted-writer.log"
     echo "thread-safety check: '$plant' compiled, or failed for another reason"
@@ -190,10 +190,11 @@ for plant in \
   'void plantedEdit(Orvanta::CommandHandler& handler) ORVANTA_UNDER_WRITE_LOCK { handler.newVisualTrack(-1); }' \
   'void plantedEdge(Orvanta::EdgeModCommandHandler& edges) ORVANTA_UNDER_WRITE_LOCK { edges.setLeftEdgeModificationLength("fade", nullptr, 1); }' \
   'void plantedEdit(Orvanta::InternalProject& project) { Orvanta::ProjectWriter::Lock const writing(*project.mutex()); project.newVisualTrack(-1); }' \
-  'void plantedMerge(Orvanta::InternalProject& project) { Orvanta::ProjectWriter::Lock const writing(*project.mutex()); project.commandHistory()->combineLastCommands(); }'; do
+  'void plantedMerge(Orvanta::InternalProject& project) { Orvanta::ProjectWriter::Lock const writing(*project.mutex()); project.commandHistory()->combineLastCommands(); }' \
+  'void plantedLimit(Orvanta::CommandHistory& history) { history.setUndoLimit(0); }'; do
   if ! planted_writer "$plant"; then
     cat "$scratch/planted-writer.log"
-    echo "thread-safety check: '$plant' did not compile where the writer is held"
+    echo "thread-safety check: '$plant' did not compile (the writer is held, or the call takes the lock itself)"
     exit 1
   fi
 done

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -2549,7 +2550,8 @@ std::string documentOf(InternalProject const& project) {
 // After a fatal failure, a change of the project's history drawn at random, made directly as a
 // host may (`command` among them, and a restore of `saved`), is refused and changes neither the
 // document nor the history: with the kept failure under the project's write lock, with the
-// writer's refusal without it.
+// writer's refusal without it (but the undo limit, which takes the write lock itself: with the
+// kept failure either way).
 void expectTheHistoryRefusesAChange(InternalProject& project, RandomEditor& editor,
                                     std::shared_ptr<Command> const& command,
                                     CommandHistoryState const& saved) ORVANTA_UNDER_WRITE_LOCK {
@@ -2576,8 +2578,11 @@ void expectTheHistoryRefusesAChange(InternalProject& project, RandomEditor& edit
   std::vector<std::shared_ptr<Command const>> const redone = history->redoCommands();
   std::uint32_t const transaction = history->transactionNumber();
   int const limit = history->undoLimit();
-  if (locked) {
-    ReadWriteMutex::ScopedWriteLock const writing(*project.mutex());
+  if (locked || std::string_view(name) == "setUndoLimit") {
+    std::optional<ReadWriteMutex::ScopedWriteLock> writing;
+    if (locked) {
+      writing.emplace(*project.mutex());
+    }
     EXPECT_EQ(testing::exactRefusal<OrvantaFatalException>(change),
               "OrvantaFatalException: Error occurred restoring command state after exception "
               "thrown during project execution")

@@ -670,7 +670,8 @@ TEST_F(CommandHistoryTest, AFatalFailureItsOwnerGivesIsKeptTheFirstOnly) {
 
 // A history given its project's lock changes only on the thread that holds that lock for
 // writing: elsewhere, under a read lock, or once the lock is gone, each change is refused
-// before anything runs.
+// before anything runs. The undo limit takes the write lock itself: the lock refuses it to a
+// reader, and once the lock is gone the history refuses it like any other change.
 TEST_F(CommandHistoryTest, AHistoryGivenItsProjectsLockChangesOnlyUnderItsWriteLock) {
   auto lock = std::make_shared<ReadWriteMutex>();
   history->setProjectLock(lock);
@@ -690,7 +691,6 @@ TEST_F(CommandHistoryTest, AHistoryGivenItsProjectsLockChangesOnlyUnderItsWriteL
       {"undoAll", [&] { history->undoAll(); }},
       {"redoAll", [&] { history->redoAll(); }},
       {"combineLastCommands", [&] { history->combineLastCommands(); }},
-      {"setUndoLimit", [&] { history->setUndoLimit(0); }},
       {"restoreState", [&] { history->restoreState(saved); }},
   };
   std::string const before = "undo a b | redo c | tn 4 | notified 4";
@@ -712,19 +712,29 @@ TEST_F(CommandHistoryTest, AHistoryGivenItsProjectsLockChangesOnlyUnderItsWriteL
     SCOPED_TRACE("under a read lock");
     ReadWriteMutex::ScopedReadLock const reading(*lock);
     expectAllRefused();
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { history->setUndoLimit(0); }),
+              "write lock requested while holding a read lock");
+    EXPECT_EQ(summary(), before);
+    EXPECT_EQ(history->undoLimit(), -1);
   }
   {
     ReadWriteMutex::ScopedWriteLock const writing(*lock);
     history->combineLastCommands();
     EXPECT_EQ(summary(), "undo (a b) | redo c | tn 4 | notified 5");
   }
+  history->setUndoLimit(0);
+  EXPECT_EQ(summary(), "undo | redo c | tn 4 | notified 6");
+  EXPECT_EQ(history->undoLimit(), 0);
   {
     SCOPED_TRACE("once the lock is gone");
     lock.reset();
-    std::string const merged = summary();
+    std::string const limited = summary();
     EXPECT_EQ(exactRefusal<OrvantaException>([&] { history->combineLastCommands(); }),
               "history change requested without holding the project's write lock");
-    EXPECT_EQ(summary(), merged);
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { history->setUndoLimit(1); }),
+              "history change requested without holding the project's write lock");
+    EXPECT_EQ(summary(), limited);
+    EXPECT_EQ(history->undoLimit(), 0);
   }
 }
 

@@ -542,7 +542,8 @@ TEST_F(ProjectRoad, AfterAFatalFailureTheHistoryRefusesEveryChangeOfItsOwn) {
 
 // The history's changes require the project's writer: a host that reaches the history directly
 // without the project's write lock, under its read lock, or on another thread than the writer's
-// is refused before anything changes; under the write lock the change is made.
+// is refused before anything changes; under the write lock the change is made. The undo limit,
+// which takes the write lock itself, is refused to a reader by the lock.
 TEST_F(ProjectRoad, TheHistoryChangesOnlyUnderTheProjectsWriteLock) {
   constexpr char kUnlocked[] = "history change requested without holding the project's write lock";
   for (char const* name : {"1", "2", "3", "4", "5"}) {
@@ -560,7 +561,6 @@ TEST_F(ProjectRoad, TheHistoryChangesOnlyUnderTheProjectsWriteLock) {
   {
     SCOPED_TRACE("without a lock");
     expectRefused([&] { history->combineLastCommands(); });
-    expectRefused([&] { history->setUndoLimit(0); });
     expectRefused([&] { history->undo(); });
     expectRefused([&] { history->execute(logged("6")); });
   }
@@ -568,7 +568,9 @@ TEST_F(ProjectRoad, TheHistoryChangesOnlyUnderTheProjectsWriteLock) {
     SCOPED_TRACE("under the read lock");
     ReadWriteMutex::ScopedReadLock const reading(*project->mutex());
     expectRefused([&] { history->combineLastCommands(); });
-    expectRefused([&] { history->setUndoLimit(0); });
+    EXPECT_EQ(exactRefusal<OrvantaException>([&] { history->setUndoLimit(0); }),
+              "write lock requested while holding a read lock");
+    EXPECT_EQ(history->undoLimit(), -1);
   }
   {
     SCOPED_TRACE("on another thread while a command holds the write lock");

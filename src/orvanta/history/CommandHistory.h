@@ -44,21 +44,27 @@ class CommandHandler;
 // command" and leave it in place; the XML writes nothing for it and its name is empty.
 //
 // The members that change the lists or run commands (`execute`, `undo`, `redo`, `undoAll`,
-// `redoAll`, `combineLastCommands`, `setUndoLimit`, `restoreState`) require the project's
-// writer: clang's thread-safety analysis checks it at compile time (see `ProjectWriter`), and a
-// history given its project's lock (`setProjectLock`) checks it at run time too: called on a
-// thread that does not hold that lock for writing (or once the lock is gone), each throws
-// `OrvantaException` "history change requested without holding the project's write lock" before
-// anything else. They take no lock themselves: the project runs them under its write lock, and
-// a host that reaches the history directly holds a `ProjectWriter::Lock` on the project's lock
-// around them. The reading members take no lock either: the project reads `state` under its read
-// lock.
+// `redoAll`, `combineLastCommands`, `restoreState`) require the project's writer: clang's
+// thread-safety analysis checks it at compile time (see `ProjectWriter`), and a history given its
+// project's lock (`setProjectLock`) checks it at run time too: called on a thread that does not
+// hold that lock for writing (or once the lock is gone), each throws `OrvantaException` "history
+// change requested without holding the project's write lock" before anything else. They take no
+// lock themselves: the project runs them under its write lock, and a host that reaches the
+// history directly holds a `ProjectWriter::Lock` on the project's lock around them.
+//
+// `setUndoLimit`, a setting a host changes directly, takes the project's write lock itself for
+// its work: it waits for a writer of another thread as a command does, and a caller that holds
+// the write lock already re-enters it. A thread that holds only a read lock of the project is
+// refused by the lock (`OrvantaException` "write lock requested while holding a read lock"), and
+// once the lock is gone the change is refused as above. A history without a project lock takes
+// none. The reading members take no lock: the project reads `state` under its read lock.
 //
 // A fatal failure ends the changes. Once `OrvantaFatalException` has left one of the changing
 // members (a pair or composite that could not take back what it did, so that the model and the
 // lists may be out of step) or the history was given one (`keepFatalFailure`), each changing
-// member throws that same exception again, after the writer's check and before anything changes
-// or reports. Reading and writing the lists go on as before.
+// member throws that same exception again, after the writer's check (`setUndoLimit`: once it
+// holds the write lock) and before anything changes or reports. Reading and writing the lists
+// go on as before.
 class ORVANTA_EXPORT CommandHistory : public OrvObject,
                                       public Cloneable,
                                       public Subject,
@@ -105,8 +111,9 @@ class ORVANTA_EXPORT CommandHistory : public OrvObject,
   // limit is not applied.
   void combineLastCommands() ORVANTA_UNDER_WRITE_LOCK;
 
-  // Stores the limit (negative: none), drops the oldest undo entries beyond it, and reports.
-  void setUndoLimit(int limit) ORVANTA_UNDER_WRITE_LOCK;
+  // Stores the limit (negative: none), drops the oldest undo entries beyond it, and reports;
+  // under the project's write lock, which it takes (see above).
+  void setUndoLimit(int limit);
   int undoLimit() const { return undoLimit_; }
 
   // The newest undo entry and a copy of the redo list.

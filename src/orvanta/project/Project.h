@@ -33,9 +33,9 @@ class UpdateCommand;
 // write lock for their whole work (so commands run one at a time and no reader sees half a
 // command); the accessors, `commandState` and the XML take the read lock. A host that changes
 // the history directly holds the write lock around it (`ProjectWriter::Lock`), or the history
-// refuses (see `CommandHistory`). The observer list, `combineNextCommand`, the fake-execution
-// operations, `update` and the scopes take no lock: they belong to the thread that runs
-// commands.
+// refuses; only the history's `setUndoLimit` takes the write lock itself (see
+// `CommandHistory`). The observer list, `combineNextCommand`, the fake-execution operations,
+// `update` and the scopes take no lock: they belong to the thread that runs commands.
 //
 // The project is a `Subject` that hosts may watch, but none of its operations notifies.
 class ORVANTA_EXPORT Project : public XMLable,

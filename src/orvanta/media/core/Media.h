@@ -102,13 +102,12 @@ class ORVANTA_EXPORT Media : public SubTimeline,
   // The unified media this media is a half of, or null: set by that media while it holds this
   // one, so that the half is never edited or placed behind it. Not copied; no lock.
   Media const* enclosingMedia() const { return enclosing_; }
-  // Whether other media may lie inside this one is the time converter's `holdsMedia`: true for a
-  // group and a unified media.
   // Calls `visit` on each media lying directly inside this one (the media on the tracks of a
   // group's own mixer, tracks in list order and each in start order; a unified media's halves,
   // the audio half first) until one answers true, and answers whether one did. Allocates
-  // nothing, so that a rollback's checks can walk it with no memory left. False here. The caller
-  // holds the project's lock.
+  // nothing, so that a rollback's checks can walk it with no memory left. False here: only the
+  // kinds whose `holdsMedia` (the time converter's) answers true, a group and a unified media,
+  // hold media to walk. The caller holds the project's lock.
   virtual bool anyMediaInside(FunctionRef<bool(Media const&)> visit) const;
 
   // ---- Kinds

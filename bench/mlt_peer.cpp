@@ -125,6 +125,21 @@ struct MltScene {
     playlist.resize_clip(index + 1, 0, playlist.clip_length(index + 1) - offset - 1);
   }
 
+  // Takes back a split of the clip at `index`: its second half goes and its first half grows
+  // back to the whole clip, so that the next split cuts `producer` again. (MLT's `join` ignores
+  // its `merge` argument and puts the halves in a new playlist nested in this one: a split after
+  // it would cut that playlist, and each split and join would nest one level deeper, until
+  // closing the playlist, which recurses through every level, overflows the stack.)
+  void unsplit(int index) {
+    playlist.remove(index + 1);
+    playlist.resize_clip(index, 0, static_cast<int>(kDuration) - 1);
+  }
+  // Whether the clip at `index` is a whole clip of `producer`.
+  bool whole(int index) {
+    std::unique_ptr<Mlt::Producer> const clip(playlist.get_clip(index));
+    return clip != nullptr && clip->same_clip(producer) && playlist.clip_length(index) == kDuration;
+  }
+
   Mlt::Producer producer;
   Mlt::Playlist playlist;
 };
@@ -278,9 +293,10 @@ void BM_Split(benchmark::State& state) {
       [&] { mlt.playlist.split_at(static_cast<int>(at + kDuration)); },
       [&] {
         scene.takeBack(1);
-        mlt.playlist.join(middleClip, 1, 1);
+        mlt.unsplit(middleClip);
       });
-  if (scene.track->numMedias() != count || mlt.playlist.count() != 2 * count) {
+  if (scene.track->numMedias() != count || mlt.playlist.count() != 2 * count ||
+      !mlt.whole(middleClip)) {
     state.SkipWithError("the splits were not taken back");
   }
 }

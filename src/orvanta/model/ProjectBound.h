@@ -3,10 +3,11 @@
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
+
+class ReadWriteMutex;
 
 // What a model object keeps of its project: a weak pointer to the project's `ThreadSafe`, the
 // one stored copy of it, given when the object is made. Every read of the object takes the

@@ -6,7 +6,6 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectBound.h"
-#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/refcount_ptr.h"
 
@@ -14,6 +13,7 @@ namespace Orvanta {
 
 class Media;
 class Mixer;
+class ReadWriteMutex;
 class Track;
 
 }  // namespace Orvanta

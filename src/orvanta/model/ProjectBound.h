@@ -27,7 +27,8 @@ class ReadWriteMutex;
 // that route sees it ("keyframe", "track", "vector node child"): a holder of another project's
 // object would leave its document depending on that project, whose edits would change it
 // unseen. `requireBoundTo` and `requireBoundAs` check one object; a check that walks everything
-// an object holds refuses through `refuseForeign`. None takes a lock (they run on the paths that
+// an object holds refuses through `refuseForeign`, and an object that an attribute may point at
+// answers for all it holds through `ProjectHeld`. None takes a lock (they run on the paths that
 // place media) and none allocates unless it throws.
 class ORVANTA_EXPORT ProjectBound {
  public:

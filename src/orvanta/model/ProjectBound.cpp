@@ -21,13 +21,6 @@ bool ProjectBound::boundTo(ReadWriteMutex const* mutex) const {
   return project != nullptr && project->mutex() == mutex;
 }
 
-bool ProjectBound::boundTo(std::weak_ptr<ThreadSafe const> const& project,
-                           ReadWriteMutex const* mutex) const {
-  bool const sameProject =
-      !projectMutex_.owner_before(project) && !project.owner_before(projectMutex_);
-  return sameProject || boundTo(mutex);
-}
-
 bool ProjectBound::boundAs(ProjectBound const& other) const {
   std::shared_ptr<ThreadSafe const> const project = other.projectMutex_.lock();
   return project != nullptr && boundTo(project->mutex());

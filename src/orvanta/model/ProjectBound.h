@@ -42,8 +42,13 @@ class ORVANTA_EXPORT ProjectBound {
   bool boundTo(ReadWriteMutex const* mutex) const;
   // The same, for a check that compares many objects with `project`, a live project the caller
   // keeps alive whose lock is `mutex`: an object bound through `project`'s own pointer is known
-  // bound without touching the project's reference count. No lock; allocates nothing.
-  bool boundTo(std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex const* mutex) const;
+  // bound without touching the project's reference count (inline: a walk through a tree asks
+  // it of every object). No lock; allocates nothing.
+  bool boundTo(std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex const* mutex) const {
+    bool const sameProject =
+        !projectMutex_.owner_before(project) && !project.owner_before(projectMutex_);
+    return sameProject || boundTo(mutex);
+  }
   // Whether the object is bound to the live project that `other` is bound to (to its lock), as
   // what `other` holds must be. No lock; allocates nothing.
   bool boundAs(ProjectBound const& other) const;

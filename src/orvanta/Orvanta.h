@@ -67,6 +67,7 @@
 #include "orvanta/model/Observer.h"
 #include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ProjectEditRate.h"
+#include "orvanta/model/ProjectHeld.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"

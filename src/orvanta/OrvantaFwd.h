@@ -101,6 +101,7 @@ class ObservableForwarding;
 class Observer;
 class ProjectBound;
 class ProjectEditRate;
+class ProjectHeld;
 class ProjectReadLock;
 class ProjectWriter;
 class ReadWriteMutex;

@@ -424,6 +424,10 @@ TEST_F(TimelineTest, RefusesEveryImpossibleStructureEditBeforeChangingAnything) 
   auto const foreignMixer = GenericMixer::create(otherProject);
   auto const foreignTrack = GenericTrack::create(otherProject);
   auto const stranger = GenericMixer::create(project);
+  auto goneProject = std::make_shared<FakeProject>();
+  auto const goneMixer = GenericMixer::create(goneProject);
+  auto const goneTrack = GenericTrack::create(goneProject);
+  goneProject.reset();
   timeline->attach(&notified);
 
   struct Case {
@@ -458,6 +462,11 @@ TEST_F(TimelineTest, RefusesEveryImpossibleStructureEditBeforeChangingAnything) 
       {"a track on a mixer of another project", [&] { timeline->newTrack(foreignMixer, -1); },
        refusal<AddRemoveException>("unable to add track to mixer we don't own")},
       {"remove a track of another project", [&] { timeline->removeTrack(stranger, foreignTrack); },
+       refusal<OrvantaException>("track doesn't belong to project")},
+      {"a track on a mixer of a project that is gone", [&] { timeline->newTrack(goneMixer, -1); },
+       refusal<AddRemoveException>("unable to add track to mixer we don't own")},
+      {"remove a track of a project that is gone",
+       [&] { timeline->removeTrack(stranger, goneTrack); },
        refusal<OrvantaException>("track doesn't belong to project")},
       {"remove a track from no mixer", [&] { timeline->removeTrack(nullptr, own); },
        refusal<OrvantaException>("attempting to use a null mixer")},

@@ -46,9 +46,9 @@ class ORVANTA_EXPORT Attribute : public MetaDataOwner, public AttributeInterface
   // previous value. Takes no lock: run it under the project's write lock. An attribute's
   // report notifies at once (`Subject::reportChange()`, through an open notification delay),
   // also while an update collection is open: no shared pointer to itself could be handed to
-  // the collection. A value that points at a model object must be bound to the attribute's
-  // project: the tree of vector nodes and the screen-recording metadata refuse another one's
-  // (see their headers) before anything changes.
+  // the collection. A value that points at a model object that belongs to a project
+  // (`ProjectHeld`: the tree of vector nodes, the screen-recording metadata) must belong to
+  // the attribute's: another is refused, through the object, before anything changes.
   T setValue(T const& value);
 
   // Binds the attribute, with its metadata, to another project's lock, then reports as

@@ -1,6 +1,9 @@
 #include "orvanta/model/ProjectBound.h"
 
+#include <string>
 #include <utility>
+
+#include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta {
 
@@ -21,6 +24,22 @@ bool ProjectBound::boundTo(ReadWriteMutex const* mutex) const {
 bool ProjectBound::boundAs(ProjectBound const& other) const {
   std::shared_ptr<ThreadSafe const> const project = other.projectMutex_.lock();
   return project != nullptr && boundTo(project->mutex());
+}
+
+void ProjectBound::requireBoundTo(ReadWriteMutex const* mutex, char const* what) const {
+  if (!boundTo(mutex)) {
+    refuseForeign(what);
+  }
+}
+
+void ProjectBound::requireBoundAs(ProjectBound const& holder, char const* what) const {
+  if (!boundAs(holder)) {
+    refuseForeign(what);
+  }
+}
+
+void ProjectBound::refuseForeign(char const* what) {
+  throw OrvantaException(std::string(what) + " doesn't belong to project");
 }
 
 void ProjectBound::bindProject(std::weak_ptr<ThreadSafe const> projectMutex) {

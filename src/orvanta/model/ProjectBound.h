@@ -3,10 +3,11 @@
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 
 namespace Orvanta {
+
+class ReadWriteMutex;
 
 // What a model object keeps of its project: a weak pointer to the project's `ThreadSafe`, the
 // one stored copy of it, given when the object is made. Every read of the object takes the
@@ -19,6 +20,16 @@ namespace Orvanta {
 //
 // A copy is bound to the same project. The pointer changes only where an object moves to
 // another project (`bindProject`), which runs under the write lock like every change.
+//
+// Belonging: whatever takes a model object in (a holder storing it, a project's command placing
+// it) takes only one bound to its own live project, and refuses any other, before any change,
+// with `OrvantaException` "<what> doesn't belong to project", where `what` names the object as
+// that route sees it ("keyframe", "track", "vector node child"): a holder of another project's
+// object would leave its document depending on that project, whose edits would change it
+// unseen. `requireBoundTo` and `requireBoundAs` check one object; a check that walks everything
+// an object holds refuses through `refuseForeign`, and an object that an attribute may point at
+// answers for all it holds through `ProjectHeld`. None takes a lock (they run on the paths that
+// place media) and none allocates unless it throws.
 class ORVANTA_EXPORT ProjectBound {
  public:
   // The weak pointer to the project the object is bound to; empty when it was never given
@@ -29,9 +40,26 @@ class ORVANTA_EXPORT ProjectBound {
   // bound to another project's lock, to a project that is gone or to none, and for a null
   // `mutex`. No lock; allocates nothing.
   bool boundTo(ReadWriteMutex const* mutex) const;
+  // The same, for a check that compares many objects with `project`, a live project the caller
+  // keeps alive whose lock is `mutex`: an object bound through `project`'s own pointer is known
+  // bound without touching the project's reference count (inline: a walk through a tree asks
+  // it of every object). No lock; allocates nothing.
+  bool boundTo(std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex const* mutex) const {
+    bool const sameProject =
+        !projectMutex_.owner_before(project) && !project.owner_before(projectMutex_);
+    return sameProject || boundTo(mutex);
+  }
   // Whether the object is bound to the live project that `other` is bound to (to its lock), as
   // what `other` holds must be. No lock; allocates nothing.
   bool boundAs(ProjectBound const& other) const;
+
+  // Returns when `boundTo(mutex)`; otherwise throws the refusal of `what` (see above).
+  void requireBoundTo(ReadWriteMutex const* mutex, char const* what) const;
+  // Returns when `boundAs(holder)`; otherwise throws the refusal of `what` (see above).
+  void requireBoundAs(ProjectBound const& holder, char const* what) const;
+  // Throws the refusal of `what` (see above): for a check that found by itself that something
+  // it would take in is bound elsewhere.
+  [[noreturn]] static void refuseForeign(char const* what);
 
  protected:
   // Bound to no project, until `bindProject`.

@@ -8,7 +8,6 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/OrvObject.h"
 #include "orvanta/model/ProjectBound.h"
-#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/detail/AttributeValue.h"
@@ -19,6 +18,7 @@ namespace Orvanta {
 class AttributeInterface;
 class ExtraDataProvider;
 class Observer;
+class ReadWriteMutex;
 class Subject;
 class XMLableCloneable;
 template <typename T>

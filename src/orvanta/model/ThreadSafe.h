@@ -1,9 +1,10 @@
 #pragma once
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/ReadWriteMutex.h"
 
 namespace Orvanta {
+
+class ReadWriteMutex;
 
 // What hands out a project's lock. The project implements it; model objects keep a weak
 // pointer to their project's `ThreadSafe const` and read under a `ProjectReadLock` made from

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/Parameter.h"
 
 namespace Orvanta {

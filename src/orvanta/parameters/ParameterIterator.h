@@ -8,11 +8,11 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/RationalTime.h"
-#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
 
+class ProjectReadLock;
 template <typename T>
 class Parameter;
 

@@ -15,7 +15,6 @@
 #include "orvanta/foundation/ValueException.h"
 #include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/ProjectEditRate.h"
-#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/project/MediaFileStats.h"
@@ -24,6 +23,7 @@ namespace Orvanta {
 
 class AudioMedia;
 class Media;
+class ProjectReadLock;
 class ScreenMetaData;
 class Timeline;
 class VMFile;

@@ -565,7 +565,7 @@ std::shared_ptr<Track> Timeline::newTrack(std::shared_ptr<Mixer> const& mixer, i
   bool const named =
       std::any_of(mixers_.begin(), mixers_.end(),
                   [&mixer](MixerMap::value_type const& entry) { return entry.second == mixer; });
-  if (!named && (mixer == nullptr || mixer->mutex() != mutex())) {
+  if (!named && (mixer == nullptr || !mixer->boundTo(mutex()))) {
     throw AddRemoveException("unable to add track to mixer we don't own");
   }
   return mixer->newTrack<GenericTrack>(index);
@@ -573,8 +573,8 @@ std::shared_ptr<Track> Timeline::newTrack(std::shared_ptr<Mixer> const& mixer, i
 
 RemoveTrackInfo Timeline::removeTrack(std::shared_ptr<Mixer> const& mixer,
                                       std::shared_ptr<Track const> const& track) {
-  if (track != nullptr && track->mutex() != mutex()) {
-    throw OrvantaException("track doesn't belong to project");
+  if (track != nullptr) {
+    track->requireBoundTo(mutex(), "track");
   }
   requireMixer(mixer.get());
   RemoveTrackInfo removed = mixer->removeTrackImpl(track);

@@ -249,14 +249,15 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
   // A track of the kind `mixer` takes: a visual track on the visual mixer, an audio track on
   // the audio mixer, otherwise a generic track, on a named mixer or on any other mixer of the
   // same project (a group's). Throws `AddRemoveException` "unable to add track to mixer we
-  // don't own" for a mixer of another project or an empty one that is neither the visual nor
-  // the audio mixer; the mixer's kind refusal (`TypeException`) passes.
+  // don't own" for a mixer of another project (or of one that is gone) or an empty one that is
+  // neither the visual nor the audio mixer; the mixer's kind refusal (`TypeException`) passes.
   std::shared_ptr<Track> newTrack(std::shared_ptr<Mixer> const& mixer, int index);
 
   // Takes `track` off `mixer` (`Mixer::removeTrackImpl`) and returns the record with `mixer`
   // as its mixer. Throws, before any change, `OrvantaException` "track doesn't belong to
-  // project" for a track of another project, `OrvantaException` "attempting to use a null
-  // mixer" for an empty mixer, and the mixer's refusal of a track it does not hold.
+  // project" for a track of another project (or of one that is gone), `OrvantaException`
+  // "attempting to use a null mixer" for an empty mixer, and the mixer's refusal of a track it
+  // does not hold.
   virtual RemoveTrackInfo removeTrack(std::shared_ptr<Mixer> const& mixer,
                                       std::shared_ptr<Track const> const& track);
   // The same on the visual (audio) mixer. Throws `AddRemoveException` "Can't remove a video

@@ -46,15 +46,6 @@ std::uint64_t newWalk() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// Whether `object` is bound to `project`, a live project the caller holds, whose lock is
-// `mutex`: through the same pointer, compared without taking a reference, or else to any live
-// project whose lock is `mutex`.
-bool boundLike(ProjectBound const& object, std::weak_ptr<ThreadSafe const> const& project,
-               ReadWriteMutex const* mutex) {
-  std::weak_ptr<ThreadSafe const> const& own = object.projectMutex();
-  return (!own.owner_before(project) && !project.owner_before(own)) || object.boundTo(mutex);
-}
-
 // One block of parameters, each written with its key as its name; nothing for an empty map.
 template <typename T>
 void writeParameters(XMLOptions& options, int indentation, char const* element,
@@ -159,7 +150,7 @@ void VectorNode::insertChild(VectorNode* child, std::size_t index) {
   // First: the walks below mark the nodes they visit, and another project's nodes are its own
   // writer's to mark.
   if (!child->treeBoundAs(*this)) {
-    throw OrvantaException("vector node child doesn't belong to project");
+    refuseForeign("vector node child");
   }
   if (child->holds(this)) {
     throw OrvantaException("VectorNode::addChild: a node cannot be its own descendant");
@@ -316,16 +307,22 @@ bool VectorNode::treeBoundAs(ProjectBound const& owner) const {
   return project != nullptr && treeBoundTo(owner.projectMutex(), project->mutex(), newWalk());
 }
 
+void VectorNode::requireHeldBy(ProjectBound const& holder) const {
+  if (!treeBoundAs(holder)) {
+    refuseForeign("vector node");
+  }
+}
+
 bool VectorNode::treeBoundTo(std::weak_ptr<ThreadSafe const> const& project,
                              ReadWriteMutex const* mutex, std::uint64_t walk) const {
   if (walkStamp_ == walk) {
     return true;  // Found bound already, with everything below it.
   }
   // A node bound elsewhere is left unmarked: its own project's writer may be walking it.
-  if (!boundLike(*this, project, mutex)) {
+  if (!boundTo(project, mutex)) {
     return false;
   }
-  auto const bound = [&](auto const& entry) { return boundLike(*entry.second, project, mutex); };
+  auto const bound = [&](auto const& entry) { return entry.second->boundTo(project, mutex); };
   if (!std::all_of(doubleParams_.begin(), doubleParams_.end(), bound) ||
       !std::all_of(stringParams_.begin(), stringParams_.end(), bound)) {
     return false;
@@ -464,9 +461,7 @@ void VectorNode::addParameter(std::shared_ptr<Parameter<T>> parameter) {
   if (parameter == nullptr) {
     throw OrvantaException("VectorNode::addParameter: null parameter");
   }
-  if (!parameter->boundAs(*this)) {
-    throw OrvantaException("parameter doesn't belong to project");
-  }
+  parameter->requireBoundAs(*this, "parameter");
   auto [entry, added] = mapOf<T>().try_emplace(parameter->name(), parameter);
   std::shared_ptr<Parameter<T>> replaced;
   if (!added) {

@@ -13,6 +13,7 @@
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/ObservableForwarding.h"
 #include "orvanta/model/ProjectBound.h"
+#include "orvanta/model/ProjectHeld.h"
 #include "orvanta/model/RefCounter.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
@@ -98,7 +99,8 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
                                   public ObservableForwarding,
                                   public XMLable,
                                   public Parametric,
-                                  public ProjectBound {
+                                  public ProjectBound,
+                                  public ProjectHeld {
  public:
   using Children = std::vector<refcount_ptr<VectorNode>>;
   using ConstChildren = std::vector<refcount_ptr<VectorNode const>>;
@@ -185,6 +187,9 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // as the structure edits are: visits each node once, however often it is listed, never
   // marks a node bound elsewhere, and allocates nothing.
   bool treeBoundAs(ProjectBound const& owner) const;
+  // Returns when `treeBoundAs(holder)`; otherwise throws `OrvantaException` "vector node doesn't
+  // belong to project": the check of an attribute that would hold the tree.
+  void requireHeldBy(ProjectBound const& holder) const override;
 
   // Binds the node, each of its parameters (with the keyframes they store, see
   // `ParameterInterface::switchThreadsafe`) and each child's subtree to `owner`. Run by whoever

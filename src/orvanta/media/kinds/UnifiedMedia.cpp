@@ -238,16 +238,13 @@ void UnifiedMedia::checkSwappedHalf(std::shared_ptr<Media const> const& half) co
   if (half->enclosingMedia() != nullptr) {
     throw OrvantaException("a half of a unified media cannot be a half of another");
   }
-  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
-  std::shared_ptr<ThreadSafe const> const halfProject = half->projectMutex().lock();
-  if (project == nullptr || halfProject == nullptr || halfProject->mutex() != project->mutex()) {
-    throw OrvantaException("media doesn't belong to project");
-  }
+  half->requireBoundAs(*this, "media");
   Media const* const self = this;
   if (detail::anyWithin(*half, [self](Media const& inside) { return &inside == self; })) {
     throw OrvantaException("a unified media cannot contain itself");
   }
   detail::refuseDeepNesting(detail::nestingAbove(*this) + 1, *half);
+  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
   if (auto const* const check = dynamic_cast<detail::ProjectMediaCheck const*>(project.get())) {
     check->checkJoining(half);
   }

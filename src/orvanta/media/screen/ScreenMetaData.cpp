@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/screen/MacScreenMetaDataFilenameSetter.h"
 #include "orvanta/media/screen/ScreenMetaDataImpl.h"
@@ -33,21 +32,16 @@ std::atomic<ScreenMetaDataFilenameSetter*>& filenameSetterSlot() {
 }  // namespace
 
 // The screen-metadata attribute of the visual media kinds (`VisualMedia::ScreenMetaDataAttribute`),
-// made here where the metadata is known: it stores only metadata bound to its own project.
-template <>
-struct detail::AttributeValueCheck<std::shared_ptr<ScreenMetaData const>> {
-  static void check(std::shared_ptr<ScreenMetaData const> const& metaData,
-                    ProjectBound const& attribute) {
-    auto const* const bound = dynamic_cast<ProjectBound const*>(metaData.get());
-    if (bound != nullptr && !bound->boundAs(attribute)) {
-      throw OrvantaException("screen metadata doesn't belong to project");
-    }
-  }
-};
-
+// made here where the metadata is known: it asks the metadata whether it may hold it.
 template class Attribute<std::shared_ptr<ScreenMetaData const>>;
 
 ScreenMetaData::~ScreenMetaData() = default;
+
+void ScreenMetaData::requireHeldBy(ProjectBound const& holder) const {
+  if (auto const* const bound = dynamic_cast<ProjectBound const*>(this)) {
+    bound->requireBoundAs(holder, "screen metadata");
+  }
+}
 
 void ScreenMetaData::setLazyLoader(ScreenMetaDataLoader* loader) {
   loaderSlot().store(loader);

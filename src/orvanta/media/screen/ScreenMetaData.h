@@ -9,6 +9,7 @@
 #include "orvanta/foundation/Point.h"
 #include "orvanta/foundation/Rect.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/ProjectHeld.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
 #include "orvanta/parameters/Parametric.h"
@@ -47,7 +48,8 @@ class Parameter;
 class ORVANTA_EXPORT ScreenMetaData : public ThreadSafe,
                                       public XMLable,
                                       public Parametric,
-                                      public Cloneable {
+                                      public Cloneable,
+                                      public ProjectHeld {
  public:
   ~ScreenMetaData() override;
 
@@ -156,6 +158,12 @@ class ORVANTA_EXPORT ScreenMetaData : public ThreadSafe,
   virtual void setupSharedClone(std::shared_ptr<ScreenMetaData> clone) const = 0;
 
   ScreenMetaData* clone() const override = 0;
+
+  // Returns when `holder` may hold this metadata (the check of `VisualMedia`'s attribute that
+  // holds it): when it is bound to `holder`'s live project, or when it is bound to no project
+  // at all (it is no `ProjectBound`, as a host's own metadata may be). Otherwise throws
+  // `OrvantaException` "screen metadata doesn't belong to project".
+  void requireHeldBy(ProjectBound const& holder) const override;
 
  protected:
   ScreenMetaData() = default;

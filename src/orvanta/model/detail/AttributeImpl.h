@@ -3,6 +3,7 @@
 // The member definitions of `Attribute<T>`. Include only where a value type is instantiated:
 //   template class Attribute<MyValue>;
 
+#include <concepts>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/Attribute.h"
 #include "orvanta/model/ProjectBound.h"
+#include "orvanta/model/ProjectHeld.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/refcount_ptr.h"
@@ -27,22 +29,31 @@ struct HoldsCountedElement : std::false_type {};
 template <typename U>
 struct HoldsCountedElement<refcount_ptr<U>> : std::true_type {};
 
-// What an attribute of values of T refuses to store, checked when it is made with a value and by
-// `setValue` before anything changes: nothing, unless the layer that instantiates the attribute for
-// T specializes this before its `template class Attribute<T>;`, as the value types that point at
-// model objects do (their values must be bound to the attribute's project). `check` throws to
-// refuse.
+// Whether a value of T points at an object that belongs to a project (`ProjectHeld`): an
+// attribute of such values holds only what may be held in its own project.
 template <typename T>
-struct AttributeValueCheck {
-  static void check(T const& /*value*/, ProjectBound const& /*attribute*/) {}
+concept PointsAtProjectHeld = requires(T const& value) {
+  { value.get() } -> std::convertible_to<ProjectHeld const*>;
 };
+
+// Refuses, for `attribute`, a value that points at an object `attribute` may not hold (see
+// `ProjectHeld`); checked when an attribute is made with a value and by `setValue` before
+// anything changes. Other values are never refused.
+template <typename T>
+void requireHoldable(T const& value, ProjectBound const& attribute) {
+  if constexpr (PointsAtProjectHeld<T>) {
+    if (ProjectHeld const* const held = value.get()) {
+      held->requireHeldBy(attribute);
+    }
+  }
+}
 
 }  // namespace detail
 
 template <typename T>
 Attribute<T>::Attribute(T const& value, std::weak_ptr<ThreadSafe const> projectMutex)
     : MetaDataOwner(std::move(projectMutex)), value_(value) {
-  detail::AttributeValueCheck<T>::check(value_, *this);
+  detail::requireHoldable(value_, *this);
 }
 
 template <typename T>
@@ -62,7 +73,7 @@ T Attribute<T>::value() const {
 
 template <typename T>
 T Attribute<T>::setValue(T const& value) {
-  detail::AttributeValueCheck<T>::check(value, *this);
+  detail::requireHoldable(value, *this);
   T previous = std::exchange(value_, value);
   reportChange();
   return previous;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "orvanta/foundation/KeyFrameException.h"
-#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/XMLOptions.h"
 
 namespace Orvanta::detail {
@@ -25,9 +24,7 @@ KeyFrameBase::~KeyFrameBase() = default;
 
 void requireStorable(KeyFrameBase const& keyFrame, ProjectBound const& holder, RationalTime time,
                      KeyFrameBase const* replacing) {
-  if (!keyFrame.boundAs(holder)) {
-    throw OrvantaException("keyframe doesn't belong to project");
-  }
+  keyFrame.requireBoundAs(holder, "keyframe");
   if (keyFrame.held() && &keyFrame != replacing) {
     throw KeyFrameException(time);
   }

@@ -27,7 +27,7 @@ void requireMediaBound(Media const& media, ReadWriteMutex const* mutex) {
         return false;
       });
   if (mediaElsewhere || holderElsewhere) {
-    throw OrvantaException("media doesn't belong to project");
+    ProjectBound::refuseForeign("media");
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectBound.h"
-#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/refcount_ptr.h"
 
@@ -14,6 +13,7 @@ namespace Orvanta {
 
 class Media;
 class Mixer;
+class ReadWriteMutex;
 class Track;
 
 }  // namespace Orvanta
@@ -53,7 +53,7 @@ bool boundElsewhere(T const* object, ReadWriteMutex const* mutex) {
 template <typename T>
 void requireBound(T const* object, char const* what, ReadWriteMutex const* mutex) {
   if (boundElsewhere(object, mutex)) {
-    throw OrvantaException(std::string(what) + " doesn't belong to project");
+    ProjectBound::refuseForeign(what);
   }
 }
 
@@ -90,9 +90,7 @@ refcount_ptr<std::remove_const_t<T>> owned(refcount_ptr<T> const& object, char c
     throw OrvantaException(std::string("attempting to use a null ") + what);
   }
   ProjectBound const& bound = *object;
-  if (!bound.boundTo(mutex)) {
-    throw OrvantaException(std::string(what) + " doesn't belong to project");
-  }
+  bound.requireBoundTo(mutex, what);
   return refcount_ptr<std::remove_const_t<T>>(const_cast<std::remove_const_t<T>*>(object.get()));
 }
 

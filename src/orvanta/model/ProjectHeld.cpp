@@ -1,0 +1,7 @@
+#include "orvanta/model/ProjectHeld.h"
+
+namespace Orvanta {
+
+ProjectHeld::~ProjectHeld() = default;
+
+}  // namespace Orvanta

@@ -1,5 +1,7 @@
 #include "orvanta/parameters/Parametric.h"
 
+#include <optional>
+
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/parameters/Parameter.h"
@@ -18,9 +20,37 @@ Range<To> mapBounds(Range<From> const& range, Map const& map) {
   return Range<To>(start, end - start);
 }
 
+// The read lock of an object's values at a parametric time: that of the project it names, none
+// for an object that never had one (an empty pointer, unlike that of a project which has gone).
+class ValuesLock {
+ public:
+  explicit ValuesLock(Parametric const& object) {
+    std::weak_ptr<ThreadSafe const> const& project = object.parametricProjectMutex();
+    if (std::weak_ptr<ThreadSafe const>().owner_before(project)) {
+      lock_.emplace(project);
+    }
+  }
+
+ private:
+  std::optional<ProjectReadLock> lock_;
+};
+
+// The value of `parameter` at the parametric time `time` of `object`, read under the caller's
+// lock.
+template <typename T>
+T valueAt(Parametric const& object, std::shared_ptr<Parameter<T> const> const& parameter,
+          SafeRational time) {
+  return parameter->valueAtTime(object.toParameterTime(parameter, time));
+}
+
 }  // namespace
 
 Parametric::~Parametric() = default;
+
+std::weak_ptr<ThreadSafe const> const& Parametric::parametricProjectMutex() const {
+  static std::weak_ptr<ThreadSafe const> const kNone;
+  return kNone;
+}
 
 double Parametric::doubleParametricTransform(ParameterPointer const&, double value,
                                              SafeRational) const {
@@ -149,14 +179,14 @@ SafeRational Parametric::convertLengthFromParameterTime(ParameterPointer const& 
 template <typename T>
 T Parametric::parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
                                    SafeRational time) const {
-  ProjectReadLock lock(parametricProjectMutex());
-  return parameter->valueAtTime(toParameterTime(parameter, time));
+  ValuesLock const lock(*this);
+  return valueAt(*this, parameter, time);
 }
 
 double Parametric::transformedDoubleParameterValueAtTime(
     std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
-  ProjectReadLock lock(parametricProjectMutex());
-  return doubleParametricTransform(parameter, parameterValueAtTime(parameter, time), time);
+  ValuesLock const lock(*this);
+  return doubleParametricTransform(parameter, valueAt(*this, parameter, time), time);
 }
 
 template int Parametric::parameterValueAtTime<int>(std::shared_ptr<Parameter<int> const> const&,

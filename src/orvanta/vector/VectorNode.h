@@ -18,8 +18,8 @@
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/parameters/Parameter.h"
-#include "orvanta/parameters/Parametric.h"
 #include "orvanta/parameters/ParametricHolderImpl.h"
+#include "orvanta/parameters/ProjectParametric.h"
 
 namespace Orvanta {
 
@@ -97,7 +97,7 @@ inline constexpr int kMaxVectorNodeTreeSize = 1'000'000;
 class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
                                   public ObservableForwarding,
                                   public XMLable,
-                                  public Parametric,
+                                  public ProjectParametric<VectorNode>,
                                   public ProjectBound {
  public:
   using Children = std::vector<refcount_ptr<VectorNode>>;
@@ -226,8 +226,6 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // ---- Parametric; the node's own parameters only, read-locked
 
   int numParameters() const override;
-  // `projectMutex()`.
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // The parameters in the order of `parameters`, holding the read lock while the vector lives.
   std::unique_ptr<ParameterVector> parameterVector() const override;
 

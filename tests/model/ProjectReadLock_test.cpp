@@ -312,5 +312,70 @@ TEST(ProjectReadLock, TheThreadHoldingTheReadLockMayLetGoOfTheProject) {
   ReadWriteMutex::ScopedWriteLock const write(*next->mutex());
 }
 
+// Whether the thread's innermost guard holds a project's lock, as the guards of the thread
+// stand: inside a guard of the project, nested or not, and only for that project and while it
+// lives; a guard of another project made inside it is the innermost then.
+TEST(ProjectReadLock, TheInnermostGuardTellsWhetherItHoldsAProjectsLock) {
+  auto project = std::make_shared<FakeProject>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  std::weak_ptr<ThreadSafe const> const copy = project;
+  auto const other = std::make_shared<FakeProject>();
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+  {
+    ProjectReadLock const lock(handle);
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(copy));
+    EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(other));
+    {
+      ProjectReadLock const nested(copy);
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
+      ProjectReadLock const another(other);
+      EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+      {
+        ProjectReadLock const again(handle);
+        EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+      }
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+    }
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
+    EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(other));
+    project.reset();  // the guard now holds nothing of a live project
+    EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+    expectRefused(handle, [&] { ProjectReadLock lock(handle); });
+  }
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(other));
+}
+
+// A guard nested where its project's lock is held, though not in the innermost guard, holds it
+// while a guard of another project stays the innermost.
+TEST(ProjectReadLock, AGuardNestedUnderAGuardOfAnotherProjectHoldsItsLock) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const other = std::make_shared<FakeProject>();
+  WriterThread writer(*project->mutex());
+  {
+    ProjectReadLock const lock(project);
+    ProjectReadLock const another(other);
+    ProjectReadLock const nested(project);
+    writer.start();
+    EXPECT_TRUE(writer.isWaiting());
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+  }
+  EXPECT_TRUE(writer.hasWritten());
+}
+
+// A guard kept past its project's release tells nothing of a new project whose lock is made
+// where its own was.
+TEST(ProjectReadLock, AGuardKeptPastItsProjectHoldsNoLockMadeWhereItsOwnWas) {
+  alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
+  auto first = std::make_shared<ProjectInPlace>(storage);
+  ProjectReadLock const kept(first);
+  first.reset();
+  auto const second = std::make_shared<ProjectInPlace>(storage);
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(second));
+  ProjectReadLock const lock(second);
+  EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(second));
+}
+
 }  // namespace
 }  // namespace Orvanta

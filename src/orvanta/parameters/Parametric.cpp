@@ -1,9 +1,9 @@
 #include "orvanta/parameters/Parametric.h"
 
-#include <optional>
+#include <type_traits>
 
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -20,20 +20,17 @@ Range<To> mapBounds(Range<From> const& range, Map const& map) {
   return Range<To>(start, end - start);
 }
 
-// The read lock of an object's values at a parametric time: that of the project it names, none
-// for an object that never had one (an empty pointer, unlike that of a project which has gone).
-class ValuesLock {
- public:
-  explicit ValuesLock(Parametric const& object) {
-    std::weak_ptr<ThreadSafe const> const& project = object.parametricProjectMutex();
-    if (std::weak_ptr<ThreadSafe const>().owner_before(project)) {
-      lock_.emplace(project);
-    }
+// `read()`'s answer, read under the read lock of the project `object` names for its values at a
+// parametric time; under none of its own for an object that never had one (an empty pointer,
+// unlike that of a project which has gone).
+template <typename Read>
+std::invoke_result_t<Read const&> readValue(Parametric const& object, Read const& read) {
+  std::weak_ptr<ThreadSafe const> const& project = object.parametricProjectMutex();
+  if (!std::weak_ptr<ThreadSafe const>().owner_before(project)) {
+    return read();
   }
-
- private:
-  std::optional<ProjectReadLock> lock_;
-};
+  return detail::readUnderLock(project, read);
+}
 
 // The value of `parameter` at the parametric time `time` of `object`, read under the caller's
 // lock.
@@ -179,14 +176,14 @@ SafeRational Parametric::convertLengthFromParameterTime(ParameterPointer const& 
 template <typename T>
 T Parametric::parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
                                    SafeRational time) const {
-  ValuesLock const lock(*this);
-  return valueAt(*this, parameter, time);
+  return readValue(*this, [&] { return valueAt(*this, parameter, time); });
 }
 
 double Parametric::transformedDoubleParameterValueAtTime(
     std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
-  ValuesLock const lock(*this);
-  return doubleParametricTransform(parameter, valueAt(*this, parameter, time), time);
+  return readValue(*this, [&] {
+    return doubleParametricTransform(parameter, valueAt(*this, parameter, time), time);
+  });
 }
 
 template int Parametric::parameterValueAtTime<int>(std::shared_ptr<Parameter<int> const> const&,

@@ -245,15 +245,18 @@ class ProjectInPlace : public ThreadSafe {
 
 TEST(ProjectReadLock, AGuardHoldsItsProjectsLockWhereAReleasedLockOnceWas) {
   // A guard kept past its project's release does not hold the new lock made at its lock's
-  // address: a guard of the new project takes that lock, and a writer waits for it.
+  // address: a guard of the new project takes that lock, and a writer waits for it. Nor does
+  // the kept guard tell that it holds the new project's lock.
   alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
   auto first = std::make_shared<ProjectInPlace>(storage);
   ProjectReadLock const kept(first);
   first.reset();
   auto const second = std::make_shared<ProjectInPlace>(storage);
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(second));
   WriterThread writer(*second->mutex());
   {
     ProjectReadLock const lock(second);
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(second));
     ProjectReadLock const nested(second);
     writer.start();
     EXPECT_TRUE(writer.isWaiting());
@@ -362,19 +365,6 @@ TEST(ProjectReadLock, AGuardNestedUnderAGuardOfAnotherProjectHoldsItsLock) {
     EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
   }
   EXPECT_TRUE(writer.hasWritten());
-}
-
-// A guard kept past its project's release tells nothing of a new project whose lock is made
-// where its own was.
-TEST(ProjectReadLock, AGuardKeptPastItsProjectHoldsNoLockMadeWhereItsOwnWas) {
-  alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
-  auto first = std::make_shared<ProjectInPlace>(storage);
-  ProjectReadLock const kept(first);
-  first.reset();
-  auto const second = std::make_shared<ProjectInPlace>(storage);
-  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(second));
-  ProjectReadLock const lock(second);
-  EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(second));
 }
 
 }  // namespace

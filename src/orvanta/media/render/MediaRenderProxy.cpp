@@ -12,10 +12,14 @@ MediaRenderProxy::~MediaRenderProxy() = default;
 Range<double> MediaRenderProxy::mediaRange() const {
   std::shared_ptr<Media const> const shown = media();
   return detail::readUnderLock(shown->projectMutex(), [&] {
+    // The kind's row first: only the kinds played by halves need the cast, which walks the whole
+    // class hierarchy of a media that is not unified.
     detail::MediaKindRow const* const row = detail::mediaKindRowOf(*shown);
-    auto const* const unified = dynamic_cast<UnifiedMedia const*>(shown.get());
-    if (row == nullptr || row->proxyMediaRange != detail::ProxyMediaRange::Halves ||
-        unified == nullptr) {
+    auto const* const unified =
+        row != nullptr && row->proxyMediaRange == detail::ProxyMediaRange::Halves
+            ? dynamic_cast<UnifiedMedia const*>(shown.get())
+            : nullptr;
+    if (unified == nullptr) {
       return shown->mediaRange();
     }
     Range<double> played;

@@ -246,15 +246,18 @@ class ProjectInPlace : public ThreadSafe {
 
 TEST(ProjectReadLock, AGuardHoldsItsProjectsLockWhereAReleasedLockOnceWas) {
   // A guard kept past its project's release does not hold the new lock made at its lock's
-  // address: a guard of the new project takes that lock, and a writer waits for it.
+  // address: a guard of the new project takes that lock, and a writer waits for it. Nor does
+  // the kept guard tell that it holds the new project's lock.
   alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
   auto first = std::make_shared<ProjectInPlace>(storage);
   ProjectReadLock const kept(first);
   first.reset();
   auto const second = std::make_shared<ProjectInPlace>(storage);
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(second));
   WriterThread writer(*second->mutex());
   {
     ProjectReadLock const lock(second);
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(second));
     ProjectReadLock const nested(second);
     writer.start();
     EXPECT_TRUE(writer.isWaiting());
@@ -332,6 +335,58 @@ TEST(ProjectReadLock, TheThreadHoldingTheReadLockMayLetGoOfTheProject) {
   auto const next = std::make_shared<FakeProject>();
   { ProjectReadLock const lock(next); }
   ReadWriteMutex::ScopedWriteLock const write(*next->mutex());
+}
+
+// Whether the thread's innermost guard holds a project's lock, as the guards of the thread
+// stand: inside a guard of the project, nested or not, and only for that project and while it
+// lives; a guard of another project made inside it is the innermost then.
+TEST(ProjectReadLock, TheInnermostGuardTellsWhetherItHoldsAProjectsLock) {
+  auto project = std::make_shared<FakeProject>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  std::weak_ptr<ThreadSafe const> const copy = project;
+  auto const other = std::make_shared<FakeProject>();
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+  {
+    ProjectReadLock const lock(handle);
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(copy));
+    EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(other));
+    {
+      ProjectReadLock const nested(copy);
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
+      ProjectReadLock const another(other);
+      EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+      {
+        ProjectReadLock const again(handle);
+        EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+      }
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+    }
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
+    EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(other));
+    project.reset();  // the guard now holds nothing of a live project
+    EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+    expectRefused(handle, [&] { ProjectReadLock lock(handle); });
+  }
+  EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(other));
+}
+
+// A guard nested where its project's lock is held, though not in the innermost guard, holds it
+// while a guard of another project stays the innermost.
+TEST(ProjectReadLock, AGuardNestedUnderAGuardOfAnotherProjectHoldsItsLock) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const other = std::make_shared<FakeProject>();
+  WriterThread writer(*project->mutex());
+  {
+    ProjectReadLock const lock(project);
+    ProjectReadLock const another(other);
+    ProjectReadLock const nested(project);
+    writer.start();
+    EXPECT_TRUE(writer.isWaiting());
+    EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+  }
+  EXPECT_TRUE(writer.hasWritten());
 }
 
 }  // namespace

@@ -6,21 +6,98 @@
 #include <string>
 #include <utility>
 
+#include "orvanta/foundation/DanglingWeakPtrException.h"
+#include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/foundation/Range.h"
 #include "orvanta/foundation/RationalTime.h"
 #include "orvanta/foundation/SafeRational.h"
 #include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ThreadSafe.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/ParametricHolder.h"
+#include "support/commands/ExactRefusal.h"
 #include "support/parameters/FakeParametric.h"
 #include "support/project/FakeProject.h"
 
 namespace Orvanta {
 namespace {
 
+using testing::exactRefusal;
 using testing::FakeParametric;
 using testing::FakeProject;
+
+// Whether the calling thread holds a read lock of `project`: it is then refused the write lock.
+bool readsUnderTheLockOf(FakeProject const& project) {
+  try {
+    ReadWriteMutex::ScopedWriteLock const write(*project.mutex());
+    return false;
+  } catch (OrvantaException const&) {
+    return true;
+  }
+}
+
+// A host's own parametric object, written as a host wrote one before a parametric object could
+// name its project: it names none. Its parameter time is its parametric time plus 2, and its
+// transform doubles a value, noting whether the thread then held the parameter's project lock.
+class HostParametric : public Parametric {
+ public:
+  HostParametric(std::shared_ptr<InterpolatingParam<double> const> parameter,
+                 std::shared_ptr<FakeProject const> parameterProject)
+      : parameter_(std::move(parameter)), parameterProject_(std::move(parameterProject)) {}
+
+  int numParameters() const override { return 1; }
+  std::unique_ptr<ParameterVector> parameterVector() const override {
+    auto parameters = std::make_unique<ParameterVector>(parameter_->projectMutex());
+    parameters->push_back(parameter_);
+    return parameters;
+  }
+  using Parametric::fromParameterTime;
+  using Parametric::toParameterTime;
+  RationalTime toParameterTime(ParameterPointer const& /*parameter*/,
+                               SafeRational time) const override {
+    return RationalTime(time) + RationalTime(2);
+  }
+  SafeRational fromParameterTime(ParameterPointer const& /*parameter*/,
+                                 RationalTime time) const override {
+    return (time - RationalTime(2)).asRational();
+  }
+  SafeRational fromGlobalToParametricTime(SafeRational time) const override { return time; }
+  SafeRational clippingFromGlobalToParametricTime(SafeRational time) const override { return time; }
+  double doubleParametricTransform(ParameterPointer const& /*parameter*/, double value,
+                                   SafeRational /*time*/) const override {
+    transformedUnderALock = readsUnderTheLockOf(*parameterProject_);
+    return 2 * value;
+  }
+  SafeRational rationalScalar() const override { return SafeRational(1); }
+  unsigned int xmlIdent(XMLOptions& /*options*/) const override { return 0; }
+
+  mutable bool transformedUnderALock = true;
+
+ private:
+  std::shared_ptr<InterpolatingParam<double> const> parameter_;
+  std::shared_ptr<FakeProject const> parameterProject_;
+};
+
+// A parameter of the library, itself parametric, whose transform notes whether the thread then
+// held its project's lock.
+class ProbedParameter : public InterpolatingParam<double> {
+ public:
+  explicit ProbedParameter(std::shared_ptr<FakeProject const> const& project)
+      : InterpolatingParam<double>(project, "probed", nullptr), project_(project) {}
+
+  double doubleParametricTransform(ParameterPointer const& /*parameter*/, double value,
+                                   SafeRational /*time*/) const override {
+    std::shared_ptr<FakeProject const> const project = project_.lock();
+    transformedUnderItsLock = project != nullptr && readsUnderTheLockOf(*project);
+    return 2 * value;
+  }
+
+  mutable bool transformedUnderItsLock = false;
+
+ private:
+  std::weak_ptr<FakeProject const> project_;
+};
 
 class ParametricTest : public ::testing::Test {
  protected:
@@ -151,6 +228,52 @@ TEST_F(ParametricTest, ReadsAParameterAtItsOwnTimeAndTransformsDoubles) {
   auto const steps = stepParameter("steps");
   steps->setKeyFrame(RationalTime(4), 7, RationalTime(0));
   EXPECT_EQ(object.parameterValueAtTime<int>(steps, SafeRational(3)), 7);
+}
+
+// A host's own parametric object that names no project reads its values, each parameter under
+// its own lock, and transforms them under no lock of its own.
+TEST_F(ParametricTest, AHostsObjectThatNamesNoProjectReadsItsValues) {
+  auto const opacity = std::make_shared<InterpolatingParam<double>>(project_, "opacity", nullptr);
+  opacity->setKeyFrame(RationalTime(0), 0.0, RationalTime(0));
+  opacity->setKeyFrame(RationalTime(10), 1.0, RationalTime(0));
+  HostParametric const object(opacity, project_);
+
+  EXPECT_DOUBLE_EQ(object.parameterValueAtTime<double>(opacity, SafeRational(3)), 0.5);
+  EXPECT_DOUBLE_EQ(object.transformedDoubleParameterValueAtTime(opacity, SafeRational(3)), 1.0);
+  EXPECT_FALSE(object.transformedUnderALock);
+}
+
+// The library's objects read their values, transformed too, under their own project's lock,
+// even of a parameter of another project.
+TEST_F(ParametricTest, TheLibrarysObjectsReadTheirValuesUnderTheirProjectsLock) {
+  auto const other = std::make_shared<FakeProject>();
+  auto const opacity = std::make_shared<InterpolatingParam<double>>(other, "opacity", nullptr);
+  opacity->setKeyFrame(RationalTime(0), 0.25, RationalTime(0));
+  ProbedParameter const object(project_);
+
+  EXPECT_DOUBLE_EQ(object.transformedDoubleParameterValueAtTime(opacity, SafeRational(3)), 0.5);
+  EXPECT_TRUE(object.transformedUnderItsLock);
+}
+
+// An object whose project is gone, the library's or a host's that names it, is refused its
+// values though the parameter's project lives: unlike one that never had a project.
+TEST_F(ParametricTest, AnObjectWhoseProjectIsGoneIsRefusedItsValues) {
+  auto gone = std::make_shared<FakeProject>();
+  auto const opacity = std::make_shared<InterpolatingParam<double>>(project_, "opacity", nullptr);
+  opacity->setKeyFrame(RationalTime(0), 0.25, RationalTime(0));
+  auto const library = std::make_shared<ProbedParameter>(gone);
+  auto const host = std::make_shared<FakeParametric>(gone);
+  gone.reset();
+
+  for (std::shared_ptr<Parametric const> const& object :
+       {std::shared_ptr<Parametric const>(library), std::shared_ptr<Parametric const>(host)}) {
+    EXPECT_EQ(exactRefusal<DanglingWeakPtrException<ThreadSafe const>>(
+                  [&] { object->parameterValueAtTime<double>(opacity, SafeRational(3)); }),
+              "attempting to use an object whose project is gone");
+    EXPECT_EQ(exactRefusal<DanglingWeakPtrException<ThreadSafe const>>(
+                  [&] { object->transformedDoubleParameterValueAtTime(opacity, SafeRational(3)); }),
+              "attempting to use an object whose project is gone");
+  }
 }
 
 }  // namespace

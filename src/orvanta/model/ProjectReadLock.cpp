@@ -55,7 +55,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
     if (ReaderSlot::bindsLiveLock(bound)) [[likely]] {
       auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
       if (heldByAnOuterGuard(*record, mutex, slot)) {
-        joinChain(record);
+        nestInChain(record);
         return;
       }
       ReaderRegistry::enter(*slot);
@@ -78,7 +78,11 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
     record->unkey(slot);
   }
   lockThroughProject(project, record);
-  joinChain(record);
+  if (lock_.kind_ == ReadWriteMutex::ScopedReadLock::Kind::kNone) {
+    nestInChain(record);
+  } else {
+    joinChain(record);
+  }
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)

@@ -28,7 +28,8 @@ namespace Orvanta {
 // Cost: each thread remembers the locks of the projects it read lately, so a read neither asks
 // the project for its lock nor changes a reference count that other threads share. A guard
 // made while the same thread holds another guard of the same project lock (an accessor called
-// from an accessor) takes no lock at all: the outer one holds it.
+// from an accessor) takes no lock at all: the outer one holds it. A caller that may read inside
+// a guard of its own asks `heldByInnermostGuard` first and then needs no guard at all.
 //
 // Guards made with the constructor live on the stack and end in the reverse order of their
 // making, as scopes do. Lists and iterators that keep a read lock beyond one call hold a
@@ -42,6 +43,24 @@ class ORVANTA_EXPORT ProjectReadLock {
 
   ProjectReadLock(ProjectReadLock const&) = delete;
   ProjectReadLock& operator=(ProjectReadLock const&) = delete;
+
+  // Whether the calling thread's innermost guard that holds a lock holds the read lock of
+  // `project`, alive: a read made now is then made whole under that lock, with no guard of its
+  // own, as a renderer reads answers inside a guard of its own. False when the thread holds it
+  // otherwise than through a slot it keyed to the project, or not at all: a guard made then
+  // still nests wherever the lock is held. No lock; a few reads of the thread's own record.
+  static bool heldByInnermostGuard(std::weak_ptr<ThreadSafe const> const& project) {
+    detail::ReaderRecord const* const record = detail::ReaderRecord::existing();
+    if (record == nullptr || record->innermost == nullptr) {
+      return false;
+    }
+    // A read counted in a slot keeps the slot bound to its lock, which lives as long as the
+    // project the slot is keyed to.
+    ReadWriteMutex::ScopedReadLock const& held = record->innermost->lock_;
+    using Kind = ReadWriteMutex::ScopedReadLock::Kind;
+    return (held.kind_ == Kind::kOwnSlot || held.kind_ == Kind::kSlot) &&
+           record->keyedTo(*held.slot_, project) && !project.expired();
+  }
 
   // The calling thread's memory of its latest search under a read lock, which the thread's
   // record keeps (so reaching it costs nothing more than the lock did); null while the thread
@@ -99,10 +118,20 @@ class ORVANTA_EXPORT ProjectReadLock {
     }
     return false;
   }
+  // Joins the thread's chain as its innermost guard, for a guard that holds its lock.
   void joinChain(detail::ReaderRecord* record) {
     if (record != nullptr) {
       enclosing_ = record->innermost;
       record->innermost = this;
+      record_ = record;
+    }
+  }
+  // The same for a guard nested in one that holds its lock, which stays the innermost: the chain
+  // lists the guards that hold, so that the next guard nested finds its holder first. The guard
+  // still restores the chain as it found it when it ends.
+  void nestInChain(detail::ReaderRecord* record) {
+    if (record != nullptr) {
+      enclosing_ = record->innermost;
       record_ = record;
     }
   }
@@ -112,7 +141,8 @@ class ORVANTA_EXPORT ProjectReadLock {
   std::shared_ptr<ThreadSafe const> project_;
   // Released before the project; holds nothing for a guard nested in an outer one.
   ReadWriteMutex::ScopedReadLock lock_;
-  // The chain of the thread's live guards, innermost first (guards from the constructor).
+  // The chain of the thread's live guards that hold a lock, innermost first (guards from the
+  // constructor).
   detail::ReaderRecord* record_ = nullptr;
   ProjectReadLock const* enclosing_ = nullptr;
 };

@@ -31,7 +31,7 @@ InterpolatingParam<T>::InterpolatingParam(std::weak_ptr<ThreadSafe const> projec
 
 template <typename T>
 InterpolatingParam<T>::InterpolatingParam(InterpolatingParam const& other)
-    : ParameterImpl<T>(other), Parametric(other) {
+    : ParameterImpl<T>(other), ProjectParametric<InterpolatingParam<T>>(other) {
   if (InterpolaterParameter const* const interpolaters = other.interpolaterParameter_.get()) {
     interpolaterParameter_.set(interpolaters->sharedCopy());
   }
@@ -211,11 +211,6 @@ void InterpolatingParam<T>::xmlBody(XMLOptions& options, int indentation) const 
 template <typename T>
 int InterpolatingParam<T>::numParameters() const {
   return 1;
-}
-
-template <typename T>
-std::weak_ptr<ThreadSafe const> const& InterpolatingParam<T>::parametricProjectMutex() const {
-  return this->projectMutex();
 }
 
 template <typename T>

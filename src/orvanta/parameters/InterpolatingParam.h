@@ -10,7 +10,7 @@
 #include "orvanta/parameters/Interpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "orvanta/parameters/ParameterImpl.h"
-#include "orvanta/parameters/Parametric.h"
+#include "orvanta/parameters/ProjectParametric.h"
 #include "orvanta/parameters/detail/ValueTypes.h"
 
 namespace Orvanta {
@@ -44,7 +44,8 @@ namespace Orvanta {
 // parameter notify that parameter's observers only, and `setKeyFrameInterpolater` notifies
 // nobody.
 template <typename T>
-class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parametric {
+class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>,
+                                          public ProjectParametric<InterpolatingParam<T>> {
  public:
   using InterpolaterParameter = LeftParameter<std::shared_ptr<Interpolater<T>>>;
 
@@ -114,8 +115,9 @@ class ORVANTA_EXPORT InterpolatingParam : public ParameterImpl<T>, public Parame
 
   // Parametric: the interpolater parameter is the only parameter; every time stays as it is.
   // Its values are read under its own project's lock (`projectMutex()`).
+  using ParameterPointer = Parametric::ParameterPointer;
+  using ParameterVector = Parametric::ParameterVector;
   int numParameters() const override;
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
   using Parametric::fromParameterTime;
   using Parametric::toParameterTime;

@@ -1,7 +1,9 @@
 #include "orvanta/parameters/Parametric.h"
 
+#include <type_traits>
+
 #include "orvanta/foundation/RationalUtil.h"
-#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -18,9 +20,35 @@ Range<To> mapBounds(Range<From> const& range, Map const& map) {
   return Range<To>(start, end - start);
 }
 
+// `read()`'s answer, read under the read lock of the project `object` names for its values at a
+// parametric time; under none of its own for an object that never had one (an empty pointer,
+// unlike that of a project which has gone).
+template <typename Read>
+std::invoke_result_t<Read const&> readValue(Parametric const& object, Read const& read) {
+  std::weak_ptr<ThreadSafe const> const& project = object.parametricProjectMutex();
+  std::weak_ptr<ThreadSafe const> const none;
+  if (!project.owner_before(none) && !none.owner_before(project)) {
+    return read();
+  }
+  return detail::readUnderLock(project, read);
+}
+
+// The value of `parameter` at the parametric time `time` of `object`, read under the caller's
+// lock.
+template <typename T>
+T valueAt(Parametric const& object, std::shared_ptr<Parameter<T> const> const& parameter,
+          SafeRational time) {
+  return parameter->valueAtTime(object.toParameterTime(parameter, time));
+}
+
 }  // namespace
 
 Parametric::~Parametric() = default;
+
+std::weak_ptr<ThreadSafe const> const& Parametric::parametricProjectMutex() const {
+  static std::weak_ptr<ThreadSafe const> const kNone;
+  return kNone;
+}
 
 double Parametric::doubleParametricTransform(ParameterPointer const&, double value,
                                              SafeRational) const {
@@ -149,14 +177,14 @@ SafeRational Parametric::convertLengthFromParameterTime(ParameterPointer const& 
 template <typename T>
 T Parametric::parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
                                    SafeRational time) const {
-  ProjectReadLock lock(parametricProjectMutex());
-  return parameter->valueAtTime(toParameterTime(parameter, time));
+  return readValue(*this, [&] { return valueAt(*this, parameter, time); });
 }
 
 double Parametric::transformedDoubleParameterValueAtTime(
     std::shared_ptr<Parameter<double> const> const& parameter, SafeRational time) const {
-  ProjectReadLock lock(parametricProjectMutex());
-  return doubleParametricTransform(parameter, parameterValueAtTime(parameter, time), time);
+  return readValue(*this, [&] {
+    return doubleParametricTransform(parameter, valueAt(*this, parameter, time), time);
+  });
 }
 
 template int Parametric::parameterValueAtTime<int>(std::shared_ptr<Parameter<int> const> const&,

@@ -35,8 +35,9 @@ class Parameter;
 // time axis. The parameter list is handed out only as an `MTVector`, which keeps the project
 // read-locked while it lives; every operation here that walks it releases it before
 // returning. The conversions themselves take no lock here (derived classes may). The values at
-// a parametric time hold the object's project read lock for their whole answer, so that a
-// command of another thread never lands between the reads that make one value.
+// a parametric time hold the read lock of the object's project (`parametricProjectMutex`) for
+// their whole answer, so that a command of another thread never lands between the reads that
+// make one value.
 class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual Scalable {
  public:
   using ParameterPointer = std::shared_ptr<ParameterInterface const>;
@@ -72,9 +73,12 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
 
   virtual int numParameters() const = 0;
 
-  // The project whose read lock the values at a parametric time hold: the object's own (its
-  // `projectMutex()`). No lock.
-  virtual std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const = 0;
+  // The project whose read lock the values at a parametric time hold. By default none (an empty
+  // pointer): an object that never had a project reads them under no lock of its own, each
+  // parameter taking its own as it is read. The library's objects answer their own project
+  // (`ProjectParametric`), and an object whose project is gone is refused its values as
+  // `ProjectReadLock` refuses. No lock.
+  virtual std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const;
 
   // The object's parameters in its fixed order, holding the project's read lock while the
   // vector (or a copy of it) lives.
@@ -133,7 +137,8 @@ class ORVANTA_EXPORT Parametric : public virtual XMLIdentified, public virtual S
   // The value of `parameter` at the parametric time `time`: its value at
   // `toParameterTime(parameter, time)`, without `doubleParametricTransform`. Instances exist
   // for int, double, float and text; a parameter of a derived class is passed with the value
-  // type named, as in `parameterValueAtTime<double>(dimension, time)`. Read-locked.
+  // type named, as in `parameterValueAtTime<double>(dimension, time)`. Read-locked (see
+  // `parametricProjectMutex`).
   template <typename T>
   T parameterValueAtTime(std::shared_ptr<Parameter<T> const> const& parameter,
                          SafeRational time) const;

@@ -193,7 +193,7 @@ Timeline::Timeline(Timeline const& other)
       Cloneable(other),
       Subject(other),
       Temporal(other),
-      Parametric(other),
+      ProjectParametric(other),
       TransformerImpl(other),
       EffectTimeConverter(other),
       MixerAddObserver(other),
@@ -831,10 +831,6 @@ OrvTime Timeline::duration() const {
 int Timeline::numParameters() const {
   ProjectReadLock lock(projectMutex());
   return 1;
-}
-
-std::weak_ptr<ThreadSafe const> const& Timeline::parametricProjectMutex() const {
-  return projectMutex();
 }
 
 std::unique_ptr<Parametric::ParameterVector> Timeline::parameterVector() const {

@@ -21,7 +21,7 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/ObserverRoster.h"
 #include "orvanta/parameters/LeftParameter.h"
-#include "orvanta/parameters/Parametric.h"
+#include "orvanta/parameters/ProjectParametric.h"
 #include "orvanta/parameters/TransformerImpl.h"
 #include "orvanta/timeline/CameraForwarding.h"
 #include "orvanta/timeline/FrameForwarding.h"
@@ -109,7 +109,7 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
                                 public Cloneable,
                                 public Subject,
                                 public Temporal,
-                                public Parametric,
+                                public ProjectParametric<Timeline>,
                                 public TransformerImpl,
                                 public EffectTimeConverter,
                                 public MixerAddObserver,
@@ -343,8 +343,6 @@ class ORVANTA_EXPORT Timeline : public MetaDataOwner,
 
   // 1 (read-locked), although the list holds three parameters.
   int numParameters() const override;
-  // `projectMutex()`.
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // "marker", "toc" and "quiz"; the list keeps the project read-locked while it lives. The
   // camera and the transform are not listed.
   std::unique_ptr<ParameterVector> parameterVector() const override;

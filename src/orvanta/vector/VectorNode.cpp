@@ -571,10 +571,6 @@ int VectorNode::numParameters() const {
   return static_cast<int>(doubleParams_.size() + stringParams_.size());
 }
 
-std::weak_ptr<ThreadSafe const> const& VectorNode::parametricProjectMutex() const {
-  return projectMutex();
-}
-
 std::unique_ptr<Parametric::ParameterVector> VectorNode::parameterVector() const {
   auto result = std::make_unique<ParameterVector>(projectMutex());
   for (auto const& [key, parameter] : stringParams_) {

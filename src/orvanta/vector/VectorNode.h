@@ -19,8 +19,8 @@
 #include "orvanta/model/XMLable.h"
 #include "orvanta/model/refcount_ptr.h"
 #include "orvanta/parameters/Parameter.h"
-#include "orvanta/parameters/Parametric.h"
 #include "orvanta/parameters/ParametricHolderImpl.h"
+#include "orvanta/parameters/ProjectParametric.h"
 
 namespace Orvanta {
 
@@ -98,7 +98,7 @@ inline constexpr int kMaxVectorNodeTreeSize = 1'000'000;
 class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
                                   public ObservableForwarding,
                                   public XMLable,
-                                  public Parametric,
+                                  public ProjectParametric<VectorNode>,
                                   public ProjectBound,
                                   public ProjectHeld {
  public:
@@ -232,8 +232,6 @@ class ORVANTA_EXPORT VectorNode : public virtual RefCounter,
   // ---- Parametric; the node's own parameters only, read-locked
 
   int numParameters() const override;
-  // `projectMutex()`.
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // The parameters in the order of `parameters`, holding the read lock while the vector lives.
   std::unique_ptr<ParameterVector> parameterVector() const override;
 

@@ -42,7 +42,7 @@ Effect::Effect(std::string name, std::weak_ptr<ThreadSafe const> projectMutex)
 Effect::Effect(Effect const& other)
     : MetaDataOwner(other),
       Cloneable(other),
-      Parametric(other),
+      ProjectParametric(other),
       EdgeModifiableForwarding(this, this),
       Subject(other),
       Temporal(other),
@@ -115,10 +115,6 @@ void Effect::xmlBody(XMLOptions& options, int indentation) const {
 
 int Effect::numParameters() const {
   return 0;
-}
-
-std::weak_ptr<ThreadSafe const> const& Effect::parametricProjectMutex() const {
-  return projectMutex();
 }
 
 RationalTime Effect::toParameterTime(ParameterPointer const& parameter, SafeRational time) const {

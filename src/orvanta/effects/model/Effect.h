@@ -15,7 +15,7 @@
 #include "orvanta/model/Subject.h"
 #include "orvanta/model/Temporal.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/parameters/Parametric.h"
+#include "orvanta/parameters/ProjectParametric.h"
 
 namespace Orvanta {
 
@@ -43,7 +43,7 @@ extern template class ORVANTA_EXPORT EdgeModifiableForwarding<Effect, EdgeModifi
 // edge) reports once when it is done (`reportChange`).
 class ORVANTA_EXPORT Effect : public MetaDataOwner,
                               public Cloneable,
-                              public Parametric,
+                              public ProjectParametric<Effect>,
                               public EdgeModifiableForwarding<Effect, EdgeModifiableReads::kNone>,
                               public Subject,
                               public Temporal,
@@ -102,8 +102,6 @@ class ORVANTA_EXPORT Effect : public MetaDataOwner,
 
   // 0: an effect lists its parameters only in parameterVector().
   int numParameters() const override;
-  // `projectMutex()`.
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
   // The three conversions through the parent are read-locked.
   RationalTime toParameterTime(ParameterPointer const& parameter, SafeRational time) const override;
   SafeRational fromParameterTime(ParameterPointer const& parameter,

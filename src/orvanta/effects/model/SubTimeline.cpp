@@ -22,10 +22,6 @@ int SubTimeline::numAttributes() const {
   return 1;
 }
 
-std::weak_ptr<ThreadSafe const> const& SubTimeline::parametricProjectMutex() const {
-  return projectMutex();
-}
-
 void SubTimeline::xmlOfParameters(XMLOptions& /*options*/, int /*indentation*/) const {}
 
 void SubTimeline::xmlOfAttributes(XMLOptions& /*options*/, int /*indentation*/) const {}

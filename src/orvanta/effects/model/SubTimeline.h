@@ -7,7 +7,7 @@
 #include "orvanta/model/Observable.h"
 #include "orvanta/model/SubProject.h"
 #include "orvanta/model/Temporal.h"
-#include "orvanta/parameters/Parametric.h"
+#include "orvanta/parameters/ProjectParametric.h"
 
 namespace Orvanta {
 
@@ -32,7 +32,7 @@ namespace Orvanta {
 // them through `EffectableForwarding` and `ObservableForwarding`.
 class ORVANTA_EXPORT SubTimeline : public SubProject,
                                    public virtual Observable,
-                                   public Parametric,
+                                   public ProjectParametric<SubTimeline>,
                                    public virtual Effectable,
                                    public Attributable,
                                    public Temporal,
@@ -42,9 +42,6 @@ class ORVANTA_EXPORT SubTimeline : public SubProject,
 
   // 1: the ident. Kinds with other attributes say otherwise.
   int numAttributes() const override;
-
-  // `projectMutex()`: a media, a track or a mixer reads its values under its project's lock.
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
 
   // Writes each parameter's element at `indentation`: nothing here, for a holder that writes
   // none.

@@ -4,7 +4,7 @@
 
 #include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/detail/ProxiedMedia.h"
-#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 
 namespace Orvanta {
@@ -18,12 +18,10 @@ class AudioProxy final : public AudioMediaRenderProxy {
 
   std::shared_ptr<Media const> media() const override { return held_; }
   std::shared_ptr<InterpolatingParam<double> const> volume() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->volume();
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->volume(); });
   }
   Range<OrvTime> trackRange() const override {
-    ProjectReadLock lock(held_->projectMutex());
-    return held_->trackRange();
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->trackRange(); });
   }
 
  private:

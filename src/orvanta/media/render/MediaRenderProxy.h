@@ -25,8 +25,9 @@ class Parameter;
 // duration (and throws `DanglingWeakPtrException<ThreadSafe const>` once the project is gone),
 // so a renderer may ask from its own thread while commands run: each answer is read whole
 // between two commands, but two answers read one after the other may straddle a command (a
-// renderer that needs several of one moment holds a `ProjectReadLock` around them). `media()`
-// takes no lock: a proxy's media never changes.
+// renderer that needs several of one moment holds a `ProjectReadLock` around them, and the
+// answers it asks inside it read under that lock, at the cost of a few reads). `media()` takes
+// no lock: a proxy's media never changes.
 class ORVANTA_EXPORT MediaRenderProxy {
  public:
   MediaRenderProxy(MediaRenderProxy const&) = delete;

@@ -1,13 +1,12 @@
 #include "orvanta/media/render/VisualMediaRenderProxy.h"
 
 #include <span>
-#include <type_traits>
 #include <utility>
 
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/core/detail/ProxiedMedia.h"
-#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
 
@@ -23,66 +22,62 @@ class VisualProxy final : public VisualMediaRenderProxy {
   std::shared_ptr<Media const> media() const override { return held_; }
 
   std::shared_ptr<InterpolatingParam<double> const> opacity() const override {
-    return locked([](VisualMedia const& media) { return media.opacity(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->opacity(); });
   }
   float width() const override {
-    return locked([](VisualMedia const& media) { return media.width(SafeRational(0)); });
+    return detail::readUnderLock(held_->projectMutex(),
+                                 [this] { return held_->width(SafeRational(0)); });
   }
   Range<OrvTime> trackRange() const override {
-    return locked([](VisualMedia const& media) { return media.trackRange(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->trackRange(); });
   }
   std::shared_ptr<VectorParam const> geometryCropParam() const override {
-    return locked([](VisualMedia const& media) { return media.geometryCropParam(); });
+    return detail::readUnderLock(held_->projectMutex(),
+                                 [this] { return held_->geometryCropParam(); });
   }
 
   // ---- Transformer
 
   std::shared_ptr<VectorParam const> translation() const override {
-    return locked([](VisualMedia const& media) { return media.translation(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->translation(); });
   }
   std::shared_ptr<VectorParam const> rotation() const override {
-    return locked([](VisualMedia const& media) { return media.rotation(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->rotation(); });
   }
   std::shared_ptr<VectorParam const> shear() const override {
-    return locked([](VisualMedia const& media) { return media.shear(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->shear(); });
   }
   std::shared_ptr<VectorParam const> scale() const override {
-    return locked([](VisualMedia const& media) { return media.scale(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->scale(); });
   }
   std::shared_ptr<VectorParam const> anchor() const override {
-    return locked([](VisualMedia const& media) { return media.anchor(); });
+    return detail::readUnderLock(held_->projectMutex(), [this] { return held_->anchor(); });
   }
   TransformMatrix calcTransformAtTime(Parametric const* parametric,
                                       SafeRational time) const override {
-    return locked([&](VisualMedia const& media) {
-      return media.calcTransformAtTime(parametric, std::move(time));
+    return detail::readUnderLock(held_->projectMutex(), [&] {
+      return held_->calcTransformAtTime(parametric, std::move(time));
     });
   }
   TransformMatrix calcTransformAtTimeWithScale(Parametric const* parametric, OrvTime time,
                                                std::span<double const, 3> scale) const override {
-    return locked([&](VisualMedia const& media) {
-      return media.calcTransformAtTimeWithScale(parametric, time, scale);
+    return detail::readUnderLock(held_->projectMutex(), [&] {
+      return held_->calcTransformAtTimeWithScale(parametric, time, scale);
     });
   }
   TransformMatrix calcTransformAtTimeWithTranslation(
       Parametric const* parametric, OrvTime time,
       std::span<double const, 3> translation) const override {
-    return locked([&](VisualMedia const& media) {
-      return media.calcTransformAtTimeWithTranslation(parametric, time, translation);
+    return detail::readUnderLock(held_->projectMutex(), [&] {
+      return held_->calcTransformAtTimeWithTranslation(parametric, time, translation);
     });
   }
   void genXMLForTransformer(XMLOptions& options, int indentation) const override {
-    locked([&](VisualMedia const& media) { media.genXMLForTransformer(options, indentation); });
+    detail::readUnderLock(held_->projectMutex(),
+                          [&] { held_->genXMLForTransformer(options, indentation); });
   }
 
  private:
-  // `read`'s answer from the held media, read whole under the read lock of its project.
-  template <typename Read>
-  std::invoke_result_t<Read const&, VisualMedia const&> locked(Read const& read) const {
-    ProjectReadLock const lock(held_->projectMutex());
-    return read(*held_);
-  }
-
   std::shared_ptr<VisualMedia const> held_;
 };
 

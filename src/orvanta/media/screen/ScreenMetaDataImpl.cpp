@@ -52,7 +52,7 @@ ScreenMetaDataImpl::ScreenMetaDataImpl(std::weak_ptr<ThreadSafe const> projectMu
       editRate_(std::move(editRate)) {}
 
 ScreenMetaDataImpl::ScreenMetaDataImpl(ScreenMetaDataImpl const& other)
-    : ScreenMetaData(other),
+    : ProjectParametric(other),
       ProjectBound(other),
       owner_(other.owner_),
       parent_(other.parent_),
@@ -556,10 +556,6 @@ std::unique_ptr<Parametric::ParameterVector> ScreenMetaDataImpl::parameterVector
 
 int ScreenMetaDataImpl::numParameters() const {
   return static_cast<int>(parameterVector()->size());
-}
-
-std::weak_ptr<ThreadSafe const> const& ScreenMetaDataImpl::parametricProjectMutex() const {
-  return projectMutex();
 }
 
 std::shared_ptr<Parametric const> ScreenMetaDataImpl::parent() const {

@@ -9,6 +9,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/ProjectBound.h"
+#include "orvanta/parameters/ProjectParametric.h"
 
 namespace Orvanta {
 
@@ -50,7 +51,9 @@ class ParameterInterface;
 // for topmostWindowCoordinates, cursorLocation, cursorAction, cursorImagePath, dirtyRects and
 // recordingRegion always, then slideTitles, slideTexts, slideComments and keyboardAction when
 // named; each path passes through the options' path modifier and is escaped.
-class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData, public ProjectBound {
+class ORVANTA_EXPORT ScreenMetaDataImpl
+    : public ProjectParametric<ScreenMetaDataImpl, ScreenMetaData>,
+      public ProjectBound {
  public:
   ~ScreenMetaDataImpl() override;
 
@@ -131,8 +134,6 @@ class ORVANTA_EXPORT ScreenMetaDataImpl : public ScreenMetaData, public ProjectB
   // lock while it lives, and the loads run under it. Throws as the presence checks.
   int numParameters() const override;
   std::unique_ptr<ParameterVector> parameterVector() const override;
-  // `projectMutex()`.
-  std::weak_ptr<ThreadSafe const> const& parametricProjectMutex() const override;
 
   // The parent's conversions of the same name; `clippingFromGlobalToParametricTime` is the
   // parent's plain `fromGlobalToParametricTime`. Throw `OrvantaException`

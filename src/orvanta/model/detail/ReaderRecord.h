@@ -79,6 +79,10 @@ struct ORVANTA_EXPORT ReaderRecord {
     }
     return nullptr;
   }
+  // Whether `slot`, one of this record's, is keyed to `project`.
+  bool keyedTo(ReaderSlot const& slot, std::weak_ptr<ThreadSafe const> const& project) const {
+    return isKeyedTo(static_cast<std::size_t>(&slot - slots.data()), project);
+  }
   // Remembers that `slot` was bound through `project`, whose lock it then finds without
   // asking the project.
   void key(ReaderSlot* slot, std::weak_ptr<ThreadSafe const> const& project);
@@ -92,7 +96,8 @@ struct ORVANTA_EXPORT ReaderRecord {
   std::array<bool, kSlots> keyed{};
   std::size_t nextVictim = 0;
   std::size_t lastKeyed = 0;  // the slot `slotKeyedTo` found last
-  // The innermost scoped project read lock alive on the thread.
+  // The innermost scoped project read lock alive on the thread that holds its lock (a guard
+  // nested in another is not listed).
   ProjectReadLock const* innermost = nullptr;
   // The thread's latest search (see `ProjectReadLock::searchMemory`).
   SearchMemory search;

@@ -44,6 +44,7 @@ using testing::RecordingCommandHandler;
 using testing::ScriptedCommand;
 using testing::StepCommand;
 using testing::StreamCapture;
+using testing::throwsTheVeryException;
 using testing::UpdateCounter;
 using testing::writeXml;
 using Calls = std::vector<std::string>;
@@ -634,16 +635,8 @@ TEST_F(CommandHistoryTest, AfterAFatalFailureEveryChangeIsRefusedWithIt) {
 
     for (auto const& [name, change] : changes) {
       SCOPED_TRACE(name);
-      try {
-        change(*h, saved);
-        ADD_FAILURE() << "not refused";
-      } catch (OrvantaFatalException const& refusal) {
-        try {
-          std::rethrow_exception(fatal);
-        } catch (OrvantaFatalException const& kept) {
-          EXPECT_EQ(&refusal, &kept) << "the very exception the failed step threw";
-        }
-      }
+      EXPECT_TRUE(throwsTheVeryException<OrvantaFatalException>(fatal, [&] { change(*h, saved); }))
+          << "the very exception the failed step threw";
       EXPECT_EQ(h->description(), description);
       EXPECT_EQ(h->transactionNumber(), transaction);
       EXPECT_EQ(h->undoLimit(), -1);

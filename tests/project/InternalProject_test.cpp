@@ -102,6 +102,7 @@ using testing::nestedGroups;
 using testing::ReaderThread;
 using testing::ScriptedCommand;
 using testing::ScriptedUpdate;
+using testing::throwsTheVeryException;
 using testing::TreesHoldingTheirs;
 using testing::UpdateCounter;
 using testing::WriterThread;
@@ -332,16 +333,8 @@ TEST_F(ProjectRoad, AFailingUpdateRollsBackTheRecordedCommandAndTheMediaTiming) 
         return true;
       });
 
-  try {
-    project->execute(move);
-    ADD_FAILURE() << "nothing thrown";
-  } catch (Boom const& caught) {
-    try {
-      std::rethrow_exception(thrown);
-    } catch (Boom const& original) {
-      EXPECT_EQ(&caught, &original) << "the very exception the update threw";
-    }
-  }
+  EXPECT_TRUE(throwsTheVeryException<Boom>(thrown, [&] { project->execute(move); }))
+      << "the very exception the update threw";
 
   // The failed update stayed at the front of the queue, and the update scope of the restore,
   // the next outermost one, ran it again.

@@ -32,6 +32,7 @@ using testing::eventually;
 using testing::exactRefusal;
 using testing::ScriptedCommand;
 using testing::Signal;
+using testing::throwsTheVeryException;
 using testing::UpdateCounter;
 using Entries = std::vector<std::shared_ptr<Command const>>;
 
@@ -175,16 +176,9 @@ TEST_F(HostUndoLimit, AfterAFatalFailureThrowsThatFailure) {
   Entries const entries = history->undoCommands();
 
   auto const expectTheFatalFailure = [&] {
-    try {
+    EXPECT_TRUE(throwsTheVeryException<OrvantaFatalException>(fatal, [&] {
       history->setUndoLimit(0);
-      ADD_FAILURE() << "not refused";
-    } catch (OrvantaFatalException const& refusal) {
-      try {
-        std::rethrow_exception(fatal);
-      } catch (OrvantaFatalException const& kept) {
-        EXPECT_EQ(&refusal, &kept) << "the very exception the failed command threw";
-      }
-    }
+    })) << "the very exception the failed command threw";
     EXPECT_EQ(history->undoLimit(), -1);
     EXPECT_EQ(history->undoCommands(), entries);
   };

@@ -29,4 +29,22 @@ std::optional<std::string> exactRefusal(Action&& action) {
   return std::nullopt;
 }
 
+// Whether `action` throws, as an `Exception`, the very exception object that `original` holds (a
+// failure passed on as it was kept, not a copy); false, with a failure at the caller, when it
+// throws nothing. Another exception passes.
+template <typename Exception, typename Action>
+bool throwsTheVeryException(std::exception_ptr const& original, Action&& action) {
+  try {
+    action();
+  } catch (Exception const& thrown) {
+    try {
+      std::rethrow_exception(original);
+    } catch (Exception const& kept) {
+      return &thrown == &kept;
+    }
+  }
+  ADD_FAILURE() << "threw nothing, not " << typeid(Exception).name();
+  return false;
+}
+
 }  // namespace Orvanta::testing

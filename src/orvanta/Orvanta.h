@@ -108,6 +108,7 @@
 #include "orvanta/parameters/ParametricHolderImpl.h"
 #include "orvanta/parameters/ParametricHolderable.h"
 #include "orvanta/parameters/ParametricTemporalDifferentiater.h"
+#include "orvanta/parameters/ProjectParametric.h"
 #include "orvanta/parameters/Transformer.h"
 #include "orvanta/parameters/TransformerForwarding.h"
 #include "orvanta/parameters/TransformerImpl.h"

@@ -160,6 +160,8 @@ template <typename Pointer>
 class ParametricHolderImpl;
 class ParametricHolderable;
 class ParametricTemporalDifferentiater;
+template <typename Object, typename Base>
+class ProjectParametric;
 class Transformer;
 class TransformerForwarding;
 class TransformerImpl;

@@ -635,8 +635,9 @@ TEST_F(CommandHistoryTest, AfterAFatalFailureEveryChangeIsRefusedWithIt) {
 
     for (auto const& [name, change] : changes) {
       SCOPED_TRACE(name);
-      EXPECT_TRUE(throwsTheVeryException<OrvantaFatalException>(fatal, [&] { change(*h, saved); }))
-          << "the very exception the failed step threw";
+      EXPECT_TRUE(throwsTheVeryException<OrvantaFatalException>(fatal, [&, &run = change] {
+        run(*h, saved);
+      })) << "the very exception the failed step threw";
       EXPECT_EQ(h->description(), description);
       EXPECT_EQ(h->transactionNumber(), transaction);
       EXPECT_EQ(h->undoLimit(), -1);

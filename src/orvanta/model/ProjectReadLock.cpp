@@ -44,45 +44,36 @@ constinit thread_local ProjectReadLock::ShareScope* tShareScope = nullptr;
 }  // namespace
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project) {
+  // The lock this thread found for the project last time, unless that lock has died since.
   ReaderRecord* const record = ReaderRecord::current();
-  if (record == nullptr) {
-    lockThroughProject(project, nullptr);  // the thread is ending
+  ReaderSlot* const slot = record != nullptr ? record->slotKeyedTo(project) : nullptr;
+  std::uintptr_t const bound = slot != nullptr ? slot->lock.load(std::memory_order_relaxed) : 0;
+  if (!ReaderSlot::bindsLiveLock(bound)) [[unlikely]] {
+    lockSlowly(project, record, slot);
     return;
   }
-  // The lock this thread found for the project last time, unless that lock has died since.
-  if (ReaderSlot* const slot = record->slotKeyedTo(project)) {
-    std::uintptr_t const bound = slot->lock.load(std::memory_order_relaxed);
-    if (ReaderSlot::bindsLiveLock(bound)) [[likely]] {
-      auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
-      if (heldByAnOuterGuard(*record, mutex, slot)) {
-        nestInChain(record);
-        return;
-      }
-      ReaderRegistry::enter(*slot);
-      // Counted, the lock cannot die before this read is released, unless its destruction
-      // had already marked the slot.
-      if (slot->lock.load(std::memory_order_seq_cst) == bound) {
-        if (project.expired()) {
-          ReaderRegistry::releaseAsOwner(*slot);
-          detail::throwProjectGone(project);
-        }
-        // Held back by a writer, the read waits uncounted: the project may go meanwhile.
-        if (!mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot)) {
-          detail::throwProjectGone(project);
-        }
-        joinChain(record);
-        return;
-      }
-      ReaderRegistry::releaseAsOwner(*slot);
-    }
-    record->unkey(slot);
-  }
-  lockThroughProject(project, record);
-  if (lock_.kind_ == ReadWriteMutex::ScopedReadLock::Kind::kNone) {
+  auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
+  if (heldByAnOuterGuard(*record, mutex, slot)) {
     nestInChain(record);
-  } else {
-    joinChain(record);
+    return;
   }
+  ReaderRegistry::enter(*slot);
+  // Counted, the lock cannot die before this read is released, unless its destruction had
+  // already marked the slot.
+  if (slot->lock.load(std::memory_order_seq_cst) != bound) [[unlikely]] {
+    ReaderRegistry::releaseAsOwner(*slot);
+    lockSlowly(project, record, slot);
+    return;
+  }
+  if (project.expired()) [[unlikely]] {
+    ReaderRegistry::releaseAsOwner(*slot);
+    detail::throwProjectGone(project);
+  }
+  // Held back by a writer, the read waits uncounted: the project may go meanwhile.
+  if (!mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot)) {
+    detail::throwProjectGone(project);
+  }
+  joinChain(record);
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
@@ -115,6 +106,19 @@ ProjectReadLock::ShareScope::ShareScope(std::weak_ptr<ThreadSafe const> const& p
 
 ProjectReadLock::ShareScope::~ShareScope() {
   tShareScope = enclosing_;
+}
+
+void ProjectReadLock::lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
+                                 ReaderRecord* record, ReaderSlot* stale) {
+  if (stale != nullptr) {
+    record->unkey(stale);
+  }
+  lockThroughProject(project, record);
+  if (lock_.kind_ == ReadWriteMutex::ScopedReadLock::Kind::kNone) {
+    nestInChain(record);
+  } else {
+    joinChain(record);
+  }
 }
 
 void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,

@@ -101,6 +101,11 @@ class ORVANTA_EXPORT ProjectReadLock {
   struct Shared {};
   ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared);
 
+  // Takes the lock where the thread remembers no live lock for the project: through the project,
+  // forgetting `stale`, the slot the thread keyed to it (if any). `record` is null while the
+  // thread ends. Out of line, so that the remembered lock's path stays short.
+  [[gnu::noinline]] void lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
+                                    detail::ReaderRecord* record, detail::ReaderSlot* stale);
   // Asks the project for its lock and takes it (`record` may be null).
   void lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
                           detail::ReaderRecord* record);

@@ -141,11 +141,9 @@ void CommandHistory::combineLastCommands() {
 
 void CommandHistory::setUndoLimit(int limit) {
   auto const change = [this, limit]() ORVANTA_UNDER_WRITE_LOCK {
-    guardedChange([this, limit]() ORVANTA_UNDER_WRITE_LOCK {
-      undoLimit_ = limit;
-      applyUndoLimit();
-      reportChange();
-    });
+    undoLimit_ = limit;
+    applyUndoLimit();
+    reportChange();
   };
   // Declared before the write lock, so released after it: the lock outlives its last writer
   // even when the project lets go of it meanwhile.
@@ -153,11 +151,11 @@ void CommandHistory::setUndoLimit(int limit) {
       projectLock_.has_value() ? projectLock_->lock() : nullptr;
   if (lock != nullptr) {
     ProjectWriter::Lock const writing(*lock);
-    change();
+    guardedChange(change);
   } else {
     // No lock to take: none was given, or the one given is gone and `guardedChange` refuses.
     ProjectWriter::Claim const writing;
-    change();
+    guardedChange(change);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/SameOwner.h"
 
 namespace Orvanta {
 
@@ -45,9 +46,7 @@ class ORVANTA_EXPORT ProjectBound {
   // bound without touching the project's reference count (inline: a walk through a tree asks
   // it of every object). No lock; allocates nothing.
   bool boundTo(std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex const* mutex) const {
-    bool const sameProject =
-        !projectMutex_.owner_before(project) && !project.owner_before(projectMutex_);
-    return sameProject || boundTo(mutex);
+    return detail::sameOwner(projectMutex_, project) || boundTo(mutex);
   }
   // Whether the object is bound to the live project that `other` is bound to (to its lock), as
   // what `other` holds must be. No lock; allocates nothing.

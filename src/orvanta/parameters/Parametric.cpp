@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/RationalUtil.h"
 #include "orvanta/model/detail/ReadUnderLock.h"
+#include "orvanta/model/detail/SameOwner.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/VectorParam.h"
@@ -26,8 +27,7 @@ Range<To> mapBounds(Range<From> const& range, Map const& map) {
 template <typename Read>
 std::invoke_result_t<Read const&> readValue(Parametric const& object, Read const& read) {
   std::weak_ptr<ThreadSafe const> const& project = object.parametricProjectMutex();
-  std::weak_ptr<ThreadSafe const> const none;
-  if (!project.owner_before(none) && !none.owner_before(project)) {
+  if (detail::sameOwner(project, std::weak_ptr<ThreadSafe const>())) {
     return read();
   }
   return detail::readUnderLock(project, read);

@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/ReaderSlot.h"
+#include "orvanta/model/detail/SameOwner.h"
 
 namespace Orvanta {
 class ProjectReadLock;
@@ -114,7 +115,7 @@ struct ORVANTA_EXPORT ReaderRecord {
   static void handBack();
   ReaderSlot* bind(std::uintptr_t lock);
   bool isKeyedTo(std::size_t i, std::weak_ptr<ThreadSafe const> const& project) const {
-    return keyed[i] && !projects[i].owner_before(project) && !project.owner_before(projects[i]);
+    return keyed[i] && sameOwner(projects[i], project);
   }
 
   // The calling thread's record; defined in the library alone, so that every host shares it.

@@ -19,7 +19,7 @@
 #include "orvanta/foundation/KeyFrameException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/XMLOptions.h"
-#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/parameters/LeftInterpolater.h"
 #include "orvanta/parameters/LeftParameter.h"
 #include "support/parameters/KeyFrameRefusal.h"

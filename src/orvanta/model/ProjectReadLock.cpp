@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "orvanta/model/detail/LockCheck.h"
-#include "orvanta/model/detail/ProjectGone.h"
-#include "orvanta/model/detail/ReaderRecord.h"
-#include "orvanta/model/detail/ReaderRegistry.h"
-#include "orvanta/model/detail/ReaderSlot.h"
+#include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/ProjectGone.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/ReaderSlot.h"
 
 namespace Orvanta {
 

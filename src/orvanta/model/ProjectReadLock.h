@@ -5,7 +5,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
 
 namespace Orvanta {
 

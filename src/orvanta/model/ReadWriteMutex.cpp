@@ -4,11 +4,11 @@
 #include <mutex>
 
 #include "orvanta/foundation/OrvantaException.h"
-#include "orvanta/model/detail/AnnotatedLock.h"
-#include "orvanta/model/detail/LockCheck.h"
-#include "orvanta/model/detail/ReaderRecord.h"
-#include "orvanta/model/detail/ReaderRegistry.h"
-#include "orvanta/model/detail/ReaderSlot.h"
+#include "orvanta/model/detail/lock/AnnotatedLock.h"
+#include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/ReaderSlot.h"
 
 namespace Orvanta {
 

@@ -10,10 +10,10 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/ThreadSafety.h"
-#include "orvanta/model/detail/LockCheck.h"
-#include "orvanta/model/detail/ReaderRecord.h"
-#include "orvanta/model/detail/ReaderRegistry.h"
-#include "orvanta/model/detail/ReaderSlot.h"
+#include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/ReaderSlot.h"
 
 namespace Orvanta {
 
@@ -96,7 +96,7 @@ class ProjectReadLock;
 // ---- Invariants, in counts
 //
 // Where the registry's mutex is held and the lock is at rest between two of its operations
-// (builds configured with ORVANTA_LOCK_CHECKS check each; see `detail/LockCheck.h`):
+// (builds configured with ORVANTA_LOCK_CHECKS check each; see `detail/lock/LockCheck.h`):
 // - readers(L) = the sum of held() over the slots whose word is exactly L, plus
 //   `threadReadCount_`; held() >= 0 for every slot, and a slot is bound only while held() = 0;
 // - `threadReadCount_` = the sum of the counts in `threadReads_`, each >= 1;

@@ -23,8 +23,8 @@
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
 #include "orvanta/model/XmlForm.h"
-#include "orvanta/model/detail/ReaderRecord.h"
 #include "orvanta/model/detail/SmallMutex.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/parameters/detail/TimeOrder.h"
 
 namespace Orvanta::detail {

@@ -1,4 +1,4 @@
-#include "orvanta/model/detail/LockCheck.h"
+#include "orvanta/model/detail/lock/LockCheck.h"
 
 #if defined(ORVANTA_LOCK_CHECKS)
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "orvanta/foundation/Export.h"
-#include "orvanta/model/detail/ReaderSlot.h"
 #include "orvanta/model/detail/SameOwner.h"
+#include "orvanta/model/detail/lock/ReaderSlot.h"
 
 namespace Orvanta {
 class ProjectReadLock;

@@ -1,11 +1,11 @@
-#include "orvanta/model/detail/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
 
 #include <new>
 
 #include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/AnnotatedLock.h"
-#include "orvanta/model/detail/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/AnnotatedLock.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
 
 namespace Orvanta::detail {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "orvanta/foundation/ThreadSafety.h"
-#include "orvanta/model/detail/AnnotatedMutex.h"
+#include "orvanta/model/detail/lock/AnnotatedMutex.h"
 
 namespace Orvanta::detail {
 

@@ -7,10 +7,10 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/ThreadSafety.h"
-#include "orvanta/model/detail/AnnotatedMutex.h"
-#include "orvanta/model/detail/LockCheck.h"
-#include "orvanta/model/detail/ReaderRecord.h"
-#include "orvanta/model/detail/ReaderSlot.h"
+#include "orvanta/model/detail/lock/AnnotatedMutex.h"
+#include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderSlot.h"
 
 namespace Orvanta::detail {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/detail/ProcessFence.h"
+#include "orvanta/model/detail/lock/ProcessFence.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "orvanta/model/detail/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
 
 #include <new>
 
-#include "orvanta/model/detail/AnnotatedLock.h"
-#include "orvanta/model/detail/LockCheck.h"
-#include "orvanta/model/detail/ProcessFence.h"
+#include "orvanta/model/detail/lock/AnnotatedLock.h"
+#include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/ProcessFence.h"
 
 namespace Orvanta::detail {
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
@@ -15,6 +17,7 @@
 #include "orvanta/model/Attribute.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/project/FakeProject.h"
+#include "support/threads/FinishesWithin.h"
 #include "support/threads/Signal.h"
 #include "support/threads/WriterThread.h"
 
@@ -180,6 +183,41 @@ TEST(ProjectReadLock, AReadRacingTheReleaseOfTheLastOwnerFinishesOnALiveLock) {
     ASSERT_TRUE(reading.wait());
     project.reset();
   }
+}
+
+// Two open documents read inside each other's locks: a renderer's threads each read Q inside a
+// guard of P, a command of Q reads P, and P's writer comes again and again. A reader of P held
+// back while P was free and its writer waited must be let in once readers hold P: otherwise the
+// command waits for P, P's readers for Q, which the command holds, and P's writer for its
+// readers. The scene runs for two seconds in a child process, which a deadlock keeps from ending.
+TEST(ProjectReadLock, ReadersOfTwoProjectsReadingInsideEachOthersLocksNeverDeadlock) {
+  EXPECT_TRUE(testing::finishesWithin(std::chrono::seconds(30), [] {
+    auto const p = std::make_shared<FakeProject>();
+    auto const q = std::make_shared<FakeProject>();
+    std::atomic<bool> stop{false};
+    std::vector<std::jthread> threads;
+    threads.emplace_back([&] {
+      while (!stop.load()) {
+        ReadWriteMutex::ScopedWriteLock const write(*p->mutex());
+      }
+    });
+    threads.emplace_back([&] {
+      while (!stop.load()) {
+        ReadWriteMutex::ScopedWriteLock const write(*q->mutex());
+        ProjectReadLock const read(p);
+      }
+    });
+    for (int r = 0; r < 3; ++r) {
+      threads.emplace_back([&] {
+        while (!stop.load()) {
+          ProjectReadLock const read(p);
+          ProjectReadLock const inner(q);
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    stop.store(true);
+  })) << "the readers of two projects stalled, or the scene failed";
 }
 
 // A project that tells when its lock has died: `lockGone` is set once the lock's destructor has
@@ -387,6 +425,139 @@ TEST(ProjectReadLock, AGuardNestedUnderAGuardOfAnotherProjectHoldsItsLock) {
     EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
   }
   EXPECT_TRUE(writer.hasWritten());
+}
+
+// The orders in which three guards, or three share scopes, made one after the other end:
+// first-in-first-out, middle first, and the others.
+constexpr std::array<std::array<int, 3>, 6> kEndings{
+    {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1}, {2, 1, 0}}};
+
+// Guards of three projects, held where a host keeps them, end in every order: after each end,
+// the innermost guard alive is the one that tells it holds its project's lock, and a writer of a
+// project whose guard ended is let in. A guard whose chain still named a freed guard would read
+// freed memory here, or answer for a lock no guard holds.
+TEST(ProjectReadLock, GuardsEndingInAnyOrderLeaveTheirThreadsChainExact) {
+  std::array<std::shared_ptr<FakeProject>, 3> projects;
+  for (auto& project : projects) {
+    project = std::make_shared<FakeProject>();
+  }
+  for (auto const& ending : kEndings) {
+    std::array<std::unique_ptr<ProjectReadLock>, 3> guards;
+    for (int i = 0; i < 3; ++i) {
+      guards[i] = std::make_unique<ProjectReadLock>(projects[i]);
+    }
+    for (int ended : ending) {
+      guards[ended].reset();
+      int innermost = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (guards[i] != nullptr) {
+          innermost = i;
+        }
+      }
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ProjectReadLock::heldByInnermostGuard(projects[i]), i == innermost)
+            << "project " << i << " after guard " << ended << " ended";
+      }
+      WriterThread writer(*projects[ended]->mutex());
+      writer.start();
+      EXPECT_TRUE(writer.hasWritten()) << "guard " << ended;
+    }
+  }
+}
+
+// A guard nested in one that ends first holds the lock from then on: the oldest guard nested in
+// it takes the lock over, and the others are nested in that one.
+TEST(ProjectReadLock, AGuardNestedInOneThatEndsFirstTakesOverItsLock) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const other = std::make_shared<FakeProject>();
+  WriterThread writer(*project->mutex());
+  auto holder = std::make_unique<ProjectReadLock>(project);
+  auto const between = std::make_unique<ProjectReadLock>(other);
+  auto heir = std::make_unique<ProjectReadLock>(project);
+  auto last = std::make_unique<ProjectReadLock>(project);
+  holder.reset();
+  writer.start();
+  EXPECT_TRUE(writer.isWaiting());
+  EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(project));
+  heir.reset();
+  EXPECT_TRUE(writer.isWaiting());
+  EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(project));
+  last.reset();
+  EXPECT_TRUE(writer.hasWritten());
+  EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+}
+
+// Share scopes of three projects end in every order: each scope alive hands out its own lock,
+// and a project whose scope ended gets a lock of its own.
+TEST(ProjectReadLock, ShareScopesEndingInAnyOrderLeaveTheirChainExact) {
+  std::array<std::shared_ptr<FakeProject>, 3> projects;
+  for (auto& project : projects) {
+    project = std::make_shared<FakeProject>();
+  }
+  for (auto const& ending : kEndings) {
+    std::array<std::unique_ptr<ProjectReadLock::ShareScope>, 3> scopes;
+    std::array<std::shared_ptr<ProjectReadLock const>, 3> handedOut;
+    for (int i = 0; i < 3; ++i) {
+      scopes[i] = std::make_unique<ProjectReadLock::ShareScope>(projects[i]);
+      handedOut[i] = ProjectReadLock::share(projects[i]);
+    }
+    for (int ended : ending) {
+      scopes[ended].reset();
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ProjectReadLock::share(projects[i]) == handedOut[i], scopes[i] != nullptr)
+            << "project " << i << " after scope " << ended << " ended";
+      }
+    }
+  }
+}
+
+// Guards that a thread-local object holds end after the thread has handed its record back, the
+// one its guard is nested in first: the nested guard goes on holding the lock until it ends.
+TEST(ProjectReadLock, GuardsOfAThreadLocalObjectEndInAnyOrderAfterTheirThreadEnds) {
+  auto const project = std::make_shared<FakeProject>();
+  Signal holderEnded;
+  Signal writerWaits;
+  struct Kept {
+    Signal* holderEnded = nullptr;
+    Signal* writerWaits = nullptr;
+    std::optional<ProjectReadLock> holder;
+    std::optional<ProjectReadLock> nested;
+    ~Kept() {
+      holder.reset();
+      holderEnded->set();
+      EXPECT_TRUE(writerWaits->wait());
+    }
+  };
+  WriterThread writer(*project->mutex());
+  std::jthread reader([&] {
+    // Made before the thread's first read, so that it ends after the thread's record is handed
+    // back.
+    thread_local Kept kept;
+    kept.holderEnded = &holderEnded;
+    kept.writerWaits = &writerWaits;
+    kept.holder.emplace(project);
+    kept.nested.emplace(project);
+  });
+  ASSERT_TRUE(holderEnded.wait());
+  writer.start();
+  EXPECT_TRUE(writer.isWaiting());
+  writerWaits.set();
+  EXPECT_TRUE(writer.hasWritten());
+}
+
+TEST(ProjectReadLockDeathTest, AGuardEndedOnAnotherThreadBreaksTheLocksInvariants) {
+#if defined(ORVANTA_LOCK_CHECKS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto const project = std::make_shared<FakeProject>();
+  EXPECT_DEATH(
+      {
+        auto guard = std::make_unique<ProjectReadLock>(project);
+        std::jthread([&] { guard.reset(); }).join();
+      },
+      "project lock invariant broken: ReaderRecord::isCallers\\(\\*record_\\)");
+#else
+  GTEST_SKIP() << "the lock checks its invariants only in builds with ORVANTA_LOCK_CHECKS";
+#endif
 }
 
 }  // namespace

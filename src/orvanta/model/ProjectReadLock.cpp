@@ -53,8 +53,8 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
     return;
   }
   auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
-  if (heldByAnOuterGuard(*record, mutex, slot)) {
-    nestInChain(record);
+  if (ProjectReadLock const* const holder = holderIn(*record, mutex, slot)) {
+    joinChain(record, holder);
     return;
   }
   ReaderRegistry::enter(*slot);
@@ -73,16 +73,65 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
   if (!mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot)) {
     detail::throwProjectGone(project);
   }
-  joinChain(record);
+  joinChain(record, this);
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
     : project_(project.lock()), lock_(lockOf(project_, project)) {}
 
 ProjectReadLock::~ProjectReadLock() {
-  if (record_ != nullptr) {
-    record_->innermost = enclosing_;
+  if (record_ == nullptr) {
+    return;
   }
+  ORVANTA_LOCK_INVARIANT(ReaderRecord::isCallers(*record_));
+  if (record_->innermost == this) [[likely]] {
+    record_->innermost = enclosing_;
+  } else {
+    leaveChainInside();
+  }
+}
+
+void ProjectReadLock::leaveChainInside() const {
+  // The guards made after this one, innermost first: the one just inside it, and the oldest
+  // nested in it.
+  ProjectReadLock const* inside = nullptr;
+  ProjectReadLock const* heir = nullptr;
+  for (ProjectReadLock const* guard = record_->innermost; guard != this;
+       guard = guard->enclosing_) {
+    ORVANTA_LOCK_INVARIANT(guard != nullptr);
+    if (guard->holder_ == this) {
+      heir = guard;
+    }
+    inside = guard;
+  }
+  inside->enclosing_ = enclosing_;
+  if (heir == nullptr) {
+    return;
+  }
+  // Every guard nested in this one was made after the heir, so the heir outlives none of them
+  // but by ending out of order, which hands the lock on again.
+  for (ProjectReadLock const* guard = record_->innermost; guard != heir;
+       guard = guard->enclosing_) {
+    if (guard->holder_ == this) {
+      guard->holder_ = heir;
+    }
+  }
+  heir->holder_ = heir;
+  heir->lock_.takeFrom(lock_);
+  heir->project_ = std::move(project_);
+}
+
+void ProjectReadLock::leaveChainsOf(ReaderRecord& record) {
+  for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
+       guard = guard->enclosing_) {
+    if (guard->holder_ != guard) {
+      guard->lock_.holdAgain(guard->holder_->lock_);
+      guard->project_ = guard->holder_->project_;
+      guard->holder_ = guard;
+    }
+    guard->record_ = nullptr;
+  }
+  record.innermost = nullptr;
 }
 
 std::shared_ptr<ProjectReadLock const> ProjectReadLock::share(
@@ -105,7 +154,15 @@ ProjectReadLock::ShareScope::ShareScope(std::weak_ptr<ThreadSafe const> const& p
 }
 
 ProjectReadLock::ShareScope::~ShareScope() {
-  tShareScope = enclosing_;
+  if (tShareScope == this) [[likely]] {
+    tShareScope = enclosing_;
+    return;
+  }
+  ShareScope const* inside = tShareScope;
+  while (inside->enclosing_ != this) {
+    inside = inside->enclosing_;
+  }
+  inside->enclosing_ = enclosing_;
 }
 
 void ProjectReadLock::lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
@@ -113,26 +170,21 @@ void ProjectReadLock::lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
   if (stale != nullptr) {
     record->unkey(stale);
   }
-  lockThroughProject(project, record);
-  if (lock_.kind_ == ReadWriteMutex::ScopedReadLock::Kind::kNone) {
-    nestInChain(record);
-  } else {
-    joinChain(record);
-  }
+  joinChain(record, lockThroughProject(project, record));
 }
 
-void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
-                                         ReaderRecord* record) {
+ProjectReadLock const* ProjectReadLock::lockThroughProject(
+    std::weak_ptr<ThreadSafe const> const& project, ReaderRecord* record) {
   auto [owner, mutex] = liveProjectLock(project);
   ReaderSlot* const slot = record != nullptr ? record->slotFor(mutex, false) : nullptr;
   if (slot == nullptr) {
     mutex->lockReadAsThread(lock_);
     project_ = std::move(owner);
-    return;
+    return this;
   }
   record->key(slot, project);
-  if (heldByAnOuterGuard(*record, mutex, slot)) {
-    return;
+  if (ProjectReadLock const* const holder = holderIn(*record, mutex, slot)) {
+    return holder;
   }
   // The project is held meanwhile, so its lock is alive while the slot is bound and counted,
   // and the read is never refused.
@@ -140,6 +192,7 @@ void ProjectReadLock::lockThroughProject(std::weak_ptr<ThreadSafe const> const& 
   bool const entered =
       mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
   ORVANTA_LOCK_INVARIANT(entered);
+  return this;
 }
 
 }  // namespace Orvanta

@@ -31,9 +31,11 @@ namespace Orvanta {
 // from an accessor) takes no lock at all: the outer one holds it. A caller that may read inside
 // a guard of its own asks `heldByInnermostGuard` first and then needs no guard at all.
 //
-// Guards made with the constructor live on the stack and end in the reverse order of their
-// making, as scopes do. Lists and iterators that keep a read lock beyond one call hold a
-// `share`d one instead.
+// Guards made with the constructor end on the thread that made them, in any order: the reverse
+// order of their making, as scopes end, is the cheap case; a guard that ends before a guard made
+// after it unlinks itself from its thread's chain, and a guard nested in it then takes over its
+// lock. Lists and iterators that keep a read lock beyond one call, or pass it to another
+// thread, hold a `share`d one instead.
 class ORVANTA_EXPORT ProjectReadLock {
  public:
   // Takes the read lock, waiting while another thread writes.
@@ -51,12 +53,16 @@ class ORVANTA_EXPORT ProjectReadLock {
   // still nests wherever the lock is held. No lock; a few reads of the thread's own record.
   static bool heldByInnermostGuard(std::weak_ptr<ThreadSafe const> const& project) {
     detail::ReaderRecord const* const record = detail::ReaderRecord::existing();
-    if (record == nullptr || record->innermost == nullptr) {
+    ProjectReadLock const* guard = record != nullptr ? record->innermost : nullptr;
+    while (guard != nullptr && guard->holder_ != guard) {
+      guard = guard->enclosing_;
+    }
+    if (guard == nullptr) {
       return false;
     }
     // A read counted in a slot keeps the slot bound to its lock, which lives as long as the
     // project the slot is keyed to.
-    ReadWriteMutex::ScopedReadLock const& held = record->innermost->lock_;
+    ReadWriteMutex::ScopedReadLock const& held = guard->lock_;
     using Kind = ReadWriteMutex::ScopedReadLock::Kind;
     return (held.kind_ == Kind::kOwnSlot || held.kind_ == Kind::kSlot) &&
            record->keyedTo(*held.slot_, project) && !project.expired();
@@ -80,7 +86,8 @@ class ORVANTA_EXPORT ProjectReadLock {
   // of the same project lock on this thread, so that the lists and iterators made meanwhile
   // need no memory for their lock. The project holds one under its write lock around each
   // command, undo and redo: a rollback then reads however little memory is left. Scopes nest
-  // and end in the reverse order of their making.
+  // end on the thread that made them, in any order (the reverse order of their making is the
+  // cheap case).
   class ORVANTA_EXPORT ShareScope {
    public:
     // Throws as `share`.
@@ -94,7 +101,9 @@ class ORVANTA_EXPORT ProjectReadLock {
     friend class ProjectReadLock;
 
     std::shared_ptr<ProjectReadLock const> lock_;
-    ShareScope* enclosing_;
+    // The scope made before it on its thread that is still alive: changed when that one ends
+    // first.
+    mutable ShareScope* enclosing_;
   };
 
  private:
@@ -106,50 +115,63 @@ class ORVANTA_EXPORT ProjectReadLock {
   // thread ends. Out of line, so that the remembered lock's path stays short.
   [[gnu::noinline]] void lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
                                     detail::ReaderRecord* record, detail::ReaderSlot* stale);
-  // Asks the project for its lock and takes it (`record` may be null).
-  void lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
-                          detail::ReaderRecord* record);
-  // Whether a guard of this thread's chain holds the read lock of `mutex`, a live lock bound to
-  // `slot`, a slot of this thread. A guard nested in another holds none itself, and one kept past
-  // its project's release holds none of a new lock made where its own was. A guard that holds
-  // its lock through `slot` itself holds `mutex`, and is known so without reading more.
-  static bool heldByAnOuterGuard(detail::ReaderRecord const& record, ReadWriteMutex const* mutex,
-                                 detail::ReaderSlot const* slot) {
+  // Asks the project for its lock and takes it (`record` may be null), unless a guard of the
+  // thread's chain holds it; answers the guard that holds it: this one, or that one.
+  ProjectReadLock const* lockThroughProject(std::weak_ptr<ThreadSafe const> const& project,
+                                            detail::ReaderRecord* record);
+  // The guard of this thread's chain that holds the read lock of `mutex`, a live lock bound to
+  // `slot`, a slot of this thread; null when none does. A guard nested in another holds none
+  // itself, and one kept past its project's release holds none of a new lock made where its own
+  // was. A guard that holds its lock through `slot` itself holds `mutex`, and is known so
+  // without reading more.
+  static ProjectReadLock const* holderIn(detail::ReaderRecord const& record,
+                                         ReadWriteMutex const* mutex,
+                                         detail::ReaderSlot const* slot) {
     for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
          guard = guard->enclosing_) {
-      if (guard->lock_.slot_ == slot || guard->lock_.holds(mutex)) {
-        return true;
+      ProjectReadLock const* const holder = guard->holder_;
+      if (holder->lock_.slot_ == slot || holder->lock_.holds(mutex)) {
+        return holder;
       }
     }
-    return false;
+    return nullptr;
   }
-  // Joins the thread's chain as its innermost guard, for a guard that holds its lock.
-  void joinChain(detail::ReaderRecord* record) {
+  // Joins the thread's chain as its innermost guard, holding its lock itself (`holder` is this)
+  // or nested in `holder`, a guard of the chain that holds it. Nothing while the thread ends
+  // (`record` is null).
+  void joinChain(detail::ReaderRecord* record, ProjectReadLock const* holder) {
     if (record != nullptr) {
       enclosing_ = record->innermost;
+      holder_ = holder;
       record->innermost = this;
       record_ = record;
     }
   }
-  // The same for a guard nested in one that holds its lock, which stays the innermost: the chain
-  // lists the guards that hold, so that the next guard nested finds its holder first. The guard
-  // still restores the chain as it found it when it ends.
-  void nestInChain(detail::ReaderRecord* record) {
-    if (record != nullptr) {
-      enclosing_ = record->innermost;
-      record_ = record;
-    }
-  }
+  // Leaves the chain where a guard made after this one is still alive: unlinks it, and hands
+  // this guard's lock to the oldest guard nested in it, which the others nested in it are then
+  // nested in.
+  [[gnu::noinline]] void leaveChainInside() const;
+  // Takes the guards of the calling thread's chain out of it as the thread hands its record
+  // back: each goes on holding what it held, a guard nested in another holding one more read of
+  // that lock of its own, so that the guards may end in any order with no chain.
+  static void leaveChainsOf(detail::ReaderRecord& record);
+  friend struct detail::ReaderRecord;
 
+  // What follows passes between guards of one thread when a guard ends before one nested in it,
+  // and the chain changes when a guard ends out of order: mutable, since guards are mostly
+  // declared const.
+  //
   // Kept where the read lock alone does not keep the lock alive: by shared guards, and by
   // guards of a thread that reads through the list of reading threads.
-  std::shared_ptr<ThreadSafe const> project_;
+  mutable std::shared_ptr<ThreadSafe const> project_;
   // Released before the project; holds nothing for a guard nested in an outer one.
-  ReadWriteMutex::ScopedReadLock lock_;
-  // The chain of the thread's live guards that hold a lock, innermost first (guards from the
-  // constructor).
-  detail::ReaderRecord* record_ = nullptr;
-  ProjectReadLock const* enclosing_ = nullptr;
+  mutable ReadWriteMutex::ScopedReadLock lock_;
+  // The chain of the thread's live guards from the constructor, innermost (latest made) first:
+  // the record whose chain lists this guard (null when none does), the guard made before it,
+  // and the guard that holds its lock, itself or the older guard it is nested in.
+  mutable detail::ReaderRecord* record_ = nullptr;
+  mutable ProjectReadLock const* enclosing_ = nullptr;
+  mutable ProjectReadLock const* holder_ = nullptr;
 };
 
 }  // namespace Orvanta

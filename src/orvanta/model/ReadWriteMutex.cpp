@@ -43,6 +43,27 @@ void ReadWriteMutex::ScopedReadLock::releaseSlowly() {
   }
 }
 
+void ReadWriteMutex::ScopedReadLock::holdAgain(ScopedReadLock const& held) {
+  switch (held.kind_) {
+    case Kind::kSlot:
+    case Kind::kOwnSlot:
+      // Counted in the same slot: a lock that dies meanwhile waits for it, or has died and
+      // then holds it harmlessly.
+      detail::ReaderRegistry::enter(*held.slot_);
+      break;
+    case Kind::kWriterLevel:
+    case Kind::kThread:
+      held.mutex_->readAgain(held.kind_, held.reader_);
+      break;
+    case Kind::kNone:
+      return;
+  }
+  mutex_ = held.mutex_;
+  slot_ = held.slot_;
+  reader_ = held.reader_;
+  kind_ = held.kind_ == Kind::kSlot ? Kind::kOwnSlot : held.kind_;
+}
+
 // ---- ScopedWriteLock
 
 ReadWriteMutex::ScopedWriteLock::ScopedWriteLock(ReadWriteMutex& mutex) : mutex_(&mutex) {
@@ -96,22 +117,21 @@ ReadWriteMutex::~ReadWriteMutex() {
   if (othersRemain()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
     registry.writerFence();
-    readersCondition_.notify_all();
+    wakeHeldBackReaders();
     while (othersRemain()) {
       registry.writers.wait(guard.waitable());
     }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
   }
-  ORVANTA_LOCK_INVARIANT(waitingReaders_ == 0);
   // The marks end. The destroying thread's own read locks leave their slots dead until it
-  // releases them.
+  // releases them. No thread bound a slot to this lock while it died: only one that reached
+  // the lock through neither its project nor a slot, which nothing kept alive, could have.
   for (ReaderRecord* record : registry.records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t const after = record == own && slot.held() > 0 ? self | ReaderSlot::kDead : 0;
       std::uintptr_t expected = dying;
       slot.lock.compare_exchange_strong(expected, after, std::memory_order_seq_cst);
-      ORVANTA_LOCK_INVARIANT(slot.lock.load(std::memory_order_relaxed) != self &&
-                             slot.lock.load(std::memory_order_relaxed) != dying);
+      ORVANTA_LOCK_INVARIANT(expected != self);
     }
   }
 }
@@ -133,13 +153,18 @@ int ReadWriteMutex::waitingReaders() const {
 
 bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
                                    ScopedReadLock::Kind kind) {
+  // Counted, the read keeps this mutex alive while it queues; marked queued, it lets no other
+  // reader in meanwhile.
+  slot.queued.store(1, std::memory_order_release);
   AnnotatedLock guard(ReaderRegistry::instance().mutex, std::defer_lock);
   try {
     guard.lock();
   } catch (...) {
+    slot.queued.store(0, std::memory_order_relaxed);
     ReaderRegistry::releaseAsOwner(slot);
     throw;
   }
+  slot.queued.store(0, std::memory_order_relaxed);
   if (levels_ > 0 && owner_ == std::this_thread::get_id()) {
     leave(slot);
     ++levels_;  // the writer reads: one more level of its write lock
@@ -149,9 +174,7 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
   }
   while (!readerMayEnter(readers() - 1)) {
     leave(slot);
-    ++waitingReaders_;
-    readersCondition_.wait(guard.waitable());
-    --waitingReaders_;
+    sleepHeldBack(guard);
     // Uncounted while it waited, the reader did not hold back this mutex's destruction, which
     // has marked its slot and now waits for it to leave.
     if (slot.lock.load(std::memory_order_relaxed) != address()) {
@@ -161,6 +184,7 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
     }
     ReaderRegistry::enter(slot);
   }
+  wakeHeldBackReaders();
   ORVANTA_LOCK_INVARIANT(countsHold());
   lock.mutex_ = this;
   lock.slot_ = &slot;
@@ -178,21 +202,34 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
     return;
   }
   while (!readerMayEnter(readers())) {
-    ++waitingReaders_;
-    readersCondition_.wait(guard.waitable());
-    --waitingReaders_;
+    sleepHeldBack(guard);
   }
-  auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
-                                  [self](auto const& reads) { return reads.first == self; });
-  if (entry != threadReads_.end()) {
-    ++entry->second;
-  } else {
-    threadReads_.emplace_back(self, 1);
-  }
-  ++threadReadCount_;
+  listRead(self);
+  wakeHeldBackReaders();
   lock.reader_ = self;
   lock.kind_ = ScopedReadLock::Kind::kThread;
   ORVANTA_LOCK_INVARIANT(countsHold());
+}
+
+void ReadWriteMutex::readAgain(ScopedReadLock::Kind kind, std::thread::id reader) {
+  AnnotatedLock const guard(ReaderRegistry::instance().mutex);
+  if (kind == ScopedReadLock::Kind::kWriterLevel) {
+    ++levels_;
+  } else {
+    listRead(reader);
+  }
+  ORVANTA_LOCK_INVARIANT(countsHold());
+}
+
+void ReadWriteMutex::listRead(std::thread::id reader) {
+  auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
+                                  [reader](auto const& reads) { return reads.first == reader; });
+  if (entry != threadReads_.end()) {
+    ++entry->second;
+  } else {
+    threadReads_.emplace_back(reader, 1);
+  }
+  ++threadReadCount_;
 }
 
 void ReadWriteMutex::lockWrite() {
@@ -269,7 +306,8 @@ bool ReadWriteMutex::countsHold() const {
   }
   bool const gated = gate_.load(std::memory_order_relaxed) != 0;
   return listed == threadReadCount_ && levels_ >= 0 && waitingWriters_ >= 0 &&
-         waitingReaders_ >= 0 && gated == (levels_ > 0 || waitingWriters_ > 0);
+         waitingReaders_ >= 0 && gated == (levels_ > 0 || waitingWriters_ > 0) &&
+         asleepReaders_ >= 0 && asleepReaders_ <= waitingReaders_ && (asleepReaders_ == 0 || gated);
 }
 
 bool ReadWriteMutex::threadReads(std::thread::id thread) const {
@@ -287,9 +325,26 @@ void ReadWriteMutex::wakeAfterWrite() {
     return;
   }
   gate_.store(0, std::memory_order_seq_cst);
+  wakeHeldBackReaders();
+}
+
+void ReadWriteMutex::wakeHeldBackReaders() {
   if (waitingReaders_ > 0) {
+    asleepReaders_ = 0;
+    ++readerWakeups_;
     readersCondition_.notify_all();
   }
+}
+
+void ReadWriteMutex::sleepHeldBack(detail::AnnotatedLock& guard) {
+  ++waitingReaders_;
+  ++asleepReaders_;
+  unsigned const wakeups = readerWakeups_;
+  readersCondition_.wait(guard.waitable());
+  if (readerWakeups_ == wakeups) {
+    --asleepReaders_;  // woke by itself
+  }
+  --waitingReaders_;
 }
 
 }  // namespace Orvanta

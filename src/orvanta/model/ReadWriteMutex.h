@@ -18,6 +18,9 @@
 namespace Orvanta {
 
 class ProjectReadLock;
+namespace detail {
+class AnnotatedLock;
+}  // namespace detail
 
 // The project lock: many readers, or one writer who may re-enter the write lock and may also
 // take read locks (each counts as one more level of its write lock), so that code running
@@ -27,7 +30,8 @@ class ProjectReadLock;
 // - a read lock is granted while the lock is free or held by readers, even when a writer
 //   waits: a reader that is already inside may always nest another read;
 // - it is held back while a writer holds the lock, and while the lock is free but a writer
-//   waits;
+//   waits; a reader held back is woken as soon as that no longer holds: when the writer leaves
+//   with no other writer waiting, and when another reader is let in while it waits;
 // - when the lock becomes free a waiting writer is woken before waiting readers, and readers
 //   are woken (all of them) only when no writer waits.
 // A new reader therefore joins readers already inside while a writer waits, so readers that
@@ -39,15 +43,15 @@ class ProjectReadLock;
 // for itself forever. A read lock counts for the thread that took it until it is released, on
 // whichever thread that happens.
 //
-// Cost: while no writer holds or waits for the lock, a read lock and its release touch only
-// counters of the calling thread and read one word of the lock that only writers change, so
-// readers on different threads do not slow each other down. Writers, readers held back by a
-// writer and the writer's own reads go through one process-wide mutex; a writer looks at the
-// read counters of every thread that reads. Where the kernel can fence every thread of the
-// process (Linux), a read lock taken by `ProjectReadLock` and released on the same thread
-// runs no read-modify-write and no fence of the processor; a writer then fences every thread
-// once it has raised the gate, a system call, when other threads than its own have read
-// (`detail::ReaderRegistry`).
+// Cost (measured in bench/lock_bench.cpp): while no writer holds or waits for the lock, a read
+// lock and its release touch only counters of the calling thread and read one word of the lock
+// that only writers change, so readers on different threads do not slow each other down.
+// Writers, readers held back by a writer and the writer's own reads go through one
+// process-wide mutex; a writer looks at the read counters of every thread that reads. Where the
+// kernel can fence every thread of the process (Linux), a read lock taken by `ProjectReadLock`
+// and released on the same thread runs no read-modify-write and no fence of the processor; a
+// writer then fences every thread once it has raised the gate, a system call, when other
+// threads than its own have read (`detail::ReaderRegistry`).
 //
 // Model objects read through `ProjectReadLock`, which also finds the lock from the project.
 //
@@ -59,20 +63,35 @@ class ProjectReadLock;
 //   (released on that thread) or `leftElsewhere` (on any other). `ProjectReadLock` reaches the
 //   slot either keyed, through the slot its thread bound when it last read the project, asking
 //   the project nothing and keeping it alive by nothing but the count; or through the project,
-//   which it keeps alive meanwhile;
+//   which it keeps alive meanwhile. A keyed read may so race its project's release: it saves
+//   every read a change of the project's reference count, a line of memory that all reading
+//   threads would otherwise write in turn, and costs a second look at the slot's word after
+//   counting and, for a reader held back when the lock dies, a refusal;
 // - a writer level (`kWriterLevel`): a read of the thread that owns the write lock, one more of
 //   `levels_`;
 // - listed (`kThread`): one more in `threadReads_`, for a thread whose slots are all busy; its
 //   guard keeps the project alive.
-// A `ProjectReadLock` made while an outer guard of its thread holds this lock is nested: it holds
-// and counts nothing.
 //
-// A counted read lock is taken by counting it, then reading `gate_`: zero, it is held. Otherwise
-// the reader is held back (`enterHeldBack`): under the registry's mutex it uncounts itself and
-// waits on `readersCondition_`, one of `waitingReaders_`, until it may enter, then counts itself
-// again. A keyed reader that wakes to find its slot marked dying is refused: it leaves holding
-// and counting nothing, and `ProjectReadLock` throws the project-gone exception. No other reader
-// is ever refused: the project, or the caller, keeps the lock alive while it waits.
+// A counted read lock is taken by counting it, then reading `gate_`: zero, it is held. Until it
+// has read the gate, the reader is in the fast path's window: counted, and taken for inside by
+// anyone who counts readers. Otherwise it is queued: it marks its slot `queued`, still counted
+// (which keeps the lock alive), and waits for the registry's mutex; a queued read is counted but
+// not inside, and lets no other reader in. Holding the mutex, it clears the mark and enters if
+// it may (`enterHeldBack`); if not it is held back: it uncounts itself and waits on
+// `readersCondition_`, one of `waitingReaders_` and, until a wake-up reaches it, of
+// `asleepReaders_`; woken, it counts itself again and asks again. A keyed reader that wakes to
+// find its slot marked dying is refused: it leaves holding and counting nothing, and
+// `ProjectReadLock` throws the project-gone exception. No other reader is ever refused: the
+// project, or the caller, keeps the lock alive while it waits.
+//
+// The guards of a thread (`ProjectReadLock` from the constructor) form its chain: from its
+// record's `innermost`, the latest made, through each guard's `enclosing_`, the one made before
+// it, every live guard of the thread. A guard made while a guard of the chain holds this lock is
+// nested: it holds and counts nothing, and names that guard its `holder_` (a guard that holds a
+// lock names itself). A guard leaves the chain wherever it is when it ends; a holder that ends
+// while guards are nested in it hands its read lock to the oldest of them, which the others are
+// then nested in. A thread that ends takes its guards out of the chain, and each nested guard
+// then counts a read of its own.
 //
 // A slot's word is one of
 //   0           unbound;
@@ -95,20 +114,37 @@ class ProjectReadLock;
 //
 // ---- Invariants, in counts
 //
-// Where the registry's mutex is held and the lock is at rest between two of its operations
-// (builds configured with ORVANTA_LOCK_CHECKS check each; see `detail/lock/LockCheck.h`):
-// - readers(L) = the sum of held() over the slots whose word is exactly L, plus
-//   `threadReadCount_`; held() >= 0 for every slot, and a slot is bound only while held() = 0;
+// readers(L) is the sum of inside() (held() less a queued read) over the slots whose word is
+// exactly L, plus `threadReadCount_`: the readers inside and those in the fast path's window.
+//
+// Checked, where the registry's mutex is held and the lock is at rest between two of its
+// operations, by builds configured with ORVANTA_LOCK_CHECKS (see `detail/lock/LockCheck.h`):
+// - held() >= 0 for every slot, and a slot marked queued counts the queued read;
 // - `threadReadCount_` = the sum of the counts in `threadReads_`, each >= 1;
-// - `levels_`, `waitingWriters_`, `waitingReaders_` >= 0;
+// - `levels_`, `waitingWriters_`, `waitingReaders_` >= 0, and
+//   0 <= `asleepReaders_` <= `waitingReaders_`;
 // - `gate_` != 0 exactly while `levels_` > 0 or `waitingWriters_` > 0;
+// - a held-back reader sleeps only while a writer holds or waits: `asleepReaders_` > 0 only
+//   while `gate_` != 0;
+// - a slot's `entered` and `left` change on the slot's own thread only, and a guard ends on the
+//   thread that made it;
+// - a read lock taken while the lock is kept alive is never refused;
+// - L's destructor begins with `levels_` = `waitingWriters_` = `threadReadCount_` = 0, and no
+//   thread binds a slot to L while it dies.
+// Kept by the code and checked by the model of the protocol (detail/lock/protocol/), which CI
+// explores exhaustively (scripts/check_lock_model.sh):
 // - a writer enters only when readers(L) = 0, a reader only when `levels_` = 0 unless it is the
 //   writer's own read;
-// - a slot's `entered` and `left` change on the slot's own thread only;
-// - a read lock taken while the lock is kept alive is never refused;
-// - L's destructor begins with `levels_` = `waitingWriters_` = `threadReadCount_` = 0, and ends
-//   with `waitingReaders_` = 0, no slot of another thread holding a read of L, and no slot whose
-//   word is L or L | kDying.
+// - a held-back reader never sleeps while the lock is held by readers and by no writer;
+// - a reader is let in only on readers that are inside or in the fast path's window, never on
+//   readers queued or held back. The window is a few instructions (count, read the gate, mark
+//   the slot queued), in which a reader let in on one that then finds the gate raised may enter
+//   a lock that was in truth free while a writer waited;
+// - L's destructor ends with `waitingReaders_` = 0, no slot of another thread holding a read of
+//   L, and no slot whose word is L or L | kDying;
+// - no thread waits for ever in the scenes the model plays: readers of two projects reading
+//   inside each other's locks with a writer on each, a writer of one reading the other, and a
+//   lock dying while a reader is held back and a keyed reader waits.
 //
 // Being re-entrant, it is not a lock to clang's thread-safety analysis, which knows none; the
 // state of its slow paths is, and is checked against the registry's mutex that guards it.
@@ -156,6 +192,17 @@ class ORVANTA_EXPORT ReadWriteMutex {
       kind_ = Kind::kNone;
     }
     void releaseSlowly();
+    // Takes over the read lock `other` holds, which then holds none.
+    void takeFrom(ScopedReadLock& other) {
+      mutex_ = other.mutex_;
+      slot_ = other.slot_;
+      reader_ = other.reader_;
+      kind_ = std::exchange(other.kind_, Kind::kNone);
+    }
+    // Holds one more read of what `held`, a read lock of the calling thread, holds (nothing of
+    // a lock that has died), the same way and without waiting: a thread inside may always read
+    // again.
+    void holdAgain(ScopedReadLock const& held);
 
     ReadWriteMutex* mutex_ = nullptr;
     detail::ReaderSlot* slot_ = nullptr;  // kSlot
@@ -223,6 +270,8 @@ class ORVANTA_EXPORT ReadWriteMutex {
                                    ScopedReadLock::Kind kind);
   // A read lock for a thread without a free counter.
   void lockReadAsThread(ScopedReadLock& lock);
+  // One more read of a lock the calling thread holds as `kind`, a writer level or listed.
+  void readAgain(ScopedReadLock::Kind kind, std::thread::id reader);
   void lockWrite();
   void unlockWrite();
   void unlockThread(std::thread::id reader);
@@ -234,10 +283,18 @@ class ORVANTA_EXPORT ReadWriteMutex {
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   bool threadReads(std::thread::id thread) const
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Lists one more read lock of `reader`.
+  void listRead(std::thread::id reader) ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // Whether the counts of the lock at rest keep the invariants above (the registry's mutex
   // held): what `ORVANTA_LOCK_INVARIANT` asks after each change of them.
   bool countsHold() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   void wakeAfterWrite() ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Wakes every reader held back, which then asks again whether it may enter.
+  void wakeHeldBackReaders() ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Holds the calling reader back until it is woken (or wakes by itself), giving up `guard`,
+  // the registry's mutex, meanwhile.
+  void sleepHeldBack(detail::AnnotatedLock& guard)
+      ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
 
   std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(this); }
 
@@ -253,6 +310,10 @@ class ORVANTA_EXPORT ReadWriteMutex {
   int levels_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   int waitingWriters_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   int waitingReaders_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
+  // Of the waiting readers, those no wake-up has reached since they began to wait; and the
+  // number of wake-ups so far, by which a reader tells a wake-up from waking by itself.
+  int asleepReaders_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
+  unsigned readerWakeups_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   // Read locks of threads without a free counter, per thread, and their number.
   std::vector<std::pair<std::thread::id, int>> threadReads_
       ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);

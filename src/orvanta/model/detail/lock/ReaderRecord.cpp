@@ -3,6 +3,7 @@
 #include <new>
 
 #include "orvanta/foundation/detail/RoomForOneMore.h"
+#include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/lock/AnnotatedLock.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
@@ -12,6 +13,8 @@ namespace Orvanta::detail {
 namespace {
 
 thread_local bool tEnded = false;
+// The record the thread handed back as it ended.
+thread_local ReaderRecord const* tHandedBack = nullptr;
 
 }  // namespace
 
@@ -70,17 +73,29 @@ ReaderRecord* ReaderRecord::adopt() {
   return record;
 }
 
+bool ReaderRecord::isCallers(ReaderRecord const& record) {
+  return &record == (tCurrent != nullptr ? tCurrent : tHandedBack);
+}
+
+bool ReaderRecord::mayCountOwn(ReaderSlot const& slot) {
+  ReaderRecord const* const record = tCurrent != nullptr ? tCurrent : tHandedBack;
+  return record != nullptr && &slot >= record->slots.data() &&
+         &slot < record->slots.data() + kSlots;
+}
+
 void ReaderRecord::handBack() {
   ReaderRecord* const record = tCurrent;
+  tHandedBack = record;
   tCurrent = nullptr;
   tEnded = true;
   if (record == nullptr) {
     return;
   }
+  // Guards that thread-local objects still hold end later, without the chain.
+  ProjectReadLock::leaveChainsOf(*record);
   for (ReaderSlot& slot : record->slots) {
     record->unkey(&slot);
   }
-  record->innermost = nullptr;
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock const lock(registry.mutex);
   record->inUse = false;

@@ -46,14 +46,12 @@ struct ORVANTA_EXPORT ReaderRecord {
   }
   // The calling thread's record, or null when it has none; never makes one.
   static ReaderRecord* existing() { return tCurrent; }
+  // Whether `record` is the calling thread's: its record, or the one it handed back as it ends
+  // (a guard that a thread-local object holds may end then). For the lock's checks.
+  static bool isCallers(ReaderRecord const& record);
   // Whether the calling thread may count in `slot`'s own counters: the slot is one of its
-  // record's, or the thread has handed its record back as it ends (a guard that a thread-local
-  // object holds may be released then).
-  static bool mayCountOwn(ReaderSlot const& slot) {
-    ReaderRecord const* const record = tCurrent;
-    return record == nullptr ||
-           (&slot >= record->slots.data() && &slot < record->slots.data() + kSlots);
-  }
+  // record's (`isCallers`). For the lock's checks.
+  static bool mayCountOwn(ReaderSlot const& slot);
 
   // A slot bound to `lock`, binding a free one when none is; null when every slot is busy.
   // Slots keyed to a project are used only when `keyedToo` is true.
@@ -97,8 +95,8 @@ struct ORVANTA_EXPORT ReaderRecord {
   std::array<bool, kSlots> keyed{};
   std::size_t nextVictim = 0;
   std::size_t lastKeyed = 0;  // the slot `slotKeyedTo` found last
-  // The innermost scoped project read lock alive on the thread that holds its lock (a guard
-  // nested in another is not listed).
+  // The latest made of the thread's live guards from `ProjectReadLock`'s constructor: the head
+  // of its chain (see `ReadWriteMutex`).
   ProjectReadLock const* innermost = nullptr;
   // The thread's latest search (see `ProjectReadLock::searchMemory`).
   SearchMemory search;

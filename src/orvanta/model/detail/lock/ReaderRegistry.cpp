@@ -25,8 +25,9 @@ int ReaderRegistry::readersOf(std::uintptr_t lock) const {
   int readers = 0;
   for (ReaderRecord const* record : records) {
     for (ReaderSlot const& slot : record->slots) {
-      // The count first: a reader binds its slot before it counts its read lock.
-      int const count = slot.held();
+      // The count first: a reader binds its slot before it counts its read lock. A read
+      // queued for this mutex is counted but not inside: never a reason to let another in.
+      int const count = slot.inside();
       ORVANTA_LOCK_INVARIANT(count >= 0);
       if (count > 0 && slot.lock.load(std::memory_order_relaxed) == lock) {
         readers += count;

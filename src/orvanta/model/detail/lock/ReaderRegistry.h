@@ -33,7 +33,7 @@ namespace Orvanta::detail {
 struct ORVANTA_EXPORT ReaderRegistry {
   static ReaderRegistry& instance();
 
-  // Sums the read locks held through slots bound to `lock`.
+  // Sums the read locks inside `lock` through slots bound to it: held and not queued.
   int readersOf(std::uintptr_t lock) const ORVANTA_REQUIRES(mutex);
   // Whether `record` holds a read lock through a slot bound to `lock`.
   static bool reads(ReaderRecord const& record, std::uintptr_t lock);

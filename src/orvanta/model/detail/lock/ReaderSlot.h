@@ -23,6 +23,11 @@ struct ReaderSlot {
   std::atomic<std::uint32_t> entered{0};        // by the owning thread
   std::atomic<std::uint32_t> left{0};           // by the owning thread
   std::atomic<std::uint32_t> leftElsewhere{0};  // by any other thread
+  // 1 while the owning thread, one of whose reads counted here found a writer, queues for the
+  // registry's mutex to learn whether that read may enter: the read is counted but not inside
+  // (see `ReadWriteMutex`). Set and cleared by the owning thread alone, cleared under the
+  // registry's mutex.
+  std::atomic<std::uint32_t> queued{0};
 
   static constexpr std::uintptr_t kDying = 1;
   static constexpr std::uintptr_t kDead = 2;
@@ -39,6 +44,13 @@ struct ReaderSlot {
     std::uint32_t const released =
         left.load(std::memory_order_seq_cst) + leftElsewhere.load(std::memory_order_seq_cst);
     return static_cast<int>(entered.load(std::memory_order_seq_cst) - released);
+  }
+  // The read locks held through the slot that are inside the lock: all but one queued. Read
+  // under the registry's mutex; the mark is read first, so that a queued read's count is seen
+  // with it.
+  int inside() const {
+    std::uint32_t const waiting = queued.load(std::memory_order_acquire);
+    return held() - static_cast<int>(waiting);
   }
   // One read lock released by any thread.
   void leaveAnywhere() { leftElsewhere.fetch_add(1, std::memory_order_seq_cst); }

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=("$@")
 if ((${#packages[@]} == 0)); then
   packages=(g++ clang cmake ninja-build libboost-dev libgtest-dev libbenchmark-dev ccache
-            clang-format libxml2-dev pkg-config libclang-rt-dev lld)
+            clang-format libxml2-dev pkg-config libclang-rt-dev lld spin)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The whole check, as CI runs it: installs what is missing, checks formatting, the include rule
-# between layers, the one way of reporting a change and the exports; checks that every source
-# compiles on its own; builds and runs every test with clang's AddressSanitizer and
-# UndefinedBehaviorSanitizer and again in a plain optimized GCC build; runs the example host and
-# the README's quick start, each of which must print what the README shows, and checks that
-# each test command the README shows runs a test; proves that an installed Orvanta serves a
-# host built with CMake and one built with pkg-config, and that a host can add the source tree;
-# runs the locking suites under ThreadSanitizer; and runs the fuzz targets of the text readers
-# for a few seconds each.
+# between layers and the one way of reporting a change; checks the project lock's protocol with
+# the SPIN model checker; checks the exports and that every source compiles on its own; builds
+# and runs every test with clang's AddressSanitizer and UndefinedBehaviorSanitizer and again in
+# a plain optimized GCC build; runs the example host and the README's quick start, each of which
+# must print what the README shows, and checks that each test command the README shows runs a
+# test; proves that an installed Orvanta serves a host built with CMake and one built with
+# pkg-config, and that a host can add the source tree; runs the locking suites under
+# ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
 # Exits non-zero on the first failure.
 #
 # Every stage configures its build with the options it relies on, so a build folder that was
@@ -135,6 +135,9 @@ for planted in timeline/Track.cpp model/XMLable.cpp; do
   fi
 done
 rm -rf "$scratch/orvanta"
+
+stage "the lock's protocol (spin model)"
+scripts/check_lock_model.sh
 
 stage "exports"
 scripts/check_exports.sh

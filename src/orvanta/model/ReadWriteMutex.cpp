@@ -114,10 +114,12 @@ ReadWriteMutex::~ReadWriteMutex() {
     }
     return false;
   };
+  // With no writer holding or waiting, every reader held back has been woken: each leaves,
+  // refused or on the live lock, and takes the registry's mutex meanwhile.
+  ORVANTA_LOCK_INVARIANT(asleepReaders_ == 0);
   if (othersRemain()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
     registry.writerFence();
-    wakeHeldBackReaders();
     while (othersRemain()) {
       registry.writers.wait(guard.waitable());
     }

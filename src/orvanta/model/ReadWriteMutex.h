@@ -32,8 +32,8 @@ class AnnotatedLock;
 // - it is held back while a writer holds the lock, and while the lock is free but a writer
 //   waits; a reader held back is woken as soon as that no longer holds: when the writer leaves
 //   with no other writer waiting, and when another reader is let in while it waits;
-// - when the lock becomes free a waiting writer is woken before waiting readers, and readers
-//   are woken (all of them) only when no writer waits.
+// - when a writer leaves, a waiting writer is woken before waiting readers, which are woken
+//   (all of them) when no writer waits.
 // A new reader therefore joins readers already inside while a writer waits, so readers that
 // keep overlapping can hold a command back for as long as they keep coming: hosts keep their
 // reads short.

@@ -25,8 +25,8 @@ struct ReaderSlot {
   std::atomic<std::uint32_t> leftElsewhere{0};  // by any other thread
   // 1 while the owning thread, one of whose reads counted here found a writer, queues for the
   // registry's mutex to learn whether that read may enter: the read is counted but not inside
-  // (see `ReadWriteMutex`). Set and cleared by the owning thread alone, cleared under the
-  // registry's mutex.
+  // (see `ReadWriteMutex`). Set and cleared by the owning thread alone: cleared once it holds
+  // the mutex, or as it gives the read up when it cannot take the mutex.
   std::atomic<std::uint32_t> queued{0};
 
   static constexpr std::uintptr_t kDying = 1;

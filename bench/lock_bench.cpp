@@ -15,14 +15,32 @@
 // in the same run (uncontended and threaded): the project locked from its weak pointer only to
 // find its lock and let go at once, then a lock whose read path takes an internal std::mutex on
 // entry and on release and keeps the reading threads in one shared vector.
+//
+// Writer's wait: how long a command waits for the project's write lock while 1, 4 or 8 threads
+// read the same project as a host's views do: each thread takes the guard of model objects from
+// the project's weak pointer, holds it for about 2 us of work (1.6 to 2.4), lets go for 1 to
+// 2 us, and again, each length drawn anew, so that the threads' guards overlap and drift
+// against each other. The benchmark's thread runs commands: it asks for the write lock, holds
+// it for about 1 us, lets go and sleeps 20 us (80 to 100 in fact, with the kernel's timer
+// slack), 10,000 times. Counters: the median, 99th percentile and longest wait, from the
+// request to the acquisition, in microseconds ("wait_p50_us", "wait_p99_us", "wait_max_us"); no
+// ratio. A new reader joins readers already inside while a writer waits, so the wait grows with
+// overlapping readers. Goal: a command waits for the guards it meets, not for readers that keep
+// coming; a change of the read path must not lengthen the wait, and a change of admission
+// should shorten its tail. The readers spin: give the run a core for each reader and one for
+// the commands.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -359,6 +377,100 @@ BENCHMARK(BM_Threads_ReadLock)->Apply(threads);
 BENCHMARK(BM_Threads_ProjectReadLock)->Apply(threads);
 BENCHMARK(BM_Threads_WeakLockPerRead)->Apply(threads);
 BENCHMARK(BM_Threads_PreviousRead)->Apply(threads);
+
+// ---- A command waiting for the write lock while threads read
+
+// Threads reading one project until destroyed: each takes the guard from the project's weak
+// pointer, works about 1.6 to 2.4 us inside it and 1 to 2 us outside, each length drawn anew
+// from a generator of its own. Made, every thread has read once.
+class Readers {
+ public:
+  Readers(std::weak_ptr<ThreadSafe const> const& project, int count, int stepsPerMicrosecond)
+      : project_(project), stepsPerMicrosecond_(stepsPerMicrosecond) {
+    for (int reader = 0; reader < count; ++reader) {
+      threads_.emplace_back([this, reader] { read(static_cast<unsigned>(reader) + 1); });
+    }
+    while (started_.load(std::memory_order_acquire) < count) {
+      std::this_thread::yield();
+    }
+  }
+  ~Readers() {
+    stop_.store(true, std::memory_order_relaxed);
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+  Readers(Readers const&) = delete;
+  Readers& operator=(Readers const&) = delete;
+
+ private:
+  void read(unsigned seed) {
+    std::minstd_rand random(seed);
+    std::uniform_int_distribution<int> held(1600, 2400);
+    std::uniform_int_distribution<int> apart(1000, 2000);
+    bool first = true;
+    while (!stop_.load(std::memory_order_relaxed)) {
+      {
+        ProjectReadLock const lock(project_);
+        work(steps(held(random)));
+      }
+      if (first) {
+        started_.fetch_add(1, std::memory_order_release);
+        first = false;
+      }
+      work(steps(apart(random)));
+    }
+  }
+  int steps(int nanoseconds) const { return stepsPerMicrosecond_ * nanoseconds / 1000; }
+
+  std::weak_ptr<ThreadSafe const> project_;
+  int stepsPerMicrosecond_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> started_{0};
+  std::vector<std::thread> threads_;
+};
+
+constexpr int kCommands = 10000;
+constexpr auto kBetweenCommands = std::chrono::microseconds(20);
+
+// The wait at `fraction` of the sorted `waits` (nearest rank), in microseconds.
+double waitAt(std::vector<std::chrono::nanoseconds> const& waits, double fraction) {
+  auto const rank = static_cast<std::size_t>(fraction * static_cast<double>(waits.size()) + 0.5);
+  std::size_t const index = std::min(waits.size() - 1, rank == 0 ? 0 : rank - 1);
+  return std::chrono::duration<double, std::micro>(waits[index]).count();
+}
+
+void BM_WriterWait(benchmark::State& state) {
+  auto const project = std::make_shared<Project>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  int const stepsPerMicrosecond = stepsFor(1000);
+  std::vector<std::chrono::nanoseconds> waits;
+  waits.reserve(static_cast<std::size_t>(state.max_iterations));
+  {
+    Readers const readers(handle, static_cast<int>(state.range(0)), stepsPerMicrosecond);
+    for (auto _ : state) {
+      auto const asked = std::chrono::steady_clock::now();
+      {
+        ReadWriteMutex::ScopedWriteLock const lock(*project->mutex());
+        waits.push_back(std::chrono::steady_clock::now() - asked);
+        work(stepsPerMicrosecond);
+      }
+      std::this_thread::sleep_for(kBetweenCommands);
+    }
+  }
+  std::sort(waits.begin(), waits.end());
+  state.counters["wait_p50_us"] = waitAt(waits, 0.5);
+  state.counters["wait_p99_us"] = waitAt(waits, 0.99);
+  state.counters["wait_max_us"] = waitAt(waits, 1.0);
+}
+BENCHMARK(BM_WriterWait)
+    ->ArgName("readers")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Iterations(kCommands)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- Notification
 

@@ -13,6 +13,16 @@
 //     as the proxies advise for answers of one moment (goal: within 5 % of this file's time on
 //     the library before the proxies took a lock of their own);
 //   - "EachAnswer": through the proxy, each answer on its own (goal: within 10 % of it).
+//
+// Alone: the cheapest answer of each proxy, a picture's opacity and a sound's volume, asked on
+// its own with no guard of the renderer's, one media after the other in track order, eight per
+// iteration: "Direct", the baseline, reads it on the media, "Alone" through the proxy. At
+// 100,000 media (the scene above) and at 1,000 (500 a track, the same mix), whose objects stay
+// in the processor's caches, so that the answer's own guard is nearly all that is left. What it
+// shows: the most that the proxy's guard of its own adds to one answer, which EachAnswer spreads
+// over heavier ones. No goal of its own: it tells how much of EachAnswer's cost over its goal is
+// that guard.
+//
 // Counter: ratio, the time over the direct reads'.
 
 #include <benchmark/benchmark.h>
@@ -20,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +69,8 @@ using Orvanta::TextBox;
 using Orvanta::VisualMediaRenderProxy;
 
 constexpr int kMediaPerTrack = 50000;
+// The smaller scene of the answers asked alone: 1,000 media.
+constexpr int kFewMediaPerTrack = 500;
 // Media read per iteration: the period of the scene's mix.
 constexpr std::size_t kBatch = 8;
 constexpr OrvTime kDuration = 10;
@@ -84,7 +97,8 @@ void keyframe(Orvanta::VectorParam& vector, double from, double to) {
   keyframe(*vector.at(1), from, to);
 }
 
-// A project at 30 frames a second with the two tracks, each media with its proxy.
+// A project at 30 frames a second with the two tracks of `mediaPerTrack` media each, each media
+// with its proxy.
 struct Scene {
   template <typename M, typename Proxy>
   struct Shown {
@@ -94,12 +108,13 @@ struct Scene {
     SafeRational time;
   };
 
-  Scene() : project(InternalProject::create(Orvanta::UnsignedRational(30))) {
+  explicit Scene(int mediaPerTrack)
+      : project(InternalProject::create(Orvanta::UnsignedRational(30))) {
     project->newVisualMixer(640, 480);
     project->newAudioMixer(44100, 16, 2);
     std::shared_ptr<Orvanta::Track const> const pictureTrack = project->newVisualTrack(-1);
     std::shared_ptr<Orvanta::Track const> const soundTrack = project->newAudioTrack(-1);
-    for (int i = 0; i < kMediaPerTrack; ++i) {
+    for (int i = 0; i < mediaPerTrack; ++i) {
       SafeRational const time(1 + (i * 7) % 8);
       auto box = std::make_shared<TextBox>("Title", kDuration, 200.0F, 100.0F, project);
       auto sound = AudioTransition::create(kDuration, project);
@@ -204,33 +219,43 @@ template <Form kForm>
   }
 }
 
-// The scene, after a first frame read: the first read of a parameter makes what it reads with
-// (its interpolater), once.
+// A scene of `mediaPerTrack` media a track after a first frame read: the first read of a
+// parameter makes what it reads with (its interpolater), once.
+Scene const* madeScene(int mediaPerTrack) {
+  auto* const scene = new Scene(mediaPerTrack);
+  for (Scene::Picture const& picture : scene->pictures) {
+    readPicture(*picture.media, *picture.media, picture.time);
+  }
+  for (Scene::Sound const& sound : scene->sounds) {
+    readSound(*sound.media, sound.time);
+  }
+  return scene;
+}
+
+// The scene of 100,000 media.
 Scene const& scene() {
-  static Scene const* const made = [] {
-    auto* const scene = new Scene();
-    for (Scene::Picture const& picture : scene->pictures) {
-      readPicture(*picture.media, *picture.media, picture.time);
-    }
-    for (Scene::Sound const& sound : scene->sounds) {
-      readSound(*sound.media, sound.time);
-    }
-    return scene;
-  }();
+  static Scene const* const made = madeScene(kMediaPerTrack);
   return *made;
 }
 
-// Reads the media of `shown` in turn, `kBatch` per iteration, with `read`.
+// The scene of 1,000 media.
+Scene const& fewScene() {
+  static Scene const* const made = madeScene(kFewMediaPerTrack);
+  return *made;
+}
+
+// Reads the media of `shown` in turn, `kBatch` per iteration, with `read`; a walk ends before a
+// last batch that would not be whole, so that every batch starts at the same point of the mix.
 template <Form kForm, typename Shown, typename Read>
 void readInTurn(benchmark::State& state, std::vector<Shown> const& shown, Read const& read,
-                char const* family) {
+                std::string const& family) {
   bench::Stopwatch const watch;
   std::size_t next = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < kBatch; ++i) {
       read(shown[next + i]);
     }
-    next = next + kBatch == shown.size() ? 0 : next + kBatch;
+    next = next + 2 * kBatch > shown.size() ? 0 : next + kBatch;
   }
   if constexpr (kForm == Form::kDirect) {
     bench::recordBaseline(state, family, watch);
@@ -256,5 +281,54 @@ BENCHMARK(BM_Picture<Form::kEachAnswer>)->Name("BM_PictureEachAnswer");
 BENCHMARK(BM_Sound<Form::kDirect>)->Name("BM_SoundDirect");
 BENCHMARK(BM_Sound<Form::kGuarded>)->Name("BM_SoundGuarded");
 BENCHMARK(BM_Sound<Form::kEachAnswer>)->Name("BM_SoundEachAnswer");
+
+// ---- The cheapest answers asked alone
+
+// The scene of `state`'s media count, 100,000 or 1,000.
+Scene const& sceneOf(benchmark::State const& state) {
+  return state.range(0) == 2 * kMediaPerTrack ? scene() : fewScene();
+}
+
+std::string alone(char const* answer, benchmark::State const& state) {
+  return std::string(answer) + "/media:" + std::to_string(state.range(0));
+}
+
+// Asked alone, the answer is the only read: "Direct" on the media, otherwise through the proxy
+// with no guard held by the caller.
+template <Form kForm>
+[[gnu::noinline]] void opacityAs(Scene::Picture const& shown) {
+  if constexpr (kForm == Form::kDirect) {
+    benchmark::DoNotOptimize(shown.media->opacity());
+  } else {
+    benchmark::DoNotOptimize(shown.proxy->opacity());
+  }
+}
+
+template <Form kForm>
+[[gnu::noinline]] void volumeAs(Scene::Sound const& shown) {
+  if constexpr (kForm == Form::kDirect) {
+    benchmark::DoNotOptimize(shown.media->volume());
+  } else {
+    benchmark::DoNotOptimize(shown.proxy->volume());
+  }
+}
+
+template <Form kForm>
+void BM_Opacity(benchmark::State& state) {
+  readInTurn<kForm>(state, sceneOf(state).pictures, opacityAs<kForm>, alone("opacity", state));
+}
+
+template <Form kForm>
+void BM_Volume(benchmark::State& state) {
+  readInTurn<kForm>(state, sceneOf(state).sounds, volumeAs<kForm>, alone("volume", state));
+}
+
+void media(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("media")->Arg(2 * kMediaPerTrack)->Arg(2 * kFewMediaPerTrack);
+}
+BENCHMARK(BM_Opacity<Form::kDirect>)->Name("BM_OpacityDirect")->Apply(media);
+BENCHMARK(BM_Opacity<Form::kEachAnswer>)->Name("BM_OpacityAlone")->Apply(media);
+BENCHMARK(BM_Volume<Form::kDirect>)->Name("BM_VolumeDirect")->Apply(media);
+BENCHMARK(BM_Volume<Form::kEachAnswer>)->Name("BM_VolumeAlone")->Apply(media);
 
 }  // namespace

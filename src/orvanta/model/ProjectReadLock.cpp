@@ -43,9 +43,8 @@ constinit thread_local ProjectReadLock::ShareScope* tShareScope = nullptr;
 
 }  // namespace
 
-ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project) {
+void ProjectReadLock::lock(std::weak_ptr<ThreadSafe const> const& project, ReaderRecord* record) {
   // The lock this thread found for the project last time, unless that lock has died since.
-  ReaderRecord* const record = ReaderRecord::current();
   ReaderSlot* const slot = record != nullptr ? record->slotKeyedTo(project) : nullptr;
   std::uintptr_t const bound = slot != nullptr ? slot->lock.load(std::memory_order_relaxed) : 0;
   if (!ReaderSlot::bindsLiveLock(bound)) [[unlikely]] {
@@ -54,7 +53,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
   }
   auto* const mutex = reinterpret_cast<ReadWriteMutex*>(bound);
   if (ProjectReadLock const* const holder = holderIn(*record, mutex, slot)) {
-    joinChain(record, holder);
+    nestInChain(record, holder);
     return;
   }
   ReaderRegistry::enter(*slot);
@@ -73,21 +72,29 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project)
   if (!mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot)) {
     detail::throwProjectGone(project);
   }
-  joinChain(record, this);
+  joinChain(record);
+}
+
+ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project) {
+  lock(project, ReaderRecord::current());
+}
+
+ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project,
+                                 ReaderRecord* record) {
+  lock(project, record);
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
     : project_(project.lock()), lock_(lockOf(project_, project)) {}
 
 ProjectReadLock::~ProjectReadLock() {
-  if (record_ == nullptr) {
-    return;
-  }
-  ORVANTA_LOCK_INVARIANT(ReaderRecord::isCallers(*record_));
-  if (record_->innermost == this) [[likely]] {
-    record_->innermost = enclosing_;
-  } else {
-    leaveChainInside();
+  if (record_ != nullptr) {
+    ORVANTA_LOCK_INVARIANT(ReaderRecord::isCallers(*record_));
+    if (record_->innermost == this) [[likely]] {
+      record_->innermost = enclosing_;
+    } else {
+      leaveChainInside();
+    }
   }
 }
 
@@ -99,7 +106,7 @@ void ProjectReadLock::leaveChainInside() const {
   for (ProjectReadLock const* guard = record_->innermost; guard != this;
        guard = guard->enclosing_) {
     ORVANTA_LOCK_INVARIANT(guard != nullptr);
-    if (guard->holder_ == this) {
+    if (guard->isNested() && guard->holder_ == this) {
       heir = guard;
     }
     inside = guard;
@@ -112,11 +119,10 @@ void ProjectReadLock::leaveChainInside() const {
   // but by ending out of order, which hands the lock on again.
   for (ProjectReadLock const* guard = record_->innermost; guard != heir;
        guard = guard->enclosing_) {
-    if (guard->holder_ == this) {
+    if (guard->isNested() && guard->holder_ == this) {
       guard->holder_ = heir;
     }
   }
-  heir->holder_ = heir;
   heir->lock_.takeFrom(lock_);
   heir->project_ = std::move(project_);
 }
@@ -124,10 +130,9 @@ void ProjectReadLock::leaveChainInside() const {
 void ProjectReadLock::leaveChainsOf(ReaderRecord& record) {
   for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
        guard = guard->enclosing_) {
-    if (guard->holder_ != guard) {
-      guard->lock_.holdAgain(guard->holder_->lock_);
+    if (guard->isNested()) {
       guard->project_ = guard->holder_->project_;
-      guard->holder_ = guard;
+      guard->lock_.holdAgain(guard->holder_->lock_);
     }
     guard->record_ = nullptr;
   }
@@ -170,7 +175,12 @@ void ProjectReadLock::lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
   if (stale != nullptr) {
     record->unkey(stale);
   }
-  joinChain(record, lockThroughProject(project, record));
+  ProjectReadLock const* const holder = lockThroughProject(project, record);
+  if (holder == this) {
+    joinChain(record);
+  } else {
+    nestInChain(record, holder);
+  }
 }
 
 ProjectReadLock const* ProjectReadLock::lockThroughProject(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -8,6 +9,13 @@
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 
 namespace Orvanta {
+
+class ProjectReadLock;
+namespace detail {
+template <typename Read>
+std::invoke_result_t<Read const&> readUnderLock(std::weak_ptr<ThreadSafe const> const& project,
+                                                Read const& read);
+}  // namespace detail
 
 // The read lock of model objects. A const accessor that reads model state holds one, made from
 // the object's weak pointer to its project, for its whole duration:
@@ -52,20 +60,7 @@ class ORVANTA_EXPORT ProjectReadLock {
   // otherwise than through a slot it keyed to the project, or not at all: a guard made then
   // still nests wherever the lock is held. No lock; a few reads of the thread's own record.
   static bool heldByInnermostGuard(std::weak_ptr<ThreadSafe const> const& project) {
-    detail::ReaderRecord const* const record = detail::ReaderRecord::existing();
-    ProjectReadLock const* guard = record != nullptr ? record->innermost : nullptr;
-    while (guard != nullptr && guard->holder_ != guard) {
-      guard = guard->enclosing_;
-    }
-    if (guard == nullptr) {
-      return false;
-    }
-    // A read counted in a slot keeps the slot bound to its lock, which lives as long as the
-    // project the slot is keyed to.
-    ReadWriteMutex::ScopedReadLock const& held = guard->lock_;
-    using Kind = ReadWriteMutex::ScopedReadLock::Kind;
-    return (held.kind_ == Kind::kOwnSlot || held.kind_ == Kind::kSlot) &&
-           record->keyedTo(*held.slot_, project) && !project.expired();
+    return innermostHolds(detail::ReaderRecord::existing(), project);
   }
 
   // The calling thread's memory of its latest search under a read lock, which the thread's
@@ -85,8 +80,8 @@ class ORVANTA_EXPORT ProjectReadLock {
   // Makes one shared read lock of a project and, while it lives, hands it out to every `share`
   // of the same project lock on this thread, so that the lists and iterators made meanwhile
   // need no memory for their lock. The project holds one under its write lock around each
-  // command, undo and redo: a rollback then reads however little memory is left. Scopes nest
-  // end on the thread that made them, in any order (the reverse order of their making is the
+  // command, undo and redo: a rollback then reads however little memory is left. Scopes nest,
+  // and end on the thread that made them in any order (the reverse order of their making is the
   // cheap case).
   class ORVANTA_EXPORT ShareScope {
    public:
@@ -107,8 +102,36 @@ class ORVANTA_EXPORT ProjectReadLock {
   };
 
  private:
+  template <typename Read>
+  friend std::invoke_result_t<Read const&> detail::readUnderLock(
+      std::weak_ptr<ThreadSafe const> const& project, Read const& read);
+
   struct Shared {};
   ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared);
+  // The constructor, for a caller that has looked up the calling thread's record: `record`, as
+  // `ReaderRecord::current` answers it (null while the thread ends).
+  ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, detail::ReaderRecord* record);
+  // The constructors' work.
+  [[gnu::always_inline]] inline void lock(std::weak_ptr<ThreadSafe const> const& project,
+                                          detail::ReaderRecord* record);
+
+  // `heldByInnermostGuard` for the thread whose record is `record` (null when it has none).
+  static bool innermostHolds(detail::ReaderRecord const* record,
+                             std::weak_ptr<ThreadSafe const> const& project) {
+    ProjectReadLock const* guard = record != nullptr ? record->innermost : nullptr;
+    while (guard != nullptr && guard->isNested()) {
+      guard = guard->enclosing_;
+    }
+    if (guard == nullptr) {
+      return false;
+    }
+    // A read counted in a slot keeps the slot bound to its lock, which lives as long as the
+    // project the slot is keyed to.
+    ReadWriteMutex::ScopedReadLock const& held = guard->lock_;
+    using Kind = ReadWriteMutex::ScopedReadLock::Kind;
+    return (held.kind_ == Kind::kOwnSlot || held.kind_ == Kind::kSlot) &&
+           record->keyedTo(*held.slot_, project) && !project.expired();
+  }
 
   // Takes the lock where the thread remembers no live lock for the project: through the project,
   // forgetting `stale`, the slot the thread keyed to it (if any). `record` is null while the
@@ -129,28 +152,33 @@ class ORVANTA_EXPORT ProjectReadLock {
                                          detail::ReaderSlot const* slot) {
     for (ProjectReadLock const* guard = record.innermost; guard != nullptr;
          guard = guard->enclosing_) {
-      ProjectReadLock const* const holder = guard->holder_;
+      ProjectReadLock const* const holder = guard->isNested() ? guard->holder_ : guard;
       if (holder->lock_.slot_ == slot || holder->lock_.holds(mutex)) {
         return holder;
       }
     }
     return nullptr;
   }
-  // Joins the thread's chain as its innermost guard, holding its lock itself (`holder` is this)
-  // or nested in `holder`, a guard of the chain that holds it. Nothing while the thread ends
-  // (`record` is null).
-  void joinChain(detail::ReaderRecord* record, ProjectReadLock const* holder) {
+  // Joins the thread's chain as its innermost guard, holding its lock. Nothing while the
+  // thread ends (`record` is null).
+  void joinChain(detail::ReaderRecord* record) {
     if (record != nullptr) {
       enclosing_ = record->innermost;
-      holder_ = holder;
       record->innermost = this;
       record_ = record;
     }
   }
+  // The same for a guard nested in `holder`, a guard of the chain that holds its lock.
+  void nestInChain(detail::ReaderRecord* record, ProjectReadLock const* holder) {
+    holder_ = holder;
+    joinChain(record);
+  }
+  // Whether this guard of a chain is nested: it holds no lock of its own.
+  bool isNested() const { return lock_.kind_ == ReadWriteMutex::ScopedReadLock::Kind::kNone; }
   // Leaves the chain where a guard made after this one is still alive: unlinks it, and hands
   // this guard's lock to the oldest guard nested in it, which the others nested in it are then
   // nested in.
-  [[gnu::noinline]] void leaveChainInside() const;
+  [[gnu::noinline, gnu::cold]] void leaveChainInside() const;
   // Takes the guards of the calling thread's chain out of it as the thread hands its record
   // back: each goes on holding what it held, a guard nested in another holding one more read of
   // that lock of its own, so that the guards may end in any order with no chain.
@@ -167,11 +195,11 @@ class ORVANTA_EXPORT ProjectReadLock {
   // Released before the project; holds nothing for a guard nested in an outer one.
   mutable ReadWriteMutex::ScopedReadLock lock_;
   // The chain of the thread's live guards from the constructor, innermost (latest made) first:
-  // the record whose chain lists this guard (null when none does), the guard made before it,
-  // and the guard that holds its lock, itself or the older guard it is nested in.
+  // the record whose chain lists this guard (null when none does), and, while it does, the guard
+  // made before it and, for a nested guard, the older guard that holds its lock.
   mutable detail::ReaderRecord* record_ = nullptr;
-  mutable ProjectReadLock const* enclosing_ = nullptr;
-  mutable ProjectReadLock const* holder_ = nullptr;
+  mutable ProjectReadLock const* enclosing_;
+  mutable ProjectReadLock const* holder_;
 };
 
 }  // namespace Orvanta

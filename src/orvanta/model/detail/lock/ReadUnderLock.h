@@ -5,6 +5,7 @@
 
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ThreadSafe.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
 
 namespace Orvanta::detail {
 
@@ -16,10 +17,12 @@ namespace Orvanta::detail {
 template <typename Read>
 std::invoke_result_t<Read const&> readUnderLock(std::weak_ptr<ThreadSafe const> const& project,
                                                 Read const& read) {
-  if (ProjectReadLock::heldByInnermostGuard(project)) {
+  // The thread's record, looked up once for both.
+  ReaderRecord* const record = ReaderRecord::current();
+  if (ProjectReadLock::innermostHolds(record, project)) {
     return read();
   }
-  ProjectReadLock const lock(project);
+  ProjectReadLock const lock(project, record);
   return read();
 }
 

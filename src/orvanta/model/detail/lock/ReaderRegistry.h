@@ -40,7 +40,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
 
   // Counts one more read lock in `slot`, one of the calling thread's, ordered before the
   // loads that follow (see above).
-  static void enter(ReaderSlot& slot) {
+  [[gnu::always_inline]] static void enter(ReaderSlot& slot) {
     ORVANTA_LOCK_INVARIANT(ReaderRecord::mayCountOwn(slot));
     countOwn(slot.entered);
   }
@@ -59,7 +59,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
     }
   }
   // The same, on the thread that owns `slot`.
-  static void releaseAsOwner(ReaderSlot& slot) {
+  [[gnu::always_inline]] static void releaseAsOwner(ReaderSlot& slot) {
     ORVANTA_LOCK_INVARIANT(ReaderRecord::mayCountOwn(slot));
     countOwn(slot.left);
     if (waiting.load(std::memory_order_seq_cst) > 0) {
@@ -84,8 +84,9 @@ struct ORVANTA_EXPORT ReaderRegistry {
  private:
   // Adds one to `counter`, one of a slot's that the calling thread alone writes, ordered before
   // the loads that follow (see above): a plain load and store while writers fence every thread
-  // (publishing what the thread stored before), a read-modify-write otherwise.
-  static void countOwn(std::atomic<std::uint32_t>& counter) {
+  // (publishing what the thread stored before), a read-modify-write otherwise. Always inline:
+  // it is the whole of a read lock's own cost.
+  [[gnu::always_inline]] static void countOwn(std::atomic<std::uint32_t>& counter) {
     if (processFences.load(std::memory_order_relaxed)) [[likely]] {
       counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_release);
       std::atomic_signal_fence(std::memory_order_seq_cst);

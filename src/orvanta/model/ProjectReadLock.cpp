@@ -85,7 +85,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project,
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
-    : project_(project.lock()), lock_(lockOf(project_, project)) {}
+    : project_(project.lock()), lock_(lockOf(project_, project)), record_(nullptr) {}
 
 ProjectReadLock::~ProjectReadLock() {
   if (record_ != nullptr) {

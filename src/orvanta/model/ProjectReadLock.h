@@ -160,12 +160,12 @@ class ORVANTA_EXPORT ProjectReadLock {
     return nullptr;
   }
   // Joins the thread's chain as its innermost guard, holding its lock. Nothing while the
-  // thread ends (`record` is null).
+  // thread ends (`record` is null). Every constructor but the shared guard's ends here.
   void joinChain(detail::ReaderRecord* record) {
+    record_ = record;
     if (record != nullptr) {
       enclosing_ = record->innermost;
       record->innermost = this;
-      record_ = record;
     }
   }
   // The same for a guard nested in `holder`, a guard of the chain that holds its lock.
@@ -197,7 +197,7 @@ class ORVANTA_EXPORT ProjectReadLock {
   // The chain of the thread's live guards from the constructor, innermost (latest made) first:
   // the record whose chain lists this guard (null when none does), and, while it does, the guard
   // made before it and, for a nested guard, the older guard that holds its lock.
-  mutable detail::ReaderRecord* record_ = nullptr;
+  mutable detail::ReaderRecord* record_;
   mutable ProjectReadLock const* enclosing_;
   mutable ProjectReadLock const* holder_;
 };

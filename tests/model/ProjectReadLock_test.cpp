@@ -191,7 +191,7 @@ TEST(ProjectReadLock, AReadRacingTheReleaseOfTheLastOwnerFinishesOnALiveLock) {
 // command waits for P, P's readers for Q, which the command holds, and P's writer for its
 // readers. The scene runs for two seconds in a child process, which a deadlock keeps from ending.
 TEST(ProjectReadLock, ReadersOfTwoProjectsReadingInsideEachOthersLocksNeverDeadlock) {
-  EXPECT_TRUE(testing::finishesWithin(std::chrono::seconds(30), [] {
+  EXPECT_TRUE(testing::finishesWithin(std::chrono::seconds(12), [] {
     auto const p = std::make_shared<FakeProject>();
     auto const q = std::make_shared<FakeProject>();
     std::atomic<bool> stop{false};

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/detail/lock/LockCheck.h"
-#include "orvanta/model/detail/lock/ProjectGone.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"

@@ -12,7 +12,7 @@
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/XmlElement.h"
-#include "orvanta/model/detail/lock/ProjectGone.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {

@@ -3,8 +3,8 @@
 #include <type_traits>
 
 #include "orvanta/foundation/RationalUtil.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/model/detail/SameOwner.h"
-#include "orvanta/model/detail/lock/ReadUnderLock.h"
 #include "orvanta/parameters/Parameter.h"
 #include "orvanta/parameters/ParameterInterface.h"
 #include "orvanta/parameters/VectorParam.h"

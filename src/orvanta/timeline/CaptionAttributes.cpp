@@ -6,7 +6,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/XMLOptions.h"
-#include "orvanta/model/detail/lock/ProjectGone.h"
+#include "orvanta/model/detail/ProjectGone.h"
 
 namespace Orvanta {
 

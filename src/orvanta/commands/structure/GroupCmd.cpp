@@ -17,7 +17,7 @@
 #include "orvanta/media/core/Media.h"
 #include "orvanta/media/kinds/Group.h"
 #include "orvanta/model/ThreadSafe.h"
-#include "orvanta/model/detail/lock/ProjectGone.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/timeline/GenericTrack.h"
 #include "orvanta/timeline/Mixer.h"
 #include "orvanta/timeline/Track.h"

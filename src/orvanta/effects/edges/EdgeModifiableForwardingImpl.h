@@ -5,7 +5,7 @@
 #include "orvanta/effects/edges/EdgeModifiableForwarding.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/detail/PolicyFlags.h"
-#include "orvanta/model/detail/lock/ReadLockIf.h"
+#include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 

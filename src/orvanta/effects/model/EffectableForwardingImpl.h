@@ -6,7 +6,7 @@
 #include "orvanta/effects/model/EffectableForwarding.h"
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/detail/PolicyFlags.h"
-#include "orvanta/model/detail/lock/ReadLockIf.h"
+#include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 

@@ -4,7 +4,7 @@
 
 #include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/model/MTVector.h"
-#include "orvanta/model/detail/lock/ReadLockIf.h"
+#include "orvanta/model/detail/ReadLockIf.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/detail/DefaultParameterXml.h"
 

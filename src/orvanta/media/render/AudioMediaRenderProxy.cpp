@@ -4,7 +4,7 @@
 
 #include "orvanta/media/core/AudioMedia.h"
 #include "orvanta/media/core/detail/ProxiedMedia.h"
-#include "orvanta/model/detail/lock/ReadUnderLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 
 namespace Orvanta {

@@ -3,7 +3,7 @@
 #include "orvanta/media/core/Media.h"
 #include "orvanta/media/core/detail/MediaKindOf.h"
 #include "orvanta/media/kinds/UnifiedMedia.h"
-#include "orvanta/model/detail/lock/ReadUnderLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 
 namespace Orvanta {
 

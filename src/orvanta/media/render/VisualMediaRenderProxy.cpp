@@ -6,7 +6,7 @@
 #include "orvanta/foundation/TransformMatrix.h"
 #include "orvanta/media/core/VisualMedia.h"
 #include "orvanta/media/core/detail/ProxiedMedia.h"
-#include "orvanta/model/detail/lock/ReadUnderLock.h"
+#include "orvanta/model/detail/ReadUnderLock.h"
 #include "orvanta/parameters/InterpolatingParam.h"
 #include "orvanta/parameters/VectorParam.h"
 

@@ -14,7 +14,7 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
-#include "orvanta/model/detail/lock/ProjectGone.h"
+#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/LeftParameter.h"
 

@@ -5,7 +5,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/media/components/LinkForwarding.h"
-#include "orvanta/model/detail/lock/ReadLockIf.h"
+#include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 

@@ -7,7 +7,7 @@
 #include "orvanta/foundation/detail/PolicyFlags.h"
 #include "orvanta/media/components/MediaOwnState.h"
 #include "orvanta/model/ProjectReadLock.h"
-#include "orvanta/model/detail/lock/ReadLockIf.h"
+#include "orvanta/model/detail/ReadLockIf.h"
 
 namespace Orvanta {
 

@@ -1,4 +1,4 @@
-#include "orvanta/model/detail/lock/ProjectGone.h"
+#include "orvanta/model/detail/ProjectGone.h"
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 

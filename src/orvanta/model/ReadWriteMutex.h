@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/foundation/ThreadSafety.h"
 #include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/LockPrimitives.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
@@ -300,10 +300,10 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
   // Non-zero while a writer holds or waits for the lock: readers then take the slow path.
   // Alone on its cache line, which every reader reads and only writers write.
-  alignas(128) std::atomic<int> gate_{0};
+  alignas(128) detail::LockAtomic<int> gate_{0};
 
   // Waited on with the registry's mutex.
-  std::condition_variable readersCondition_;
+  detail::LockCondition readersCondition_;
   // The writer; meaningful only while levels_ is above 0.
   std::thread::id owner_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);
   // The owner's write locks plus the read locks it took while writing.

@@ -4,6 +4,7 @@
 
 #include "orvanta/foundation/ThreadSafety.h"
 #include "orvanta/model/detail/lock/AnnotatedMutex.h"
+#include "orvanta/model/detail/lock/LockPrimitives.h"
 
 namespace Orvanta::detail {
 
@@ -26,10 +27,10 @@ class ORVANTA_SCOPED_CAPABILITY AnnotatedLock {
   // Takes the mutex of a deferred lock; throws `std::system_error` as `std::mutex::lock`.
   void lock() ORVANTA_ACQUIRE() { lock_.lock(); }
 
-  std::unique_lock<std::mutex>& waitable() { return lock_; }
+  std::unique_lock<LockMutex>& waitable() { return lock_; }
 
  private:
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<LockMutex> lock_;
 };
 
 }  // namespace Orvanta::detail

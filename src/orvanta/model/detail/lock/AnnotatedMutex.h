@@ -1,13 +1,13 @@
 #pragma once
 
-#include <mutex>
-
 #include "orvanta/foundation/ThreadSafety.h"
+#include "orvanta/model/detail/lock/LockPrimitives.h"
 
 namespace Orvanta::detail {
 
-// A `std::mutex` that clang's thread-safety analysis knows as a lock, so that members can be
-// marked as guarded by it and functions as called under it. Taken through `AnnotatedLock`.
+// A mutex (`LockMutex`, a `std::mutex`) that clang's thread-safety analysis knows as a lock, so
+// that members can be marked as guarded by it and functions as called under it. Taken through
+// `AnnotatedLock`.
 class ORVANTA_CAPABILITY("mutex") AnnotatedMutex {
  public:
   constexpr AnnotatedMutex() noexcept = default;
@@ -17,7 +17,7 @@ class ORVANTA_CAPABILITY("mutex") AnnotatedMutex {
  private:
   friend class AnnotatedLock;
 
-  std::mutex mutex_;
+  LockMutex mutex_;
 };
 
 }  // namespace Orvanta::detail

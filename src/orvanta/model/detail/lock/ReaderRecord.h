@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/Export.h"
 #include "orvanta/model/detail/SameOwner.h"
+#include "orvanta/model/detail/lock/LockPrimitives.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
 
 namespace Orvanta {
@@ -34,7 +35,7 @@ struct SearchMemory {
 // Exported although internal: the read locks' inline fast path reads the thread's record in
 // the host's code too, and host and library must share one.
 struct ORVANTA_EXPORT ReaderRecord {
-  static constexpr std::size_t kSlots = 8;
+  static constexpr std::size_t kSlots = kReaderSlots;
 
   // The calling thread's record, made (or reused) on its first call; null once the thread has
   // begun to end. Throws `std::bad_alloc` when a record cannot be made.

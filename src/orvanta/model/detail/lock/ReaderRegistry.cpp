@@ -8,8 +8,8 @@
 
 namespace Orvanta::detail {
 
-alignas(128) constinit std::atomic<int> ReaderRegistry::waiting{0};
-alignas(128) constinit std::atomic<bool> ReaderRegistry::processFences{false};
+alignas(128) constinit LockAtomic<int> ReaderRegistry::waiting{0};
+alignas(128) constinit LockAtomic<bool> ReaderRegistry::processFences{false};
 
 ReaderRegistry& ReaderRegistry::instance() {
   // Never destroyed: threads may end, and locks die, after static destruction began.

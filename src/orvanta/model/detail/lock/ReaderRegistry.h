@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "orvanta/foundation/ThreadSafety.h"
 #include "orvanta/model/detail/lock/AnnotatedMutex.h"
 #include "orvanta/model/detail/lock/LockCheck.h"
+#include "orvanta/model/detail/lock/LockPrimitives.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
 
@@ -72,13 +72,13 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // Defined in the library alone: a copy in a host's own code (an inline variable is one in
   // every shared object that uses it, and a plugin opened with RTLD_LOCAL after the library
   // keeps its own) would let a read lock released there miss a waiting writer.
-  alignas(128) static constinit std::atomic<int> waiting;
+  alignas(128) static constinit LockAtomic<int> waiting;
   // Whether writers fence every thread (`ProcessFence`); set before the first record is made,
   // never changed after. Defined in the library alone, as `waiting` is.
-  alignas(128) static constinit std::atomic<bool> processFences;
+  alignas(128) static constinit LockAtomic<bool> processFences;
 
   AnnotatedMutex mutex;
-  std::condition_variable writers;  // with `mutex`
+  LockCondition writers;  // with `mutex`
   std::vector<ReaderRecord*> records ORVANTA_GUARDED_BY(mutex);
 
  private:
@@ -86,7 +86,7 @@ struct ORVANTA_EXPORT ReaderRegistry {
   // the loads that follow (see above): a plain load and store while writers fence every thread
   // (publishing what the thread stored before), a read-modify-write otherwise. Always inline:
   // it is the whole of a read lock's own cost.
-  [[gnu::always_inline]] static void countOwn(std::atomic<std::uint32_t>& counter) {
+  [[gnu::always_inline]] static void countOwn(LockAtomic<std::uint32_t>& counter) {
     if (processFences.load(std::memory_order_relaxed)) [[likely]] {
       counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_release);
       std::atomic_signal_fence(std::memory_order_seq_cst);

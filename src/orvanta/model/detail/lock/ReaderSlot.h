@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "orvanta/model/detail/lock/LockPrimitives.h"
+
 namespace Orvanta::detail {
 
 // How one thread reads one project lock: the lock the slot is bound to and the read locks the
@@ -19,15 +21,15 @@ struct ReaderSlot {
   // destroyed, and `kDead` once it has been, while the destroying thread still held read locks
   // through the slot (see `ReadWriteMutex`). Lock addresses are aligned, so a marked word is
   // never another lock's address.
-  std::atomic<std::uintptr_t> lock{0};
-  std::atomic<std::uint32_t> entered{0};        // by the owning thread
-  std::atomic<std::uint32_t> left{0};           // by the owning thread
-  std::atomic<std::uint32_t> leftElsewhere{0};  // by any other thread
+  LockAtomic<std::uintptr_t> lock{0};
+  LockAtomic<std::uint32_t> entered{0};        // by the owning thread
+  LockAtomic<std::uint32_t> left{0};           // by the owning thread
+  LockAtomic<std::uint32_t> leftElsewhere{0};  // by any other thread
   // 1 while the owning thread, one of whose reads counted here found a writer, queues for the
   // registry's mutex to learn whether that read may enter: the read is counted but not inside
   // (see `ReadWriteMutex`). Set and cleared by the owning thread alone: cleared once it holds
   // the mutex, or as it gives the read up when it cannot take the mutex.
-  std::atomic<std::uint32_t> queued{0};
+  LockAtomic<std::uint32_t> queued{0};
 
   static constexpr std::uintptr_t kDying = 1;
   static constexpr std::uintptr_t kDead = 2;

@@ -1,0 +1,29 @@
+#pragma once
+
+// The primitives the project lock is built from, named once: the words threads share without
+// the registry's mutex, that mutex, the conditions waited on with it, and the number of reader
+// slots a thread has. A build that checks the lock's own code under a controlled scheduler
+// (ORVANTA_LOCK_SCHEDULED, tests/scheduler/) puts its own primitives in their place, which decide
+// at every step which thread goes next and when a store becomes visible to other threads. Every
+// other build uses the standard ones, so the lock compiles to the same instructions as if it
+// named them itself.
+#if defined(ORVANTA_LOCK_SCHEDULED)
+#include "ScheduledPrimitives.h"
+#else
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+
+namespace Orvanta::detail {
+
+template <typename T>
+using LockAtomic = std::atomic<T>;
+using LockMutex = std::mutex;
+using LockCondition = std::condition_variable;
+
+// The reader slots of one thread (`ReaderRecord`).
+inline constexpr std::size_t kReaderSlots = 8;
+
+}  // namespace Orvanta::detail
+#endif

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -442,6 +443,12 @@ TEST(ProjectReadLock, GuardsEndingInAnyOrderLeaveTheirThreadsChainExact) {
     project = std::make_shared<FakeProject>();
   }
   for (auto const& ending : kEndings) {
+    // Made before the guards, so that a failed expectation releases the guards before the
+    // writers are joined.
+    std::array<std::unique_ptr<WriterThread>, 3> writers;
+    for (int i = 0; i < 3; ++i) {
+      writers[i] = std::make_unique<WriterThread>(*projects[i]->mutex());
+    }
     std::array<std::unique_ptr<ProjectReadLock>, 3> guards;
     for (int i = 0; i < 3; ++i) {
       guards[i] = std::make_unique<ProjectReadLock>(projects[i]);
@@ -458,9 +465,8 @@ TEST(ProjectReadLock, GuardsEndingInAnyOrderLeaveTheirThreadsChainExact) {
         EXPECT_EQ(ProjectReadLock::heldByInnermostGuard(projects[i]), i == innermost)
             << "project " << i << " after guard " << ended << " ended";
       }
-      WriterThread writer(*projects[ended]->mutex());
-      writer.start();
-      EXPECT_TRUE(writer.hasWritten()) << "guard " << ended;
+      writers[ended]->start();
+      EXPECT_TRUE(writers[ended]->hasWritten()) << "guard " << ended;
     }
   }
 }
@@ -545,7 +551,102 @@ TEST(ProjectReadLock, GuardsOfAThreadLocalObjectEndInAnyOrderAfterTheirThreadEnd
   EXPECT_TRUE(writer.hasWritten());
 }
 
-TEST(ProjectReadLockDeathTest, AGuardEndedOnAnotherThreadBreaksTheLocksInvariants) {
+// Runs a thread whose thread-local object holds a guard of `project` (and, with `owning`, the
+// project's last owner) and calls `atEnd` with the project as the object ends, after the thread
+// has handed its record back. In a child process, which the watchdog ends if the thread never
+// does.
+bool endThreadHoldingAGuard(std::shared_ptr<FakeProject> project, bool owning,
+                            std::function<void(std::shared_ptr<FakeProject>&)> const& atEnd) {
+  return testing::finishesWithin(std::chrono::seconds(12), [&] {
+    std::weak_ptr<FakeProject> const handle = project;
+    std::jthread([&] {
+      struct Kept {
+        std::function<void(std::shared_ptr<FakeProject>&)> const* atEnd = nullptr;
+        std::shared_ptr<FakeProject> project;
+        std::optional<ProjectReadLock> guard;
+        ~Kept() { (*atEnd)(project); }
+      };
+      // Made before the thread's first read, so that it ends after the record is handed back.
+      thread_local Kept kept;
+      kept.atEnd = &atEnd;
+      kept.project = handle.lock();
+      kept.guard.emplace(kept.project);
+      if (owning) {
+        project.reset();
+      }
+    }).join();
+  });
+}
+
+// The thread's own read, held through the record it has handed back, is still its own: the lock
+// that dies as the project's last owner lets go waits for no other thread's read, and the write
+// lock is refused as to any thread that reads.
+TEST(ProjectReadLock, AThreadEndingWithAGuardOfAThreadLocalObjectStillOwnsItsRead) {
+  auto const letGo = [](std::shared_ptr<FakeProject>& project) {
+    project.reset();  // the lock dies with the read held
+  };
+  EXPECT_TRUE(endThreadHoldingAGuard(std::make_shared<FakeProject>(), true, letGo))
+      << "the lock's death waited for its own thread's read";
+  auto const write = [](std::shared_ptr<FakeProject>& project) {
+    try {
+      ReadWriteMutex::ScopedWriteLock const write(*project->mutex());
+      ADD_FAILURE() << "the upgrade was granted";
+    } catch (OrvantaException const& e) {
+      EXPECT_STREQ(e.what(), "write lock requested while holding a read lock");
+    }
+  };
+  EXPECT_TRUE(endThreadHoldingAGuard(std::make_shared<FakeProject>(), false, write))
+      << "the write lock waited for its own thread's read, or was granted";
+}
+
+// A thread whose slots are all busy reads through the lock's list of reading threads; it hands
+// that read to another thread and ends. A new thread that gets the ended thread's id (the
+// system hands ids out again at once) holds nothing: it waits for the write lock while the read
+// is held, and gets it once the read is released.
+TEST(ProjectReadLock, AListedReadBelongsToTheThreadThatTookItNotToALaterThreadWithItsId) {
+  auto const project = std::make_shared<FakeProject>();
+  std::vector<std::shared_ptr<FakeProject>> busy;  // more than a thread keeps counters for
+  for (int i = 0; i < 12; ++i) {
+    busy.push_back(std::make_shared<FakeProject>());
+  }
+  std::shared_ptr<ProjectReadLock const> listed;
+  std::thread::id ended;
+  std::jthread([&] {
+    ended = std::this_thread::get_id();
+    readEach(busy, 0, [&] { listed = ProjectReadLock::share(project); });
+  }).join();
+  ReadWriteMutex& mutex = *project->mutex();
+  bool reused = false;
+  for (int attempt = 0; attempt < 100 && !reused; ++attempt) {
+    Signal done;
+    std::string refusal;
+    bool written = false;
+    std::jthread later([&] {
+      reused = std::this_thread::get_id() == ended;
+      if (reused) {
+        try {
+          ReadWriteMutex::ScopedWriteLock const write(mutex);
+          written = true;
+        } catch (OrvantaException const& e) {
+          refusal = e.what();
+        }
+      }
+      done.set();
+    });
+    ASSERT_TRUE(eventually([&] { return done.isSet() || mutex.waitingWriters() == 1; }));
+    if (done.isSet()) {
+      later.join();
+      EXPECT_EQ(refusal, "") << "the new thread was taken for the reader";
+      continue;
+    }
+    listed.reset();
+    later.join();
+    EXPECT_TRUE(written);
+  }
+  EXPECT_TRUE(reused) << "no new thread got the ended thread's id in 100 tries";
+}
+
+TEST(ProjectReadLockDeathTest, AGuardOrShareScopeEndedOnAnotherThreadBreaksTheLocksInvariants) {
 #if defined(ORVANTA_LOCK_CHECKS)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto const project = std::make_shared<FakeProject>();
@@ -555,6 +656,12 @@ TEST(ProjectReadLockDeathTest, AGuardEndedOnAnotherThreadBreaksTheLocksInvariant
         std::jthread([&] { guard.reset(); }).join();
       },
       "project lock invariant broken: ReaderRecord::isCallers\\(\\*record_\\)");
+  EXPECT_DEATH(
+      {
+        auto scope = std::make_unique<ProjectReadLock::ShareScope>(project);
+        std::jthread([&] { scope.reset(); }).join();
+      },
+      "project lock invariant broken: ShareScope::isCallers\\(\\*this\\)");
 #else
   GTEST_SKIP() << "the lock checks its invariants only in builds with ORVANTA_LOCK_CHECKS";
 #endif

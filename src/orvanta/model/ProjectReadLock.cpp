@@ -159,6 +159,7 @@ ProjectReadLock::ShareScope::ShareScope(std::weak_ptr<ThreadSafe const> const& p
 }
 
 ProjectReadLock::ShareScope::~ShareScope() {
+  ORVANTA_LOCK_INVARIANT(ShareScope::isCallers(*this));
   if (tShareScope == this) [[likely]] {
     tShareScope = enclosing_;
     return;
@@ -168,6 +169,15 @@ ProjectReadLock::ShareScope::~ShareScope() {
     inside = inside->enclosing_;
   }
   inside->enclosing_ = enclosing_;
+}
+
+bool ProjectReadLock::ShareScope::isCallers(ShareScope const& scope) {
+  for (ShareScope const* live = tShareScope; live != nullptr; live = live->enclosing_) {
+    if (live == &scope) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void ProjectReadLock::lockSlowly(std::weak_ptr<ThreadSafe const> const& project,

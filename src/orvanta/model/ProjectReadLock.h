@@ -95,6 +95,9 @@ class ORVANTA_EXPORT ProjectReadLock {
    private:
     friend class ProjectReadLock;
 
+    // Whether `scope` is one of the calling thread's live scopes. For the lock's checks.
+    static bool isCallers(ShareScope const& scope);
+
     std::shared_ptr<ProjectReadLock const> lock_;
     // The scope made before it on its thread that is still alive: changed when that one ends
     // first.

@@ -9,6 +9,7 @@
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
+#include "orvanta/model/detail/lock/ThreadSerial.h"
 
 namespace Orvanta {
 
@@ -16,6 +17,7 @@ using detail::AnnotatedLock;
 using detail::ReaderRecord;
 using detail::ReaderRegistry;
 using detail::ReaderSlot;
+using detail::ThreadSerial;
 
 // A marked slot word is never another lock's address.
 static_assert(alignof(ReadWriteMutex) > (ReaderSlot::kDying | ReaderSlot::kDead));
@@ -81,9 +83,11 @@ ReadWriteMutex::ReadWriteMutex() = default;
 ReadWriteMutex::~ReadWriteMutex() {
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
-  ReaderRecord const* const own = ReaderRecord::existing();
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock guard(registry.mutex);
+  // The destroying thread's own read locks are not waited for, even as the thread ends: a
+  // thread-local object may hold a read and the project's last owner.
+  ReaderRecord const* const own = ReaderRecord::callers();
   ORVANTA_LOCK_INVARIANT(levels_ == 0 && waitingWriters_ == 0 && threadReadCount_ == 0);
   // Only the slots bound to this lock: a reader that finds its slot marked gives up before it
   // touches this mutex; one that counted its read lock before the mark is waited for. A slot
@@ -140,7 +144,7 @@ ReadWriteMutex::~ReadWriteMutex() {
 
 bool ReadWriteMutex::writeLockedByThisThread() const {
   AnnotatedLock const lock(ReaderRegistry::instance().mutex);
-  return levels_ > 0 && owner_ == std::this_thread::get_id();
+  return levels_ > 0 && owner_ == ThreadSerial::current();
 }
 
 int ReadWriteMutex::waitingWriters() const {
@@ -167,7 +171,7 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
     throw;
   }
   slot.queued.store(0, std::memory_order_relaxed);
-  if (levels_ > 0 && owner_ == std::this_thread::get_id()) {
+  if (levels_ > 0 && owner_ == ThreadSerial::current()) {
     leave(slot);
     ++levels_;  // the writer reads: one more level of its write lock
     lock.mutex_ = this;
@@ -195,7 +199,7 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
 }
 
 void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
-  std::thread::id const self = std::this_thread::get_id();
+  std::uint64_t const self = ThreadSerial::current();
   AnnotatedLock guard(ReaderRegistry::instance().mutex);
   lock.mutex_ = this;
   if (levels_ > 0 && owner_ == self) {
@@ -213,7 +217,7 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
   ORVANTA_LOCK_INVARIANT(countsHold());
 }
 
-void ReadWriteMutex::readAgain(ScopedReadLock::Kind kind, std::thread::id reader) {
+void ReadWriteMutex::readAgain(ScopedReadLock::Kind kind, std::uint64_t reader) {
   AnnotatedLock const guard(ReaderRegistry::instance().mutex);
   if (kind == ScopedReadLock::Kind::kWriterLevel) {
     ++levels_;
@@ -223,7 +227,7 @@ void ReadWriteMutex::readAgain(ScopedReadLock::Kind kind, std::thread::id reader
   ORVANTA_LOCK_INVARIANT(countsHold());
 }
 
-void ReadWriteMutex::listRead(std::thread::id reader) {
+void ReadWriteMutex::listRead(std::uint64_t reader) {
   auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
                                   [reader](auto const& reads) { return reads.first == reader; });
   if (entry != threadReads_.end()) {
@@ -235,7 +239,7 @@ void ReadWriteMutex::listRead(std::thread::id reader) {
 }
 
 void ReadWriteMutex::lockWrite() {
-  std::thread::id const self = std::this_thread::get_id();
+  std::uint64_t const self = ThreadSerial::current();
   AnnotatedLock guard(ReaderRegistry::instance().mutex);
   if (levels_ > 0 && owner_ == self) {
     ++levels_;  // re-entry
@@ -271,7 +275,7 @@ void ReadWriteMutex::unlockWrite() {
   ORVANTA_LOCK_INVARIANT(countsHold());
 }
 
-void ReadWriteMutex::unlockThread(std::thread::id reader) {
+void ReadWriteMutex::unlockThread(std::uint64_t reader) {
   AnnotatedLock const guard(ReaderRegistry::instance().mutex);
   auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
                                   [reader](auto const& reads) { return reads.first == reader; });
@@ -312,8 +316,8 @@ bool ReadWriteMutex::countsHold() const {
          asleepReaders_ >= 0 && asleepReaders_ <= waitingReaders_ && (asleepReaders_ == 0 || gated);
 }
 
-bool ReadWriteMutex::threadReads(std::thread::id thread) const {
-  ReaderRecord const* const record = ReaderRecord::existing();
+bool ReadWriteMutex::threadReads(std::uint64_t thread) const {
+  ReaderRecord const* const record = ReaderRecord::callers();
   if (record != nullptr && ReaderRegistry::reads(*record, address())) {
     return true;
   }

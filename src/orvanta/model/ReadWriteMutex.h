@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,7 +40,9 @@ class AnnotatedLock;
 // There is no upgrade from a read lock to the write lock: a thread that asks for the write lock
 // while holding a read lock it took on this mutex gets an `OrvantaException` instead of waiting
 // for itself forever. A read lock counts for the thread that took it until it is released, on
-// whichever thread that happens.
+// whichever thread that happens, and only for that thread: a thread made after it ended is
+// another thread, whatever `std::thread::id` it gets. A thread's read locks still count for it
+// while its thread-local objects end, after it has handed its record back.
 //
 // Cost (measured in bench/lock_bench.cpp): while no writer holds or waits for the lock, a read
 // lock and its release touch only counters of the calling thread and read one word of the lock
@@ -50,8 +51,8 @@ class AnnotatedLock;
 // process-wide mutex; a writer looks at the read counters of every thread that reads. Where the
 // kernel can fence every thread of the process (Linux), a read lock taken by `ProjectReadLock`
 // and released on the same thread runs no read-modify-write and no fence of the processor; a
-// writer then fences every thread once it has raised the gate, a system call, when other
-// threads than its own have read (`detail::ReaderRegistry`).
+// writer then fences every thread once it has raised the gate, a system call, when another
+// thread reads or may still release a read (`detail::ReaderRegistry`).
 //
 // Model objects read through `ProjectReadLock`, which also finds the lock from the project.
 //
@@ -69,8 +70,9 @@ class AnnotatedLock;
 //   counting and, for a reader held back when the lock dies, a refusal;
 // - a writer level (`kWriterLevel`): a read of the thread that owns the write lock, one more of
 //   `levels_`;
-// - listed (`kThread`): one more in `threadReads_`, for a thread whose slots are all busy; its
-//   guard keeps the project alive.
+// - listed (`kThread`): one more in `threadReads_` under the reading thread's serial
+//   (`detail::ThreadSerial`), for a thread whose slots are all busy or that has handed its record
+//   back; its guard keeps the project alive.
 //
 // A counted read lock is taken by counting it, then reading `gate_`: zero, it is held. Until it
 // has read the gate, the reader is in the fast path's window: counted, and taken for inside by
@@ -87,10 +89,10 @@ class AnnotatedLock;
 // The guards of a thread (`ProjectReadLock` from the constructor) form its chain: from its
 // record's `innermost`, the latest made, through each guard's `enclosing_`, the one made before
 // it, every live guard of the thread. A guard made while a guard of the chain holds this lock is
-// nested: it holds and counts nothing, and names that guard its `holder_` (a guard that holds a
-// lock names itself). A guard leaves the chain wherever it is when it ends; a holder that ends
-// while guards are nested in it hands its read lock to the oldest of them, which the others are
-// then nested in. A thread that ends takes its guards out of the chain, and each nested guard
+// nested: it holds and counts nothing, and names that guard its `holder_` (a guard that holds its
+// lock itself names no holder). A guard leaves the chain wherever it is when it ends; a holder that
+// ends while guards are nested in it hands its read lock to the oldest of them, which the others
+// are then nested in. A thread that ends takes its guards out of the chain, and each nested guard
 // then counts a read of its own.
 //
 // A slot's word is one of
@@ -206,7 +208,7 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
     ReadWriteMutex* mutex_ = nullptr;
     detail::ReaderSlot* slot_ = nullptr;  // kSlot
-    std::thread::id reader_;              // kThread
+    std::uint64_t reader_ = 0;            // kThread: its thread (`detail::ThreadSerial`)
     Kind kind_ = Kind::kNone;
   };
 
@@ -271,20 +273,20 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // A read lock for a thread without a free counter.
   void lockReadAsThread(ScopedReadLock& lock);
   // One more read of a lock the calling thread holds as `kind`, a writer level or listed.
-  void readAgain(ScopedReadLock::Kind kind, std::thread::id reader);
+  void readAgain(ScopedReadLock::Kind kind, std::uint64_t reader);
   void lockWrite();
   void unlockWrite();
-  void unlockThread(std::thread::id reader);
+  void unlockThread(std::uint64_t reader);
 
   // The following run under the registry's mutex.
   int readers() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   bool writerMayEnter() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   bool readerMayEnter(int othersInside) const
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
-  bool threadReads(std::thread::id thread) const
+  bool threadReads(std::uint64_t thread) const
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // Lists one more read lock of `reader`.
-  void listRead(std::thread::id reader) ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  void listRead(std::uint64_t reader) ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // Whether the counts of the lock at rest keep the invariants above (the registry's mutex
   // held): what `ORVANTA_LOCK_INVARIANT` asks after each change of them.
   bool countsHold() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
@@ -304,8 +306,8 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
   // Waited on with the registry's mutex.
   detail::LockCondition readersCondition_;
-  // The writer; meaningful only while levels_ is above 0.
-  std::thread::id owner_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);
+  // The writer (`detail::ThreadSerial`); meaningful only while levels_ is above 0.
+  std::uint64_t owner_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   // The owner's write locks plus the read locks it took while writing.
   int levels_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   int waitingWriters_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
@@ -314,8 +316,9 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // number of wake-ups so far, by which a reader tells a wake-up from waking by itself.
   int asleepReaders_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
   unsigned readerWakeups_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
-  // Read locks of threads without a free counter, per thread, and their number.
-  std::vector<std::pair<std::thread::id, int>> threadReads_
+  // Read locks of threads without a free counter, per thread (`detail::ThreadSerial`), and
+  // their number.
+  std::vector<std::pair<std::uint64_t, int>> threadReads_
       ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);
   int threadReadCount_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
 };

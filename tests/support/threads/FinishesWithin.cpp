@@ -6,11 +6,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace Orvanta::testing {
 
+namespace {
+
+// The threads of this process, as the kernel lists them.
+int threadsRunning() {
+  int threads = 0;
+  for ([[maybe_unused]] auto const& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++threads;
+  }
+  return threads;
+}
+
+}  // namespace
+
 bool finishesWithin(std::chrono::milliseconds bound, std::function<void()> const& scene) {
+  // The child has only the calling thread: a lock another thread held at the fork stays held
+  // there for ever.
+  if (int const threads = threadsRunning(); threads != 1) {
+    ADD_FAILURE() << "finishesWithin runs while " << threads - 1 << " other threads run";
+    return false;
+  }
   pid_t const child = fork();
   if (child < 0) {
     ADD_FAILURE() << "fork failed";

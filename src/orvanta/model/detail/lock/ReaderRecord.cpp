@@ -32,20 +32,11 @@ namespace {
 
 thread_local RecordReturn tReturn;
 
-bool isClean(ReaderRecord const& record) {
-  for (ReaderSlot const& slot : record.slots) {
-    if (slot.held() != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 ReaderRecord* reusedOrNewRecord() {
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock const lock(registry.mutex);
   for (ReaderRecord* record : registry.records) {
-    if (!record->inUse && isClean(*record)) {
+    if (!record->inUse && !record->holdsReads()) {
       record->inUse = true;
       return record;
     }
@@ -71,6 +62,13 @@ ReaderRecord* ReaderRecord::adopt() {
   static_cast<void>(&tReturn);  // registers the hand-back at thread end
   tCurrent = record;
   return record;
+}
+
+ReaderRecord const* ReaderRecord::callers() {
+  if (tCurrent != nullptr) {
+    return tCurrent;
+  }
+  return tHandedBack != nullptr && !tHandedBack->inUse ? tHandedBack : nullptr;
 }
 
 bool ReaderRecord::isCallers(ReaderRecord const& record) {
@@ -99,6 +97,15 @@ void ReaderRecord::handBack() {
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock const lock(registry.mutex);
   record->inUse = false;
+}
+
+bool ReaderRecord::holdsReads() const {
+  for (ReaderSlot const& slot : slots) {
+    if (slot.held() != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 ReaderSlot* ReaderRecord::bind(std::uintptr_t lock) {

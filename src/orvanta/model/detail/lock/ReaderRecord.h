@@ -47,6 +47,11 @@ struct ORVANTA_EXPORT ReaderRecord {
   }
   // The calling thread's record, or null when it has none; never makes one.
   static ReaderRecord* existing() { return tCurrent; }
+  // The calling thread's record as `existing`, and also the one it handed back as it ended, for
+  // as long as no other thread has taken that one: the thread's thread-local objects end after
+  // the hand-back and may still hold read locks through it. Null when it has neither. Under the
+  // registry's mutex.
+  static ReaderRecord const* callers();
   // Whether `record` is the calling thread's: its record, or the one it handed back as it ends
   // (a guard that a thread-local object holds may end then). For the lock's checks.
   static bool isCallers(ReaderRecord const& record);
@@ -83,6 +88,8 @@ struct ORVANTA_EXPORT ReaderRecord {
   bool keyedTo(ReaderSlot const& slot, std::weak_ptr<ThreadSafe const> const& project) const {
     return isKeyedTo(static_cast<std::size_t>(&slot - slots.data()), project);
   }
+  // Whether read locks are held through any of the slots.
+  bool holdsReads() const;
   // Remembers that `slot` was bound through `project`, whose lock it then finds without
   // asking the project.
   void key(ReaderSlot* slot, std::weak_ptr<ThreadSafe const> const& project);

@@ -1,0 +1,22 @@
+#include "orvanta/model/detail/lock/ThreadSerial.h"
+
+#include <atomic>
+
+namespace Orvanta::detail {
+
+namespace {
+
+// Trivially destructible: readable until the thread's very end.
+constinit thread_local std::uint64_t tSerial = 0;
+constinit std::atomic<std::uint64_t> gNextSerial{1};
+
+}  // namespace
+
+std::uint64_t ThreadSerial::current() {
+  if (tSerial == 0) {
+    tSerial = gNextSerial.fetch_add(1, std::memory_order_relaxed);
+  }
+  return tSerial;
+}
+
+}  // namespace Orvanta::detail

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Orvanta::detail {
+
+// The number of the calling thread, which no other thread of the process ever gets: unlike a
+// `std::thread::id`, which a new thread may get as soon as the thread that had it has ended, it
+// tells a thread apart from every thread that ran before. It stays the thread's own while its
+// thread-local objects end. The project lock names its writer and its listed readers by it.
+struct ThreadSerial {
+  static std::uint64_t current();
+};
+
+}  // namespace Orvanta::detail

@@ -50,12 +50,13 @@ void ReaderRegistry::writerFence() const {
   if (!processFences.load(std::memory_order_relaxed)) {
     return;
   }
-  // No other thread can be inside without a record of its own: one that takes one now does
-  // so under the mutex the caller holds, and sees what the caller stored. Releases on other
-  // threads fence for themselves.
+  // Another thread counts its read locks with plain stores only in a record it uses, or in the
+  // one it handed back as it ended, where its thread-local objects release what they still hold.
+  // One that takes a record now does so under the mutex the caller holds, and sees what the
+  // caller stored; releases on other threads than the reader's fence for themselves.
   ReaderRecord const* const own = ReaderRecord::existing();
   for (ReaderRecord const* record : records) {
-    if (record->inUse && record != own) {
+    if (record != own && (record->inUse || record->holdsReads())) {
       ProcessFence::run();
       return;
     }

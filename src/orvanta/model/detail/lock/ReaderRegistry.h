@@ -45,9 +45,10 @@ struct ORVANTA_EXPORT ReaderRegistry {
     countOwn(slot.entered);
   }
   // A writer's fence between its store and its reading of the slots: the kernel's, on every
-  // thread, while readers fence only for the compiler and other threads than the caller have
-  // a record; none otherwise (the store and the loads pair with the readers' sequentially
-  // consistent counting).
+  // thread, while readers fence only for the compiler and another thread than the caller uses a
+  // record, or has handed one back that still holds read locks (its thread-local objects release
+  // them as it ends); none otherwise (the store and the loads pair with the readers'
+  // sequentially consistent counting).
   void writerFence() const ORVANTA_REQUIRES(mutex);
 
   // Releases one read lock taken through `slot`, on any thread, and wakes the waiting writers

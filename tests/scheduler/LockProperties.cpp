@@ -1,0 +1,360 @@
+#include "LockProperties.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/ReaderSlot.h"
+
+// The registry's records are read here while the scheduler has every thread stopped, which the
+// thread-safety analysis cannot know.
+#if defined(__clang__)
+#define ORVANTA_BETWEEN_STEPS __attribute__((no_thread_safety_analysis))
+#else
+#define ORVANTA_BETWEEN_STEPS
+#endif
+
+namespace Orvanta::testing {
+
+using detail::ReaderRecord;
+using detail::ReaderRegistry;
+using detail::ReaderSlot;
+
+namespace {
+
+bool within(void const* object, void const* begin, std::size_t size) {
+  auto const* const at = static_cast<unsigned char const*>(object);
+  auto const* const first = static_cast<unsigned char const*>(begin);
+  return at >= first && at < first + size;
+}
+
+}  // namespace
+
+void LockProperties::begin(std::vector<std::string> threads, std::vector<Lock> locks,
+                           std::function<std::uint64_t()> references) {
+  references_ = std::move(references);
+  threads_ = std::move(threads);
+  locks_ = std::move(locks);
+  dead_.assign(locks_.size(), false);
+  requests_.assign(threads_.size(), Request{});
+  holdings_.assign(threads_.size() * locks_.size(), Holding{});
+  recordOwners_.clear();
+}
+
+void LockProperties::readBegins(int thread, int lock) {
+  requests_[thread] = Request{Request::kRead, lock};
+}
+
+void LockProperties::readEnters(int thread, int lock) {
+  Request const request = std::exchange(requests_[thread], Request{});
+  bool const writersOwn = at(thread, lock).writes > 0;
+  if (request.slowPath && !writersOwn && request.writerWaited && !request.readersThere) {
+    Scheduler::instance().fail("a property does not hold: " + threadName(thread) +
+                               " was let into " + locks_[lock].name +
+                               " while a writer waited, with no reader inside or on its way");
+  }
+  ++at(thread, lock).reads;
+  failIfBroken();
+}
+
+void LockProperties::failIfBroken() {
+  if (std::string const broken = this->broken(); !broken.empty()) {
+    Scheduler::instance().fail("a property does not hold: " + broken);
+  }
+}
+
+std::string LockProperties::exclusionBroken(int lock) const {
+  int writer = -1;
+  int reader = -1;  // a thread reading the lock that does not write it
+  for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
+    Holding const& holding = at(static_cast<int>(thread), lock);
+    if (holding.writes > 0) {
+      writer = static_cast<int>(thread);
+    } else if (holding.reads > 0) {
+      reader = static_cast<int>(thread);
+    }
+  }
+  if (writer >= 0 && reader >= 0) {
+    return threadName(writer) + " writes " + locks_[lock].name + " while " + threadName(reader) +
+           " reads it";
+  }
+  return {};
+}
+
+void LockProperties::readRefused(int thread, int /*lock*/) {
+  requests_[thread] = Request{};
+}
+
+void LockProperties::readEnds(int taker, int lock) {
+  --at(taker, lock).reads;
+  int const releasing = Scheduler::instance().self();
+  if (releasing >= 0) {
+    at(releasing, lock).leaving = Holding::kReleasing;
+  }
+}
+
+void LockProperties::readReleased(int lock) {
+  int const releasing = Scheduler::instance().self();
+  if (releasing >= 0) {
+    at(releasing, lock).leaving = Holding::kDraining;
+  }
+}
+
+void LockProperties::writeBegins(int thread, int lock) {
+  requests_[thread] = Request{Request::kWrite, lock};
+}
+
+void LockProperties::writeEnters(int thread, int lock) {
+  requests_[thread] = Request{};
+  ++at(thread, lock).writes;
+  failIfBroken();
+}
+
+void LockProperties::writeRefused(int thread, int /*lock*/) {
+  requests_[thread] = Request{};
+}
+
+void LockProperties::writeEnds(int thread, int lock) {
+  --at(thread, lock).writes;
+}
+
+void LockProperties::lockDied(int lock) {
+  dead_[lock] = true;
+}
+
+bool LockProperties::asksToWrite(int thread, int lock) const {
+  Request const& request = requests_[thread];
+  return request.kind == Request::kWrite && request.lock == lock;
+}
+
+bool LockProperties::waitsToWrite(int thread, int lock) const {
+  Request const& request = requests_[thread];
+  return request.kind == Request::kWrite && request.lock == lock &&
+         Scheduler::instance().sleeps(thread);
+}
+
+bool LockProperties::waitsToRead(int thread, int lock) const {
+  Request const& request = requests_[thread];
+  return request.kind == Request::kRead && request.lock == lock &&
+         Scheduler::instance().sleeps(thread);
+}
+
+bool LockProperties::writes(int thread, int lock) const {
+  return at(thread, lock).writes > 0;
+}
+
+ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
+                                                   std::uint64_t before, std::uint64_t after) {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  for (std::size_t lock = 0; lock < locks_.size(); ++lock) {
+    if (dead_[lock] && within(step.object, locks_[lock].mutex, sizeof(ReadWriteMutex))) {
+      Scheduler::instance().fail(threadName(thread) + " touches " + locks_[lock].name +
+                                 "'s lock after it died");
+    }
+  }
+  // A record is named after the threads that used it.
+  if (ReaderRecord const* const own = ReaderRecord::existing()) {
+    for (std::size_t i = 0; i < registry.records.size(); ++i) {
+      if (registry.records[i] == own) {
+        recordOwners_.resize(std::max(recordOwners_.size(), i + 1));
+        if (recordOwners_[i].empty() || recordOwners_[i].back() != thread) {
+          recordOwners_[i].push_back(thread);
+        }
+      }
+    }
+  }
+  Request& request = requests_[thread];
+  if (request.kind == Request::kRead && step.kind == Step::kLoad &&
+      step.object == locks_[request.lock].mutex && after == 0) {
+    request.slowPath = false;  // through the gate: let in on the fast path
+  }
+  if (step.object == &registry.mutex) {
+    if (step.kind == Step::kLock) {
+      if (request.kind == Request::kRead) {
+        request.slowPath = true;
+        request.inSection = true;
+        request.readersThere = readersThere(thread, request.lock);
+        request.writerWaited = writerWaits(request.lock);
+      }
+    } else if (step.kind == Step::kUnlock || step.kind == Step::kWait) {
+      request.inSection = false;
+    }
+  }
+  if (step.kind == Step::kUpdate && step.object == &ReaderRegistry::waiting &&
+      request.kind == Request::kWrite) {
+    request.waitingRaised += static_cast<int>(after) - static_cast<int>(before);
+  }
+}
+
+std::string LockProperties::broken() {
+  Scheduler& scheduler = Scheduler::instance();
+  for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
+    Request& request = requests_[thread];
+    if (request.inSection && request.kind == Request::kRead) {
+      request.readersThere =
+          request.readersThere || readersThere(static_cast<int>(thread), request.lock);
+      request.writerWaited = request.writerWaited || writerWaits(request.lock);
+    }
+    if (!scheduler.buffers(static_cast<int>(thread))) {
+      for (std::size_t lock = 0; lock < locks_.size(); ++lock) {
+        Holding& holding = at(static_cast<int>(thread), static_cast<int>(lock));
+        if (holding.leaving == Holding::kDraining) {
+          holding.leaving = Holding::kNo;
+        }
+      }
+    }
+  }
+  for (std::size_t lock = 0; lock < locks_.size(); ++lock) {
+    int const l = static_cast<int>(lock);
+    if (std::string broken = exclusionBroken(l); !broken.empty()) {
+      return broken;
+    }
+    int reader = -1;  // a thread reading the lock, which then no thread writes
+    for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
+      if (at(static_cast<int>(thread), l).reads > 0 &&
+          at(static_cast<int>(thread), l).writes == 0) {
+        reader = static_cast<int>(thread);
+      }
+    }
+    if (reader < 0) {
+      continue;
+    }
+    for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
+      if (waitsToRead(static_cast<int>(thread), l)) {
+        return threadName(static_cast<int>(thread)) + " sleeps held back from " +
+               locks_[lock].name + " while " + threadName(reader) +
+               " reads it and no thread writes it";
+      }
+    }
+  }
+  return {};
+}
+
+bool LockProperties::readersThere(int thread, int lock) const {
+  Scheduler& scheduler = Scheduler::instance();
+  if (at(thread, lock).reads > 0) {
+    return true;  // its own read, which a nested read is let in on
+  }
+  for (std::size_t other = 0; other < threads_.size(); ++other) {
+    int const o = static_cast<int>(other);
+    if (o == thread) {
+      continue;
+    }
+    Holding const& holding = at(o, lock);
+    if ((holding.reads > 0 && holding.writes == 0) || holding.leaving != Holding::kNo) {
+      return true;
+    }
+    Request const& request = requests_[other];
+    if (request.kind == Request::kRead && request.lock == lock && !scheduler.blocked(o)) {
+      return true;  // possibly on its fast path, counted and not yet through the gate
+    }
+  }
+  return false;
+}
+
+bool LockProperties::writerWaits(int lock) const {
+  for (Request const& request : requests_) {
+    if (request.kind == Request::kWrite && request.lock == lock && request.waitingRaised > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+ORVANTA_BETWEEN_STEPS std::string LockProperties::nameOf(void const* object) {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  if (object == &registry.mutex) {
+    return "the registry's mutex";
+  }
+  if (object == &registry.writers) {
+    return "the writers' condition";
+  }
+  if (object == &ReaderRegistry::waiting) {
+    return "waiting";
+  }
+  if (object == &ReaderRegistry::processFences) {
+    return "processFences";
+  }
+  for (Lock const& lock : locks_) {
+    if (object == lock.mutex) {
+      return lock.name + ".gate";
+    }
+    if (within(object, lock.mutex, sizeof(ReadWriteMutex))) {
+      return lock.name + ".readers' condition";
+    }
+  }
+  for (std::size_t r = 0; r < registry.records.size(); ++r) {
+    ReaderRecord const& record = *registry.records[r];
+    for (std::size_t s = 0; s < record.slots.size(); ++s) {
+      ReaderSlot const& slot = record.slots[s];
+      if (!within(object, &slot, sizeof slot)) {
+        continue;
+      }
+      std::string owner;
+      for (int const user : r < recordOwners_.size() ? recordOwners_[r] : std::vector<int>()) {
+        owner += (owner.empty() ? "" : "/") + threadName(user);
+      }
+      if (owner.empty()) {
+        owner = "record " + std::to_string(r);
+      }
+      std::string name = owner + "'s slot " + std::to_string(s);
+      if (object == &slot.lock) {
+        return name + ".lock";
+      }
+      if (object == &slot.entered) {
+        return name + ".entered";
+      }
+      if (object == &slot.left) {
+        return name + ".left";
+      }
+      if (object == &slot.leftElsewhere) {
+        return name + ".leftElsewhere";
+      }
+      return name + ".queued";
+    }
+  }
+  return {};
+}
+
+bool LockProperties::ownWord(void const* word) {
+  // A slot's counters and queued mark, which only its thread writes (the lock checks it counts
+  // in its own slots).
+  ReaderRecord const* const own = ReaderRecord::existing();
+  if (own == nullptr) {
+    return false;
+  }
+  return std::any_of(own->slots.begin(), own->slots.end(), [word](ReaderSlot const& slot) {
+    return word == &slot.entered || word == &slot.left || word == &slot.queued;
+  });
+}
+
+std::string LockProperties::nameOfValue(void const* object, std::uint64_t value) {
+  if (!nameOf(object).ends_with(".lock") || value == 0) {
+    return {};
+  }
+  // A slot's word: a lock's address, marked while it dies or once it has died.
+  auto const address = static_cast<std::uintptr_t>(value);
+  for (Lock const& lock : locks_) {
+    auto const bound = reinterpret_cast<std::uintptr_t>(lock.mutex);
+    if (address == bound) {
+      return lock.name;
+    }
+    if (address == (bound | ReaderSlot::kDying)) {
+      return lock.name + " | dying";
+    }
+    if (address == (bound | ReaderSlot::kDead)) {
+      return lock.name + " | dead";
+    }
+  }
+  return {};
+}
+
+std::string LockProperties::threadName(int thread) const {
+  return thread >= 0 && static_cast<std::size_t>(thread) < threads_.size() ? threads_[thread]
+                                                                           : "a thread";
+}
+
+}  // namespace Orvanta::testing

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Scheduler.h"
+
+namespace Orvanta {
+class ReadWriteMutex;
+}  // namespace Orvanta
+
+namespace Orvanta::testing {
+
+// The project lock's promises, checked at every step of a scheduled run against what the
+// scene's threads hold (which their guards tell: `Reading`, `Writing`, ...) and where the
+// scheduler has them stopped:
+// - exclusion: no thread reads a lock while another thread writes it;
+// - a reader held back never sleeps while readers hold the lock and no writer does: it would
+//   sleep on while readers come and go;
+// - a reader that had to ask under the registry's mutex is let in while a writer waits only on
+//   readers inside: another reader that holds the lock, is on its fast path (a reader counted
+//   and not yet through the gate, which the lock takes for inside), or has released it with the
+//   release not yet visible; never on readers queued for the mutex or held back;
+// - nothing touches a lock once it has died.
+// The threads' own checks and the lock's invariants (in a build with ORVANTA_LOCK_CHECKS) fail
+// a run too, and the scheduler finds every deadlock.
+class LockProperties : public Scheduler::Watcher {
+ public:
+  struct Lock {
+    std::string name;
+    ReadWriteMutex const* mutex;
+  };
+
+  // Starts a run of the threads named `threads` on `locks`; `references` answers the
+  // fingerprint of the shared references to the scene's projects.
+  void begin(std::vector<std::string> threads, std::vector<Lock> locks,
+             std::function<std::uint64_t()> references);
+
+  // What the scene's guards tell, on the thread that takes or releases a lock (the index of
+  // `locks`). A read ends for the thread that took it, released on whichever thread.
+  void readBegins(int thread, int lock);
+  void readEnters(int thread, int lock);
+  void readRefused(int thread, int lock);
+  void readEnds(int taker, int lock);
+  // The read has been released, on the calling thread.
+  void readReleased(int lock);
+  void writeBegins(int thread, int lock);
+  void writeEnters(int thread, int lock);
+  void writeRefused(int thread, int lock);
+  void writeEnds(int thread, int lock);
+  void lockDied(int lock);
+
+  // Whether `thread` has asked for the write lock of `lock` and does not hold it yet.
+  bool asksToWrite(int thread, int lock) const;
+  // Whether `thread` sleeps in its request for the write (read) lock of `lock`.
+  bool waitsToWrite(int thread, int lock) const;
+  bool waitsToRead(int thread, int lock) const;
+  // Whether `thread` holds the write lock of `lock`.
+  bool writes(int thread, int lock) const;
+
+  void stepped(int thread, Step const& step, std::uint64_t before, std::uint64_t after) override;
+  std::string broken() override;
+  std::string nameOf(void const* object) override;
+  std::string nameOfValue(void const* object, std::uint64_t value) override;
+  bool ownWord(void const* word) override;
+  std::uint64_t references() override { return references_(); }
+
+ private:
+  // A lock request under way.
+  struct Request {
+    enum Kind : unsigned char { kNone, kRead, kWrite };
+    Kind kind = kNone;
+    int lock = -1;
+    bool slowPath = false;  // it took the registry's mutex
+    // Of its latest section under that mutex: whether readers were inside (or on their way,
+    // or leaving) at some instant of it, and whether a writer waited.
+    bool inSection = false;
+    bool readersThere = false;
+    bool writerWaited = false;
+    int waitingRaised = 0;  // a write request's count in `ReaderRegistry::waiting`
+  };
+
+  struct Holding {
+    int reads = 0;
+    int writes = 0;
+    // A read being released on this thread, then released with the release's store still in
+    // the thread's buffer: the lock may count it still.
+    enum Leaving : unsigned char { kNo, kDraining, kReleasing };
+    Leaving leaving = kNo;
+  };
+
+  Holding& at(int thread, int lock) { return holdings_[thread * locks_.size() + lock]; }
+  Holding const& at(int thread, int lock) const { return holdings_[thread * locks_.size() + lock]; }
+  // A name for how exclusion is broken, or empty.
+  std::string exclusionBroken(int lock) const;
+  // Checks every property as a thread enters, which it may leave before its next step.
+  void failIfBroken();
+  // Whether, for `thread`'s read of `lock`, readers are inside or on their way.
+  bool readersThere(int thread, int lock) const;
+  bool writerWaits(int lock) const;
+  std::string threadName(int thread) const;
+
+  std::vector<std::string> threads_;
+  std::vector<Lock> locks_;
+  std::vector<bool> dead_;
+  std::vector<Request> requests_;
+  std::vector<Holding> holdings_;
+  // The threads that used each of the registry's records, by position, in turn.
+  std::vector<std::vector<int>> recordOwners_;
+  std::function<std::uint64_t()> references_;
+};
+
+}  // namespace Orvanta::testing

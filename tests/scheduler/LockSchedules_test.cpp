@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Reading.h"
+#include "Scene.h"
+#include "SceneRun.h"
+#include "ScopedReading.h"
+#include "Sharing.h"
+#include "Writing.h"
+
+// The project lock's own code under the scheduler: each scene's schedules are explored within a
+// bound on deviations, on both ways readers count (see Scene.h), and every run must keep the
+// lock's promises (LockProperties.h), its invariants, and end with no thread blocked. A thread
+// here has two reader slots, so a guard of two other projects leaves it none.
+namespace Orvanta::testing {
+namespace {
+
+// Holds guards of `first` and `second` (a thread's two slots), then calls `inside`.
+template <typename Inside>
+void withBusySlots(SceneRun& run, Inside const& inside) {
+  Reading const first(run, "Q1");
+  Reading const second(run, "Q2");
+  inside();
+}
+
+// Two documents read inside each other's locks: P's writer comes twice, X writes Q and reads P
+// inside, and R1 and R2 read Q inside a read of P. A reader held back from P while P was free
+// and its writer waited must be let in once readers hold P.
+TEST(LockSchedules, ReadersOfTwoProjectsReadingInsideEachOthersLocks) {
+  Scene scene("readers of two projects reading inside each other's locks", {"P", "Q"});
+  scene.thread("W", [](SceneRun& run) {
+    { Writing const write(run, "P"); }
+    Writing const again(run, "P");
+  });
+  scene.thread("X", [](SceneRun& run) {
+    Writing const write(run, "Q");
+    Reading const read(run, "P");
+  });
+  for (char const* reader : {"R1", "R2"}) {
+    scene.thread(reader, [](SceneRun& run) {
+      Reading const outer(run, "P");
+      Reading const inner(run, "Q");
+    });
+  }
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+TEST(LockSchedules, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
+  Scene scene("readers nesting two locks both ways, a writer on each", {"P", "Q"});
+  scene.thread("A", [](SceneRun& run) {
+    Reading const outer(run, "P");
+    Reading const inner(run, "Q");
+  });
+  scene.thread("B", [](SceneRun& run) {
+    Reading const outer(run, "Q");
+    Reading const inner(run, "P");
+  });
+  scene.thread("WP", [](SceneRun& run) { Writing const write(run, "P"); });
+  scene.thread("WQ", [](SceneRun& run) { Writing const write(run, "Q"); });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// W writes P, reads it and, reading, lets go of the project, its last owner: the lock dies. Two
+// readers read P through the slot they keyed to it the first time, racing the death: each read
+// finishes on the live lock, is held back and woken, or is refused, never let into a lock that
+// died.
+TEST(LockSchedules, ALockDyingWhileKeyedReadersRaceIt) {
+  Scene scene("a lock dying while keyed readers race it", {"P"});
+  scene.thread("W", [](SceneRun& run) {
+    std::shared_ptr<ThreadSafe const> owner = run.takeOver("P");
+    { Writing const write(run, "P"); }
+    Reading const read(run, "P");
+    owner.reset();
+  });
+  for (char const* reader : {"R1", "R2"}) {
+    scene.thread(reader, [](SceneRun& run) {
+      for (int i = 0; i < 2; ++i) {
+        Reading const read(run, "P", Reading::kMayBeRefused);
+      }
+    });
+  }
+  EXPECT_TRUE(scene.explore({.bound = 2, .spuriousWakeups = true}));
+}
+
+// W re-enters its write lock and reads inside it, a guard nested in that read; R takes the
+// lock's own read lock inside its guard while W waits; T, its slots busy, reads as a listed
+// reader.
+TEST(LockSchedules, ReentryReadsInsideAWriteAndAListedReader) {
+  Scene scene("re-entry, reads inside a write and a listed reader", {"P", "Q1", "Q2"});
+  scene.thread("W", [](SceneRun& run) {
+    Writing const write(run, "P");
+    { Writing const again(run, "P"); }
+    Reading const read(run, "P");
+    Reading const nested(run, "P");
+  });
+  scene.thread("R", [](SceneRun& run) {
+    Reading const read(run, "P");
+    ScopedReading const inside(run, "P");
+  });
+  scene.thread("T",
+               [](SceneRun& run) { withBusySlots(run, [&] { Reading const listed(run, "P"); }); });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// R leaves while W, which has found it inside, counts itself waiting: W sees the release, or the
+// release sees W waiting and wakes it, whichever of R's store and W's count comes first.
+TEST(LockSchedules, AReaderLeavingAsAWriterCountsItselfWaiting) {
+  Scene scene("a reader leaving as a writer counts itself waiting", {"P"});
+  scene.thread("R", [](SceneRun& run) {
+    int const writer = run.thread("W");
+    int const project = run.lock("P");
+    {
+      Reading const read(run, "P");
+      run.awaitThat(
+          [&run, writer, project] {
+            return run.properties().asksToWrite(writer, project) || run.raised("W wrote");
+          },
+          "W asking to write P, or done");
+    }
+    run.awaitThat(
+        [&run, writer, project] {
+          return run.properties().waitsToWrite(writer, project) || run.raised("W wrote");
+        },
+        "W waiting to write P, or done");
+  });
+  scene.thread("W", [](SceneRun& run) {
+    { Writing const write(run, "P"); }
+    run.raise("W wrote");
+  });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// Readers on their fast path while a writer waits: one counted and not yet through the gate lets
+// a reader held back in; a reader already asleep must be woken then.
+TEST(LockSchedules, ReadersOnTheirFastPathWhileAWriterWaits) {
+  Scene scene("readers on their fast path while a writer waits", {"P"});
+  scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
+  for (char const* reader : {"R1", "R2", "R3"}) {
+    scene.thread(reader, [](SceneRun& run) { Reading const read(run, "P"); });
+  }
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+TEST(LockSchedules, TwoWritersHandingOverWhileReadersAreHeldBack) {
+  Scene scene("two writers handing over while readers are held back", {"P"});
+  for (char const* writer : {"W1", "W2"}) {
+    scene.thread(writer, [](SceneRun& run) { Writing const write(run, "P"); });
+  }
+  for (char const* reader : {"R1", "R2"}) {
+    scene.thread(reader, [](SceneRun& run) { Reading const read(run, "P"); });
+  }
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// A's thread-local object holds a guard of P, made before the thread's first read: it ends
+// after the thread handed its record back, and releases its read then. W waits for that
+// release: it must see it, or be woken by it.
+TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {
+  Scene scene("a thread ending with a thread-local guard while a writer waits", {"P"});
+  scene.thread("A", [](SceneRun& run) {
+    struct Kept {
+      std::optional<Reading> read;
+    };
+    thread_local Kept kept;
+    kept.read.emplace(run, "P");
+  });
+  scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// A's thread-local object holds a guard of P and P's last owner, and lets go of both as the
+// thread ends: asking for the write lock first, which its own read refuses, then letting the
+// project go with the read still held. R reads P through its keyed slot meanwhile.
+TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardAndTheProject) {
+  Scene scene("a thread ending with a thread-local guard and the project", {"P"});
+  scene.thread("A", [](SceneRun& run) {
+    struct Kept {
+      SceneRun* run = nullptr;
+      std::shared_ptr<ThreadSafe const> owner;
+      std::optional<Reading> read;
+      ~Kept() {
+        {
+          Writing const write(*run, "P");
+          run->check(write.refusal() == "write lock requested while holding a read lock",
+                     "the thread's own read refuses it the write lock");
+        }
+        owner.reset();
+      }
+    };
+    thread_local Kept kept;
+    kept.run = &run;
+    kept.owner = run.takeOver("P");
+    kept.read.emplace(run, "P");
+  });
+  scene.thread("R", [](SceneRun& run) {
+    for (int i = 0; i < 2; ++i) {
+      Reading const read(run, "P", Reading::kMayBeRefused);
+    }
+  });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// T, its slots busy, reads P as a listed reader and reads S inside, listed too, while a writer
+// waits on each.
+TEST(LockSchedules, AListedReaderReadingASecondLockInside) {
+  Scene scene("a listed reader reading a second lock inside", {"P", "S", "Q1", "Q2"});
+  scene.thread("T", [](SceneRun& run) {
+    withBusySlots(run, [&] {
+      Reading const outer(run, "P");
+      Reading const inner(run, "S");
+    });
+  });
+  scene.thread("WP", [](SceneRun& run) { Writing const write(run, "P"); });
+  scene.thread("WS", [](SceneRun& run) { Writing const write(run, "S"); });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// A, its slots busy, takes a shared read lock of P as a listed reader, hands it to H and ends;
+// C starts once A's thread has ended, and may get its id. C holds nothing: it waits for the
+// write lock until H releases the read, and is never refused.
+TEST(LockSchedules, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
+  Scene scene("a thread getting the id of one that ended holding a listed read", {"P", "Q1", "Q2"});
+  scene.thread("A", [](SceneRun& run) {
+    withBusySlots(run, [&] { run.hand("listed", std::make_shared<Sharing>(run, "P")); });
+    run.raise("handed");
+  });
+  scene.thread("H", [](SceneRun& run) {
+    run.await("handed");
+    run.take<Sharing>("listed").reset();
+  });
+  scene.thread(
+      "C",
+      [](SceneRun& run) {
+        Writing const write(run, "P");
+        run.check(write.refusal().empty(), "C is not taken for the listed reader");
+      },
+      "A");
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// T's guard of P ends before a guard nested in it, with a guard of Q between them: the nested
+// guard takes over the read, and W, asking for the write lock meanwhile, waits until it ends.
+TEST(LockSchedules, AGuardEndingBeforeOneNestedInIt) {
+  Scene scene("a guard ending before one nested in it", {"P", "Q"});
+  scene.thread("T", [](SceneRun& run) {
+    std::optional<Reading> holder(std::in_place, run, "P");
+    Reading const between(run, "Q");
+    Reading const nested(run, "P");
+    holder.reset();
+    run.raise("holder ended");
+    run.awaitWriterWaiting("W", "P");
+  });
+  scene.thread("W", [](SceneRun& run) {
+    run.await("holder ended");
+    Writing const write(run, "P");
+  });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+}  // namespace
+}  // namespace Orvanta::testing

@@ -1,0 +1,19 @@
+// The process-wide fence of the build that runs the project lock under the scheduler: a step
+// that makes every thread's stores visible.
+#include "orvanta/model/detail/lock/ProcessFence.h"
+
+#include <source_location>
+
+#include "Scheduler.h"
+
+namespace Orvanta::detail {
+
+bool ProcessFence::enable() {
+  return true;  // each run says which way readers count (`ReaderRegistry::processFences`)
+}
+
+void ProcessFence::run() {
+  testing::Scheduler::instance().processFence(std::source_location::current());
+}
+
+}  // namespace Orvanta::detail

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SceneRun.h"
+
+namespace Orvanta::testing {
+
+// A few threads that use the project lock on a few projects, whose schedules the `Scheduler`
+// explores, the `LockProperties` checking every step:
+//
+//   Scene scene("a writer and a reader", {"P"});
+//   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
+//   scene.thread("R", [](SceneRun& run) { Reading const read(run, "P"); });
+//   EXPECT_TRUE(scene.explore({.bound = 2}));
+class Scene {
+ public:
+  struct Exploration {
+    int bound = 2;  // deviations per schedule (see `Scheduler`)
+    bool spuriousWakeups = false;
+    // The ways readers count their reads, each explored in turn: with plain stores while
+    // writers fence every thread, and with read-modify-writes where the kernel refuses that
+    // fence.
+    bool processFences = true;
+    bool readModifyWrites = true;
+    // How long the exploration may take before it counts as failed.
+    std::chrono::seconds limit{240};
+  };
+
+  Scene(std::string name, std::vector<std::string> projects);
+
+  // Adds a thread, started with the run or, when `after` names another, once that one has
+  // ended (and may then have its id).
+  Scene& thread(std::string name, std::function<void(SceneRun&)> body,
+                std::string const& after = {});
+
+  // Explores every schedule within `how` in a child process, printing the figures of each
+  // exploration or the schedule of a run that failed: true when none failed.
+  [[nodiscard]] bool explore(Exploration how) const;
+
+ private:
+  void exploreHere(Exploration how) const;
+
+  std::string name_;
+  std::vector<std::string> projects_;
+  std::vector<std::string> threadNames_;
+  std::vector<std::function<void(SceneRun&)>> bodies_;
+  std::vector<std::string> after_;
+};
+
+}  // namespace Orvanta::testing

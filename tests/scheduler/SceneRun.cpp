@@ -1,0 +1,150 @@
+#include "SceneRun.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ScenicProject.h"
+#include "Scheduler.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
+
+// The registry is read and reset here between runs, when no scheduled thread runs, which the
+// thread-safety analysis cannot know.
+#if defined(__clang__)
+#define ORVANTA_BETWEEN_RUNS __attribute__((no_thread_safety_analysis))
+#else
+#define ORVANTA_BETWEEN_RUNS
+#endif
+
+namespace Orvanta::testing {
+
+using detail::ReaderRecord;
+using detail::ReaderRegistry;
+
+namespace {
+
+int indexOf(std::vector<std::string> const& names, std::string const& name) {
+  auto const found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) {
+    Scheduler::instance().fail("the scene names no \"" + name + "\"");
+  }
+  return static_cast<int>(found - names.begin());
+}
+
+}  // namespace
+
+SceneRun::SceneRun(std::vector<std::string> threads, std::vector<std::string> projects)
+    : threadNames_(std::move(threads)), projectNames_(std::move(projects)) {}
+
+ORVANTA_BETWEEN_RUNS void SceneRun::begin() {
+  // Every run starts with no record, so that it runs the same way whatever the run before did.
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  for (ReaderRecord* record : registry.records) {
+    delete record;
+  }
+  registry.records.clear();
+  flags_.clear();
+  handed_.clear();
+  projects_.clear();
+  handles_.clear();
+  mutexes_.clear();
+  std::vector<LockProperties::Lock> locks;
+  for (std::size_t i = 0; i < projectNames_.size(); ++i) {
+    auto project = std::make_shared<ScenicProject>(properties_, static_cast<int>(i));
+    mutexes_.push_back(project->mutex());
+    handles_.push_back(project);
+    projects_.push_back(std::move(project));
+    locks.push_back({projectNames_[i], mutexes_.back()});
+  }
+  properties_.begin(threadNames_, std::move(locks), [this] {
+    std::uint64_t fingerprint = 0;
+    for (auto const& handle : handles_) {
+      fingerprint = fingerprint * 1000003 + static_cast<std::uint64_t>(handle.use_count());
+    }
+    return fingerprint;
+  });
+}
+
+ORVANTA_BETWEEN_RUNS void SceneRun::end() {
+  handed_.clear();
+  projects_.clear();
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  for (ReaderRecord const* record : registry.records) {
+    check(!record->holdsReads(), "every read lock was released");
+  }
+  check(ReaderRegistry::waiting.load() == 0, "no thread is counted waiting");
+}
+
+std::weak_ptr<ThreadSafe const> SceneRun::project(std::string const& name) const {
+  return handles_[lock(name)];
+}
+
+ReadWriteMutex& SceneRun::mutex(std::string const& name) const {
+  return *mutexes_[lock(name)];
+}
+
+std::shared_ptr<ThreadSafe const> SceneRun::takeOver(std::string const& name) {
+  return std::move(projects_[lock(name)]);
+}
+
+int SceneRun::thread(std::string const& name) const {
+  return indexOf(threadNames_, name);
+}
+
+int SceneRun::lock(std::string const& name) const {
+  return indexOf(projectNames_, name);
+}
+
+void SceneRun::raise(std::string const& flag) {
+  flags_.insert(flag);
+}
+
+void SceneRun::await(std::string const& flag, std::source_location where) {
+  Scheduler::instance().await([this, flag] { return flags_.count(flag) > 0; }, "\"" + flag + "\"",
+                              where);
+}
+
+void SceneRun::awaitThat(std::function<bool()> condition, std::string what,
+                         std::source_location where) {
+  Scheduler::instance().await(std::move(condition), std::move(what), where);
+}
+
+void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& project,
+                                  std::source_location where) {
+  int const thread = this->thread(writer);
+  int const lock = this->lock(project);
+  Scheduler::instance().await(
+      [this, thread, lock] { return properties_.waitsToWrite(thread, lock); },
+      writer + " waiting to write " + project, where);
+}
+
+void SceneRun::awaitReaderWaiting(std::string const& reader, std::string const& project,
+                                  std::source_location where) {
+  int const thread = this->thread(reader);
+  int const lock = this->lock(project);
+  Scheduler::instance().await(
+      [this, thread, lock] { return properties_.waitsToRead(thread, lock); },
+      reader + " waiting to read " + project, where);
+}
+
+void SceneRun::hand(std::string const& name, std::shared_ptr<void> thing) {
+  handed_[name] = std::move(thing);
+}
+
+std::shared_ptr<void> SceneRun::takeHanded(std::string const& name) {
+  auto const found = handed_.find(name);
+  if (found == handed_.end()) {
+    Scheduler::instance().fail("nothing was handed over as \"" + name + "\"");
+  }
+  std::shared_ptr<void> thing = std::move(found->second);
+  handed_.erase(found);
+  return thing;
+}
+
+void SceneRun::check(bool holds, std::string const& what) {
+  if (!holds) {
+    Scheduler::instance().fail("the scene's check failed: " + what);
+  }
+}
+
+}  // namespace Orvanta::testing

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "LockProperties.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "orvanta/model/ThreadSafe.h"
+
+namespace Orvanta::testing {
+
+// One run of a scene, as its threads see it: the scene's projects, made anew for the run, the
+// properties that watch them, the scene's flags, and what threads hand each other.
+class SceneRun {
+ public:
+  SceneRun(std::vector<std::string> threads, std::vector<std::string> projects);
+
+  // Makes the projects and starts the properties' watch.
+  void begin();
+  // Lets go of what the scene still holds (the projects' locks die then) and fails the run
+  // when a read lock was never released or a writer is still counted waiting.
+  void end();
+
+  // The project named `name`, as a model object holds it.
+  std::weak_ptr<ThreadSafe const> project(std::string const& name) const;
+  ReadWriteMutex& mutex(std::string const& name) const;
+  // Takes over the scene's own reference to the project: the calling thread's is then its last
+  // owner, and the lock dies where the thread lets go of it.
+  std::shared_ptr<ThreadSafe const> takeOver(std::string const& name);
+
+  int thread(std::string const& name) const;
+  int lock(std::string const& name) const;
+  LockProperties& properties() { return properties_; }
+
+  // The scene's flags: a thread raises one, others await it.
+  void raise(std::string const& flag);
+  void await(std::string const& flag, std::source_location where = std::source_location::current());
+  // Awaits that `condition` holds, which `what` names in a printed schedule.
+  void awaitThat(std::function<bool()> condition, std::string what,
+                 std::source_location where = std::source_location::current());
+  bool raised(std::string const& flag) const { return flags_.count(flag) > 0; }
+  // Awaits that `writer` sleeps in its request for `project`'s write lock (or read lock).
+  void awaitWriterWaiting(std::string const& writer, std::string const& project,
+                          std::source_location where = std::source_location::current());
+  void awaitReaderWaiting(std::string const& reader, std::string const& project,
+                          std::source_location where = std::source_location::current());
+
+  // Hands `thing` to whichever thread takes it under `name` (or to the run's end).
+  void hand(std::string const& name, std::shared_ptr<void> thing);
+  template <typename T>
+  std::shared_ptr<T> take(std::string const& name) {
+    return std::static_pointer_cast<T>(takeHanded(name));
+  }
+
+  // Fails the run, printing its schedule, unless `holds`.
+  void check(bool holds, std::string const& what);
+
+ private:
+  std::shared_ptr<void> takeHanded(std::string const& name);
+
+  std::vector<std::string> threadNames_;
+  std::vector<std::string> projectNames_;
+  LockProperties properties_;
+  std::vector<std::shared_ptr<ThreadSafe const>> projects_;
+  std::vector<std::weak_ptr<ThreadSafe const>> handles_;
+  std::vector<ReadWriteMutex*> mutexes_;
+  std::set<std::string> flags_;
+  std::map<std::string, std::shared_ptr<void>> handed_;
+};
+
+}  // namespace Orvanta::testing

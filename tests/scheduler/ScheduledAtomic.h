@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <source_location>
+#include <type_traits>
+
+#include "Scheduler.h"
+
+namespace Orvanta::testing {
+
+// The scheduled build's `std::atomic<T>`, for the integral types the project lock shares: each
+// operation is a step of the calling thread that the scheduler decides about, on a word of
+// simulated memory (see `Scheduler`). The operations and memory orders are those of
+// `std::atomic`; a sequentially consistent store and every read-modify-write order the thread's
+// stores, any other store waits in its store buffer.
+template <typename T>
+class ScheduledAtomic {
+  static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(std::uint64_t));
+
+ public:
+  constexpr ScheduledAtomic() noexcept : ScheduledAtomic(T{}) {}
+  constexpr ScheduledAtomic(T value) noexcept  // NOLINT(google-explicit-constructor)
+      : word_{bits(value), kMask} {}
+  ScheduledAtomic(ScheduledAtomic const&) = delete;
+  ScheduledAtomic& operator=(ScheduledAtomic const&) = delete;
+
+  T load(std::memory_order /*order*/ = std::memory_order_seq_cst,
+         std::source_location where = std::source_location::current()) const {
+    return value(Scheduler::instance().load(word_, where));
+  }
+  void store(T value, std::memory_order order = std::memory_order_seq_cst,
+             std::source_location where = std::source_location::current()) {
+    Scheduler::instance().store(word_, bits(value), order == std::memory_order_seq_cst, where);
+  }
+  T fetch_add(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
+              std::source_location where = std::source_location::current()) {
+    return value(Scheduler::instance().update(
+        word_, [operand](std::uint64_t old) { return old + bits(operand); }, where));
+  }
+  T fetch_sub(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
+              std::source_location where = std::source_location::current()) {
+    return value(Scheduler::instance().update(
+        word_, [operand](std::uint64_t old) { return old - bits(operand); }, where));
+  }
+  // A failed exchange still orders the thread's stores, as a locked instruction does.
+  bool compare_exchange_strong(T& expected, T desired,
+                               std::memory_order /*order*/ = std::memory_order_seq_cst,
+                               std::source_location where = std::source_location::current()) {
+    std::uint64_t const wanted = bits(expected);
+    std::uint64_t const old = Scheduler::instance().update(
+        word_,
+        [wanted, desired](std::uint64_t current) {
+          return current == wanted ? bits(desired) : current;
+        },
+        where);
+    if (old == wanted) {
+      return true;
+    }
+    expected = value(old);
+    return false;
+  }
+
+ private:
+  friend class Scheduler;
+
+  static constexpr std::uint64_t kMask = sizeof(T) == sizeof(std::uint64_t)
+                                             ? ~std::uint64_t{0}
+                                             : (std::uint64_t{1} << (8 * sizeof(T))) - 1;
+
+  static constexpr std::uint64_t bits(T value) { return static_cast<std::uint64_t>(value) & kMask; }
+  static constexpr T value(std::uint64_t bits) { return static_cast<T>(bits); }
+
+  SharedWord word_;
+};
+
+}  // namespace Orvanta::testing

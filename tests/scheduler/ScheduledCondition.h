@@ -1,0 +1,29 @@
+#pragma once
+
+#include <mutex>
+#include <source_location>
+
+#include "ScheduledMutex.h"
+#include "Scheduler.h"
+
+namespace Orvanta::testing {
+
+// The scheduled build's `std::condition_variable`: a wait releases the mutex and blocks until a
+// notification reaches the thread (or, where the exploration allows it, until the thread wakes
+// by itself), then takes the mutex again; each is a step the scheduler decides about.
+class ScheduledCondition {
+ public:
+  constexpr ScheduledCondition() noexcept = default;
+  ScheduledCondition(ScheduledCondition const&) = delete;
+  ScheduledCondition& operator=(ScheduledCondition const&) = delete;
+
+  void wait(std::unique_lock<ScheduledMutex>& lock,
+            std::source_location where = std::source_location::current()) {
+    Scheduler::instance().wait(*this, *lock.mutex(), where);
+  }
+  void notify_all(std::source_location where = std::source_location::current()) {
+    Scheduler::instance().notifyAll(*this, where);
+  }
+};
+
+}  // namespace Orvanta::testing

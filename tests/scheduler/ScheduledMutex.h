@@ -1,0 +1,34 @@
+#pragma once
+
+#include <source_location>
+
+#include "Scheduler.h"
+
+namespace Orvanta::testing {
+
+// The scheduled build's `std::mutex`: taking and releasing it are steps the scheduler decides
+// about; a thread that finds it held blocks until it is released. Each orders the thread's
+// stores, as the locked instructions of a real mutex do.
+class ScheduledMutex {
+ public:
+  constexpr ScheduledMutex() noexcept = default;
+  ScheduledMutex(ScheduledMutex const&) = delete;
+  ScheduledMutex& operator=(ScheduledMutex const&) = delete;
+
+  void lock(std::source_location where = std::source_location::current()) {
+    Scheduler::instance().lock(*this, where);
+  }
+  void unlock(std::source_location where = std::source_location::current()) {
+    Scheduler::instance().unlock(*this, where);
+  }
+
+ private:
+  friend class Scheduler;
+
+  static constexpr int kFree = -1;
+  static constexpr int kOutside = -2;  // held by a thread the scheduler does not run
+
+  int owner_ = kFree;
+};
+
+}  // namespace Orvanta::testing

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+#include "ScheduledAtomic.h"
+#include "ScheduledCondition.h"
+#include "ScheduledMutex.h"
+
+// The project lock's primitives in the build that runs its code under the scheduler (see
+// orvanta/model/detail/lock/LockPrimitives.h).
+namespace Orvanta::detail {
+
+template <typename T>
+using LockAtomic = testing::ScheduledAtomic<T>;
+using LockMutex = testing::ScheduledMutex;
+using LockCondition = testing::ScheduledCondition;
+
+// Two slots a thread: scenes fill a thread's record with two projects, and each writer's scan
+// reads few slots.
+inline constexpr std::size_t kReaderSlots = 2;
+
+}  // namespace Orvanta::detail

@@ -1,0 +1,771 @@
+#include "Scheduler.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "ScheduledCondition.h"
+#include "ScheduledMutex.h"
+
+namespace Orvanta::testing {
+
+struct Scheduler::Thread {
+  explicit Thread(int index) : index(index) {}
+
+  int index;
+  std::binary_semaphore go{0};  // released when the thread may take its pending step
+  Step pending{Step::kStart, nullptr, {}};
+  bool made = false;   // its system thread exists
+  bool ended = false;  // its last thread-local object has ended
+  // Its pending step takes a mutex that it found held: it waits until that mutex is free.
+  bool attempted = false;
+  // In a wait: the condition and its mutex, until it holds the mutex again.
+  ScheduledCondition const* waitsOn = nullptr;
+  ScheduledMutex* waitMutex = nullptr;
+  bool notified = false;
+  // Its pending step awaits a condition of the scene.
+  std::function<bool()> awaiting;
+  std::string awaitingWhat;
+  // Its stores that other threads cannot see yet, oldest first.
+  std::deque<std::pair<SharedWord*, std::uint64_t>> buffer;
+  std::thread system;
+};
+
+// One thing that may happen next: `thread` takes its pending step, after `flushes` has made its
+// stores visible up to its last store to the word that step reads or writes, or waking from
+// its wait by itself.
+struct Scheduler::Option {
+  Thread* thread;
+  Thread* flushes;
+  bool spurious;
+  int cost;
+};
+
+// A choice that had options: the one taken, the deviations spent before it, and each option's
+// cost.
+struct Scheduler::Decision {
+  std::size_t chosen;
+  int spentBefore;
+  std::vector<std::uint8_t> costs;
+};
+
+// A line of a run's report.
+struct Scheduler::Entry {
+  enum What : unsigned char {
+    kTaken,       // the step was taken
+    kBuffered,    // a store waits in the thread's store buffer
+    kVisible,     // a buffered store became visible
+    kHeld,        // the mutex was found held
+    kWoken,       // the wait ended, notified
+    kWokeAlone,   // the wait ended without a notification
+    kPreempted,   // the thread went next although the running one could go on
+    kEarly,       // a store was made visible before its thread ordered it
+    kEnded,       // the thread ended
+    kReferences,  // the thread changed a count of shared references, ordering its stores
+  };
+
+  int thread;
+  What what;
+  Step step;
+  std::uint64_t before;
+  std::uint64_t after;
+};
+
+namespace {
+
+thread_local Scheduler::Thread* tSelf = nullptr;
+
+// Ends the scheduled thread's run once every other thread-local object of the thread has ended:
+// made before any of them, it ends after them all.
+struct Finisher {
+  ~Finisher() { Scheduler::instance().threadEnded(); }
+};
+
+char const* baseName(char const* path) {
+  char const* slash = std::strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+}  // namespace
+
+Scheduler& Scheduler::instance() {
+  // Never destroyed: scheduled primitives may outlive the exploration in static objects.
+  static Scheduler* const scheduler = new Scheduler();
+  return *scheduler;
+}
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Limits limits,
+                                      Watcher& watcher, std::function<void()> const& prepare,
+                                      std::function<void()> const& finish) {
+  specs_ = &threads;
+  limits_ = limits;
+  watcher_ = &watcher;
+  path_.clear();
+  Figures figures;
+  auto const began = std::chrono::steady_clock::now();
+  do {
+    depth_ = 0;
+    spent_ = 0;
+    trace_.clear();
+    sleeping_.clear();
+    taken_ = Footprint{};
+    ran_ = nullptr;
+    pruned_ = false;
+    threads_.clear();
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      threads_.push_back(std::make_unique<Thread>(static_cast<int>(i)));
+    }
+    prepare();
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      if (threads[i].startsAfter < 0) {
+        startThread(i);
+      }
+    }
+    int steps = 0;
+    while (!std::all_of(threads_.begin(), threads_.end(), [](auto const& t) { return t->ended; })) {
+      choose(nullptr);
+      // A thread has ended: its system thread ends too, then those that start after it begin.
+      Thread& ended = *endedLast_;
+      ended.system.join();
+      for (std::size_t i = 0; i < threads.size(); ++i) {
+        if (threads[i].startsAfter == ended.index) {
+          startThread(i);
+        }
+      }
+    }
+    steps = static_cast<int>(trace_.size());
+    finish();
+    ++figures.schedules;
+    figures.steps += steps;
+    figures.longest = std::max(figures.longest, steps);
+  } while (nextSchedule());
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  specs_ = nullptr;
+  watcher_ = nullptr;
+  return figures;
+}
+
+bool Scheduler::nextSchedule() {
+  while (!path_.empty()) {
+    Decision& last = path_.back();
+    for (std::size_t option = last.chosen + 1; option < last.costs.size(); ++option) {
+      if (last.spentBefore + last.costs[option] <= limits_.bound) {
+        last.chosen = option;
+        return true;
+      }
+    }
+    path_.pop_back();
+  }
+  return false;
+}
+
+void Scheduler::startThread(std::size_t index) {
+  Thread& thread = *threads_[index];
+  thread.made = true;
+  thread.system = std::thread([this, &thread] {
+    tSelf = &thread;
+    thread_local Finisher const finisher;
+    thread.go.acquire();
+    references_ = watcher_->references();
+    try {
+      (*specs_)[thread.index].body();
+    } catch (std::exception const& e) {
+      fail("thread " + (*specs_)[thread.index].name + " threw: " + e.what());
+    } catch (...) {
+      fail("thread " + (*specs_)[thread.index].name + " threw");
+    }
+  });
+}
+
+void Scheduler::threadEnded() {
+  Thread& me = *tSelf;
+  reach({Step::kEnd, nullptr, {}});
+  flush(me);
+  me.ended = true;
+  trace_.push_back({me.index, Entry::kEnded, {}, 0, 0});
+  endedLast_ = &me;
+  controllerGo_.release();
+}
+
+bool Scheduler::enabled(Thread const& thread) const {
+  if (!thread.made || thread.ended) {
+    return false;
+  }
+  switch (thread.pending.kind) {
+    case Step::kLock:
+      return !thread.attempted ||
+             static_cast<ScheduledMutex const*>(thread.pending.object)->owner_ ==
+                 ScheduledMutex::kFree;
+    case Step::kWait:
+      return thread.waitsOn == nullptr ||
+             (thread.notified && thread.waitMutex->owner_ == ScheduledMutex::kFree);
+    case Step::kAwait:
+      return thread.awaiting();
+    default:
+      return true;
+  }
+}
+
+void Scheduler::choose(Thread* me) {
+  if (std::string const broken = watcher_->broken(); !broken.empty()) {
+    fail("a property does not hold: " + broken);
+  }
+  // The transition that led here has run: a sleeping transition that does not commute with it
+  // wakes, and so does every one of the thread that ran, whose next step is another.
+  std::erase_if(sleeping_, [this](Option const& sleeper) {
+    return sleeper.thread == ran_ || dependent(taken_, footprintOf(sleeper));
+  });
+  taken_ = Footprint{};
+
+  std::vector<Option> options;
+  bool const meGoesOn = me != nullptr && enabled(*me);
+  if (meGoesOn) {
+    options.push_back({me, nullptr, false, 0});
+  }
+  for (auto const& thread : threads_) {
+    if (thread.get() != me && enabled(*thread)) {
+      options.push_back({thread.get(), nullptr, false, meGoesOn ? 1 : 0});
+    }
+  }
+  // A store another thread holds back becomes visible just before a step that reads or writes
+  // its word: the one place where its becoming visible early can change what a thread sees.
+  std::size_t const plain = options.size();
+  for (std::size_t i = 0; i < plain; ++i) {
+    Option const option = options[i];
+    Step::Kind const kind = option.thread->pending.kind;
+    if (kind != Step::kLoad && kind != Step::kUpdate && kind != Step::kPublish) {
+      continue;
+    }
+    for (auto const& other : threads_) {
+      bool const holdsStore = std::any_of(
+          other->buffer.begin(), other->buffer.end(),
+          [&](auto const& store) { return store.first == option.thread->pending.object; });
+      if (other.get() != option.thread && holdsStore) {
+        options.push_back({option.thread, other.get(), false, option.cost + 1});
+      }
+    }
+  }
+  if (limits_.spuriousWakeups) {
+    for (auto const& thread : threads_) {
+      if (thread->made && !thread->ended && thread->waitsOn != nullptr && !thread->notified &&
+          thread->waitMutex->owner_ == ScheduledMutex::kFree) {
+        options.push_back({thread.get(), nullptr, true, (meGoesOn && thread.get() != me) + 1});
+      }
+    }
+  }
+  std::erase_if(options,
+                [this](Option const& option) { return spent_ + option.cost > limits_.bound; });
+  if (options.empty()) {
+    fail("deadlock: every thread that has not ended is blocked");
+  }
+  // A transition asleep was explored from an earlier choice, and only transitions that commute
+  // with it have run since: taking it here would repeat a schedule already run, reordered.
+  if (!pruned_) {
+    std::erase_if(options, [this](Option const& option) {
+      return std::any_of(sleeping_.begin(), sleeping_.end(), [&](Option const& sleeper) {
+        return sleeper.thread == option.thread && sleeper.flushes == option.flushes &&
+               sleeper.spurious == option.spurious;
+      });
+    });
+    if (options.empty()) {
+      // Every schedule from here has run already: the run goes on without choosing.
+      pruned_ = true;
+    }
+  }
+  if (pruned_) {
+    // The running thread goes on while it can, as in a run that deviates nowhere.
+    options.clear();
+    for (auto const& thread : threads_) {
+      if (enabled(*thread) && (options.empty() || thread.get() == me)) {
+        options.assign(1, {thread.get(), nullptr, false, 0});
+      }
+    }
+  }
+
+  std::size_t chosen = 0;
+  if (options.size() > 1) {
+    if (depth_ < path_.size()) {
+      Decision const& decision = path_[depth_];
+      if (decision.costs.size() != options.size()) {
+        fail("the scene ran differently on the same schedule");
+      }
+      chosen = decision.chosen;
+      // The options explored before this one from here sleep.
+      for (std::size_t earlier = 0; earlier < chosen; ++earlier) {
+        if (decision.spentBefore + decision.costs[earlier] <= limits_.bound) {
+          sleeping_.push_back(options[earlier]);
+        }
+      }
+    } else {
+      Decision decision{0, spent_, {}};
+      for (Option const& option : options) {
+        decision.costs.push_back(static_cast<std::uint8_t>(option.cost));
+      }
+      path_.push_back(std::move(decision));
+    }
+    ++depth_;
+  }
+  Option const option = options[chosen];
+  spent_ += option.cost;
+  ran_ = option.thread;
+  if (option.flushes != nullptr) {
+    trace_.push_back({option.flushes->index, Entry::kEarly, option.thread->pending, 0, 0});
+    flushThrough(*option.flushes, *static_cast<SharedWord const*>(option.thread->pending.object));
+  }
+  if (option.spurious) {
+    option.thread->notified = true;
+    trace_.push_back({option.thread->index, Entry::kWokeAlone, {}, 0, 0});
+  } else if (meGoesOn && option.thread != me) {
+    trace_.push_back({option.thread->index, Entry::kPreempted, {}, 0, 0});
+  }
+  Thread* const next = option.thread;
+  if (next == me) {
+    return;
+  }
+  next->go.release();
+  if (me != nullptr) {
+    me->go.acquire();
+  } else {
+    controllerGo_.acquire();
+  }
+}
+
+Scheduler::Footprint Scheduler::footprintOf(Option const& option) const {
+  Thread const& thread = *option.thread;
+  Footprint footprint;
+  Step const& step = thread.pending;
+  auto writesBuffer = [&footprint](Thread const& of) {
+    for (auto const& store : of.buffer) {
+      footprint.writes.push_back(store.first);
+    }
+  };
+  switch (step.kind) {
+    case Step::kStart:
+      break;
+    case Step::kLoad:
+      footprint.reads.push_back(step.object);
+      break;
+    case Step::kEnd:
+      writesBuffer(thread);
+      break;
+    case Step::kPublish:
+    case Step::kUpdate:
+    case Step::kLock:
+    case Step::kUnlock:
+    case Step::kNotify:
+      footprint.writes.push_back(step.object);
+      writesBuffer(thread);
+      break;
+    case Step::kWait:
+      footprint.writes.push_back(step.object);
+      if (thread.waitMutex != nullptr) {
+        footprint.writes.push_back(thread.waitMutex);
+      }
+      writesBuffer(thread);
+      break;
+    case Step::kFence:
+    case Step::kAwait:
+      footprint.all = true;
+      break;
+  }
+  if (option.flushes != nullptr) {
+    writesBuffer(*option.flushes);
+  }
+  return footprint;
+}
+
+bool Scheduler::dependent(Footprint const& first, Footprint const& second) {
+  if (first.all || second.all) {
+    return true;
+  }
+  auto meets = [](std::vector<void const*> const& some, std::vector<void const*> const& others) {
+    return std::any_of(some.begin(), some.end(), [&](void const* object) {
+      return std::find(others.begin(), others.end(), object) != others.end();
+    });
+  };
+  return meets(first.writes, second.writes) || meets(first.writes, second.reads) ||
+         meets(first.reads, second.writes);
+}
+
+void Scheduler::reach(Step step) {
+  Thread* const me = tSelf;
+  if (trace_.size() > kLongestRun) {
+    fail("the run goes on for ever: a livelock");
+  }
+  if (std::uint64_t const references = watcher_->references(); references != references_) {
+    // What reads shared references is not seen: a change of them commutes with nothing.
+    trace_.push_back({me->index, Entry::kReferences, {}, 0, 0});
+    taken_.all = true;
+    flush(*me);
+  }
+  me->pending = step;
+  choose(me);
+  references_ = watcher_->references();
+}
+
+void Scheduler::flush(Thread& thread) {
+  while (!thread.buffer.empty()) {
+    auto const [word, value] = thread.buffer.front();
+    thread.buffer.pop_front();
+    word->memory = value;
+    taken_.writes.push_back(word);
+    trace_.push_back({thread.index, Entry::kVisible, {Step::kPublish, word, {}}, value, value});
+  }
+}
+
+void Scheduler::flushThrough(Thread& thread, SharedWord const& word) {
+  auto const last = std::find_if(thread.buffer.rbegin(), thread.buffer.rend(),
+                                 [&](auto const& store) { return store.first == &word; });
+  auto count = thread.buffer.rend() - last;
+  while (count-- > 0) {
+    auto const [target, value] = thread.buffer.front();
+    thread.buffer.pop_front();
+    target->memory = value;
+    taken_.writes.push_back(target);
+    trace_.push_back({thread.index, Entry::kVisible, {Step::kPublish, target, {}}, value, value});
+  }
+}
+
+std::uint64_t Scheduler::load(SharedWord const& word, std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr || std::find(still_.begin(), still_.end(), &word) != still_.end()) {
+    return word.memory;
+  }
+  Step const step{Step::kLoad, &word, where};
+  if (watcher_->ownWord(&word)) {
+    std::uint64_t value = word.memory;
+    auto const own = std::find_if(me->buffer.rbegin(), me->buffer.rend(),
+                                  [&](auto const& store) { return store.first == &word; });
+    return own != me->buffer.rend() ? own->second : value;
+  }
+  reach(step);
+  taken_.reads.push_back(&word);
+  std::uint64_t value = word.memory;
+  auto const own = std::find_if(me->buffer.rbegin(), me->buffer.rend(),
+                                [&](auto const& store) { return store.first == &word; });
+  if (own != me->buffer.rend()) {
+    value = own->second;
+  }
+  trace_.push_back({me->index, Entry::kTaken, step, value, value});
+  watcher_->stepped(me->index, step, value, value);
+  return value;
+}
+
+void Scheduler::store(SharedWord& word, std::uint64_t value, bool ordered,
+                      std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    word.memory = value;
+    return;
+  }
+  if (std::find(still_.begin(), still_.end(), &word) != still_.end()) {
+    fail("a run stores to a word taken for one no run changes");
+  }
+  Step const step{Step::kPublish, &word, where};
+  if (!ordered) {
+    // Seen by no other thread until it becomes visible, which is a step of its own.
+    me->buffer.emplace_back(&word, value);
+    trace_.push_back({me->index, Entry::kBuffered, step, value, value});
+    return;
+  }
+  reach(step);
+  std::uint64_t const before = word.memory;
+  me->buffer.emplace_back(&word, value);
+  flush(*me);
+  taken_.writes.push_back(&word);
+  trace_.push_back({me->index, Entry::kTaken, step, before, value});
+  watcher_->stepped(me->index, step, before, value);
+}
+
+std::uint64_t Scheduler::update(SharedWord& word,
+                                std::function<std::uint64_t(std::uint64_t)> const& update,
+                                std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    std::uint64_t const before = word.memory;
+    word.memory = update(before) & word.mask;
+    return before;
+  }
+  Step const step{Step::kUpdate, &word, where};
+  reach(step);
+  flush(*me);
+  taken_.writes.push_back(&word);
+  std::uint64_t const before = word.memory;
+  word.memory = update(before) & word.mask;
+  trace_.push_back({me->index, Entry::kTaken, step, before, word.memory});
+  watcher_->stepped(me->index, step, before, word.memory);
+  return before;
+}
+
+void Scheduler::processFence(std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    return;
+  }
+  Step const step{Step::kFence, nullptr, where};
+  reach(step);
+  taken_.all = true;
+  for (auto const& thread : threads_) {
+    flush(*thread);
+  }
+  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::lock(ScheduledMutex& mutex, std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    if (mutex.owner_ != ScheduledMutex::kFree) {
+      fail("a mutex a scheduled thread holds is taken outside the run");
+    }
+    mutex.owner_ = ScheduledMutex::kOutside;
+    return;
+  }
+  Step const step{Step::kLock, &mutex, where};
+  me->attempted = false;
+  for (;;) {
+    reach(step);
+    // An attempt is a locked instruction: it orders the thread's stores, found held or not.
+    flush(*me);
+    taken_.writes.push_back(&mutex);
+    if (mutex.owner_ == ScheduledMutex::kFree) {
+      mutex.owner_ = me->index;
+      me->attempted = false;
+      trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+      watcher_->stepped(me->index, step, 0, 0);
+      return;
+    }
+    me->attempted = true;
+    trace_.push_back({me->index, Entry::kHeld, step, 0, 0});
+  }
+}
+
+void Scheduler::unlock(ScheduledMutex& mutex, std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    mutex.owner_ = ScheduledMutex::kFree;
+    return;
+  }
+  Step const step{Step::kUnlock, &mutex, where};
+  reach(step);
+  flush(*me);
+  taken_.writes.push_back(&mutex);
+  if (mutex.owner_ != me->index) {
+    fail("a thread releases a mutex it does not hold");
+  }
+  mutex.owner_ = ScheduledMutex::kFree;
+  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::wait(ScheduledCondition& condition, ScheduledMutex& mutex,
+                     std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    fail("a thread the scheduler does not run waits on a condition");
+  }
+  Step const step{Step::kWait, &condition, where};
+  reach(step);
+  flush(*me);
+  taken_.writes.push_back(&condition);
+  taken_.writes.push_back(&mutex);
+  mutex.owner_ = ScheduledMutex::kFree;
+  me->waitsOn = &condition;
+  me->waitMutex = &mutex;
+  me->notified = false;
+  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+  // Blocked until notified (or woken by itself) with the mutex free.
+  reach(step);
+  taken_.writes.push_back(&condition);
+  taken_.writes.push_back(&mutex);
+  bool const notified = std::exchange(me->notified, false);
+  me->waitsOn = nullptr;
+  me->waitMutex = nullptr;
+  mutex.owner_ = me->index;
+  trace_.push_back({me->index, notified ? Entry::kWoken : Entry::kWokeAlone, step, 0, 0});
+  watcher_->stepped(me->index, Step{Step::kLock, &mutex, where}, 0, 0);
+}
+
+void Scheduler::notifyAll(ScheduledCondition& condition, std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    return;
+  }
+  Step const step{Step::kNotify, &condition, where};
+  reach(step);
+  taken_.writes.push_back(&condition);
+  for (auto const& thread : threads_) {
+    if (thread->waitsOn == &condition) {
+      thread->notified = true;
+    }
+  }
+  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::await(std::function<bool()> condition, std::string what,
+                      std::source_location where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    fail("a thread the scheduler does not run awaits " + what);
+  }
+  me->awaiting = std::move(condition);
+  me->awaitingWhat = std::move(what);
+  Step const step{Step::kAwait, nullptr, where};
+  reach(step);
+  taken_.all = true;
+  me->awaiting = nullptr;
+  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+}
+
+int Scheduler::self() const {
+  return tSelf != nullptr ? tSelf->index : -1;
+}
+
+bool Scheduler::blocked(int thread) const {
+  Thread const& t = *threads_[thread];
+  return t.made && !t.ended && !enabled(t);
+}
+
+bool Scheduler::sleeps(int thread) const {
+  Thread const& t = *threads_[thread];
+  return t.waitsOn != nullptr && !t.notified;
+}
+
+ScheduledCondition const* Scheduler::waitsOn(int thread) const {
+  return threads_[thread]->waitsOn;
+}
+
+bool Scheduler::holds(int thread, ScheduledMutex const& mutex) const {
+  return mutex.owner_ == thread;
+}
+
+bool Scheduler::buffers(int thread) const {
+  return !threads_[thread]->buffer.empty();
+}
+
+bool Scheduler::ended(int thread) const {
+  return threads_[thread]->ended;
+}
+
+std::string Scheduler::describe(Entry const& entry) const {
+  auto name = [this](void const* object) {
+    std::string named = watcher_ != nullptr ? watcher_->nameOf(object) : std::string();
+    if (named.empty()) {
+      char address[32];
+      std::snprintf(address, sizeof address, "%p", object);
+      named = address;
+    }
+    return named;
+  };
+  auto number = [this, &entry](std::uint64_t value) {
+    std::string named =
+        watcher_ != nullptr ? watcher_->nameOfValue(entry.step.object, value) : std::string();
+    if (named.empty()) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%" PRIu64, value);
+      named = text;
+    }
+    return named;
+  };
+  Step const& step = entry.step;
+  switch (entry.what) {
+    case Entry::kBuffered:
+      return "stores " + name(step.object) + " = " + number(entry.after) + " (buffered)";
+    case Entry::kVisible:
+      return "  its store " + name(step.object) + " = " + number(entry.after) + " becomes visible";
+    case Entry::kHeld:
+      return "finds " + name(step.object) + " held";
+    case Entry::kWoken:
+      return "is woken and takes its mutex again";
+    case Entry::kWokeAlone:
+      return "wakes by itself";
+    case Entry::kPreempted:
+      return "-- goes next, preempting the running thread";
+    case Entry::kEarly:
+      return "-- makes its stores visible early, for the next step";
+    case Entry::kEnded:
+      return "ends";
+    case Entry::kReferences:
+      return "has changed a count of shared references: its stores become visible";
+    case Entry::kTaken:
+      break;
+  }
+  switch (step.kind) {
+    case Step::kLoad:
+      return "loads " + name(step.object) + " -> " + number(entry.after);
+    case Step::kPublish:
+      return "stores " + name(step.object) + " = " + number(entry.after) + " (visible)";
+    case Step::kUpdate:
+      return "updates " + name(step.object) + " " + number(entry.before) + " -> " +
+             number(entry.after);
+    case Step::kFence:
+      return "fences every thread";
+    case Step::kLock:
+      return "takes " + name(step.object);
+    case Step::kUnlock:
+      return "releases " + name(step.object);
+    case Step::kWait:
+      return "waits on " + name(step.object);
+    case Step::kNotify:
+      return "notifies " + name(step.object);
+    case Step::kAwait:
+      return "goes on: its awaited condition holds";
+    case Step::kEnd:
+      return "ends";
+    case Step::kStart:
+      break;
+  }
+  return "starts";
+}
+
+void Scheduler::fail(std::string const& what) {
+  auto threadName = [this](int index) {
+    return specs_ != nullptr && index >= 0 ? (*specs_)[index].name : std::string("-");
+  };
+  std::fprintf(stderr, "schedule failed: %s\n", what.c_str());
+  std::fprintf(stderr, "the schedule (%zu steps, %d deviations):\n", trace_.size(), spent_);
+  for (std::size_t i = 0; i < trace_.size(); ++i) {
+    Entry const& entry = trace_[i];
+    std::string where;
+    // The lock's own code, not the standard library's that called a primitive for it.
+    if (entry.step.where.line() != 0 && entry.what != Entry::kVisible &&
+        std::strncmp(entry.step.where.file_name(), "/usr/", 5) != 0) {
+      where = std::string(baseName(entry.step.where.file_name())) + ":" +
+              std::to_string(entry.step.where.line());
+    }
+    std::fprintf(stderr, "%5zu  %-4s %-72s %s\n", i + 1, threadName(entry.thread).c_str(),
+                 describe(entry).c_str(), where.c_str());
+  }
+  std::fprintf(stderr, "where each thread stands:\n");
+  for (auto const& thread : threads_) {
+    std::string state;
+    if (!thread->made) {
+      state = "not started";
+    } else if (thread->ended) {
+      state = "ended";
+    } else if (thread->pending.kind == Step::kAwait) {
+      state = "awaits " + thread->awaitingWhat;
+    } else {
+      Entry const next{thread->index, Entry::kTaken, thread->pending, 0, 0};
+      state = (enabled(*thread) ? "about to: " : "blocked, about to: ") + describe(next);
+      if (thread->waitsOn != nullptr) {
+        state += thread->notified ? " (notified)" : " (not notified)";
+      }
+    }
+    std::fprintf(stderr, "  %-4s %s\n", threadName(thread->index).c_str(), state.c_str());
+  }
+  std::fflush(stderr);
+  _exit(1);
+}
+
+}  // namespace Orvanta::testing

@@ -1,0 +1,259 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <semaphore>
+#include <source_location>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Orvanta::testing {
+
+class ScheduledMutex;
+class ScheduledCondition;
+
+// A word that scheduled threads share: the value every thread reads once the stores before it
+// have become visible, kept to the width of the word (`mask`).
+struct SharedWord {
+  std::uint64_t memory;
+  std::uint64_t mask;
+};
+
+// What a scheduled thread does next: the step the scheduler decides about.
+struct Step {
+  enum Kind : unsigned char {
+    kStart,    // the thread's first step
+    kLoad,     // reads a word
+    kPublish,  // a store that is visible at once (and orders the thread's earlier stores)
+    kUpdate,   // a read-modify-write of a word
+    kFence,    // the process-wide fence: every thread's stores become visible
+    kLock,     // takes a mutex, blocking while another thread holds it
+    kUnlock,   // releases a mutex
+    kWait,     // waits on a condition, releasing its mutex; woken, takes the mutex again
+    kNotify,   // wakes every thread waiting on a condition
+    kAwait,    // a scene's own step: waits until a condition of the scene holds
+    kEnd,      // the thread ends, after its last thread-local object: its stores become visible
+  };
+
+  Kind kind;
+  void const* object;  // the word, mutex or condition
+  std::source_location where;
+};
+
+// Runs the threads of a scene one step at a time and explores their schedules: every schedule
+// within a bound on deviations from running each thread until it blocks, systematically and
+// deterministically.
+//
+// The threads are real threads of the process (their thread-local objects, and the order in
+// which those end, are the system's own), but only one runs at a time: at each step another
+// thread can observe or affect (each load, each store made visible, each read-modify-write of a
+// shared word, each acquire and release of a mutex, each wait and notification of a condition,
+// each process-wide fence), the running thread stops and the scheduler chooses which thread
+// goes next. A run follows a schedule of such choices; the exploration runs the scene again and
+// again, each time changing the last choice that has an untried option, depth first, until
+// every schedule within the bound has run.
+//
+// Memory is x86's: a thread's plain and release stores wait in its own store buffer, where its
+// own loads find them, and become visible to the other threads only when the thread orders them:
+// a sequentially consistent store, a read-modify-write, a mutex's acquire or release, a wait, the
+// end of the thread (a step of its own), or the process-wide fence, which orders every
+// thread's. Until then the
+// others read the memory as it was: the latest a processor may let a store become visible. A
+// store becoming visible earlier is a deviation: where a thread is about to read or update a
+// word that another thread's buffer holds a store to, one option makes that store (and those
+// before it) visible first.
+//
+// The shared references to a scene's projects (`std::shared_ptr`, `std::weak_ptr`) count with
+// read-modify-writes the scheduler cannot make steps of. Where a thread's step finds their
+// counts changed since the thread last went on, the thread made such a read-modify-write
+// meanwhile, which ordered its stores: they become visible before the step.
+//
+// Schedules that differ only in the order of steps that commute (they touch no common object,
+// or only read it) are run once: a choice's options explored earlier sleep, as long as only
+// steps that commute with them run (sleep sets), and a run where every option sleeps goes on
+// without choosing.
+//
+// The bound counts deviations, each costing one: a preemption (another thread goes next while
+// the running thread could go on), a store made visible early, and (if asked for) a thread
+// waking from a wait without a notification. Switching threads where the running one blocks
+// or ends costs nothing, and every choice there is explored.
+//
+// A run fails, printing its schedule, when every thread that has not ended is blocked (a
+// deadlock: a thread waiting for a mutex, a condition or a scene's condition that nothing will
+// bring), when the `Watcher` names a property that does not hold, or when a scene's check
+// fails. The process then ends: run it in a child process (see `Scene::explore`).
+class Scheduler {
+ public:
+  // What the runner of a scene checks and names.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    // `thread` has taken `step`; for a word, its value before and after.
+    virtual void stepped(int thread, Step const& step, std::uint64_t before,
+                         std::uint64_t after) = 0;
+    // Before each choice: the name of a property that does not hold, or empty.
+    virtual std::string broken() = 0;
+    // A name for a word, mutex or condition in a printed schedule; empty when it has none.
+    virtual std::string nameOf(void const* object) = 0;
+    // A name for `value`, held by the word `object`; empty when it has none.
+    virtual std::string nameOfValue(void const* object, std::uint64_t value) = 0;
+    // Whether `word` is one that only the calling thread writes: its loads of it read what it
+    // stored last, whatever other threads do, and are no steps.
+    virtual bool ownWord(void const* word) = 0;
+    // A fingerprint of the counts of the shared references to the scene's objects, which only
+    // read-modify-writes the scheduler does not see change (those of `std::shared_ptr`).
+    virtual std::uint64_t references() = 0;
+  };
+
+  struct Thread;
+
+  // A scene's thread: its name, its body, and the thread whose end it starts after (-1: at
+  // once). A thread that starts after another is made once that one has ended and been joined,
+  // so that it may get the ended thread's id, as the system hands ids out again.
+  struct ThreadSpec {
+    std::string name;
+    std::function<void()> body;
+    int startsAfter = -1;
+  };
+
+  struct Limits {
+    int bound = 2;                 // deviations per schedule
+    bool spuriousWakeups = false;  // a wait may end without a notification, as a deviation
+  };
+
+  struct Figures {
+    long long schedules = 0;
+    long long steps = 0;  // over every schedule
+    int longest = 0;      // the most steps of one schedule
+    double seconds = 0;
+  };
+
+  static Scheduler& instance();
+
+  // Takes `word` for one that no run changes: reading it is no step (a run that stores to it
+  // fails).
+  template <typename Atomic>
+  void holdStill(Atomic const& word) {
+    still_.push_back(&word.word_);
+  }
+
+  // Runs every schedule of `threads` within `limits`. `prepare` runs on the calling thread
+  // before each run and `finish` after each (where the scene's checks fail the run by calling
+  // `fail`). Returns the figures; a failure ends the process.
+  Figures explore(std::vector<ThreadSpec> const& threads, Limits limits, Watcher& watcher,
+                  std::function<void()> const& prepare, std::function<void()> const& finish);
+
+  // ---- What the scheduled primitives call. On a thread the scheduler does not run (before and
+  // after a run), each acts on memory at once.
+
+  std::uint64_t load(SharedWord const& word, std::source_location where);
+  // A store: visible at once when `ordered` (a sequentially consistent store), otherwise held in
+  // the thread's store buffer.
+  void store(SharedWord& word, std::uint64_t value, bool ordered, std::source_location where);
+  // A read-modify-write: `update` gets the value and answers the new one. Answers the value
+  // before.
+  std::uint64_t update(SharedWord& word, std::function<std::uint64_t(std::uint64_t)> const& update,
+                       std::source_location where);
+  void processFence(std::source_location where);
+  void lock(ScheduledMutex& mutex, std::source_location where);
+  void unlock(ScheduledMutex& mutex, std::source_location where);
+  void wait(ScheduledCondition& condition, ScheduledMutex& mutex, std::source_location where);
+  void notifyAll(ScheduledCondition& condition, std::source_location where);
+
+  // ---- What scenes and their watcher ask.
+
+  // Waits, as a step of the calling thread's own, until `condition` holds (it is asked at each
+  // choice, and must not change memory). `what` names it in a printed schedule.
+  void await(std::function<bool()> condition, std::string what,
+             std::source_location where = std::source_location::current());
+  // The calling thread's index in the scene, or -1 on a thread the scheduler does not run.
+  int self() const;
+  // Whether `thread` is blocked: on a mutex another thread holds, or waiting on a condition
+  // (notified or not, it must take the mutex again), or on a scene's condition that does not
+  // hold.
+  bool blocked(int thread) const;
+  // Whether `thread` waits on a condition and no notification has reached it.
+  bool sleeps(int thread) const;
+  // The condition `thread` waits on, or null.
+  ScheduledCondition const* waitsOn(int thread) const;
+  // Whether `thread` holds `mutex`.
+  bool holds(int thread, ScheduledMutex const& mutex) const;
+  // Whether `thread`'s store buffer holds a store.
+  bool buffers(int thread) const;
+  // Whether `thread` has ended.
+  bool ended(int thread) const;
+
+  // Ends the run as failed: prints `what` and the schedule so far, and ends the process.
+  [[noreturn]] void fail(std::string const& what);
+
+  // Called by a scheduled thread's last thread-local object as it ends.
+  void threadEnded();
+
+ private:
+  struct Option;
+  struct Decision;
+  struct Entry;
+
+  // The most steps a run may take before it counts as one that never ends.
+  static constexpr std::size_t kLongestRun = 100'000;
+  // The objects a transition (a step and what the thread does until its next) reads and
+  // writes; or every object.
+  struct Footprint {
+    std::vector<void const*> reads;
+    std::vector<void const*> writes;
+    bool all = false;
+  };
+
+  // What the option would read and write, from the thread's pending step.
+  Footprint footprintOf(Option const& option) const;
+  static bool dependent(Footprint const& first, Footprint const& second);
+
+  Scheduler();
+  ~Scheduler();
+
+  // The calling thread's step: it stops there until the scheduler lets it take it.
+  void reach(Step step);
+  // Chooses what happens next and lets that thread go; the calling participant (a scheduled
+  // thread, or the controller when `me` is null) stops until it is let go again, unless it goes
+  // on itself.
+  void choose(Thread* me);
+  bool enabled(Thread const& thread) const;
+  // Makes the stores `thread` holds back visible: all of them, or up to its last to `word`.
+  void flush(Thread& thread);
+  void flushThrough(Thread& thread, SharedWord const& word);
+  std::string describe(Entry const& entry) const;
+  void startThread(std::size_t index);
+  // Moves to the next schedule to run; false when every schedule within the bound has run.
+  bool nextSchedule();
+
+  std::vector<void const*> still_;
+  std::vector<ThreadSpec> const* specs_ = nullptr;
+  std::vector<std::unique_ptr<Thread>> threads_;
+  Watcher* watcher_ = nullptr;
+  Limits limits_;
+  // The schedule: the choices that had options, with the deviations spent before each; the
+  // run's position in it and the deviations it has spent so far.
+  std::vector<Decision> path_;
+  std::size_t depth_ = 0;
+  int spent_ = 0;
+  // The run's steps, for a failure's report.
+  std::vector<Entry> trace_;
+  // Released when a scheduled thread has ended (`endedLast_`), for the controller, which joins
+  // it and starts the threads that start after it.
+  std::binary_semaphore controllerGo_{0};
+  Thread* endedLast_ = nullptr;
+  // The references' fingerprint when the running thread last went on.
+  std::uint64_t references_ = 0;
+  // The transitions asleep, what the running one has read and written so far, the thread that
+  // runs it, and whether every schedule from here has run already.
+  std::vector<Option> sleeping_;
+  Footprint taken_;
+  Thread* ran_ = nullptr;
+  bool pruned_ = false;
+};
+
+}  // namespace Orvanta::testing

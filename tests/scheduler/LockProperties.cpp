@@ -137,9 +137,12 @@ bool LockProperties::waitsToWrite(int thread, int lock) const {
 }
 
 bool LockProperties::waitsToRead(int thread, int lock) const {
+  // Held back: asleep on the lock's own condition (a reader that becomes the project's last
+  // owner waits on the writers' condition for the lock to die).
   Request const& request = requests_[thread];
-  return request.kind == Request::kRead && request.lock == lock &&
-         Scheduler::instance().sleeps(thread);
+  Scheduler const& scheduler = Scheduler::instance();
+  return request.kind == Request::kRead && request.lock == lock && scheduler.sleeps(thread) &&
+         within(scheduler.waitsOn(thread), locks_[lock].mutex, sizeof(ReadWriteMutex));
 }
 
 bool LockProperties::writes(int thread, int lock) const {

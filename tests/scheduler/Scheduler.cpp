@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <utility>
 
 #include "ScheduledCondition.h"
@@ -46,12 +47,25 @@ struct Scheduler::Option {
   int cost;
 };
 
-// A choice that had options: the one taken, the deviations spent before it, and each option's
-// cost.
+// A choice that had options: the one taken, the deviations spent before it, and for each option
+// its cost, its thread, whether it is the thread's plain step (not a store made visible early
+// nor a wake without notification), whether it is to be explored, and whether it has been.
 struct Scheduler::Decision {
   std::size_t chosen;
   int spentBefore;
   std::vector<std::uint8_t> costs;
+  std::vector<int> threads;
+  std::vector<bool> plain;
+  std::vector<bool> needed;
+  std::vector<bool> done;
+};
+
+// A transition of a run: its thread, what it read and wrote, and the choice that took it (the
+// index of its decision, or -1 where there was no other option).
+struct Scheduler::Transition {
+  int thread;
+  Footprint footprint;
+  int decision;
 };
 
 // A line of a run's report.
@@ -116,8 +130,10 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
     spent_ = 0;
     trace_.clear();
     sleeping_.clear();
+    transitions_.clear();
     taken_ = Footprint{};
     ran_ = nullptr;
+    decisionOfRan_ = -1;
     pruned_ = false;
     threads_.clear();
     for (std::size_t i = 0; i < threads.size(); ++i) {
@@ -142,6 +158,8 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
       }
     }
     steps = static_cast<int>(trace_.size());
+    transitions_.push_back({ran_->index, std::move(taken_), decisionOfRan_});
+    findRaces();
     finish();
     ++figures.schedules;
     figures.steps += steps;
@@ -156,8 +174,10 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
 bool Scheduler::nextSchedule() {
   while (!path_.empty()) {
     Decision& last = path_.back();
-    for (std::size_t option = last.chosen + 1; option < last.costs.size(); ++option) {
-      if (last.spentBefore + last.costs[option] <= limits_.bound) {
+    last.done[last.chosen] = true;
+    for (std::size_t option = 0; option < last.costs.size(); ++option) {
+      if (last.needed[option] && !last.done[option] &&
+          last.spentBefore + last.costs[option] <= limits_.bound) {
         last.chosen = option;
         return true;
       }
@@ -165,6 +185,108 @@ bool Scheduler::nextSchedule() {
     path_.pop_back();
   }
   return false;
+}
+
+void Scheduler::findRaces() {
+  // Vector clocks over the run's transitions: a transition happens before another of another
+  // thread when a chain of transitions that do not commute leads from one to the other.
+  std::size_t const threads = threads_.size();
+  std::vector<std::vector<int>> clocks(transitions_.size());
+  std::vector<std::vector<int>> threadClocks(threads, std::vector<int>(threads, 0));
+  struct Accesses {
+    int lastWrite = -1;
+    std::vector<int> readsSince;
+  };
+  std::map<void const*, Accesses> accesses;
+  int lastAll = -1;                      // the latest transition that touches everything
+  std::vector<int> lastOf(threads, -1);  // each thread's latest transition
+  for (std::size_t j = 0; j < transitions_.size(); ++j) {
+    Transition const& transition = transitions_[j];
+    int const p = transition.thread;
+    Footprint const& footprint = transition.footprint;
+    std::vector<int> earlier;  // transitions before this one that do not commute with it
+    if (lastAll >= 0) {
+      earlier.push_back(lastAll);
+    }
+    if (footprint.all) {
+      for (int const latest : lastOf) {
+        if (latest >= 0) {
+          earlier.push_back(latest);
+        }
+      }
+    }
+    for (void const* object : footprint.reads) {
+      if (auto const found = accesses.find(object); found != accesses.end()) {
+        earlier.push_back(found->second.lastWrite);
+      }
+    }
+    for (void const* object : footprint.writes) {
+      if (auto const found = accesses.find(object); found != accesses.end()) {
+        earlier.push_back(found->second.lastWrite);
+        earlier.insert(earlier.end(), found->second.readsSince.begin(),
+                       found->second.readsSince.end());
+      }
+    }
+    std::vector<int> clock = threadClocks[p];
+    for (int const i : earlier) {
+      if (i < 0) {
+        continue;
+      }
+      int const q = transitions_[i].thread;
+      if (q != p && i + 1 > clock[q]) {
+        race(static_cast<std::size_t>(i), p);
+      }
+    }
+    for (int const i : earlier) {
+      if (i >= 0) {
+        for (std::size_t t = 0; t < threads; ++t) {
+          clock[t] = std::max(clock[t], clocks[i][t]);
+        }
+      }
+    }
+    clock[p] = static_cast<int>(j) + 1;
+    clocks[j] = clock;
+    threadClocks[p] = clock;
+    lastOf[p] = static_cast<int>(j);
+    if (footprint.all) {
+      lastAll = static_cast<int>(j);
+    }
+    for (void const* object : footprint.reads) {
+      accesses[object].readsSince.push_back(static_cast<int>(j));
+    }
+    for (void const* object : footprint.writes) {
+      Accesses& of = accesses[object];
+      of.lastWrite = static_cast<int>(j);
+      of.readsSince.clear();
+    }
+  }
+}
+
+void Scheduler::race(std::size_t earlier, int thread) {
+  // `thread` is to run before the earlier transition, where it was chosen: there, or, where that
+  // costs more deviations than are left, at the latest choice before where it costs fewer.
+  for (int d = transitions_[earlier].decision; d >= 0; --d) {
+    Decision& decision = path_[d];
+    bool found = false;
+    for (std::size_t option = 0; option < decision.threads.size(); ++option) {
+      if (decision.threads[option] == thread && decision.plain[option]) {
+        found = true;
+        if (decision.spentBefore + decision.costs[option] <= limits_.bound) {
+          decision.needed[option] = true;
+          return;
+        }
+      }
+    }
+    if (!found && d == transitions_[earlier].decision) {
+      // The thread could not go there: every thread that could may lead to it.
+      for (std::size_t option = 0; option < decision.threads.size(); ++option) {
+        if (decision.plain[option]) {
+          decision.needed[option] = true;
+        }
+      }
+      return;
+    }
+  }
 }
 
 void Scheduler::startThread(std::size_t index) {
@@ -223,6 +345,9 @@ void Scheduler::choose(Thread* me) {
   std::erase_if(sleeping_, [this](Option const& sleeper) {
     return sleeper.thread == ran_ || dependent(taken_, footprintOf(sleeper));
   });
+  if (ran_ != nullptr) {
+    transitions_.push_back({ran_->index, std::move(taken_), decisionOfRan_});
+  }
   taken_ = Footprint{};
 
   std::vector<Option> options;
@@ -291,6 +416,7 @@ void Scheduler::choose(Thread* me) {
   }
 
   std::size_t chosen = 0;
+  decisionOfRan_ = -1;
   if (options.size() > 1) {
     if (depth_ < path_.size()) {
       Decision const& decision = path_[depth_];
@@ -298,19 +424,27 @@ void Scheduler::choose(Thread* me) {
         fail("the scene ran differently on the same schedule");
       }
       chosen = decision.chosen;
-      // The options explored before this one from here sleep.
-      for (std::size_t earlier = 0; earlier < chosen; ++earlier) {
-        if (decision.spentBefore + decision.costs[earlier] <= limits_.bound) {
-          sleeping_.push_back(options[earlier]);
+      // The options explored from here already sleep.
+      for (std::size_t option = 0; option < options.size(); ++option) {
+        if (decision.done[option]) {
+          sleeping_.push_back(options[option]);
         }
       }
     } else {
-      Decision decision{0, spent_, {}};
+      // To explore: the run that deviates nowhere from here, every store made visible early and
+      // every wake without notification; another thread's step where a race asks for it.
+      Decision decision{0, spent_, {}, {}, {}, {}, {}};
       for (Option const& option : options) {
+        bool const plain = option.flushes == nullptr && !option.spurious;
         decision.costs.push_back(static_cast<std::uint8_t>(option.cost));
+        decision.threads.push_back(option.thread->index);
+        decision.plain.push_back(plain);
+        decision.needed.push_back(decision.needed.empty() || !plain);
+        decision.done.push_back(false);
       }
       path_.push_back(std::move(decision));
     }
+    decisionOfRan_ = static_cast<int>(depth_);
     ++depth_;
   }
   Option const option = options[chosen];

@@ -73,9 +73,12 @@ struct Step {
 // meanwhile, which ordered its stores: they become visible before the step.
 //
 // Schedules that differ only in the order of steps that commute (they touch no common object,
-// or only read it) are run once: a choice's options explored earlier sleep, as long as only
-// steps that commute with them run (sleep sets), and a run where every option sleeps goes on
-// without choosing.
+// or only read it) are run once, by dynamic partial-order reduction: a choice tries another
+// thread's step only where a run has shown that step racing with the one taken there (two
+// steps that do not commute, which no other step orders), which its vector clocks find; and a
+// choice's options explored earlier sleep, as long as only steps that commute with them run
+// (sleep sets), a run where every option sleeps going on without choosing. A store made
+// visible early and a wake without notification are always tried.
 //
 // The bound counts deviations, each costing one: a preemption (another thread goes next while
 // the running thread could go on), a store made visible early, and (if asked for) a thread
@@ -196,6 +199,7 @@ class Scheduler {
  private:
   struct Option;
   struct Decision;
+  struct Transition;
   struct Entry;
 
   // The most steps a run may take before it counts as one that never ends.
@@ -229,6 +233,10 @@ class Scheduler {
   void startThread(std::size_t index);
   // Moves to the next schedule to run; false when every schedule within the bound has run.
   bool nextSchedule();
+  // Finds the pairs of transitions of the run that do not commute and that no other transition
+  // orders, and asks each choice where the earlier ran to try the later one's thread first.
+  void findRaces();
+  void race(std::size_t earlier, int thread);
 
   std::vector<void const*> still_;
   std::vector<ThreadSpec> const* specs_ = nullptr;
@@ -253,7 +261,10 @@ class Scheduler {
   std::vector<Option> sleeping_;
   Footprint taken_;
   Thread* ran_ = nullptr;
+  int decisionOfRan_ = -1;
   bool pruned_ = false;
+  // The run's transitions, for its races.
+  std::vector<Transition> transitions_;
 };
 
 }  // namespace Orvanta::testing

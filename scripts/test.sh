@@ -3,7 +3,9 @@
 # between layers and the one way of reporting a change; checks the project lock's protocol with
 # the SPIN model checker; checks the exports and that every source compiles on its own; builds
 # and runs every test with clang's AddressSanitizer and UndefinedBehaviorSanitizer and again in
-# a plain optimized GCC build; runs the example host and the README's quick start, each of which
+# a plain optimized GCC build, among them the lock's own code under a scheduler that explores its
+# schedules, and checks that each fault of the lock's protocol kept as a patch fails those scenes;
+# runs the example host and the README's quick start, each of which
 # must print what the README shows, and checks that each test command the README shows runs a
 # test; proves that an installed Orvanta serves a host built with CMake and one built with
 # pkg-config, and that a host can add the source tree; runs the locking suites under
@@ -248,6 +250,10 @@ configure release -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=ON \
   -DORVANTA_BUILD_BENCH=ON -DORVANTA_BUILD_FUZZ=OFF
 cmake --build --preset release -j "$jobs"
 scripts/run_tests.sh build/release "$jobs"
+
+stage "the lock's protocol faults (scheduled scenes)"
+# Each fault of the lock's protocol kept as a patch must fail the scheduled scenes that name it.
+scripts/check_lock_mutants.sh
 
 stage "exports of the built libraries"
 scripts/check_exports.sh --library build/ci/libOrvanta.so

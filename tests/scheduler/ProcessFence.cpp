@@ -2,8 +2,7 @@
 // that makes every thread's stores visible.
 #include "orvanta/model/detail/lock/ProcessFence.h"
 
-#include <source_location>
-
+#include "CodePlace.h"
 #include "Scheduler.h"
 
 namespace Orvanta::detail {
@@ -13,7 +12,7 @@ bool ProcessFence::enable() {
 }
 
 void ProcessFence::run() {
-  testing::Scheduler::instance().processFence(std::source_location::current());
+  testing::Scheduler::instance().processFence(testing::CodePlace());
 }
 
 }  // namespace Orvanta::detail

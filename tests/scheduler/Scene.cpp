@@ -16,6 +16,26 @@
 
 namespace Orvanta::testing {
 
+namespace {
+
+// A sanitizer makes every thread some fifteen times dearer to start and end (it maps and unmaps
+// memory of its own for each), and every run starts and ends each thread of its scene: there the
+// scenes are explored within one deviation. The optimized build explores them within the bound
+// each asks for.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMostDeviations = 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kMostDeviations = 1;
+#else
+constexpr int kMostDeviations = 1'000;
+#endif
+#else
+constexpr int kMostDeviations = 1'000;
+#endif
+
+}  // namespace
+
 Scene::Scene(std::string name, std::vector<std::string> projects)
     : name_(std::move(name)), projects_(std::move(projects)) {}
 
@@ -59,6 +79,7 @@ bool Scene::explore(Exploration how) const {
 }
 
 void Scene::exploreHere(Exploration how) const {
+  how.bound = std::min(how.bound, kMostDeviations);
   // One thread runs at a time: on one processor, handing over costs the least.
   cpu_set_t processor;
   CPU_ZERO(&processor);
@@ -92,10 +113,10 @@ void Scene::exploreHere(Exploration how) const {
         },
         [&] { run.end(); });
     std::printf(
-        "scene \"%s\", readers counting with %s: %lld schedules within %d deviations, %d steps "
-        "at most, %.1f s\n",
+        "scene \"%s\", readers counting with %s: %lld schedules within %d deviation%s, %d "
+        "steps at most, %.1f s\n",
         name_.c_str(), fences ? "plain stores" : "read-modify-writes", figures.schedules, how.bound,
-        figures.longest, figures.seconds);
+        how.bound == 1 ? "" : "s", figures.longest, figures.seconds);
   }
 }
 

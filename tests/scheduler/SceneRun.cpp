@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CodePlace.h"
 #include "ScenicProject.h"
 #include "Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
@@ -99,18 +100,17 @@ void SceneRun::raise(std::string const& flag) {
   flags_.insert(flag);
 }
 
-void SceneRun::await(std::string const& flag, std::source_location where) {
+void SceneRun::await(std::string const& flag, CodePlace where) {
   Scheduler::instance().await([this, flag] { return flags_.count(flag) > 0; }, "\"" + flag + "\"",
                               where);
 }
 
-void SceneRun::awaitThat(std::function<bool()> condition, std::string what,
-                         std::source_location where) {
+void SceneRun::awaitThat(std::function<bool()> condition, std::string what, CodePlace where) {
   Scheduler::instance().await(std::move(condition), std::move(what), where);
 }
 
 void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& project,
-                                  std::source_location where) {
+                                  CodePlace where) {
   int const thread = this->thread(writer);
   int const lock = this->lock(project);
   Scheduler::instance().await(
@@ -119,7 +119,7 @@ void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& 
 }
 
 void SceneRun::awaitReaderWaiting(std::string const& reader, std::string const& project,
-                                  std::source_location where) {
+                                  CodePlace where) {
   int const thread = this->thread(reader);
   int const lock = this->lock(project);
   Scheduler::instance().await(

@@ -4,10 +4,10 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "CodePlace.h"
 #include "LockProperties.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
@@ -39,16 +39,15 @@ class SceneRun {
 
   // The scene's flags: a thread raises one, others await it.
   void raise(std::string const& flag);
-  void await(std::string const& flag, std::source_location where = std::source_location::current());
+  void await(std::string const& flag, CodePlace where = {});
   // Awaits that `condition` holds, which `what` names in a printed schedule.
-  void awaitThat(std::function<bool()> condition, std::string what,
-                 std::source_location where = std::source_location::current());
+  void awaitThat(std::function<bool()> condition, std::string what, CodePlace where = {});
   bool raised(std::string const& flag) const { return flags_.count(flag) > 0; }
   // Awaits that `writer` sleeps in its request for `project`'s write lock (or read lock).
   void awaitWriterWaiting(std::string const& writer, std::string const& project,
-                          std::source_location where = std::source_location::current());
+                          CodePlace where = {});
   void awaitReaderWaiting(std::string const& reader, std::string const& project,
-                          std::source_location where = std::source_location::current());
+                          CodePlace where = {});
 
   // Hands `thing` to whichever thread takes it under `name` (or to the run's end).
   void hand(std::string const& name, std::shared_ptr<void> thing);

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <source_location>
 #include <type_traits>
 
+#include "CodePlace.h"
 #include "Scheduler.h"
 
 namespace Orvanta::testing {
@@ -25,28 +25,26 @@ class ScheduledAtomic {
   ScheduledAtomic(ScheduledAtomic const&) = delete;
   ScheduledAtomic& operator=(ScheduledAtomic const&) = delete;
 
-  T load(std::memory_order /*order*/ = std::memory_order_seq_cst,
-         std::source_location where = std::source_location::current()) const {
+  T load(std::memory_order /*order*/ = std::memory_order_seq_cst, CodePlace where = {}) const {
     return value(Scheduler::instance().load(word_, where));
   }
-  void store(T value, std::memory_order order = std::memory_order_seq_cst,
-             std::source_location where = std::source_location::current()) {
+  void store(T value, std::memory_order order = std::memory_order_seq_cst, CodePlace where = {}) {
     Scheduler::instance().store(word_, bits(value), order == std::memory_order_seq_cst, where);
   }
   T fetch_add(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
-              std::source_location where = std::source_location::current()) {
+              CodePlace where = {}) {
     return value(Scheduler::instance().update(
         word_, [operand](std::uint64_t old) { return old + bits(operand); }, where));
   }
   T fetch_sub(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
-              std::source_location where = std::source_location::current()) {
+              CodePlace where = {}) {
     return value(Scheduler::instance().update(
         word_, [operand](std::uint64_t old) { return old - bits(operand); }, where));
   }
   // A failed exchange still orders the thread's stores, as a locked instruction does.
   bool compare_exchange_strong(T& expected, T desired,
                                std::memory_order /*order*/ = std::memory_order_seq_cst,
-                               std::source_location where = std::source_location::current()) {
+                               CodePlace where = {}) {
     std::uint64_t const wanted = bits(expected);
     std::uint64_t const old = Scheduler::instance().update(
         word_,

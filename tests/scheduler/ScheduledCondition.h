@@ -1,8 +1,8 @@
 #pragma once
 
 #include <mutex>
-#include <source_location>
 
+#include "CodePlace.h"
 #include "ScheduledMutex.h"
 #include "Scheduler.h"
 
@@ -17,13 +17,10 @@ class ScheduledCondition {
   ScheduledCondition(ScheduledCondition const&) = delete;
   ScheduledCondition& operator=(ScheduledCondition const&) = delete;
 
-  void wait(std::unique_lock<ScheduledMutex>& lock,
-            std::source_location where = std::source_location::current()) {
+  void wait(std::unique_lock<ScheduledMutex>& lock, CodePlace where = {}) {
     Scheduler::instance().wait(*this, *lock.mutex(), where);
   }
-  void notify_all(std::source_location where = std::source_location::current()) {
-    Scheduler::instance().notifyAll(*this, where);
-  }
+  void notify_all(CodePlace where = {}) { Scheduler::instance().notifyAll(*this, where); }
 };
 
 }  // namespace Orvanta::testing

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <source_location>
-
+#include "CodePlace.h"
 #include "Scheduler.h"
 
 namespace Orvanta::testing {
@@ -15,12 +14,8 @@ class ScheduledMutex {
   ScheduledMutex(ScheduledMutex const&) = delete;
   ScheduledMutex& operator=(ScheduledMutex const&) = delete;
 
-  void lock(std::source_location where = std::source_location::current()) {
-    Scheduler::instance().lock(*this, where);
-  }
-  void unlock(std::source_location where = std::source_location::current()) {
-    Scheduler::instance().unlock(*this, where);
-  }
+  void lock(CodePlace where = {}) { Scheduler::instance().lock(*this, where); }
+  void unlock(CodePlace where = {}) { Scheduler::instance().unlock(*this, where); }
 
  private:
   friend class Scheduler;

@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "CodePlace.h"
 #include "ScheduledCondition.h"
 #include "ScheduledMutex.h"
 
@@ -568,7 +569,7 @@ void Scheduler::flushThrough(Thread& thread, SharedWord const& word) {
   }
 }
 
-std::uint64_t Scheduler::load(SharedWord const& word, std::source_location where) {
+std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr || std::find(still_.begin(), still_.end(), &word) != still_.end()) {
     return word.memory;
@@ -593,8 +594,7 @@ std::uint64_t Scheduler::load(SharedWord const& word, std::source_location where
   return value;
 }
 
-void Scheduler::store(SharedWord& word, std::uint64_t value, bool ordered,
-                      std::source_location where) {
+void Scheduler::store(SharedWord& word, std::uint64_t value, bool ordered, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     word.memory = value;
@@ -621,7 +621,7 @@ void Scheduler::store(SharedWord& word, std::uint64_t value, bool ordered,
 
 std::uint64_t Scheduler::update(SharedWord& word,
                                 std::function<std::uint64_t(std::uint64_t)> const& update,
-                                std::source_location where) {
+                                CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     std::uint64_t const before = word.memory;
@@ -639,7 +639,7 @@ std::uint64_t Scheduler::update(SharedWord& word,
   return before;
 }
 
-void Scheduler::processFence(std::source_location where) {
+void Scheduler::processFence(CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     return;
@@ -654,7 +654,7 @@ void Scheduler::processFence(std::source_location where) {
   watcher_->stepped(me->index, step, 0, 0);
 }
 
-void Scheduler::lock(ScheduledMutex& mutex, std::source_location where) {
+void Scheduler::lock(ScheduledMutex& mutex, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     if (mutex.owner_ != ScheduledMutex::kFree) {
@@ -682,7 +682,7 @@ void Scheduler::lock(ScheduledMutex& mutex, std::source_location where) {
   }
 }
 
-void Scheduler::unlock(ScheduledMutex& mutex, std::source_location where) {
+void Scheduler::unlock(ScheduledMutex& mutex, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     mutex.owner_ = ScheduledMutex::kFree;
@@ -700,8 +700,7 @@ void Scheduler::unlock(ScheduledMutex& mutex, std::source_location where) {
   watcher_->stepped(me->index, step, 0, 0);
 }
 
-void Scheduler::wait(ScheduledCondition& condition, ScheduledMutex& mutex,
-                     std::source_location where) {
+void Scheduler::wait(ScheduledCondition& condition, ScheduledMutex& mutex, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     fail("a thread the scheduler does not run waits on a condition");
@@ -729,7 +728,7 @@ void Scheduler::wait(ScheduledCondition& condition, ScheduledMutex& mutex,
   watcher_->stepped(me->index, Step{Step::kLock, &mutex, where}, 0, 0);
 }
 
-void Scheduler::notifyAll(ScheduledCondition& condition, std::source_location where) {
+void Scheduler::notifyAll(ScheduledCondition& condition, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     return;
@@ -746,8 +745,7 @@ void Scheduler::notifyAll(ScheduledCondition& condition, std::source_location wh
   watcher_->stepped(me->index, step, 0, 0);
 }
 
-void Scheduler::await(std::function<bool()> condition, std::string what,
-                      std::source_location where) {
+void Scheduler::await(std::function<bool()> condition, std::string what, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
     fail("a thread the scheduler does not run awaits " + what);
@@ -871,11 +869,13 @@ void Scheduler::fail(std::string const& what) {
   for (std::size_t i = 0; i < trace_.size(); ++i) {
     Entry const& entry = trace_[i];
     std::string where;
-    // The lock's own code, not the standard library's that called a primitive for it.
-    if (entry.step.where.line() != 0 && entry.what != Entry::kVisible &&
-        std::strncmp(entry.step.where.file_name(), "/usr/", 5) != 0) {
-      where = std::string(baseName(entry.step.where.file_name())) + ":" +
-              std::to_string(entry.step.where.line());
+    // The lock's own code, not the standard library's that called a primitive for it, nor the
+    // scheduler's.
+    char const* const file = entry.step.where.file;
+    if (entry.what != Entry::kVisible && std::strncmp(file, "/usr/", 5) != 0 &&
+        std::strstr(file, "/tests/scheduler/") == nullptr) {
+      where = std::string(baseName(entry.step.where.file)) + ":" +
+              std::to_string(entry.step.where.line);
     }
     std::fprintf(stderr, "%5zu  %-4s %-72s %s\n", i + 1, threadName(entry.thread).c_str(),
                  describe(entry).c_str(), where.c_str());

@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 #include <semaphore>
-#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "CodePlace.h"
 
 namespace Orvanta::testing {
 
@@ -41,7 +42,7 @@ struct Step {
 
   Kind kind;
   void const* object;  // the word, mutex or condition
-  std::source_location where;
+  CodePlace where;
 };
 
 // Runs the threads of a scene one step at a time and explores their schedules: every schedule
@@ -153,26 +154,25 @@ class Scheduler {
   // ---- What the scheduled primitives call. On a thread the scheduler does not run (before and
   // after a run), each acts on memory at once.
 
-  std::uint64_t load(SharedWord const& word, std::source_location where);
+  std::uint64_t load(SharedWord const& word, CodePlace where);
   // A store: visible at once when `ordered` (a sequentially consistent store), otherwise held in
   // the thread's store buffer.
-  void store(SharedWord& word, std::uint64_t value, bool ordered, std::source_location where);
+  void store(SharedWord& word, std::uint64_t value, bool ordered, CodePlace where);
   // A read-modify-write: `update` gets the value and answers the new one. Answers the value
   // before.
   std::uint64_t update(SharedWord& word, std::function<std::uint64_t(std::uint64_t)> const& update,
-                       std::source_location where);
-  void processFence(std::source_location where);
-  void lock(ScheduledMutex& mutex, std::source_location where);
-  void unlock(ScheduledMutex& mutex, std::source_location where);
-  void wait(ScheduledCondition& condition, ScheduledMutex& mutex, std::source_location where);
-  void notifyAll(ScheduledCondition& condition, std::source_location where);
+                       CodePlace where);
+  void processFence(CodePlace where);
+  void lock(ScheduledMutex& mutex, CodePlace where);
+  void unlock(ScheduledMutex& mutex, CodePlace where);
+  void wait(ScheduledCondition& condition, ScheduledMutex& mutex, CodePlace where);
+  void notifyAll(ScheduledCondition& condition, CodePlace where);
 
   // ---- What scenes and their watcher ask.
 
   // Waits, as a step of the calling thread's own, until `condition` holds (it is asked at each
   // choice, and must not change memory). `what` names it in a printed schedule.
-  void await(std::function<bool()> condition, std::string what,
-             std::source_location where = std::source_location::current());
+  void await(std::function<bool()> condition, std::string what, CodePlace where = {});
   // The calling thread's index in the scene, or -1 on a thread the scheduler does not run.
   int self() const;
   // Whether `thread` is blocked: on a mutex another thread holds, or waiting on a condition

@@ -5,11 +5,11 @@
 # and runs every test with clang's AddressSanitizer and UndefinedBehaviorSanitizer and again in
 # a plain optimized GCC build, among them the lock's own code under a scheduler that explores its
 # schedules, and checks that each fault of the lock's protocol kept as a patch fails those scenes;
-# runs the example host and the README's quick start, each of which
-# must print what the README shows, and checks that each test command the README shows runs a
-# test; proves that an installed Orvanta serves a host built with CMake and one built with
-# pkg-config, and that a host can add the source tree; runs the locking suites under
-# ThreadSanitizer; and runs the fuzz targets of the text readers for a few seconds each.
+# runs the example host and the README's quick start, each of which must print what the README
+# shows, and checks that each test command the README shows runs a test; proves that an
+# installed Orvanta serves a host built with CMake and one built with pkg-config, and that a host
+# can add the source tree; runs the locking suites under ThreadSanitizer; and runs the fuzz
+# targets of the text readers for a few seconds each.
 # Exits non-zero on the first failure.
 #
 # Every stage configures its build with the options it relies on, so a build folder that was

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Reading.h"
 #include "Scene.h"
@@ -225,6 +226,7 @@ TEST(LockSchedules, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
   Scene scene("a thread getting the id of one that ended holding a listed read", {"P", "Q1", "Q2"});
   scene.thread("A", [](SceneRun& run) {
     withBusySlots(run, [&] { run.hand("listed", std::make_shared<Sharing>(run, "P")); });
+    run.hand("A's id", std::make_shared<std::thread::id>(std::this_thread::get_id()));
     run.raise("handed");
   });
   scene.thread("H", [](SceneRun& run) {
@@ -234,6 +236,8 @@ TEST(LockSchedules, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
   scene.thread(
       "C",
       [](SceneRun& run) {
+        run.check(*run.take<std::thread::id>("A's id") == std::this_thread::get_id(),
+                  "C gets the id of A, which has ended");
         Writing const write(run, "P");
         run.check(write.refusal().empty(), "C is not taken for the listed reader");
       },

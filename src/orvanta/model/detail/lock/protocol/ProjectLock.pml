@@ -1,14 +1,23 @@
 /*
  * The protocol of the project lock (`ReadWriteMutex`, read through `ProjectReadLock`) for the
  * SPIN model checker. Each scene below is a few threads, each running a short program of guards
- * (make one, end the innermost); the checker tries every interleaving of their steps:
+ * (make one, end the innermost); the checker tries every interleaving of their steps. From the
+ * repository's root, in a scratch folder (the checker writes its files where it runs):
  *
- *   spin -o3 -a -DSCENE=1 ProjectLock.pml && gcc -DSAFETY -o pan pan.c && ./pan -m10000
+ *   model=$PWD/src/orvanta/model/detail/lock/protocol/ProjectLock.pml
+ *   cd "$(mktemp -d)" && spin -o3 -a -DSCENE=1 "$model" && gcc -DSAFETY -o pan pan.c &&
+ *     ./pan -m20000 -w21
  *
  * (scripts/check_lock_model.sh runs every scene.) It must find no assertion violated and no
  * invalid end state, which is a deadlock: a thread blocked on the registry's mutex or on a
- * condition, with nothing left to wake it. ProjectLock_before.pml is the admission as it was
- * before readers marked themselves queued, which fails.
+ * condition, with nothing left to wake it. ProjectLock_queuedReadsCounted.pml is the admission
+ * that counts a read queued for the registry's mutex as inside and wakes nobody when it lets a
+ * reader in, which fails.
+ *
+ * The lock's own code is checked too, under a scheduler that explores its schedules
+ * (tests/scheduler/): that check runs the code itself, with stores made visible as late as x86
+ * allows, but explores schedules within a bound on deviations; this one explores every
+ * interleaving of larger scenes, of a model that assumes every store is seen at once.
  *
  * ---- What a step is
  *
@@ -27,12 +36,14 @@
  * before it: the counts the registry's mutex guards (`levels_`, `owner_`, `waitingWriters_`,
  * `waitingReaders_`, `asleepReaders_`, `threadReads_`, the conditions' waiters) while it is
  * held; a thread's own slot counters and queued mark while it holds that mutex (other threads
- * read them only under it); `waiting` and the slot words read under the mutex (they change only
- * under it); the choice of the thread's next guard. No step holds two actions another thread can
- * see.
+ * read them only under it); `waiting` read under the mutex (it changes only under it); the slot
+ * words read under the mutex, which change under it but for a thread binding its own slot, a
+ * step of its own while the slot holds no read (`bind`), which the model leaves out (below); the
+ * choice of the thread's next guard. No step holds two actions another thread can see.
  *
  * Abstractions:
- * - each thread has at most one slot per lock, bound to it from the start and never rebound; a
+ * - each thread has at most one slot per lock, bound to it from the start and never rebound (so
+ *   no slot word changes without the registry's mutex); a
  *   slot's counters are one count `h` (entered - left - leftElsewhere), and `held()` is one load
  *   of it (the code loads `left` before `entered`, which can only count more);
  * - `readerWakeups_` is not kept: a reader that returns from the wait without SPURIOUS was
@@ -55,16 +66,16 @@
  *
  *   next         the thread's first guard (each later one is chosen in the step that ended the
  *                one before: the thread's program, `PROG`)
- *   rd_nested    ProjectReadLock::ProjectReadLock: `holderIn` finds a guard of the thread that
+ *   rd_nested    ProjectReadLock::lock: `holderIn` finds a guard of the thread that
  *                holds the lock: the new guard takes nothing
- *   rd_bound     ProjectReadLock::ProjectReadLock: slot->lock.load(relaxed) of the keyed slot
+ *   rd_bound     ProjectReadLock::lock: slot->lock.load(relaxed) of the keyed slot
  *   rd_gone      lockSlowly -> lockThroughProject -> liveProjectLock: project.lock() finds no
  *                project: refused (throwProjectGone)
  *   rd_enter     ReaderRegistry::enter: entered + 1 (the read is counted); also the start of
  *                ReadWriteMutex::ScopedReadLock::ScopedReadLock
- *   rd_reload    ProjectReadLock::ProjectReadLock: slot->lock.load(seq_cst) != bound
- *   rd_expired   ProjectReadLock::ProjectReadLock: project.expired()
- *   rd_undo      ProjectReadLock::ProjectReadLock: ReaderRegistry::releaseAsOwner after either
+ *   rd_reload    ProjectReadLock::lock: slot->lock.load(seq_cst) != bound
+ *   rd_expired   ProjectReadLock::lock: project.expired()
+ *   rd_undo      ProjectReadLock::lock: ReaderRegistry::releaseAsOwner after either
  *                (then rl_waiting), and refused
  *   rd_gate      ReadWriteMutex::enterThrough: gate_.load(); zero: held
  *   eh_queued    ReadWriteMutex::enterHeldBack: slot.queued.store(1)
@@ -118,26 +129,33 @@
  *                before)
  *   dr_unlock    ~ReadWriteMutex returns, releasing the mutex: the lock is gone
  *
- * ---- What is checked
+ * ---- What is checked (each assertion names its property, which pan reports when it fails)
  *
- * The monitor, in every state: no writer inside while another thread's reader is inside. And
- * wherever the registry's mutex is free: `gate_` != 0 exactly while a writer holds or waits;
+ * The monitor, in every state: no writer inside while another thread's reader is inside
+ * (`exclusion`). And wherever the registry's mutex is free (`countsAtRest`): `gate_` != 0
+ * exactly while a writer holds or waits;
  * `asleepReaders_` <= `waitingReaders_`; readers asleep only while a writer holds or waits;
  * `waitingReaders_` is the number of readers waiting on the condition and `asleepReaders_` the
  * number of them no wake-up reached; and no reader sleeps held back (waits with no wake-up on its
  * way) while the lock is held by readers and by no writer: it would sleep on while readers come
- * and go. Every count stays >= 0 (`dec`).
+ * and go (`heldBackReadersAwake`). Every count stays >= 0 (`countsNeverNegative`).
  *
  * A reader let in on the slow path is let in on readers inside: each other thread's slot counts
  * what that thread had inside or in the fast path's window (counted, not yet marked queued; in
- * the admission before, not yet through the gate) at some instant while the slot was read,
- * `sumLo` <= count <= `sumHi`: never a read that is queued or held back.
+ * the admission that counts queued reads, not yet through the gate) at some instant while the
+ * slot was read, `sumLo` <= count <= `sumHi`: never a read that is queued or held back
+ * (`scanCountsReadersInside`). And the admission itself: a reader is let in while a writer waits
+ * only when readers were inside or in the window at some instant of its scan, or it reads inside
+ * a read of its own (`letInOnReadersInside`); -DWRITER_HOLDS_BACK=0 lets readers in regardless,
+ * which the check script requires to fail it.
  *
- * A dying lock: it begins with no writer holding or waiting and no listed read; it ends with no
- * reader waiting on its condition, no other thread's reader inside, no slot still bound to it or
- * marked dying, and another thread's read counted only in the window of a fast path that will
- * find its slot changed; nothing touches the lock once it is gone (`touch`); a refused reader
- * holds and counts nothing.
+ * A dying lock: it begins with no writer holding or waiting and no listed read (`deathOfAFreeLock`)
+ * and no reader held back asleep (`noneAsleepAtDeath`); it ends with no reader waiting on its
+ * condition, no other thread's reader inside, no slot still bound to it or marked dying, and
+ * another thread's read counted only in the window of a fast path that will find its slot
+ * changed (`deathEndsClean`); nothing touches the lock once it is gone (`noTouchAfterDeath`); a
+ * refused reader holds and counts nothing (`refusedHoldsNothing`). A thread that asks for the
+ * write lock holds no read of it, as the scenes have it (`noUpgradeAsked`).
  *
  * Each `printf("reached: ...")` marks a path; the script checks that each scene reaches the
  * paths it is there for (pan lists the marks it did not reach; -o3 keeps each one a step of its
@@ -156,6 +174,8 @@
  *    reader takes the mutex's own read lock inside its guard while the writer waits; a thread
  *    with no free slot reads as a listed reader.
  * 5  Two writers of P hand it over while two readers are held back.
+ * 6  T, a thread with no free slot, reads P as a listed reader and Q inside it, listed too, while
+ *    a writer waits on each; R reads Q and P inside it.
  */
 
 #ifndef SCENE
@@ -169,6 +189,10 @@
 /* A reader let in on the slow path wakes the readers held back. */
 #ifndef WAKE_ON_ENTRY
 #define WAKE_ON_ENTRY 1
+#endif
+/* A reader is held back while a writer waits and no reader is inside (0: let in regardless). */
+#ifndef WRITER_HOLDS_BACK
+#define WRITER_HOLDS_BACK 1
 #endif
 /* A thread waiting on a condition may also wake by itself. */
 #ifndef SPURIOUS
@@ -267,8 +291,18 @@
 #define PROG_W AT(0, OP(WR, P), AT(1, OP(END, 0), DONE))
 #define PROG_R AT(0, OP(RD, P), AT(1, OP(END, 0), DONE))
 #define PROG (t < 2 -> PROG_W : PROG_R)
+#elif SCENE == 6
+#define NT 4
+#define DEATH 0
+#define SLOTS_P 8 /* R; T has no free slot */
+#define SLOTS_Q 8
+#define PROG_T AT(0, OP(LR, P), AT(1, OP(LR, Q), AT(2, OP(END, 0), AT(3, OP(END, 0), DONE))))
+#define PROG_WP AT(0, OP(WR, P), AT(1, OP(END, 0), DONE))
+#define PROG_WQ AT(0, OP(WR, Q), AT(1, OP(END, 0), DONE))
+#define PROG_R AT(0, OP(RD, Q), AT(1, OP(RD, P), AT(2, OP(END, 0), AT(3, OP(END, 0), DONE))))
+#define PROG (t == 0 -> PROG_T : (t == 1 -> PROG_WP : (t == 2 -> PROG_WQ : PROG_R)))
 #else
-#error "SCENE is 1 to 5"
+#error "SCENE is 1 to 6"
 #endif
 
 #define t _pid
@@ -308,14 +342,21 @@ bit win[MAXT * NL];
 byte sU = NOSLOT;
 byte sLo, sHi, sumLo, sumHi;
 
+/* An assertion named after its property: pan reports "assertion violated <name>". The names
+   are hidden, no part of a state. */
+hidden byte countsNeverNegative, noTouchAfterDeath, refusedHoldsNothing, scanCountsReadersInside,
+           letInOnReadersInside, noUpgradeAsked, deathOfAFreeLock, noneAsleepAtDeath,
+           deathEndsClean, exclusion, countsAtRest, heldBackReadersAwake;
+#define CHECK(name, condition) name = (condition); assert(name)
+
 inline dec(x) {
-  assert(x > 0);
+  CHECK(countsNeverNegative, x > 0);
   x--
 }
 
 /* Any access to the lock's own memory. */
 inline touch(lock) {
-  assert(!dead[lock])
+  CHECK(noTouchAfterDeath, !dead[lock])
 }
 
 /* A thread's reads inside or in the window changed: the slot being read sees the new number. */
@@ -467,6 +508,11 @@ inline dispatch() {
 
 #define FINISH pc++; dispatch()
 
+/* At a lock's death: thread u's slot is bound to it no longer, and, but for the dying thread, u
+   reads it no more (a read in the window will find its slot changed). */
+#define UNBOUND(u, lock) (word[SLOT(u, lock)] != W_LIVE && word[SLOT(u, lock)] != W_DYING || !HASSLOT(u, lock))
+#define GONE_FOR(u, lock) (t == (u) || ins[SLOT(u, lock)] == 0 && (h[SLOT(u, lock)] == 0 || win[SLOT(u, lock)]))
+
 active [NT] proctype Thread() {
   byte pc;         /* the next entry of the thread's program */
   byte op;         /* the entry under way: its operation, its lock, the thread's slot for it */
@@ -556,7 +602,7 @@ rd_gate:
 rd_gone:
   atomic {
     printf("reached: refused, the project gone\n");
-    assert(!alive[L] && h[s] == ins[s] && !win[s]);
+    CHECK(refusedHoldsNothing, !alive[L] && h[s] == ins[s] && !win[s]);
     push(K_NONE, 0);
     FINISH
   }
@@ -565,7 +611,7 @@ rd_undo:
     dec(h[s]);
     win[s] = 0;
     moved(s);
-    assert(!alive[L] && h[s] == ins[s]);
+    CHECK(refusedHoldsNothing, !alive[L] && h[s] == ins[s]);
     push(K_NONE, 0);
     goto rl_waiting
   }
@@ -602,8 +648,9 @@ eh_lock:
 eh_decide:
   atomic {
     if
-    :: levels[L] == 0 && (c + OWN + listed[L] - 1 > 0 || wWriters[L] == 0) ->
-      assert(sumLo <= c && c <= sumHi);
+    :: levels[L] == 0 && (c + OWN + listed[L] - 1 > 0 || wWriters[L] == 0 || !WRITER_HOLDS_BACK) ->
+      CHECK(scanCountsReadersInside, sumLo <= c && c <= sumHi);
+      CHECK(letInOnReadersInside, wWriters[L] == 0 || sumHi + ins[s] + listed[L] > 0);
       if
       :: wWriters[L] > 0 -> printf("reached: a reader let in while a writer waits\n")
       :: else -> skip
@@ -648,7 +695,7 @@ eh_woken:
     if
     :: word[s] != W_LIVE ->
       printf("reached: refused on waking, the slot marked\n");
-      assert(kind == K_SLOT && h[s] == ins[s] && !win[s]);
+      CHECK(refusedHoldsNothing, kind == K_SLOT && h[s] == ins[s] && !win[s]);
       notifyWriters();
       push(K_NONE, 0);
       goto eh_unlock
@@ -678,8 +725,9 @@ lr:
 lr_decide:
   atomic {
     if
-    :: levels[L] == 0 && (c + listed[L] > 0 || wWriters[L] == 0) ->
-      assert(sumLo <= c && c <= sumHi);
+    :: levels[L] == 0 && (c + listed[L] > 0 || wWriters[L] == 0 || !WRITER_HOLDS_BACK) ->
+      CHECK(scanCountsReadersInside, sumLo <= c && c <= sumHi);
+      CHECK(letInOnReadersInside, wWriters[L] == 0 || sumHi + listed[L] > 0);
       printf("reached: a listed reader let in\n");
       listed[L]++;
       lt[s]++;
@@ -767,7 +815,7 @@ wr:
       levels[L]++;
       push(K_WRITE, 0);
       goto eh_unlock
-    :: else -> assert(h[s] == 0 && lt[s] == 0) /* threadReads(self) */
+    :: else -> CHECK(noUpgradeAsked, h[s] == 0 && lt[s] == 0) /* threadReads(self) */
     fi
   }
 wr_gate:
@@ -893,7 +941,7 @@ dr_lock:
   atomic {
     mtx == FREE -> mtx = t;
     touch(L);
-    assert(levels[L] == 0 && wWriters[L] == 0 && listed[L] == 0);
+    CHECK(deathOfAFreeLock, levels[L] == 0 && wWriters[L] == 0 && listed[L] == 0);
     if
     :: HASSLOT(t, L) && word[s] == W_LIVE -> word[s] = W_DYING
     :: else -> skip
@@ -943,7 +991,7 @@ dr_fence2:
   skip;
 dr_wake:
   atomic {
-    assert(asleep[L] == 0);
+    CHECK(noneAsleepAtDeath, asleep[L] == 0);
     ret = R_DR2;
     remainStart()
   }
@@ -986,15 +1034,9 @@ dr_unmark:
   }
 dr_unlock:
   atomic {
-    assert(wReaders[L] == 0 && rcvWait[L] == 0);
-    assert(word[SLOT(0, L)] != W_LIVE && word[SLOT(0, L)] != W_DYING || !HASSLOT(0, L));
-    assert(word[SLOT(1, L)] != W_LIVE && word[SLOT(1, L)] != W_DYING || !HASSLOT(1, L));
-    assert(word[SLOT(2, L)] != W_LIVE && word[SLOT(2, L)] != W_DYING || !HASSLOT(2, L));
-    assert(word[SLOT(3, L)] != W_LIVE && word[SLOT(3, L)] != W_DYING || !HASSLOT(3, L));
-    assert(t == 0 || ins[SLOT(0, L)] == 0 && (h[SLOT(0, L)] == 0 || win[SLOT(0, L)]));
-    assert(t == 1 || ins[SLOT(1, L)] == 0 && (h[SLOT(1, L)] == 0 || win[SLOT(1, L)]));
-    assert(t == 2 || ins[SLOT(2, L)] == 0 && (h[SLOT(2, L)] == 0 || win[SLOT(2, L)]));
-    assert(t == 3 || ins[SLOT(3, L)] == 0 && (h[SLOT(3, L)] == 0 || win[SLOT(3, L)]));
+    CHECK(deathEndsClean, wReaders[L] == 0 && rcvWait[L] == 0 && UNBOUND(0, L) &&
+          UNBOUND(1, L) && UNBOUND(2, L) && UNBOUND(3, L) && GONE_FOR(0, L) && GONE_FOR(1, L) &&
+          GONE_FOR(2, L) && GONE_FOR(3, L));
     if
     :: HASSLOT(t, L) && word[s] == W_DEAD -> printf("reached: the dying thread's own slot left dead\n")
     :: else -> skip
@@ -1028,8 +1070,8 @@ active proctype Monitor() {
 end:
   atomic {
     !ALL_HOLD ->
-    assert(EXCLUSION(P) && EXCLUSION(Q));
-    assert(AT_REST(P) && AT_REST(Q));
-    assert(HELD_BACK_AWAKE(P) && HELD_BACK_AWAKE(Q))
+    CHECK(exclusion, EXCLUSION(P) && EXCLUSION(Q));
+    CHECK(countsAtRest, AT_REST(P) && AT_REST(Q));
+    CHECK(heldBackReadersAwake, HELD_BACK_AWAKE(P) && HELD_BACK_AWAKE(Q))
   }
 }

@@ -133,8 +133,10 @@ class AnnotatedLock;
 // - a read lock taken while the lock is kept alive is never refused;
 // - L's destructor begins with `levels_` = `waitingWriters_` = `threadReadCount_` = 0, and no
 //   thread binds a slot to L while it dies.
-// Kept by the code and checked by the model of the protocol (detail/lock/protocol/), which CI
-// explores exhaustively (scripts/check_lock_model.sh):
+// Kept by the code and checked twice in CI: by the model of the protocol (detail/lock/protocol/,
+// every interleaving of its scenes, scripts/check_lock_model.sh), and on this code itself, run
+// under a scheduler that explores the schedules of small scenes with stores made visible as late
+// as x86 allows (tests/scheduler/):
 // - a writer enters only when readers(L) = 0, a reader only when `levels_` = 0 unless it is the
 //   writer's own read;
 // - a held-back reader never sleeps while the lock is held by readers and by no writer;
@@ -144,9 +146,10 @@ class AnnotatedLock;
 //   a lock that was in truth free while a writer waited;
 // - L's destructor ends with `waitingReaders_` = 0, no slot of another thread holding a read of
 //   L, and no slot whose word is L or L | kDying;
-// - no thread waits for ever in the scenes the model plays: readers of two projects reading
-//   inside each other's locks with a writer on each, a writer of one reading the other, and a
-//   lock dying while a reader is held back and a keyed reader waits.
+// - no thread waits for ever in the scenes played: readers of two projects reading inside each
+//   other's locks with a writer on each, a writer of one reading the other, a lock dying while a
+//   reader is held back and a keyed reader waits, and a thread ending while thread-local objects
+//   hold its guards.
 //
 // Being re-entrant, it is not a lock to clang's thread-safety analysis, which knows none; the
 // state of its slow paths is, and is checked against the registry's mutex that guards it.

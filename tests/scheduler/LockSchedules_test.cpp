@@ -8,8 +8,6 @@
 #include "Reading.h"
 #include "Scene.h"
 #include "SceneRun.h"
-#include "ScopedReading.h"
-#include "Sharing.h"
 #include "Writing.h"
 
 // The project lock's own code under the scheduler: each scene's schedules are explored within a
@@ -79,7 +77,7 @@ TEST(LockSchedules, ALockDyingWhileKeyedReadersRaceIt) {
   for (char const* reader : {"R1", "R2"}) {
     scene.thread(reader, [](SceneRun& run) {
       for (int i = 0; i < 2; ++i) {
-        Reading const read(run, "P", Reading::kMayBeRefused);
+        Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);
       }
     });
   }
@@ -99,7 +97,7 @@ TEST(LockSchedules, ReentryReadsInsideAWriteAndAListedReader) {
   });
   scene.thread("R", [](SceneRun& run) {
     Reading const read(run, "P");
-    ScopedReading const inside(run, "P");
+    Reading const inside(run, "P", Reading::kLockItself);
   });
   scene.thread("T",
                [](SceneRun& run) { withBusySlots(run, [&] { Reading const listed(run, "P"); }); });
@@ -198,7 +196,7 @@ TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardAndTheProject) {
   });
   scene.thread("R", [](SceneRun& run) {
     for (int i = 0; i < 2; ++i) {
-      Reading const read(run, "P", Reading::kMayBeRefused);
+      Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);
     }
   });
   EXPECT_TRUE(scene.explore({.bound = 2}));
@@ -225,13 +223,14 @@ TEST(LockSchedules, AListedReaderReadingASecondLockInside) {
 TEST(LockSchedules, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
   Scene scene("a thread getting the id of one that ended holding a listed read", {"P", "Q1", "Q2"});
   scene.thread("A", [](SceneRun& run) {
-    withBusySlots(run, [&] { run.hand("listed", std::make_shared<Sharing>(run, "P")); });
+    withBusySlots(
+        run, [&] { run.hand("listed", std::make_shared<Reading>(run, "P", Reading::kShared)); });
     run.hand("A's id", std::make_shared<std::thread::id>(std::this_thread::get_id()));
     run.raise("handed");
   });
   scene.thread("H", [](SceneRun& run) {
     run.await("handed");
-    run.take<Sharing>("listed").reset();
+    run.take<Reading>("listed").reset();
   });
   scene.thread(
       "C",

@@ -5,23 +5,33 @@
 
 namespace Orvanta::testing {
 
-Reading::Reading(SceneRun& run, std::string const& project, Refusal refusal)
-    : run_(run), thread_(Scheduler::instance().self()), project_(run.lock(project)) {
-  run.properties().readBegins(thread_, project_);
+Reading::Reading(SceneRun& run, std::string const& project, Way way, Refusal refusal)
+    : run_(run), taker_(Scheduler::instance().self()), project_(run.lock(project)) {
+  run.properties().readBegins(taker_, project_);
   try {
-    guard_.emplace(run.project(project));
+    switch (way) {
+      case kGuard:
+        lock_.emplace<ProjectReadLock>(run.project(project));
+        break;
+      case kLockItself:
+        lock_.emplace<ReadWriteMutex::ScopedReadLock>(run.mutex(project));
+        break;
+      case kShared:
+        lock_ = ProjectReadLock::share(run.project(project));
+        break;
+    }
   } catch (DanglingWeakPtrException<ThreadSafe const> const&) {
-    run.properties().readRefused(thread_, project_);
+    run.properties().readRefused(taker_, project_);
     run.check(refusal == kMayBeRefused, "the read of " + project + " is not refused");
     return;
   }
-  run.properties().readEnters(thread_, project_);
+  run.properties().readEnters(taker_, project_);
 }
 
 Reading::~Reading() {
-  if (guard_.has_value()) {
-    run_.properties().readEnds(thread_, project_);
-    guard_.reset();
+  if (!refused()) {
+    run_.properties().readEnds(taker_, project_);
+    lock_.emplace<std::monostate>();
     run_.properties().readReleased(project_);
   }
 }

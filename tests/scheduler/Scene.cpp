@@ -1,18 +1,14 @@
 #include "Scene.h"
 
 #include <sched.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <thread>
 #include <utility>
 
 #include "Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
+#include "support/threads/FinishesWithin.h"
 
 namespace Orvanta::testing {
 
@@ -48,34 +44,12 @@ Scene& Scene::thread(std::string name, std::function<void(SceneRun&)> body,
 }
 
 bool Scene::explore(Exploration how) const {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  pid_t const child = fork();
-  if (child < 0) {
-    std::perror("fork");
-    return false;
+  bool const explored = finishesWithin(how.limit, [&] { exploreHere(how); });
+  if (!explored) {
+    std::fprintf(stderr, "scene \"%s\": a run failed, or the exploration took over %lld s\n",
+                 name_.c_str(), static_cast<long long>(how.limit.count()));
   }
-  if (child == 0) {
-    exploreHere(how);
-    std::fflush(stdout);
-    _exit(0);
-  }
-  auto const deadline = std::chrono::steady_clock::now() + how.limit;
-  int status = 0;
-  for (;;) {
-    pid_t const ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) {
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (ended < 0 || std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      std::fprintf(stderr, "scene \"%s\": not explored within %lld s\n", name_.c_str(),
-                   static_cast<long long>(how.limit.count()));
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  return explored;
 }
 
 void Scene::exploreHere(Exploration how) const {
@@ -117,6 +91,7 @@ void Scene::exploreHere(Exploration how) const {
         "steps at most, %.1f s\n",
         name_.c_str(), fences ? "plain stores" : "read-modify-writes", figures.schedules, how.bound,
         how.bound == 1 ? "" : "s", figures.longest, figures.seconds);
+    std::fflush(stdout);
   }
 }
 

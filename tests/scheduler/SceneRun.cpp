@@ -118,15 +118,6 @@ void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& 
       writer + " waiting to write " + project, where);
 }
 
-void SceneRun::awaitReaderWaiting(std::string const& reader, std::string const& project,
-                                  CodePlace where) {
-  int const thread = this->thread(reader);
-  int const lock = this->lock(project);
-  Scheduler::instance().await(
-      [this, thread, lock] { return properties_.waitsToRead(thread, lock); },
-      reader + " waiting to read " + project, where);
-}
-
 void SceneRun::hand(std::string const& name, std::shared_ptr<void> thing) {
   handed_[name] = std::move(thing);
 }

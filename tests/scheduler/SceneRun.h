@@ -43,10 +43,8 @@ class SceneRun {
   // Awaits that `condition` holds, which `what` names in a printed schedule.
   void awaitThat(std::function<bool()> condition, std::string what, CodePlace where = {});
   bool raised(std::string const& flag) const { return flags_.count(flag) > 0; }
-  // Awaits that `writer` sleeps in its request for `project`'s write lock (or read lock).
+  // Awaits that `writer` sleeps in its request for `project`'s write lock.
   void awaitWriterWaiting(std::string const& writer, std::string const& project,
-                          CodePlace where = {});
-  void awaitReaderWaiting(std::string const& reader, std::string const& project,
                           CodePlace where = {});
 
   // Hands `thing` to whichever thread takes it under `name` (or to the run's end).

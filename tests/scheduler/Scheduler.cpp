@@ -129,6 +129,7 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
   do {
     depth_ = 0;
     spent_ = 0;
+    steps_ = 0;
     trace_.clear();
     sleeping_.clear();
     transitions_.clear();
@@ -146,7 +147,6 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
         startThread(i);
       }
     }
-    int steps = 0;
     while (!std::all_of(threads_.begin(), threads_.end(), [](auto const& t) { return t->ended; })) {
       choose(nullptr);
       // A thread has ended: its system thread ends too, then those that start after it begin.
@@ -158,13 +158,11 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
         }
       }
     }
-    steps = static_cast<int>(trace_.size());
     transitions_.push_back({ran_->index, std::move(taken_), decisionOfRan_});
     findRaces();
     finish();
     ++figures.schedules;
-    figures.steps += steps;
-    figures.longest = std::max(figures.longest, steps);
+    figures.longest = std::max(figures.longest, steps_);
   } while (nextSchedule());
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   specs_ = nullptr;
@@ -532,7 +530,7 @@ bool Scheduler::dependent(Footprint const& first, Footprint const& second) {
 
 void Scheduler::reach(Step step) {
   Thread* const me = tSelf;
-  if (trace_.size() > kLongestRun) {
+  if (static_cast<std::size_t>(steps_) > kLongestRun) {
     fail("the run goes on for ever: a livelock");
   }
   if (std::uint64_t const references = watcher_->references(); references != references_) {
@@ -542,6 +540,7 @@ void Scheduler::reach(Step step) {
     flush(*me);
   }
   me->pending = step;
+  ++steps_;
   choose(me);
   references_ = watcher_->references();
 }
@@ -777,16 +776,8 @@ ScheduledCondition const* Scheduler::waitsOn(int thread) const {
   return threads_[thread]->waitsOn;
 }
 
-bool Scheduler::holds(int thread, ScheduledMutex const& mutex) const {
-  return mutex.owner_ == thread;
-}
-
 bool Scheduler::buffers(int thread) const {
   return !threads_[thread]->buffer.empty();
-}
-
-bool Scheduler::ended(int thread) const {
-  return threads_[thread]->ended;
 }
 
 std::string Scheduler::describe(Entry const& entry) const {
@@ -865,7 +856,7 @@ void Scheduler::fail(std::string const& what) {
     return specs_ != nullptr && index >= 0 ? (*specs_)[index].name : std::string("-");
   };
   std::fprintf(stderr, "schedule failed: %s\n", what.c_str());
-  std::fprintf(stderr, "the schedule (%zu steps, %d deviations):\n", trace_.size(), spent_);
+  std::fprintf(stderr, "the schedule (%d steps, %d deviations):\n", steps_, spent_);
   for (std::size_t i = 0; i < trace_.size(); ++i) {
     Entry const& entry = trace_[i];
     std::string where;

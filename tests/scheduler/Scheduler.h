@@ -131,8 +131,7 @@ class Scheduler {
 
   struct Figures {
     long long schedules = 0;
-    long long steps = 0;  // over every schedule
-    int longest = 0;      // the most steps of one schedule
+    int longest = 0;  // the most steps of one schedule
     double seconds = 0;
   };
 
@@ -183,12 +182,8 @@ class Scheduler {
   bool sleeps(int thread) const;
   // The condition `thread` waits on, or null.
   ScheduledCondition const* waitsOn(int thread) const;
-  // Whether `thread` holds `mutex`.
-  bool holds(int thread, ScheduledMutex const& mutex) const;
   // Whether `thread`'s store buffer holds a store.
   bool buffers(int thread) const;
-  // Whether `thread` has ended.
-  bool ended(int thread) const;
 
   // Ends the run as failed: prints `what` and the schedule so far, and ends the process.
   [[noreturn]] void fail(std::string const& what);
@@ -248,6 +243,7 @@ class Scheduler {
   std::vector<Decision> path_;
   std::size_t depth_ = 0;
   int spent_ = 0;
+  int steps_ = 0;
   // The run's steps, for a failure's report.
   std::vector<Entry> trace_;
   // Released when a scheduled thread has ended (`endedLast_`), for the controller, which joins

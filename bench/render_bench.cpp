@@ -14,14 +14,18 @@
 //     the library before the proxies took a lock of their own);
 //   - "EachAnswer": through the proxy, each answer on its own (goal: within 10 % of it).
 //
-// Alone: the cheapest answer of each proxy, a picture's opacity and a sound's volume, asked on
-// its own with no guard of the renderer's, one media after the other in track order, eight per
-// iteration: "Direct", the baseline, reads it on the media, "Alone" through the proxy. At
-// 100,000 media (the scene above) and at 1,000 (500 a track, the same mix), whose objects stay
-// in the processor's caches, so that the answer's own guard is nearly all that is left. What it
-// shows: the most that the proxy's guard of its own adds to one answer, which EachAnswer spreads
-// over heavier ones. No goal of its own: it tells how much of EachAnswer's cost over its goal is
-// that guard.
+// Alone: each proxy's cheapest answers, a picture's opacity, width and track range and a
+// sound's volume, each asked on its own by a renderer's thread that holds no guard of its own,
+// every media of a track in turn in track order, a whole track per iteration. The scene is a
+// track of 100,000 text boxes and then a track of 100,000 sounds (audio transitions), each media
+// placed with its proxy made beside it, one in four faded on both edges and nothing else edited;
+// every opacity and volume is asked once before any is timed (the first ask makes it). "Direct",
+// the baseline, asks the media itself, "Alone" its proxy; also at 1,000 media a track, whose
+// objects stay in the processor's caches, so that the answer's own guard is nearly all that is
+// left. What it shows: what a proxy's answer costs a renderer that walks a large track, where each
+// answer reaches memory that no answer before it brought in. Goal: through the proxy, within 5 %
+// of the same benchmark on the library before a proxy's answer looked for a guard of the
+// renderer's, at 100,000 media. Counter "ns/answer": the time of one answer.
 //
 // Counter: ratio, the time over the direct reads'.
 
@@ -69,8 +73,6 @@ using Orvanta::TextBox;
 using Orvanta::VisualMediaRenderProxy;
 
 constexpr int kMediaPerTrack = 50000;
-// The smaller scene of the answers asked alone: 1,000 media.
-constexpr int kFewMediaPerTrack = 500;
 // Media read per iteration: the period of the scene's mix.
 constexpr std::size_t kBatch = 8;
 constexpr OrvTime kDuration = 10;
@@ -238,12 +240,6 @@ Scene const& scene() {
   return *made;
 }
 
-// The scene of 1,000 media.
-Scene const& fewScene() {
-  static Scene const* const made = madeScene(kFewMediaPerTrack);
-  return *made;
-}
-
 // Reads the media of `shown` in turn, `kBatch` per iteration, with `read`; a walk ends before a
 // last batch that would not be whole, so that every batch starts at the same point of the mix.
 template <Form kForm, typename Shown, typename Read>
@@ -284,50 +280,165 @@ BENCHMARK(BM_Sound<Form::kEachAnswer>)->Name("BM_SoundEachAnswer");
 
 // ---- The cheapest answers asked alone
 
-// The scene of `state`'s media count, 100,000 or 1,000.
-Scene const& sceneOf(benchmark::State const& state) {
-  return state.range(0) == 2 * kMediaPerTrack ? scene() : fewScene();
-}
+// Text boxes a track in the large scene of the answers asked alone, and in the small one.
+constexpr int kTrackMedia = 100000;
+constexpr int kFewTrackMedia = 1000;
 
-std::string alone(char const* answer, benchmark::State const& state) {
-  return std::string(answer) + "/media:" + std::to_string(state.range(0));
-}
+// A media placed on its track, with its proxy.
+template <typename M, typename Proxy>
+struct Placed {
+  std::shared_ptr<M> media;
+  std::unique_ptr<Proxy> proxy;
+};
 
-// Asked alone, the answer is the only read: "Direct" on the media, otherwise through the proxy
-// with no guard held by the caller.
+// A project at 30 frames a second with a visual track of `mediaPerTrack` text boxes and then an
+// audio track of as many sounds, each media with its proxy, one in four faded on both edges.
+struct TrackScene {
+  using Picture = Placed<TextBox const, VisualMediaRenderProxy>;
+  using Sound = Placed<AudioTransition const, AudioMediaRenderProxy>;
+
+  explicit TrackScene(int mediaPerTrack)
+      : project(InternalProject::create(Orvanta::UnsignedRational(30))) {
+    project->newVisualMixer(640, 480);
+    project->newAudioMixer(44100, 16, 2);
+    std::shared_ptr<Orvanta::Track const> const pictureTrack = project->newVisualTrack(-1);
+    for (int i = 0; i < mediaPerTrack; ++i) {
+      auto box = std::make_shared<TextBox>("Title", kDuration, 200.0F, 100.0F, project);
+      if (i % 4 == 1) {
+        fadeBothEdges(*box, std::as_const(*box).opacity());
+      }
+      project->addMedia(pictureTrack, box, i * kSpacing);
+      std::unique_ptr<VisualMediaRenderProxy> proxy(VisualMediaRenderProxy::create(box));
+      pictures.push_back({std::move(box), std::move(proxy)});
+    }
+    std::shared_ptr<Orvanta::Track const> const soundTrack = project->newAudioTrack(-1);
+    for (int i = 0; i < mediaPerTrack; ++i) {
+      auto sound = AudioTransition::create(kDuration, project);
+      if (i % 4 == 1) {
+        fadeBothEdges(*sound, std::as_const(*sound).volume());
+      }
+      project->addMedia(soundTrack, sound, i * kSpacing);
+      std::unique_ptr<AudioMediaRenderProxy> proxy(AudioMediaRenderProxy::create(sound));
+      sounds.push_back({std::move(sound), std::move(proxy)});
+    }
+  }
+
+  std::shared_ptr<InternalProject> project;
+  std::vector<Picture> pictures;
+  std::vector<Sound> sounds;
+};
+
+// Each answer asked alone, in each form, out of line so that a profile counts them apart:
+// "Direct" on the media, otherwise through the proxy with no guard held by the caller.
 template <Form kForm>
-[[gnu::noinline]] void opacityAs(Scene::Picture const& shown) {
+[[gnu::noinline]] void opacityAs(TrackScene::Picture const& placed) {
   if constexpr (kForm == Form::kDirect) {
-    benchmark::DoNotOptimize(shown.media->opacity());
+    benchmark::DoNotOptimize(placed.media->opacity());
   } else {
-    benchmark::DoNotOptimize(shown.proxy->opacity());
+    benchmark::DoNotOptimize(placed.proxy->opacity());
   }
 }
 
 template <Form kForm>
-[[gnu::noinline]] void volumeAs(Scene::Sound const& shown) {
+[[gnu::noinline]] void widthAs(TrackScene::Picture const& placed) {
   if constexpr (kForm == Form::kDirect) {
-    benchmark::DoNotOptimize(shown.media->volume());
+    benchmark::DoNotOptimize(placed.media->width(SafeRational(0)));
   } else {
-    benchmark::DoNotOptimize(shown.proxy->volume());
+    benchmark::DoNotOptimize(placed.proxy->width());
   }
+}
+
+template <Form kForm>
+[[gnu::noinline]] void trackRangeAs(TrackScene::Picture const& placed) {
+  if constexpr (kForm == Form::kDirect) {
+    benchmark::DoNotOptimize(placed.media->trackRange());
+  } else {
+    benchmark::DoNotOptimize(placed.proxy->trackRange());
+  }
+}
+
+template <Form kForm>
+[[gnu::noinline]] void volumeAs(TrackScene::Sound const& placed) {
+  if constexpr (kForm == Form::kDirect) {
+    benchmark::DoNotOptimize(placed.media->volume());
+  } else {
+    benchmark::DoNotOptimize(placed.proxy->volume());
+  }
+}
+
+// A scene of `mediaPerTrack` media a track whose opacities and volumes have each been asked once,
+// through the proxies, as a first walk would: the first ask makes them.
+TrackScene const* askedScene(int mediaPerTrack) {
+  auto* const scene = new TrackScene(mediaPerTrack);
+  for (TrackScene::Picture const& picture : scene->pictures) {
+    benchmark::DoNotOptimize(picture.proxy->opacity());
+  }
+  for (TrackScene::Sound const& sound : scene->sounds) {
+    benchmark::DoNotOptimize(sound.proxy->volume());
+  }
+  return scene;
+}
+
+// The scene of `state`'s media count, 100,000 or 1,000 a track.
+TrackScene const& trackSceneOf(benchmark::State const& state) {
+  if (state.range(0) == kTrackMedia) {
+    static TrackScene const* const large = askedScene(kTrackMedia);
+    return *large;
+  }
+  static TrackScene const* const small = askedScene(kFewTrackMedia);
+  return *small;
+}
+
+// Asks `ask` of every media of `placed` in track order, the whole track per iteration.
+template <Form kForm, typename Placed, typename Ask>
+void askAlong(benchmark::State& state, std::vector<Placed> const& placed, Ask const& ask,
+              char const* answer) {
+  std::string const family = std::string(answer) + "/media:" + std::to_string(state.range(0));
+  bench::Stopwatch const watch;
+  for (auto _ : state) {
+    for (Placed const& one : placed) {
+      ask(one);
+    }
+  }
+  double const answers = static_cast<double>(state.iterations()) * placed.size();
+  state.counters["ns/answer"] = watch.seconds() / answers * 1e9;
+  if constexpr (kForm == Form::kDirect) {
+    bench::recordBaseline(state, family, watch);
+  } else {
+    bench::reportAgainst(state, family, watch);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(answers));
 }
 
 template <Form kForm>
 void BM_Opacity(benchmark::State& state) {
-  readInTurn<kForm>(state, sceneOf(state).pictures, opacityAs<kForm>, alone("opacity", state));
+  askAlong<kForm>(state, trackSceneOf(state).pictures, opacityAs<kForm>, "opacity");
+}
+
+template <Form kForm>
+void BM_Width(benchmark::State& state) {
+  askAlong<kForm>(state, trackSceneOf(state).pictures, widthAs<kForm>, "width");
+}
+
+template <Form kForm>
+void BM_TrackRange(benchmark::State& state) {
+  askAlong<kForm>(state, trackSceneOf(state).pictures, trackRangeAs<kForm>, "track range");
 }
 
 template <Form kForm>
 void BM_Volume(benchmark::State& state) {
-  readInTurn<kForm>(state, sceneOf(state).sounds, volumeAs<kForm>, alone("volume", state));
+  askAlong<kForm>(state, trackSceneOf(state).sounds, volumeAs<kForm>, "volume");
 }
 
 void media(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("media")->Arg(2 * kMediaPerTrack)->Arg(2 * kFewMediaPerTrack);
+  benchmark->ArgName("media")->Arg(kTrackMedia)->Arg(kFewTrackMedia);
 }
 BENCHMARK(BM_Opacity<Form::kDirect>)->Name("BM_OpacityDirect")->Apply(media);
 BENCHMARK(BM_Opacity<Form::kEachAnswer>)->Name("BM_OpacityAlone")->Apply(media);
+BENCHMARK(BM_Width<Form::kDirect>)->Name("BM_WidthDirect")->Apply(media);
+BENCHMARK(BM_Width<Form::kEachAnswer>)->Name("BM_WidthAlone")->Apply(media);
+BENCHMARK(BM_TrackRange<Form::kDirect>)->Name("BM_TrackRangeDirect")->Apply(media);
+BENCHMARK(BM_TrackRange<Form::kEachAnswer>)->Name("BM_TrackRangeAlone")->Apply(media);
 BENCHMARK(BM_Volume<Form::kDirect>)->Name("BM_VolumeDirect")->Apply(media);
 BENCHMARK(BM_Volume<Form::kEachAnswer>)->Name("BM_VolumeAlone")->Apply(media);
 

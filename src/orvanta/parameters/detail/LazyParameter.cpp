@@ -27,7 +27,7 @@ LazyParameter<P>::LazyParameter(LazyParameter const& other) : initial_(other.ini
 }
 
 template <typename P>
-std::shared_ptr<P> const& LazyParameter<P>::made(
+std::shared_ptr<P> const& LazyParameter<P>::makeNow(
     std::weak_ptr<ThreadSafe const> const& projectMutex, Scalable const* scalable) const {
   return made_.made([&] {
     if constexpr (std::is_same_v<P, VectorParam>) {

@@ -43,9 +43,15 @@ class LazyParameter {
   P* get() const { return made_.get(); }
 
   // The parameter, made at its default when there is none yet, bound to `projectMutex` and
-  // consulting `scalable` (null for none).
+  // consulting `scalable` (null for none). Inline, the making out of line: once the parameter is
+  // made, the owner's accessor reaches it with a load and a test.
   std::shared_ptr<P> const& made(std::weak_ptr<ThreadSafe const> const& projectMutex,
-                                 Scalable const* scalable) const;
+                                 Scalable const* scalable) const {
+    if (std::shared_ptr<P> const* const parameter = made_.find()) [[likely]] {
+      return *parameter;
+    }
+    return makeNow(projectMutex, scalable);
+  }
 
   // Hands `scalable` to the parameter when it is made; one made later is given its owner's
   // scalable by `made`.
@@ -61,6 +67,11 @@ class LazyParameter {
   void toXML(XMLOptions& options, int indentation, std::string_view extra) const;
 
  private:
+  // `made` while no parameter is made: makes it, or takes the one another reader made meanwhile.
+  // Cold: its call stays out of the accessors' straight path.
+  [[gnu::cold]] std::shared_ptr<P> const& makeNow(
+      std::weak_ptr<ThreadSafe const> const& projectMutex, Scalable const* scalable) const;
+
   ParameterDefault const* initial_;
   MadeOnce<P> made_;
 };

@@ -35,6 +35,13 @@ class MadeOnce {
     return owner != nullptr ? owner->object : none;
   }
 
+  // The object as its owner holds it, or null while none is made: for a caller that makes it
+  // out of line when there is none, so that its path to a made object is a load and a test.
+  std::shared_ptr<T> const* find() const {
+    Owner const* const owner = owner_.load(std::memory_order_acquire);
+    return owner != nullptr ? &owner->object : nullptr;
+  }
+
   // The object, made by `make()` (a `std::shared_ptr<T>`) when there is none yet.
   template <typename Make>
   std::shared_ptr<T> const& made(Make&& make) const {

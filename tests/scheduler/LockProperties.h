@@ -13,19 +13,20 @@ class ReadWriteMutex;
 
 namespace Orvanta::testing {
 
-// The project lock's promises, checked at every step of a scheduled run against what the
-// scene's threads hold (which their guards tell: `Reading`, `Writing`, ...) and where the
-// scheduler has them stopped:
+// The project lock's promises, checked at every step of a scheduled run, and as a thread enters a
+// lock, against what the scene's threads hold (which their guards tell: `Reading`, `Writing`)
+// and where the scheduler has them stopped:
 // - exclusion: no thread reads a lock while another thread writes it;
 // - a reader held back never sleeps while readers hold the lock and no writer does: it would
 //   sleep on while readers come and go;
 // - a reader that had to ask under the registry's mutex is let in while a writer waits only on
-//   readers inside: another reader that holds the lock, is on its fast path (a reader counted
-//   and not yet through the gate, which the lock takes for inside), or has released it with the
-//   release not yet visible; never on readers queued for the mutex or held back;
+//   readers there at some instant of its asking: another reader that holds the lock, that has
+//   released it with the release not yet visible, or that may be on its fast path (counted and
+//   not yet through the gate, which the lock takes for inside: any reader asking that is not
+//   blocked); never on readers queued for the mutex or held back;
 // - nothing touches a lock once it has died.
-// The threads' own checks and the lock's invariants (in a build with ORVANTA_LOCK_CHECKS) fail
-// a run too, and the scheduler finds every deadlock.
+// The threads' own checks and the lock's invariants (which the scheduled build checks) fail a
+// run too, and the scheduler finds every deadlock.
 class LockProperties : public Scheduler::Watcher {
  public:
   struct Lock {

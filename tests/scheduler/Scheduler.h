@@ -56,18 +56,18 @@ struct Step {
 // shared word, each acquire and release of a mutex, each wait and notification of a condition,
 // each process-wide fence), the running thread stops and the scheduler chooses which thread
 // goes next. A run follows a schedule of such choices; the exploration runs the scene again and
-// again, each time changing the last choice that has an untried option, depth first, until
-// every schedule within the bound has run.
+// again, each time changing the last choice that has an option left to try, depth first, until
+// none has: every schedule within the bound has then run, but for those the reduction below
+// leaves out as reorderings of schedules run.
 //
 // Memory is x86's: a thread's plain and release stores wait in its own store buffer, where its
 // own loads find them, and become visible to the other threads only when the thread orders them:
 // a sequentially consistent store, a read-modify-write, a mutex's acquire or release, a wait, the
-// end of the thread (a step of its own), or the process-wide fence, which orders every
-// thread's. Until then the
-// others read the memory as it was: the latest a processor may let a store become visible. A
-// store becoming visible earlier is a deviation: where a thread is about to read or update a
-// word that another thread's buffer holds a store to, one option makes that store (and those
-// before it) visible first.
+// end of the thread (a step of its own), or the process-wide fence, which orders every thread's.
+// Until then the others read the memory as it was: the latest a processor may let a store
+// become visible. A store becoming visible earlier is a deviation: where a thread is about to
+// read or update a word that another thread's buffer holds a store to, one option makes that
+// store (and those before it) visible first.
 //
 // The shared references to a scene's projects (`std::shared_ptr`, `std::weak_ptr`) count with
 // read-modify-writes the scheduler cannot make steps of. Where a thread's step finds their

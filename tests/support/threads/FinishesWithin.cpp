@@ -13,6 +13,20 @@ namespace Orvanta::testing {
 
 namespace {
 
+// Threads that ThreadSanitizer runs for itself (one, started once the program has made a thread),
+// which it makes safe to fork beside.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSanitizerThreads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kSanitizerThreads = 1;
+#else
+constexpr int kSanitizerThreads = 0;
+#endif
+#else
+constexpr int kSanitizerThreads = 0;
+#endif
+
 // The threads of this process, as the kernel lists them.
 int threadsRunning() {
   int threads = 0;
@@ -27,7 +41,7 @@ int threadsRunning() {
 bool finishesWithin(std::chrono::milliseconds bound, std::function<void()> const& scene) {
   // The child has only the calling thread: a lock another thread held at the fork stays held
   // there for ever.
-  if (int const threads = threadsRunning(); threads != 1) {
+  if (int const threads = threadsRunning(); threads > 1 + kSanitizerThreads) {
     ADD_FAILURE() << "finishesWithin runs while " << threads - 1 << " other threads run";
     return false;
   }

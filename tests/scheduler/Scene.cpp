@@ -9,26 +9,17 @@
 #include "Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/threads/FinishesWithin.h"
+#include "support/threads/Sanitizers.h"
 
 namespace Orvanta::testing {
 
 namespace {
 
-// A sanitizer makes every thread some fifteen times dearer to start and end (it maps and unmaps
-// memory of its own for each), and every run starts and ends each thread of its scene: there the
-// scenes are explored within one deviation. The optimized build explores them within the bound
+// AddressSanitizer makes every thread some fifteen times dearer to start and end (it maps and
+// unmaps memory of its own for each), and every run starts and ends each thread of its scene:
+// there the scenes are explored within one deviation. Other builds explore them within the bound
 // each asks for.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kMostDeviations = 1;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kMostDeviations = 1;
-#else
-constexpr int kMostDeviations = 1'000;
-#endif
-#else
-constexpr int kMostDeviations = 1'000;
-#endif
+constexpr int kMostDeviations = kAddressSanitizer ? 1 : 1'000;
 
 }  // namespace
 

@@ -9,23 +9,15 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/threads/Sanitizers.h"
+
 namespace Orvanta::testing {
 
 namespace {
 
 // Threads that ThreadSanitizer runs for itself (one, started once the program has made a thread),
 // which it makes safe to fork beside.
-#if defined(__SANITIZE_THREAD__)
-constexpr int kSanitizerThreads = 1;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr int kSanitizerThreads = 1;
-#else
-constexpr int kSanitizerThreads = 0;
-#endif
-#else
-constexpr int kSanitizerThreads = 0;
-#endif
+constexpr int kSanitizerThreads = kThreadSanitizer ? 1 : 0;
 
 // The threads of this process, as the kernel lists them.
 int threadsRunning() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ void withBusySlots(SceneRun& run, Inside const& inside) {
 // Two documents read inside each other's locks: P's writer comes twice, X writes Q and reads P
 // inside, and R1 and R2 read Q inside a read of P. A reader held back from P while P was free
 // and its writer waited must be let in once readers hold P.
-TEST(LockSchedules, ReadersOfTwoProjectsReadingInsideEachOthersLocks) {
+TEST(LockSchedulesAcrossProjects, ReadersOfTwoProjectsReadingInsideEachOthersLocks) {
   Scene scene("readers of two projects reading inside each other's locks", {"P", "Q"});
   scene.thread("W", [](SceneRun& run) {
     { Writing const write(run, "P"); }
@@ -44,10 +45,11 @@ TEST(LockSchedules, ReadersOfTwoProjectsReadingInsideEachOthersLocks) {
       Reading const inner(run, "Q");
     });
   }
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  // The largest scene: a suite of its own, with most of a suite's time.
+  EXPECT_TRUE(scene.explore({.bound = 2, .limit = std::chrono::seconds(280)}));
 }
 
-TEST(LockSchedules, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
+TEST(LockSchedulesNested, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
   Scene scene("readers nesting two locks both ways, a writer on each", {"P", "Q"});
   scene.thread("A", [](SceneRun& run) {
     Reading const outer(run, "P");
@@ -66,7 +68,7 @@ TEST(LockSchedules, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
 // readers read P through the slot they keyed to it the first time, racing the death: each read
 // finishes on the live lock, is held back and woken, or is refused, never let into a lock that
 // died.
-TEST(LockSchedules, ALockDyingWhileKeyedReadersRaceIt) {
+TEST(LockSchedulesDeath, ALockDyingWhileKeyedReadersRaceIt) {
   Scene scene("a lock dying while keyed readers race it", {"P"});
   scene.thread("W", [](SceneRun& run) {
     std::shared_ptr<ThreadSafe const> owner = run.takeOver("P");
@@ -87,7 +89,7 @@ TEST(LockSchedules, ALockDyingWhileKeyedReadersRaceIt) {
 // W re-enters its write lock and reads inside it, a guard nested in that read; R takes the
 // lock's own read lock inside its guard while W waits; T, its slots busy, reads as a listed
 // reader.
-TEST(LockSchedules, ReentryReadsInsideAWriteAndAListedReader) {
+TEST(LockSchedulesNested, ReentryReadsInsideAWriteAndAListedReader) {
   Scene scene("re-entry, reads inside a write and a listed reader", {"P", "Q1", "Q2"});
   scene.thread("W", [](SceneRun& run) {
     Writing const write(run, "P");
@@ -106,7 +108,7 @@ TEST(LockSchedules, ReentryReadsInsideAWriteAndAListedReader) {
 
 // R leaves while W, which has found it inside, counts itself waiting: W sees the release, or the
 // release sees W waiting and wakes it, whichever of R's store and W's count comes first.
-TEST(LockSchedules, AReaderLeavingAsAWriterCountsItselfWaiting) {
+TEST(LockSchedulesRelease, AReaderLeavingAsAWriterCountsItselfWaiting) {
   Scene scene("a reader leaving as a writer counts itself waiting", {"P"});
   scene.thread("R", [](SceneRun& run) {
     int const writer = run.thread("W");
@@ -134,7 +136,7 @@ TEST(LockSchedules, AReaderLeavingAsAWriterCountsItselfWaiting) {
 
 // Readers on their fast path while a writer waits: one counted and not yet through the gate lets
 // a reader held back in; a reader already asleep must be woken then.
-TEST(LockSchedules, ReadersOnTheirFastPathWhileAWriterWaits) {
+TEST(LockSchedulesHeldBack, ReadersOnTheirFastPathWhileAWriterWaits) {
   Scene scene("readers on their fast path while a writer waits", {"P"});
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   for (char const* reader : {"R1", "R2", "R3"}) {
@@ -143,7 +145,7 @@ TEST(LockSchedules, ReadersOnTheirFastPathWhileAWriterWaits) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
-TEST(LockSchedules, TwoWritersHandingOverWhileReadersAreHeldBack) {
+TEST(LockSchedulesHeldBack, TwoWritersHandingOverWhileReadersAreHeldBack) {
   Scene scene("two writers handing over while readers are held back", {"P"});
   for (char const* writer : {"W1", "W2"}) {
     scene.thread(writer, [](SceneRun& run) { Writing const write(run, "P"); });
@@ -157,7 +159,7 @@ TEST(LockSchedules, TwoWritersHandingOverWhileReadersAreHeldBack) {
 // A's thread-local object holds a guard of P, made before the thread's first read: it ends
 // after the thread handed its record back, and releases its read then. W waits for that
 // release: it must see it, or be woken by it.
-TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {
+TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {
   Scene scene("a thread ending with a thread-local guard while a writer waits", {"P"});
   scene.thread("A", [](SceneRun& run) {
     struct Kept {
@@ -173,7 +175,7 @@ TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {
 // A's thread-local object holds a guard of P and P's last owner, and lets go of both as the
 // thread ends: asking for the write lock first, which its own read refuses, then letting the
 // project go with the read still held. R reads P through its keyed slot meanwhile.
-TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardAndTheProject) {
+TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardAndTheProject) {
   Scene scene("a thread ending with a thread-local guard and the project", {"P"});
   scene.thread("A", [](SceneRun& run) {
     struct Kept {
@@ -204,7 +206,7 @@ TEST(LockSchedules, AThreadEndingWithAThreadLocalGuardAndTheProject) {
 
 // T, its slots busy, reads P as a listed reader and reads S inside, listed too, while a writer
 // waits on each.
-TEST(LockSchedules, AListedReaderReadingASecondLockInside) {
+TEST(LockSchedulesNested, AListedReaderReadingASecondLockInside) {
   Scene scene("a listed reader reading a second lock inside", {"P", "S", "Q1", "Q2"});
   scene.thread("T", [](SceneRun& run) {
     withBusySlots(run, [&] {
@@ -220,7 +222,7 @@ TEST(LockSchedules, AListedReaderReadingASecondLockInside) {
 // A, its slots busy, takes a shared read lock of P as a listed reader, hands it to H and ends;
 // C starts once A's thread has ended, and may get its id. C holds nothing: it waits for the
 // write lock until H releases the read, and is never refused.
-TEST(LockSchedules, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
+TEST(LockSchedulesThreadEnd, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
   Scene scene("a thread getting the id of one that ended holding a listed read", {"P", "Q1", "Q2"});
   scene.thread("A", [](SceneRun& run) {
     withBusySlots(
@@ -246,7 +248,7 @@ TEST(LockSchedules, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead) {
 
 // T's guard of P ends before a guard nested in it, with a guard of Q between them: the nested
 // guard takes over the read, and W, asking for the write lock meanwhile, waits until it ends.
-TEST(LockSchedules, AGuardEndingBeforeOneNestedInIt) {
+TEST(LockSchedulesNested, AGuardEndingBeforeOneNestedInIt) {
   Scene scene("a guard ending before one nested in it", {"P", "Q"});
   scene.thread("T", [](SceneRun& run) {
     std::optional<Reading> holder(std::in_place, run, "P");

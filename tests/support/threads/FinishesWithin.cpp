@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -37,6 +38,9 @@ bool finishesWithin(std::chrono::milliseconds bound, std::function<void()> const
     ADD_FAILURE() << "finishesWithin runs while " << threads - 1 << " other threads run";
     return false;
   }
+  // What the caller has printed and not yet written out is not the child's to write again.
+  std::fflush(stdout);
+  std::fflush(stderr);
   pid_t const child = fork();
   if (child < 0) {
     ADD_FAILURE() << "fork failed";

@@ -13,9 +13,15 @@ copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 
 tar -C "$root" -c --exclude=./build --exclude=./.git . | tar -x -C "$copy"
-# ccache finds what other builds of the same sources compiled, wherever their clone lies.
+# ccache finds what other builds of the same sources compiled, wherever their clone lies. With
+# ccache off (a cold run), a cache of the copy's own still finds again what reversing a patch
+# restores.
 export CCACHE_BASEDIR="$copy"
 export CCACHE_NOHASHDIR=1
+if [ -n "${CCACHE_DISABLE:-}" ]; then
+  unset CCACHE_DISABLE
+  export CCACHE_DIR="$copy/.ccache"
+fi
 cmake -S "$copy" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
   -DORVANTA_BUILD_FUZZ=OFF -DORVANTA_INSTALL=OFF -DORVANTA_WERROR=ON >"$copy/configure.log" 2>&1 ||

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
@@ -35,7 +36,35 @@ Scene& Scene::thread(std::string name, std::function<void(SceneRun&)> body,
 }
 
 bool Scene::explore(Exploration how) const {
-  bool const explored = finishesWithin(how.limit, [&] { exploreHere(how); });
+  how.bound = std::min(how.bound, kMostDeviations);
+  std::vector<bool> paths;
+  if (how.processFences) {
+    paths.push_back(true);
+  }
+  if (how.readModifyWrites) {
+    paths.push_back(false);
+  }
+  // Each way readers count is explored in a child of its own, side by side on the processors
+  // this process may use, from the one it runs on.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof allowed, &allowed);
+  std::vector<int> processors;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      processors.push_back(cpu);
+    }
+  }
+  auto const here = std::find(processors.begin(), processors.end(), sched_getcpu());
+  std::rotate(processors.begin(), here == processors.end() ? processors.begin() : here,
+              processors.end());
+  std::vector<std::function<void(int)>> explorations;
+  for (bool const fences : paths) {
+    explorations.emplace_back([this, how, fences, &processors](int index) {
+      exploreHere(how, fences, processors[static_cast<std::size_t>(index) % processors.size()]);
+    });
+  }
+  bool const explored = allFinishWithin(how.limit, explorations);
   if (!explored) {
     std::fprintf(stderr, "scene \"%s\": a run failed, or the exploration took over %lld s\n",
                  name_.c_str(), static_cast<long long>(how.limit.count()));
@@ -43,13 +72,12 @@ bool Scene::explore(Exploration how) const {
   return explored;
 }
 
-void Scene::exploreHere(Exploration how) const {
-  how.bound = std::min(how.bound, kMostDeviations);
+void Scene::exploreHere(Exploration how, bool fences, int processor) const {
   // One thread runs at a time: on one processor, handing over costs the least.
-  cpu_set_t processor;
-  CPU_ZERO(&processor);
-  CPU_SET(sched_getcpu(), &processor);
-  sched_setaffinity(0, sizeof processor, &processor);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  sched_setaffinity(0, sizeof one, &one);
   SceneRun run(threadNames_, projects_);
   std::vector<Scheduler::ThreadSpec> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
@@ -62,28 +90,18 @@ void Scene::exploreHere(Exploration how) const {
   }
   // Which way readers count is chosen before a run and holds for all of it.
   Scheduler::instance().holdStill(detail::ReaderRegistry::processFences);
-  std::vector<bool> paths;
-  if (how.processFences) {
-    paths.push_back(true);
-  }
-  if (how.readModifyWrites) {
-    paths.push_back(false);
-  }
-  for (bool const fences : paths) {
-    Scheduler::Figures const figures = Scheduler::instance().explore(
-        threads, {how.bound, how.spuriousWakeups}, run.properties(),
-        [&] {
-          detail::ReaderRegistry::processFences.store(fences);
-          run.begin();
-        },
-        [&] { run.end(); });
-    std::printf(
-        "scene \"%s\", readers counting with %s: %lld schedules within %d deviation%s, %d "
-        "steps at most, %.1f s\n",
-        name_.c_str(), fences ? "plain stores" : "read-modify-writes", figures.schedules, how.bound,
-        how.bound == 1 ? "" : "s", figures.longest, figures.seconds);
-    std::fflush(stdout);
-  }
+  Scheduler::Figures const figures = Scheduler::instance().explore(
+      threads, {how.bound, how.spuriousWakeups}, run.properties(),
+      [&] {
+        detail::ReaderRegistry::processFences.store(fences);
+        run.begin();
+      },
+      [&] { run.end(); });
+  std::printf(
+      "scene \"%s\", readers counting with %s: %lld schedules within %d deviation%s, %d steps "
+      "at most, %.1f s\n",
+      name_.c_str(), fences ? "plain stores" : "read-modify-writes", figures.schedules, how.bound,
+      how.bound == 1 ? "" : "s", figures.longest, figures.seconds);
 }
 
 }  // namespace Orvanta::testing

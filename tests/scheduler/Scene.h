@@ -21,7 +21,7 @@ class Scene {
   struct Exploration {
     int bound = 2;  // deviations per schedule (see `Scheduler`)
     bool spuriousWakeups = false;
-    // The ways readers count their reads, each explored in turn: with plain stores while
+    // The ways readers count their reads, explored side by side: with plain stores while
     // writers fence every thread, and with read-modify-writes where the kernel refuses that
     // fence.
     bool processFences = true;
@@ -37,12 +37,14 @@ class Scene {
   Scene& thread(std::string name, std::function<void(SceneRun&)> body,
                 std::string const& after = {});
 
-  // Explores every schedule within `how` in a child process, printing the figures of each
-  // exploration or the schedule of a run that failed: true when none failed.
+  // Explores every schedule within `how`, each way readers count in a child process of its
+  // own, printing the figures of each exploration or the schedule of a run that failed: true
+  // when none failed.
   [[nodiscard]] bool explore(Exploration how) const;
 
  private:
-  void exploreHere(Exploration how) const;
+  // Explores one way readers count, on `processor` alone.
+  void exploreHere(Exploration how, bool fences, int processor) const;
 
   std::string name_;
   std::vector<std::string> projects_;

@@ -123,44 +123,16 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
   specs_ = &threads;
   limits_ = limits;
   watcher_ = &watcher;
-  path_.clear();
   Figures figures;
   auto const began = std::chrono::steady_clock::now();
+  // A first run, not counted, settles the process: its threads' records made, the lock's
+  // statics begun, whatever its previous runs left behind. Every run after it starts from
+  // the same state, so the same choices give the same run.
+  path_.clear();
+  runSchedule(threads, prepare, finish);
+  path_.clear();
   do {
-    depth_ = 0;
-    spent_ = 0;
-    steps_ = 0;
-    trace_.clear();
-    sleeping_.clear();
-    transitions_.clear();
-    taken_ = Footprint{};
-    ran_ = nullptr;
-    decisionOfRan_ = -1;
-    pruned_ = false;
-    threads_.clear();
-    for (std::size_t i = 0; i < threads.size(); ++i) {
-      threads_.push_back(std::make_unique<Thread>(static_cast<int>(i)));
-    }
-    prepare();
-    for (std::size_t i = 0; i < threads.size(); ++i) {
-      if (threads[i].startsAfter < 0) {
-        startThread(i);
-      }
-    }
-    while (!std::all_of(threads_.begin(), threads_.end(), [](auto const& t) { return t->ended; })) {
-      choose(nullptr);
-      // A thread has ended: its system thread ends too, then those that start after it begin.
-      Thread& ended = *endedLast_;
-      ended.system.join();
-      for (std::size_t i = 0; i < threads.size(); ++i) {
-        if (threads[i].startsAfter == ended.index) {
-          startThread(i);
-        }
-      }
-    }
-    transitions_.push_back({ran_->index, std::move(taken_), decisionOfRan_});
-    findRaces();
-    finish();
+    runSchedule(threads, prepare, finish);
     ++figures.schedules;
     figures.longest = std::max(figures.longest, steps_);
   } while (nextSchedule());
@@ -168,6 +140,45 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
   specs_ = nullptr;
   watcher_ = nullptr;
   return figures;
+}
+
+void Scheduler::runSchedule(std::vector<ThreadSpec> const& threads,
+                            std::function<void()> const& prepare,
+                            std::function<void()> const& finish) {
+  depth_ = 0;
+  spent_ = 0;
+  steps_ = 0;
+  trace_.clear();
+  sleeping_.clear();
+  transitions_.clear();
+  taken_ = Footprint{};
+  ran_ = nullptr;
+  decisionOfRan_ = -1;
+  pruned_ = false;
+  threads_.clear();
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    threads_.push_back(std::make_unique<Thread>(static_cast<int>(i)));
+  }
+  prepare();
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    if (threads[i].startsAfter < 0) {
+      startThread(i);
+    }
+  }
+  while (!std::all_of(threads_.begin(), threads_.end(), [](auto const& t) { return t->ended; })) {
+    choose(nullptr);
+    // A thread has ended: its system thread ends too, then those that start after it begin.
+    Thread& ended = *endedLast_;
+    ended.system.join();
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      if (threads[i].startsAfter == ended.index) {
+        startThread(i);
+      }
+    }
+  }
+  transitions_.push_back({ran_->index, std::move(taken_), decisionOfRan_});
+  findRaces();
+  finish();
 }
 
 bool Scheduler::nextSchedule() {

@@ -227,6 +227,9 @@ class Scheduler {
   void flushThrough(Thread& thread, SharedWord const& word);
   std::string describe(Entry const& entry) const;
   void startThread(std::size_t index);
+  // Runs the scene once, along `path_` as far as it goes and on from there.
+  void runSchedule(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
+                   std::function<void()> const& finish);
   // Moves to the next schedule to run; false when every schedule within the bound has run.
   bool nextSchedule();
   // Finds the pairs of transitions of the run that do not commute and that no other transition

@@ -48,12 +48,16 @@ bool Scene::explore(Exploration how) const {
   // this process may use, from the one it runs on.
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  sched_getaffinity(0, sizeof allowed, &allowed);
   std::vector<int> processors;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &allowed)) {
-      processors.push_back(cpu);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) {
+        processors.push_back(cpu);
+      }
     }
+  }
+  if (processors.empty()) {
+    processors.push_back(sched_getcpu());
   }
   auto const here = std::find(processors.begin(), processors.end(), sched_getcpu());
   std::rotate(processors.begin(), here == processors.end() ? processors.begin() : here,

@@ -17,10 +17,10 @@ namespace Orvanta::testing {
 
 namespace {
 
-// AddressSanitizer makes every thread some fifteen times dearer to start and end (it maps and
-// unmaps memory of its own for each), and every run starts and ends each thread of its scene:
-// there the scenes are explored within one deviation. Other builds explore them within the bound
-// each asks for.
+// The address-sanitized build, unoptimized and checking every access, takes some twenty-five
+// times longer over each step of a run: there the scenes are explored within one deviation
+// (within two, the largest takes over its suite's time). Other builds explore them within the
+// bound each asks for.
 constexpr int kMostDeviations = kAddressSanitizer ? 1 : 1'000;
 
 }  // namespace

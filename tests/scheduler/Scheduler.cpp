@@ -333,7 +333,7 @@ void Scheduler::race(std::size_t earlier, int thread) {
 void Scheduler::startThread(std::size_t index) {
   Thread& thread = *threads_[index];
   thread.made = true;
-  if (Player* const player = players_[index].get()) {
+  if (Player* const player = index < players_.size() ? players_[index].get() : nullptr) {
     player->thread = &thread;
     player->begin.release();
     return;

@@ -261,7 +261,8 @@ class Scheduler {
   std::vector<ThreadSpec> const* specs_ = nullptr;
   std::vector<std::unique_ptr<Thread>> threads_;
   // By thread, the system thread that plays it in every run of the exploration; null for a
-  // thread that has one of its own in each run.
+  // thread that has one of its own in each run. Empty outside an exploration, where every
+  // thread has its own, which runs the same way.
   std::vector<std::unique_ptr<Player>> players_;
   Watcher* watcher_ = nullptr;
   Limits limits_;

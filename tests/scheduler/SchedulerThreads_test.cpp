@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <set>
@@ -26,15 +27,15 @@ class Unwatched : public Scheduler::Watcher {
   std::uint64_t references() override { return 0; }
 };
 
-// Of the system thread that runs X: the bodies it ran, which live on from run to run, and
-// whether it is as new, which X's body ends and the thread's ending makes anew.
+// Of the system thread that runs X: the bodies it has run, kept from run to run, and whether it
+// starts a body as a new thread would (X's body clears it, X's ending sets it again).
 thread_local int tBodies = 0;
 thread_local bool tFresh = true;
 
 struct Case {
   char const* name;
   bool ownThread;
-  // The bodies run by the system thread that ran X's last.
+  // The bodies that the system thread of X's last run has run.
   int bodiesOnXsSystemThread;
 };
 

@@ -85,6 +85,9 @@ bool Scene::explore(Exploration how) const {
       off != nullptr && std::string_view(off) == "off") {
     how.reduction = false;
   }
+  if (char const* const seconds = std::getenv("ORVANTA_SCENE_SECONDS"); seconds != nullptr) {
+    how.limit = std::chrono::seconds(std::atoi(seconds));
+  }
   if (char const* const key = std::getenv("ORVANTA_SCHEDULE"); key != nullptr && *key != '\0') {
     // The key's first letter names the way readers count: f, with plain stores and fences; r,
     // with read-modify-writes.

@@ -27,7 +27,8 @@ class Scene {
     // fence.
     bool processFences = true;
     bool readModifyWrites = true;
-    // How long the exploration may take before it counts as failed.
+    // How long the exploration may take before it counts as failed; ORVANTA_SCENE_SECONDS in the
+    // environment replaces it for every scene (for a search without the reduction, or a debugger).
     std::chrono::seconds limit{240};
     // Whether schedules that only reorder commuting steps are left out (see `Scheduler`).
     // ORVANTA_REDUCTION=off in the environment turns it off for every scene.

@@ -208,6 +208,7 @@ void Scheduler::runCounted(Figures& figures, std::vector<ThreadSpec> const& thre
                            std::function<void()> const& prepare,
                            std::function<void()> const& finish) {
   reads_.assign(threads.size(), {});
+  valueNames_.clear();
   awaited_.clear();
   outcome_.clear();
   choices_.clear();
@@ -732,15 +733,19 @@ void Scheduler::flushFirst(Thread& thread, std::size_t count) {
   }
 }
 
-std::uint64_t Scheduler::behaviourOf(SharedWord const& word, std::uint64_t value) const {
+std::uint64_t Scheduler::behaviourOf(SharedWord const& word, std::uint64_t value) {
   // An address differs from run to run, as the scene's objects are made anew: what it names
   // does not. Small values are counts and flags.
-  if (value > 0xffff) {
-    if (std::string const named = watcher_->nameOfValue(&word, value); !named.empty()) {
-      return std::hash<std::string>()(named);
+  if (value <= 0xffff) {
+    return value;
+  }
+  auto const [named, made] = valueNames_.try_emplace({&word, value}, value);
+  if (made) {
+    if (std::string const name = watcher_->nameOfValue(&word, value); !name.empty()) {
+      named->second = std::hash<std::string>()(name);
     }
   }
-  return value;
+  return named->second;
 }
 
 std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {

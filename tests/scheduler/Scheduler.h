@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <semaphore>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CodePlace.h"
@@ -291,7 +293,7 @@ class Scheduler {
   // The latest choice at or before the transition `index`, or -1.
   int decisionAtOrBefore(std::size_t index) const;
   // What a value read tells of the run's behaviour: the value, or what the watcher names it.
-  std::uint64_t behaviourOf(SharedWord const& word, std::uint64_t value) const;
+  std::uint64_t behaviourOf(SharedWord const& word, std::uint64_t value);
   // The run's key: its choices, as text (see `replay`).
   std::string key() const;
   // Fails the run where no thread can go on: the lock's deadlock, or a wait of the scene's own
@@ -333,6 +335,7 @@ class Scheduler {
   bool replaying_ = false;
   // What the run did: each thread's values read, and the outcome the scene named.
   std::vector<std::vector<std::uint64_t>> reads_;
+  std::map<std::pair<void const*, std::uint64_t>, std::uint64_t> valueNames_;
   std::string outcome_;
   // The conditions of the scene awaited so far, which its printed steps name.
   std::vector<std::string> awaited_;

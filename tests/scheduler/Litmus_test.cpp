@@ -170,6 +170,15 @@ std::unique_ptr<Litmus> independentReadsOfIndependentWrites() {
   return test;
 }
 
+std::unique_ptr<Litmus> threeThreadsRacingFromTheStart() {
+  auto test = std::make_unique<Litmus>("three threads racing", std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] { t.read("a", t.word("x").load(kAcquire)); });
+  t.thread("T1", [&t] { t.word("x").store(1); });
+  t.thread("T2", [&t] { t.word("x").store(2); });
+  return test;
+}
+
 // Every outcome of four registers but those `forbidden`, with the words' final values.
 Outcomes allOfFourBut(std::string const& forbidden, std::string const& words) {
   Outcomes outcomes;
@@ -226,6 +235,10 @@ std::vector<LitmusCase> const& litmusCases() {
        twoPlusTwoWrites,
        2,
        {"x=1 y=2", "x=2 y=1", "x=2 y=2"}},
+      {"three threads whose only steps race from the start",
+       threeThreadsRacingFromTheStart,
+       0,
+       {"a=0 x=1", "a=0 x=2", "a=1 x=1", "a=1 x=2", "a=2 x=1", "a=2 x=2"}},
       {"IRIW: readers agree on the order of independent stores",
        independentReadsOfIndependentWrites, 1, allOfFourBut("a=1 b=0 c=1 d=0 x=1 y=1", "x=1 y=1")},
   };
@@ -237,8 +250,10 @@ TEST(LitmusOutcomes, EachReachesExactlyWhatX86Allows) {
     Ended const ended = inChild([&test] {
       EXPECT_EQ(test.make()->explore({.bound = test.bound}).outcomes, test.outcomes);
       // One deviation fewer leaves an outcome out: the cases stay as small as they can.
-      Outcomes const fewer = test.make()->explore({.bound = test.bound - 1}).outcomes;
-      EXPECT_LT(fewer.size(), test.outcomes.size());
+      if (test.bound > 0) {
+        Outcomes const fewer = test.make()->explore({.bound = test.bound - 1}).outcomes;
+        EXPECT_LT(fewer.size(), test.outcomes.size());
+      }
     });
     EXPECT_TRUE(ended.passed) << test.name << "\n" << ended.output;
   }

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "CodePlace.h"
+#include "InChild.h"
 #include "Litmus.h"
 #include "ScheduledLock.h"
 #include "Scheduler.h"
@@ -25,47 +24,6 @@ using Outcomes = std::set<std::string>;
 
 constexpr auto kRelease = std::memory_order_release;
 constexpr auto kAcquire = std::memory_order_acquire;
-
-// What a child process printed, and whether it ended well: the scheduler ends its process when
-// a run fails, and runs its threads only where they are the process's only ones.
-struct Ended {
-  std::string output;
-  bool passed;
-};
-
-// The failures the running test has reported: a child's own are those it adds.
-int failuresSoFar() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-}
-
-Ended inChild(std::function<void()> const& body) {
-  int const failures = failuresSoFar();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::FILE* const output = std::tmpfile();
-  if (output == nullptr) {
-    return {"no file for the child's output", false};
-  }
-  pid_t const child = fork();
-  if (child == 0) {
-    dup2(fileno(output), STDOUT_FILENO);
-    dup2(fileno(output), STDERR_FILENO);
-    body();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(failuresSoFar() > failures ? 1 : 0);
-  }
-  int status = 0;
-  bool const waited = child > 0 && waitpid(child, &status, 0) == child;
-  std::string text;
-  std::rewind(output);
-  char buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, output)) > 0;) {
-    text.append(buffer, read);
-  }
-  std::fclose(output);
-  return {text, waited && WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
 
 // ---- The litmus tests, each made anew for an exploration.
 

@@ -84,9 +84,9 @@ struct Step {
 // for ever.
 //
 // The shared references to a scene's projects (`std::shared_ptr`) count with read-modify-writes
-// the scheduler cannot make steps of; a weak reference's only count read is the use count. Where
-// a thread's step finds the counts changed since the thread last went on, the thread made such
-// a read-modify-write meanwhile, which ordered its stores: they become visible before the step.
+// the scheduler cannot make steps of; the watcher reads their use counts (`references`). Where a
+// thread's step finds the counts changed since the thread last went on, the thread made such a
+// read-modify-write meanwhile, which ordered its stores: they become visible before the step.
 //
 // Schedules that differ only in the order of steps that commute (they touch no common object,
 // or only read it) are run once, by dynamic partial-order reduction: a choice tries another

@@ -97,12 +97,14 @@ struct Step {
 // also where the earlier step's thread began the steps it ran in a row, or the latest choice
 // before where the thread can go within the bound (after Coons, Musuvathi and McKinley,
 // "Bounded partial-order reduction", OOPSLA 2013). A choice's options explored earlier sleep
-// (sleep sets) as long as only steps that commute with them run; a reordering may cost two
-// deviations more than the schedule it repeats, so a sleeper leaves an option out only where it
-// had two more deviations left where it was explored, and a run where every option is left out
-// goes on without choosing. A store made visible early and a wake without notification are
-// always tried. `Limits::reduction` turns the reduction off: every schedule within the bound
-// runs, which the tests compare with the reduced exploration on small scenes.
+// (sleep sets) as long as only steps that commute with them run; but the reordering run first
+// may cost up to two deviations more than the schedule it stands for, beyond the bound, so a
+// sleeper leaves an option out only where that option costs two deviations more than the
+// sleeper did where it was explored (which leaves little out: the reduction rests on the races),
+// and a run where every option is left out goes on without choosing. A store made visible early
+// and a wake without notification are always tried. `Limits::reduction` turns the reduction
+// off: every schedule within the bound runs, which the tests compare with the reduced
+// exploration on small scenes.
 //
 // The bound counts deviations, each costing one: a preemption (another thread goes next while
 // the running thread could go on), a store made visible early, and (if asked for) a thread

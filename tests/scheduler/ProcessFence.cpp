@@ -12,7 +12,8 @@ bool ProcessFence::enable() {
 }
 
 void ProcessFence::run() {
-  testing::Scheduler::instance().processFence(testing::CodePlace());
+  // Its line is the lock's one call of `run`, in `ReaderRegistry::writerFence`.
+  testing::Scheduler::instance().processFence(testing::CodePlace::none());
 }
 
 }  // namespace Orvanta::detail

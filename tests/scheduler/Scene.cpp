@@ -2,8 +2,14 @@
 
 #include <sched.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,17 +49,15 @@ Scene& Scene::ownSystemThread(std::string const& thread) {
   return *this;
 }
 
-bool Scene::explore(Exploration how) const {
-  how.bound = std::min(how.bound, kMostDeviations);
-  std::vector<bool> paths;
-  if (how.processFences) {
-    paths.push_back(true);
-  }
-  if (how.readModifyWrites) {
-    paths.push_back(false);
-  }
-  // Each way readers count is explored in a child of its own, side by side on the processors
-  // this process may use, from the one it runs on.
+namespace {
+
+char const* wayOf(bool fences) {
+  return fences ? "readers counting with plain stores" : "readers counting with read-modify-writes";
+}
+
+// A processor of its own for each exploration side by side: those this process may use, from
+// the one it runs on.
+std::vector<int> processorsToUse() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   std::vector<int> processors;
@@ -70,26 +74,103 @@ bool Scene::explore(Exploration how) const {
   auto const here = std::find(processors.begin(), processors.end(), sched_getcpu());
   std::rotate(processors.begin(), here == processors.end() ? processors.begin() : here,
               processors.end());
-  std::vector<std::function<void(int)>> explorations;
-  for (bool const fences : paths) {
-    explorations.emplace_back([this, how, fences, &processors](int index) {
-      exploreHere(how, fences, processors[static_cast<std::size_t>(index) % processors.size()]);
-    });
-  }
-  bool const explored = allFinishWithin(how.limit, explorations);
-  if (!explored) {
-    std::fprintf(stderr, "scene \"%s\": a run failed, or the exploration took over %lld s\n",
-                 name_.c_str(), static_cast<long long>(how.limit.count()));
-  }
-  return explored;
+  return processors;
 }
 
-void Scene::exploreHere(Exploration how, bool fences, int processor) const {
-  // One thread runs at a time: on one processor, handing over costs the least.
+// One thread runs at a time: on one processor, handing over costs the least.
+void runOn(int processor) {
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(processor, &one);
   sched_setaffinity(0, sizeof one, &one);
+}
+
+}  // namespace
+
+bool Scene::explore(Exploration how) const {
+  how.bound = std::min(how.bound, kMostDeviations);
+  if (char const* const off = std::getenv("ORVANTA_REDUCTION");
+      off != nullptr && std::string_view(off) == "off") {
+    how.reduction = false;
+  }
+  if (char const* const seconds = std::getenv("ORVANTA_SCENE_SECONDS"); seconds != nullptr) {
+    how.limit = std::chrono::seconds(std::atoi(seconds));
+  }
+  if (char const* const key = std::getenv("ORVANTA_SCHEDULE"); key != nullptr && *key != '\0') {
+    // The key's first letter names the way readers count: f, with plain stores and fences; r,
+    // with read-modify-writes.
+    bool const fences = key[0] == 'f';
+    if ((key[0] != 'f' && key[0] != 'r') || (fences ? !how.processFences : !how.readModifyWrites)) {
+      std::printf("scene \"%s\" explores no schedule ORVANTA_SCHEDULE=%s names\n", name_.c_str(),
+                  key);
+      return false;
+    }
+    exploreHere(how, fences, key + 1);
+    std::printf("scene \"%s\", %s: the schedule ORVANTA_SCHEDULE=%s ran without failing\n",
+                name_.c_str(), wayOf(fences), key);
+    return true;
+  }
+  auto const exploreWay = [this](Exploration how, bool fences) {
+    Scheduler::Figures const figures = exploreHere(how, fences);
+    std::printf(
+        "scene \"%s\", %s: %lld schedules within %d deviation%s%s, %zu behaviours, %d steps at "
+        "most, %.1f s\n",
+        name_.c_str(), wayOf(fences), figures.schedules, how.bound, how.bound == 1 ? "" : "s",
+        how.reduction ? "" : " (no reduction)", figures.behaviours.size(), figures.longest,
+        figures.seconds);
+  };
+  auto const began = std::chrono::steady_clock::now();
+  bool const explored = allFinishWithin(how.limit, inChildren(how, exploreWay));
+  if (!explored) {
+    // A child that ran out of time was stopped at the limit; one that failed ended before it.
+    if (std::chrono::steady_clock::now() - began >= how.limit) {
+      std::fprintf(stderr, "scene \"%s\": the exploration took over %lld s\n", name_.c_str(),
+                   static_cast<long long>(how.limit.count()));
+    } else {
+      std::fprintf(stderr, "scene \"%s\": a run failed\n", name_.c_str());
+    }
+  }
+  return explored;
+}
+
+bool Scene::reductionKeepsBehaviours(Exploration how) const {
+  how.bound = std::min(how.bound, kMostDeviations);
+  auto const compare = [this](Exploration how, bool fences) {
+    how.reduction = true;
+    Scheduler::Figures const reduced = exploreHere(how, fences);
+    how.reduction = false;
+    Scheduler::Figures const full = exploreHere(how, fences);
+    std::printf(
+        "scene \"%s\", %s, within %d deviation%s: %lld schedules reach %zu behaviours, %lld "
+        "without the reduction %zu\n",
+        name_.c_str(), wayOf(fences), how.bound, how.bound == 1 ? "" : "s", reduced.schedules,
+        reduced.behaviours.size(), full.schedules, full.behaviours.size());
+    EXPECT_EQ(reduced.behaviours, full.behaviours) << name_ << ", " << wayOf(fences);
+  };
+  return allFinishWithin(how.limit, inChildren(how, compare));
+}
+
+std::vector<std::function<void(int)>> Scene::inChildren(
+    Exploration how, std::function<void(Exploration, bool)> const& explore) const {
+  std::vector<bool> paths;
+  if (how.processFences) {
+    paths.push_back(true);
+  }
+  if (how.readModifyWrites) {
+    paths.push_back(false);
+  }
+  std::vector<int> const processors = processorsToUse();
+  std::vector<std::function<void(int)>> explorations;
+  for (bool const fences : paths) {
+    explorations.emplace_back([how, fences, processors, explore](int index) {
+      runOn(processors[static_cast<std::size_t>(index) % processors.size()]);
+      explore(how, fences);
+    });
+  }
+  return explorations;
+}
+
+Scheduler::Figures Scene::exploreHere(Exploration how, bool fences, std::string const& key) const {
   SceneRun run(threadNames_, projects_);
   std::vector<Scheduler::ThreadSpec> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
@@ -104,19 +185,20 @@ void Scene::exploreHere(Exploration how, bool fences, int processor) const {
                        ownSystemThread_[i], &detail::ReaderRecord::handBackAndStartOver});
   }
   // Which way readers count is chosen before a run and holds for all of it.
-  Scheduler::instance().holdStill(detail::ReaderRegistry::processFences);
-  Scheduler::Figures const figures = Scheduler::instance().explore(
-      threads, {how.bound, how.spuriousWakeups}, run.properties(),
-      [&] {
-        detail::ReaderRegistry::processFences.store(fences);
-        run.begin();
-      },
-      [&] { run.end(); });
-  std::printf(
-      "scene \"%s\", readers counting with %s: %lld schedules within %d deviation%s, %d steps "
-      "at most, %.1f s\n",
-      name_.c_str(), fences ? "plain stores" : "read-modify-writes", figures.schedules, how.bound,
-      how.bound == 1 ? "" : "s", figures.longest, figures.seconds);
+  Scheduler& scheduler = Scheduler::instance();
+  scheduler.holdStill(detail::ReaderRegistry::processFences);
+  Scheduler::Limits const limits{how.bound, how.spuriousWakeups, how.reduction,
+                                 std::string("scene \"") + name_ + "\", " + wayOf(fences),
+                                 fences ? "f" : "r"};
+  auto const prepare = [&] {
+    detail::ReaderRegistry::processFences.store(fences);
+    run.begin();
+  };
+  auto const finish = [&] { run.end(); };
+  if (!key.empty()) {
+    return scheduler.replay(key, threads, limits, run.properties(), prepare, finish);
+  }
+  return scheduler.explore(threads, limits, run.properties(), prepare, finish);
 }
 
 }  // namespace Orvanta::testing

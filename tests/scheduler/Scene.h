@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SceneRun.h"
+#include "Scheduler.h"
 
 namespace Orvanta::testing {
 
@@ -26,8 +27,12 @@ class Scene {
     // fence.
     bool processFences = true;
     bool readModifyWrites = true;
-    // How long the exploration may take before it counts as failed.
+    // How long the exploration may take before it counts as failed; ORVANTA_SCENE_SECONDS in the
+    // environment replaces it for every scene (for a search without the reduction, or a debugger).
     std::chrono::seconds limit{240};
+    // Whether schedules that only reorder commuting steps are left out (see `Scheduler`).
+    // ORVANTA_REDUCTION=off in the environment turns it off for every scene.
+    bool reduction = true;
   };
 
   Scene(std::string name, std::vector<std::string> projects);
@@ -49,12 +54,22 @@ class Scene {
 
   // Explores every schedule within `how`, each way readers count in a child process of its
   // own, printing the figures of each exploration or the schedule of a run that failed: true
-  // when none failed.
+  // when none failed. With ORVANTA_SCHEDULE=<key> in the environment (the key a failed run
+  // prints), runs that one schedule instead, in the calling process, where a debugger can
+  // follow it: true when it did not fail.
   [[nodiscard]] bool explore(Exploration how) const;
 
+  // Explores each way readers count twice, in a child process of its own, with the reduction
+  // and without: true when both reach the same behaviours (each thread's values read) and
+  // neither fails.
+  [[nodiscard]] bool reductionKeepsBehaviours(Exploration how) const;
+
  private:
-  // Explores one way readers count, on `processor` alone.
-  void exploreHere(Exploration how, bool fences, int processor) const;
+  // Explores one way readers count; or, with a `key`, runs the schedule it names.
+  Scheduler::Figures exploreHere(Exploration how, bool fences, std::string const& key = {}) const;
+  // The ways readers count that `how` explores, and each one's processor.
+  std::vector<std::function<void(int)>> inChildren(
+      Exploration how, std::function<void(Exploration, bool)> const& explore) const;
 
   std::string name_;
   std::vector<std::string> projects_;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <mutex>
-
 #include "CodePlace.h"
+#include "ScheduledLock.h"
 #include "ScheduledMutex.h"
 #include "Scheduler.h"
 
@@ -17,7 +16,7 @@ class ScheduledCondition {
   ScheduledCondition(ScheduledCondition const&) = delete;
   ScheduledCondition& operator=(ScheduledCondition const&) = delete;
 
-  void wait(std::unique_lock<ScheduledMutex>& lock, CodePlace where = {}) {
+  void wait(ScheduledLock& lock, CodePlace where = {}) {
     Scheduler::instance().wait(*this, *lock.mutex(), where);
   }
   void notify_all(CodePlace where = {}) { Scheduler::instance().notifyAll(*this, where); }

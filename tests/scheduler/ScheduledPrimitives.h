@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
+#include "CodePlace.h"
 #include "ScheduledAtomic.h"
 #include "ScheduledCondition.h"
+#include "ScheduledLock.h"
 #include "ScheduledMutex.h"
 
 // The project lock's primitives in the build that runs its code under the scheduler (see
@@ -13,7 +15,10 @@ namespace Orvanta::detail {
 template <typename T>
 using LockAtomic = testing::ScheduledAtomic<T>;
 using LockMutex = testing::ScheduledMutex;
+using LockHolder = testing::ScheduledLock;
 using LockCondition = testing::ScheduledCondition;
+// Where the lock's code takes its mutex, which a printed schedule names.
+using LockPlace = testing::CodePlace;
 
 // Two slots a thread: scenes fill a thread's record with two projects, and each writer's scan
 // reads few slots.

@@ -39,13 +39,19 @@ struct Scheduler::Thread {
 };
 
 // One thing that may happen next: `thread` takes its pending step, after `flushes` has made its
-// stores visible up to its last store to the word that step reads or writes, or waking from
-// its wait by itself.
+// `through` oldest stores visible (the last of them one to a word that step reads or writes), or
+// wakes from its wait by itself; and what it costs.
 struct Scheduler::Option {
   Thread* thread;
   Thread* flushes;
+  std::size_t through;
   bool spurious;
   int cost;
+
+  bool sameAs(Option const& other) const {
+    return thread == other.thread && flushes == other.flushes && through == other.through &&
+           spurious == other.spurious;
+  }
 };
 
 // A choice that had options: the one taken, the deviations spent before it, and for each option
@@ -95,6 +101,7 @@ struct Scheduler::Entry {
     kHeld,        // the mutex was found held
     kWoken,       // the wait ended, notified
     kWokeAlone,   // the wait ended without a notification
+    kSpurious,    // the thread was woken without a notification, as a deviation
     kPreempted,   // the thread went next although the running one could go on
     kEarly,       // a store was made visible before its thread ordered it
     kEnded,       // the thread ended
@@ -156,18 +163,103 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
   // previous runs left behind. Every run after it starts from the same state, so the same
   // choices give the same run.
   path_.clear();
-  runSchedule(threads, prepare, finish);
+  replaying_ = false;
+  Figures settling;
+  runCounted(settling, threads, prepare, finish);
   path_.clear();
   do {
-    runSchedule(threads, prepare, finish);
-    ++figures.schedules;
-    figures.longest = std::max(figures.longest, steps_);
+    runCounted(figures, threads, prepare, finish);
   } while (nextSchedule());
   players_.clear();
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   specs_ = nullptr;
   watcher_ = nullptr;
   return figures;
+}
+
+Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadSpec> const& threads,
+                                     Limits limits, Watcher& watcher,
+                                     std::function<void()> const& prepare,
+                                     std::function<void()> const& finish) {
+  specs_ = &threads;
+  limits_ = limits;
+  watcher_ = &watcher;
+  Figures figures;
+  auto const began = std::chrono::steady_clock::now();
+  path_.clear();
+  replaying_ = false;
+  Figures settling;
+  runCounted(settling, threads, prepare, finish);
+  // The key: the bound it was found within, a colon, then the choices. A run of zeros (the
+  // option that deviates least, first) is its length in digits; another choice, a letter:
+  // 'a' for 1 to 'z' for 26, 'A' for 27 to 'Z' for 52.
+  std::size_t const colon = key.find(':');
+  if (colon == std::string::npos || colon == 0 || key.find_first_not_of("0123456789") != colon ||
+      std::stoi(key.substr(0, colon)) != limits.bound) {
+    fail("the schedule \"" + key + "\" is no key of a schedule within " +
+         std::to_string(limits.bound) + " deviations");
+  }
+  replay_.clear();
+  std::size_t zeros = 0;
+  for (char const c : key.substr(colon + 1)) {
+    if (c >= '0' && c <= '9') {
+      zeros = zeros * 10 + static_cast<std::size_t>(c - '0');
+      continue;
+    }
+    replay_.insert(replay_.end(), zeros, 0);
+    zeros = 0;
+    if (c >= 'a' && c <= 'z') {
+      replay_.push_back(static_cast<std::size_t>(c - 'a') + 1);
+    } else if (c >= 'A' && c <= 'Z') {
+      replay_.push_back(static_cast<std::size_t>(c - 'A') + 27);
+    } else {
+      fail("the schedule \"" + key + "\" is no key of a schedule");
+    }
+  }
+  replaying_ = true;
+  runCounted(figures, threads, prepare, finish);
+  replaying_ = false;
+  if (choices_.size() < replay_.size()) {
+    fail("the schedule \"" + key + "\" has more choices than the scene's run");
+  }
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  specs_ = nullptr;
+  watcher_ = nullptr;
+  return figures;
+}
+
+void Scheduler::outcome(std::string what) {
+  outcome_ = std::move(what);
+}
+
+void Scheduler::runCounted(Figures& figures, std::vector<ThreadSpec> const& threads,
+                           std::function<void()> const& prepare,
+                           std::function<void()> const& finish) {
+  reads_.assign(threads.size(), {});
+  valueNames_.clear();
+  awaited_.clear();
+  outcome_.clear();
+  choices_.clear();
+  runSchedule(threads, prepare, finish);
+  ++figures.schedules;
+  figures.longest = std::max(figures.longest, steps_);
+  // FNV-1a over each thread's values read, each sequence ended by its length.
+  std::uint64_t fingerprint = 14695981039346656037ULL;
+  auto const mix = [&fingerprint](std::uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) {
+      fingerprint = (fingerprint ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ULL;
+    }
+  };
+  for (auto const& values : reads_) {
+    for (std::uint64_t const value : values) {
+      mix(value);
+    }
+    mix(values.size());
+  }
+  figures.behaviours.insert(fingerprint);
+  if (!outcome_.empty()) {
+    figures.outcomes.insert(outcome_);
+  }
 }
 
 void Scheduler::runSchedule(std::vector<ThreadSpec> const& threads,
@@ -304,30 +396,48 @@ void Scheduler::findRaces() {
 }
 
 void Scheduler::race(std::size_t earlier, int thread) {
-  // `thread` is to run before the earlier transition, where it was chosen: there, or, where that
-  // costs more deviations than are left, at the latest choice before where it costs fewer.
-  for (int d = transitions_[earlier].decision; d >= 0; --d) {
-    Decision& decision = path_[d];
-    bool found = false;
+  // `thread` is to go before the earlier transition: where that transition was chosen, or, where
+  // the thread could not go there (it waited for what the transition brings, such as a mutex's
+  // release), every thread that could may lead to it.
+  if (int const at = decisionAtOrBefore(earlier); at >= 0) {
+    Decision& decision = path_[at];
+    bool there = false;
     for (std::size_t option = 0; option < decision.threads.size(); ++option) {
-      if (decision.threads[option] == thread && decision.plain[option]) {
-        found = true;
-        if (decision.spentBefore + decision.costs[option] <= limits_.bound) {
-          decision.needed[option] = true;
-          return;
-        }
-      }
+      there = there || (decision.threads[option] == thread && decision.plain[option]);
     }
-    if (!found && d == transitions_[earlier].decision) {
-      // The thread could not go there: every thread that could may lead to it.
-      for (std::size_t option = 0; option < decision.threads.size(); ++option) {
-        if (decision.plain[option]) {
-          decision.needed[option] = true;
-        }
+    for (std::size_t option = 0; option < decision.threads.size(); ++option) {
+      if (decision.plain[option] && (!there || decision.threads[option] == thread) &&
+          decision.spentBefore + decision.costs[option] <= limits_.bound) {
+        decision.needed[option] = true;
       }
-      return;
     }
   }
+  // And where the earlier transition's thread began the steps it ran in a row up to it: there
+  // `thread` goes instead at no more deviations than the run spent switching to the other. Where
+  // it cannot go there, or only beyond the bound, at the latest choice before where it can.
+  std::size_t begun = earlier;
+  while (begun > 0 && transitions_[begun - 1].thread == transitions_[earlier].thread) {
+    --begun;
+  }
+  for (int d = decisionAtOrBefore(begun); d >= 0; --d) {
+    Decision& decision = path_[d];
+    for (std::size_t option = 0; option < decision.threads.size(); ++option) {
+      if (decision.threads[option] == thread && decision.plain[option] &&
+          decision.spentBefore + decision.costs[option] <= limits_.bound) {
+        decision.needed[option] = true;
+        return;
+      }
+    }
+  }
+}
+
+int Scheduler::decisionAtOrBefore(std::size_t index) const {
+  for (std::size_t i = index + 1; i-- > 0;) {
+    if (transitions_[i].decision >= 0) {
+      return transitions_[i].decision;
+    }
+  }
+  return -1;
 }
 
 void Scheduler::startThread(std::size_t index) {
@@ -417,54 +527,25 @@ void Scheduler::choose(Thread* me) {
   }
   taken_ = Footprint{};
 
-  std::vector<Option> options;
   bool const meGoesOn = me != nullptr && enabled(*me);
-  if (meGoesOn) {
-    options.push_back({me, nullptr, false, 0});
-  }
-  for (auto const& thread : threads_) {
-    if (thread.get() != me && enabled(*thread)) {
-      options.push_back({thread.get(), nullptr, false, meGoesOn ? 1 : 0});
-    }
-  }
-  // A store another thread holds back becomes visible just before a step that reads or writes
-  // its word: the one place where its becoming visible early can change what a thread sees.
-  std::size_t const plain = options.size();
-  for (std::size_t i = 0; i < plain; ++i) {
-    Option const option = options[i];
-    Step::Kind const kind = option.thread->pending.kind;
-    if (kind != Step::kLoad && kind != Step::kUpdate && kind != Step::kPublish) {
-      continue;
-    }
-    for (auto const& other : threads_) {
-      bool const holdsStore = std::any_of(
-          other->buffer.begin(), other->buffer.end(),
-          [&](auto const& store) { return store.first == option.thread->pending.object; });
-      if (other.get() != option.thread && holdsStore) {
-        options.push_back({option.thread, other.get(), false, option.cost + 1});
-      }
-    }
-  }
-  if (limits_.spuriousWakeups) {
-    for (auto const& thread : threads_) {
-      if (thread->made && !thread->ended && thread->waitsOn != nullptr && !thread->notified &&
-          thread->waitMutex->owner_ == ScheduledMutex::kFree) {
-        options.push_back({thread.get(), nullptr, true, (meGoesOn && thread.get() != me) + 1});
-      }
-    }
-  }
+  std::vector<Option> options = optionsNow(me, meGoesOn);
   std::erase_if(options,
                 [this](Option const& option) { return spent_ + option.cost > limits_.bound; });
   if (options.empty()) {
-    fail("deadlock: every thread that has not ended is blocked");
+    failBlocked();
   }
+  // The options the key counts in: every one within the bound.
+  std::vector<Option> const within = options;
   // A transition asleep was explored from an earlier choice, and only transitions that commute
-  // with it have run since: taking it here would repeat a schedule already run, reordered.
-  if (!pruned_) {
+  // with it have run since: taking it here would repeat a schedule already run, reordered. But
+  // the reordering that went first may cost up to two deviations more than this schedule (its
+  // thread preempted the one that went on, and the threads after it go on from another), which
+  // the bound may not have allowed: it repeats this schedule only where the transition costs two
+  // deviations more here than where it was explored.
+  if (limits_.reduction && !pruned_ && !replaying_) {
     std::erase_if(options, [this](Option const& option) {
       return std::any_of(sleeping_.begin(), sleeping_.end(), [&](Option const& sleeper) {
-        return sleeper.thread == option.thread && sleeper.flushes == option.flushes &&
-               sleeper.spurious == option.spurious;
+        return sleeper.sameAs(option) && option.cost >= sleeper.cost + 2;
       });
     });
     if (options.empty()) {
@@ -477,14 +558,24 @@ void Scheduler::choose(Thread* me) {
     options.clear();
     for (auto const& thread : threads_) {
       if (enabled(*thread) && (options.empty() || thread.get() == me)) {
-        options.assign(1, {thread.get(), nullptr, false, 0});
+        options.assign(1, {thread.get(), nullptr, 0, false, 0});
       }
     }
   }
 
   std::size_t chosen = 0;
   decisionOfRan_ = -1;
-  if (options.size() > 1) {
+  if (replaying_) {
+    options = within;
+    if (options.size() > 1 && choices_.size() < replay_.size()) {
+      chosen = replay_[choices_.size()];
+      if (chosen >= options.size()) {
+        fail("the schedule's choice " + std::to_string(choices_.size() + 1) + " is option " +
+             std::to_string(chosen + 1) + " of " + std::to_string(options.size()) +
+             ": the key is of another scene or build");
+      }
+    }
+  } else if (options.size() > 1) {
     if (depth_ < path_.size()) {
       Decision const& decision = path_[depth_];
       if (decision.costs.size() != options.size()) {
@@ -499,14 +590,15 @@ void Scheduler::choose(Thread* me) {
       }
     } else {
       // To explore: the run that deviates nowhere from here, every store made visible early and
-      // every wake without notification; another thread's step where a race asks for it.
+      // every wake without notification; another thread's step where a race asks for it. With
+      // no reduction, every option.
       Decision decision{0, spent_, {}, {}, {}, {}, {}};
       for (Option const& option : options) {
         bool const plain = option.flushes == nullptr && !option.spurious;
         decision.costs.push_back(static_cast<std::uint8_t>(option.cost));
         decision.threads.push_back(option.thread->index);
         decision.plain.push_back(plain);
-        decision.needed.push_back(decision.needed.empty() || !plain);
+        decision.needed.push_back(!limits_.reduction || decision.needed.empty() || !plain);
         decision.done.push_back(false);
       }
       path_.push_back(std::move(decision));
@@ -515,15 +607,21 @@ void Scheduler::choose(Thread* me) {
     ++depth_;
   }
   Option const option = options[chosen];
+  if (within.size() > 1) {
+    choices_.push_back(static_cast<std::size_t>(
+        std::find_if(within.begin(), within.end(),
+                     [&](Option const& other) { return other.sameAs(option); }) -
+        within.begin()));
+  }
   spent_ += option.cost;
   ran_ = option.thread;
   if (option.flushes != nullptr) {
     trace_.push_back({option.flushes->index, Entry::kEarly, option.thread->pending, 0, 0});
-    flushThrough(*option.flushes, *static_cast<SharedWord const*>(option.thread->pending.object));
+    flushFirst(*option.flushes, option.through);
   }
   if (option.spurious) {
     option.thread->notified = true;
-    trace_.push_back({option.thread->index, Entry::kWokeAlone, {}, 0, 0});
+    trace_.push_back({option.thread->index, Entry::kSpurious, {}, 0, 0});
   } else if (meGoesOn && option.thread != me) {
     trace_.push_back({option.thread->index, Entry::kPreempted, {}, 0, 0});
   }
@@ -539,13 +637,77 @@ void Scheduler::choose(Thread* me) {
   }
 }
 
+std::vector<Scheduler::Option> Scheduler::optionsNow(Thread* me, bool meGoesOn) const {
+  std::vector<Option> options;
+  if (meGoesOn) {
+    options.push_back({me, nullptr, 0, false, 0});
+  }
+  for (auto const& thread : threads_) {
+    if (thread.get() != me && enabled(*thread)) {
+      options.push_back({thread.get(), nullptr, 0, false, meGoesOn ? 1 : 0});
+    }
+  }
+  // A store another thread holds back may become visible at any time, in the order the thread
+  // made its stores; it can change what a thread sees only where a step reads or writes its
+  // word (a load, a store, a read-modify-write, and the stores a step makes visible). There,
+  // one option for each store to such a word makes it, and the stores before it, visible first.
+  std::size_t const plain = options.size();
+  for (std::size_t i = 0; i < plain; ++i) {
+    Option const option = options[i];
+    Thread const& stepping = *option.thread;
+    Step const& step = stepping.pending;
+    bool const ownWord =
+        step.kind == Step::kLoad || step.kind == Step::kUpdate || step.kind == Step::kPublish;
+    bool const drainsOwn = step.kind == Step::kPublish || step.kind == Step::kUpdate ||
+                           step.kind == Step::kLock || step.kind == Step::kUnlock ||
+                           step.kind == Step::kEnd ||
+                           (step.kind == Step::kWait && stepping.waitsOn == nullptr);
+    for (auto const& other : threads_) {
+      if (other.get() == option.thread) {
+        continue;
+      }
+      auto const touched = [&](void const* word) {
+        if (ownWord && word == step.object) {
+          return true;
+        }
+        auto const holds = [word](Thread const& thread) {
+          return std::any_of(thread.buffer.begin(), thread.buffer.end(),
+                             [word](auto const& store) { return store.first == word; });
+        };
+        if (drainsOwn && holds(stepping)) {
+          return true;
+        }
+        // The process-wide fence makes every other thread's stores visible too.
+        return step.kind == Step::kFence &&
+               std::any_of(threads_.begin(), threads_.end(), [&](auto const& third) {
+                 return third.get() != other.get() && holds(*third);
+               });
+      };
+      for (std::size_t store = 0; store < other->buffer.size(); ++store) {
+        if (touched(other->buffer[store].first)) {
+          options.push_back({option.thread, other.get(), store + 1, false, option.cost + 1});
+        }
+      }
+    }
+  }
+  if (limits_.spuriousWakeups) {
+    for (auto const& thread : threads_) {
+      if (thread->made && !thread->ended && thread->waitsOn != nullptr && !thread->notified &&
+          thread->waitMutex->owner_ == ScheduledMutex::kFree) {
+        options.push_back({thread.get(), nullptr, 0, true, (meGoesOn && thread.get() != me) + 1});
+      }
+    }
+  }
+  return options;
+}
+
 Scheduler::Footprint Scheduler::footprintOf(Option const& option) const {
   Thread const& thread = *option.thread;
   Footprint footprint;
   Step const& step = thread.pending;
-  auto writesBuffer = [&footprint](Thread const& of) {
-    for (auto const& store : of.buffer) {
-      footprint.writes.push_back(store.first);
+  auto writesBuffer = [&footprint](Thread const& of, std::size_t count) {
+    for (std::size_t i = 0; i < count && i < of.buffer.size(); ++i) {
+      footprint.writes.push_back(of.buffer[i].first);
     }
   };
   switch (step.kind) {
@@ -555,7 +717,7 @@ Scheduler::Footprint Scheduler::footprintOf(Option const& option) const {
       footprint.reads.push_back(step.object);
       break;
     case Step::kEnd:
-      writesBuffer(thread);
+      writesBuffer(thread, thread.buffer.size());
       break;
     case Step::kPublish:
     case Step::kUpdate:
@@ -563,14 +725,14 @@ Scheduler::Footprint Scheduler::footprintOf(Option const& option) const {
     case Step::kUnlock:
     case Step::kNotify:
       footprint.writes.push_back(step.object);
-      writesBuffer(thread);
+      writesBuffer(thread, thread.buffer.size());
       break;
     case Step::kWait:
       footprint.writes.push_back(step.object);
       if (thread.waitMutex != nullptr) {
         footprint.writes.push_back(thread.waitMutex);
       }
-      writesBuffer(thread);
+      writesBuffer(thread, thread.buffer.size());
       break;
     case Step::kFence:
     case Step::kAwait:
@@ -578,7 +740,7 @@ Scheduler::Footprint Scheduler::footprintOf(Option const& option) const {
       break;
   }
   if (option.flushes != nullptr) {
-    writesBuffer(*option.flushes);
+    writesBuffer(*option.flushes, option.through);
   }
   return footprint;
 }
@@ -614,26 +776,33 @@ void Scheduler::reach(Step step) {
 }
 
 void Scheduler::flush(Thread& thread) {
-  while (!thread.buffer.empty()) {
+  flushFirst(thread, thread.buffer.size());
+}
+
+void Scheduler::flushFirst(Thread& thread, std::size_t count) {
+  for (; count > 0 && !thread.buffer.empty(); --count) {
     auto const [word, value] = thread.buffer.front();
     thread.buffer.pop_front();
     word->memory = value;
     taken_.writes.push_back(word);
-    trace_.push_back({thread.index, Entry::kVisible, {Step::kPublish, word, {}}, value, value});
+    trace_.push_back(
+        {thread.index, Entry::kVisible, {Step::kPublish, word, CodePlace::none()}, value, value});
   }
 }
 
-void Scheduler::flushThrough(Thread& thread, SharedWord const& word) {
-  auto const last = std::find_if(thread.buffer.rbegin(), thread.buffer.rend(),
-                                 [&](auto const& store) { return store.first == &word; });
-  auto count = thread.buffer.rend() - last;
-  while (count-- > 0) {
-    auto const [target, value] = thread.buffer.front();
-    thread.buffer.pop_front();
-    target->memory = value;
-    taken_.writes.push_back(target);
-    trace_.push_back({thread.index, Entry::kVisible, {Step::kPublish, target, {}}, value, value});
+std::uint64_t Scheduler::behaviourOf(SharedWord const& word, std::uint64_t value) {
+  // An address differs from run to run, as the scene's objects are made anew: what it names
+  // does not. Small values are counts and flags.
+  if (value <= 0xffff) {
+    return value;
   }
+  auto const [named, made] = valueNames_.try_emplace({&word, value}, value);
+  if (made) {
+    if (std::string const name = watcher_->nameOfValue(&word, value); !name.empty()) {
+      named->second = std::hash<std::string>()(name);
+    }
+  }
+  return named->second;
 }
 
 std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {
@@ -656,6 +825,7 @@ std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {
   if (own != me->buffer.rend()) {
     value = own->second;
   }
+  reads_[me->index].push_back(behaviourOf(word, value));
   trace_.push_back({me->index, Entry::kTaken, step, value, value});
   watcher_->stepped(me->index, step, value, value);
   return value;
@@ -701,6 +871,7 @@ std::uint64_t Scheduler::update(SharedWord& word,
   taken_.writes.push_back(&word);
   std::uint64_t const before = word.memory;
   word.memory = update(before) & word.mask;
+  reads_[me->index].push_back(behaviourOf(word, before));
   trace_.push_back({me->index, Entry::kTaken, step, before, word.memory});
   watcher_->stepped(me->index, step, before, word.memory);
   return before;
@@ -773,13 +944,14 @@ void Scheduler::wait(ScheduledCondition& condition, ScheduledMutex& mutex, CodeP
     fail("a thread the scheduler does not run waits on a condition");
   }
   Step const step{Step::kWait, &condition, where};
+  // The wait's first step releases the mutex: known before it is taken, for what it touches.
+  me->waitMutex = &mutex;
   reach(step);
   flush(*me);
   taken_.writes.push_back(&condition);
   taken_.writes.push_back(&mutex);
   mutex.owner_ = ScheduledMutex::kFree;
   me->waitsOn = &condition;
-  me->waitMutex = &mutex;
   me->notified = false;
   trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
   watcher_->stepped(me->index, step, 0, 0);
@@ -823,7 +995,8 @@ void Scheduler::await(std::function<bool()> condition, std::string what, CodePla
   reach(step);
   taken_.all = true;
   me->awaiting = nullptr;
-  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  trace_.push_back({me->index, Entry::kTaken, step, awaited_.size(), 0});
+  awaited_.push_back(std::move(me->awaitingWhat));
 }
 
 int Scheduler::self() const {
@@ -879,7 +1052,9 @@ std::string Scheduler::describe(Entry const& entry) const {
     case Entry::kWoken:
       return "is woken and takes its mutex again";
     case Entry::kWokeAlone:
-      return "wakes by itself";
+      return "wakes by itself and takes its mutex again";
+    case Entry::kSpurious:
+      return "-- wakes without a notification";
     case Entry::kPreempted:
       return "-- goes next, preempting the running thread";
     case Entry::kEarly:
@@ -910,7 +1085,10 @@ std::string Scheduler::describe(Entry const& entry) const {
     case Step::kNotify:
       return "notifies " + name(step.object);
     case Step::kAwait:
-      return "goes on: its awaited condition holds";
+      return "goes on: " +
+             (entry.before < awaited_.size() ? awaited_[entry.before]
+                                             : std::string("its condition")) +
+             " holds";
     case Step::kEnd:
       return "ends";
     case Step::kStart:
@@ -919,25 +1097,71 @@ std::string Scheduler::describe(Entry const& entry) const {
   return "starts";
 }
 
+void Scheduler::failBlocked() {
+  // A thread blocked on a mutex or a condition waits for the lock's own code; threads that only
+  // await conditions of the scene wait for something the scene never brings about.
+  bool const onTheLock = std::any_of(threads_.begin(), threads_.end(), [this](auto const& thread) {
+    return thread->made && !thread->ended && thread->pending.kind != Step::kAwait &&
+           !enabled(*thread);
+  });
+  if (onTheLock) {
+    fail("deadlock: every thread that has not ended is blocked");
+  }
+  fail(
+      "a wait of the scene never ends: every thread that has not ended awaits a condition of "
+      "the scene that does not hold");
+}
+
+std::string Scheduler::key() const {
+  std::string text = std::to_string(limits_.bound) + ":";
+  std::size_t zeros = 0;
+  for (std::size_t const choice : choices_) {
+    if (choice == 0) {
+      ++zeros;
+      continue;
+    }
+    if (zeros > 0) {
+      text += std::to_string(zeros);
+      zeros = 0;
+    }
+    text += choice <= 26   ? static_cast<char>('a' + (choice - 1))
+            : choice <= 52 ? static_cast<char>('A' + (choice - 27))
+                           : '?';
+  }
+  return text;
+}
+
 void Scheduler::fail(std::string const& what) {
   auto threadName = [this](int index) {
     return specs_ != nullptr && index >= 0 ? (*specs_)[index].name : std::string("-");
   };
+  // The thread's own steps are numbered; what the scheduler did between them (a store made
+  // visible, a deviation) is not.
+  auto numbered = [](Entry const& entry) {
+    return entry.what != Entry::kVisible && entry.what != Entry::kPreempted &&
+           entry.what != Entry::kEarly && entry.what != Entry::kReferences &&
+           entry.what != Entry::kSpurious;
+  };
   std::fprintf(stderr, "schedule failed: %s\n", what.c_str());
-  std::fprintf(stderr, "the schedule (%d steps, %d deviations):\n", steps_, spent_);
-  for (std::size_t i = 0; i < trace_.size(); ++i) {
-    Entry const& entry = trace_[i];
+  std::fprintf(stderr, "the schedule (%zu steps, %d deviation%s%s%s):\n",
+               static_cast<std::size_t>(std::count_if(trace_.begin(), trace_.end(), numbered)),
+               spent_, spent_ == 1 ? "" : "s", limits_.what.empty() ? "" : ", ",
+               limits_.what.c_str());
+  std::size_t step = 0;
+  for (Entry const& entry : trace_) {
     std::string where;
-    // The lock's own code, not the standard library's that called a primitive for it, nor the
-    // scheduler's.
-    char const* const file = entry.step.where.file;
-    if (entry.what != Entry::kVisible && std::strncmp(file, "/usr/", 5) != 0 &&
-        std::strstr(file, "/tests/scheduler/") == nullptr) {
-      where = std::string(baseName(entry.step.where.file)) + ":" +
-              std::to_string(entry.step.where.line);
+    CodePlace const place = entry.step.where;
+    if (numbered(entry) && place.file != nullptr && entry.step.kind != Step::kStart &&
+        entry.step.kind != Step::kEnd) {
+      where = std::string(baseName(place.file)) + ":" + std::to_string(place.line);
     }
-    std::fprintf(stderr, "%5zu  %-4s %-72s %s\n", i + 1, threadName(entry.thread).c_str(),
-                 describe(entry).c_str(), where.c_str());
+    std::string const number = numbered(entry) ? std::to_string(++step) : std::string();
+    char line[512];
+    std::snprintf(line, sizeof line, "%5s  %-4s %-72s %s", number.c_str(),
+                  threadName(entry.thread).c_str(), describe(entry).c_str(), where.c_str());
+    std::string text = line;
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::fprintf(stderr, "%s\n", text.c_str());
   }
   std::fprintf(stderr, "where each thread stands:\n");
   for (auto const& thread : threads_) {
@@ -947,7 +1171,8 @@ void Scheduler::fail(std::string const& what) {
     } else if (thread->ended) {
       state = "ended";
     } else if (thread->pending.kind == Step::kAwait) {
-      state = "awaits " + thread->awaitingWhat;
+      state = (enabled(*thread) ? "about to go on, as it holds: " : "blocked, awaits: ") +
+              thread->awaitingWhat;
     } else {
       Entry const next{thread->index, Entry::kTaken, thread->pending, 0, 0};
       state = (enabled(*thread) ? "about to: " : "blocked, about to: ") + describe(next);
@@ -957,6 +1182,8 @@ void Scheduler::fail(std::string const& what) {
     }
     std::fprintf(stderr, "  %-4s %s\n", threadName(thread->index).c_str(), state.c_str());
   }
+  std::fprintf(stderr, "to run this schedule alone: ORVANTA_SCHEDULE=%s%s\n",
+               limits_.keyPrefix.c_str(), key().c_str());
   std::fflush(stderr);
   _exit(1);
 }

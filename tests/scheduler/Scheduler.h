@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <semaphore>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CodePlace.h"
@@ -60,37 +63,62 @@ struct Step {
 // none has: every schedule within the bound has then run, but for those the reduction below
 // leaves out as reorderings of schedules run.
 //
-// Memory is x86's: a thread's plain and release stores wait in its own store buffer, where its
-// own loads find them, and become visible to the other threads only when the thread orders them:
-// a sequentially consistent store, a read-modify-write, a mutex's acquire or release, a wait, the
-// end of the thread (a step of its own), or the process-wide fence, which orders every thread's.
-// Until then the others read the memory as it was: the latest a processor may let a store
-// become visible. A store becoming visible earlier is a deviation: where a thread is about to
-// read or update a word that another thread's buffer holds a store to, one option makes that
-// store (and those before it) visible first.
+// Memory is x86's (TSO): a thread's plain and release stores wait in its own store buffer, where
+// its own loads find them, and become visible to the other threads in the order the thread made
+// them. They become visible at the latest when the thread orders them: a sequentially consistent
+// store, a read-modify-write, a mutex's acquire or release, a wait, the end of the thread (a
+// step of its own), or the process-wide fence, which orders every thread's. Earlier, a store
+// becoming visible is a deviation; it can change what a thread sees only where a step reads or
+// writes its word (a load, a store, a read-modify-write, or the stores a step makes visible), so
+// there one option for each store another thread holds to that word makes it, and the stores
+// its thread made before it, visible first.
 //
-// The shared references to a scene's projects (`std::shared_ptr`, `std::weak_ptr`) count with
-// read-modify-writes the scheduler cannot make steps of. Where a thread's step finds their
-// counts changed since the thread last went on, the thread made such a read-modify-write
-// meanwhile, which ordered its stores: they become visible before the step.
+// What it does not see: it runs the order x86 gives every instruction, not the order a memory
+// order asks for. A load's order is ignored (every load is ordered as x86 orders it), every
+// read-modify-write orders as a locked instruction does, whatever its memory order, and the
+// compiler is not modelled: it neither reorders nor merges the scene's accesses, so a compiler
+// barrier left out goes unseen. Code right on x86 and wrong under the C++ model or on a weaker
+// processor passes: a relaxed read-modify-write where a sequentially consistent one is needed
+// (a reader counting its leaving, then reading whether a writer waits) and a compiler barrier
+// removed both pass here, though on AArch64 or under the C++ model the first lets a writer sleep
+// for ever.
+//
+// The shared references to a scene's projects (`std::shared_ptr`) count with read-modify-writes
+// the scheduler cannot make steps of; the watcher reads their use counts (`references`). Where a
+// thread's step finds the counts changed since the thread last went on, the thread made such a
+// read-modify-write meanwhile, which ordered its stores: they become visible before the step.
 //
 // Schedules that differ only in the order of steps that commute (they touch no common object,
 // or only read it) are run once, by dynamic partial-order reduction: a choice tries another
-// thread's step only where a run has shown that step racing with the one taken there (two
-// steps that do not commute, which no other step orders), which its vector clocks find; and a
-// choice's options explored earlier sleep, as long as only steps that commute with them run
-// (sleep sets), a run where every option sleeps going on without choosing. A store made
-// visible early and a wake without notification are always tried.
+// thread's step where a run has shown that step racing with the one taken there (two steps that
+// do not commute, which no other step orders), which its vector clocks find; where that thread
+// could not go there (it waited for what the earlier step brought, such as a mutex's release),
+// every thread that could; and, as the bound may allow a reordering only from an earlier choice,
+// also where the earlier step's thread began the steps it ran in a row, or the latest choice
+// before where the thread can go within the bound (after Coons, Musuvathi and McKinley,
+// "Bounded partial-order reduction", OOPSLA 2013). A choice's options explored earlier sleep
+// (sleep sets) as long as only steps that commute with them run; but the reordering run first
+// may cost up to two deviations more than the schedule it stands for, beyond the bound, so a
+// sleeper leaves an option out only where that option costs two deviations more than the
+// sleeper did where it was explored (which leaves little out: the reduction rests on the races),
+// and a run where every option is left out goes on without choosing. A store made visible early
+// and a wake without notification are always tried. `Limits::reduction` turns the reduction
+// off: every schedule within the bound runs, which the tests compare with the reduced
+// exploration on small scenes.
 //
 // The bound counts deviations, each costing one: a preemption (another thread goes next while
 // the running thread could go on), a store made visible early, and (if asked for) a thread
 // waking from a wait without a notification. Switching threads where the running one blocks
-// or ends costs nothing, and every choice there is explored.
+// or ends costs nothing; there the run goes on with the first thread that can, and the others
+// are tried where a race asks for them.
 //
-// A run fails, printing its schedule, when every thread that has not ended is blocked (a
-// deadlock: a thread waiting for a mutex, a condition or a scene's condition that nothing will
-// bring), when the `Watcher` names a property that does not hold, or when a scene's check
-// fails. The process then ends: run it in a child process (see `Scene::explore`).
+// A run fails, printing its schedule and the key that runs it again (`replay`), when every
+// thread that has not ended is blocked (a deadlock of a thread waiting for a mutex or a
+// condition; or, where every such thread awaits a condition of the scene, a wait of the scene
+// that never ends), when the `Watcher` names a property that does not hold, when a scene's check
+// fails, when a run goes on for ever (more than `kLongestRun` steps), when a run replayed does
+// not take the choices its schedule took (the scene is not deterministic), or when a thread
+// throws. The process then ends: run it in a child process (see `Scene::explore`).
 class Scheduler {
  public:
   // What the runner of a scene checks and names.
@@ -142,12 +170,24 @@ class Scheduler {
   struct Limits {
     int bound = 2;                 // deviations per schedule
     bool spuriousWakeups = false;  // a wait may end without a notification, as a deviation
+    // Whether schedules that only reorder steps that commute are left out (see above); without
+    // it, every schedule within the bound runs.
+    bool reduction = true;
+    // What a printed schedule says the exploration runs (such as which way readers count), and
+    // the text its replay key begins with, which tells the scene which way to replay.
+    std::string what{};
+    std::string keyPrefix{};
   };
 
   struct Figures {
     long long schedules = 0;
     int longest = 0;  // the most steps of one schedule
     double seconds = 0;
+    // What the runs did: a fingerprint of each thread's sequence of values read (by its loads
+    // and read-modify-writes), which schedules that reorder commuting steps share; and the
+    // outcomes the scene named (`outcome`).
+    std::set<std::uint64_t> behaviours;
+    std::set<std::string> outcomes;
   };
 
   static Scheduler& instance();
@@ -164,6 +204,15 @@ class Scheduler {
   // `fail`). Returns the figures; a failure ends the process.
   Figures explore(std::vector<ThreadSpec> const& threads, Limits limits, Watcher& watcher,
                   std::function<void()> const& prepare, std::function<void()> const& finish);
+  // Runs the one schedule that `key` names (what a failure prints after `keyPrefix`), after the
+  // same first run as `explore`, on the calling thread's process: a failure ends it as in an
+  // exploration. A key that does not fit the scene fails the run.
+  Figures replay(std::string const& key, std::vector<ThreadSpec> const& threads, Limits limits,
+                 Watcher& watcher, std::function<void()> const& prepare,
+                 std::function<void()> const& finish);
+
+  // Names the outcome of the run (called from `finish`), which the figures collect.
+  void outcome(std::string what);
 
   // ---- What the scheduled primitives call. On a thread the scheduler does not run (before and
   // after a run), each acts on memory at once.
@@ -238,24 +287,40 @@ class Scheduler {
   // on itself.
   void choose(Thread* me);
   bool enabled(Thread const& thread) const;
-  // Makes the stores `thread` holds back visible: all of them, or up to its last to `word`.
+  // The options of a choice: each thread that can go on, and before a step that reads or writes
+  // a word, each store another thread holds back to that word made visible first.
+  std::vector<Option> optionsNow(Thread* me, bool meGoesOn) const;
+  // Makes the stores `thread` holds back visible: all of them, or its `count` oldest.
   void flush(Thread& thread);
-  void flushThrough(Thread& thread, SharedWord const& word);
+  void flushFirst(Thread& thread, std::size_t count);
   std::string describe(Entry const& entry) const;
   void startThread(std::size_t index);
   // What a scheduled thread does: waits for its first step, then runs its body.
   void runBody(Thread& thread);
   // Plays a thread in each run, until the exploration ends.
   void play(Player& player);
-  // Runs the scene once, along `path_` as far as it goes and on from there.
+  // Runs the scene once, along `path_` as far as it goes and on from there, and adds what it did
+  // to `figures`.
+  void runCounted(Figures& figures, std::vector<ThreadSpec> const& threads,
+                  std::function<void()> const& prepare, std::function<void()> const& finish);
   void runSchedule(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
                    std::function<void()> const& finish);
   // Moves to the next schedule to run; false when every schedule within the bound has run.
   bool nextSchedule();
   // Finds the pairs of transitions of the run that do not commute and that no other transition
-  // orders, and asks each choice where the earlier ran to try the later one's thread first.
+  // orders, and asks the choices where the later one's thread could go before the earlier one
+  // to try it (see above).
   void findRaces();
   void race(std::size_t earlier, int thread);
+  // The latest choice at or before the transition `index`, or -1.
+  int decisionAtOrBefore(std::size_t index) const;
+  // What a value read tells of the run's behaviour: the value, or what the watcher names it.
+  std::uint64_t behaviourOf(SharedWord const& word, std::uint64_t value);
+  // The run's key: its choices, as text (see `replay`).
+  std::string key() const;
+  // Fails the run where no thread can go on: the lock's deadlock, or a wait of the scene's own
+  // that never ends.
+  [[noreturn]] void failBlocked();
 
   std::vector<void const*> still_;
   std::vector<ThreadSpec> const* specs_ = nullptr;
@@ -289,6 +354,17 @@ class Scheduler {
   bool pruned_ = false;
   // The run's transitions, for its races.
   std::vector<Transition> transitions_;
+  // The run's choices that had options, each the index of the option taken among those within
+  // the bound (the schedule's key), and those a replay takes.
+  std::vector<std::size_t> choices_;
+  std::vector<std::size_t> replay_;
+  bool replaying_ = false;
+  // What the run did: each thread's values read, and the outcome the scene named.
+  std::vector<std::vector<std::uint64_t>> reads_;
+  std::map<std::pair<void const*, std::uint64_t>, std::uint64_t> valueNames_;
+  std::string outcome_;
+  // The conditions of the scene awaited so far, which its printed steps name.
+  std::vector<std::string> awaited_;
 };
 
 }  // namespace Orvanta::testing

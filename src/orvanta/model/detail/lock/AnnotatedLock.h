@@ -13,24 +13,38 @@ namespace Orvanta::detail {
 // waits on `waitable()`, which gives the mutex up while it waits and has it again after.
 class ORVANTA_SCOPED_CAPABILITY AnnotatedLock {
  public:
-  // Takes the mutex, waiting while another thread holds it.
+  // Takes the mutex, waiting while another thread holds it; made deferred, holds nothing until
+  // `lock()`, which throws `std::system_error` as `std::mutex::lock`. The scheduled build also
+  // takes the caller's line, where its printed schedules show the mutex taken and released.
+#if defined(ORVANTA_LOCK_SCHEDULED)
+  explicit AnnotatedLock(AnnotatedMutex& mutex, LockPlace where = {}) ORVANTA_ACQUIRE(mutex)
+      : lock_(mutex.mutex_, where) {}
+  AnnotatedLock(AnnotatedMutex& mutex, std::defer_lock_t, LockPlace where = {})
+      ORVANTA_EXCLUDES(mutex)
+      : lock_(mutex.mutex_, std::defer_lock, where) {}
+  void lock(LockPlace where = {}) ORVANTA_ACQUIRE() {
+    lock_.lock(where);
+  }
+#else
   explicit AnnotatedLock(AnnotatedMutex& mutex) ORVANTA_ACQUIRE(mutex) : lock_(mutex.mutex_) {}
-  // Holds nothing until `lock()`.
   AnnotatedLock(AnnotatedMutex& mutex, std::defer_lock_t) ORVANTA_EXCLUDES(mutex)
       : lock_(mutex.mutex_, std::defer_lock) {}
+  void lock() ORVANTA_ACQUIRE() {
+    lock_.lock();
+  }
+#endif
   // Releases the mutex if it holds it.
   ~AnnotatedLock() ORVANTA_RELEASE() = default;
 
   AnnotatedLock(AnnotatedLock const&) = delete;
   AnnotatedLock& operator=(AnnotatedLock const&) = delete;
 
-  // Takes the mutex of a deferred lock; throws `std::system_error` as `std::mutex::lock`.
-  void lock() ORVANTA_ACQUIRE() { lock_.lock(); }
-
-  std::unique_lock<LockMutex>& waitable() { return lock_; }
+  LockHolder& waitable() {
+    return lock_;
+  }
 
  private:
-  std::unique_lock<LockMutex> lock_;
+  LockHolder lock_;
 };
 
 }  // namespace Orvanta::detail

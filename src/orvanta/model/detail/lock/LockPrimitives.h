@@ -1,10 +1,11 @@
 #pragma once
 
 // The primitives the project lock is built from, named once: the words threads share without
-// the registry's mutex, that mutex, the conditions waited on with it, and the number of reader
-// slots a thread has. A build that checks the lock's own code under a controlled scheduler
-// (ORVANTA_LOCK_SCHEDULED, tests/scheduler/) puts its own primitives in their place, which decide
-// at every step which thread goes next and when a store becomes visible to other threads. Every
+// the registry's mutex, that mutex and what holds it, the conditions waited on with it, and the
+// number of reader slots a thread has. A build that checks the lock's own code under a
+// controlled scheduler (ORVANTA_LOCK_SCHEDULED, tests/scheduler/) puts its own primitives in
+// their place, which decide at every step which thread goes next and when a store becomes
+// visible to other threads, and learn the line of the lock's code that takes the mutex. Every
 // other build uses the standard ones, so the lock compiles to the same instructions as if it
 // named them itself.
 //
@@ -28,6 +29,7 @@ namespace Orvanta::detail {
 template <typename T>
 using LockAtomic = std::atomic<T>;
 using LockMutex = std::mutex;
+using LockHolder = std::unique_lock<std::mutex>;  // holds a `LockMutex`, for waits
 using LockCondition = std::condition_variable;
 
 // The reader slots of one thread (`ReaderRecord`).

@@ -1,0 +1,50 @@
+#include "InChild.h"
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace Orvanta::testing {
+
+namespace {
+
+// The failures the running test has reported: a child's own are those it adds.
+int failuresSoFar() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+}  // namespace
+
+Ended inChild(std::function<void()> const& body) {
+  int const failures = failuresSoFar();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::FILE* const output = std::tmpfile();
+  if (output == nullptr) {
+    return {"no file for the child's output", false};
+  }
+  pid_t const child = fork();
+  if (child == 0) {
+    dup2(fileno(output), STDOUT_FILENO);
+    dup2(fileno(output), STDERR_FILENO);
+    body();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(failuresSoFar() > failures ? 1 : 0);
+  }
+  int status = 0;
+  bool const waited = child > 0 && waitpid(child, &status, 0) == child;
+  std::string text;
+  std::rewind(output);
+  char buffer[4096];
+  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, output)) > 0;) {
+    text.append(buffer, read);
+  }
+  std::fclose(output);
+  return {text, waited && WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+}  // namespace Orvanta::testing

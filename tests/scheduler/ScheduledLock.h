@@ -1,0 +1,44 @@
+#pragma once
+
+#include <mutex>
+
+#include "CodePlace.h"
+#include "ScheduledMutex.h"
+
+namespace Orvanta::testing {
+
+// The scheduled build's `std::unique_lock<std::mutex>`: holds a `ScheduledMutex` from its making
+// (or from `lock()`, when made deferred) to its end. The line that made it, or called `lock()`,
+// is where the scheduler's printed schedules show the mutex taken, and released as it ends.
+class ScheduledLock {
+ public:
+  explicit ScheduledLock(ScheduledMutex& mutex, CodePlace where = {})
+      : mutex_(&mutex), where_(where) {
+    lock(where);
+  }
+  ScheduledLock(ScheduledMutex& mutex, std::defer_lock_t, CodePlace where = {})
+      : mutex_(&mutex), where_(where) {}
+  ~ScheduledLock() {
+    if (owns_) {
+      mutex_->unlock(where_);
+    }
+  }
+
+  ScheduledLock(ScheduledLock const&) = delete;
+  ScheduledLock& operator=(ScheduledLock const&) = delete;
+
+  void lock(CodePlace where = {}) {
+    mutex_->lock(where);
+    owns_ = true;
+    where_ = where;
+  }
+
+  ScheduledMutex* mutex() const { return mutex_; }
+
+ private:
+  ScheduledMutex* mutex_;
+  CodePlace where_;
+  bool owns_ = false;
+};
+
+}  // namespace Orvanta::testing

@@ -48,7 +48,7 @@ Scheduler::Figures Litmus::replay(std::string const& key, Scheduler::Limits limi
 std::vector<Scheduler::ThreadSpec> Litmus::threads() const {
   std::vector<Scheduler::ThreadSpec> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
-    threads.push_back({threadNames_[i], bodies_[i]});
+    threads.push_back({threadNames_[i], bodies_[i], -1, false, {}});
   }
   return threads;
 }

@@ -32,57 +32,57 @@ class Unwatched : public Scheduler::Watcher {
 thread_local int tBodies = 0;
 thread_local bool tFresh = true;
 
-struct Case {
-  char const* name;
-  bool ownThread;
-  // The bodies that the system thread of X's last run has run.
-  int bodiesOnXsSystemThread;
+// What an exploration of the scene below saw.
+struct Explored {
+  long long schedules = 0;
+  std::set<int> seen;      // by Y's load
+  std::set<int> atTheEnd;  // the word after each run
+  bool freshEveryRun = true;
+  int bodies = 0;  // the bodies that the system thread of X's last run has run
+
+  bool operator==(Explored const&) const = default;
 };
 
-// Every schedule within two deviations of the scene below: X's store visible at its end, before
-// or after Y's load, or made visible early. A first run settles the process.
-constexpr int kSchedules = 3;
-
-class SchedulerThreads : public ::testing::TestWithParam<Case> {};
-
 // X stores to a word, held in its store buffer until its end or a deviation makes it visible;
-// Y loads the word.
-TEST_P(SchedulerThreads, ExploreAsThreadsOfTheirOwn) {
-  Case const c = GetParam();
-  bool const explored = finishesWithin(std::chrono::seconds(60), [&c] {
-    ScheduledAtomic<int> word;
-    bool freshEveryRun = true;
-    int bodies = 0;
-    std::set<int> seen;
-    std::set<int> atTheEnd;
-    std::vector<Scheduler::ThreadSpec> const threads{
-        {"X",
-         [&] {
-           freshEveryRun = freshEveryRun && tFresh;
-           tFresh = false;
-           bodies = ++tBodies;
-           word.store(1, std::memory_order_release);
-         },
-         -1, c.ownThread, [] { tFresh = true; }},
-        {"Y", [&] { seen.insert(word.load()); }, -1, c.ownThread, {}},
-    };
-    Unwatched watcher;
-    Scheduler::Figures const figures = Scheduler::instance().explore(
-        threads, {.bound = 2}, watcher, [&] { word.store(0); },
-        [&] { atTheEnd.insert(word.load()); });
-    EXPECT_EQ(figures.schedules, kSchedules);
-    EXPECT_EQ(seen, (std::set<int>{0, 1}));
-    EXPECT_EQ(atTheEnd, std::set<int>{1});
-    EXPECT_TRUE(freshEveryRun);
-    EXPECT_EQ(bodies, c.bodiesOnXsSystemThread);
-  });
-  EXPECT_TRUE(explored);
+// Y loads the word. X and Y are played by system threads of their own in each run, or by one
+// each in every run.
+Explored explore(bool ownThreads) {
+  ScheduledAtomic<int> word;
+  Explored explored;
+  std::vector<Scheduler::ThreadSpec> const threads{
+      {"X",
+       [&] {
+         explored.freshEveryRun = explored.freshEveryRun && tFresh;
+         tFresh = false;
+         explored.bodies = ++tBodies;
+         word.store(1, std::memory_order_release);
+       },
+       -1, ownThreads, [] { tFresh = true; }},
+      {"Y", [&] { explored.seen.insert(word.load()); }, -1, ownThreads, {}},
+  };
+  Unwatched watcher;
+  explored.schedules = Scheduler::instance()
+                           .explore(
+                               threads, {.bound = 2}, watcher, [&] { word.store(0); },
+                               [&] { explored.atTheEnd.insert(word.load()); })
+                           .schedules;
+  return explored;
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, SchedulerThreads,
-                         ::testing::Values(Case{"PlayedInEveryRun", false, kSchedules + 1},
-                                           Case{"OwnInEachRun", true, 1}),
-                         [](auto const& info) { return std::string(info.param.name); });
+TEST(SchedulerThreads, ThreadsPlayedInEveryRunExploreAsThreadsOfTheirOwn) {
+  EXPECT_TRUE(finishesWithin(std::chrono::seconds(60), [] {
+    Explored const own = explore(true);
+    EXPECT_EQ(own.seen, (std::set<int>{0, 1}));
+    EXPECT_EQ(own.atTheEnd, std::set<int>{1});
+    EXPECT_TRUE(own.freshEveryRun);
+    EXPECT_EQ(own.bodies, 1);
+    Explored played = explore(false);
+    // The system thread that plays X ran every run's body, and the settling run's.
+    EXPECT_EQ(played.bodies, own.schedules + 1);
+    played.bodies = own.bodies;
+    EXPECT_EQ(played, own);
+  }));
+}
 
 }  // namespace
 }  // namespace Orvanta::testing

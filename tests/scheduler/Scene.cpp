@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ Scene& Scene::thread(std::string name, std::function<void(SceneRun&)> body,
 }
 
 bool Scene::explore(Exploration how) const {
+  // Set, the bound every scene is explored within, with no time limit that counts.
+  if (char const* const bound = std::getenv("ORVANTA_SCENE_BOUND")) {
+    how.bound = std::atoi(bound);
+    how.limit = std::chrono::hours(24);
+  }
   how.bound = std::min(how.bound, kMostDeviations);
   std::vector<bool> paths;
   if (how.processFences) {

@@ -39,7 +39,8 @@ class Scene {
 
   // Explores every schedule within `how`, each way readers count in a child process of its
   // own, printing the figures of each exploration or the schedule of a run that failed: true
-  // when none failed.
+  // when none failed. The environment's ORVANTA_SCENE_BOUND, when set, is the bound instead,
+  // with no time limit.
   [[nodiscard]] bool explore(Exploration how) const;
 
  private:

@@ -330,19 +330,15 @@ ORVANTA_BETWEEN_STEPS std::string LockProperties::nameOf(void const* object) {
   }
   for (std::size_t r = 0; r < registry.records.size(); ++r) {
     ReaderRecord const& record = *registry.records[r];
+    if (object == &record.taker) {
+      return recordName(r) + "'s taker";
+    }
     for (std::size_t s = 0; s < record.slots.size(); ++s) {
       ReaderSlot const& slot = record.slots[s];
       if (!within(object, &slot, sizeof slot)) {
         continue;
       }
-      std::string owner;
-      for (int const user : r < recordOwners_.size() ? recordOwners_[r] : std::vector<int>()) {
-        owner += (owner.empty() ? "" : "/") + threadName(user);
-      }
-      if (owner.empty()) {
-        owner = "record " + std::to_string(r);
-      }
-      std::string name = owner + "'s slot " + std::to_string(s);
+      std::string name = recordName(r) + "'s slot " + std::to_string(s);
       if (object == &slot.lock) {
         return name + ".lock";
       }
@@ -392,6 +388,15 @@ std::string LockProperties::nameOfValue(void const* object, std::uint64_t value)
     }
   }
   return {};
+}
+
+std::string LockProperties::recordName(std::size_t record) const {
+  std::string name;
+  for (int const user :
+       record < recordOwners_.size() ? recordOwners_[record] : std::vector<int>()) {
+    name += (name.empty() ? "" : "/") + threadName(user);
+  }
+  return name.empty() ? "record " + std::to_string(record) : name;
 }
 
 std::string LockProperties::threadName(int thread) const {

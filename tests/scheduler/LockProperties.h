@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -116,6 +117,8 @@ class LockProperties : public Scheduler::Watcher {
   bool readersThere(int thread, int lock) const;
   bool writerWaits(int lock) const;
   std::string threadName(int thread) const;
+  // The registry's record at position `record`, named after the threads that used it.
+  std::string recordName(std::size_t record) const;
   // Fails the run: `property` does not hold, as `how` tells.
   [[noreturn]] static void fail(char const* property, std::string const& how);
 

@@ -115,9 +115,10 @@ void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& 
   int const lock = this->lock(project);
   Scheduler::instance().await(
       [this, thread, lock] {
-        return properties_.waitsToWrite(thread, lock) || properties_.wrote(thread, lock);
+        return properties_.waitsToWrite(thread, lock) || properties_.writes(thread, lock) ||
+               properties_.wrote(thread, lock);
       },
-      writer + " waiting to write " + project + ", or done", where);
+      writer + " waiting to write " + project + ", writing it, or done", where);
 }
 
 bool SceneRun::sleeps(std::string const& thread) const {

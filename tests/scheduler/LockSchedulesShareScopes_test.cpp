@@ -31,7 +31,7 @@ TEST(LockSchedulesShareScopes, AScopesSharedReadHandedToAnotherThreadWhileAWrite
     shared.reset();
   });
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // T's scope of Q is made inside its scope of P, and a shared read of P inside both is P's

@@ -38,7 +38,7 @@ TEST(LockSchedulesStoreBuffers, AReadStillInItsStoreBufferWhileAWriterAsks) {
       run.awaitWriterWaiting("W", "P");
     });
     scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
-    EXPECT_TRUE(scene.explore({.bound = 2})) << read.name;
+    EXPECT_TRUE(scene.explore({.bound = 3})) << read.name;
   }
 }
 
@@ -57,7 +57,7 @@ TEST(LockSchedulesStoreBuffers, AKeyedReadStillInItsStoreBufferWhileTheLockDies)
     run.await("R reads");
     owner.reset();
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 }  // namespace

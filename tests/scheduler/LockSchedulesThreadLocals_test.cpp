@@ -69,7 +69,7 @@ TEST(LockSchedulesThreadLocals, GuardsInEverySlotEndingInAnyOrderAfterTheHandBac
         Writing const write(run, project);
       });
     }
-    EXPECT_TRUE(scene.explore({.bound = 2})) << order.name;
+    EXPECT_TRUE(scene.explore({.bound = 3})) << order.name;
   }
 }
 
@@ -106,7 +106,7 @@ TEST(LockSchedulesThreadLocals, ListedReadsAtAThreadsEnd) {
     run.await("T handed back");
     Writing const write(run, "P");
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // What A's thread-local object, which holds P's last owner and no read, does once B holds a
@@ -190,7 +190,7 @@ TEST(LockSchedulesThreadLocals, ARecordTakenWhileAnEndedThreadsObjectsRun) {
           holdUntilAWaits();
         }
       });
-      EXPECT_TRUE(scene.explore({.bound = 2})) << use.name << ", " << reads.name;
+      EXPECT_TRUE(scene.explore({.bound = 3})) << use.name << ", " << reads.name;
     }
   }
 }

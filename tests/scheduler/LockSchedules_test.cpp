@@ -14,7 +14,9 @@
 // The project lock's own code under the scheduler: each scene's schedules are explored within a
 // bound on deviations, on both ways readers count (see Scene.h), and every run must keep the
 // lock's promises (LockProperties.h), its invariants, and end with no thread blocked. A thread
-// here has two reader slots, so a guard of two other projects leaves it none.
+// here has two reader slots, so a guard of two other projects leaves it none. The scenes that
+// take a few seconds at most within three deviations are explored within three, the others
+// within two (scripts/lock_scenes_bound3.sh explores them all within three).
 namespace Orvanta::testing {
 namespace {
 
@@ -131,7 +133,7 @@ TEST(LockSchedulesRelease, AReaderLeavingAsAWriterCountsItselfWaiting) {
     { Writing const write(run, "P"); }
     run.raise("W wrote");
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // Readers on their fast path while a writer waits: one counted and not yet through the gate lets
@@ -169,7 +171,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits
     kept.read.emplace(run, "P");
   });
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // A's thread-local object holds a guard of P and P's last owner, and lets go of both as the
@@ -201,7 +203,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardAndTheProject) {
       Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);
     }
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // T, its slots busy, reads P as a listed reader and reads S inside, listed too, while a writer
@@ -243,7 +245,7 @@ TEST(LockSchedulesThreadEnd, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead
         run.check(write.refusal().empty(), "C is not taken for the listed reader");
       },
       "A");
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // T's guard of P ends before a guard nested in it, with a guard of Q between them: the nested
@@ -262,7 +264,7 @@ TEST(LockSchedulesNested, AGuardEndingBeforeOneNestedInIt) {
     run.await("holder ended");
     Writing const write(run, "P");
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 }  // namespace

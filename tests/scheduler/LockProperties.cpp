@@ -127,11 +127,18 @@ void LockProperties::writeEnds(int thread, int lock) {
 }
 
 void LockProperties::lockDied(int lock) {
-  int const destroyer = Scheduler::instance().self();
+  Scheduler const& scheduler = Scheduler::instance();
+  int const destroyer = scheduler.self();
   for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
-    if (static_cast<int>(thread) != destroyer && at(static_cast<int>(thread), lock).reads > 0) {
-      fail("noDeathUnderAnotherRead", locks_[lock].name + " has died while " +
-                                          threadName(static_cast<int>(thread)) + " reads it");
+    int const t = static_cast<int>(thread);
+    if (t != destroyer && at(t, lock).reads > 0) {
+      fail("noDeathUnderAnotherRead",
+           locks_[lock].name + " has died while " + threadName(t) + " reads it");
+    }
+    if (scheduler.running(t) &&
+        within(scheduler.waitsOn(t), locks_[lock].mutex, sizeof(ReadWriteMutex))) {
+      fail("deathEndsClean",
+           locks_[lock].name + " has died while " + threadName(t) + " waits on its condition");
     }
   }
   dead_[lock] = true;

@@ -30,6 +30,8 @@ namespace Orvanta::testing {
 //   the lock, that has released it with the release not yet visible, or that may be on its fast
 //   path (counted and not yet through the gate, which the lock takes for inside: any reader
 //   asking that is not blocked); never on readers queued for the mutex or held back;
+// - deathEndsClean: a lock finishes dying with no reader waiting on its condition (the slots it
+//   leaves, which the model checks too, are no step of a scene's thread to read);
 // - noDeathUnderAnotherRead: a lock never finishes dying while another thread than the one
 //   destroying it holds a read of it;
 // - noTouchAfterDeath: nothing touches a lock once it has died;

@@ -76,6 +76,10 @@ std::string LockProperties::exclusionBroken(int lock) const {
   for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
     Holding const& holding = at(static_cast<int>(thread), lock);
     if (holding.writes > 0) {
+      if (writer >= 0) {
+        return "exclusion: " + threadName(static_cast<int>(thread)) + " writes " +
+               locks_[lock].name + " while " + threadName(writer) + " writes it";
+      }
       writer = static_cast<int>(thread);
     } else if (holding.reads > 0) {
       reader = static_cast<int>(thread);

@@ -18,7 +18,7 @@ namespace Orvanta::testing {
 // lock, against what the scene's threads hold (which their guards tell: `Reading`, `Writing`)
 // and where the scheduler has them stopped. Each is named as in the lock's header and its model,
 // and a run that breaks one fails with that name:
-// - exclusion: no thread reads a lock while another thread writes it;
+// - exclusion: no thread reads or writes a lock while another thread writes it;
 // - heldBackReadersAwake: a reader held back never sleeps while readers hold the lock and no
 //   writer does, it would sleep on while readers come and go; asked while no thread holds the
 //   registry's mutex. Every wake-up of held-back readers is made under that mutex, in the section

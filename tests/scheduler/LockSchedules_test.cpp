@@ -248,6 +248,22 @@ TEST(LockSchedulesThreadEnd, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead
   EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
+// W1 and W2 each take the write lock of P, and hold it until the other waits for it (or is done):
+// the first steps of each take its serial, by which the lock knows its writer, and neither may
+// be taken for the other's re-entry.
+TEST(LockSchedulesSerials, TwoWritersTakingTheirSerialsAtOnce) {
+  Scene scene("two writers taking their serials at once", {"P"});
+  scene.thread("W1", [](SceneRun& run) {
+    Writing const write(run, "P");
+    run.awaitWriterWaiting("W2", "P");
+  });
+  scene.thread("W2", [](SceneRun& run) {
+    Writing const write(run, "P");
+    run.awaitWriterWaiting("W1", "P");
+  });
+  EXPECT_TRUE(scene.explore({.bound = 3}));
+}
+
 // T's guard of P ends before a guard nested in it, with a guard of Q between them: the nested
 // guard takes over the read, and W, asking for the write lock meanwhile, waits until it ends.
 TEST(LockSchedulesNested, AGuardEndingBeforeOneNestedInIt) {

@@ -199,8 +199,8 @@ class AnnotatedLock;
 // every interleaving of its scenes, scripts/check_lock_model.sh), and on this code itself, run
 // under a scheduler that explores the schedules of small scenes with stores made visible as late
 // as x86 allows (tests/scheduler/). Each is named as both checks name it when it fails:
-// - exclusion: a writer enters only when readers(L) = 0, a reader only when `levels_` = 0 unless
-//   it is the writer's own read;
+// - exclusion: a writer enters only when readers(L) = 0 and no other thread writes, a reader only
+//   when `levels_` = 0 unless it is the writer's own read;
 // - heldBackReadersAwake: while no thread holds the registry's mutex, no held-back reader sleeps
 //   while the lock is held by readers and by no writer. Every wake-up of held-back readers is made
 //   under that mutex, in the section that lets them in (a writer leaving drops the gate, then

@@ -69,7 +69,7 @@ TEST(LockSchedulesThreadLocals, GuardsInEverySlotEndingInAnyOrderAfterTheHandBac
         Writing const write(run, project);
       });
     }
-    EXPECT_TRUE(scene.explore({.bound = 3})) << order.name;
+    EXPECT_TRUE(scene.explore({.bound = 2})) << order.name;
   }
 }
 

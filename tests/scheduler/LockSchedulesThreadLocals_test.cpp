@@ -63,6 +63,7 @@ TEST(LockSchedulesThreadLocals, GuardsInEverySlotEndingInAnyOrderAfterTheHandBac
       kept.guards[2].emplace(run, "Q");
       kept.guards[1].emplace(run, "P");
     });
+    scene.ownSystemThread("A");
     for (char const* writer : {"WP", "WQ"}) {
       scene.thread(writer, [project = std::string(writer + 1)](SceneRun& run) {
         run.await("A handed back");
@@ -102,6 +103,7 @@ TEST(LockSchedulesThreadLocals, ListedReadsAtAThreadsEnd) {
     kept.second.emplace(run, "Q2");
     kept.listed.emplace(run, "P");
   });
+  scene.ownSystemThread("T");
   scene.thread("WP", [](SceneRun& run) {
     run.await("T handed back");
     Writing const write(run, "P");
@@ -190,6 +192,7 @@ TEST(LockSchedulesThreadLocals, ARecordTakenWhileAnEndedThreadsObjectsRun) {
           holdUntilAWaits();
         }
       });
+      scene.ownSystemThread("A").ownSystemThread("B");
       EXPECT_TRUE(scene.explore({.bound = 3})) << use.name << ", " << reads.name;
     }
   }

@@ -170,6 +170,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits
     thread_local Kept kept;
     kept.read.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 3}));
 }
@@ -198,6 +199,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardAndTheProject) {
     kept.owner = run.takeOver("P");
     kept.read.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("R", [](SceneRun& run) {
     for (int i = 0; i < 2; ++i) {
       Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);
@@ -261,6 +263,8 @@ TEST(LockSchedulesSerials, TwoWritersTakingTheirSerialsAtOnce) {
     Writing const write(run, "P");
     run.awaitWriterWaiting("W1", "P");
   });
+  // A thread takes its serial once: each run needs threads that have none yet.
+  scene.ownSystemThread("W1").ownSystemThread("W2");
   EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 

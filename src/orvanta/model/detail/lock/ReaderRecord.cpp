@@ -111,6 +111,14 @@ void ReaderRecord::handBack() {
   record->inUse = false;
 }
 
+#if defined(ORVANTA_LOCK_SCHEDULED)
+void ReaderRecord::handBackAndStartOver() {
+  handBack();
+  tHandedBack = nullptr;
+  tEnded = false;
+}
+#endif
+
 bool ReaderRecord::holdsReads() const {
   for (ReaderSlot const& slot : slots) {
     if (slot.held() != 0) {

@@ -60,6 +60,12 @@ struct ORVANTA_EXPORT ReaderRecord {
   // Whether the calling thread may count in `slot`'s own counters: the slot is one of its
   // record's (`isCallers`). For the lock's checks.
   static bool mayCountOwn(ReaderSlot const& slot);
+#if defined(ORVANTA_LOCK_SCHEDULED)
+  // Hands the calling thread's record back as the thread's end does, then lets the thread take
+  // a record again as a new thread would: the build that explores the lock's schedules plays a
+  // thread of a scene on one system thread in run after run.
+  static void handBackAndStartOver();
+#endif
 
   // A slot bound to `lock`, binding a free one when none is; null when every slot is busy.
   // Slots keyed to a project are used only when `keyedToo` is true.

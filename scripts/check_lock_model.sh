@@ -56,9 +56,11 @@ figures() {
        END { printf "%s states, %s transitions, %s MB, %s s\n", states, moves, memory, time }' pan.log
 }
 
-# The property pan found not to hold: an assertion's name, or the deadlock.
+# The property pan found not to hold, by its name: an assertion's, or noThreadWaitsForEver for an
+# invalid end state (a deadlock).
 violation() {
-  sed -n 's/^pan:1: \(assertion violated [A-Za-z]*\|invalid end state\).*/\1/p' pan.log | head -1
+  sed -n 's/^pan:1: assertion violated \([A-Za-z]*\).*/\1/p
+          s/^pan:1: invalid end state.*/noThreadWaitsForEver/p' pan.log | head -1
 }
 
 # Searches every state of a scene, given as its defines (-DSCENE=n and any other), and checks
@@ -133,11 +135,11 @@ expect_failure() {
   echo "lock model: $what fails as it must: $expected"
 }
 build ProjectLock_queuedReadsCounted.pml -DSCENE=1
-expect_failure "counting queued reads, scene 1" "assertion violated scanCountsReadersInside" \
+expect_failure "counting queued reads, scene 1" "scanCountsReadersInside" \
   "${pan_options[@]}"
-expect_failure "counting queued reads, scene 1, without assertions" "invalid end state" \
+expect_failure "counting queued reads, scene 1, without assertions" "noThreadWaitsForEver" \
   "${pan_options[@]}" -A
 build ProjectLock.pml -DSCENE=1 -DWRITER_HOLDS_BACK=0
 expect_failure "letting readers in while a writer waits, scene 1" \
-  "assertion violated letInOnReadersInside" "${pan_options[@]}"
+  "letInOnReadersInside" "${pan_options[@]}"
 echo "lock model: passed"

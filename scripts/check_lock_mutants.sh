@@ -3,8 +3,10 @@
 # protocol kept as a patch in tests/scheduler/mutants/. In a scratch copy of the tree, applies each
 # patch in turn, builds the scheduled test program and runs the scenes the patch names ("Caught
 # by:", a GoogleTest filter), and fails when a patch no longer applies to the code, when the
-# scenes pass with it, or when they fail otherwise than the patch says ("Fails with:"). Prints one
-# line per patch. Needs what a build of the tests needs; ORVANTA_JOBS caps the parallel jobs.
+# scenes pass with it, or when they fail otherwise than the patch says ("Fails with:", the name of
+# the property a run breaks, as the lock's header and the scenes name it, or of the invariant the
+# lock finds broken). Prints one line per patch. Needs what a build of the tests needs;
+# ORVANTA_JOBS caps the parallel jobs.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

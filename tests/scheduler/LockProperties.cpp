@@ -42,6 +42,7 @@ void LockProperties::begin(std::vector<std::string> threads, std::vector<Lock> l
   requests_.assign(threads_.size(), Request{});
   holdings_.assign(threads_.size() * locks_.size(), Holding{});
   recordOwners_.clear();
+  registryHolder_ = -1;
 }
 
 void LockProperties::readBegins(int thread, int lock) {
@@ -52,18 +53,21 @@ void LockProperties::readEnters(int thread, int lock) {
   Request const request = std::exchange(requests_[thread], Request{});
   bool const writersOwn = at(thread, lock).writes > 0;
   if (request.slowPath && !writersOwn && request.writerWaited && !request.readersThere) {
-    Scheduler::instance().fail("a property does not hold: " + threadName(thread) +
-                               " was let into " + locks_[lock].name +
-                               " while a writer waited, with no reader inside or on its way");
+    fail("letInOnReadersInside", threadName(thread) + " was let into " + locks_[lock].name +
+                                     " while a writer waited, with no reader inside or on its way");
   }
   ++at(thread, lock).reads;
   failIfBroken();
 }
 
 void LockProperties::failIfBroken() {
-  if (std::string const broken = this->broken(); !broken.empty()) {
+  if (std::string const broken = brokenBetweenSteps(); !broken.empty()) {
     Scheduler::instance().fail("a property does not hold: " + broken);
   }
+}
+
+void LockProperties::fail(char const* property, std::string const& how) {
+  Scheduler::instance().fail(std::string("a property does not hold: ") + property + ": " + how);
 }
 
 std::string LockProperties::exclusionBroken(int lock) const {
@@ -72,14 +76,18 @@ std::string LockProperties::exclusionBroken(int lock) const {
   for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
     Holding const& holding = at(static_cast<int>(thread), lock);
     if (holding.writes > 0) {
+      if (writer >= 0) {
+        return "exclusion: " + threadName(static_cast<int>(thread)) + " writes " +
+               locks_[lock].name + " while " + threadName(writer) + " writes it";
+      }
       writer = static_cast<int>(thread);
     } else if (holding.reads > 0) {
       reader = static_cast<int>(thread);
     }
   }
   if (writer >= 0 && reader >= 0) {
-    return threadName(writer) + " writes " + locks_[lock].name + " while " + threadName(reader) +
-           " reads it";
+    return "exclusion: " + threadName(writer) + " writes " + locks_[lock].name + " while " +
+           threadName(reader) + " reads it";
   }
   return {};
 }
@@ -119,9 +127,24 @@ void LockProperties::writeRefused(int thread, int /*lock*/) {
 
 void LockProperties::writeEnds(int thread, int lock) {
   --at(thread, lock).writes;
+  at(thread, lock).wrote = true;
 }
 
 void LockProperties::lockDied(int lock) {
+  Scheduler const& scheduler = Scheduler::instance();
+  int const destroyer = scheduler.self();
+  for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
+    int const t = static_cast<int>(thread);
+    if (t != destroyer && at(t, lock).reads > 0) {
+      fail("noDeathUnderAnotherRead",
+           locks_[lock].name + " has died while " + threadName(t) + " reads it");
+    }
+    if (scheduler.running(t) &&
+        within(scheduler.waitsOn(t), locks_[lock].mutex, sizeof(ReadWriteMutex))) {
+      fail("deathEndsClean",
+           locks_[lock].name + " has died while " + threadName(t) + " waits on its condition");
+    }
+  }
   dead_[lock] = true;
 }
 
@@ -149,13 +172,17 @@ bool LockProperties::writes(int thread, int lock) const {
   return at(thread, lock).writes > 0;
 }
 
+bool LockProperties::wrote(int thread, int lock) const {
+  return at(thread, lock).wrote;
+}
+
 ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
                                                    std::uint64_t before, std::uint64_t after) {
   ReaderRegistry& registry = ReaderRegistry::instance();
   for (std::size_t lock = 0; lock < locks_.size(); ++lock) {
     if (dead_[lock] && within(step.object, locks_[lock].mutex, sizeof(ReadWriteMutex))) {
-      Scheduler::instance().fail(threadName(thread) + " touches " + locks_[lock].name +
-                                 "'s lock after it died");
+      fail("noTouchAfterDeath",
+           threadName(thread) + " touches " + locks_[lock].name + "'s lock after it died");
     }
   }
   // A record is named after the threads that used it.
@@ -174,17 +201,20 @@ ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
       step.object == locks_[request.lock].mutex && after == 0) {
     request.slowPath = false;  // through the gate: let in on the fast path
   }
-  if (step.object == &registry.mutex) {
-    if (step.kind == Step::kLock) {
-      if (request.kind == Request::kRead) {
-        request.slowPath = true;
-        request.inSection = true;
-        request.readersThere = readersThere(thread, request.lock);
-        request.writerWaited = writerWaits(request.lock);
-      }
-    } else if (step.kind == Step::kUnlock || step.kind == Step::kWait) {
-      request.inSection = false;
+  // Every condition of the lock is waited on with the registry's mutex, which a wait gives up
+  // and takes again as it wakes (a step taking the mutex).
+  if (step.object == &registry.mutex && step.kind == Step::kLock) {
+    registryHolder_ = thread;
+    if (request.kind == Request::kRead) {
+      request.slowPath = true;
+      request.inSection = true;
+      request.readersThere = readersThere(thread, request.lock);
+      request.writerWaited = writerWaits(request.lock);
     }
+  } else if ((step.object == &registry.mutex && step.kind == Step::kUnlock) ||
+             (step.kind == Step::kWait && registryHolder_ == thread)) {
+    registryHolder_ = -1;
+    request.inSection = false;
   }
   if (step.kind == Step::kUpdate && step.object == &ReaderRegistry::waiting &&
       request.kind == Request::kWrite) {
@@ -193,6 +223,26 @@ ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
 }
 
 std::string LockProperties::broken() {
+  if (std::string broken = brokenBetweenSteps(); !broken.empty()) {
+    return broken;
+  }
+  // Asked where every thread stands at a step of its own.
+  Scheduler const& scheduler = Scheduler::instance();
+  bool running = false;
+  for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
+    int const t = static_cast<int>(thread);
+    if (scheduler.running(t)) {
+      if (!scheduler.blocked(t)) {
+        return {};
+      }
+      running = true;
+    }
+  }
+  return running ? "noThreadWaitsForEver: every thread that has not ended is blocked"
+                 : std::string();
+}
+
+std::string LockProperties::brokenBetweenSteps() {
   Scheduler& scheduler = Scheduler::instance();
   for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
     Request& request = requests_[thread];
@@ -222,13 +272,13 @@ std::string LockProperties::broken() {
         reader = static_cast<int>(thread);
       }
     }
-    if (reader < 0) {
+    if (reader < 0 || registryHolder_ >= 0) {
       continue;
     }
     for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
       if (waitsToRead(static_cast<int>(thread), l)) {
-        return threadName(static_cast<int>(thread)) + " sleeps held back from " +
-               locks_[lock].name + " while " + threadName(reader) +
+        return "heldBackReadersAwake: " + threadName(static_cast<int>(thread)) +
+               " sleeps held back from " + locks_[lock].name + " while " + threadName(reader) +
                " reads it and no thread writes it";
       }
     }
@@ -291,19 +341,15 @@ ORVANTA_BETWEEN_STEPS std::string LockProperties::nameOf(void const* object) {
   }
   for (std::size_t r = 0; r < registry.records.size(); ++r) {
     ReaderRecord const& record = *registry.records[r];
+    if (object == &record.taker) {
+      return recordName(r) + "'s taker";
+    }
     for (std::size_t s = 0; s < record.slots.size(); ++s) {
       ReaderSlot const& slot = record.slots[s];
       if (!within(object, &slot, sizeof slot)) {
         continue;
       }
-      std::string owner;
-      for (int const user : r < recordOwners_.size() ? recordOwners_[r] : std::vector<int>()) {
-        owner += (owner.empty() ? "" : "/") + threadName(user);
-      }
-      if (owner.empty()) {
-        owner = "record " + std::to_string(r);
-      }
-      std::string name = owner + "'s slot " + std::to_string(s);
+      std::string name = recordName(r) + "'s slot " + std::to_string(s);
       if (object == &slot.lock) {
         return name + ".lock";
       }
@@ -353,6 +399,15 @@ std::string LockProperties::nameOfValue(void const* object, std::uint64_t value)
     }
   }
   return {};
+}
+
+std::string LockProperties::recordName(std::size_t record) const {
+  std::string name;
+  for (int const user :
+       record < recordOwners_.size() ? recordOwners_[record] : std::vector<int>()) {
+    name += (name.empty() ? "" : "/") + threadName(user);
+  }
+  return name.empty() ? "record " + std::to_string(record) : name;
 }
 
 std::string LockProperties::threadName(int thread) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,18 +16,28 @@ namespace Orvanta::testing {
 
 // The project lock's promises, checked at every step of a scheduled run, and as a thread enters a
 // lock, against what the scene's threads hold (which their guards tell: `Reading`, `Writing`)
-// and where the scheduler has them stopped:
-// - exclusion: no thread reads a lock while another thread writes it;
-// - a reader held back never sleeps while readers hold the lock and no writer does: it would
-//   sleep on while readers come and go;
-// - a reader that had to ask under the registry's mutex is let in while a writer waits only on
-//   readers there at some instant of its asking: another reader that holds the lock, that has
-//   released it with the release not yet visible, or that may be on its fast path (counted and
-//   not yet through the gate, which the lock takes for inside: any reader asking that is not
-//   blocked); never on readers queued for the mutex or held back;
-// - nothing touches a lock once it has died.
+// and where the scheduler has them stopped. Each is named as in the lock's header and its model,
+// and a run that breaks one fails with that name:
+// - exclusion: no thread reads or writes a lock while another thread writes it;
+// - heldBackReadersAwake: a reader held back never sleeps while readers hold the lock and no
+//   writer does, it would sleep on while readers come and go; asked while no thread holds the
+//   registry's mutex. Every wake-up of held-back readers is made under that mutex, in the section
+//   that changes what holds them back (a writer leaving drops the gate and notifies, a reader let
+//   in notifies, before either releases it): while a thread holds it, a wake-up may be under way
+//   whatever the bound, and once none does, every wake-up due has been made;
+// - letInOnReadersInside: a reader that had to ask under the registry's mutex is let in while a
+//   writer waits only on readers there at some instant of its asking: another reader that holds
+//   the lock, that has released it with the release not yet visible, or that may be on its fast
+//   path (counted and not yet through the gate, which the lock takes for inside: any reader
+//   asking that is not blocked); never on readers queued for the mutex or held back;
+// - deathEndsClean: a lock finishes dying with no reader waiting on its condition (the slots it
+//   leaves, which the model checks too, are no step of a scene's thread to read);
+// - noDeathUnderAnotherRead: a lock never finishes dying while another thread than the one
+//   destroying it holds a read of it;
+// - noTouchAfterDeath: nothing touches a lock once it has died;
+// - noThreadWaitsForEver: never is every thread that has not ended blocked.
 // The threads' own checks and the lock's invariants (which the scheduled build checks) fail a
-// run too, and the scheduler finds every deadlock.
+// run too.
 class LockProperties : public Scheduler::Watcher {
  public:
   struct Lock {
@@ -58,8 +69,9 @@ class LockProperties : public Scheduler::Watcher {
   // Whether `thread` sleeps in its request for the write (read) lock of `lock`.
   bool waitsToWrite(int thread, int lock) const;
   bool waitsToRead(int thread, int lock) const;
-  // Whether `thread` holds the write lock of `lock`.
+  // Whether `thread` holds the write lock of `lock`; whether it has held it and let it go.
   bool writes(int thread, int lock) const;
+  bool wrote(int thread, int lock) const;
 
   void stepped(int thread, Step const& step, std::uint64_t before, std::uint64_t after) override;
   std::string broken() override;
@@ -86,6 +98,7 @@ class LockProperties : public Scheduler::Watcher {
   struct Holding {
     int reads = 0;
     int writes = 0;
+    bool wrote = false;
     // A read being released on this thread, then released with the release's store still in
     // the thread's buffer: the lock may count it still.
     enum Leaving : unsigned char { kNo, kDraining, kReleasing };
@@ -98,10 +111,18 @@ class LockProperties : public Scheduler::Watcher {
   std::string exclusionBroken(int lock) const;
   // Checks every property as a thread enters, which it may leave before its next step.
   void failIfBroken();
+  // The properties that hold between any two steps, all but noThreadWaitsForEver, which is asked
+  // only where every thread stands at a step (`broken`): a name for the one that does not hold
+  // and how, or empty.
+  std::string brokenBetweenSteps();
   // Whether, for `thread`'s read of `lock`, readers are inside or on their way.
   bool readersThere(int thread, int lock) const;
   bool writerWaits(int lock) const;
   std::string threadName(int thread) const;
+  // The registry's record at position `record`, named after the threads that used it.
+  std::string recordName(std::size_t record) const;
+  // Fails the run: `property` does not hold, as `how` tells.
+  [[noreturn]] static void fail(char const* property, std::string const& how);
 
   std::vector<std::string> threads_;
   std::vector<Lock> locks_;
@@ -110,6 +131,8 @@ class LockProperties : public Scheduler::Watcher {
   std::vector<Holding> holdings_;
   // The threads that used each of the registry's records, by position, in turn.
   std::vector<std::vector<int>> recordOwners_;
+  // The thread that holds the registry's mutex, or -1.
+  int registryHolder_ = -1;
   std::function<std::uint64_t()> references_;
 };
 

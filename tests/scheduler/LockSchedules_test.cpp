@@ -14,7 +14,9 @@
 // The project lock's own code under the scheduler: each scene's schedules are explored within a
 // bound on deviations, on both ways readers count (see Scene.h), and every run must keep the
 // lock's promises (LockProperties.h), its invariants, and end with no thread blocked. A thread
-// here has two reader slots, so a guard of two other projects leaves it none.
+// here has two reader slots, so a guard of two other projects leaves it none. The scenes that
+// take a few seconds at most within three deviations are explored within three, the others
+// within two (scripts/lock_scenes_bound3.sh explores them all within three).
 namespace Orvanta::testing {
 namespace {
 
@@ -131,7 +133,7 @@ TEST(LockSchedulesRelease, AReaderLeavingAsAWriterCountsItselfWaiting) {
     { Writing const write(run, "P"); }
     run.raise("W wrote");
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // Readers on their fast path while a writer waits: one counted and not yet through the gate lets
@@ -170,7 +172,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits
   });
   scene.ownSystemThread("A");
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // A's thread-local object holds a guard of P and P's last owner, and lets go of both as the
@@ -203,7 +205,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardAndTheProject) {
       Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);
     }
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // T, its slots busy, reads P as a listed reader and reads S inside, listed too, while a writer
@@ -245,7 +247,25 @@ TEST(LockSchedulesThreadEnd, AThreadGettingTheIdOfOneThatEndedHoldingAListedRead
         run.check(write.refusal().empty(), "C is not taken for the listed reader");
       },
       "A");
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
+}
+
+// W1 and W2 each take the write lock of P, and hold it until the other waits for it (or is done):
+// the first steps of each take its serial, by which the lock knows its writer, and neither may
+// be taken for the other's re-entry.
+TEST(LockSchedulesSerials, TwoWritersTakingTheirSerialsAtOnce) {
+  Scene scene("two writers taking their serials at once", {"P"});
+  scene.thread("W1", [](SceneRun& run) {
+    Writing const write(run, "P");
+    run.awaitWriterWaiting("W2", "P");
+  });
+  scene.thread("W2", [](SceneRun& run) {
+    Writing const write(run, "P");
+    run.awaitWriterWaiting("W1", "P");
+  });
+  // A thread takes its serial once: each run needs threads that have none yet.
+  scene.ownSystemThread("W1").ownSystemThread("W2");
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 // T's guard of P ends before a guard nested in it, with a guard of Q between them: the nested
@@ -264,7 +284,7 @@ TEST(LockSchedulesNested, AGuardEndingBeforeOneNestedInIt) {
     run.await("holder ended");
     Writing const write(run, "P");
   });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ Reading::Reading(SceneRun& run, std::string const& project, Way way, Refusal ref
       case kShared:
         lock_ = ProjectReadLock::share(run.project(project));
         break;
+      case kShareScope:
+        lock_.emplace<ProjectReadLock::ShareScope>(run.project(project));
+        break;
     }
   } catch (DanglingWeakPtrException<ThreadSafe const> const&) {
     run.properties().readRefused(taker_, project_);

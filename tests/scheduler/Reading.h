@@ -19,6 +19,7 @@ class Reading {
     kGuard,       // a guard (`ProjectReadLock`), as model objects read
     kLockItself,  // a read lock of the project's lock itself (`ReadWriteMutex::ScopedReadLock`)
     kShared,      // a shared read lock (`ProjectReadLock::share`), as lists and iterators hold
+    kShareScope,  // a share scope (`ProjectReadLock::ShareScope`), ended on the taking thread
   };
   enum Refusal { kNeverRefused, kMayBeRefused };
 
@@ -38,7 +39,7 @@ class Reading {
   int taker_;
   int project_;
   std::variant<std::monostate, ProjectReadLock, ReadWriteMutex::ScopedReadLock,
-               std::shared_ptr<ProjectReadLock const>>
+               std::shared_ptr<ProjectReadLock const>, ProjectReadLock::ShareScope>
       lock_;
 };
 

@@ -88,6 +88,11 @@ void runOn(int processor) {
 }  // namespace
 
 bool Scene::explore(Exploration how) const {
+  // Set, the bound every scene is explored within, with no time limit that counts.
+  if (char const* const bound = std::getenv("ORVANTA_SCENE_BOUND")) {
+    how.bound = std::atoi(bound);
+    how.limit = std::chrono::hours(24);
+  }
   how.bound = std::min(how.bound, kMostDeviations);
   if (char const* const off = std::getenv("ORVANTA_REDUCTION");
       off != nullptr && std::string_view(off) == "off") {

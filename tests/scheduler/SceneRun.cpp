@@ -114,8 +114,15 @@ void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& 
   int const thread = this->thread(writer);
   int const lock = this->lock(project);
   Scheduler::instance().await(
-      [this, thread, lock] { return properties_.waitsToWrite(thread, lock); },
-      writer + " waiting to write " + project, where);
+      [this, thread, lock] {
+        return properties_.waitsToWrite(thread, lock) || properties_.writes(thread, lock) ||
+               properties_.wrote(thread, lock);
+      },
+      writer + " waiting to write " + project + ", writing it, or done", where);
+}
+
+bool SceneRun::sleeps(std::string const& thread) const {
+  return Scheduler::instance().sleeps(this->thread(thread));
 }
 
 void SceneRun::hand(std::string const& name, std::shared_ptr<void> thing) {

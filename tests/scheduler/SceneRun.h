@@ -43,9 +43,12 @@ class SceneRun {
   // Awaits that `condition` holds, which `what` names in a printed schedule.
   void awaitThat(std::function<bool()> condition, std::string what, CodePlace where = {});
   bool raised(std::string const& flag) const { return flags_.count(flag) > 0; }
-  // Awaits that `writer` sleeps in its request for `project`'s write lock.
+  // Awaits that `writer` sleeps in its request for `project`'s write lock, holds it, or has held
+  // it and let it go.
   void awaitWriterWaiting(std::string const& writer, std::string const& project,
                           CodePlace where = {});
+  // Whether `thread` sleeps on a condition, with no notification on its way.
+  bool sleeps(std::string const& thread) const;
 
   // Hands `thing` to whichever thread takes it under `name` (or to the run's end).
   void hand(std::string const& name, std::shared_ptr<void> thing);

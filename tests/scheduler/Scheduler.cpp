@@ -1008,6 +1008,11 @@ bool Scheduler::blocked(int thread) const {
   return t.made && !t.ended && !enabled(t);
 }
 
+bool Scheduler::running(int thread) const {
+  Thread const& t = *threads_[thread];
+  return t.made && !t.ended;
+}
+
 bool Scheduler::sleeps(int thread) const {
   Thread const& t = *threads_[thread];
   return t.waitsOn != nullptr && !t.notified;

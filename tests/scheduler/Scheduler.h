@@ -242,6 +242,8 @@ class Scheduler {
   // (notified or not, it must take the mutex again), or on a scene's condition that does not
   // hold.
   bool blocked(int thread) const;
+  // Whether `thread` has started and not ended.
+  bool running(int thread) const;
   // Whether `thread` waits on a condition and no notification has reached it.
   bool sleeps(int thread) const;
   // The condition `thread` waits on, or null.

@@ -198,20 +198,26 @@ class AnnotatedLock;
 // Kept by the code and checked twice in CI: by the model of the protocol (detail/lock/protocol/,
 // every interleaving of its scenes, scripts/check_lock_model.sh), and on this code itself, run
 // under a scheduler that explores the schedules of small scenes with stores made visible as late
-// as x86 allows (tests/scheduler/):
-// - a writer enters only when readers(L) = 0, a reader only when `levels_` = 0 unless it is the
-//   writer's own read;
-// - a held-back reader never sleeps while the lock is held by readers and by no writer;
-// - a reader is let in only on readers that are inside or in the fast path's window, never on
-//   readers queued or held back. The window is a few instructions (count, read the gate, mark
-//   the slot queued), in which a reader let in on one that then finds the gate raised may enter
-//   a lock that was in truth free while a writer waited;
-// - L's destructor ends with `waitingReaders_` = 0, no slot of another thread holding a read of
-//   L, and no slot whose word is L or L | kDying;
-// - no thread waits for ever in the scenes played: readers of two projects reading inside each
-//   other's locks with a writer on each, a writer of one reading the other, a lock dying while a
-//   reader is held back and a keyed reader waits, and a thread ending while thread-local objects
-//   hold its guards.
+// as x86 allows (tests/scheduler/). Each is named as both checks name it when it fails:
+// - exclusion: a writer enters only when readers(L) = 0 and no other thread writes, a reader only
+//   when `levels_` = 0 unless it is the writer's own read;
+// - heldBackReadersAwake: while no thread holds the registry's mutex, no held-back reader sleeps
+//   while the lock is held by readers and by no writer. Every wake-up of held-back readers is made
+//   under that mutex, in the section that lets them in (a writer leaving drops the gate, then
+//   notifies): inside one, a wake-up may be under way;
+// - letInOnReadersInside: a reader is let in while a writer waits only on readers that are inside
+//   or in the fast path's window, never on readers queued or held back. The window is a few
+//   instructions (count, read the gate, mark the slot queued), in which a reader let in on one
+//   that then finds the gate raised may enter a lock that was in truth free while a writer
+//   waited;
+// - deathEndsClean: L's destructor ends with `waitingReaders_` = 0 and no slot whose word is L or
+//   L | kDying;
+// - noDeathUnderAnotherRead: L's destructor never ends while another thread holds a read of L;
+// - noTouchAfterDeath: nothing touches L once its destructor has ended;
+// - noThreadWaitsForEver: no thread waits for ever in the scenes played: readers of two projects
+//   reading inside each other's locks with a writer on each, a writer of one reading the other, a
+//   lock dying while a reader is held back and a keyed reader waits, and a thread ending while
+//   thread-local objects hold its guards.
 //
 // Being re-entrant, it is not a lock to clang's thread-safety analysis, which knows none; the
 // state of its slow paths is, and is checked against the registry's mutex that guards it.

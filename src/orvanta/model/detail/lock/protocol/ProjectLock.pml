@@ -131,6 +131,12 @@
  *
  * ---- What is checked (each assertion names its property, which pan reports when it fails)
  *
+ * The properties that the lock's header lists are named here as there and in the scheduled
+ * scenes' failures: `exclusion`, `heldBackReadersAwake`, `letInOnReadersInside`,
+ * `deathEndsClean`, `noDeathUnderAnotherRead`, `noTouchAfterDeath`, and `noThreadWaitsForEver`,
+ * which pan reports as an invalid end state and the check script by its name. The others check
+ * the counts and the model's own bookkeeping.
+ *
  * The monitor, in every state: no writer inside while another thread's reader is inside
  * (`exclusion`). And wherever the registry's mutex is free (`countsAtRest`): `gate_` != 0
  * exactly while a writer holds or waits;
@@ -151,9 +157,10 @@
  *
  * A dying lock: it begins with no writer holding or waiting and no listed read (`deathOfAFreeLock`)
  * and no reader held back asleep (`noneAsleepAtDeath`); it ends with no reader waiting on its
- * condition, no other thread's reader inside, no slot still bound to it or marked dying, and
- * another thread's read counted only in the window of a fast path that will find its slot
- * changed (`deathEndsClean`); nothing touches the lock once it is gone (`noTouchAfterDeath`); a
+ * condition and no slot still bound to it or marked dying (`deathEndsClean`), and with no other
+ * thread's reader inside, another thread's read counted only in the window of a fast path that
+ * will find its slot changed (`noDeathUnderAnotherRead`); nothing touches the lock once it is
+ * gone (`noTouchAfterDeath`); a
  * refused reader holds and counts nothing (`refusedHoldsNothing`). A thread that asks for the
  * write lock holds no read of it, as the scenes have it (`noUpgradeAsked`).
  *
@@ -346,7 +353,7 @@ byte sLo, sHi, sumLo, sumHi;
    are hidden, no part of a state. */
 hidden byte countsNeverNegative, noTouchAfterDeath, refusedHoldsNothing, scanCountsReadersInside,
            letInOnReadersInside, noUpgradeAsked, deathOfAFreeLock, noneAsleepAtDeath,
-           deathEndsClean, exclusion, countsAtRest, heldBackReadersAwake;
+           deathEndsClean, noDeathUnderAnotherRead, exclusion, countsAtRest, heldBackReadersAwake;
 #define CHECK(name, condition) name = (condition); assert(name)
 
 inline dec(x) {
@@ -1035,8 +1042,9 @@ dr_unmark:
 dr_unlock:
   atomic {
     CHECK(deathEndsClean, wReaders[L] == 0 && rcvWait[L] == 0 && UNBOUND(0, L) &&
-          UNBOUND(1, L) && UNBOUND(2, L) && UNBOUND(3, L) && GONE_FOR(0, L) && GONE_FOR(1, L) &&
-          GONE_FOR(2, L) && GONE_FOR(3, L));
+          UNBOUND(1, L) && UNBOUND(2, L) && UNBOUND(3, L));
+    CHECK(noDeathUnderAnotherRead,
+          GONE_FOR(0, L) && GONE_FOR(1, L) && GONE_FOR(2, L) && GONE_FOR(3, L));
     if
     :: HASSLOT(t, L) && word[s] == W_DEAD -> printf("reached: the dying thread's own slot left dead\n")
     :: else -> skip

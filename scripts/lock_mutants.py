@@ -25,6 +25,7 @@ import argparse
 import concurrent.futures
 import dataclasses
 import datetime
+import difflib
 import hashlib
 import json
 import os
@@ -59,6 +60,9 @@ OBJECT_SOURCES = [path for path in SOURCES if path.endswith(".cpp")]
 # A mutant is built with warnings left warnings (a statement deleted may leave a parameter
 # unused), but for a function that no longer returns its value, which is no program.
 WARNINGS = ["-DORVANTA_WERROR=OFF", "-DCMAKE_CXX_FLAGS=-Werror=return-type"]
+
+# Survivors explained by hand, and the table.
+EXPLAINED = "tests/scheduler/mutants/explained.txt"
 
 # What else decides a verdict once the machine code differs: a verdict kept in the work folder
 # stands only while these are unchanged.
@@ -410,6 +414,7 @@ class Job:
         self.commands = None
         self.original_dumps = None
         self.locking_configured = False
+        self.difference = []  # of the mutant tried last, from the original's machine code
 
     def configure(self, extra, folder):
         options = ["-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
@@ -440,7 +445,7 @@ class Job:
             raise RuntimeError("no release compile command for %s" % ", ".join(sorted(missing)))
         with open(os.path.join(self.folder, "Probe.cpp"), "w") as f:
             f.write(PROBE)
-        self.original_dumps = self.machine_code(list(self.commands) + ["probe"])
+        self.original_dumps = self.machine_code(list(self.commands) + ["probe"], listings=True)
         if self.original_dumps is None:
             raise RuntimeError("the original lock does not compile")
         analysis = self.thread_safety(list(self.commands) + ["probe"])
@@ -458,17 +463,20 @@ class Job:
         # Debugging information does not change the code; it names each instruction's line.
         return command[:1] + ["-g"] + command[1:]
 
-    def machine_code(self, sources):
+    def machine_code(self, sources, listings=False):
         """The machine code of each source's object, normalized; None when one does not
-        compile."""
+        compile. With `listings`, also each instruction's line (for the original, whose lines
+        an equivalent mutant's verdict shows)."""
         dumps = {}
         folder = os.path.join(self.folder, "objects")
         os.makedirs(folder, exist_ok=True)
 
         def compiled(source):
             obj = os.path.join(folder, os.path.basename(source) + ".o")
-            status, _ = compile_run(["nice", "-n", "10"] + self.compile_command(source, obj),
-                                    env=self.env)
+            command = self.compile_command(source, obj)
+            if not listings:
+                command.remove("-g")
+            status, _ = compile_run(["nice", "-n", "10"] + command, env=self.env)
             return obj if status == 0 else None
 
         with concurrent.futures.ThreadPoolExecutor(self.build_jobs) as pool:
@@ -483,10 +491,12 @@ class Job:
             data = subprocess.run(["objdump", "-s", stripped],
                                   check=True, capture_output=True, text=True).stdout
             dumps[source] = ("\n".join(code.split("\n")[3:]) + "\n".join(data.split("\n")[3:]))
-            # Kept for showing which instructions the changed line compiled to.
-            listing = subprocess.run(["objdump", "-dl", "-C", "-w", "--no-show-raw-insn", obj],
-                                     check=True, capture_output=True, text=True).stdout
-            dumps[source + ":listing"] = listing
+            dumps[source + ":code"] = "\n".join(code.split("\n")[3:])
+            if listings:
+                # Kept for showing which instructions a changed line compiled to.
+                dumps[source + ":listing"] = subprocess.run(
+                    ["objdump", "-dl", "-C", "-w", "--no-show-raw-insn", obj], check=True,
+                    capture_output=True, text=True).stdout
         return dumps
 
     def thread_safety(self, sources):
@@ -504,9 +514,24 @@ class Job:
         return ""
 
     def affected(self, path):
+        """The objects a change of `path` compiles into: those whose sources include it."""
         if path.endswith(".cpp"):
             return [path]
-        return list(self.commands) + ["probe"]
+        header = os.path.basename(path)
+        return [source for source in list(self.commands) + ["probe"] if source == "probe" or
+                header in self.included(os.path.join(self.src, source))]
+
+    def included(self, source, seen=None):
+        """The lock's headers `source` includes, directly or through others."""
+        seen = set() if seen is None else seen
+        with open(source) as f:
+            for name in re.findall(r'^#include "orvanta/model/(?:detail/lock/)?([^"/]+\.h)"',
+                                   f.read(), re.M):
+                header = next((p for p in SOURCES if p.endswith("/" + name)), None)
+                if header and name not in seen:
+                    seen.add(name)
+                    self.included(os.path.join(self.src, header), seen)
+        return seen
 
     def build_target(self, folder, target, timeout):
         return compile_run(["nice", "-n", "10", "cmake", "--build", folder, "--target", target,
@@ -514,6 +539,17 @@ class Job:
 
     def pinned(self, command):
         return ["nice", "-n", "10", "taskset", "-c", self.cores] + command
+
+
+def code_difference(original, mutant, sources):
+    """The first lines where the mutant's instructions differ from the original's."""
+    for source in sources:
+        if original[source + ":code"] != mutant[source + ":code"]:
+            lines = difflib.unified_diff(original[source + ":code"].split("\n"),
+                                         mutant[source + ":code"].split("\n"), lineterm="",
+                                         n=3)
+            return [re.sub(r"\s+", " ", line) for line in list(lines)[2:32]]
+    return ["(the instructions are the same: only data differs)"]
 
 
 def failure_of(output):
@@ -651,6 +687,9 @@ class Campaign:
                            "why": "every scene passes; the locking tests not run"}
             else:
                 verdict = self.locking_tests(job)
+            if verdict["verdict"] == "survived":
+                verdict["difference"] = (job.difference if earlier is None else
+                                         earlier.get("difference", []))
         verdict["seconds"] = round(time.time() - started)
         return verdict
 
@@ -672,6 +711,8 @@ class Campaign:
         analysis = job.thread_safety(sources)
         if analysis:
             return {"verdict": "killed", "by": "clang -Wthread-safety", "why": analysis}
+        # Kept for explaining a survivor: where its machine code differs.
+        job.difference = code_difference(job.original_dumps, dumps, sources)
         status, output = job.build_target(job.build, "orvanta_lock_schedules", 1800)
         if status != 0:
             return {"verdict": "not a mutant", "why": "the scheduled build does not compile"}
@@ -716,8 +757,14 @@ class Campaign:
             known = self.known(mutant)
             return known is None or (known.get("stage") == "scenes" and not self.args.scenes_only)
 
-        # The mutants of one source are compiled alone: they go first.
-        todo = sorted((m for m in mutants if pending(m)), key=lambda m: m.path.endswith(".h"))
+        # Weakened orders first, which mostly compile to the same code; then the sources in turn,
+        # so that a campaign stopped early has tried some of each.
+        todo = [m for m in mutants if pending(m)]
+        turn = {}
+        for m in todo:
+            turn[m.name] = sum(1 for other in todo if other.path == m.path and
+                               other.number < m.number)
+        todo.sort(key=lambda m: (m.operator != "order", turn[m.name], SOURCES.index(m.path)))
         self.log("lock mutants: %d mutants, %d to try" % (len(mutants), len(todo)))
         if not todo:
             return
@@ -752,14 +799,51 @@ def cell(text):
     return "`%s`" % text.replace("|", "\\|") if text else "(deleted)"
 
 
+def explanations(root):
+    """The verdicts given by hand to mutants the tests leave alive, by the mutant's file,
+    operator and changed line(s): tests/scheduler/mutants/explained.txt."""
+    explained = {}
+    path = os.path.join(root, EXPLAINED)
+    if not os.path.exists(path):
+        return explained
+    with open(path) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            place, operator, change, verdict, why = [part.strip() for part in
+                                                      line.split(" | ", 4)]
+            explained[(place, operator, change)] = (verdict, why)
+    return explained
+
+
+def explanation(explained, mutant):
+    """The verdict given by hand to `mutant`, by its file (and line, where a file has the same
+    change in two places), operator and change; None when there is none."""
+    change = mutant.before if mutant.operator in ("delete", "swap") else mutant.after
+    place = mutant.path.replace("src/orvanta/model/", "")
+    return explained.get((place + ":%d" % mutant.line, mutant.operator, change),
+                         explained.get((place, mutant.operator, change)))
+
+
+# The verdicts in the order the table's summary names them.
+ORDER = ["killed", "equivalent", "equivalent in effect", "unreachable", "survived", "not run"]
+
+
 def table(args, mutants, campaign):
-    verdicts = [(m, campaign.known(m)) for m in mutants]
+    explained = explanations(args.root)
+    verdicts = []
+    for m in mutants:
+        v = campaign.known(m)
+        if v is not None and v["verdict"] == "survived" and explanation(explained, m):
+            verdict, why = explanation(explained, m)
+            v = dict(v, verdict=verdict, why=why)
+        verdicts.append((m, v))
     real = [(m, v) for m, v in verdicts if v is None or v["verdict"] != "not a mutant"]
     counts = {}
     for _, v in real:
         name = v["verdict"] if v else "not run"
         counts[name] = counts.get(name, 0) + 1
-    commit = subprocess.run(["git", "-C", args.root, "log", "-1", "--format=%h %cs %s"],
+    commit = subprocess.run(["git", "-C", args.root, "log", "-1", "--format=%h (%cs)"],
                             capture_output=True, text=True).stdout.strip()
     dirty = subprocess.run(["git", "-C", args.root, "status", "--porcelain", "--", "src",
                             "tests"], capture_output=True, text=True).stdout.strip()
@@ -771,8 +855,8 @@ def table(args, mutants, campaign):
     out.append("")
     out.append("%d mutants that compile (%d more do not and are left out): %s." % (
         len(real), len(verdicts) - len(real), ", ".join(
-            "%d %s" % (counts[k], k) for k in ("killed", "equivalent", "unreachable", "survived",
-                                                "not run") if k in counts)))
+            "%d %s" % (counts[k], k) for k in sorted(counts, key=lambda k: (
+                ORDER.index(k) if k in ORDER else len(ORDER), k)))))
     killed = counts.get("killed", 0)
     judged = len(real) - counts.get("not run", 0) - counts.get("equivalent", 0)
     if judged:
@@ -830,6 +914,7 @@ def main():
     parser.add_argument("--table")
     parser.add_argument("--scenes-only", action="store_true")
     parser.add_argument("--minutes", type=float, help="starts no mutant after this long")
+    parser.add_argument("--table-only", action="store_true")
     args = parser.parse_args()
     args.root = os.path.abspath(args.root)
     if not args.table:
@@ -845,7 +930,8 @@ def main():
                                              m.after or "(deleted)"))
         return 0
     campaign = Campaign(args)
-    campaign.campaign(mutants)
+    if not args.table_only:
+        campaign.campaign(mutants)
     table(args, generate(args.root) if args.only else mutants, campaign)
     return 0
 

@@ -147,5 +147,28 @@ TEST(LockSchedulesCorners, ALockDyingAsItsLastReaderLeaves) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// While no writer asks for P, a read and its release touch the reading thread's own counters and
+// P's gate, and no mutex, once the thread has its record: X holds the registry's mutex while R
+// reads P through its guard, the lock itself and a shared read lock, each released at once.
+TEST(LockSchedulesCorners, ReadsWithNoWriterTakingNoMutex) {
+  Scene scene("reads with no writer taking no mutex", {"P"});
+  scene.thread("X", [](SceneRun& run) {
+    run.await("R has its record");
+    detail::AnnotatedLock const guard(detail::ReaderRegistry::instance().mutex);
+    run.raise("X holds the registry's mutex");
+    run.await("R read");
+  });
+  scene.thread("R", [](SceneRun& run) {
+    { Reading const first(run, "P"); }
+    run.raise("R has its record");
+    run.await("X holds the registry's mutex");
+    { Reading const guard(run, "P"); }
+    { Reading const itself(run, "P", Reading::kLockItself); }
+    { Reading const shared(run, "P", Reading::kShared); }
+    run.raise("R read");
+  });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

@@ -16,6 +16,8 @@
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
+#include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/project/FakeProject.h"
 #include "support/threads/FinishesWithin.h"
@@ -597,6 +599,124 @@ TEST(ProjectReadLock, AThreadEndingWithAGuardOfAThreadLocalObjectStillOwnsItsRea
   };
   EXPECT_TRUE(endThreadHoldingAGuard(std::make_shared<FakeProject>(), false, write))
       << "the write lock waited for its own thread's read, or was granted";
+}
+
+// What `recordHandedBackTwice` shares with the threads it runs and with its watcher.
+struct HandedBackTwice {
+  std::atomic<bool> lockGone{false};
+  ReadWriteMutex* mutex = nullptr;  // the project's lock, alive until `lockGone`
+  Signal bMayRelease;
+};
+
+// Thread A reads a project once and ends; a thread-local object of A, which holds no read of the
+// project and holds its last owner, outlives the hand-back of A's record. Thread B takes that
+// same record (threads that get another one keep theirs until the end, so that one gets it),
+// reads the project into a thread-local object of its own, keyed (keeping the project alive by
+// nothing but the count), and ends too, handing the record back again with its read held until
+// `bMayRelease`. A's object then calls `atEnd` with the project's last owner, while `watch` runs
+// on the calling thread. In a child process, which the watchdog ends if a thread never does.
+bool recordHandedBackTwice(
+    std::function<void(HandedBackTwice&, std::shared_ptr<WatchedProject>&)> const& atEnd,
+    std::function<void(HandedBackTwice&)> const& watch) {
+  return testing::finishesWithin(std::chrono::seconds(12), [&] {
+    HandedBackTwice shared;
+    auto project = std::make_shared<WatchedProject>(shared.lockGone);
+    shared.mutex = project->mutex();
+    std::weak_ptr<ThreadSafe const> const handle = project;
+    detail::ReaderRecord const* recordOfA = nullptr;
+    Signal aHandedBack;
+    Signal bHandedBack;
+    Signal endOfScene;
+    std::jthread const a([&] {
+      struct KeptByA {
+        std::function<void()> atEnd;
+        ~KeptByA() { atEnd(); }
+      };
+      // Made before the thread's first read, so that it ends after the record is handed back.
+      thread_local KeptByA kept;
+      kept.atEnd = [&, owner = std::move(project)]() mutable {
+        aHandedBack.set();
+        if (bHandedBack.wait()) {
+          atEnd(shared, owner);
+        }
+      };
+      { ProjectReadLock const once(handle); }
+      recordOfA = detail::ReaderRecord::existing();
+    });
+    ASSERT_TRUE(aHandedBack.wait());
+    std::vector<std::jthread> candidates;
+    bool gotIt = false;
+    while (!gotIt) {
+      Signal decided;
+      candidates.emplace_back([&] {
+        struct KeptByB {
+          HandedBackTwice* shared = nullptr;
+          Signal* handedBack = nullptr;
+          std::optional<ProjectReadLock> read;
+          ~KeptByB() {
+            if (read) {
+              handedBack->set();
+              EXPECT_TRUE(shared->bMayRelease.wait());
+            }
+          }
+        };
+        thread_local KeptByB kept;
+        if (detail::ReaderRecord::current() == recordOfA) {
+          { ProjectReadLock const keys(handle); }
+          kept.shared = &shared;
+          kept.handedBack = &bHandedBack;
+          kept.read.emplace(handle);
+          gotIt = true;
+          decided.set();
+        } else {
+          decided.set();
+          EXPECT_TRUE(endOfScene.wait());  // keeps its record from the next candidate
+        }
+      });
+      ASSERT_TRUE(decided.wait());
+    }
+    watch(shared);
+    endOfScene.set();
+  });
+}
+
+// A record that changed hands twice is no longer the first thread's. Its object holds no read
+// of the project: it waits for the write lock until the second thread's read ends, then gets it;
+// and letting go of the project, it waits for that read before the lock dies.
+TEST(ProjectReadLock, ARecordTakenAndHandedBackAgainHoldsNoReadOfTheThreadThatHadItFirst) {
+  std::atomic<bool> written{false};
+  auto const write = [&](HandedBackTwice& shared, std::shared_ptr<WatchedProject>& owner) {
+    try {
+      ReadWriteMutex::ScopedWriteLock const lock(*owner->mutex());
+      written = true;
+    } catch (OrvantaException const& e) {
+      ADD_FAILURE() << "the write lock was refused: " << e.what();
+      shared.bMayRelease.set();  // lets the second thread's read go
+    }
+  };
+  auto const waitsForTheRead = [&](HandedBackTwice& shared) {
+    ASSERT_TRUE(eventually([&] {
+      return shared.bMayRelease.isSet() || written || shared.mutex->waitingWriters() == 1;
+    }));
+    ASSERT_FALSE(shared.bMayRelease.isSet());
+    EXPECT_FALSE(written) << "the write lock was granted while another thread read";
+    shared.bMayRelease.set();
+    EXPECT_TRUE(eventually([&] { return shared.lockGone.load(); }));
+    EXPECT_TRUE(written);
+  };
+  EXPECT_TRUE(recordHandedBackTwice(write, waitsForTheRead));
+
+  auto const letGo = [](HandedBackTwice&, std::shared_ptr<WatchedProject>& owner) {
+    owner.reset();
+  };
+  auto const diesAfterTheRead = [](HandedBackTwice& shared) {
+    ASSERT_TRUE(
+        eventually([&] { return shared.lockGone || detail::ReaderRegistry::waiting.load() > 0; }));
+    EXPECT_FALSE(shared.lockGone) << "the lock died under another thread's read";
+    shared.bMayRelease.set();
+    EXPECT_TRUE(eventually([&] { return shared.lockGone.load(); }));
+  };
+  EXPECT_TRUE(recordHandedBackTwice(letGo, diesAfterTheRead));
 }
 
 // A thread whose slots are all busy reads through the lock's list of reading threads; it hands

@@ -168,6 +168,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits
     thread_local Kept kept;
     kept.read.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
@@ -196,6 +197,7 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardAndTheProject) {
     kept.owner = run.takeOver("P");
     kept.read.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("R", [](SceneRun& run) {
     for (int i = 0; i < 2; ++i) {
       Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Scheduler.h"
+#include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/threads/FinishesWithin.h"
 #include "support/threads/Sanitizers.h"
@@ -16,10 +17,10 @@ namespace Orvanta::testing {
 
 namespace {
 
-// AddressSanitizer makes every thread some fifteen times dearer to start and end (it maps and
-// unmaps memory of its own for each), and every run starts and ends each thread of its scene:
-// there the scenes are explored within one deviation. Other builds explore them within the bound
-// each asks for.
+// The address-sanitized build, unoptimized and checking every access, takes some twenty-five
+// times longer over each step of a run: there the scenes are explored within one deviation
+// (within two, the largest takes over its suite's time). Other builds explore them within the
+// bound each asks for.
 constexpr int kMostDeviations = kAddressSanitizer ? 1 : 1'000;
 
 }  // namespace
@@ -32,6 +33,13 @@ Scene& Scene::thread(std::string name, std::function<void(SceneRun&)> body,
   threadNames_.push_back(std::move(name));
   bodies_.push_back(std::move(body));
   after_.push_back(after);
+  ownSystemThread_.push_back(false);
+  return *this;
+}
+
+Scene& Scene::ownSystemThread(std::string const& thread) {
+  auto const named = std::find(threadNames_.begin(), threadNames_.end(), thread);
+  ownSystemThread_.at(static_cast<std::size_t>(named - threadNames_.begin())) = true;
   return *this;
 }
 
@@ -90,7 +98,10 @@ void Scene::exploreHere(Exploration how, bool fences, int processor) const {
       after = static_cast<int>(std::find(threadNames_.begin(), threadNames_.end(), after_[i]) -
                                threadNames_.begin());
     }
-    threads.push_back({threadNames_[i], [&run, &body = bodies_[i]] { body(run); }, after});
+    // A thread played in every run hands its record back as a thread's end does, and takes one
+    // anew in the next run.
+    threads.push_back({threadNames_[i], [&run, &body = bodies_[i]] { body(run); }, after,
+                       ownSystemThread_[i], &detail::ReaderRecord::handBackAndStartOver});
   }
   // Which way readers count is chosen before a run and holds for all of it.
   Scheduler::instance().holdStill(detail::ReaderRegistry::processFences);

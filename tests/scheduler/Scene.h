@@ -34,8 +34,18 @@ class Scene {
 
   // Adds a thread, started with the run or, when `after` names another, once that one has
   // ended (and may then have its id).
+  //
+  // One system thread plays the thread in every run of the exploration, running `body` again
+  // for each: the thread ends as its body returns, handing its record back as a thread's end
+  // does, and starts the next run as a new thread would. Other thread-local objects live on
+  // from run to run.
   Scene& thread(std::string name, std::function<void(SceneRun&)> body,
                 std::string const& after = {});
+  // Gives `thread` a system thread of its own in each run, which ends with it: for a scene that
+  // checks what the thread's end does, where its thread-local objects end after it handed its
+  // record back. A thread that starts after another, and the one it starts after, always have
+  // their own.
+  Scene& ownSystemThread(std::string const& thread);
 
   // Explores every schedule within `how`, each way readers count in a child process of its
   // own, printing the figures of each exploration or the schedule of a run that failed: true
@@ -51,6 +61,7 @@ class Scene {
   std::vector<std::string> threadNames_;
   std::vector<std::function<void(SceneRun&)>> bodies_;
   std::vector<std::string> after_;
+  std::vector<bool> ownSystemThread_;
 };
 
 }  // namespace Orvanta::testing

@@ -69,6 +69,23 @@ struct Scheduler::Transition {
   int decision;
 };
 
+// The system thread that plays one of a scene's threads in every run of an exploration.
+struct Scheduler::Player {
+  explicit Player(Scheduler& scheduler) : system([this, &scheduler] { scheduler.play(*this); }) {}
+  Player(Player const&) = delete;
+  Player& operator=(Player const&) = delete;
+  // Ends the system thread, whose thread-local objects then end outside any run.
+  ~Player() {
+    thread = nullptr;
+    begin.release();
+    system.join();
+  }
+
+  std::binary_semaphore begin{0};  // released when a run starts the thread, or at the end
+  Thread* thread = nullptr;        // the thread in the run; null once the exploration has ended
+  std::thread system;
+};
+
 // A line of a run's report.
 struct Scheduler::Entry {
   enum What : unsigned char {
@@ -125,9 +142,19 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
   watcher_ = &watcher;
   Figures figures;
   auto const began = std::chrono::steady_clock::now();
-  // A first run, not counted, settles the process: its threads' records made, the lock's
-  // statics begun, whatever its previous runs left behind. Every run after it starts from
-  // the same state, so the same choices give the same run.
+  players_.clear();
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    bool const ownThread =
+        threads[i].ownThread || threads[i].startsAfter >= 0 ||
+        std::any_of(threads.begin(), threads.end(), [i](ThreadSpec const& other) {
+          return other.startsAfter == static_cast<int>(i);
+        });
+    players_.push_back(ownThread ? nullptr : std::make_unique<Player>(*this));
+  }
+  // A first run, not counted, settles the process: the lock's statics begun, the thread-local
+  // objects that live on in the system threads that play the scene's threads made, whatever its
+  // previous runs left behind. Every run after it starts from the same state, so the same
+  // choices give the same run.
   path_.clear();
   runSchedule(threads, prepare, finish);
   path_.clear();
@@ -136,6 +163,7 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
     ++figures.schedules;
     figures.longest = std::max(figures.longest, steps_);
   } while (nextSchedule());
+  players_.clear();
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   specs_ = nullptr;
   watcher_ = nullptr;
@@ -167,9 +195,12 @@ void Scheduler::runSchedule(std::vector<ThreadSpec> const& threads,
   }
   while (!std::all_of(threads_.begin(), threads_.end(), [](auto const& t) { return t->ended; })) {
     choose(nullptr);
-    // A thread has ended: its system thread ends too, then those that start after it begin.
+    // A thread has ended: a system thread of its own ends too, then those that start after it
+    // begin.
     Thread& ended = *endedLast_;
-    ended.system.join();
+    if (ended.system.joinable()) {
+      ended.system.join();
+    }
     for (std::size_t i = 0; i < threads.size(); ++i) {
       if (threads[i].startsAfter == ended.index) {
         startThread(i);
@@ -302,19 +333,45 @@ void Scheduler::race(std::size_t earlier, int thread) {
 void Scheduler::startThread(std::size_t index) {
   Thread& thread = *threads_[index];
   thread.made = true;
+  if (Player* const player = index < players_.size() ? players_[index].get() : nullptr) {
+    player->thread = &thread;
+    player->begin.release();
+    return;
+  }
   thread.system = std::thread([this, &thread] {
     tSelf = &thread;
     thread_local Finisher const finisher;
-    thread.go.acquire();
-    references_ = watcher_->references();
-    try {
-      (*specs_)[thread.index].body();
-    } catch (std::exception const& e) {
-      fail("thread " + (*specs_)[thread.index].name + " threw: " + e.what());
-    } catch (...) {
-      fail("thread " + (*specs_)[thread.index].name + " threw");
-    }
+    runBody(thread);
   });
+}
+
+void Scheduler::runBody(Thread& thread) {
+  thread.go.acquire();
+  references_ = watcher_->references();
+  try {
+    (*specs_)[thread.index].body();
+  } catch (std::exception const& e) {
+    fail("thread " + (*specs_)[thread.index].name + " threw: " + e.what());
+  } catch (...) {
+    fail("thread " + (*specs_)[thread.index].name + " threw");
+  }
+}
+
+void Scheduler::play(Player& player) {
+  for (;;) {
+    player.begin.acquire();
+    if (player.thread == nullptr) {
+      return;
+    }
+    tSelf = player.thread;
+    runBody(*player.thread);
+    if (ThreadSpec const& spec = (*specs_)[player.thread->index]; spec.ending) {
+      spec.ending();
+    }
+    threadEnded();
+    // Between runs, and as the system thread ends, what it does acts at once.
+    tSelf = nullptr;
+  }
 }
 
 void Scheduler::threadEnded() {

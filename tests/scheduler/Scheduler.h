@@ -116,13 +116,27 @@ class Scheduler {
 
   struct Thread;
 
-  // A scene's thread: its name, its body, and the thread whose end it starts after (-1: at
-  // once). A thread that starts after another is made once that one has ended and been joined,
-  // so that it may get the ended thread's id, as the system hands ids out again.
+  // A scene's thread: its name, its body, the thread whose end it starts after (-1: at once),
+  // and whether it needs a system thread of its own in each run.
+  //
+  // One system thread plays a thread in every run of an exploration: it runs the body again for
+  // each run, then `ending`, and that is the thread's end (its step `kEnd`). `ending` does what
+  // the end of a system thread would do after the body, as the thread's own steps: the ends of
+  // the thread-local objects that each run is to begin anew, so that the thread starts every
+  // run as a new thread would. Its other thread-local objects live on from run to run.
+  //
+  // A thread whose real end a scene checks (what its thread-local objects do as they end, in
+  // the system's order) asks for a system thread of its own (`ownThread`), made for the run and
+  // ended with it: its thread-local objects end before its step `kEnd`. So do a thread that
+  // starts after another and the one it starts after: the one after is made once the other has
+  // ended and been joined, so that it may get the ended thread's id, as the system hands ids out
+  // again.
   struct ThreadSpec {
     std::string name;
     std::function<void()> body;
     int startsAfter = -1;
+    bool ownThread = false;
+    std::function<void()> ending;
   };
 
   struct Limits {
@@ -189,7 +203,8 @@ class Scheduler {
   // Ends the run as failed: prints `what` and the schedule so far, and ends the process.
   [[noreturn]] void fail(std::string const& what);
 
-  // Called by a scheduled thread's last thread-local object as it ends.
+  // Called as a scheduled thread ends: by its last thread-local object, or by the system thread
+  // that plays it in every run once the body has returned.
   void threadEnded();
 
  private:
@@ -197,6 +212,7 @@ class Scheduler {
   struct Decision;
   struct Transition;
   struct Entry;
+  struct Player;
 
   // The most steps a run may take before it counts as one that never ends.
   static constexpr std::size_t kLongestRun = 100'000;
@@ -227,6 +243,10 @@ class Scheduler {
   void flushThrough(Thread& thread, SharedWord const& word);
   std::string describe(Entry const& entry) const;
   void startThread(std::size_t index);
+  // What a scheduled thread does: waits for its first step, then runs its body.
+  void runBody(Thread& thread);
+  // Plays a thread in each run, until the exploration ends.
+  void play(Player& player);
   // Runs the scene once, along `path_` as far as it goes and on from there.
   void runSchedule(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
                    std::function<void()> const& finish);
@@ -240,6 +260,10 @@ class Scheduler {
   std::vector<void const*> still_;
   std::vector<ThreadSpec> const* specs_ = nullptr;
   std::vector<std::unique_ptr<Thread>> threads_;
+  // By thread, the system thread that plays it in every run of the exploration; null for a
+  // thread that has one of its own in each run. Empty outside an exploration, where every
+  // thread has its own, which runs the same way.
+  std::vector<std::unique_ptr<Player>> players_;
   Watcher* watcher_ = nullptr;
   Limits limits_;
   // The schedule: the choices that had options, with the deviations spent before each; the

@@ -114,6 +114,68 @@ class AnnotatedLock;
 // and is refused otherwise); then it ends its marks. A lock made later at the same address is a
 // new lock, bound by no slot, and its death waits for nothing an earlier lock marked there.
 //
+// ---- Memory orders
+//
+// Each atomic operation of the lock and why its order is the one it needs, so that a weaker one
+// is a visible change. The scheduled scenes (below) run x86's order: they ignore the order a
+// load asks for, take every read-modify-write for a full fence and do not model the compiler. A
+// relaxed read-modify-write where a sequentially consistent one is needed, or a compiler barrier
+// removed, passes them, though on AArch64 or under the C++ model the first lets a writer sleep
+// for ever; this table, not the scenes, guards those.
+//
+// The two store-then-load pairs (`ReaderRegistry`): a reader counts, then loads `gate_` (or
+// releases, then loads `waiting`); a writer stores `gate_` (or counts itself in `waiting`),
+// fences, then loads the counts. Each side must see the other's store or be seen.
+//   reader's count, `entered`/`left` by the owner       a plain load and a release store, then a
+//     (`countOwn`, writers fencing every thread)        seq_cst signal fence: the compiler keeps
+//                                                       the count before the loads that follow,
+//                                                       the writer's process-wide fence orders
+//                                                       the processor; release publishes the
+//                                                       slot's binding stored before it
+//   the same where writers cannot fence every thread    seq_cst fetch_add: the reader's half of
+//                                                       the store-then-load pair
+//   `leftElsewhere` (a release on another thread),      seq_cst fetch_add: then loads `waiting`,
+//     `left` in `leave` (under the registry's mutex)    the release's half of the second pair
+//   `gate_` load in `enterThrough`                      seq_cst: the reader's load of the first
+//                                                       pair; acquires the last writer's changes
+//   `gate_` store 1 in `lockWrite`                      seq_cst: the writer's store of the pair
+//   `gate_` store 0 in `wakeAfterWrite`                 seq_cst: at least release, as readers
+//                                                       that see it enter without the mutex and
+//                                                       must see the write; a write's cost
+//   `gate_` load in `countsHold`                        relaxed: under the mutex, which every
+//                                                       store to it holds
+//   `waiting` fetch_add and fetch_sub (a writer, a      seq_cst: the writer's store of the second
+//     dying lock)                                       pair, fenced before it loads the counts
+//   `waiting` load after every release                  seq_cst: the release's load of the pair
+//   `held` (`entered`, `left`, `leftElsewhere`) loads   seq_cst: the writer's loads of both pairs;
+//                                                       the releases first, so that a read taken
+//                                                       and released meanwhile is not missed
+//   `queued` store 1 / its load in `inside`             release / acquire: a writer that sees the
+//                                                       mark sees the count it covers, stored
+//                                                       before it; it loads the mark first
+//   `queued` store 0                                    relaxed: under the mutex, which every
+//                                                       reader of the mark holds
+//   a slot's `lock` store in `bind`                     relaxed: published by the count's release
+//                                                       or read-modify-write that follows; writers
+//                                                       load the word after the count
+//   a slot's `lock` loads by its owner (`slotFor`,      relaxed: only the owner binds it; a mark
+//     `holds`, a keyed slot's first load)               of a dying lock is caught by the reload
+//   the keyed slot's reload after counting              seq_cst: pairs with the dying lock's
+//     (`ProjectReadLock`)                               seq_cst mark, fence and loads of the
+//                                                       counts: the reader sees the mark or the
+//                                                       dying lock sees the count
+//   a slot's `lock` marked and unmarked by a dying      seq_cst compare-exchange: the other half
+//     lock                                              of that pair
+//   a slot's `lock` loads under the registry's mutex    relaxed: after the count's seq_cst loads,
+//     (`readersOf`, `reads`, a dying lock's wait, a     which the binding precedes; marks are
+//     reader woken)                                     stored under the mutex
+//   `ReaderRegistry::processFences` store and loads     relaxed: stored once as the registry is
+//                                                       made, before any record, never after
+//   a record's `taker` store and loads                  relaxed: stored and loaded under the
+//                                                       mutex, but by the lock's checks, which
+//                                                       ask only of the caller's own record
+//   the thread serial's counter (`ThreadSerial`)        relaxed: only its uniqueness counts
+//
 // ---- Invariants, in counts
 //
 // readers(L) is the sum of inside() (held() less a queued read) over the slots whose word is

@@ -7,6 +7,14 @@
 // at every step which thread goes next and when a store becomes visible to other threads. Every
 // other build uses the standard ones, so the lock compiles to the same instructions as if it
 // named them itself.
+//
+// Every atomic word whose value the lock decides on is one of these, the thread serials' counter
+// too. What is not: the process-wide fence (`ProcessFence`, whose definition the scheduled build
+// replaces with its own), the compiler barrier of a reader's count (no memory of its own, and
+// invisible to a scheduler that runs compiled code one step at a time), the thread-local words
+// of a thread (no other thread reads them), and the reference counts of the projects'
+// `std::shared_ptr` that a read asks whether its project is gone: the standard library's, which
+// the scheduler sees change between a thread's steps and takes for a read-modify-write there.
 #if defined(ORVANTA_LOCK_SCHEDULED)
 #include "ScheduledPrimitives.h"
 #else

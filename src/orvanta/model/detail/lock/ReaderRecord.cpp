@@ -7,6 +7,7 @@
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/lock/AnnotatedLock.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
+#include "orvanta/model/detail/lock/ThreadSerial.h"
 
 namespace Orvanta::detail {
 
@@ -33,19 +34,24 @@ namespace {
 thread_local RecordReturn tReturn;
 
 ReaderRecord* reusedOrNewRecord() {
+  std::uint64_t const self = ThreadSerial::current();
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock const lock(registry.mutex);
+  ReaderRecord* taken = nullptr;
   for (ReaderRecord* record : registry.records) {
     if (!record->inUse && !record->holdsReads()) {
-      record->inUse = true;
-      return record;
+      taken = record;
+      break;
     }
   }
-  detail::roomForOneMore(registry.records);
-  auto* const record = new ReaderRecord();
-  record->inUse = true;
-  registry.records.push_back(record);
-  return record;
+  if (taken == nullptr) {
+    detail::roomForOneMore(registry.records);
+    taken = new ReaderRecord();
+    registry.records.push_back(taken);
+  }
+  taken->inUse = true;
+  taken->taker.store(self, std::memory_order_relaxed);
+  return taken;
 }
 
 std::size_t indexOf(ReaderRecord const& record, ReaderSlot const* slot) {
@@ -64,19 +70,25 @@ ReaderRecord* ReaderRecord::adopt() {
   return record;
 }
 
+ReaderRecord const* ReaderRecord::handedBack() {
+  // Serials are never given twice: a record taken by another thread since, and perhaps handed
+  // back again with that thread's reads still held, never names the caller again.
+  return tHandedBack != nullptr &&
+                 tHandedBack->taker.load(std::memory_order_relaxed) == ThreadSerial::current()
+             ? tHandedBack
+             : nullptr;
+}
+
 ReaderRecord const* ReaderRecord::callers() {
-  if (tCurrent != nullptr) {
-    return tCurrent;
-  }
-  return tHandedBack != nullptr && !tHandedBack->inUse ? tHandedBack : nullptr;
+  return tCurrent != nullptr ? tCurrent : handedBack();
 }
 
 bool ReaderRecord::isCallers(ReaderRecord const& record) {
-  return &record == (tCurrent != nullptr ? tCurrent : tHandedBack);
+  return &record == callers();
 }
 
 bool ReaderRecord::mayCountOwn(ReaderSlot const& slot) {
-  ReaderRecord const* const record = tCurrent != nullptr ? tCurrent : tHandedBack;
+  ReaderRecord const* const record = callers();
   return record != nullptr && &slot >= record->slots.data() &&
          &slot < record->slots.data() + kSlots;
 }
@@ -98,6 +110,14 @@ void ReaderRecord::handBack() {
   AnnotatedLock const lock(registry.mutex);
   record->inUse = false;
 }
+
+#if defined(ORVANTA_LOCK_SCHEDULED)
+void ReaderRecord::handBackAndStartOver() {
+  handBack();
+  tHandedBack = nullptr;
+  tEnded = false;
+}
+#endif
 
 bool ReaderRecord::holdsReads() const {
   for (ReaderSlot const& slot : slots) {

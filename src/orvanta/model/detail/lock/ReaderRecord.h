@@ -48,16 +48,24 @@ struct ORVANTA_EXPORT ReaderRecord {
   // The calling thread's record, or null when it has none; never makes one.
   static ReaderRecord* existing() { return tCurrent; }
   // The calling thread's record as `existing`, and also the one it handed back as it ended, for
-  // as long as no other thread has taken that one: the thread's thread-local objects end after
-  // the hand-back and may still hold read locks through it. Null when it has neither. Under the
-  // registry's mutex.
+  // as long as no other thread has taken that one since: the thread's thread-local objects end
+  // after the hand-back and may still hold read locks through it. A record another thread took
+  // meanwhile is that thread's, also once it has handed it back in turn. Null when it has
+  // neither. Under the registry's mutex.
   static ReaderRecord const* callers();
   // Whether `record` is the calling thread's: its record, or the one it handed back as it ends
-  // (a guard that a thread-local object holds may end then). For the lock's checks.
+  // (a guard that a thread-local object holds may end then) while no other thread has taken it
+  // since. For the lock's checks.
   static bool isCallers(ReaderRecord const& record);
   // Whether the calling thread may count in `slot`'s own counters: the slot is one of its
   // record's (`isCallers`). For the lock's checks.
   static bool mayCountOwn(ReaderSlot const& slot);
+#if defined(ORVANTA_LOCK_SCHEDULED)
+  // Hands the calling thread's record back as the thread's end does, then lets the thread take
+  // a record again as a new thread would: the build that explores the lock's schedules plays a
+  // thread of a scene on one system thread in run after run.
+  static void handBackAndStartOver();
+#endif
 
   // A slot bound to `lock`, binding a free one when none is; null when every slot is busy.
   // Slots keyed to a project are used only when `keyedToo` is true.
@@ -110,11 +118,18 @@ struct ORVANTA_EXPORT ReaderRecord {
   SearchMemory search;
 
   bool inUse = false;  // guarded by the registry's mutex
+  // The thread that took the record last (`ThreadSerial`), set under the registry's mutex as it
+  // takes it and kept once it hands the record back: a thread that ended owns the record it
+  // handed back only while this still names it. Read without the mutex by the lock's checks.
+  LockAtomic<std::uint64_t> taker{0};
 
  private:
   friend struct RecordReturn;
 
   static ReaderRecord* adopt();
+  // The record the calling thread handed back as it ended, while no other thread has taken it
+  // since; otherwise null.
+  static ReaderRecord const* handedBack();
   // Hands the calling thread's record back as the thread ends; read locks still held through
   // it (by objects handed to other threads) keep it from passing to a new thread until they
   // are released.

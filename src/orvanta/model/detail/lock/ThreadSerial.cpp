@@ -2,13 +2,15 @@
 
 #include <atomic>
 
+#include "orvanta/model/detail/lock/LockPrimitives.h"
+
 namespace Orvanta::detail {
 
 namespace {
 
 // Trivially destructible: readable until the thread's very end.
 constinit thread_local std::uint64_t tSerial = 0;
-constinit std::atomic<std::uint64_t> gNextSerial{1};
+constinit LockAtomic<std::uint64_t> gNextSerial{1};
 
 }  // namespace
 

@@ -73,6 +73,7 @@ TEST(LockSchedulesCorners, AThreadEndingWithAGuardNestedInAThreadLocalGuard) {
     kept.outer.emplace(run, "P");
     kept.nested.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
@@ -93,6 +94,7 @@ TEST(LockSchedulesCorners, AWriterEndingWithAGuardNestedInItsThreadLocalRead) {
     kept.outer.emplace(run, "P");
     kept.nested.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("R", [](SceneRun& run) { Reading const read(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
@@ -117,6 +119,7 @@ TEST(LockSchedulesCorners, AListedReaderEndingWithAGuardNestedInItsThreadLocalRe
     kept.first.reset();
     kept.nested.emplace(run, "P");
   });
+  scene.ownSystemThread("A");
   scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }

@@ -297,7 +297,17 @@ def generate(root):
         with open(os.path.join(root, path)) as f:
             original = f.read()
         lines = original.split("\n")
-        units = units_of(lines)
+        # What only the scheduled build compiles is the tests' seam, not the lock's code.
+        seam = set()
+        inside = False
+        for k, line in enumerate(lines):
+            if re.match(r"^#if.*ORVANTA_LOCK_SCHEDULED", line):
+                inside = True
+            elif inside and re.match(r"^#(endif|else)", line):
+                inside = False
+            if inside:
+                seam.add(k)
+        units = [unit for unit in units_of(lines) if unit.start not in seam]
         code_lines = set()
         for unit in units:
             for k in range(unit.start, unit.end + 1):
@@ -390,7 +400,8 @@ def digest_of(root, paths):
         files = [full] if os.path.isfile(full) else sorted(
             os.path.join(d, f) for d, _, fs in os.walk(full) for f in fs)
         for name in files:
-            if name.endswith(".md"):
+            # The kept faults, the table and its explanations decide no run.
+            if "/tests/scheduler/mutants/" in name:
                 continue
             sha.update(os.path.relpath(name, root).encode())
             with open(name, "rb") as f:
@@ -853,15 +864,18 @@ def table(args, mutants, campaign):
                (datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M UTC"), commit,
                 " with changes not committed" if dirty else ""))
     out.append("")
-    out.append("%d mutants that compile (%d more do not and are left out): %s." % (
-        len(real), len(verdicts) - len(real), ", ".join(
+    out.append("%d mutants made; %d do not compile and are left out. Of the %d others: %s." % (
+        len(verdicts), len(verdicts) - len(real), len(real), ", ".join(
             "%d %s" % (counts[k], k) for k in sorted(counts, key=lambda k: (
                 ORDER.index(k) if k in ORDER else len(ORDER), k)))))
     killed = counts.get("killed", 0)
-    judged = len(real) - counts.get("not run", 0) - counts.get("equivalent", 0)
-    if judged:
-        out.append("Of those whose machine code differs and that ran: %d killed of %d (%.0f%%)." %
-                   (killed, judged, 100.0 * killed / judged))
+    differing = len(real) - counts.get("not run", 0) - counts.get("equivalent", 0)
+    if differing:
+        alive = counts.get("survived", 0)
+        out.append("Of the %d run whose machine code differs from the original's, %d are killed "
+                   "(%.0f%%); %s." % (differing, killed, 100.0 * killed / differing,
+                                      "every other one is explained in the table" if not alive
+                                      else "%d survive unexplained" % alive))
     out.append("")
     out.append("| Mutant | Place | Operator | Mutated line | Verdict |")
     out.append("|---|---|---|---|---|")
@@ -897,6 +911,20 @@ def table(args, mutants, campaign):
             for instruction in v["code"]:
                 out.append("      " + instruction)
             out.append("  ```")
+    out.append("")
+    out.append("## Where the machine code of a mutant left alive differs\n")
+    out.append("The first lines of the difference between the unmutated release objects' "
+               "instructions and the mutant's (`-` the original, `+` the mutant).\n")
+    for m, v in real:
+        if not v or v["verdict"] in ("killed", "equivalent") or not v.get("difference"):
+            continue
+        out.append("- %s, %s:%d (%s): %s" % (m.name, m.path.replace("src/orvanta/model/", ""),
+                                            m.line, m.operator, cell(m.after or m.before)))
+        out.append("")
+        out.append("  ```")
+        for line in v["difference"][:24]:
+            out.append("  " + line)
+        out.append("  ```")
     with open(args.table, "w") as f:
         f.write("\n".join(out) + "\n")
 

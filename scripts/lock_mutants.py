@@ -768,14 +768,16 @@ class Campaign:
             known = self.known(mutant)
             return known is None or (known.get("stage") == "scenes" and not self.args.scenes_only)
 
-        # Weakened orders first, which mostly compile to the same code; then the sources in turn,
+        # Weakened orders next, which mostly compile to the same code; then the sources in turn,
         # so that a campaign stopped early has tried some of each.
         todo = [m for m in mutants if pending(m)]
         turn = {}
         for m in todo:
             turn[m.name] = sum(1 for other in todo if other.path == m.path and
                                other.number < m.number)
-        todo.sort(key=lambda m: (m.operator != "order", turn[m.name], SOURCES.index(m.path)))
+        # Survivors of tests since changed come first: the table has a verdict for each again.
+        todo.sort(key=lambda m: (not os.path.exists(self.verdict_file(m)), m.operator != "order",
+                                 turn[m.name], SOURCES.index(m.path)))
         self.log("lock mutants: %d mutants, %d to try" % (len(mutants), len(todo)))
         if not todo:
             return

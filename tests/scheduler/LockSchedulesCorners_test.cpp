@@ -173,5 +173,50 @@ TEST(LockSchedulesCorners, ReadsWithNoWriterTakingNoMutex) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// R takes a shared read lock of P and hands it to H, which releases it as W asks to write: the
+// release, on a thread that is not the reader's, counts itself before it reads whether W waits,
+// and wakes W if it does.
+TEST(LockSchedulesCorners, ASharedReadReleasedElsewhereAsAWriterAsks) {
+  Scene scene("a shared read released elsewhere as a writer asks", {"P"});
+  scene.thread("R", [](SceneRun& run) {
+    run.hand("shared", std::make_shared<Reading>(run, "P", Reading::kShared));
+    run.raise("handed");
+  });
+  scene.thread("H", [](SceneRun& run) {
+    int const writer = run.thread("W");
+    int const project = run.lock("P");
+    run.await("handed");
+    run.awaitThat(
+        [&run, writer, project] {
+          return run.properties().asksToWrite(writer, project) || run.raised("W wrote");
+        },
+        "W asking to write P, or done");
+    run.take<Reading>("shared").reset();
+  });
+  scene.thread("W", [](SceneRun& run) {
+    run.await("handed");
+    { Writing const write(run, "P"); }
+    run.raise("W wrote");
+  });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// A thread that ends hands its record back, and a thread made after it takes that record again
+// rather than a new one.
+TEST(LockSchedulesCorners, AThreadMadeAfterAnotherEndedTakingItsRecord) {
+  Scene scene("a thread made after another ended taking its record", {"P"});
+  scene.thread("A", [](SceneRun& run) { Reading const read(run, "P"); });
+  scene.thread(
+      "B",
+      [](SceneRun& run) {
+        { Reading const read(run, "P"); }
+        detail::ReaderRegistry& registry = detail::ReaderRegistry::instance();
+        detail::AnnotatedLock const guard(registry.mutex);
+        run.check(registry.records.size() == 1, "B reads with the record A handed back");
+      },
+      "A");
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

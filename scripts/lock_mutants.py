@@ -443,6 +443,10 @@ class Job:
         os.makedirs(self.src)
         subprocess.run("tar -C %s -c --exclude=./build --exclude=./.git . | tar -x -C %s" %
                        (shlex.quote(self.root), shlex.quote(self.src)), shell=True, check=True)
+        # A campaign stopped in the middle of a mutant leaves its objects in the build, older
+        # than nothing the copy brings back: the lock's sources count as changed now.
+        for path in SOURCES:
+            os.utime(os.path.join(self.src, path))
         self.configure([], self.build)
         with open(os.path.join(self.build, "compile_commands.json")) as f:
             entries = json.load(f)
@@ -667,7 +671,12 @@ class Campaign:
         program = os.path.join(job.build, "tests/scheduler/orvanta_lock_schedules")
         status, output = run(job.pinned([program]), timeout=1800)
         if status != 0:
-            raise RuntimeError("the scenes fail on the unmutated lock:\n" + output[-3000:])
+            kept = os.path.join(self.work, "unmutated-scenes.log")
+            with open(kept, "w") as f:
+                f.write(output)
+            raise RuntimeError("the scenes fail on the unmutated lock (all they printed: %s):\n%s"
+                               % (kept, "\n".join(re.findall(r".*(?:schedule failed|Failure).*",
+                                                              output)) or output[-3000:]))
         scenes = [(m.group(1), int(m.group(2))) for m in re.finditer(
             r"^\[       OK \] (\S+) \((\d+) ms\)", output, re.M)]
         scenes.sort(key=lambda scene: scene[1])

@@ -868,7 +868,8 @@ def table(args, mutants, campaign):
     commit = subprocess.run(["git", "-C", args.root, "log", "-1", "--format=%h (%cs)"],
                             capture_output=True, text=True).stdout.strip()
     dirty = subprocess.run(["git", "-C", args.root, "status", "--porcelain", "--", "src",
-                            "tests"], capture_output=True, text=True).stdout.strip()
+                            "tests", ":(exclude)tests/scheduler/mutants"],
+                           capture_output=True, text=True).stdout.strip()
     out = []
     out.append("# The lock's mutants\n")
     out.append("Written by `scripts/mutate_lock.sh` on %s, on commit %s%s." %

@@ -15,9 +15,10 @@ Makes every mutant of the lock's own code by a few operators, each one change of
 
 For each mutant, in a scratch copy of the tree: compiles the changed sources' objects as the
 release library does and compares their machine code with the original's (identical: equivalent,
-and the code is kept to show); a mutant that does not compile is no mutant; otherwise builds the
-scheduled scenes' program and runs each scene, the quickest first, until one fails; if none does,
-builds and runs the library's locking tests. Keeps each verdict in the work folder, so that a
+and the code is kept to show); a mutant that does not compile is no mutant; otherwise checks them
+with clang's thread-safety analysis (an error in CI's clang build), then builds the scheduled
+scenes' program and runs each scene, the quickest first, until one fails; if none does (and unless
+--scenes-only), builds and runs the library's locking tests. Keeps each verdict in the work folder, so that a
 campaign stopped goes on where it stopped, and writes the table.
 """
 
@@ -520,8 +521,9 @@ class Job:
         for source in sources:
             command = self.compile_command(source, os.devnull)
             command = (["clang++"] + [word for word in command[1:] if word not in (
-                "-g", "-mtls-dialect=gnu2", "-o", os.devnull)] +
-                       ["-fsyntax-only", "-Wno-everything", "-Wthread-safety", "-Werror=thread-safety"])
+                "-g", "-mtls-dialect=gnu2", "-o", os.devnull)] + [
+                    "-fsyntax-only", "-Wno-everything", "-Wthread-safety",
+                    "-Werror=thread-safety"])
             status, output = run(["nice", "-n", "10"] + command, env=self.env)
             if status != 0:
                 m = re.search(r"error: (.*)", output)

@@ -18,8 +18,8 @@ release library does and compares their machine code with the original's (identi
 and the code is kept to show); a mutant that does not compile is no mutant; otherwise checks them
 with clang's thread-safety analysis (an error in CI's clang build), then builds the scheduled
 scenes' program and runs each scene, the quickest first, until one fails; if none does (and unless
---scenes-only), builds and runs the library's locking tests. Keeps each verdict in the work folder, so that a
-campaign stopped goes on where it stopped, and writes the table.
+--scenes-only), builds and runs the library's locking tests. Keeps each verdict in the work
+folder, so that a campaign stopped goes on where it stopped, and writes the table.
 """
 
 import argparse

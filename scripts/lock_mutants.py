@@ -896,7 +896,7 @@ def table(args, mutants, campaign):
     for m, v in real:
         if v is None:
             verdict = "not run"
-        elif v["verdict"] == "killed":
+        elif v["verdict"] == "killed" and "by" in v:
             verdict = "killed by %s: %s" % (v["by"], v["why"])
         elif v["verdict"] == "equivalent":
             verdict = "equivalent (same machine code, below)"

@@ -218,5 +218,18 @@ TEST(LockSchedulesCorners, AThreadMadeAfterAnotherEndedTakingItsRecord) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// T reads P and lets the read go, its slot still bound to P's lock, then asks for the write lock:
+// a slot bound but holding no read is no read of T's, and T is not refused.
+TEST(LockSchedulesCorners, AThreadWritingALockItReadBefore) {
+  Scene scene("a thread writing a lock it read before", {"P"});
+  scene.thread("T", [](SceneRun& run) {
+    { Reading const read(run, "P"); }
+    Writing const write(run, "P");
+    run.check(write.refusal().empty(), "T, holding no read of P, is not refused its write lock");
+  });
+  scene.thread("R", [](SceneRun& run) { Reading const read(run, "P"); });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

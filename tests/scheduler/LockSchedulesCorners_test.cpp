@@ -231,5 +231,19 @@ TEST(LockSchedulesCorners, AThreadWritingALockItReadBefore) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// W, its slots busy with guards of Q1 and Q2, writes P and reads it inside: the read, which finds
+// no slot, is one more level of W's write lock, and R is let in only once W has let go of both.
+TEST(LockSchedulesCorners, AWriterWithBusySlotsReadingWhatItWrites) {
+  Scene scene("a writer with busy slots reading what it writes", {"P", "Q1", "Q2"});
+  scene.thread("W", [](SceneRun& run) {
+    Reading const first(run, "Q1");
+    Reading const second(run, "Q2");
+    Writing const write(run, "P");
+    Reading const read(run, "P");
+  });
+  scene.thread("R", [](SceneRun& run) { Reading const read(run, "P"); });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

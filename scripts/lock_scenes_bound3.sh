@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Explores every scheduled scene of the project lock (tests/scheduler/) within three deviations,
-# one more than CI allows most of them: builds the scheduled test program in the `release` build
+# more than CI allows most of them (three for the small scenes, two for most, one for the three
+# largest): builds the scheduled test program in the `release` build
 # and runs it with ORVANTA_SCENE_BOUND=3, which lifts each scene's time limit too. The largest
 # scenes then take up to an hour each; the processors the script may use (`taskset`) are those
 # the scenes' explorations share. Arguments go to the program, e.g.

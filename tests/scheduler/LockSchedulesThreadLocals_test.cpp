@@ -70,7 +70,9 @@ TEST(LockSchedulesThreadLocals, GuardsInEverySlotEndingInAnyOrderAfterTheHandBac
         Writing const write(run, project);
       });
     }
-    EXPECT_TRUE(scene.explore({.bound = 2})) << order.name;
+    // Some 150,000 schedules a way within two deviations, a minute: CI explores within one, the
+    // script outside it further.
+    EXPECT_TRUE(scene.explore({.bound = 1})) << order.name;
   }
 }
 

@@ -47,8 +47,9 @@ TEST(LockSchedulesAcrossProjects, ReadersOfTwoProjectsReadingInsideEachOthersLoc
       Reading const inner(run, "Q");
     });
   }
-  // The largest scene: a suite of its own, with most of a suite's time.
-  EXPECT_TRUE(scene.explore({.bound = 2, .limit = std::chrono::seconds(280)}));
+  // The largest scene: within two deviations it outgrows CI (hours), where it is explored within
+  // one; scripts/lock_scenes_bound3.sh explores it further.
+  EXPECT_TRUE(scene.explore({.bound = 1, .limit = std::chrono::seconds(280)}));
 }
 
 TEST(LockSchedulesNested, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
@@ -63,7 +64,9 @@ TEST(LockSchedulesNested, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
   });
   scene.thread("WP", [](SceneRun& run) { Writing const write(run, "P"); });
   scene.thread("WQ", [](SceneRun& run) { Writing const write(run, "Q"); });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  // Some 400,000 schedules a way within two deviations, minutes: CI explores within one, the
+  // script outside it further.
+  EXPECT_TRUE(scene.explore({.bound = 1}));
 }
 
 // W writes P, reads it and, reading, lets go of the project, its last owner: the lock dies. Two

@@ -158,15 +158,7 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
         });
     players_.push_back(ownThread ? nullptr : std::make_unique<Player>(*this));
   }
-  // A first run, not counted, settles the process: the lock's statics begun, the thread-local
-  // objects that live on in the system threads that play the scene's threads made, whatever its
-  // previous runs left behind. Every run after it starts from the same state, so the same
-  // choices give the same run.
-  path_.clear();
-  replaying_ = false;
-  Figures settling;
-  runCounted(settling, threads, prepare, finish);
-  path_.clear();
+  settle(threads, prepare, finish);
   do {
     runCounted(figures, threads, prepare, finish);
   } while (nextSchedule());
@@ -186,10 +178,7 @@ Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadS
   watcher_ = &watcher;
   Figures figures;
   auto const began = std::chrono::steady_clock::now();
-  path_.clear();
-  replaying_ = false;
-  Figures settling;
-  runCounted(settling, threads, prepare, finish);
+  settle(threads, prepare, finish);
   // The key: the bound it was found within, a colon, then the choices. A run of zeros (the
   // option that deviates least, first) is its length in digits; another choice, a letter:
   // 'a' for 1 to 'z' for 26, 'A' for 27 to 'Z' for 52.
@@ -226,6 +215,19 @@ Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadS
   specs_ = nullptr;
   watcher_ = nullptr;
   return figures;
+}
+
+void Scheduler::settle(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
+                       std::function<void()> const& finish) {
+  // A first run, not counted, settles the process: the lock's statics begun, the thread-local
+  // objects that live on in the system threads that play the scene's threads made, whatever its
+  // previous runs left behind. Every run after it starts from the same state, so the same
+  // choices give the same run.
+  path_.clear();
+  replaying_ = false;
+  Figures settling;
+  runCounted(settling, threads, prepare, finish);
+  path_.clear();
 }
 
 void Scheduler::outcome(std::string what) {

@@ -477,8 +477,9 @@ void Scheduler::play(Player& player) {
     }
     tSelf = player.thread;
     runBody(*player.thread);
-    if (ThreadSpec const& spec = (*specs_)[player.thread->index]; spec.ending) {
-      spec.ending();
+    // What the end of a system thread would do after the body.
+    if (auto const& ending = (*specs_)[player.thread->index].ending) {
+      ending();
     }
     threadEnded();
     // Between runs, and as the system thread ends, what it does acts at once.

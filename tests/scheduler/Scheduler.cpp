@@ -144,11 +144,6 @@ Scheduler::~Scheduler() = default;
 Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Limits limits,
                                       Watcher& watcher, std::function<void()> const& prepare,
                                       std::function<void()> const& finish) {
-  specs_ = &threads;
-  limits_ = limits;
-  watcher_ = &watcher;
-  Figures figures;
-  auto const began = std::chrono::steady_clock::now();
   players_.clear();
   for (std::size_t i = 0; i < threads.size(); ++i) {
     bool const ownThread =
@@ -158,35 +153,33 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
         });
     players_.push_back(ownThread ? nullptr : std::make_unique<Player>(*this));
   }
-  settle(threads, prepare, finish);
-  do {
-    runCounted(figures, threads, prepare, finish);
-  } while (nextSchedule());
-  players_.clear();
-  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  specs_ = nullptr;
-  watcher_ = nullptr;
-  return figures;
+  return runScene(threads, limits, watcher, prepare, finish, [&](Figures& figures) {
+    do {
+      runCounted(figures, threads, prepare, finish);
+    } while (nextSchedule());
+    players_.clear();
+  });
 }
 
 Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadSpec> const& threads,
                                      Limits limits, Watcher& watcher,
                                      std::function<void()> const& prepare,
                                      std::function<void()> const& finish) {
-  specs_ = &threads;
-  limits_ = limits;
-  watcher_ = &watcher;
-  Figures figures;
-  auto const began = std::chrono::steady_clock::now();
-  settle(threads, prepare, finish);
+  return runScene(threads, limits, watcher, prepare, finish,
+                  [&](Figures& figures) { runKey(key, figures, threads, prepare, finish); });
+}
+
+void Scheduler::runKey(std::string const& key, Figures& figures,
+                       std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
+                       std::function<void()> const& finish) {
   // The key: the bound it was found within, a colon, then the choices. A run of zeros (the
   // option that deviates least, first) is its length in digits; another choice, a letter:
   // 'a' for 1 to 'z' for 26, 'A' for 27 to 'Z' for 52.
   std::size_t const colon = key.find(':');
   if (colon == std::string::npos || colon == 0 || key.find_first_not_of("0123456789") != colon ||
-      std::stoi(key.substr(0, colon)) != limits.bound) {
+      std::stoi(key.substr(0, colon)) != limits_.bound) {
     fail("the schedule \"" + key + "\" is no key of a schedule within " +
-         std::to_string(limits.bound) + " deviations");
+         std::to_string(limits_.bound) + " deviations");
   }
   replay_.clear();
   std::size_t zeros = 0;
@@ -211,14 +204,17 @@ Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadS
   if (choices_.size() < replay_.size()) {
     fail("the schedule \"" + key + "\" has more choices than the scene's run");
   }
-  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  specs_ = nullptr;
-  watcher_ = nullptr;
-  return figures;
 }
 
-void Scheduler::settle(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
-                       std::function<void()> const& finish) {
+Scheduler::Figures Scheduler::runScene(std::vector<ThreadSpec> const& threads, Limits limits,
+                                       Watcher& watcher, std::function<void()> const& prepare,
+                                       std::function<void()> const& finish,
+                                       std::function<void(Figures&)> const& runs) {
+  specs_ = &threads;
+  limits_ = limits;
+  watcher_ = &watcher;
+  Figures figures;
+  auto const began = std::chrono::steady_clock::now();
   // A first run, not counted, settles the process: the lock's statics begun, the thread-local
   // objects that live on in the system threads that play the scene's threads made, whatever its
   // previous runs left behind. Every run after it starts from the same state, so the same
@@ -228,6 +224,11 @@ void Scheduler::settle(std::vector<ThreadSpec> const& threads, std::function<voi
   Figures settling;
   runCounted(settling, threads, prepare, finish);
   path_.clear();
+  runs(figures);
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  specs_ = nullptr;
+  watcher_ = nullptr;
+  return figures;
 }
 
 void Scheduler::outcome(std::string what) {

@@ -301,9 +301,14 @@ class Scheduler {
   void runBody(Thread& thread);
   // Plays a thread in each run, until the exploration ends.
   void play(Player& player);
-  // Runs the scene once, uncounted, so that every run after it starts from the same state.
-  void settle(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
-              std::function<void()> const& finish);
+  // Runs the scene once, uncounted, so that every run after it starts from the same state, then
+  // `runs`, which adds what the runs it makes did to the figures; answers the figures, timed.
+  Figures runScene(std::vector<ThreadSpec> const& threads, Limits limits, Watcher& watcher,
+                   std::function<void()> const& prepare, std::function<void()> const& finish,
+                   std::function<void(Figures&)> const& runs);
+  // Runs the one schedule `key` names (see `replay`), adding what it did to `figures`.
+  void runKey(std::string const& key, Figures& figures, std::vector<ThreadSpec> const& threads,
+              std::function<void()> const& prepare, std::function<void()> const& finish);
   // Runs the scene once, along `path_` as far as it goes and on from there, and adds what it did
   // to `figures`.
   void runCounted(Figures& figures, std::vector<ThreadSpec> const& threads,

@@ -40,20 +40,11 @@ bool markedDying(std::uintptr_t lock) {
 TEST(LockSchedulesCorners, AReaderCountingItselfAgainAsAWriterRaisesTheGate) {
   Scene scene("a reader counting itself again as a writer raises the gate", {"P"});
   scene.thread("R", [](SceneRun& run) {
-    int const writer = run.thread("W");
-    int const project = run.lock("P");
     { Reading const first(run, "P"); }
     Reading const again(run, "P");
-    run.awaitThat(
-        [&run, writer, project] {
-          return run.properties().waitsToWrite(writer, project) || run.raised("W wrote");
-        },
-        "W waiting to write P, or done");
+    run.awaitWriterWaiting("W", "P");
   });
-  scene.thread("W", [](SceneRun& run) {
-    { Writing const write(run, "P"); }
-    run.raise("W wrote");
-  });
+  scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
@@ -183,20 +174,13 @@ TEST(LockSchedulesCorners, ASharedReadReleasedElsewhereAsAWriterAsks) {
     run.raise("handed");
   });
   scene.thread("H", [](SceneRun& run) {
-    int const writer = run.thread("W");
-    int const project = run.lock("P");
     run.await("handed");
-    run.awaitThat(
-        [&run, writer, project] {
-          return run.properties().asksToWrite(writer, project) || run.raised("W wrote");
-        },
-        "W asking to write P, or done");
+    run.awaitWriterAsking("W", "P");
     run.take<Reading>("shared").reset();
   });
   scene.thread("W", [](SceneRun& run) {
     run.await("handed");
-    { Writing const write(run, "P"); }
-    run.raise("W wrote");
+    Writing const write(run, "P");
   });
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }

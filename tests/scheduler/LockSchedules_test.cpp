@@ -116,26 +116,13 @@ TEST(LockSchedulesNested, ReentryReadsInsideAWriteAndAListedReader) {
 TEST(LockSchedulesRelease, AReaderLeavingAsAWriterCountsItselfWaiting) {
   Scene scene("a reader leaving as a writer counts itself waiting", {"P"});
   scene.thread("R", [](SceneRun& run) {
-    int const writer = run.thread("W");
-    int const project = run.lock("P");
     {
       Reading const read(run, "P");
-      run.awaitThat(
-          [&run, writer, project] {
-            return run.properties().asksToWrite(writer, project) || run.raised("W wrote");
-          },
-          "W asking to write P, or done");
+      run.awaitWriterAsking("W", "P");
     }
-    run.awaitThat(
-        [&run, writer, project] {
-          return run.properties().waitsToWrite(writer, project) || run.raised("W wrote");
-        },
-        "W waiting to write P, or done");
+    run.awaitWriterWaiting("W", "P");
   });
-  scene.thread("W", [](SceneRun& run) {
-    { Writing const write(run, "P"); }
-    run.raise("W wrote");
-  });
+  scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 

@@ -121,6 +121,18 @@ void SceneRun::awaitWriterWaiting(std::string const& writer, std::string const& 
       writer + " waiting to write " + project + ", writing it, or done", where);
 }
 
+void SceneRun::awaitWriterAsking(std::string const& writer, std::string const& project,
+                                 CodePlace where) {
+  int const thread = this->thread(writer);
+  int const lock = this->lock(project);
+  Scheduler::instance().await(
+      [this, thread, lock] {
+        return properties_.asksToWrite(thread, lock) || properties_.writes(thread, lock) ||
+               properties_.wrote(thread, lock);
+      },
+      writer + " asking to write " + project + ", writing it, or done", where);
+}
+
 bool SceneRun::sleeps(std::string const& thread) const {
   return Scheduler::instance().sleeps(this->thread(thread));
 }

@@ -47,6 +47,9 @@ class SceneRun {
   // it and let it go.
   void awaitWriterWaiting(std::string const& writer, std::string const& project,
                           CodePlace where = {});
+  // The same from the moment `writer` asks, before it may count itself waiting.
+  void awaitWriterAsking(std::string const& writer, std::string const& project,
+                         CodePlace where = {});
   // Whether `thread` sleeps on a condition, with no notification on its way.
   bool sleeps(std::string const& thread) const;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Reading.h"
 #include "Scene.h"
@@ -13,6 +14,7 @@
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
+#include "support/threads/Sanitizers.h"
 
 // Corners of the lock's protocol that the larger scenes reach only past their bound: small scenes
 // that hold a thread at the one place where a step of the lock, left out or moved, lets two
@@ -227,6 +229,59 @@ TEST(LockSchedulesCorners, AWriterWithBusySlotsReadingWhatItWrites) {
   });
   scene.thread("R", [](SceneRun& run) { Reading const read(run, "P"); });
   EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
+// R reads P until W waits to write it, then leaves: P is free while W waits, and R, asking again
+// then, sleeps held back. F counts itself in its slot and T, its slots busy with reads of Q1 and
+// Q2, asks before F reaches the gate: T is let in on F and listed, and has to wake R, which would
+// otherwise sleep on while readers hold P and no writer does. F and T hold their reads until R
+// has read, and leave in turn, so that the runs end in one order. The fault needs a deviation (T
+// between F's count and F's look at the gate), and within one the scene has some 80,000
+// schedules, which the address-sanitized build takes over eight minutes to run: there the scene
+// runs its 800 schedules without deviation, and the optimized build looks for the fault.
+TEST(LockSchedulesCorners, AListedReaderLetInWhileAReaderIsHeldBack) {
+  Scene scene("a listed reader let in while a reader is held back", {"P", "Q1", "Q2"});
+  scene.thread("R", [](SceneRun& run) {
+    run.await("T's slots busy");
+    {
+      Reading const read(run, "P", Reading::kLockItself);
+      run.raise("R reads");
+      run.awaitWriterWaiting("W", "P");
+    }
+    { Reading const again(run, "P", Reading::kLockItself); }
+    run.raise("R read again");
+  });
+  // Reads P once R sleeps held back (or has read again), holds the read until R has read, then
+  // leaves after `before`.
+  auto const whileRIsHeldBack = [](SceneRun& run, std::string const& before,
+                                   std::string const& after) {
+    int const reader = run.thread("R");
+    int const project = run.lock("P");
+    run.awaitThat(
+        [&run, reader, project] {
+          return run.properties().waitsToRead(reader, project) || run.raised("R read again");
+        },
+        "R held back from P, or done");
+    {
+      Reading const read(run, "P", Reading::kLockItself);
+      run.await(before);
+    }
+    run.raise(after);
+  };
+  scene.thread("F", [whileRIsHeldBack](SceneRun& run) {
+    whileRIsHeldBack(run, "R read again", "F left");
+  });
+  scene.thread("T", [whileRIsHeldBack](SceneRun& run) {
+    Reading const first(run, "Q1", Reading::kLockItself);
+    Reading const second(run, "Q2", Reading::kLockItself);
+    run.raise("T's slots busy");
+    whileRIsHeldBack(run, "F left", "T left");
+  });
+  scene.thread("W", [](SceneRun& run) {
+    run.await("R reads");
+    Writing const write(run, "P");
+  });
+  EXPECT_TRUE(scene.explore({.bound = kAddressSanitizer ? 0 : 1}));
 }
 
 }  // namespace

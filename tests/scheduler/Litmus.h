@@ -49,6 +49,7 @@ class Litmus : public Scheduler::Watcher {
   std::string nameOf(void const* object) override;
   std::string nameOfValue(void const* object, std::uint64_t value) override;
   bool ownWord(void const* word) override;
+  bool holdsSerials(void const* /*word*/) override { return false; }
   std::uint64_t references() override { return 0; }
 
  private:

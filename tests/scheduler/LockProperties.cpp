@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
+#include "orvanta/model/detail/lock/ThreadSerial.h"
 
 // The registry's records are read here while the scheduler has every thread stopped, which the
 // thread-safety analysis cannot know.
@@ -22,6 +24,7 @@ namespace Orvanta::testing {
 using detail::ReaderRecord;
 using detail::ReaderRegistry;
 using detail::ReaderSlot;
+using detail::ThreadSerial;
 
 namespace {
 
@@ -378,6 +381,17 @@ bool LockProperties::ownWord(void const* word) {
   return std::any_of(own->slots.begin(), own->slots.end(), [word](ReaderSlot const& slot) {
     return word == &slot.entered || word == &slot.left || word == &slot.queued;
   });
+}
+
+// Asked during the running thread's step, when no other thread is inside a step: each has left
+// the registry's records whole.
+ORVANTA_BETWEEN_STEPS bool LockProperties::holdsSerials(void const* word) {
+  if (word == ThreadSerial::counter()) {
+    return true;
+  }
+  std::vector<ReaderRecord*> const& records = ReaderRegistry::instance().records;
+  return std::any_of(records.begin(), records.end(),
+                     [word](ReaderRecord const* record) { return word == &record->taker; });
 }
 
 std::string LockProperties::nameOfValue(void const* object, std::uint64_t value) {

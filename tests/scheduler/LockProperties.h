@@ -78,6 +78,7 @@ class LockProperties : public Scheduler::Watcher {
   std::string nameOf(void const* object) override;
   std::string nameOfValue(void const* object, std::uint64_t value) override;
   bool ownWord(void const* word) override;
+  bool holdsSerials(void const* word) override;
   std::uint64_t references() override { return references_(); }
 
  private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,28 @@ TEST(LockSchedulesReduction, ReachesEveryBehaviourOfSmallScenes) {
            { Writing const write(run, "P"); }
            run.raise("W wrote");
          });
+       },
+       {.bound = 2}},
+      // Threads made anew in each run, which take new serials and records.
+      {"two writers taking their serials at once",
+       [](Scene& scene) {
+         for (char const* writer : {"W1", "W2"}) {
+           scene.thread(writer, [](SceneRun& run) { Writing const write(run, "P"); });
+           scene.ownSystemThread(writer);
+         }
+       },
+       {.bound = 2}},
+      {"a thread ending with a thread-local read while a writer asks",
+       [](Scene& scene) {
+         scene.thread("A", [](SceneRun& run) {
+           struct Kept {
+             std::optional<Reading> read;
+           };
+           thread_local Kept kept;
+           kept.read.emplace(run, "P");
+         });
+         scene.ownSystemThread("A");
+         scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
        },
        {.bound = 2}},
   };

@@ -240,6 +240,7 @@ void Scheduler::runCounted(Figures& figures, std::vector<ThreadSpec> const& thre
                            std::function<void()> const& finish) {
   reads_.assign(threads.size(), {});
   valueNames_.clear();
+  serialsMet_.clear();
   awaited_.clear();
   outcome_.clear();
   choices_.clear();
@@ -795,6 +796,10 @@ void Scheduler::flushFirst(Thread& thread, std::size_t count) {
 }
 
 std::uint64_t Scheduler::behaviourOf(SharedWord const& word, std::uint64_t value) {
+  // A serial differs from run to run for a thread made anew: the order the run meets it does not.
+  if (value != 0 && watcher_->holdsSerials(&word)) {
+    return serialsMet_.try_emplace(value, serialsMet_.size() + 1).first->second;
+  }
   // An address differs from run to run, as the scene's objects are made anew: what it names
   // does not. Small values are counts and flags.
   if (value <= 0xffff) {

@@ -137,6 +137,9 @@ class Scheduler {
     // Whether `word` is one that only the calling thread writes: its loads of it read what it
     // stored last, whatever other threads do, and are no steps.
     virtual bool ownWord(void const* word) = 0;
+    // Whether `word` holds threads' serials (`detail::ThreadSerial`), which each run gives its
+    // new threads anew: a thread's behaviour names them by the order its run meets them.
+    virtual bool holdsSerials(void const* word) = 0;
     // A fingerprint of the counts of the shared references to the scene's objects, which only
     // read-modify-writes the scheduler does not see change (those of `std::shared_ptr`).
     virtual std::uint64_t references() = 0;
@@ -372,6 +375,8 @@ class Scheduler {
   // What the run did: each thread's values read, and the outcome the scene named.
   std::vector<std::vector<std::uint64_t>> reads_;
   std::map<std::pair<void const*, std::uint64_t>, std::uint64_t> valueNames_;
+  // The run's serials, each numbered in the order the run met it.
+  std::map<std::uint64_t, std::uint64_t> serialsMet_;
   std::string outcome_;
   // The conditions of the scene awaited so far, which its printed steps name.
   std::vector<std::string> awaited_;

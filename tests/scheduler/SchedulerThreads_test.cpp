@@ -24,6 +24,7 @@ class Unwatched : public Scheduler::Watcher {
   std::string nameOf(void const* /*object*/) override { return {}; }
   std::string nameOfValue(void const* /*object*/, std::uint64_t /*value*/) override { return {}; }
   bool ownWord(void const* /*word*/) override { return false; }
+  bool holdsSerials(void const* /*word*/) override { return false; }
   std::uint64_t references() override { return 0; }
 };
 

@@ -21,4 +21,10 @@ std::uint64_t ThreadSerial::current() {
   return tSerial;
 }
 
+#if defined(ORVANTA_LOCK_SCHEDULED)
+void const* ThreadSerial::counter() {
+  return &gNextSerial;
+}
+#endif
+
 }  // namespace Orvanta::detail

@@ -10,6 +10,10 @@ namespace Orvanta::detail {
 // thread-local objects end. The project lock names its writer and its listed readers by it.
 struct ThreadSerial {
   static std::uint64_t current();
+#if defined(ORVANTA_LOCK_SCHEDULED)
+  // The word serials are taken from, which a scheduled scene tells apart from other words.
+  static void const* counter();
+#endif
 };
 
 }  // namespace Orvanta::detail

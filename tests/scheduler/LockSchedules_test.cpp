@@ -9,6 +9,7 @@
 #include "Reading.h"
 #include "Scene.h"
 #include "SceneRun.h"
+#include "ThreadEndScenes.h"
 #include "Writing.h"
 
 // The project lock's own code under the scheduler: each scene's schedules are explored within a
@@ -148,20 +149,9 @@ TEST(LockSchedulesHeldBack, TwoWritersHandingOverWhileReadersAreHeldBack) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
-// A's thread-local object holds a guard of P, made before the thread's first read: it ends
-// after the thread handed its record back, and releases its read then. W waits for that
-// release: it must see it, or be woken by it.
 TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {
   Scene scene("a thread ending with a thread-local guard while a writer waits", {"P"});
-  scene.thread("A", [](SceneRun& run) {
-    struct Kept {
-      std::optional<Reading> read;
-    };
-    thread_local Kept kept;
-    kept.read.emplace(run, "P");
-  });
-  scene.ownSystemThread("A");
-  scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
+  addThreadEndingWithAThreadLocalGuard(scene);
   EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 

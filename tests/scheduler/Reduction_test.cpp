@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Reading.h"
 #include "Scene.h"
 #include "SceneRun.h"
+#include "ThreadEndScenes.h"
 #include "Writing.h"
 
 // The reduction leaves out only reorderings of schedules it runs: on small scenes of the project
@@ -87,19 +87,8 @@ TEST(LockSchedulesReduction, ReachesEveryBehaviourOfSmallScenes) {
          }
        },
        {.bound = 2}},
-      {"a thread ending with a thread-local read while a writer asks",
-       [](Scene& scene) {
-         scene.thread("A", [](SceneRun& run) {
-           struct Kept {
-             std::optional<Reading> read;
-           };
-           thread_local Kept kept;
-           kept.read.emplace(run, "P");
-         });
-         scene.ownSystemThread("A");
-         scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
-       },
-       {.bound = 2}},
+      {"a thread ending with a thread-local guard while a writer waits",
+       addThreadEndingWithAThreadLocalGuard, {.bound = 2}},
   };
   for (SmallScene const& small : scenes) {
     Scene scene(small.name, {"P"});

@@ -14,7 +14,6 @@
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
-#include "support/threads/Sanitizers.h"
 
 // Corners of the lock's protocol that the larger scenes reach only past their bound: small scenes
 // that hold a thread at the one place where a step of the lock, left out or moved, lets two
@@ -237,8 +236,8 @@ TEST(LockSchedulesCorners, AWriterWithBusySlotsReadingWhatItWrites) {
 // otherwise sleep on while readers hold P and no writer does. F and T hold their reads until R
 // has read, and leave in turn, so that the runs end in one order. The fault needs a deviation (T
 // between F's count and F's look at the gate), and within one the scene has some 80,000
-// schedules, which the address-sanitized build takes over eight minutes to run: there the scene
-// runs its 800 schedules without deviation, and the optimized build looks for the fault.
+// schedules, which the address-sanitized build would take over eight minutes to run: there the
+// scene runs its 800 schedules without deviation, and the optimized build looks for the fault.
 TEST(LockSchedulesCorners, AListedReaderLetInWhileAReaderIsHeldBack) {
   Scene scene("a listed reader let in while a reader is held back", {"P", "Q1", "Q2"});
   scene.thread("R", [](SceneRun& run) {
@@ -281,7 +280,7 @@ TEST(LockSchedulesCorners, AListedReaderLetInWhileAReaderIsHeldBack) {
     run.await("R reads");
     Writing const write(run, "P");
   });
-  EXPECT_TRUE(scene.explore({.bound = kAddressSanitizer ? 0 : 1}));
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 
 }  // namespace

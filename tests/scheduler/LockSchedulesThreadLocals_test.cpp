@@ -71,8 +71,9 @@ TEST(LockSchedulesThreadLocals, GuardsInEverySlotEndingInAnyOrderAfterTheHandBac
       });
     }
     // Some 150,000 schedules a way within two deviations, a minute: CI explores within one, the
-    // script outside it further.
-    EXPECT_TRUE(scene.explore({.bound = 1})) << order.name;
+    // script outside it further. Under the address sanitizer, where each run makes A's thread
+    // anew, the 15,000 schedules within one take minutes: there it runs none with a deviation.
+    EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0})) << order.name;
   }
 }
 

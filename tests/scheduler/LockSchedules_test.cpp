@@ -49,8 +49,9 @@ TEST(LockSchedulesAcrossProjects, ReadersOfTwoProjectsReadingInsideEachOthersLoc
     });
   }
   // The largest scene: within two deviations it outgrows CI (hours), where it is explored within
-  // one; scripts/lock_scenes_bound3.sh explores it further.
-  EXPECT_TRUE(scene.explore({.bound = 1, .limit = std::chrono::seconds(280)}));
+  // one (none under the address sanitizer); scripts/lock_scenes_bound3.sh explores it further.
+  EXPECT_TRUE(
+      scene.explore({.bound = 1, .sanitizedBound = 0, .limit = std::chrono::seconds(280)}));
 }
 
 TEST(LockSchedulesNested, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
@@ -65,9 +66,9 @@ TEST(LockSchedulesNested, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {
   });
   scene.thread("WP", [](SceneRun& run) { Writing const write(run, "P"); });
   scene.thread("WQ", [](SceneRun& run) { Writing const write(run, "Q"); });
-  // Some 400,000 schedules a way within two deviations, minutes: CI explores within one, the
-  // script outside it further.
-  EXPECT_TRUE(scene.explore({.bound = 1}));
+  // Some 400,000 schedules a way within two deviations, minutes: CI explores within one (none
+  // under the address sanitizer), the script outside it further.
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 
 // W writes P, reads it and, reading, lets go of the project, its last owner: the lock dies. Two
@@ -138,6 +139,8 @@ TEST(LockSchedulesHeldBack, ReadersOnTheirFastPathWhileAWriterWaits) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// Two writers hand the lock over while readers ask: the last writer's release must wake the
+// readers it held back.
 TEST(LockSchedulesHeldBack, TwoWritersHandingOverWhileReadersAreHeldBack) {
   Scene scene("two writers handing over while readers are held back", {"P"});
   for (char const* writer : {"W1", "W2"}) {
@@ -146,7 +149,9 @@ TEST(LockSchedulesHeldBack, TwoWritersHandingOverWhileReadersAreHeldBack) {
   for (char const* reader : {"R1", "R2"}) {
     scene.thread(reader, [](SceneRun& run) { Reading const read(run, "P"); });
   }
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  // Within two deviations, 250,000 schedules and about half a minute on two processors: CI
+  // explores within one, the script outside it further.
+  EXPECT_TRUE(scene.explore({.bound = 1}));
 }
 
 TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {

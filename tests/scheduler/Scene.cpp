@@ -21,16 +21,6 @@
 
 namespace Orvanta::testing {
 
-namespace {
-
-// The address-sanitized build, unoptimized and checking every access, takes some twenty-five
-// times longer over each step of a run: there the scenes are explored within one deviation
-// (within two, the largest takes over its suite's time). Other builds explore them within the
-// bound each asks for.
-constexpr int kMostDeviations = kAddressSanitizer ? 1 : 1'000;
-
-}  // namespace
-
 Scene::Scene(std::string name, std::vector<std::string> projects)
     : name_(std::move(name)), projects_(std::move(projects)) {}
 
@@ -85,6 +75,11 @@ void runOn(int processor) {
   sched_setaffinity(0, sizeof one, &one);
 }
 
+// The bound `how` is explored within in this build.
+int boundHere(Scene::Exploration const& how) {
+  return kAddressSanitizer ? std::min({how.bound, how.sanitizedBound, 1}) : how.bound;
+}
+
 }  // namespace
 
 bool Scene::explore(Exploration how) const {
@@ -93,7 +88,7 @@ bool Scene::explore(Exploration how) const {
     how.bound = std::atoi(bound);
     how.limit = std::chrono::hours(24);
   }
-  how.bound = std::min(how.bound, kMostDeviations);
+  how.bound = boundHere(how);
   if (char const* const off = std::getenv("ORVANTA_REDUCTION");
       off != nullptr && std::string_view(off) == "off") {
     how.reduction = false;
@@ -139,7 +134,7 @@ bool Scene::explore(Exploration how) const {
 }
 
 bool Scene::reductionKeepsBehaviours(Exploration how) const {
-  how.bound = std::min(how.bound, kMostDeviations);
+  how.bound = boundHere(how);
   auto const compare = [this](Exploration how, bool fences) {
     how.reduction = true;
     Scheduler::Figures const reduced = exploreHere(how, fences);

@@ -21,6 +21,9 @@ class Scene {
  public:
   struct Exploration {
     int bound = 2;  // deviations per schedule (see `Scheduler`)
+    // The bound in the address-sanitized build, unoptimized and checking every access, where a
+    // step costs some twenty-five times more: at most one, and none for the largest scenes.
+    int sanitizedBound = 1;
     bool spuriousWakeups = false;
     // The ways readers count their reads, explored side by side: with plain stores while
     // writers fence every thread, and with read-modify-writes where the kernel refuses that

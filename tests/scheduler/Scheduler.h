@@ -187,8 +187,9 @@ class Scheduler {
     int longest = 0;  // the most steps of one schedule
     double seconds = 0;
     // What the runs did: a fingerprint of each thread's sequence of values read (by its loads
-    // and read-modify-writes), which schedules that reorder commuting steps share; and the
-    // outcomes the scene named (`outcome`).
+    // and read-modify-writes; an address by what it names, a serial by the order the run met
+    // it), which schedules that reorder commuting steps share; and the outcomes the scene named
+    // (`outcome`).
     std::set<std::uint64_t> behaviours;
     std::set<std::string> outcomes;
   };

@@ -267,9 +267,8 @@ TEST(LockSchedulesCorners, AListedReaderLetInWhileAReaderIsHeldBack) {
     }
     run.raise(after);
   };
-  scene.thread("F", [whileRIsHeldBack](SceneRun& run) {
-    whileRIsHeldBack(run, "R read again", "F left");
-  });
+  scene.thread(
+      "F", [whileRIsHeldBack](SceneRun& run) { whileRIsHeldBack(run, "R read again", "F left"); });
   scene.thread("T", [whileRIsHeldBack](SceneRun& run) {
     Reading const first(run, "Q1", Reading::kLockItself);
     Reading const second(run, "Q2", Reading::kLockItself);

@@ -50,8 +50,7 @@ TEST(LockSchedulesAcrossProjects, ReadersOfTwoProjectsReadingInsideEachOthersLoc
   }
   // The largest scene: within two deviations it outgrows CI (hours), where it is explored within
   // one (none under the address sanitizer); scripts/lock_scenes_bound3.sh explores it further.
-  EXPECT_TRUE(
-      scene.explore({.bound = 1, .sanitizedBound = 0, .limit = std::chrono::seconds(280)}));
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0, .limit = std::chrono::seconds(280)}));
 }
 
 TEST(LockSchedulesNested, ReadersNestingTwoLocksBothWaysWithAWriterOnEach) {

@@ -88,7 +88,8 @@ TEST(LockSchedulesReduction, ReachesEveryBehaviourOfSmallScenes) {
        },
        {.bound = 2}},
       {"a thread ending with a thread-local guard while a writer waits",
-       addThreadEndingWithAThreadLocalGuard, {.bound = 2}},
+       addThreadEndingWithAThreadLocalGuard,
+       {.bound = 2}},
   };
   for (SmallScene const& small : scenes) {
     Scene scene(small.name, {"P"});

@@ -135,7 +135,9 @@ TEST(LockSchedulesHeldBack, ReadersOnTheirFastPathWhileAWriterWaits) {
   for (char const* reader : {"R1", "R2", "R3"}) {
     scene.thread(reader, [](SceneRun& run) { Reading const read(run, "P"); });
   }
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+  // Within two deviations, 280,000 schedules and half a minute on two processors: CI explores
+  // within one, the script outside it further.
+  EXPECT_TRUE(scene.explore({.bound = 1}));
 }
 
 // Two writers hand the lock over while readers ask: the last writer's release must wake the

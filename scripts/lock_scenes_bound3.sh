@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Explores every scheduled scene of the project lock (tests/scheduler/) within three deviations,
-# more than CI allows most of them (three for the small scenes, two for most, one for the six
+# more than CI allows most of them (three for the small scenes, two for most, one for the seven
 # largest): builds the scheduled test program in the `release` build
 # and runs it with ORVANTA_SCENE_BOUND=3, which lifts each scene's time limit too. The largest
 # scenes then take up to an hour each; the processors the script may use (`taskset`) are those

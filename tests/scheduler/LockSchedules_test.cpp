@@ -209,6 +209,34 @@ TEST(LockSchedulesNested, AListedReaderReadingASecondLockInside) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// T1 and T2, their slots busy, both read P as listed readers, and T1, listed first, leaves first
+// while a writer waits: the list keeps T2's read, and W waits for it.
+TEST(LockSchedulesNested, TwoListedReadersLeavingInTheOrderTheyCame) {
+  Scene scene("two listed readers leaving in the order they came", {"P", "Q1", "Q2"});
+  scene.thread("T1", [](SceneRun& run) {
+    withBusySlots(run, [&] {
+      Reading const listed(run, "P");
+      run.raise("T1 listed");
+      run.await("T2 listed");
+    });
+  });
+  scene.thread("T2", [](SceneRun& run) {
+    run.await("T1 listed");
+    withBusySlots(run, [&] {
+      Reading const listed(run, "P");
+      run.raise("T2 listed");
+      run.awaitWriterAsking("W", "P");
+    });
+  });
+  scene.thread("W", [](SceneRun& run) {
+    run.await("T2 listed");
+    Writing const write(run, "P");
+  });
+  // Some 14,000 schedules within one deviation, and over 600,000 within two: CI explores within
+  // one (none under the address sanitizer), the script outside it further.
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
+}
+
 // A, its slots busy, takes a shared read lock of P as a listed reader, hands it to H and ends;
 // C starts once A's thread has ended, and may get its id. C holds nothing: it waits for the
 // write lock until H releases the read, and is never refused.

@@ -230,6 +230,25 @@ TEST(LockSchedulesCorners, AWriterWithBusySlotsReadingWhatItWrites) {
   EXPECT_TRUE(scene.explore({.bound = 2}));
 }
 
+// W1 writes P until W2 waits for it, then reads P while W2 still waits: having written P last
+// makes W1 no writer of it now, and its read is held back behind W2 like any other.
+TEST(LockSchedulesCorners, AWriterReadingWhatItWroteWhileAnotherWriterWaits) {
+  Scene scene("a writer reading what it wrote while another writer waits", {"P"});
+  scene.thread("W1", [](SceneRun& run) {
+    {
+      Writing const write(run, "P");
+      run.raise("W1 writes");
+      run.awaitWriterWaiting("W2", "P");
+    }
+    Reading const read(run, "P");
+  });
+  scene.thread("W2", [](SceneRun& run) {
+    run.await("W1 writes");
+    Writing const write(run, "P");
+  });
+  EXPECT_TRUE(scene.explore({.bound = 2}));
+}
+
 // R reads P until W waits to write it, then leaves: P is free while W waits, and R, asking again
 // then, sleeps held back. F counts itself in its slot and T, its slots busy with reads of Q1 and
 // Q2, asks before F reaches the gate: T is let in on F and listed, and has to wake R, which would

@@ -823,6 +823,9 @@ def cell(text):
     return "`%s`" % text.replace("|", "\\|") if text else "(deleted)"
 
 
+# The verdicts explained.txt may give a mutant left alive.
+VERDICTS_BY_HAND = ("killed", "equivalent in effect", "unreachable")
+
 def explanations(root):
     """The verdicts given by hand to mutants the tests leave alive, by the mutant's file,
     operator and changed line(s): tests/scheduler/mutants/explained.txt."""
@@ -834,9 +837,12 @@ def explanations(root):
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            place, operator, change, verdict, why = [part.strip() for part in
-                                                      line.split(" | ", 4)]
-            explained[(place, operator, change)] = (verdict, why)
+            # A changed line may hold " | " itself: the verdict is the first field after the
+            # change that names one.
+            parts = [part.strip() for part in line.split(" | ")]
+            at = next(i for i in range(3, len(parts)) if parts[i] in VERDICTS_BY_HAND)
+            place, operator, change = parts[0], parts[1], " | ".join(parts[2:at])
+            explained[(place, operator, change)] = (parts[at], " | ".join(parts[at + 1:]))
     return explained
 
 

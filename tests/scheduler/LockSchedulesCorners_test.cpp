@@ -231,22 +231,33 @@ TEST(LockSchedulesCorners, AWriterWithBusySlotsReadingWhatItWrites) {
 }
 
 // W1 writes P until W2 waits for it, then reads P while W2 still waits: having written P last
-// makes W1 no writer of it now, and its read is held back behind W2 like any other.
+// makes W1 no writer of it now, and its read is held back behind W2 like any other, whether
+// counted in a slot or, its slots busy with reads of Q1 and Q2, listed.
 TEST(LockSchedulesCorners, AWriterReadingWhatItWroteWhileAnotherWriterWaits) {
-  Scene scene("a writer reading what it wrote while another writer waits", {"P"});
-  scene.thread("W1", [](SceneRun& run) {
-    {
+  for (bool const listed : {false, true}) {
+    Scene scene(listed ? "a writer reading what it wrote, listed, while another writer waits"
+                       : "a writer reading what it wrote while another writer waits",
+                {"P", "Q1", "Q2"});
+    scene.thread("W1", [listed](SceneRun& run) {
+      std::optional<Reading> first;
+      std::optional<Reading> second;
+      if (listed) {
+        first.emplace(run, "Q1", Reading::kLockItself);
+        second.emplace(run, "Q2", Reading::kLockItself);
+      }
+      {
+        Writing const write(run, "P");
+        run.raise("W1 writes");
+        run.awaitWriterWaiting("W2", "P");
+      }
+      Reading const read(run, "P");
+    });
+    scene.thread("W2", [](SceneRun& run) {
+      run.await("W1 writes");
       Writing const write(run, "P");
-      run.raise("W1 writes");
-      run.awaitWriterWaiting("W2", "P");
-    }
-    Reading const read(run, "P");
-  });
-  scene.thread("W2", [](SceneRun& run) {
-    run.await("W1 writes");
-    Writing const write(run, "P");
-  });
-  EXPECT_TRUE(scene.explore({.bound = 2}));
+    });
+    EXPECT_TRUE(scene.explore({.bound = 2})) << listed;
+  }
 }
 
 // R reads P until W waits to write it, then leaves: P is free while W waits, and R, asking again

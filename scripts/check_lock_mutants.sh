@@ -26,7 +26,8 @@ if [ -n "${CCACHE_DISABLE:-}" ]; then
 fi
 cmake -S "$copy" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
-  -DORVANTA_BUILD_FUZZ=OFF -DORVANTA_INSTALL=OFF -DORVANTA_WERROR=ON >"$copy/configure.log" 2>&1 ||
+  -DORVANTA_BUILD_FUZZ=OFF -DORVANTA_INSTALL=OFF -DORVANTA_WERROR=ON -DORVANTA_LLD=ON \
+  >"$copy/configure.log" 2>&1 ||
   { cat "$copy/configure.log"; echo "lock mutants: the copy does not configure"; exit 1; }
 program="$copy/build/tests/scheduler/orvanta_lock_schedules"
 

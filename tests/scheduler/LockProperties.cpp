@@ -54,6 +54,10 @@ void LockProperties::readBegins(int thread, int lock) {
 
 void LockProperties::readEnters(int thread, int lock) {
   Request const request = std::exchange(requests_[thread], Request{});
+  if (request.asleepAtDeath) {
+    fail("heldBackRefusedOnceDying", threadName(thread) + " was let into " + locks_[lock].name +
+                                         ", which began dying while it slept held back");
+  }
   bool const writersOwn = at(thread, lock).writes > 0;
   if (request.slowPath && !writersOwn && request.writerWaited && !request.readersThere) {
     fail("letInOnReadersInside", threadName(thread) + " was let into " + locks_[lock].name +
@@ -206,8 +210,10 @@ ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
   }
   // Every condition of the lock is waited on with the registry's mutex, which a wait gives up
   // and takes again as it wakes (a step taking the mutex).
+  markedDying(step, before, after);
   if (step.object == &registry.mutex && step.kind == Step::kLock) {
     registryHolder_ = thread;
+    request.asleep = false;
     if (request.kind == Request::kRead) {
       request.slowPath = true;
       request.inSection = true;
@@ -218,10 +224,29 @@ ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
              (step.kind == Step::kWait && registryHolder_ == thread)) {
     registryHolder_ = -1;
     request.inSection = false;
+    request.asleep = step.kind == Step::kWait && request.kind == Request::kRead;
   }
   if (step.kind == Step::kUpdate && step.object == &ReaderRegistry::waiting &&
       request.kind == Request::kWrite) {
     request.waitingRaised += static_cast<int>(after) - static_cast<int>(before);
+  }
+}
+
+void LockProperties::markedDying(Step const& step, std::uint64_t before, std::uint64_t after) {
+  if (step.kind != Step::kUpdate || before == after) {
+    return;
+  }
+  for (std::size_t lock = 0; lock < locks_.size(); ++lock) {
+    auto const address = reinterpret_cast<std::uintptr_t>(locks_[lock].mutex);
+    if (before != address || after != (address | ReaderSlot::kDying)) {
+      continue;
+    }
+    for (Request& request : requests_) {
+      if (request.kind == Request::kRead && request.lock == static_cast<int>(lock) &&
+          request.asleep) {
+        request.asleepAtDeath = true;
+      }
+    }
   }
 }
 

@@ -34,6 +34,9 @@ namespace Orvanta::testing {
 //   leaves, which the model checks too, are no step of a scene's thread to read);
 // - noDeathUnderAnotherRead: a lock never finishes dying while another thread than the one
 //   destroying it holds a read of it;
+// - heldBackRefusedOnceDying: a reader asleep held back (uncounted) when a lock begins dying is
+//   refused, never let in: the dying lock did not wait for it, and its project's last owner has
+//   gone;
 // - noTouchAfterDeath: nothing touches a lock once it has died;
 // - noThreadWaitsForEver: never is every thread that has not ended blocked.
 // The threads' own checks and the lock's invariants (which the scheduled build checks) fail a
@@ -94,6 +97,10 @@ class LockProperties : public Scheduler::Watcher {
     bool readersThere = false;
     bool writerWaited = false;
     int waitingRaised = 0;  // a write request's count in `ReaderRegistry::waiting`
+    // A read request's thread waits on a condition (held back, uncounted) and has not taken the
+    // registry's mutex again; and whether the lock began dying meanwhile.
+    bool asleep = false;
+    bool asleepAtDeath = false;
   };
 
   struct Holding {
@@ -116,6 +123,9 @@ class LockProperties : public Scheduler::Watcher {
   // only where every thread stands at a step (`broken`): a name for the one that does not hold
   // and how, or empty.
   std::string brokenBetweenSteps();
+  // A step that marks a slot of a lock as dying: the first begins the lock's death, which
+  // every reader of it then asleep held back sees on waking.
+  void markedDying(Step const& step, std::uint64_t before, std::uint64_t after);
   // Whether, for `thread`'s read of `lock`, readers are inside or on their way.
   bool readersThere(int thread, int lock) const;
   bool writerWaits(int lock) const;

@@ -217,6 +217,9 @@ class AnnotatedLock;
 // - deathEndsClean: L's destructor ends with `waitingReaders_` = 0 and no slot whose word is L or
 //   L | kDying;
 // - noDeathUnderAnotherRead: L's destructor never ends while another thread holds a read of L;
+// - heldBackRefusedOnceDying: a reader held back, asleep and so uncounted when L begins dying, is
+//   refused on waking, never let in: L's destructor did not wait for it, and L's project has
+//   gone. The model writes this refusal as a step of its own (`eh_woken`); the scenes check it;
 // - noTouchAfterDeath: nothing touches L once its destructor has ended;
 // - noThreadWaitsForEver: no thread waits for ever in the scenes played: readers of two projects
 //   reading inside each other's locks with a writer on each, a writer of one reading the other, a

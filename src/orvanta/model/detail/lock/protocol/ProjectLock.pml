@@ -135,7 +135,9 @@
  * scenes' failures: `exclusion`, `heldBackReadersAwake`, `letInOnReadersInside`,
  * `deathEndsClean`, `noDeathUnderAnotherRead`, `noTouchAfterDeath`, and `noThreadWaitsForEver`,
  * which pan reports as an invalid end state and the check script by its name. The others check
- * the counts and the model's own bookkeeping.
+ * the counts and the model's own bookkeeping. The header's `heldBackRefusedOnceDying` (a reader
+ * asleep held back when the lock begins dying is refused on waking) is the refusal at `eh_woken`
+ * itself here, which the scenes check on the code.
  *
  * The monitor, in every state: no writer inside while another thread's reader is inside
  * (`exclusion`). And wherever the registry's mutex is free (`countsAtRest`): `gate_` != 0

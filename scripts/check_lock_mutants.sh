@@ -15,21 +15,22 @@ copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 
 tar -C "$root" -c --exclude=./build --exclude=./.git . | tar -x -C "$copy"
-# ccache finds what other builds of the same sources compiled, wherever their clone lies. With
-# ccache off (a cold run), a cache of the copy's own still finds again what reversing a patch
-# restores.
+# ccache finds what other builds of the same sources compiled, wherever their clone lies: it
+# takes paths relative to the build folder, so the copy builds in build/release, as deep as the
+# `release` preset, whose build of the scheduled program (the same flags) it then finds whole.
+# With ccache off, a cache of the copy's own still finds again what reversing a patch restores.
 export CCACHE_BASEDIR="$copy"
 export CCACHE_NOHASHDIR=1
 if [ -n "${CCACHE_DISABLE:-}" ]; then
   unset CCACHE_DISABLE
   export CCACHE_DIR="$copy/.ccache"
 fi
-cmake -S "$copy" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+cmake -S "$copy" -B "$copy/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_EXAMPLES=OFF -DORVANTA_BUILD_BENCH=OFF \
   -DORVANTA_BUILD_FUZZ=OFF -DORVANTA_INSTALL=OFF -DORVANTA_WERROR=ON -DORVANTA_LLD=ON \
   >"$copy/configure.log" 2>&1 ||
   { cat "$copy/configure.log"; echo "lock mutants: the copy does not configure"; exit 1; }
-program="$copy/build/tests/scheduler/orvanta_lock_schedules"
+program="$copy/build/release/tests/scheduler/orvanta_lock_schedules"
 
 failed=0
 for patch in "$root"/tests/scheduler/mutants/*.patch; do
@@ -47,7 +48,7 @@ for patch in "$root"/tests/scheduler/mutants/*.patch; do
     continue
   fi
   (cd "$copy" && patch -s -p1 <"$patch")
-  if ! cmake --build "$copy/build" --target orvanta_lock_schedules -j "$jobs" >"$copy/build.log" 2>&1; then
+  if ! cmake --build "$copy/build/release" --target orvanta_lock_schedules -j "$jobs" >"$copy/build.log" 2>&1; then
     cat "$copy/build.log"
     echo "lock mutants: $name does not build"
     failed=1

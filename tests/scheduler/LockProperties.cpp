@@ -208,9 +208,9 @@ ORVANTA_BETWEEN_STEPS void LockProperties::stepped(int thread, Step const& step,
       step.object == locks_[request.lock].mutex && after == 0) {
     request.slowPath = false;  // through the gate: let in on the fast path
   }
+  markedDying(step, before, after);
   // Every condition of the lock is waited on with the registry's mutex, which a wait gives up
   // and takes again as it wakes (a step taking the mutex).
-  markedDying(step, before, after);
   if (step.object == &registry.mutex && step.kind == Step::kLock) {
     registryHolder_ = thread;
     request.asleep = false;

@@ -83,12 +83,14 @@ int boundHere(Scene::Exploration const& how) {
 }  // namespace
 
 bool Scene::explore(Exploration how) const {
-  // Set, the bound every scene is explored within, with no time limit that counts.
+  // Set, the bound every scene is explored within, in every build, with no time limit that
+  // counts.
   if (char const* const bound = std::getenv("ORVANTA_SCENE_BOUND")) {
     how.bound = std::atoi(bound);
     how.limit = std::chrono::hours(24);
+  } else {
+    how.bound = boundHere(how);
   }
-  how.bound = boundHere(how);
   if (char const* const off = std::getenv("ORVANTA_REDUCTION");
       off != nullptr && std::string_view(off) == "off") {
     how.reduction = false;

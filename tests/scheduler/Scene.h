@@ -58,9 +58,9 @@ class Scene {
   // Explores every schedule within `how`, each way readers count in a child process of its
   // own, printing the figures of each exploration or the schedule of a run that failed: true
   // when none failed. The environment's ORVANTA_SCENE_BOUND, when set, is the bound instead,
-  // with no time limit. With ORVANTA_SCHEDULE=<key> in the environment (the key a failed run
-  // prints), runs that one schedule instead, in the calling process, where a debugger can
-  // follow it: true when it did not fail.
+  // in the sanitized build too, with no time limit. With ORVANTA_SCHEDULE=<key> in the
+  // environment (the key a failed run prints), runs that one schedule instead, in the calling
+  // process, where a debugger can follow it: true when it did not fail.
   [[nodiscard]] bool explore(Exploration how) const;
 
   // Explores each way readers count twice, in a child process of its own, with the reduction

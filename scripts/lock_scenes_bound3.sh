@@ -4,8 +4,8 @@
 # largest): builds the scheduled test program in the `release` build
 # and runs it with ORVANTA_SCENE_BOUND=3, which lifts each scene's time limit too. The largest
 # scenes then take from 40 minutes to well over an hour and a half each on one processor; the
-# processors the script may use (`taskset`) are those the scenes' explorations share. Arguments go to the program, e.g.
-# --gtest_filter='LockSchedulesDeath.*'. Not run by CI.
+# processors the script may use (`taskset`) are those the scenes' explorations share. Arguments
+# go to the program, e.g. --gtest_filter='LockSchedulesDeath.*'. Not run by CI.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -271,6 +271,117 @@ TEST(ProjectReadLock, AReaderHeldBackWhenTheProjectGoesFinishesOnTheLiveLockOrIs
   }
 }
 
+// A project that, once armed, answers the next request for its lock only once `mayAnswer` is
+// set, as a host whose `mutex()` is slow, having set `asked`; its lock tells when it has died, as
+// `WatchedProject`'s does.
+class SlowToAnswer : public ThreadSafe {
+ public:
+  SlowToAnswer(std::atomic<bool>& lockGone, Signal& asked, Signal& mayAnswer)
+      : mark_{lockGone}, asked_(asked), mayAnswer_(mayAnswer) {}
+  ReadWriteMutex* mutex() const override {
+    if (armed_.exchange(false)) {
+      asked_.set();
+      EXPECT_TRUE(mayAnswer_.wait());
+    }
+    return &mutex_;
+  }
+  int answer() const { return answer_; }
+  void arm() { armed_ = true; }
+
+ private:
+  struct Mark {
+    std::atomic<bool>& gone;
+    ~Mark() { gone.store(true); }
+  };
+  Mark mark_;  // dies after the lock
+  mutable ReadWriteMutex mutex_;
+  Signal& asked_;
+  Signal& mayAnswer_;
+  mutable std::atomic<bool> armed_{false};
+  int answer_ = 42;
+};
+
+// A part of a project that keeps the project alive and shares its lock.
+class PartOf : public ThreadSafe {
+ public:
+  explicit PartOf(std::shared_ptr<SlowToAnswer> project) : project_(std::move(project)) {}
+  ReadWriteMutex* mutex() const override { return project_->mutex(); }
+
+ private:
+  std::shared_ptr<SlowToAnswer> project_;
+};
+
+// How the reader's guard finds the project's lock while every other owner lets go of it.
+enum class FoundThrough {
+  kFirstRead,         // the thread's first read of the project, through a slot it binds
+  kAllSlotsBusy,      // the same with every slot busy: listed among the reading threads
+  kHeldBackByWriter,  // the first read, held back by a writer that lets go of the lock last
+  kInsideAPart,       // inside a remembered guard of a part that shares the project's lock
+};
+
+// A guard that finds its lock through the project holds the project for as long as its thread
+// holds that read: when every other owner lets go meanwhile, the project does not die on the
+// reader's own thread as the guard is made, under the read just taken (nor under the read of a
+// guard it nests in), but once the last such read ends.
+TEST(ProjectReadLock, AGuardThatFoundItsLockThroughTheProjectKeepsItAliveWhileItReads) {
+  for (FoundThrough const way : {FoundThrough::kFirstRead, FoundThrough::kAllSlotsBusy,
+                                 FoundThrough::kHeldBackByWriter, FoundThrough::kInsideAPart}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    std::atomic<bool> lockGone{false};
+    Signal asked;
+    Signal mayAnswer;
+    auto project = std::make_shared<SlowToAnswer>(lockGone, asked, mayAnswer);
+    SlowToAnswer const* const raw = project.get();
+    std::weak_ptr<ThreadSafe const> const handle = project;
+    auto part = way == FoundThrough::kInsideAPart ? std::make_shared<PartOf>(project) : nullptr;
+    std::weak_ptr<ThreadSafe const> const partHandle = part;
+    ReadWriteMutex& mutex = *project->mutex();
+    std::vector<std::shared_ptr<FakeProject>> busy;
+    for (int i = 0; way == FoundThrough::kAllSlotsBusy && i < 12; ++i) {
+      busy.push_back(std::make_shared<FakeProject>());
+    }
+    Signal partRead;
+    Signal go;
+    std::jthread reader([&] {
+      auto const read = [&] {
+        ASSERT_TRUE(go.wait());
+        ProjectReadLock const lock(handle);
+        EXPECT_FALSE(lockGone.load()) << "the project died as its guard was made";
+        EXPECT_EQ(raw->answer(), 42);
+      };
+      if (way == FoundThrough::kInsideAPart) {
+        { ProjectReadLock const keys(partHandle); }
+        ProjectReadLock const inPart(partHandle);
+        partRead.set();
+        read();
+        EXPECT_FALSE(lockGone.load()) << "the project died under the part's read";
+      } else {
+        readEach(busy, 0, read);
+      }
+    });
+    if (way == FoundThrough::kInsideAPart) {
+      ASSERT_TRUE(partRead.wait());
+      part.reset();
+    }
+    std::optional<ReadWriteMutex::ScopedWriteLock> writing;
+    if (way == FoundThrough::kHeldBackByWriter) {
+      writing.emplace(mutex);
+    }
+    project->arm();
+    go.set();
+    ASSERT_TRUE(asked.wait());
+    project.reset();  // the reader's own reference is now the last
+    mayAnswer.set();
+    if (writing) {
+      // The reader cannot finish while the write lock is held, so its lock is alive.
+      ASSERT_TRUE(eventually([&] { return mutex.waitingReaders() == 1; }));
+      writing.reset();
+    }
+    reader.join();
+    EXPECT_TRUE(lockGone.load()) << "the project outlived its last read";
+  }
+}
+
 // A project whose lock is made in storage the caller gives, as an allocator that hands a freed
 // block out again first places a new lock where a released one was.
 class ProjectInPlace : public ThreadSafe {
@@ -291,6 +402,7 @@ TEST(ProjectReadLock, AGuardHoldsItsProjectsLockWhereAReleasedLockOnceWas) {
   // the kept guard tell that it holds the new project's lock.
   alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
   auto first = std::make_shared<ProjectInPlace>(storage);
+  { ProjectReadLock const remembers(first); }  // the kept guard then keeps the project by nothing
   ProjectReadLock const kept(first);
   first.reset();
   auto const second = std::make_shared<ProjectInPlace>(storage);
@@ -313,6 +425,7 @@ TEST(ProjectReadLock, ALocksReleaseWaitsForNoGuardKeptPastAnEarlierLockAtItsAddr
   // thread before it lets go of the guard would never finish; the watchdog lets go of it then.
   alignas(ReadWriteMutex) unsigned char storage[sizeof(ReadWriteMutex)];
   auto first = std::make_shared<ProjectInPlace>(storage);
+  { ProjectReadLock const remembers(first); }  // the kept guard then keeps the project by nothing
   std::optional<ProjectReadLock> kept(std::in_place, first);
   first.reset();
   auto second = std::make_shared<ProjectInPlace>(storage);
@@ -367,6 +480,7 @@ TEST(ProjectReadLock, ReadersThroughGuardsNeverSeeAHalfDoneWrite) {
 TEST(ProjectReadLock, TheThreadHoldingTheReadLockMayLetGoOfTheProject) {
   auto project = std::make_shared<FakeProject>();
   std::weak_ptr<ThreadSafe const> const handle = project;
+  { ProjectReadLock const remembers(handle); }  // the guard then keeps the project by nothing
   {
     ProjectReadLock const lock(handle);
     project.reset();  // the lock dies now; the guard releases its read harmlessly later
@@ -387,6 +501,7 @@ TEST(ProjectReadLock, TheInnermostGuardTellsWhetherItHoldsAProjectsLock) {
   std::weak_ptr<ThreadSafe const> const copy = project;
   auto const other = std::make_shared<FakeProject>();
   EXPECT_FALSE(ProjectReadLock::heldByInnermostGuard(handle));
+  { ProjectReadLock const remembers(handle); }  // the guard then keeps the project by nothing
   {
     ProjectReadLock const lock(handle);
     EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(handle));
@@ -572,6 +687,7 @@ bool endThreadHoldingAGuard(std::shared_ptr<FakeProject> project, bool owning,
       thread_local Kept kept;
       kept.atEnd = &atEnd;
       kept.project = handle.lock();
+      { ProjectReadLock const remembers(kept.project); }  // the guard keeps the project by nothing
       kept.guard.emplace(kept.project);
       if (owning) {
         project.reset();

@@ -203,7 +203,15 @@ ProjectReadLock const* ProjectReadLock::lockThroughProject(
     return this;
   }
   record->key(slot, project);
+  // The owner taken here may be the project's last by the time the read is held (every other
+  // owner may let go while the project answers, or while a writer holds the read back): it stays
+  // with the guard that holds the lock, which lets go of it only after the read, so that the
+  // project never dies on this thread under a read just taken. A holder that keeps no owner (a
+  // keyed guard) keeps this one.
   if (ProjectReadLock const* const holder = holderIn(*record, mutex, slot)) {
+    if (holder->project_ == nullptr) {
+      holder->project_ = std::move(owner);
+    }
     return holder;
   }
   // The project is held meanwhile, so its lock is alive while the slot is bound and counted,
@@ -212,6 +220,7 @@ ProjectReadLock const* ProjectReadLock::lockThroughProject(
   bool const entered =
       mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
   ORVANTA_LOCK_INVARIANT(entered);
+  project_ = std::move(owner);
   return this;
 }
 

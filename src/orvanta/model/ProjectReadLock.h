@@ -28,10 +28,14 @@ std::invoke_result_t<Read const&> readUnderLock(std::weak_ptr<ThreadSafe const> 
 // It throws `DanglingWeakPtrException<ThreadSafe const>`, carrying the weak pointer, when the
 // project is gone, was never set or hands out no lock; otherwise it holds the project's read
 // lock (with the admission rules of `ReadWriteMutex`) until it dies, and that lock stays alive
-// meanwhile: a project whose last owner lets go while a read holds its lock finishes dying
-// only once the read is over. A guard that a writer holds back keeps the project alive by
-// nothing while it waits: when the project goes meanwhile, the guard is refused as above once
-// it wakes, holding nothing (`ReadWriteMutex` lists the lock's states).
+// meanwhile: a project whose last owner lets go on another thread while a read holds its lock
+// finishes dying only once the read is over. A guard that finds the lock through the project
+// (the thread's first read of it, or one whose remembered lock has died) keeps the project
+// alive for as long as the thread holds that read, so the project never dies under it on its
+// own thread. A guard that finds the lock its thread remembers keeps the project alive by
+// nothing while a writer holds it back: when the project goes meanwhile, the guard is refused
+// as above once it wakes, holding nothing (`ReadWriteMutex` lists the lock's states). A thread
+// that itself lets go of the project's last owner while it reads holds nothing of it after.
 //
 // Cost: each thread remembers the locks of the projects it read lately, so a read neither asks
 // the project for its lock nor changes a reference count that other threads share. A guard
@@ -192,8 +196,9 @@ class ORVANTA_EXPORT ProjectReadLock {
   // and the chain changes when a guard ends out of order: mutable, since guards are mostly
   // declared const.
   //
-  // Kept where the read lock alone does not keep the lock alive: by shared guards, and by
-  // guards of a thread that reads through the list of reading threads.
+  // Kept where the read lock alone does not keep the lock alive: by shared guards, by guards
+  // of a thread that reads through the list of reading threads, and by a guard holding a lock
+  // that its thread (this guard or one nested in it) found through the project.
   mutable std::shared_ptr<ThreadSafe const> project_;
   // Released before the project; holds nothing for a guard nested in an outer one.
   mutable ReadWriteMutex::ScopedReadLock lock_;

@@ -42,7 +42,16 @@ class AnnotatedLock;
 // for itself forever. A read lock counts for the thread that took it until it is released, on
 // whichever thread that happens, and only for that thread: a thread made after it ended is
 // another thread, whatever `std::thread::id` it gets. A thread's read locks still count for it
-// while its thread-local objects end, after it has handed its record back.
+// while its thread-local objects end, after it has handed its record back. A thread hands its
+// record back as its thread-local objects end or, when its first read comes after they have
+// ended (in a POSIX thread-specific-data destructor), as its thread-specific data ends.
+//
+// A process made by `fork` while other threads of its parent used project locks may use none of
+// them, nor free a project: the child inherits those threads' read locks still counted, with no
+// thread left to release them (a writer there waits for ever, and so does a dying lock), and may
+// inherit the registry's mutex held. Such a child may do only what POSIX allows it after a fork
+// of a process with threads (`exec`, and what is async-signal-safe). A child of a process in
+// which no thread but the forking one has used a project lock may use them as its parent did.
 //
 // Cost (measured in bench/lock_bench.cpp): while no writer holds or waits for the lock, a read
 // lock and its release touch only counters of the calling thread and read one word of the lock
@@ -64,10 +73,10 @@ class AnnotatedLock;
 //   (released on that thread) or `leftElsewhere` (on any other). `ProjectReadLock` reaches the
 //   slot either keyed, through the slot its thread bound when it last read the project, asking
 //   the project nothing and keeping it alive by nothing but the count; or through the project,
-//   which it keeps alive meanwhile. A keyed read may so race its project's release: it saves
-//   every read a change of the project's reference count, a line of memory that all reading
-//   threads would otherwise write in turn, and costs a second look at the slot's word after
-//   counting and, for a reader held back when the lock dies, a refusal;
+//   which the guard holding the read then keeps alive until the read is released. A keyed read may
+//   so race its project's release: it saves every read a change of the project's reference count, a
+//   line of memory that all reading threads would otherwise write in turn, and costs a second look
+//   at the slot's word after counting and, for a reader held back when the lock dies, a refusal;
 // - a writer level (`kWriterLevel`): a read of the thread that owns the write lock, one more of
 //   `levels_`;
 // - listed (`kThread`): one more in `threadReads_` under the reading thread's serial

@@ -1,5 +1,6 @@
 #include "support/commands/FailingAllocations.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -14,7 +15,9 @@ thread_local int tRefused = 0;
 // Whether allocations succeed again after the first refusal.
 thread_local bool tRefuseOne = false;
 
-void* allocate(std::size_t size) {
+// Throws `std::bad_alloc` when the calling thread's scope refuses this allocation; otherwise
+// counts it.
+void admit() {
   if (tAllowed == 0) {
     ++tRefused;
     if (tRefuseOne) {
@@ -25,7 +28,22 @@ void* allocate(std::size_t size) {
   if (tAllowed > 0) {
     --tAllowed;
   }
+}
+
+void* allocate(std::size_t size) {
+  admit();
   if (void* const memory = std::malloc(size == 0 ? 1 : size)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+
+// The same for a type aligned beyond what `malloc` promises.
+void* allocate(std::size_t size, std::align_val_t alignment) {
+  admit();
+  auto const align = static_cast<std::size_t>(alignment);
+  std::size_t const rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
+  if (void* const memory = std::aligned_alloc(align, rounded)) {
     return memory;
   }
   throw std::bad_alloc();
@@ -98,5 +116,53 @@ void operator delete(void* memory, std::nothrow_t const&) noexcept {
 }
 
 void operator delete[](void* memory, std::nothrow_t const&) noexcept {
+  std::free(memory);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return Orvanta::testing::allocate(size, alignment);
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return Orvanta::testing::allocate(size, alignment);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment, std::nothrow_t const&) noexcept {
+  try {
+    return Orvanta::testing::allocate(size, alignment);
+  } catch (std::bad_alloc const&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment, std::nothrow_t const&) noexcept {
+  try {
+    return Orvanta::testing::allocate(size, alignment);
+  } catch (std::bad_alloc const&) {
+    return nullptr;
+  }
+}
+
+void operator delete(void* memory, std::align_val_t) noexcept {
+  std::free(memory);
+}
+
+void operator delete[](void* memory, std::align_val_t) noexcept {
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::align_val_t, std::nothrow_t const&) noexcept {
+  std::free(memory);
+}
+
+void operator delete[](void* memory, std::align_val_t, std::nothrow_t const&) noexcept {
   std::free(memory);
 }

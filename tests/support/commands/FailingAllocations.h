@@ -7,7 +7,8 @@ namespace Orvanta::testing {
 // or only the next one does and later ones succeed again (`Refuse::one`: one failure, with
 // memory for whatever clean-up follows it). Linking it into a
 // test program replaces the global `operator new` and `operator delete` of that program
-// (plain and array forms, over malloc and free); they behave as usual outside such a scope.
+// (plain, array and over-aligned forms, over malloc, aligned_alloc and free); they behave as
+// usual outside such a scope.
 //
 // Proves that an operation either fails having changed nothing or succeeds in full, whichever
 // allocation runs out:

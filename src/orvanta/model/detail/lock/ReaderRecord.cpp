@@ -1,6 +1,10 @@
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 
+#include <pthread.h>
+
+#include <cerrno>
 #include <new>
+#include <system_error>
 
 #include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/model/ProjectReadLock.h"
@@ -27,11 +31,35 @@ struct RecordReturn {
   RecordReturn(RecordReturn const&) = delete;
   RecordReturn& operator=(RecordReturn const&) = delete;
   ~RecordReturn() { ReaderRecord::handBack(); }
+  static void handBackLate() { ReaderRecord::handBack(); }
 };
 
 namespace {
 
 thread_local RecordReturn tReturn;
+
+// The hand-back's second way: a thread whose first read comes after its thread-local objects
+// have ended (from a POSIX thread-specific-data destructor) registers `tReturn` too late for it
+// to run, but its thread-specific data still ends, with this key's destructor. A thread whose
+// `tReturn` ran has cleared the key, and the destructor does not run.
+void handBackAtDataEnd(void* /*marker*/) {
+  RecordReturn::handBackLate();
+}
+
+pthread_key_t dataEndKey() {
+  static pthread_key_t const key = [] {
+    pthread_key_t made{};
+    if (int const error = pthread_key_create(&made, handBackAtDataEnd); error != 0) {
+      throw std::system_error(error, std::generic_category(),
+                              "no thread-specific key left for the project lock");
+    }
+    return made;
+  }();
+  return key;
+}
+
+// The key's value while the thread holds a record: any address but null.
+constexpr char kHoldsARecord{};
 
 ReaderRecord* reusedOrNewRecord() {
   std::uint64_t const self = ThreadSerial::current();
@@ -64,7 +92,21 @@ ReaderRecord* ReaderRecord::adopt() {
   if (tEnded) {
     return nullptr;
   }
-  ReaderRecord* const record = reusedOrNewRecord();
+  // The key is set before the record is taken, so that a failure leaves nothing taken.
+  pthread_key_t const key = dataEndKey();
+  if (int const error = pthread_setspecific(key, &kHoldsARecord); error != 0) {
+    if (error == ENOMEM) {
+      throw std::bad_alloc();
+    }
+    throw std::system_error(error, std::generic_category(), "pthread_setspecific");
+  }
+  ReaderRecord* record = nullptr;
+  try {
+    record = reusedOrNewRecord();
+  } catch (...) {
+    pthread_setspecific(key, nullptr);
+    throw;
+  }
   static_cast<void>(&tReturn);  // registers the hand-back at thread end
   tCurrent = record;
   return record;
@@ -101,6 +143,8 @@ void ReaderRecord::handBack() {
   if (record == nullptr) {
     return;
   }
+  // Clearing a key this thread set cannot fail.
+  pthread_setspecific(dataEndKey(), nullptr);
   // Guards that thread-local objects still hold end later, without the chain.
   ProjectReadLock::leaveChainsOf(*record);
   for (ReaderSlot& slot : record->slots) {

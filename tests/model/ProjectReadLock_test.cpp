@@ -330,7 +330,9 @@ TEST(ProjectReadLock, AGuardThatFoundItsLockThroughTheProjectKeepsItAliveWhileIt
     std::atomic<bool> lockGone{false};
     Signal asked;
     Signal mayAnswer;
-    auto project = std::make_shared<SlowToAnswer>(lockGone, asked, mayAnswer);
+    // Allocated apart from its count, so that its memory is freed as it dies (the weak
+    // pointers keep a shared block): a read of it after shows under AddressSanitizer.
+    std::shared_ptr<SlowToAnswer> project(new SlowToAnswer(lockGone, asked, mayAnswer));
     SlowToAnswer const* const raw = project.get();
     std::weak_ptr<ThreadSafe const> const handle = project;
     auto part = way == FoundThrough::kInsideAPart ? std::make_shared<PartOf>(project) : nullptr;

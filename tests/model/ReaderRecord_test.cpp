@@ -19,6 +19,17 @@
 #include "support/threads/Signal.h"
 #include "support/threads/WriterThread.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANTA_TEST_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANTA_TEST_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(ORVANTA_TEST_LEAK_CHECKS)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Orvanta::detail {
 namespace {
 
@@ -27,11 +38,12 @@ using testing::FakeProject;
 using testing::Signal;
 using testing::WriterThread;
 
-// The records threads have taken and not handed back, or that still hold reads; and every
-// record made so far.
+// The records threads have taken and not handed back, or that still hold reads; every record
+// made so far; and how many the registry's list has room for.
 struct RecordCounts {
   std::size_t inUse = 0;
   std::size_t made = 0;
+  std::size_t room = 0;
 };
 
 RecordCounts recordCounts() {
@@ -42,23 +54,36 @@ RecordCounts recordCounts() {
     counts.inUse += record->inUse || record->holdsReads() ? 1 : 0;
   }
   counts.made = registry.records.size();
+  counts.room = registry.records.capacity();
   return counts;
 }
 
 // The project a thread reads from its thread-specific data's destructor.
 std::shared_ptr<FakeProject> gReadAtDataEnd;
 
+// Reads the project twice, nested, from a thread-specific data's destructor. A thread's first
+// read registers the clean-up of a thread-local object, which the C++ runtime takes but, this
+// late, never runs nor frees (a few bytes of the C library's): the leak checker is told to ignore
+// what it allocates meanwhile. The record's own hand-back is what the test checks.
+void readAtDataEnd(void* /*value*/) {
+#if defined(ORVANTA_TEST_LEAK_CHECKS)
+  __lsan_disable();
+#endif
+  {
+    ProjectReadLock const lock(gReadAtDataEnd);
+    ProjectReadLock const nested(gReadAtDataEnd);
+  }
+#if defined(ORVANTA_TEST_LEAK_CHECKS)
+  __lsan_enable();
+#endif
+}
+
 // A thread whose first read, or whose only read after its thread-local objects have ended,
 // comes in a destructor of its POSIX thread-specific data hands its record back all the same:
 // no record stays taken, however many such threads end, and the reads made there are let go.
 TEST(ReaderRecord, AThreadReadingAsItsThreadSpecificDataEndsHandsItsRecordBack) {
   pthread_key_t key{};
-  ASSERT_EQ(pthread_key_create(&key,
-                               [](void*) {
-                                 ProjectReadLock const lock(gReadAtDataEnd);
-                                 ProjectReadLock const nested(gReadAtDataEnd);
-                               }),
-            0);
+  ASSERT_EQ(pthread_key_create(&key, readAtDataEnd), 0);
   gReadAtDataEnd = std::make_shared<FakeProject>();
   for (bool const readBefore : {false, true}) {
     SCOPED_TRACE(readBefore ? "the thread read before" : "the thread's first read");
@@ -81,11 +106,14 @@ TEST(ReaderRecord, AThreadReadingAsItsThreadSpecificDataEndsHandsItsRecordBack) 
 }
 
 // Keeps threads that each hold a record until it ends, until one of them had to make a new
-// record: then no record is free, and the next thread's first read makes one.
+// record and the registry's list is full: then no record is free, and the next thread's first
+// read makes one and grows the list.
 class EveryRecordTaken {
  public:
   EveryRecordTaken() {
-    for (std::size_t made = recordCounts().made; recordCounts().made == made;) {
+    std::size_t const made = recordCounts().made;
+    for (RecordCounts counts = recordCounts(); counts.made == made || counts.made < counts.room;
+         counts = recordCounts()) {
       Signal* const taken = &signals_.emplace_back();
       holders_.emplace_back([this, taken] {
         ReaderRecord::current();
@@ -144,7 +172,7 @@ TEST(ReaderRecord, AllocationFailingAsAThreadTakesItsFirstRecordLeavesNothingTak
     }
     ++points;
   }
-  EXPECT_GE(points, 1) << "a thread's first record was made without memory";
+  EXPECT_EQ(points, 2) << "a thread's first record grows the registry's list and is made";
 }
 
 // A thread's end allocates nothing: with every allocation refused as its thread-local objects

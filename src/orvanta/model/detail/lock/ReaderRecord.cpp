@@ -41,7 +41,8 @@ thread_local RecordReturn tReturn;
 // The hand-back's second way: a thread whose first read comes after its thread-local objects
 // have ended (from a POSIX thread-specific-data destructor) registers `tReturn` too late for it
 // to run, but its thread-specific data still ends, with this key's destructor. A thread whose
-// `tReturn` ran has cleared the key, and the destructor does not run.
+// `tReturn` ran has cleared the key, and the destructor does not run. (The C library keeps the
+// late registration of `tReturn` itself, a few bytes it never frees.)
 void handBackAtDataEnd(void* /*marker*/) {
   RecordReturn::handBackLate();
 }

@@ -38,7 +38,9 @@ struct ORVANTA_EXPORT ReaderRecord {
   static constexpr std::size_t kSlots = kReaderSlots;
 
   // The calling thread's record, made (or reused) on its first call; null once the thread has
-  // begun to end. Throws `std::bad_alloc` when a record cannot be made.
+  // handed it back as it ends. Throws `std::bad_alloc` when a record cannot be made, having
+  // taken none (and `std::system_error` when the process has no thread-specific key left for
+  // the hand-back).
   static ReaderRecord* current() {
     if (ReaderRecord* const record = tCurrent) {
       return record;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Explores every scheduled scene of the project lock (tests/scheduler/) within three deviations,
-# more than CI allows most of them (three for the small scenes, two for most, one for the seven
+# more than CI allows most of them (three for the small scenes, two for most, one for the eight
 # largest): builds the scheduled test program in the `release` build
 # and runs it with ORVANTA_SCENE_BOUND=3, which lifts each scene's time limit too. The largest
 # scenes then take from 40 minutes to well over an hour and a half each on one processor; the

@@ -260,6 +260,46 @@ TEST(LockSchedulesCorners, AWriterReadingWhatItWroteWhileAnotherWriterWaits) {
   }
 }
 
+// R reads P until W waits to write it, then leaves and asks again: P is free while W waits, and
+// R, asking then, sleeps held back. Raises "R read again" once its second read is done.
+void readingAgainOnceAWriterWaits(SceneRun& run) {
+  {
+    Reading const read(run, "P", Reading::kLockItself);
+    run.raise("R reads");
+    run.awaitWriterWaiting("W", "P");
+  }
+  { Reading const again(run, "P", Reading::kLockItself); }
+  run.raise("R read again");
+}
+
+// Awaits that R sleeps held back from P, or has read it again.
+void awaitingRHeldBack(SceneRun& run) {
+  int const reader = run.thread("R");
+  int const project = run.lock("P");
+  run.awaitThat(
+      [&run, reader, project] {
+        return run.properties().waitsToRead(reader, project) || run.raised("R read again");
+      },
+      "R held back from P, or done");
+}
+
+// Reads P once R sleeps held back (or has read again), holds the read until `before` is raised,
+// then leaves and raises `after`.
+void readingWhileRIsHeldBack(SceneRun& run, std::string const& before, std::string const& after) {
+  awaitingRHeldBack(run);
+  {
+    Reading const read(run, "P", Reading::kLockItself);
+    run.await(before);
+  }
+  run.raise(after);
+}
+
+// W writes P once R reads it.
+void writingOnceRReads(SceneRun& run) {
+  run.await("R reads");
+  Writing const write(run, "P");
+}
+
 // R reads P until W waits to write it, then leaves: P is free while W waits, and R, asking again
 // then, sleeps held back. F counts itself in its slot and T, its slots busy with reads of Q1 and
 // Q2, asks before F reaches the gate: T is let in on F and listed, and has to wake R, which would
@@ -272,43 +312,38 @@ TEST(LockSchedulesCorners, AListedReaderLetInWhileAReaderIsHeldBack) {
   Scene scene("a listed reader let in while a reader is held back", {"P", "Q1", "Q2"});
   scene.thread("R", [](SceneRun& run) {
     run.await("T's slots busy");
-    {
-      Reading const read(run, "P", Reading::kLockItself);
-      run.raise("R reads");
-      run.awaitWriterWaiting("W", "P");
-    }
-    { Reading const again(run, "P", Reading::kLockItself); }
-    run.raise("R read again");
+    readingAgainOnceAWriterWaits(run);
   });
-  // Reads P once R sleeps held back (or has read again), holds the read until R has read, then
-  // leaves after `before`.
-  auto const whileRIsHeldBack = [](SceneRun& run, std::string const& before,
-                                   std::string const& after) {
-    int const reader = run.thread("R");
-    int const project = run.lock("P");
-    run.awaitThat(
-        [&run, reader, project] {
-          return run.properties().waitsToRead(reader, project) || run.raised("R read again");
-        },
-        "R held back from P, or done");
-    {
-      Reading const read(run, "P", Reading::kLockItself);
-      run.await(before);
-    }
-    run.raise(after);
-  };
-  scene.thread(
-      "F", [whileRIsHeldBack](SceneRun& run) { whileRIsHeldBack(run, "R read again", "F left"); });
-  scene.thread("T", [whileRIsHeldBack](SceneRun& run) {
+  scene.thread("F", [](SceneRun& run) { readingWhileRIsHeldBack(run, "R read again", "F left"); });
+  scene.thread("T", [](SceneRun& run) {
     Reading const first(run, "Q1", Reading::kLockItself);
     Reading const second(run, "Q2", Reading::kLockItself);
     run.raise("T's slots busy");
-    whileRIsHeldBack(run, "F left", "T left");
+    readingWhileRIsHeldBack(run, "F left", "T left");
   });
-  scene.thread("W", [](SceneRun& run) {
-    run.await("R reads");
-    Writing const write(run, "P");
+  scene.thread("W", writingOnceRReads);
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
+}
+
+// The same with a reader let in on its slot: R sleeps held back while W waits; F counts itself
+// in its slot and S, asking once F does, takes the registry's mutex before F looks at the gate:
+// S is let in on F's count and has to wake R. The fault needs one deviation (S between F's count
+// and F's look at the gate), where the scene of readers on their fast path needs two. With no
+// slots to fill and the reads let go at once, the scene has some 60,000 schedules within one; the
+// address-sanitized build runs its 1,000 without deviation.
+TEST(LockSchedulesCorners, AReaderLetInOnItsSlotWhileAReaderIsHeldBack) {
+  Scene scene("a reader let in on its slot while a reader is held back", {"P"});
+  scene.thread("R", readingAgainOnceAWriterWaits);
+  scene.thread("F", [](SceneRun& run) {
+    awaitingRHeldBack(run);
+    run.raise("F asks");
+    Reading const read(run, "P", Reading::kLockItself);
   });
+  scene.thread("S", [](SceneRun& run) {
+    run.await("F asks");
+    Reading const read(run, "P", Reading::kLockItself);
+  });
+  scene.thread("W", writingOnceRReads);
   EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 

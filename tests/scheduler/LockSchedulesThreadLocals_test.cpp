@@ -126,14 +126,19 @@ constexpr LateUse kLateUses[] = {
     {"asks for the write lock", true},
 };
 // Whether B holds its read in its body, with the record, or in a thread-local object, once it
-// has handed the record back in turn.
+// has handed the record back in turn; and whether its guard reaches P's lock through the project,
+// keeping an owner of P until the read ends, or (after a first read) through the slot keyed to P,
+// keeping none: only then may P die while B reads.
 struct BReads {
   char const* name;
   bool afterItsEnd;
+  bool keyed;
 };
 constexpr BReads kBReads[] = {
-    {"B using the record", false},
-    {"B having handed it back", true},
+    {"B using the record", false, false},
+    {"B having handed it back", true, false},
+    {"B using the record, keyed", false, true},
+    {"B having handed it back, keyed", true, true},
 };
 
 // A reads P, ends, and hands its record back; its thread-local object runs on while B takes that
@@ -168,7 +173,7 @@ TEST(LockSchedulesThreadLocals, ARecordTakenWhileAnEndedThreadsObjectsRun) {
         kept.owner = run.takeOver("P");
         Reading const read(run, "P");
       });
-      scene.thread("B", [afterItsEnd = reads.afterItsEnd](SceneRun& run) {
+      scene.thread("B", [afterItsEnd = reads.afterItsEnd, keyed = reads.keyed](SceneRun& run) {
         // Until A waits for B's read, or is done.
         auto const holdUntilAWaits = [&run] {
           run.awaitThat([&run] { return run.sleeps("A") || run.raised("A done"); },
@@ -186,10 +191,16 @@ TEST(LockSchedulesThreadLocals, ARecordTakenWhileAnEndedThreadsObjectsRun) {
         run.await("A handed back");
         if (afterItsEnd) {
           thread_local Kept kept;
+          if (keyed) {
+            Reading const first(run, "P");
+          }
           kept.run = &run;
           kept.hold = holdUntilAWaits;
           kept.read.emplace(run, "P");
         } else {
+          if (keyed) {
+            Reading const first(run, "P");
+          }
           Reading const read(run, "P");
           run.raise("B reads");
           holdUntilAWaits();

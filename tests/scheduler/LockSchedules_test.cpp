@@ -113,18 +113,29 @@ TEST(LockSchedulesNested, ReentryReadsInsideAWriteAndAListedReader) {
 }
 
 // R leaves while W, which has found it inside, counts itself waiting: W sees the release, or the
-// release sees W waiting and wakes it, whichever of R's store and W's count comes first.
+// release sees W waiting and wakes it, whichever of R's store and W's count comes first. R's
+// guard reaches P's lock through the project, or (`keyed`, after a first read) through the slot
+// keyed to P: the first keeps an owner of P and lets it go right after the release, a
+// read-modify-write that orders the release's store; the keyed one keeps none, and W may find
+// R's store still in its store buffer.
 TEST(LockSchedulesRelease, AReaderLeavingAsAWriterCountsItselfWaiting) {
-  Scene scene("a reader leaving as a writer counts itself waiting", {"P"});
-  scene.thread("R", [](SceneRun& run) {
-    {
-      Reading const read(run, "P");
-      run.awaitWriterAsking("W", "P");
-    }
-    run.awaitWriterWaiting("W", "P");
-  });
-  scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
-  EXPECT_TRUE(scene.explore({.bound = 3}));
+  for (bool const keyed : {false, true}) {
+    Scene scene(keyed ? "a keyed reader leaving as a writer counts itself waiting"
+                      : "a reader leaving as a writer counts itself waiting",
+                {"P"});
+    scene.thread("R", [keyed](SceneRun& run) {
+      if (keyed) {
+        Reading const first(run, "P");
+      }
+      {
+        Reading const read(run, "P");
+        run.awaitWriterAsking("W", "P");
+      }
+      run.awaitWriterWaiting("W", "P");
+    });
+    scene.thread("W", [](SceneRun& run) { Writing const write(run, "P"); });
+    EXPECT_TRUE(scene.explore({.bound = 3})) << keyed;
+  }
 }
 
 // Readers on their fast path while a writer waits: one counted and not yet through the gate lets
@@ -156,9 +167,13 @@ TEST(LockSchedulesHeldBack, TwoWritersHandingOverWhileReadersAreHeldBack) {
 }
 
 TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardWhileAWriterWaits) {
-  Scene scene("a thread ending with a thread-local guard while a writer waits", {"P"});
-  addThreadEndingWithAThreadLocalGuard(scene);
-  EXPECT_TRUE(scene.explore({.bound = 3}));
+  for (bool const keyed : {false, true}) {
+    Scene scene(keyed ? "a thread ending with a keyed thread-local guard while a writer waits"
+                      : "a thread ending with a thread-local guard while a writer waits",
+                {"P"});
+    addThreadEndingWithAGuardOfP(scene, keyed);
+    EXPECT_TRUE(scene.explore({.bound = 3})) << keyed;
+  }
 }
 
 // A's thread-local object holds a guard of P and P's last owner, and lets go of both as the

@@ -1123,13 +1123,20 @@ std::string Scheduler::describe(Entry const& entry) const {
   auto name = [this](void const* object) {
     std::string named = watcher_ != nullptr ? watcher_->nameOf(object) : std::string();
     if (named.empty()) {
-      char address[32];
-      std::snprintf(address, sizeof address, "%p", object);
-      named = address;
+      // Numbered in the order the report meets it: an address differs from process to process,
+      // and a replay's report must read as the exploration's.
+      auto const [unnamed, made] = unnamed_.try_emplace(object, unnamed_.size() + 1);
+      named = "object " + std::to_string(unnamed->second);
     }
     return named;
   };
   auto number = [this, &entry](std::uint64_t value) {
+    if (value != 0 && watcher_ != nullptr && watcher_->holdsSerials(entry.step.object)) {
+      // A serial differs from run to run for a thread made anew: named by the order the report
+      // meets it, the exploration's report and its replay's read the same.
+      auto const [serial, made] = serialsNamed_.try_emplace(value, serialsNamed_.size() + 1);
+      return "serial " + std::to_string(serial->second);
+    }
     std::string named =
         watcher_ != nullptr ? watcher_->nameOfValue(entry.step.object, value) : std::string();
     if (named.empty()) {
@@ -1260,6 +1267,8 @@ void Scheduler::fail(std::string const& what) {
                            " choices, and the scene's run fails after " +
                            std::to_string(choices_.size()) + ": " + what);
   }
+  unnamed_.clear();
+  serialsNamed_.clear();
   std::fprintf(stderr, "schedule failed: %s\n", what.c_str());
   std::fprintf(stderr, "the schedule (%zu steps, %d deviation%s%s%s):\n",
                static_cast<std::size_t>(std::count_if(trace_.begin(), trace_.end(), numbered)),

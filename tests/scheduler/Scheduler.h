@@ -402,6 +402,10 @@ class Scheduler {
   std::string outcome_;
   // The conditions of the scene awaited so far, which its printed steps name.
   std::vector<std::string> awaited_;
+  // The objects a failed run's report names that the watcher does not, numbered as it meets them.
+  mutable std::map<void const*, std::size_t> unnamed_;
+  // The serials a failed run's report names, numbered as it meets them.
+  mutable std::map<std::uint64_t, std::size_t> serialsNamed_;
 };
 
 }  // namespace Orvanta::testing

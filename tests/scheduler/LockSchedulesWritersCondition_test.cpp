@@ -59,5 +59,21 @@ TEST(LockSchedulesWritersCondition, TwoWritersOfOneLockAndAWriterOfAnotherWaitin
   }
 }
 
+// U waits to write P while S reads it, V to write Q while R reads it: each reader's leaving wakes
+// the writers on the one condition, and each writer, once its reader has left, must be woken.
+TEST(LockSchedulesWritersCondition, WritersOfTwoLocksEachWaitingForAReader) {
+  Scene scene("writers of two locks each waiting for a reader", {"P", "Q"});
+  for (char const* reader : {"S", "R"}) {
+    scene.thread(reader, [project = reader[0] == 'S' ? "P" : "Q"](SceneRun& run) {
+      Reading const read(run, project);
+      run.awaitWriterWaiting("U", "P");
+      run.awaitWriterWaiting("V", "Q");
+    });
+  }
+  scene.thread("U", [](SceneRun& run) { Writing const write(run, "P"); });
+  scene.thread("V", [](SceneRun& run) { Writing const write(run, "Q"); });
+  EXPECT_TRUE(scene.explore({.bound = 1}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

@@ -59,11 +59,6 @@ struct Scheduler::Option {
   bool spurious;
   int cost;
   Thread* wakes = nullptr;
-
-  bool sameAs(Option const& other) const {
-    return thread == other.thread && flushes == other.flushes && through == other.through &&
-           spurious == other.spurious && wakes == other.wakes;
-  }
 };
 
 // A choice that had options: the one taken, the deviations spent before it, and for each option

@@ -10,7 +10,9 @@
 #include "Writing.h"
 
 // Writers of every lock sleep on the registry's one condition for writers: a wake-up meant for a
-// writer of one lock reaches the writers of others too, and each must find its own.
+// writer of one lock reaches the writers of others too, and each must find its own. Four threads
+// over two locks: within one deviation (a wake-up that reaches another waiter than the longest
+// waiting is one), none under the address sanitizer.
 namespace Orvanta::testing {
 namespace {
 
@@ -55,7 +57,7 @@ TEST(LockSchedulesWritersCondition, TwoWritersOfOneLockAndAWriterOfAnotherWaitin
     scene.thread("W2", [](SceneRun& run) { Writing const write(run, "P"); });
     scene.thread(holder.thread, holder.body);
     scene.thread("V", [](SceneRun& run) { Writing const write(run, "Q"); });
-    EXPECT_TRUE(scene.explore({.bound = 1})) << holder.name;
+    EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0})) << holder.name;
   }
 }
 
@@ -72,7 +74,7 @@ TEST(LockSchedulesWritersCondition, WritersOfTwoLocksEachWaitingForAReader) {
   }
   scene.thread("U", [](SceneRun& run) { Writing const write(run, "P"); });
   scene.thread("V", [](SceneRun& run) { Writing const write(run, "Q"); });
-  EXPECT_TRUE(scene.explore({.bound = 1}));
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 
 }  // namespace

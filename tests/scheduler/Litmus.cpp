@@ -55,6 +55,7 @@ std::vector<Scheduler::ThreadSpec> Litmus::threads() const {
 
 void Litmus::prepare() {
   registers_.clear();
+  plains_.clear();
   for (auto& [name, word] : words_) {
     word->store(0);
   }

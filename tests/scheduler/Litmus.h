@@ -35,6 +35,10 @@ class Litmus : public Scheduler::Watcher {
   ScheduledCondition& condition() { return condition_; }
   // Keeps `value` in the register `name`, which the run's outcome names.
   void read(std::string const& name, int value);
+  // A plain variable the threads share, 0 as each run begins: no step reads or writes it (one
+  // thread runs at a time), so it tells what happened in the run's order, such as which thread
+  // held the mutex first.
+  int& plain(std::string const& name) { return plains_[name]; }
   // Checks at the end of each run, failing it (`Scheduler::fail`) with `what` unless `holds`.
   Litmus& check(std::function<bool()> holds, std::string what);
 
@@ -64,6 +68,7 @@ class Litmus : public Scheduler::Watcher {
   std::vector<std::string> threadNames_;
   std::vector<std::function<void()>> bodies_;
   std::map<std::string, int> registers_;
+  std::map<std::string, int> plains_;
   std::vector<std::pair<std::function<bool()>, std::string>> checks_;
 };
 

@@ -217,17 +217,325 @@ TEST(LitmusOutcomes, EachReachesExactlyWhatX86Allows) {
   }
 }
 
+// The schedules a reduced exploration and a full one ran.
+struct Searched {
+  long long reduced = 0;
+  long long full = 0;
+};
+
+// Explores a litmus test with the reduction and without, in a child process: both reach the same
+// outcomes and behaviours, the reduced one in no more schedules.
+Searched crossChecked(char const* name, std::function<std::unique_ptr<Litmus>()> const& make,
+                      Scheduler::Limits limits) {
+  Ended const ended = inChild([&make, limits]() mutable {
+    Scheduler::Figures const reduced = make()->explore(limits);
+    limits.reduction = false;
+    Scheduler::Figures const full = make()->explore(limits);
+    EXPECT_EQ(reduced.outcomes, full.outcomes);
+    EXPECT_EQ(reduced.behaviours, full.behaviours);
+    EXPECT_LE(reduced.schedules, full.schedules);
+    std::printf("%lld %lld\n", reduced.schedules, full.schedules);
+  });
+  EXPECT_TRUE(ended.passed) << name << "\n" << ended.output;
+  Searched searched;
+  std::sscanf(ended.output.c_str(), "%lld %lld", &searched.reduced, &searched.full);
+  return searched;
+}
+
 TEST(LitmusOutcomes, TheReductionReachesWhatTheFullSearchReaches) {
+  Searched all;
   for (LitmusCase const& test : litmusCases()) {
-    Ended const ended = inChild([&test] {
-      Scheduler::Figures const reduced = test.make()->explore({.bound = test.bound});
-      Scheduler::Figures const full =
-          test.make()->explore({.bound = test.bound, .reduction = false});
-      EXPECT_EQ(reduced.outcomes, full.outcomes);
-      EXPECT_EQ(reduced.behaviours, full.behaviours);
+    Searched const searched = crossChecked(test.name, test.make, {.bound = test.bound});
+    all.reduced += searched.reduced;
+    all.full += searched.full;
+  }
+  // The full search runs schedules that the reduction leaves out: a cross-check of the reduced
+  // search with itself would run as many.
+  EXPECT_LT(all.reduced, all.full);
+}
+
+// ---- The other primitives the lock may call, and what a mutex and a condition order.
+
+Scheduler& scheduler() {
+  return Scheduler::instance();
+}
+
+// W1 and W2 wait on the condition once each, without a predicate; N, once both sleep, notifies:
+// all of them at once, or one at a time (naming, in `first`, which one the first notification
+// woke, and in `oldest`, whether that one waited longest). Every waiter not woken sleeps for ever.
+std::unique_ptr<Litmus> twoWaitersWoken(bool all) {
+  auto test = std::make_unique<Litmus>(
+      all ? "two waiters woken by notify_all" : "two waiters woken by notify_one",
+      std::vector<std::string>{});
+  Litmus& t = *test;
+  for (char const* reg : {"a", "b"}) {
+    t.thread(reg[0] == 'a' ? "W1" : "W2", [&t, reg] {
+      ScheduledLock lock(t.mutex());
+      if (t.plain("oldest") == 0) {
+        t.plain("oldest") = reg[0] == 'a' ? 1 : 2;
+      }
+      t.condition().wait(lock);
+      t.read(reg, 1);
     });
+  }
+  t.thread("N", [&t, all] {
+    scheduler().await([] { return scheduler().sleeps(0) && scheduler().sleeps(1); },
+                      "W1 and W2 waiting");
+    ScheduledLock lock(t.mutex());
+    if (all) {
+      t.condition().notify_all();
+      return;
+    }
+    t.condition().notify_one();
+    int const first = scheduler().sleeps(0) ? 2 : 1;
+    t.read("first", first);
+    t.read("oldest", first == t.plain("oldest") ? 1 : 0);
+    t.condition().notify_one();
+  });
+  return test;
+}
+
+// W waits for a flag with a predicate; N raises it and notifies. Woken without a notification
+// (or before the flag), W must wait again.
+std::unique_ptr<Litmus> aWaitWithAPredicate() {
+  auto test = std::make_unique<Litmus>("a wait with a predicate", std::vector<std::string>{"flag"});
+  Litmus& t = *test;
+  t.thread("W", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.condition().wait(lock, [&t] { return t.word("flag").load() == 1; });
+    t.read("a", t.word("flag").load());
+  });
+  t.thread("N", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.word("flag").store(1, kRelease);
+    t.condition().notify_one();
+  });
+  return test;
+}
+
+// W waits once, and no thread notifies it: only a wake without a notification ends its wait.
+std::unique_ptr<Litmus> aWaitNoOneNotifies() {
+  auto test = std::make_unique<Litmus>("a wait no one notifies", std::vector<std::string>{});
+  Litmus& t = *test;
+  t.thread("W", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.condition().wait(lock);
+    t.read("woken", 1);
+  });
+  return test;
+}
+
+// T0 and T1 try the mutex, one through the mutex, the other through a lock made trying: both may
+// take it one after the other, never may both find it held.
+std::unique_ptr<Litmus> twoThreadsTryingTheMutex() {
+  auto test =
+      std::make_unique<Litmus>("two threads trying the mutex", std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    bool const took = t.mutex().try_lock();
+    t.read("a", took ? 1 : 0);
+    if (took) {
+      t.word("x").fetch_add(1);
+      t.mutex().unlock();
+    }
+  });
+  t.thread("T1", [&t] {
+    ScheduledLock lock(t.mutex(), std::try_to_lock);
+    t.read("b", lock.owns_lock() ? 1 : 0);
+    if (lock.owns_lock()) {
+      t.word("x").fetch_add(1);
+      lock.unlock();
+      t.read("c", lock.owns_lock() ? 1 : 0);
+    }
+  });
+  return test;
+}
+
+// Two read-modify-writes of each kind race: each sees the other's value or the first.
+std::unique_ptr<Litmus> twoReadModifyWrites(char const* name, std::function<int(Litmus&)> first,
+                                            std::function<int(Litmus&)> second) {
+  auto test = std::make_unique<Litmus>(name, std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t, first] { t.read("a", first(t)); });
+  t.thread("T1", [&t, second] { t.read("b", second(t)); });
+  return test;
+}
+
+// T0 exchanges 0 for 1 once with a weak compare-exchange, which may fail though x holds 0.
+std::unique_ptr<Litmus> aWeakCompareExchange() {
+  auto test = std::make_unique<Litmus>("a weak compare-exchange", std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    int expected = 0;
+    t.read("a", t.word("x").compare_exchange_weak(expected, 1) ? 1 : 0);
+    t.read("e", expected);
+  });
+  return test;
+}
+
+// T0 and T1 count x up with weak compare-exchanges in a loop, T1 with a strong one first: no
+// count is lost, however often a weak one fails.
+std::unique_ptr<Litmus> countingWithCompareExchanges() {
+  auto test =
+      std::make_unique<Litmus>("counting with compare-exchanges", std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    int seen = t.word("x").load();
+    while (!t.word("x").compare_exchange_weak(seen, seen + 1, kRelease, kAcquire)) {
+    }
+  });
+  t.thread("T1", [&t] {
+    int seen = 0;
+    if (!t.word("x").compare_exchange_strong(seen, 1, kRelease, kAcquire)) {
+      while (!t.word("x").compare_exchange_weak(seen, seen + 1)) {
+      }
+    }
+  });
+  return test;
+}
+
+// T0 stores to x holding the mutex (its store buffered) and lets it go; T1 takes the mutex and
+// reads x, and whether T0 held the mutex before it: T1 that comes after T0 sees T0's store, as the
+// release orders it.
+std::unique_ptr<Litmus> aStoreBufferedAcrossARelease() {
+  auto test = std::make_unique<Litmus>("a store buffered across a mutex's release",
+                                       std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.word("x").store(1, kRelease);
+    t.plain("held") = 1;
+  });
+  t.thread("T1", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.read("a", t.word("x").load(kAcquire));
+    t.read("after", t.plain("held"));
+  });
+  return test;
+}
+
+// T0 stores to x holding the mutex (its store buffered), then waits until T1 has been there; T1
+// takes the mutex, reads x, and whether T0 waits: T1 that finds T0 waiting sees its store, as the
+// wait's release of the mutex orders it.
+std::unique_ptr<Litmus> aStoreBufferedAcrossAWait() {
+  auto test =
+      std::make_unique<Litmus>("a store buffered across a wait", std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.word("x").store(1, kRelease);
+    t.plain("waits") = 1;
+    t.condition().wait(lock, [&t] { return t.plain("seen") == 1; });
+    t.plain("waits") = 0;
+  });
+  t.thread("T1", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.read("a", t.word("x").load(kAcquire));
+    t.read("waiting", t.plain("waits"));
+    t.plain("seen") = 1;
+    t.condition().notify_all();
+  });
+  return test;
+}
+
+struct PrimitiveCase {
+  char const* name;
+  std::function<std::unique_ptr<Litmus>()> make;
+  Scheduler::Limits limits;
+  Outcomes outcomes;
+};
+
+std::vector<PrimitiveCase> const& primitiveCases() {
+  static std::vector<PrimitiveCase> const cases{
+      {"notify_all wakes both waiters",
+       [] { return twoWaitersWoken(true); },
+       {.bound = 2},
+       {"a=1 b=1"}},
+      {"notify_one wakes either waiter, the longest waiting without deviating",
+       [] { return twoWaitersWoken(false); },
+       {.bound = 1},
+       {"a=1 b=1 first=1 oldest=0", "a=1 b=1 first=1 oldest=1", "a=1 b=1 first=2 oldest=0",
+        "a=1 b=1 first=2 oldest=1"}},
+      {"notify_one within no deviation wakes the longest waiting",
+       [] { return twoWaitersWoken(false); },
+       {.bound = 0},
+       {"a=1 b=1 first=1 oldest=1", "a=1 b=1 first=2 oldest=1"}},
+      {"a wait with a predicate returns only once it holds, however it is woken",
+       aWaitWithAPredicate,
+       {.bound = 2, .spuriousWakeups = true},
+       {"a=1 flag=1"}},
+      {"a wait no one notifies ends by a wake without a notification",
+       aWaitNoOneNotifies,
+       {.bound = 1, .spuriousWakeups = true},
+       {"woken=1"}},
+      {"try_lock: one after the other, or one finds the mutex held",
+       twoThreadsTryingTheMutex,
+       {.bound = 1},
+       {"a=0 b=1 c=0 x=1", "a=1 b=0 x=1", "a=1 b=1 c=0 x=2"}},
+      {"exchange",
+       [] {
+         return twoReadModifyWrites(
+             "exchange", [](Litmus& t) { return t.word("x").exchange(1); },
+             [](Litmus& t) { return t.word("x").exchange(2); });
+       },
+       {.bound = 0},
+       {"a=0 b=1 x=2", "a=2 b=0 x=1"}},
+      {"fetch_or and fetch_and",
+       [] {
+         return twoReadModifyWrites(
+             "fetch_or and fetch_and", [](Litmus& t) { return t.word("x").fetch_or(5); },
+             [](Litmus& t) { return t.word("x").fetch_and(6); });
+       },
+       {.bound = 0},
+       {"a=0 b=0 x=5", "a=0 b=5 x=4"}},
+      {"fetch_sub and fetch_xor",
+       [] {
+         return twoReadModifyWrites(
+             "fetch_sub and fetch_xor", [](Litmus& t) { return t.word("x").fetch_sub(1); },
+             [](Litmus& t) { return t.word("x").fetch_xor(3); });
+       },
+       {.bound = 0},
+       {"a=0 b=-1 x=-4", "a=3 b=0 x=2"}},
+      {"a weak compare-exchange fails spuriously as a deviation",
+       aWeakCompareExchange,
+       {.bound = 1},
+       {"a=0 e=0 x=0", "a=1 e=0 x=1"}},
+      {"a weak compare-exchange within no deviation fails only on another value",
+       aWeakCompareExchange,
+       {.bound = 0},
+       {"a=1 e=0 x=1"}},
+      {"counting with compare-exchanges loses no count",
+       countingWithCompareExchanges,
+       {.bound = 2},
+       {"x=2"}},
+      {"a store buffered across a mutex's release",
+       aStoreBufferedAcrossARelease,
+       {.bound = 2},
+       {"a=0 after=0 x=1", "a=1 after=1 x=1"}},
+      {"a store buffered across a wait",
+       aStoreBufferedAcrossAWait,
+       {.bound = 2},
+       {"a=0 waiting=0 x=1", "a=1 waiting=1 x=1"}},
+  };
+  return cases;
+}
+
+TEST(LitmusPrimitives, EachReachesExactlyItsOutcomes) {
+  for (PrimitiveCase const& test : primitiveCases()) {
+    Ended const ended =
+        inChild([&test] { EXPECT_EQ(test.make()->explore(test.limits).outcomes, test.outcomes); });
     EXPECT_TRUE(ended.passed) << test.name << "\n" << ended.output;
   }
+}
+
+TEST(LitmusPrimitives, TheReductionReachesWhatTheFullSearchReaches) {
+  Searched all;
+  for (PrimitiveCase const& test : primitiveCases()) {
+    Searched const searched = crossChecked(test.name, test.make, test.limits);
+    all.reduced += searched.reduced;
+    all.full += searched.full;
+  }
+  EXPECT_LT(all.reduced, all.full);
 }
 
 // ---- Scenes that fail, and how they print.
@@ -255,6 +563,30 @@ std::unique_ptr<Litmus> counterRacedOutsideItsMutex() {
   Litmus& t = *test;
   for (char const* name : {"T0", "T1"}) {
     t.thread(name, [&t] {
+      int const seen = t.word("count").load();
+      ScheduledLock lock(t.mutex());
+      t.word("count").store(seen + 1);
+    });
+  }
+  t.check([&t] { return t.word("count").load() == 2; }, "no count is lost");
+  return test;
+}
+
+// As above, but each thread first takes a serial from a shared counter, once for the system
+// thread that plays it in every run, as the lock's threads take theirs: the exploration's runs
+// after its first take none, and a replay whose threads took theirs anew would take a step more,
+// its choices falling on other steps.
+std::unique_ptr<Litmus> counterRacedByThreadsTakingSerials() {
+  auto test = std::make_unique<Litmus>("a counter raced by threads taking serials",
+                                       std::vector<std::string>{"count", "serials"});
+  Litmus& t = *test;
+  for (char const* name : {"T0", "T1"}) {
+    t.thread(name, [&t] {
+      thread_local bool tHasSerial = false;
+      if (!tHasSerial) {
+        tHasSerial = true;
+        t.word("serials").fetch_add(1);
+      }
       int const seen = t.word("count").load();
       ScheduledLock lock(t.mutex());
       t.word("count").store(seen + 1);
@@ -298,17 +630,21 @@ TEST(ScheduleFailures, AFailedRunPrintsItsScheduleAndRunsAgainFromItsKey) {
   struct Failing {
     char const* name;
     std::function<std::unique_ptr<Litmus>()> make;
-    std::string first;  // the failure's first line
+    std::string first;     // the failure's first line
+    bool pastTheFirstRun;  // whether the run that fails chooses another option somewhere
   };
   std::vector<Failing> const cases{
       {"a notification before a wait without a predicate",
        [&line] { return notificationBeforeAWait(line); },
-       "schedule failed: deadlock: every thread that has not ended is blocked\n"},
+       "schedule failed: deadlock: every thread that has not ended is blocked\n", false},
       {"a counter raced outside its mutex", counterRacedOutsideItsMutex,
-       "schedule failed: the scene's check failed: no count is lost\n"},
+       "schedule failed: the scene's check failed: no count is lost\n", true},
+      {"a counter raced by threads taking serials", counterRacedByThreadsTakingSerials,
+       "schedule failed: the scene's check failed: no count is lost\n", true},
       {"a wait of the scene's own that never ends", aWaitOfTheSceneThatNeverEnds,
        "schedule failed: a wait of the scene never ends: every thread that has not ended awaits a "
-       "condition of the scene that does not hold\n"},
+       "condition of the scene that does not hold\n",
+       true},
   };
   for (Failing const& failing : cases) {
     Ended const explored = inChild([&] { failing.make()->explore({.bound = 2}); });
@@ -316,6 +652,10 @@ TEST(ScheduleFailures, AFailedRunPrintsItsScheduleAndRunsAgainFromItsKey) {
     EXPECT_EQ(explored.output.substr(0, failing.first.size()), failing.first) << failing.name;
     std::string const key = keyIn(explored.output);
     ASSERT_FALSE(key.empty()) << failing.name << "\n" << explored.output;
+    // Found past the exploration's first run: its key chooses another option somewhere.
+    EXPECT_EQ(key.find_first_not_of("0123456789", key.find(':') + 1) != std::string::npos,
+              failing.pastTheFirstRun)
+        << failing.name << ": " << key;
     Ended const replayed = inChild([&] { failing.make()->replay(key, {.bound = 2}); });
     EXPECT_FALSE(replayed.passed) << failing.name;
     EXPECT_EQ(replayed.output, explored.output) << failing.name;
@@ -355,26 +695,44 @@ TEST(ScheduleFailures, ADeadlockPrintsEachStepAtItsLineAndWhereEachThreadStands)
           "where each thread stands:\n"
           "  T0   ended\n"
           "  T1   blocked, about to: waits on the condition (not notified)\n"
-          "to run this schedule alone: ORVANTA_SCHEDULE=2:\n");
+          "to run this schedule alone: ORVANTA_SCHEDULE=2.c317f0:5\n");
 }
 
-TEST(ScheduleFailures, AKeyOfAnotherSceneOrBoundFailsTheReplay) {
+// A key that does not fit the scene is refused before its schedule runs far: the whole output is
+// the refusal, the key quoted whole. The scene's failing run has the key 2.ad051c:3a3 (seven
+// choices, the fourth its second option).
+TEST(ScheduleFailures, AKeyThatDoesNotFitTheSceneIsRefused) {
   struct Case {
+    char const* what;
     std::string key;
-    std::string first;  // the failure's first line
+    std::string refusal;
   };
+  std::string const scene = "litmus test \"a counter raced by threads taking serials\"";
   std::vector<Case> const cases{
-      {"1:", "schedule failed: the schedule \"1:\" is no key of a schedule within 2 deviations\n"},
-      {"2:z",
-       "schedule failed: the schedule's choice 1 is option 27 of 2: the key is of another "
-       "scene or build\n"},
-      {"2:99a", "schedule failed: the schedule \"2:99a\" has more choices than the scene's run\n"},
-      {"2:a-", "schedule failed: the schedule \"2:a-\" is no key of a schedule\n"},
+      {"another bound's", "1.ad051c:3a3",
+       "schedule refused: the schedule \"1.ad051c:3a3\" is no key of a schedule within 2 "
+       "deviations\n"},
+      {"another scene's", "2.c317f0:5",
+       "schedule refused: the schedule \"2.c317f0:5\" is a key of another scene than " + scene +
+           "\n"},
+      {"cut short", "2.ad051c:3a",
+       "schedule refused: the schedule \"2.ad051c:3a\" has 4 choices, and the scene's run more\n"},
+      {"made longer", "2.ad051c:3a3a",
+       "schedule refused: the schedule \"2.ad051c:3a3a\" has 8 choices, and the scene's run fails "
+       "after 7: the scene's check failed: no count is lost\n"},
+      {"an option the scene does not have", "2.ad051c:3z3",
+       "schedule refused: the schedule \"2.ad051c:3z3\" does not fit the scene: its choice 4 is "
+       "option 27 of 2\n"},
+      {"not a key", "2.ad051c:3a-",
+       "schedule refused: the schedule \"2.ad051c:3a-\" is no key of a schedule\n"},
+      {"without the scene's mark", "2:3a3",
+       "schedule refused: the schedule \"2:3a3\" is no key of a schedule\n"},
   };
   for (Case const& test : cases) {
-    Ended const ended = inChild([&test] { counterRacedOutsideItsMutex()->replay(test.key, {}); });
-    EXPECT_FALSE(ended.passed) << test.key;
-    EXPECT_EQ(ended.output.substr(0, ended.output.find('\n') + 1), test.first) << ended.output;
+    Ended const ended =
+        inChild([&test] { counterRacedByThreadsTakingSerials()->replay(test.key, {.bound = 2}); });
+    EXPECT_FALSE(ended.passed) << test.what;
+    EXPECT_EQ(ended.output, test.refusal) << test.what;
   }
 }
 

@@ -359,6 +359,9 @@ ORVANTA_BETWEEN_STEPS std::string LockProperties::nameOf(void const* object) {
   if (object == &ReaderRegistry::processFences) {
     return "processFences";
   }
+  if (object == ThreadSerial::counter()) {
+    return "the serials' counter";
+  }
   for (Lock const& lock : locks_) {
     if (object == lock.mutex) {
       return lock.name + ".gate";

@@ -45,6 +45,11 @@ char const* wayOf(bool fences) {
   return fences ? "readers counting with plain stores" : "readers counting with read-modify-writes";
 }
 
+// What a printed schedule says the exploration of `scene` runs, which its keys carry a mark of.
+std::string whatOf(std::string const& scene, bool fences) {
+  return "scene \"" + scene + "\", " + wayOf(fences);
+}
+
 // A processor of its own for each exploration side by side: those this process may use, from
 // the one it runs on.
 std::vector<int> processorsToUse() {
@@ -100,9 +105,11 @@ bool Scene::explore(Exploration how) const {
   }
   if (char const* const key = std::getenv("ORVANTA_SCHEDULE"); key != nullptr && *key != '\0') {
     // The key's first letter names the way readers count: f, with plain stores and fences; r,
-    // with read-modify-writes.
+    // with read-modify-writes. The rest carries a mark of the scene: of a test's scenes, only
+    // the one it names runs it.
     bool const fences = key[0] == 'f';
-    if ((key[0] != 'f' && key[0] != 'r') || (fences ? !how.processFences : !how.readModifyWrites)) {
+    if ((key[0] != 'f' && key[0] != 'r') || (fences ? !how.processFences : !how.readModifyWrites) ||
+        !Scheduler::keyOf(key + 1, whatOf(name_, fences))) {
       std::printf("scene \"%s\" explores no schedule ORVANTA_SCHEDULE=%s names\n", name_.c_str(),
                   key);
       return false;
@@ -148,6 +155,9 @@ bool Scene::reductionKeepsBehaviours(Exploration how) const {
         name_.c_str(), wayOf(fences), how.bound, how.bound == 1 ? "" : "s", reduced.schedules,
         reduced.behaviours.size(), full.schedules, full.behaviours.size());
     EXPECT_EQ(reduced.behaviours, full.behaviours) << name_ << ", " << wayOf(fences);
+    // Where the full search runs no more schedules, the check compares the reduction with
+    // itself: the scenes it is asked of have reorderings to leave out.
+    EXPECT_LT(reduced.schedules, full.schedules) << name_ << ", " << wayOf(fences);
   };
   return allFinishWithin(how.limit, inChildren(how, compare));
 }
@@ -190,8 +200,7 @@ Scheduler::Figures Scene::exploreHere(Exploration how, bool fences, std::string 
   Scheduler& scheduler = Scheduler::instance();
   scheduler.holdStill(detail::ReaderRegistry::processFences);
   Scheduler::Limits const limits{how.bound, how.spuriousWakeups, how.reduction,
-                                 std::string("scene \"") + name_ + "\", " + wayOf(fences),
-                                 fences ? "f" : "r"};
+                                 whatOf(name_, fences), fences ? "f" : "r"};
   auto const prepare = [&] {
     detail::ReaderRegistry::processFences.store(fences);
     run.begin();

@@ -60,12 +60,14 @@ class Scene {
   // when none failed. The environment's ORVANTA_SCENE_BOUND, when set, is the bound instead,
   // in the sanitized build too, with no time limit. With ORVANTA_SCHEDULE=<key> in the
   // environment (the key a failed run prints), runs that one schedule instead, in the calling
-  // process, where a debugger can follow it: true when it did not fail.
+  // process, where a debugger can follow it, its threads played as in the exploration: true
+  // when it did not fail. A key of another scene (the key carries a mark of its scene and way)
+  // runs nothing here and answers false, so that of a test's scenes only the key's runs it.
   [[nodiscard]] bool explore(Exploration how) const;
 
   // Explores each way readers count twice, in a child process of its own, with the reduction
-  // and without: true when both reach the same behaviours (each thread's values read) and
-  // neither fails.
+  // and without: true when both reach the same behaviours (each thread's values read), the full
+  // search in more schedules, and neither fails.
   [[nodiscard]] bool reductionKeepsBehaviours(Exploration how) const;
 
  private:

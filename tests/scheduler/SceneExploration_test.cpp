@@ -99,17 +99,23 @@ TEST(SceneExploration, AScheduleRunsAgainAloneFromTheKeyInTheEnvironment) {
   EXPECT_FALSE(replayed.passed);
   EXPECT_EQ(replayed.output, failure);
 
+  // The scene's run that deviates nowhere (ten choices, each its first option) passes; of a
+  // test's scenes, only the one whose mark the key carries runs it.
   Ended const passing = inChild([] {
-    setenv("ORVANTA_SCHEDULE", "f1:", 1);
+    setenv("ORVANTA_SCHEDULE", "f1.023859:10", 1);
     EXPECT_TRUE(aWriterAndAReader().explore({.bound = 1}));
-    setenv("ORVANTA_SCHEDULE", "x1:", 1);
+    EXPECT_FALSE(aReaderThatMustReadFirst().explore({.bound = 1}));
+    setenv("ORVANTA_SCHEDULE", "x1.023859:10", 1);
     EXPECT_FALSE(aWriterAndAReader().explore({.bound = 1}));
   });
   EXPECT_TRUE(passing.passed) << passing.output;
   EXPECT_EQ(passing.output,
             "scene \"a writer and a reader\", readers counting with plain stores: the schedule "
-            "ORVANTA_SCHEDULE=f1: ran without failing\n"
-            "scene \"a writer and a reader\" explores no schedule ORVANTA_SCHEDULE=x1: names\n");
+            "ORVANTA_SCHEDULE=f1.023859:10 ran without failing\n"
+            "scene \"a reader that must read first\" explores no schedule "
+            "ORVANTA_SCHEDULE=f1.023859:10 names\n"
+            "scene \"a writer and a reader\" explores no schedule ORVANTA_SCHEDULE=x1.023859:10 "
+            "names\n");
 }
 
 }  // namespace

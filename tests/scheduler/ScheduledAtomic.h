@@ -31,32 +31,49 @@ class ScheduledAtomic {
   void store(T value, std::memory_order order = std::memory_order_seq_cst, CodePlace where = {}) {
     Scheduler::instance().store(word_, bits(value), order == std::memory_order_seq_cst, where);
   }
+  T exchange(T desired, std::memory_order /*order*/ = std::memory_order_seq_cst,
+             CodePlace where = {}) {
+    return update([desired](std::uint64_t) { return bits(desired); }, where);
+  }
   T fetch_add(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
               CodePlace where = {}) {
-    return value(Scheduler::instance().update(
-        word_, [operand](std::uint64_t old) { return old + bits(operand); }, where));
+    return update([operand](std::uint64_t old) { return old + bits(operand); }, where);
   }
   T fetch_sub(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
               CodePlace where = {}) {
-    return value(Scheduler::instance().update(
-        word_, [operand](std::uint64_t old) { return old - bits(operand); }, where));
+    return update([operand](std::uint64_t old) { return old - bits(operand); }, where);
+  }
+  T fetch_and(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
+              CodePlace where = {}) {
+    return update([operand](std::uint64_t old) { return old & bits(operand); }, where);
+  }
+  T fetch_or(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
+             CodePlace where = {}) {
+    return update([operand](std::uint64_t old) { return old | bits(operand); }, where);
+  }
+  T fetch_xor(T operand, std::memory_order /*order*/ = std::memory_order_seq_cst,
+              CodePlace where = {}) {
+    return update([operand](std::uint64_t old) { return old ^ bits(operand); }, where);
   }
   // A failed exchange still orders the thread's stores, as a locked instruction does.
   bool compare_exchange_strong(T& expected, T desired,
                                std::memory_order /*order*/ = std::memory_order_seq_cst,
                                CodePlace where = {}) {
-    std::uint64_t const wanted = bits(expected);
-    std::uint64_t const old = Scheduler::instance().update(
-        word_,
-        [wanted, desired](std::uint64_t current) {
-          return current == wanted ? bits(desired) : current;
-        },
-        where);
-    if (old == wanted) {
-      return true;
-    }
-    expected = value(old);
-    return false;
+    return compareExchange(expected, desired, false, where);
+  }
+  bool compare_exchange_strong(T& expected, T desired, std::memory_order /*success*/,
+                               std::memory_order /*failure*/, CodePlace where = {}) {
+    return compareExchange(expected, desired, false, where);
+  }
+  // May fail though the word holds `expected`: the scheduler explores that as a deviation.
+  bool compare_exchange_weak(T& expected, T desired,
+                             std::memory_order /*order*/ = std::memory_order_seq_cst,
+                             CodePlace where = {}) {
+    return compareExchange(expected, desired, true, where);
+  }
+  bool compare_exchange_weak(T& expected, T desired, std::memory_order /*success*/,
+                             std::memory_order /*failure*/, CodePlace where = {}) {
+    return compareExchange(expected, desired, true, where);
   }
 
  private:
@@ -68,6 +85,18 @@ class ScheduledAtomic {
 
   static constexpr std::uint64_t bits(T value) { return static_cast<std::uint64_t>(value) & kMask; }
   static constexpr T value(std::uint64_t bits) { return static_cast<T>(bits); }
+
+  template <typename Update>
+  T update(Update const& update, CodePlace where) {
+    return value(Scheduler::instance().update(word_, update, where));
+  }
+  bool compareExchange(T& expected, T desired, bool weak, CodePlace where) {
+    std::uint64_t seen = bits(expected);
+    bool const exchanged =
+        Scheduler::instance().compareExchange(word_, seen, bits(desired), weak, where);
+    expected = value(seen);
+    return exchanged;
+  }
 
   SharedWord word_;
 };

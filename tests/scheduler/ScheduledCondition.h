@@ -19,7 +19,16 @@ class ScheduledCondition {
   void wait(ScheduledLock& lock, CodePlace where = {}) {
     Scheduler::instance().wait(*this, *lock.mutex(), where);
   }
+  // Waits until `done()` holds, which it asks holding the mutex, before each wait and after.
+  template <typename Predicate>
+  void wait(ScheduledLock& lock, Predicate done, CodePlace where = {}) {
+    while (!done()) {
+      wait(lock, where);
+    }
+  }
   void notify_all(CodePlace where = {}) { Scheduler::instance().notifyAll(*this, where); }
+  // Wakes one waiting thread, whichever: the scheduler explores each.
+  void notify_one(CodePlace where = {}) { Scheduler::instance().notifyOne(*this, where); }
 };
 
 }  // namespace Orvanta::testing

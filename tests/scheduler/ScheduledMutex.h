@@ -15,6 +15,8 @@ class ScheduledMutex {
   ScheduledMutex& operator=(ScheduledMutex const&) = delete;
 
   void lock(CodePlace where = {}) { Scheduler::instance().lock(*this, where); }
+  // Takes the mutex where it is free, and never blocks.
+  bool try_lock(CodePlace where = {}) { return Scheduler::instance().tryLock(*this, where); }
   void unlock(CodePlace where = {}) { Scheduler::instance().unlock(*this, where); }
 
  private:

@@ -30,6 +30,15 @@ struct Scheduler::Thread {
   ScheduledCondition const* waitsOn = nullptr;
   ScheduledMutex* waitMutex = nullptr;
   bool notified = false;
+  std::uint64_t waitingSince = 0;  // orders the waiters of a condition, the longest first
+  // Its pending step notifies one waiter: the one it wakes, where another than the longest
+  // waiting was chosen.
+  Thread* wakes = nullptr;
+  // Its pending step is a weak compare-exchange of what it expects, and whether it was chosen to
+  // fail though the word holds that.
+  bool weak = false;
+  std::uint64_t expected = 0;
+  bool failsSpuriously = false;
   // Its pending step awaits a condition of the scene.
   std::function<bool()> awaiting;
   std::string awaitingWhat;
@@ -39,24 +48,23 @@ struct Scheduler::Thread {
 };
 
 // One thing that may happen next: `thread` takes its pending step, after `flushes` has made its
-// `through` oldest stores visible (the last of them one to a word that step reads or writes), or
-// wakes from its wait by itself; and what it costs.
+// `through` oldest stores visible (the last of them one to a word that step reads or writes);
+// or, `spurious`, wakes from its wait by itself, or fails its weak compare-exchange though the
+// word holds what it expects; or notifies one waiter of a condition and `wakes` another than the
+// longest waiting; and what it costs.
 struct Scheduler::Option {
   Thread* thread;
   Thread* flushes;
   std::size_t through;
   bool spurious;
   int cost;
-
-  bool sameAs(Option const& other) const {
-    return thread == other.thread && flushes == other.flushes && through == other.through &&
-           spurious == other.spurious;
-  }
+  Thread* wakes = nullptr;
 };
 
 // A choice that had options: the one taken, the deviations spent before it, and for each option
-// its cost, its thread, whether it is the thread's plain step (not a store made visible early
-// nor a wake without notification), whether it is to be explored, and whether it has been.
+// its cost, its thread, whether it is the thread's plain step (not a store made visible early, a
+// wake without notification, a spurious failure nor another waiter woken), whether it is to be
+// explored, and whether it has been.
 struct Scheduler::Decision {
   std::size_t chosen;
   int spentBefore;
@@ -102,6 +110,8 @@ struct Scheduler::Entry {
     kWoken,       // the wait ended, notified
     kWokeAlone,   // the wait ended without a notification
     kSpurious,    // the thread was woken without a notification, as a deviation
+    kFailsWeak,   // the thread's weak compare-exchange fails spuriously, as a deviation
+    kWakesOther,  // the thread's notification wakes another than the longest waiting
     kPreempted,   // the thread went next although the running one could go on
     kEarly,       // a store was made visible before its thread ordered it
     kEnded,       // the thread ended
@@ -141,9 +151,7 @@ Scheduler& Scheduler::instance() {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Limits limits,
-                                      Watcher& watcher, std::function<void()> const& prepare,
-                                      std::function<void()> const& finish) {
+void Scheduler::makePlayers(std::vector<ThreadSpec> const& threads) {
   players_.clear();
   for (std::size_t i = 0; i < threads.size(); ++i) {
     bool const ownThread =
@@ -153,6 +161,12 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
         });
     players_.push_back(ownThread ? nullptr : std::make_unique<Player>(*this));
   }
+}
+
+Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Limits limits,
+                                      Watcher& watcher, std::function<void()> const& prepare,
+                                      std::function<void()> const& finish) {
+  makePlayers(threads);
   return runScene(threads, limits, watcher, prepare, finish, [&](Figures& figures) {
     do {
       runCounted(figures, threads, prepare, finish);
@@ -165,21 +179,55 @@ Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadS
                                      Limits limits, Watcher& watcher,
                                      std::function<void()> const& prepare,
                                      std::function<void()> const& finish) {
-  return runScene(threads, limits, watcher, prepare, finish,
-                  [&](Figures& figures) { runKey(key, figures, threads, prepare, finish); });
+  // The same system threads as in the exploration, each taking what a new thread takes (its
+  // serial, a record) in the first run: the key's choices fall on the same steps.
+  makePlayers(threads);
+  return runScene(threads, limits, watcher, prepare, finish, [&](Figures& figures) {
+    runKey(key, figures, threads, prepare, finish);
+    players_.clear();
+  });
+}
+
+namespace {
+
+// A mark of the scene a key's schedule is of: FNV-1a of its description, six hex digits.
+std::string markOf(std::string const& what) {
+  std::uint32_t hash = 2166136261U;
+  for (char const c : what) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%06x", static_cast<unsigned>(hash & 0xffffffU));
+  return text;
+}
+
+}  // namespace
+
+bool Scheduler::keyOf(std::string const& key, std::string const& what) {
+  std::size_t const dot = key.find('.');
+  std::size_t const colon = key.find(':');
+  return dot != std::string::npos && colon != std::string::npos && colon > dot &&
+         key.substr(dot + 1, colon - dot - 1) == markOf(what);
 }
 
 void Scheduler::runKey(std::string const& key, Figures& figures,
                        std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
                        std::function<void()> const& finish) {
-  // The key: the bound it was found within, a colon, then the choices. A run of zeros (the
-  // option that deviates least, first) is its length in digits; another choice, a letter:
-  // 'a' for 1 to 'z' for 26, 'A' for 27 to 'Z' for 52.
+  // The key: the bound it was found within, a dot, the scene's mark, a colon, then the choices.
+  // A run of zeros (the option that deviates least, first) is its length in digits; another
+  // choice, a letter: 'a' for 1 to 'z' for 26, 'A' for 27 to 'Z' for 52.
+  std::size_t const dot = key.find('.');
   std::size_t const colon = key.find(':');
-  if (colon == std::string::npos || colon == 0 || key.find_first_not_of("0123456789") != colon ||
-      std::stoi(key.substr(0, colon)) != limits_.bound) {
-    fail("the schedule \"" + key + "\" is no key of a schedule within " +
-         std::to_string(limits_.bound) + " deviations");
+  if (dot == std::string::npos || dot == 0 || colon == std::string::npos || colon < dot ||
+      key.find_first_not_of("0123456789") != dot ||
+      key.find_first_not_of("0123456789abcdef", dot + 1) != colon) {
+    refuse(key, "is no key of a schedule");
+  }
+  if (key.substr(0, dot) != std::to_string(limits_.bound)) {
+    refuse(key, "is no key of a schedule within " + std::to_string(limits_.bound) + " deviations");
+  }
+  if (!keyOf(key, limits_.what)) {
+    refuse(key, "is a key of another scene than " + limits_.what);
   }
   replay_.clear();
   std::size_t zeros = 0;
@@ -195,15 +243,24 @@ void Scheduler::runKey(std::string const& key, Figures& figures,
     } else if (c >= 'A' && c <= 'Z') {
       replay_.push_back(static_cast<std::size_t>(c - 'A') + 27);
     } else {
-      fail("the schedule \"" + key + "\" is no key of a schedule");
+      refuse(key, "is no key of a schedule");
     }
   }
+  replay_.insert(replay_.end(), zeros, 0);
+  replayKey_ = key;
   replaying_ = true;
   runCounted(figures, threads, prepare, finish);
   replaying_ = false;
   if (choices_.size() < replay_.size()) {
-    fail("the schedule \"" + key + "\" has more choices than the scene's run");
+    refuse(key, "has " + std::to_string(replay_.size()) + " choices, the scene's run " +
+                    std::to_string(choices_.size()));
   }
+}
+
+void Scheduler::refuse(std::string const& key, std::string const& why) {
+  std::fprintf(stderr, "schedule refused: the schedule \"%s\" %s\n", key.c_str(), why.c_str());
+  std::fflush(stderr);
+  _exit(1);
 }
 
 Scheduler::Figures Scheduler::runScene(std::vector<ThreadSpec> const& threads, Limits limits,
@@ -273,12 +330,11 @@ void Scheduler::runSchedule(std::vector<ThreadSpec> const& threads,
   spent_ = 0;
   steps_ = 0;
   trace_.clear();
-  sleeping_.clear();
   transitions_.clear();
   taken_ = Footprint{};
   ran_ = nullptr;
   decisionOfRan_ = -1;
-  pruned_ = false;
+  waits_ = 0;
   threads_.clear();
   for (std::size_t i = 0; i < threads.size(); ++i) {
     threads_.push_back(std::make_unique<Thread>(static_cast<int>(i)));
@@ -522,11 +578,6 @@ void Scheduler::choose(Thread* me) {
   if (std::string const broken = watcher_->broken(); !broken.empty()) {
     fail("a property does not hold: " + broken);
   }
-  // The transition that led here has run: a sleeping transition that does not commute with it
-  // wakes, and so does every one of the thread that ran, whose next step is another.
-  std::erase_if(sleeping_, [this](Option const& sleeper) {
-    return sleeper.thread == ran_ || dependent(taken_, footprintOf(sleeper));
-  });
   if (ran_ != nullptr) {
     transitions_.push_back({ran_->index, std::move(taken_), decisionOfRan_});
   }
@@ -539,45 +590,19 @@ void Scheduler::choose(Thread* me) {
   if (options.empty()) {
     failBlocked();
   }
-  // The options the key counts in: every one within the bound.
-  std::vector<Option> const within = options;
-  // A transition asleep was explored from an earlier choice, and only transitions that commute
-  // with it have run since: taking it here would repeat a schedule already run, reordered. But
-  // the reordering that went first may cost up to two deviations more than this schedule (its
-  // thread preempted the one that went on, and the threads after it go on from another), which
-  // the bound may not have allowed: it repeats this schedule only where the transition costs two
-  // deviations more here than where it was explored.
-  if (limits_.reduction && !pruned_ && !replaying_) {
-    std::erase_if(options, [this](Option const& option) {
-      return std::any_of(sleeping_.begin(), sleeping_.end(), [&](Option const& sleeper) {
-        return sleeper.sameAs(option) && option.cost >= sleeper.cost + 2;
-      });
-    });
-    if (options.empty()) {
-      // Every schedule from here has run already: the run goes on without choosing.
-      pruned_ = true;
-    }
-  }
-  if (pruned_) {
-    // The running thread goes on while it can, as in a run that deviates nowhere.
-    options.clear();
-    for (auto const& thread : threads_) {
-      if (enabled(*thread) && (options.empty() || thread.get() == me)) {
-        options.assign(1, {thread.get(), nullptr, 0, false, 0});
-      }
-    }
-  }
-
   std::size_t chosen = 0;
   decisionOfRan_ = -1;
   if (replaying_) {
-    options = within;
-    if (options.size() > 1 && choices_.size() < replay_.size()) {
-      chosen = replay_[choices_.size()];
+    if (options.size() > 1) {
+      std::size_t const at = choices_.size();
+      if (at == replay_.size()) {
+        refuse(replayKey_, "has " + std::to_string(at) + " choices, and the scene's run more");
+      }
+      chosen = replay_[at];
       if (chosen >= options.size()) {
-        fail("the schedule's choice " + std::to_string(choices_.size() + 1) + " is option " +
-             std::to_string(chosen + 1) + " of " + std::to_string(options.size()) +
-             ": the key is of another scene or build");
+        refuse(replayKey_, "does not fit the scene: its choice " + std::to_string(at + 1) +
+                               " is option " + std::to_string(chosen + 1) + " of " +
+                               std::to_string(options.size()));
       }
     }
   } else if (options.size() > 1) {
@@ -587,19 +612,13 @@ void Scheduler::choose(Thread* me) {
         fail("the scene ran differently on the same schedule");
       }
       chosen = decision.chosen;
-      // The options explored from here already sleep.
-      for (std::size_t option = 0; option < options.size(); ++option) {
-        if (decision.done[option]) {
-          sleeping_.push_back(options[option]);
-        }
-      }
     } else {
-      // To explore: the run that deviates nowhere from here, every store made visible early and
-      // every wake without notification; another thread's step where a race asks for it. With
-      // no reduction, every option.
+      // To explore: the run that deviates nowhere from here, every store made visible early,
+      // every wake without notification, every spurious failure and every other waiter woken;
+      // another thread's step where a race asks for it. With no reduction, every option.
       Decision decision{0, spent_, {}, {}, {}, {}, {}};
       for (Option const& option : options) {
-        bool const plain = option.flushes == nullptr && !option.spurious;
+        bool const plain = option.flushes == nullptr && !option.spurious && option.wakes == nullptr;
         decision.costs.push_back(static_cast<std::uint8_t>(option.cost));
         decision.threads.push_back(option.thread->index);
         decision.plain.push_back(plain);
@@ -612,11 +631,8 @@ void Scheduler::choose(Thread* me) {
     ++depth_;
   }
   Option const option = options[chosen];
-  if (within.size() > 1) {
-    choices_.push_back(static_cast<std::size_t>(
-        std::find_if(within.begin(), within.end(),
-                     [&](Option const& other) { return other.sameAs(option); }) -
-        within.begin()));
+  if (options.size() > 1) {
+    choices_.push_back(chosen);
   }
   spent_ += option.cost;
   ran_ = option.thread;
@@ -624,11 +640,21 @@ void Scheduler::choose(Thread* me) {
     trace_.push_back({option.flushes->index, Entry::kEarly, option.thread->pending, 0, 0});
     flushFirst(*option.flushes, option.through);
   }
-  if (option.spurious) {
+  if (option.spurious && option.thread->pending.kind == Step::kWait) {
     option.thread->notified = true;
     trace_.push_back({option.thread->index, Entry::kSpurious, {}, 0, 0});
-  } else if (meGoesOn && option.thread != me) {
-    trace_.push_back({option.thread->index, Entry::kPreempted, {}, 0, 0});
+  } else {
+    if (meGoesOn && option.thread != me) {
+      trace_.push_back({option.thread->index, Entry::kPreempted, {}, 0, 0});
+    }
+    if (option.spurious) {
+      option.thread->failsSpuriously = true;
+      trace_.push_back({option.thread->index, Entry::kFailsWeak, {}, 0, 0});
+    }
+  }
+  if (option.wakes != nullptr) {
+    option.thread->wakes = option.wakes;
+    trace_.push_back({option.thread->index, Entry::kWakesOther, {}, 0, 0});
   }
   Thread* const next = option.thread;
   if (next == me) {
@@ -695,6 +721,28 @@ std::vector<Scheduler::Option> Scheduler::optionsNow(Thread* me, bool meGoesOn) 
       }
     }
   }
+  // A notification of one waiter may wake any of them; the one waiting longest costs nothing.
+  // A weak compare-exchange of what the word holds may fail all the same.
+  for (std::size_t i = 0; i < plain; ++i) {
+    Option const option = options[i];
+    Step const& step = option.thread->pending;
+    if (step.kind == Step::kNotifyOne) {
+      std::vector<Thread*> const waiters = waitersOf(step.object);
+      for (std::size_t waiter = 1; waiter < waiters.size(); ++waiter) {
+        options.push_back({option.thread, nullptr, 0, false, option.cost + 1, waiters[waiter]});
+      }
+    }
+    if (step.kind == Step::kUpdate && option.thread->weak) {
+      auto const* const word = static_cast<SharedWord const*>(step.object);
+      std::uint64_t seen = word->memory;
+      for (auto const& [stored, value] : option.thread->buffer) {
+        seen = stored == word ? value : seen;
+      }
+      if (seen == option.thread->expected) {
+        options.push_back({option.thread, nullptr, 0, true, option.cost + 1});
+      }
+    }
+  }
   if (limits_.spuriousWakeups) {
     for (auto const& thread : threads_) {
       if (thread->made && !thread->ended && thread->waitsOn != nullptr && !thread->notified &&
@@ -706,61 +754,17 @@ std::vector<Scheduler::Option> Scheduler::optionsNow(Thread* me, bool meGoesOn) 
   return options;
 }
 
-Scheduler::Footprint Scheduler::footprintOf(Option const& option) const {
-  Thread const& thread = *option.thread;
-  Footprint footprint;
-  Step const& step = thread.pending;
-  auto writesBuffer = [&footprint](Thread const& of, std::size_t count) {
-    for (std::size_t i = 0; i < count && i < of.buffer.size(); ++i) {
-      footprint.writes.push_back(of.buffer[i].first);
+std::vector<Scheduler::Thread*> Scheduler::waitersOf(void const* condition) const {
+  std::vector<Thread*> waiters;
+  for (auto const& thread : threads_) {
+    if (thread->waitsOn == condition && !thread->notified) {
+      waiters.push_back(thread.get());
     }
-  };
-  switch (step.kind) {
-    case Step::kStart:
-      break;
-    case Step::kLoad:
-      footprint.reads.push_back(step.object);
-      break;
-    case Step::kEnd:
-      writesBuffer(thread, thread.buffer.size());
-      break;
-    case Step::kPublish:
-    case Step::kUpdate:
-    case Step::kLock:
-    case Step::kUnlock:
-    case Step::kNotify:
-      footprint.writes.push_back(step.object);
-      writesBuffer(thread, thread.buffer.size());
-      break;
-    case Step::kWait:
-      footprint.writes.push_back(step.object);
-      if (thread.waitMutex != nullptr) {
-        footprint.writes.push_back(thread.waitMutex);
-      }
-      writesBuffer(thread, thread.buffer.size());
-      break;
-    case Step::kFence:
-    case Step::kAwait:
-      footprint.all = true;
-      break;
   }
-  if (option.flushes != nullptr) {
-    writesBuffer(*option.flushes, option.through);
-  }
-  return footprint;
-}
-
-bool Scheduler::dependent(Footprint const& first, Footprint const& second) {
-  if (first.all || second.all) {
-    return true;
-  }
-  auto meets = [](std::vector<void const*> const& some, std::vector<void const*> const& others) {
-    return std::any_of(some.begin(), some.end(), [&](void const* object) {
-      return std::find(others.begin(), others.end(), object) != others.end();
-    });
-  };
-  return meets(first.writes, second.writes) || meets(first.writes, second.reads) ||
-         meets(first.reads, second.writes);
+  std::sort(waiters.begin(), waiters.end(), [](Thread const* first, Thread const* second) {
+    return first->waitingSince < second->waitingSince;
+  });
+  return waiters;
 }
 
 void Scheduler::reach(Step step) {
@@ -886,6 +890,35 @@ std::uint64_t Scheduler::update(SharedWord& word,
   return before;
 }
 
+bool Scheduler::compareExchange(SharedWord& word, std::uint64_t& expected, std::uint64_t desired,
+                                bool weak, CodePlace where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    bool const equal = word.memory == expected;
+    expected = word.memory;
+    word.memory = equal ? desired & word.mask : word.memory;
+    return equal;
+  }
+  Step const step{Step::kUpdate, &word, where};
+  me->weak = weak;
+  me->expected = expected;
+  reach(step);
+  me->weak = false;
+  bool const failsSpuriously = std::exchange(me->failsSpuriously, false);
+  flush(*me);
+  taken_.writes.push_back(&word);
+  std::uint64_t const before = word.memory;
+  bool const equal = before == expected && !failsSpuriously;
+  if (equal) {
+    word.memory = desired & word.mask;
+  }
+  expected = before;
+  reads_[me->index].push_back(behaviourOf(word, before));
+  trace_.push_back({me->index, Entry::kTaken, step, before, word.memory});
+  watcher_->stepped(me->index, step, before, word.memory);
+  return equal;
+}
+
 void Scheduler::processFence(CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
@@ -929,6 +962,30 @@ void Scheduler::lock(ScheduledMutex& mutex, CodePlace where) {
   }
 }
 
+bool Scheduler::tryLock(ScheduledMutex& mutex, CodePlace where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    if (mutex.owner_ != ScheduledMutex::kFree) {
+      return false;
+    }
+    mutex.owner_ = ScheduledMutex::kOutside;
+    return true;
+  }
+  Step const step{Step::kLock, &mutex, where};
+  me->attempted = false;
+  reach(step);
+  flush(*me);
+  taken_.writes.push_back(&mutex);
+  if (mutex.owner_ != ScheduledMutex::kFree) {
+    trace_.push_back({me->index, Entry::kHeld, step, 0, 0});
+    return false;
+  }
+  mutex.owner_ = me->index;
+  trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+  return true;
+}
+
 void Scheduler::unlock(ScheduledMutex& mutex, CodePlace where) {
   Thread* const me = tSelf;
   if (me == nullptr) {
@@ -962,6 +1019,7 @@ void Scheduler::wait(ScheduledCondition& condition, ScheduledMutex& mutex, CodeP
   mutex.owner_ = ScheduledMutex::kFree;
   me->waitsOn = &condition;
   me->notified = false;
+  me->waitingSince = ++waits_;
   trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
   watcher_->stepped(me->index, step, 0, 0);
   // Blocked until notified (or woken by itself) with the mutex free.
@@ -990,6 +1048,27 @@ void Scheduler::notifyAll(ScheduledCondition& condition, CodePlace where) {
     }
   }
   trace_.push_back({me->index, Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::notifyOne(ScheduledCondition& condition, CodePlace where) {
+  Thread* const me = tSelf;
+  if (me == nullptr) {
+    return;
+  }
+  Step const step{Step::kNotifyOne, &condition, where};
+  reach(step);
+  taken_.writes.push_back(&condition);
+  Thread* woken = std::exchange(me->wakes, nullptr);
+  if (woken == nullptr) {
+    std::vector<Thread*> const waiters = waitersOf(&condition);
+    woken = waiters.empty() ? nullptr : waiters.front();
+  }
+  if (woken != nullptr) {
+    woken->notified = true;
+  }
+  trace_.push_back({me->index, Entry::kTaken, step,
+                    woken != nullptr ? static_cast<std::uint64_t>(woken->index) + 1 : 0, 0});
   watcher_->stepped(me->index, step, 0, 0);
 }
 
@@ -1039,13 +1118,20 @@ std::string Scheduler::describe(Entry const& entry) const {
   auto name = [this](void const* object) {
     std::string named = watcher_ != nullptr ? watcher_->nameOf(object) : std::string();
     if (named.empty()) {
-      char address[32];
-      std::snprintf(address, sizeof address, "%p", object);
-      named = address;
+      // Numbered in the order the report meets it: an address differs from process to process,
+      // and a replay's report must read as the exploration's.
+      auto const [unnamed, made] = unnamed_.try_emplace(object, unnamed_.size() + 1);
+      named = "object " + std::to_string(unnamed->second);
     }
     return named;
   };
   auto number = [this, &entry](std::uint64_t value) {
+    if (value != 0 && watcher_ != nullptr && watcher_->holdsSerials(entry.step.object)) {
+      // A serial differs from run to run for a thread made anew: named by the order the report
+      // meets it, the exploration's report and its replay's read the same.
+      auto const [serial, made] = serialsNamed_.try_emplace(value, serialsNamed_.size() + 1);
+      return "serial " + std::to_string(serial->second);
+    }
     std::string named =
         watcher_ != nullptr ? watcher_->nameOfValue(entry.step.object, value) : std::string();
     if (named.empty()) {
@@ -1069,6 +1155,10 @@ std::string Scheduler::describe(Entry const& entry) const {
       return "wakes by itself and takes its mutex again";
     case Entry::kSpurious:
       return "-- wakes without a notification";
+    case Entry::kFailsWeak:
+      return "-- its compare-exchange is to fail though the word holds what it expects";
+    case Entry::kWakesOther:
+      return "-- its notification is to wake another than the longest waiting";
     case Entry::kPreempted:
       return "-- goes next, preempting the running thread";
     case Entry::kEarly:
@@ -1098,6 +1188,13 @@ std::string Scheduler::describe(Entry const& entry) const {
       return "waits on " + name(step.object);
     case Step::kNotify:
       return "notifies " + name(step.object);
+    case Step::kNotifyOne:
+      if (entry.what == Entry::kTaken && entry.before > 0) {
+        std::size_t const woken = entry.before - 1;
+        return "notifies one on " + name(step.object) + ": wakes " +
+               (specs_ != nullptr ? (*specs_)[woken].name : std::to_string(woken));
+      }
+      return "notifies one on " + name(step.object);
     case Step::kAwait:
       return "goes on: " +
              (entry.before < awaited_.size() ? awaited_[entry.before]
@@ -1127,7 +1224,7 @@ void Scheduler::failBlocked() {
 }
 
 std::string Scheduler::key() const {
-  std::string text = std::to_string(limits_.bound) + ":";
+  std::string text = std::to_string(limits_.bound) + "." + markOf(limits_.what) + ":";
   std::size_t zeros = 0;
   for (std::size_t const choice : choices_) {
     if (choice == 0) {
@@ -1142,6 +1239,9 @@ std::string Scheduler::key() const {
             : choice <= 52 ? static_cast<char>('A' + (choice - 27))
                            : '?';
   }
+  if (zeros > 0) {
+    text += std::to_string(zeros);
+  }
   return text;
 }
 
@@ -1154,8 +1254,16 @@ void Scheduler::fail(std::string const& what) {
   auto numbered = [](Entry const& entry) {
     return entry.what != Entry::kVisible && entry.what != Entry::kPreempted &&
            entry.what != Entry::kEarly && entry.what != Entry::kReferences &&
-           entry.what != Entry::kSpurious;
+           entry.what != Entry::kSpurious && entry.what != Entry::kFailsWeak &&
+           entry.what != Entry::kWakesOther;
   };
+  if (replaying_ && choices_.size() < replay_.size()) {
+    refuse(replayKey_, "has " + std::to_string(replay_.size()) +
+                           " choices, and the scene's run fails after " +
+                           std::to_string(choices_.size()) + ": " + what);
+  }
+  unnamed_.clear();
+  serialsNamed_.clear();
   std::fprintf(stderr, "schedule failed: %s\n", what.c_str());
   std::fprintf(stderr, "the schedule (%zu steps, %d deviation%s%s%s):\n",
                static_cast<std::size_t>(std::count_if(trace_.begin(), trace_.end(), numbered)),

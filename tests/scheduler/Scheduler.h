@@ -31,17 +31,18 @@ struct SharedWord {
 // What a scheduled thread does next: the step the scheduler decides about.
 struct Step {
   enum Kind : unsigned char {
-    kStart,    // the thread's first step
-    kLoad,     // reads a word
-    kPublish,  // a store that is visible at once (and orders the thread's earlier stores)
-    kUpdate,   // a read-modify-write of a word
-    kFence,    // the process-wide fence: every thread's stores become visible
-    kLock,     // takes a mutex, blocking while another thread holds it
-    kUnlock,   // releases a mutex
-    kWait,     // waits on a condition, releasing its mutex; woken, takes the mutex again
-    kNotify,   // wakes every thread waiting on a condition
-    kAwait,    // a scene's own step: waits until a condition of the scene holds
-    kEnd,      // the thread ends, after its last thread-local object: its stores become visible
+    kStart,      // the thread's first step
+    kLoad,       // reads a word
+    kPublish,    // a store that is visible at once (and orders the thread's earlier stores)
+    kUpdate,     // a read-modify-write of a word
+    kFence,      // the process-wide fence: every thread's stores become visible
+    kLock,       // takes a mutex, blocking while another thread holds it (or tries it once)
+    kUnlock,     // releases a mutex
+    kWait,       // waits on a condition, releasing its mutex; woken, takes the mutex again
+    kNotify,     // wakes every thread waiting on a condition
+    kNotifyOne,  // wakes one of the threads waiting on a condition
+    kAwait,      // a scene's own step: waits until a condition of the scene holds
+    kEnd,        // the thread ends, after its last thread-local object: its stores become visible
   };
 
   Kind kind;
@@ -96,19 +97,20 @@ struct Step {
 // every thread that could; and, as the bound may allow a reordering only from an earlier choice,
 // also where the earlier step's thread began the steps it ran in a row, or the latest choice
 // before where the thread can go within the bound (after Coons, Musuvathi and McKinley,
-// "Bounded partial-order reduction", OOPSLA 2013). A choice's options explored earlier sleep
-// (sleep sets) as long as only steps that commute with them run; but the reordering run first
-// may cost up to two deviations more than the schedule it stands for, beyond the bound, so a
-// sleeper leaves an option out only where that option costs two deviations more than the
-// sleeper did where it was explored (which leaves little out: the reduction rests on the races),
-// and a run where every option is left out goes on without choosing. A store made visible early
-// and a wake without notification are always tried. `Limits::reduction` turns the reduction
-// off: every schedule within the bound runs, which the tests compare with the reduced
-// exploration on small scenes.
+// "Bounded partial-order reduction", OOPSLA 2013). A store made visible early, a wake without
+// notification, a notification of one waiter that wakes another than the longest waiting and a
+// weak compare-exchange that fails spuriously are always tried. There are no sleep sets: an
+// option explored earlier at a choice could be left out later only where it costs two deviations
+// more than where it was explored (the reordering that went first may cost up to two more than
+// the schedule it stands for, beyond the bound), and no option costs more than two.
+// `Limits::reduction` turns the reduction off: every schedule within the bound runs, which the
+// tests compare with the reduced exploration on small scenes.
 //
 // The bound counts deviations, each costing one: a preemption (another thread goes next while
-// the running thread could go on), a store made visible early, and (if asked for) a thread
-// waking from a wait without a notification. Switching threads where the running one blocks
+// the running thread could go on), a store made visible early, a notification of one waiter
+// that wakes another than the one waiting longest, a weak compare-exchange that fails though the
+// word holds what it expects, and (if asked for) a thread waking from a wait without a
+// notification. Switching threads where the running one blocks
 // or ends costs nothing; there the run goes on with the first thread that can, and the others
 // are tried where a race asks for them.
 //
@@ -208,15 +210,21 @@ class Scheduler {
   // `fail`). Returns the figures; a failure ends the process.
   Figures explore(std::vector<ThreadSpec> const& threads, Limits limits, Watcher& watcher,
                   std::function<void()> const& prepare, std::function<void()> const& finish);
-  // Runs the one schedule that `key` names (what a failure prints after `keyPrefix`), after the
-  // same first run as `explore`, on the calling thread's process: a failure ends it as in an
-  // exploration. A key that does not fit the scene fails the run.
+  // Runs the one schedule that `key` names (what a failure prints after `keyPrefix`) as the
+  // exploration ran it: the same first run, and the scene's threads played by the same system
+  // threads, on the calling thread's process; a failure ends it as in an exploration. A key that
+  // does not fit the scene (another scene's, another bound's, cut short or made longer) is
+  // refused: the process ends, printing why, the key quoted whole.
   Figures replay(std::string const& key, std::vector<ThreadSpec> const& threads, Limits limits,
                  Watcher& watcher, std::function<void()> const& prepare,
                  std::function<void()> const& finish);
 
   // Names the outcome of the run (called from `finish`), which the figures collect.
   void outcome(std::string what);
+
+  // Whether `key` (without its `keyPrefix`) names a schedule of the scene that `what` describes
+  // (`Limits::what`): a key carries a mark of it.
+  static bool keyOf(std::string const& key, std::string const& what);
 
   // ---- What the scheduled primitives call. On a thread the scheduler does not run (before and
   // after a run), each acts on memory at once.
@@ -229,11 +237,22 @@ class Scheduler {
   // before.
   std::uint64_t update(SharedWord& word, std::function<std::uint64_t(std::uint64_t)> const& update,
                        CodePlace where);
+  // A compare-exchange: stores `desired` where the word holds `expected`, else answers the value
+  // in `expected`. A `weak` one may fail though the word holds what it expects, as a deviation.
+  // Found equal or not, it orders the thread's stores, as a locked instruction does.
+  bool compareExchange(SharedWord& word, std::uint64_t& expected, std::uint64_t desired, bool weak,
+                       CodePlace where);
   void processFence(CodePlace where);
   void lock(ScheduledMutex& mutex, CodePlace where);
+  // Takes `mutex` where it is free; never blocks. Found held or not, it orders the thread's
+  // stores.
+  bool tryLock(ScheduledMutex& mutex, CodePlace where);
   void unlock(ScheduledMutex& mutex, CodePlace where);
   void wait(ScheduledCondition& condition, ScheduledMutex& mutex, CodePlace where);
   void notifyAll(ScheduledCondition& condition, CodePlace where);
+  // Wakes one thread that waits on `condition` and has not been notified: each of them is an
+  // option, the one waiting longest costing no deviation.
+  void notifyOne(ScheduledCondition& condition, CodePlace where);
 
   // ---- What scenes and their watcher ask.
 
@@ -279,10 +298,6 @@ class Scheduler {
     bool all = false;
   };
 
-  // What the option would read and write, from the thread's pending step.
-  Footprint footprintOf(Option const& option) const;
-  static bool dependent(Footprint const& first, Footprint const& second);
-
   Scheduler();
   ~Scheduler();
 
@@ -293,6 +308,8 @@ class Scheduler {
   // on itself.
   void choose(Thread* me);
   bool enabled(Thread const& thread) const;
+  // The threads that wait on `condition` and have not been notified, the longest waiting first.
+  std::vector<Thread*> waitersOf(void const* condition) const;
   // The options of a choice: each thread that can go on, and before a step that reads or writes
   // a word, each store another thread holds back to that word made visible first.
   std::vector<Option> optionsNow(Thread* me, bool meGoesOn) const;
@@ -300,6 +317,8 @@ class Scheduler {
   void flush(Thread& thread);
   void flushFirst(Thread& thread, std::size_t count);
   std::string describe(Entry const& entry) const;
+  // By thread, the system thread that plays it in every run, as `ThreadSpec` says.
+  void makePlayers(std::vector<ThreadSpec> const& threads);
   void startThread(std::size_t index);
   // What a scheduled thread does: waits for its first step, then runs its body.
   void runBody(Thread& thread);
@@ -330,8 +349,10 @@ class Scheduler {
   int decisionAtOrBefore(std::size_t index) const;
   // What a value read tells of the run's behaviour: the value, or what the watcher names it.
   std::uint64_t behaviourOf(SharedWord const& word, std::uint64_t value);
-  // The run's key: its choices, as text (see `replay`).
+  // The run's key: the bound, a mark of the scene, and its choices, as text (see `replay`).
   std::string key() const;
+  // Ends a replay whose key does not fit the scene, printing `why`.
+  [[noreturn]] void refuse(std::string const& key, std::string const& why);
   // Fails the run where no thread can go on: the lock's deadlock, or a wait of the scene's own
   // that never ends.
   [[noreturn]] void failBlocked();
@@ -359,13 +380,10 @@ class Scheduler {
   Thread* endedLast_ = nullptr;
   // The references' fingerprint when the running thread last went on.
   std::uint64_t references_ = 0;
-  // The transitions asleep, what the running one has read and written so far, the thread that
-  // runs it, and whether every schedule from here has run already.
-  std::vector<Option> sleeping_;
+  // What the running transition has read and written so far, and the thread that runs it.
   Footprint taken_;
   Thread* ran_ = nullptr;
   int decisionOfRan_ = -1;
-  bool pruned_ = false;
   // The run's transitions, for its races.
   std::vector<Transition> transitions_;
   // The run's choices that had options, each the index of the option taken among those within
@@ -373,6 +391,9 @@ class Scheduler {
   std::vector<std::size_t> choices_;
   std::vector<std::size_t> replay_;
   bool replaying_ = false;
+  std::string replayKey_;
+  // Counts the waits begun in the run, which orders the waiters of a condition.
+  std::uint64_t waits_ = 0;
   // What the run did: each thread's values read, and the outcome the scene named.
   std::vector<std::vector<std::uint64_t>> reads_;
   std::map<std::pair<void const*, std::uint64_t>, std::uint64_t> valueNames_;
@@ -381,6 +402,10 @@ class Scheduler {
   std::string outcome_;
   // The conditions of the scene awaited so far, which its printed steps name.
   std::vector<std::string> awaited_;
+  // The objects a failed run's report names that the watcher does not, numbered as it meets them.
+  mutable std::map<void const*, std::size_t> unnamed_;
+  // The serials a failed run's report names, numbered as it meets them.
+  mutable std::map<std::uint64_t, std::size_t> serialsNamed_;
 };
 
 }  // namespace Orvanta::testing

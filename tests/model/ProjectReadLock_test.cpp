@@ -271,30 +271,23 @@ TEST(ProjectReadLock, AReaderHeldBackWhenTheProjectGoesFinishesOnTheLiveLockOrIs
   }
 }
 
-// A project that, once armed, answers the next request for its lock only once `mayAnswer` is
-// set, as a host whose `mutex()` is slow, having set `asked`; its lock tells when it has died, as
-// `WatchedProject`'s does.
-class SlowToAnswer : public ThreadSafe {
+// A watched project that, once armed, answers the next request for its lock only once
+// `mayAnswer` is set, as a host whose `mutex()` is slow, having set `asked`.
+class SlowToAnswer : public WatchedProject {
  public:
   SlowToAnswer(std::atomic<bool>& lockGone, Signal& asked, Signal& mayAnswer)
-      : mark_{lockGone}, asked_(asked), mayAnswer_(mayAnswer) {}
+      : WatchedProject(lockGone), asked_(asked), mayAnswer_(mayAnswer) {}
   ReadWriteMutex* mutex() const override {
     if (armed_.exchange(false)) {
       asked_.set();
       EXPECT_TRUE(mayAnswer_.wait());
     }
-    return &mutex_;
+    return WatchedProject::mutex();
   }
   int answer() const { return answer_; }
   void arm() { armed_ = true; }
 
  private:
-  struct Mark {
-    std::atomic<bool>& gone;
-    ~Mark() { gone.store(true); }
-  };
-  Mark mark_;  // dies after the lock
-  mutable ReadWriteMutex mutex_;
   Signal& asked_;
   Signal& mayAnswer_;
   mutable std::atomic<bool> armed_{false};

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -12,10 +17,12 @@
 #include <vector>
 
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/detail/lock/AnnotatedLock.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/project/FakeProject.h"
+#include "support/threads/FinishesWithin.h"
 #include "support/threads/Signal.h"
 #include "support/threads/WriterThread.h"
 
@@ -33,10 +40,12 @@
 namespace Orvanta::detail {
 namespace {
 
+using testing::eventually;
 using testing::FailingAllocations;
 using testing::FakeProject;
 using testing::Signal;
 using testing::WriterThread;
+using ReadLock = ReadWriteMutex::ScopedReadLock;
 
 // The records threads have taken and not handed back, or that still hold reads; every record
 // made so far; and how many the registry's list has room for.
@@ -218,6 +227,175 @@ TEST(ReaderRecord, AThreadEndsWithoutAllocating) {
     writer.start();
     EXPECT_TRUE(writer.hasWritten());
   }
+}
+
+constexpr std::chrono::seconds kSceneBound{20};
+
+// A project that tells when it has died: `lockGone` is set once its lock's destructor has
+// returned.
+class ProjectTellingItsEnd : public ThreadSafe {
+ public:
+  explicit ProjectTellingItsEnd(std::atomic<bool>& lockGone) : mark_{lockGone} {}
+  ReadWriteMutex* mutex() const override { return &mutex_; }
+
+ private:
+  struct Mark {
+    std::atomic<bool>& gone;
+    ~Mark() { gone.store(true); }
+  };
+  Mark mark_;  // dies after the lock
+  mutable ReadWriteMutex mutex_;
+};
+
+// The index of the slot of `record` through which it reads `mutex`; kSlots when none does.
+std::size_t slotReading(ReaderRecord const& record, ReadWriteMutex const& mutex) {
+  auto const address = reinterpret_cast<std::uintptr_t>(&mutex);
+  for (std::size_t i = 0; i < ReaderRecord::kSlots; ++i) {
+    if (record.slots[i].lock.load() == address && record.slots[i].held() > 0) {
+      return i;
+    }
+  }
+  return ReaderRecord::kSlots;
+}
+
+// Read locks of locks of their own in every slot of the calling thread, each released on its
+// own: a thread made to read through the list of reading threads, or through one chosen slot.
+class BusySlots {
+ public:
+  BusySlots() {
+    for (std::size_t i = 0; i < ReaderRecord::kSlots; ++i) {
+      reads_[i].emplace(mutexes_[i]);
+    }
+  }
+  // Frees the slot at `index` of the calling thread's record.
+  void free(std::size_t index) {
+    ReaderRecord const& record = *ReaderRecord::existing();
+    for (std::size_t i = 0; i < ReaderRecord::kSlots; ++i) {
+      if (slotReading(record, mutexes_[i]) == index) {
+        reads_[i].reset();
+      }
+    }
+  }
+
+ private:
+  std::array<ReadWriteMutex, ReaderRecord::kSlots> mutexes_;
+  std::array<std::optional<ReadLock>, ReaderRecord::kSlots> reads_;  // released first
+};
+
+// Guards that a thread-local object holds, one nested in the other, end after their thread has
+// handed its record back: each nested guard then takes a read of its own, so that the project and
+// its lock outlive the last of the reads, whichever ends first and whoever lets go of the project
+// meanwhile.
+enum class HolderKind {
+  kKeyed,         // the holder reads through a slot its thread keyed to the project
+  kListed,        // the thread's slots were all busy: the holder reads through the list of threads
+  kBesideShared,  // the holder counts in the slot of a shared read, the project's last owner
+};
+
+struct ThreadEndCase {
+  char const* name;
+  HolderKind holder;
+  bool holderEndsFirst;
+};
+
+constexpr std::array<ThreadEndCase, 6> kThreadEndCases{{
+    {"keyed holder, ending first", HolderKind::kKeyed, true},
+    {"keyed holder, ending last", HolderKind::kKeyed, false},
+    {"listed holder, ending first", HolderKind::kListed, true},
+    {"listed holder, ending last", HolderKind::kListed, false},
+    {"holder beside a shared read, ending first", HolderKind::kBesideShared, true},
+    {"holder beside a shared read, ending last", HolderKind::kBesideShared, false},
+}};
+
+// A thread ends with a holder and a nested guard in a thread-local object; they end one after
+// the other, and between the two ends another thread lets go of the project's last owner: the
+// project's own pointer, or the shared read that the thread handed out. The lock may not die
+// then, nor before the second guard ends; it dies once that one has.
+void endWithNestedGuards(ThreadEndCase const& scene) {
+  std::atomic<bool> lockGone{false};
+  auto project = std::make_shared<ProjectTellingItsEnd>(lockGone);
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  ReadWriteMutex const& mutex = *project->mutex();
+  std::shared_ptr<void const> lastOwner = project;
+  Signal ending;
+  Signal endFirst;
+  Signal firstEnded;
+  Signal endSecond;
+  std::jthread reader([&] {
+    struct Kept {
+      std::optional<ProjectReadLock> holder;
+      std::optional<ProjectReadLock> nested;
+      std::function<void()> atEnd;
+      ~Kept() {
+        if (atEnd) {
+          atEnd();
+        }
+      }
+    };
+    // Made before the thread's first read, so that it ends after the record is handed back.
+    thread_local Kept kept;
+    if (scene.holder == HolderKind::kListed) {
+      BusySlots busy;
+      kept.holder.emplace(handle);
+      ReaderRecord const& record = *ReaderRecord::existing();
+      EXPECT_EQ(slotReading(record, mutex), ReaderRecord::kSlots)
+          << scene.name << ": the holder reads through a slot";
+      busy.free(0);  // the nested guard finds the holder through the slot it binds
+      kept.nested.emplace(handle);
+    } else {
+      if (scene.holder == HolderKind::kBesideShared) {
+        lastOwner = ProjectReadLock::share(handle);
+      }
+      kept.holder.emplace(handle);
+      kept.nested.emplace(handle);
+      ReaderRecord const& record = *ReaderRecord::existing();
+      std::size_t const slot = slotReading(record, mutex);
+      ASSERT_LT(slot, ReaderRecord::kSlots) << scene.name;
+      EXPECT_EQ(record.slots[slot].held(), scene.holder == HolderKind::kBesideShared ? 2 : 1)
+          << scene.name << ": the reads counted in the holder's slot";
+    }
+    kept.atEnd = [&] {
+      ending.set();
+      if (!endFirst.wait()) {
+        return;
+      }
+      (scene.holderEndsFirst ? kept.holder : kept.nested).reset();
+      EXPECT_FALSE(lockGone) << scene.name << ": the lock died as the first guard ended";
+      firstEnded.set();
+      if (endSecond.wait()) {
+        (scene.holderEndsFirst ? kept.nested : kept.holder).reset();
+      }
+    };
+  });
+  ASSERT_TRUE(ending.wait());
+  project.reset();
+  endFirst.set();
+  ASSERT_TRUE(firstEnded.wait());
+  Signal released;
+  std::jthread releaser([&] {
+    lastOwner.reset();
+    released.set();
+  });
+  // Either the owner is gone at once (the remaining guard keeps the project), or the lock's
+  // death waits for the remaining read.
+  ASSERT_TRUE(eventually([&] { return released.isSet() || ReaderRegistry::waiting.load() > 0; }));
+  EXPECT_FALSE(lockGone) << "the lock died with a read of the ended thread held";
+  endSecond.set();
+  reader.join();
+  releaser.join();
+  EXPECT_TRUE(lockGone) << "the lock outlived every read and owner";
+}
+
+TEST(ReaderRecord, NestedGuardsOfAThreadLocalObjectKeepTheProjectUntilTheLastEnds) {
+  std::vector<std::function<void(int)>> scenes;
+  for (ThreadEndCase const& scene : kThreadEndCases) {
+    scenes.emplace_back([&scene](int) {
+      SCOPED_TRACE(scene.name);
+      endWithNestedGuards(scene);
+    });
+  }
+  EXPECT_TRUE(testing::allFinishWithin(kSceneBound, scenes))
+      << "a scene failed, crashed or never ended";
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -46,6 +48,7 @@ using testing::FakeProject;
 using testing::Signal;
 using testing::WriterThread;
 using ReadLock = ReadWriteMutex::ScopedReadLock;
+using WriteLock = ReadWriteMutex::ScopedWriteLock;
 
 // The records threads have taken and not handed back, or that still hold reads; every record
 // made so far; and how many the registry's list has room for.
@@ -396,6 +399,107 @@ TEST(ReaderRecord, NestedGuardsOfAThreadLocalObjectKeepTheProjectUntilTheLastEnd
   }
   EXPECT_TRUE(testing::allFinishWithin(kSceneBound, scenes))
       << "a scene failed, crashed or never ended";
+}
+
+// How an ended thread's only read left is held.
+enum class LeftRead {
+  kShared,            // a shared read the thread handed to another thread, released there
+  kThreadLocalGuard,  // a guard that a thread-local object releases as the thread ends
+};
+
+// The records of every thread, now.
+std::set<ReaderRecord const*> recordsNow() {
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  AnnotatedLock const lock(registry.mutex);
+  return {registry.records.begin(), registry.records.end()};
+}
+
+// A thread ends whose only read left is in the slot at `index` of its record. While that read
+// is held, no new thread takes the record (new threads take every free record before one is
+// made), and a writer of the lock waits; once it is released, the writer enters.
+void endReadingInSlot(std::size_t index, LeftRead left) {
+  auto const project = std::make_shared<FakeProject>();
+  ReadWriteMutex& mutex = *project->mutex();
+  std::shared_ptr<ProjectReadLock const> shared;
+  ReaderRecord const* recordOfReader = nullptr;
+  Signal ended;
+  Signal release;
+  std::jthread reader([&] {
+    struct Kept {
+      std::optional<ProjectReadLock> guard;
+      std::function<void()> atEnd;
+      ~Kept() {
+        if (atEnd) {
+          atEnd();
+        }
+      }
+    };
+    // Made before the thread's first read, so that it ends after the record is handed back.
+    thread_local Kept kept;
+    {
+      BusySlots busy;
+      busy.free(index);
+      if (left == LeftRead::kShared) {
+        shared = ProjectReadLock::share(project);
+      } else {
+        kept.guard.emplace(project);
+      }
+      recordOfReader = ReaderRecord::existing();
+      EXPECT_EQ(slotReading(*recordOfReader, mutex), index) << "the read's slot";
+    }
+    kept.atEnd = [&] {
+      ended.set();
+      if (left == LeftRead::kThreadLocalGuard && release.wait()) {
+        kept.guard.reset();
+      }
+    };
+  });
+  ASSERT_TRUE(ended.wait());
+  std::set<ReaderRecord const*> const before = recordsNow();
+  Signal endOfScene;
+  std::list<std::jthread> newThreads;  // each keeps its record until the scene ends
+  for (;;) {
+    ReaderRecord const* taken = nullptr;
+    Signal decided;
+    newThreads.emplace_back([&] {
+      taken = ReaderRecord::current();
+      decided.set();
+      static_cast<void>(endOfScene.wait());
+    });
+    if (!decided.wait()) {
+      ADD_FAILURE() << "a new thread took no record";
+      break;
+    }
+    EXPECT_NE(taken, recordOfReader) << "a new thread took the ended thread's record";
+    if (taken == recordOfReader || !before.contains(taken)) {
+      break;  // once no record is free, a new one is made
+    }
+  }
+  std::atomic<bool> written{false};
+  std::jthread writer([&] {
+    WriteLock const write(mutex);
+    written = true;
+  });
+  EXPECT_TRUE(eventually([&] { return written || mutex.waitingWriters() == 1; }));
+  EXPECT_FALSE(written) << "a writer entered while the ended thread's read was held";
+  if (left == LeftRead::kShared) {
+    shared.reset();
+  } else {
+    release.set();
+  }
+  writer.join();
+  EXPECT_TRUE(written);
+  endOfScene.set();
+}
+
+TEST(ReaderRecord, AnEndedThreadsLastReadInAnySlotHoldsItsRecordAndKeepsWritersOut) {
+  for (std::size_t index = 0; index < ReaderRecord::kSlots; ++index) {
+    for (LeftRead left : {LeftRead::kShared, LeftRead::kThreadLocalGuard}) {
+      EXPECT_TRUE(testing::finishesWithin(kSceneBound, [&] { endReadingInSlot(index, left); }))
+          << "slot " << index << ", "
+          << (left == LeftRead::kShared ? "a shared read" : "a thread-local guard");
+    }
+  }
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "orvanta/foundation/OrvantaException.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "support/project/FakeProject.h"
 #include "support/threads/Signal.h"
 
 namespace Orvanta {
@@ -19,6 +24,7 @@ namespace {
 using ReadLock = ReadWriteMutex::ScopedReadLock;
 using WriteLock = ReadWriteMutex::ScopedWriteLock;
 using testing::eventually;
+using testing::FakeProject;
 using testing::Signal;
 
 // Threads are declared before the locks they wait for, so a failed assertion releases the
@@ -211,6 +217,133 @@ TEST(ReadWriteMutex, ReadersNeverSeeAHalfDoneWrite) {
   threads.clear();
   EXPECT_EQ(first, 2 * kRounds);
   EXPECT_EQ(second, 2 * kRounds);
+}
+
+// What the lock's queries answer on one thread.
+struct LockAnswers {
+  bool writeLockedByThisThread = false;
+  bool heldByInnermostGuard = false;
+  int waitingWriters = 0;
+  int waitingReaders = 0;
+};
+
+std::string describe(LockAnswers const& answers) {
+  std::ostringstream text;
+  text << std::boolalpha << "write-locked by this thread: " << answers.writeLockedByThisThread
+       << ", held by the innermost guard: " << answers.heldByInnermostGuard
+       << ", waiting writers: " << answers.waitingWriters
+       << ", waiting readers: " << answers.waitingReaders;
+  return text.str();
+}
+
+LockAnswers askTheLock(std::shared_ptr<FakeProject> const& project) {
+  ReadWriteMutex const& mutex = *project->mutex();
+  return {mutex.writeLockedByThisThread(), ProjectReadLock::heldByInnermostGuard(project),
+          mutex.waitingWriters(), mutex.waitingReaders()};
+}
+
+// What a thread holds of the project's lock while the queries are asked.
+enum class Holding {
+  kNothing,
+  kGuard,  // a guard, through the slot its thread keyed to the project
+  kGuardWhileWriterWaits,
+  kPlainReadLock,  // a read lock with no guard
+  kListedGuard,    // a guard of a thread whose slots are all busy with other locks
+  kWriteLock,
+  kWriteLockWhileReaderWaits,
+  kWriteLockAndGuard,  // the writer reads what it writes
+};
+
+struct QueryCase {
+  char const* name;
+  Holding holding;
+  LockAnswers fromHolder;  // asked on the thread that holds
+  LockAnswers fromOther;   // asked on another thread meanwhile
+};
+
+constexpr std::array<QueryCase, 8> kQueryCases{{
+    {"nothing held", Holding::kNothing, {}, {}},
+    {"a guard", Holding::kGuard, {false, true, 0, 0}, {}},
+    {"a guard while a writer waits",
+     Holding::kGuardWhileWriterWaits,
+     {false, true, 1, 0},
+     {false, false, 1, 0}},
+    {"a plain read lock", Holding::kPlainReadLock, {}, {}},
+    {"a listed guard", Holding::kListedGuard, {}, {}},
+    {"the write lock", Holding::kWriteLock, {true, false, 0, 0}, {}},
+    {"the write lock while a reader waits",
+     Holding::kWriteLockWhileReaderWaits,
+     {true, false, 0, 1},
+     {false, false, 0, 1}},
+    {"the write lock and a guard", Holding::kWriteLockAndGuard, {true, false, 0, 0}, {}},
+}};
+
+// Every query of the lock, asked on the thread that holds it (or holds nothing) and on another
+// thread, while that thread reads, writes or neither: only the holding thread is told that it
+// writes, or that its innermost guard holds the project's lock; both see the same waiting
+// threads.
+TEST(ReadWriteMutex, ItsQueriesAnswerForTheThreadThatAsks) {
+  for (QueryCase const& scene : kQueryCases) {
+    SCOPED_TRACE(scene.name);
+    auto const project = std::make_shared<FakeProject>();
+    ReadWriteMutex& mutex = *project->mutex();
+    Signal holding;
+    Signal ask;
+    LockAnswers fromHolder;
+    // A thread the holder keeps waiting: declared before the holder, so that it is joined after
+    // the holder has let go.
+    std::jthread waiter;
+    std::jthread holder([&] {
+      std::array<ReadWriteMutex, 12> others;  // more than a thread keeps counters for
+      std::array<std::optional<ReadLock>, 12> busy;
+      std::optional<ReadLock> read;
+      std::optional<WriteLock> write;
+      std::optional<ProjectReadLock> guard;
+      switch (scene.holding) {
+        case Holding::kNothing:
+          break;
+        case Holding::kGuard:
+        case Holding::kGuardWhileWriterWaits:
+          guard.emplace(project);
+          break;
+        case Holding::kPlainReadLock:
+          read.emplace(mutex);
+          break;
+        case Holding::kListedGuard:
+          for (std::size_t i = 0; i < others.size(); ++i) {
+            busy[i].emplace(others[i]);
+          }
+          guard.emplace(project);
+          break;
+        case Holding::kWriteLock:
+        case Holding::kWriteLockWhileReaderWaits:
+          write.emplace(mutex);
+          break;
+        case Holding::kWriteLockAndGuard:
+          write.emplace(mutex);
+          guard.emplace(project);
+          break;
+      }
+      holding.set();
+      if (ask.wait()) {
+        fromHolder = askTheLock(project);
+      }
+    });
+    ASSERT_TRUE(holding.wait());
+    if (scene.holding == Holding::kGuardWhileWriterWaits) {
+      waiter = std::jthread([&] { WriteLock const write(mutex); });
+      ASSERT_TRUE(eventually([&] { return mutex.waitingWriters() == 1; }));
+    } else if (scene.holding == Holding::kWriteLockWhileReaderWaits) {
+      waiter = std::jthread([&] { ProjectReadLock const read(project); });
+      ASSERT_TRUE(eventually([&] { return mutex.waitingReaders() == 1; }));
+    }
+    LockAnswers fromOther;
+    std::jthread([&] { fromOther = askTheLock(project); }).join();
+    ask.set();
+    holder.join();
+    EXPECT_EQ(describe(fromHolder), describe(scene.fromHolder)) << "asked by the holder";
+    EXPECT_EQ(describe(fromOther), describe(scene.fromOther)) << "asked by another thread";
+  }
 }
 
 TEST(ReadWriteMutexDeathTest, ALockThatDiesWhileAWriterHoldsItBreaksItsInvariants) {

@@ -15,6 +15,8 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -284,6 +286,149 @@ class BusySlots {
   std::array<ReadWriteMutex, ReaderRecord::kSlots> mutexes_;
   std::array<std::optional<ReadLock>, ReaderRecord::kSlots> reads_;  // released first
 };
+
+// What the record's queries answer on one thread about a reading thread's record and the slot
+// it bound to a project's lock.
+struct RecordAnswers {
+  bool isCallers = false;
+  bool mayCountOwn = false;
+  bool readsTheLock = false;
+  bool holdsReads = false;
+};
+
+std::string describeRecordAnswers(RecordAnswers const& answers) {
+  std::ostringstream text;
+  text << std::boolalpha << "the caller's: " << answers.isCallers
+       << ", may count in the slot: " << answers.mayCountOwn
+       << ", reads the lock: " << answers.readsTheLock << ", holds reads: " << answers.holdsReads;
+  return text.str();
+}
+
+RecordAnswers askAboutRecord(ReaderRecord const& record, ReaderSlot const& slot,
+                             ReadWriteMutex const& mutex) {
+  return {ReaderRecord::isCallers(record), ReaderRecord::mayCountOwn(slot),
+          ReaderRegistry::reads(record, reinterpret_cast<std::uintptr_t>(&mutex)),
+          record.holdsReads()};
+}
+
+// What the reading thread holds while the queries are asked.
+enum class RecordState {
+  kReadOnce,  // a guard that has ended
+  kGuard,
+  kWriteLockAndGuard,  // the writer's read is a level of its write lock, not counted in a slot
+  kSharedReadHandedOut,
+  kEndedWithThreadLocalGuard,  // asked as the thread-local object ends, after the hand-back
+};
+
+struct RecordQueryCase {
+  char const* name;
+  RecordState state;
+  RecordAnswers fromReader;  // asked on the reading thread
+  RecordAnswers fromOther;   // asked meanwhile on another thread, which has a record of its own
+};
+
+constexpr std::array<RecordQueryCase, 5> kRecordQueryCases{{
+    {"a guard that has ended", RecordState::kReadOnce, {true, true, false, false}, {}},
+    {"a guard", RecordState::kGuard, {true, true, true, true}, {false, false, true, true}},
+    {"the write lock and a guard", RecordState::kWriteLockAndGuard, {true, true, false, false}, {}},
+    {"a shared read handed out",
+     RecordState::kSharedReadHandedOut,
+     {true, true, true, true},
+     {false, false, true, true}},
+    {"an ended thread's thread-local guard",
+     RecordState::kEndedWithThreadLocalGuard,
+     {true, true, true, true},
+     {false, false, true, true}},
+}};
+
+// The slot of `record` bound to `mutex`, or null.
+ReaderSlot const* slotBoundTo(ReaderRecord const& record, ReadWriteMutex const& mutex) {
+  for (ReaderSlot const& slot : record.slots) {
+    if (slot.lock.load() == reinterpret_cast<std::uintptr_t>(&mutex)) {
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+// The record's queries, asked about a reading thread's record on that thread and on another,
+// while the reading thread holds a read, writes, holds nothing, has handed a read out, or has
+// ended: only the reading thread is told the record is its own, also after the hand-back; what
+// the record reads is the same whoever asks.
+TEST(ReaderRecord, ItsQueriesAnswerForTheThreadThatAsks) {
+  for (RecordQueryCase const& scene : kRecordQueryCases) {
+    SCOPED_TRACE(scene.name);
+    auto const project = std::make_shared<FakeProject>();
+    ReadWriteMutex& mutex = *project->mutex();
+    std::shared_ptr<ProjectReadLock const> shared;
+    ReaderRecord const* record = nullptr;
+    ReaderSlot const* slot = nullptr;
+    Signal holding;
+    Signal ask;
+    RecordAnswers fromReader;
+    std::jthread reader([&] {
+      struct Kept {
+        std::optional<ProjectReadLock> guard;
+        std::function<void()> atEnd;
+        ~Kept() {
+          if (atEnd) {
+            atEnd();
+          }
+        }
+      };
+      // Made before the thread's first read, so that it ends after the record is handed back.
+      thread_local Kept kept;
+      std::optional<WriteLock> write;
+      std::optional<ProjectReadLock> guard;
+      switch (scene.state) {
+        case RecordState::kReadOnce: {
+          ProjectReadLock const once(project);
+          break;
+        }
+        case RecordState::kGuard:
+          guard.emplace(project);
+          break;
+        case RecordState::kWriteLockAndGuard:
+          write.emplace(mutex);
+          guard.emplace(project);
+          break;
+        case RecordState::kSharedReadHandedOut:
+          shared = ProjectReadLock::share(project);
+          break;
+        case RecordState::kEndedWithThreadLocalGuard:
+          kept.guard.emplace(project);
+          break;
+      }
+      record = ReaderRecord::existing();
+      slot = slotBoundTo(*record, mutex);
+      auto const answer = [&] {
+        holding.set();
+        if (ask.wait()) {
+          fromReader = askAboutRecord(*record, *slot, mutex);
+        }
+      };
+      if (scene.state == RecordState::kEndedWithThreadLocalGuard) {
+        kept.atEnd = answer;
+      } else {
+        answer();
+      }
+    });
+    ASSERT_TRUE(holding.wait());
+    ASSERT_NE(slot, nullptr) << "no slot bound to the lock";
+    RecordAnswers fromOther;
+    std::jthread([&] {
+      static_cast<void>(ReaderRecord::current());
+      fromOther = askAboutRecord(*record, *slot, mutex);
+    }).join();
+    ask.set();
+    reader.join();
+    shared.reset();
+    EXPECT_EQ(describeRecordAnswers(fromReader), describeRecordAnswers(scene.fromReader))
+        << "asked by the reading thread";
+    EXPECT_EQ(describeRecordAnswers(fromOther), describeRecordAnswers(scene.fromOther))
+        << "asked by another thread";
+  }
+}
 
 // Guards that a thread-local object holds, one nested in the other, end after their thread has
 // handed its record back: each nested guard then takes a read of its own, so that the project and

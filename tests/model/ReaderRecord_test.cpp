@@ -234,6 +234,9 @@ TEST(ReaderRecord, AThreadEndsWithoutAllocating) {
   }
 }
 
+// Scenes of a thread's end run each in a child process, which the watchdog ends if a thread never
+// does. A child takes the failures its test recorded before it was made for its own, so a test
+// gathers the verdicts of its scenes before it reports any.
 constexpr std::chrono::seconds kSceneBound{20};
 
 // A project that tells when it has died: `lockGone` is set once its lock's destructor has
@@ -535,15 +538,16 @@ void endWithNestedGuards(ThreadEndCase const& scene) {
 }
 
 TEST(ReaderRecord, NestedGuardsOfAThreadLocalObjectKeepTheProjectUntilTheLastEnds) {
-  std::vector<std::function<void(int)>> scenes;
+  std::vector<std::string> failed;
   for (ThreadEndCase const& scene : kThreadEndCases) {
-    scenes.emplace_back([&scene](int) {
-      SCOPED_TRACE(scene.name);
-      endWithNestedGuards(scene);
-    });
+    if (!testing::finishesWithin(kSceneBound, [&] {
+          SCOPED_TRACE(scene.name);
+          endWithNestedGuards(scene);
+        })) {
+      failed.emplace_back(scene.name);
+    }
   }
-  EXPECT_TRUE(testing::allFinishWithin(kSceneBound, scenes))
-      << "a scene failed, crashed or never ended";
+  EXPECT_EQ(failed, std::vector<std::string>{}) << "scenes that failed, crashed or never ended";
 }
 
 // How an ended thread's only read left is held.
@@ -638,13 +642,16 @@ void endReadingInSlot(std::size_t index, LeftRead left) {
 }
 
 TEST(ReaderRecord, AnEndedThreadsLastReadInAnySlotHoldsItsRecordAndKeepsWritersOut) {
+  std::vector<std::string> failed;
   for (std::size_t index = 0; index < ReaderRecord::kSlots; ++index) {
     for (LeftRead left : {LeftRead::kShared, LeftRead::kThreadLocalGuard}) {
-      EXPECT_TRUE(testing::finishesWithin(kSceneBound, [&] { endReadingInSlot(index, left); }))
-          << "slot " << index << ", "
-          << (left == LeftRead::kShared ? "a shared read" : "a thread-local guard");
+      if (!testing::finishesWithin(kSceneBound, [&] { endReadingInSlot(index, left); })) {
+        failed.push_back("slot " + std::to_string(index) + ", " +
+                         (left == LeftRead::kShared ? "a shared read" : "a thread-local guard"));
+      }
     }
   }
+  EXPECT_EQ(failed, std::vector<std::string>{}) << "scenes that failed, crashed or never ended";
 }
 
 }  // namespace

@@ -297,21 +297,25 @@ struct RecordAnswers {
   bool mayCountOwn = false;
   bool readsTheLock = false;
   bool holdsReads = false;
+  int readersOfTheLock = 0;  // as a writer counts them
 };
 
 std::string describeRecordAnswers(RecordAnswers const& answers) {
   std::ostringstream text;
   text << std::boolalpha << "the caller's: " << answers.isCallers
        << ", may count in the slot: " << answers.mayCountOwn
-       << ", reads the lock: " << answers.readsTheLock << ", holds reads: " << answers.holdsReads;
+       << ", reads the lock: " << answers.readsTheLock << ", holds reads: " << answers.holdsReads
+       << ", readers of the lock: " << answers.readersOfTheLock;
   return text.str();
 }
 
 RecordAnswers askAboutRecord(ReaderRecord const& record, ReaderSlot const& slot,
                              ReadWriteMutex const& mutex) {
+  auto const address = reinterpret_cast<std::uintptr_t>(&mutex);
+  ReaderRegistry& registry = ReaderRegistry::instance();
+  AnnotatedLock const lock(registry.mutex);
   return {ReaderRecord::isCallers(record), ReaderRecord::mayCountOwn(slot),
-          ReaderRegistry::reads(record, reinterpret_cast<std::uintptr_t>(&mutex)),
-          record.holdsReads()};
+          ReaderRegistry::reads(record, address), record.holdsReads(), registry.readersOf(address)};
 }
 
 // What the reading thread holds while the queries are asked.
@@ -331,17 +335,20 @@ struct RecordQueryCase {
 };
 
 constexpr std::array<RecordQueryCase, 5> kRecordQueryCases{{
-    {"a guard that has ended", RecordState::kReadOnce, {true, true, false, false}, {}},
-    {"a guard", RecordState::kGuard, {true, true, true, true}, {false, false, true, true}},
-    {"the write lock and a guard", RecordState::kWriteLockAndGuard, {true, true, false, false}, {}},
+    {"a guard that has ended", RecordState::kReadOnce, {true, true, false, false, 0}, {}},
+    {"a guard", RecordState::kGuard, {true, true, true, true, 1}, {false, false, true, true, 1}},
+    {"the write lock and a guard",
+     RecordState::kWriteLockAndGuard,
+     {true, true, false, false, 0},
+     {}},
     {"a shared read handed out",
      RecordState::kSharedReadHandedOut,
-     {true, true, true, true},
-     {false, false, true, true}},
+     {true, true, true, true, 1},
+     {false, false, true, true, 1}},
     {"an ended thread's thread-local guard",
      RecordState::kEndedWithThreadLocalGuard,
-     {true, true, true, true},
-     {false, false, true, true}},
+     {true, true, true, true, 1},
+     {false, false, true, true, 1}},
 }};
 
 // The slot of `record` bound to `mutex`, or null.

@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <list>
 #include <memory>
 #include <new>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -442,33 +440,94 @@ TEST(ReaderRecord, ItsQueriesAnswerForTheThreadThatAsks) {
 
 // Guards that a thread-local object holds, one nested in the other, end after their thread has
 // handed its record back: each nested guard then takes a read of its own, so that the project and
-// its lock outlive the last of the reads, whichever ends first and whoever lets go of the project
-// meanwhile.
+// its lock outlive the last of the reads, whichever ends first and whenever another thread lets go
+// of the project's last owner meanwhile.
 enum class HolderKind {
-  kKeyed,         // the holder reads through a slot its thread keyed to the project
-  kListed,        // the thread's slots were all busy: the holder reads through the list of threads
-  kBesideShared,  // the holder counts in the slot of a shared read, the project's last owner
+  kKeyed,              // reads through the slot its thread keyed to the project, keeping no owner
+  kThroughProject,     // the thread's first read: found through the project, keeping an owner
+  kListed,             // the thread's slots were all busy: reads through the list of threads
+  kKeyedBesideShared,  // keyed, counted in the slot of a shared read, the project's last owner
 };
+
+// When another thread lets go of the project's last owner: the project's own pointer, or the
+// shared read that the ending thread handed out.
+enum class LastOwnerGoes { kBeforeTheFirstEnd, kBetweenTheEnds };
 
 struct ThreadEndCase {
   char const* name;
   HolderKind holder;
   bool holderEndsFirst;
+  LastOwnerGoes lastOwnerGoes;
 };
 
-constexpr std::array<ThreadEndCase, 6> kThreadEndCases{{
-    {"keyed holder, ending first", HolderKind::kKeyed, true},
-    {"keyed holder, ending last", HolderKind::kKeyed, false},
-    {"listed holder, ending first", HolderKind::kListed, true},
-    {"listed holder, ending last", HolderKind::kListed, false},
-    {"holder beside a shared read, ending first", HolderKind::kBesideShared, true},
-    {"holder beside a shared read, ending last", HolderKind::kBesideShared, false},
+constexpr std::array<ThreadEndCase, 16> kThreadEndCases{{
+    {"keyed holder, ending first, owner gone before", HolderKind::kKeyed, true,
+     LastOwnerGoes::kBeforeTheFirstEnd},
+    {"keyed holder, ending first, owner gone between", HolderKind::kKeyed, true,
+     LastOwnerGoes::kBetweenTheEnds},
+    {"keyed holder, ending last, owner gone before", HolderKind::kKeyed, false,
+     LastOwnerGoes::kBeforeTheFirstEnd},
+    {"keyed holder, ending last, owner gone between", HolderKind::kKeyed, false,
+     LastOwnerGoes::kBetweenTheEnds},
+    {"holder through the project, ending first, owner gone before", HolderKind::kThroughProject,
+     true, LastOwnerGoes::kBeforeTheFirstEnd},
+    {"holder through the project, ending first, owner gone between", HolderKind::kThroughProject,
+     true, LastOwnerGoes::kBetweenTheEnds},
+    {"holder through the project, ending last, owner gone before", HolderKind::kThroughProject,
+     false, LastOwnerGoes::kBeforeTheFirstEnd},
+    {"holder through the project, ending last, owner gone between", HolderKind::kThroughProject,
+     false, LastOwnerGoes::kBetweenTheEnds},
+    {"listed holder, ending first, owner gone before", HolderKind::kListed, true,
+     LastOwnerGoes::kBeforeTheFirstEnd},
+    {"listed holder, ending first, owner gone between", HolderKind::kListed, true,
+     LastOwnerGoes::kBetweenTheEnds},
+    {"listed holder, ending last, owner gone before", HolderKind::kListed, false,
+     LastOwnerGoes::kBeforeTheFirstEnd},
+    {"listed holder, ending last, owner gone between", HolderKind::kListed, false,
+     LastOwnerGoes::kBetweenTheEnds},
+    {"keyed holder beside a shared read, ending first, shared read gone before",
+     HolderKind::kKeyedBesideShared, true, LastOwnerGoes::kBeforeTheFirstEnd},
+    {"keyed holder beside a shared read, ending first, shared read gone between",
+     HolderKind::kKeyedBesideShared, true, LastOwnerGoes::kBetweenTheEnds},
+    {"keyed holder beside a shared read, ending last, shared read gone before",
+     HolderKind::kKeyedBesideShared, false, LastOwnerGoes::kBeforeTheFirstEnd},
+    {"keyed holder beside a shared read, ending last, shared read gone between",
+     HolderKind::kKeyedBesideShared, false, LastOwnerGoes::kBetweenTheEnds},
 }};
 
+// Makes the holder and the nested guard of `scene` on the calling thread, which has not read
+// `project` yet; a shared read it makes first becomes `lastOwner`.
+void makeHolderAndNested(ThreadEndCase const& scene, std::weak_ptr<ThreadSafe const> const& project,
+                         ReadWriteMutex const& mutex, std::optional<ProjectReadLock>& holder,
+                         std::optional<ProjectReadLock>& nested,
+                         std::shared_ptr<void const>& lastOwner) {
+  if (scene.holder == HolderKind::kListed) {
+    BusySlots busy;
+    holder.emplace(project);
+    EXPECT_EQ(slotReading(*ReaderRecord::existing(), mutex), ReaderRecord::kSlots)
+        << scene.name << ": the holder reads through a slot";
+    busy.free(0);  // the nested guard finds the holder through the slot it binds
+    nested.emplace(project);
+    return;
+  }
+  if (scene.holder != HolderKind::kThroughProject) {
+    ProjectReadLock const keys(project);
+  }
+  if (scene.holder == HolderKind::kKeyedBesideShared) {
+    lastOwner = ProjectReadLock::share(project);
+  }
+  holder.emplace(project);
+  nested.emplace(project);
+  ReaderRecord const& record = *ReaderRecord::existing();
+  std::size_t const slot = slotReading(record, mutex);
+  ASSERT_LT(slot, ReaderRecord::kSlots) << scene.name;
+  EXPECT_EQ(record.slots[slot].held(), scene.holder == HolderKind::kKeyedBesideShared ? 2 : 1)
+      << scene.name << ": the reads counted in the holder's slot";
+}
+
 // A thread ends with a holder and a nested guard in a thread-local object; they end one after
-// the other, and between the two ends another thread lets go of the project's last owner: the
-// project's own pointer, or the shared read that the thread handed out. The lock may not die
-// then, nor before the second guard ends; it dies once that one has.
+// the other, and before or between the two ends another thread lets go of the project's last
+// owner. The lock dies only once both guards have ended.
 void endWithNestedGuards(ThreadEndCase const& scene) {
   std::atomic<bool> lockGone{false};
   auto project = std::make_shared<ProjectTellingItsEnd>(lockGone);
@@ -492,26 +551,7 @@ void endWithNestedGuards(ThreadEndCase const& scene) {
     };
     // Made before the thread's first read, so that it ends after the record is handed back.
     thread_local Kept kept;
-    if (scene.holder == HolderKind::kListed) {
-      BusySlots busy;
-      kept.holder.emplace(handle);
-      ReaderRecord const& record = *ReaderRecord::existing();
-      EXPECT_EQ(slotReading(record, mutex), ReaderRecord::kSlots)
-          << scene.name << ": the holder reads through a slot";
-      busy.free(0);  // the nested guard finds the holder through the slot it binds
-      kept.nested.emplace(handle);
-    } else {
-      if (scene.holder == HolderKind::kBesideShared) {
-        lastOwner = ProjectReadLock::share(handle);
-      }
-      kept.holder.emplace(handle);
-      kept.nested.emplace(handle);
-      ReaderRecord const& record = *ReaderRecord::existing();
-      std::size_t const slot = slotReading(record, mutex);
-      ASSERT_LT(slot, ReaderRecord::kSlots) << scene.name;
-      EXPECT_EQ(record.slots[slot].held(), scene.holder == HolderKind::kBesideShared ? 2 : 1)
-          << scene.name << ": the reads counted in the holder's slot";
-    }
+    makeHolderAndNested(scene, handle, mutex, kept.holder, kept.nested, lastOwner);
     kept.atEnd = [&] {
       ending.set();
       if (!endFirst.wait()) {
@@ -527,17 +567,26 @@ void endWithNestedGuards(ThreadEndCase const& scene) {
   });
   ASSERT_TRUE(ending.wait());
   project.reset();
+  Signal released;
+  std::jthread releaser;
+  auto const releaseTheLastOwner = [&] {
+    releaser = std::jthread([&] {
+      lastOwner.reset();
+      released.set();
+    });
+    // Either the owner goes at once (a guard keeps the project), or the lock's death waits for
+    // the reads left.
+    EXPECT_TRUE(eventually([&] { return released.isSet() || ReaderRegistry::waiting.load() > 0; }));
+    EXPECT_FALSE(lockGone) << "the lock died with a read of the ended thread held";
+  };
+  if (scene.lastOwnerGoes == LastOwnerGoes::kBeforeTheFirstEnd) {
+    releaseTheLastOwner();
+  }
   endFirst.set();
   ASSERT_TRUE(firstEnded.wait());
-  Signal released;
-  std::jthread releaser([&] {
-    lastOwner.reset();
-    released.set();
-  });
-  // Either the owner is gone at once (the remaining guard keeps the project), or the lock's
-  // death waits for the remaining read.
-  ASSERT_TRUE(eventually([&] { return released.isSet() || ReaderRegistry::waiting.load() > 0; }));
-  EXPECT_FALSE(lockGone) << "the lock died with a read of the ended thread held";
+  if (scene.lastOwnerGoes == LastOwnerGoes::kBetweenTheEnds) {
+    releaseTheLastOwner();
+  }
   endSecond.set();
   reader.join();
   releaser.join();
@@ -563,16 +612,15 @@ enum class LeftRead {
   kThreadLocalGuard,  // a guard that a thread-local object releases as the thread ends
 };
 
-// The records of every thread, now.
-std::set<ReaderRecord const*> recordsNow() {
-  ReaderRegistry& registry = ReaderRegistry::instance();
-  AnnotatedLock const lock(registry.mutex);
-  return {registry.records.begin(), registry.records.end()};
+// Whether a thread has taken `record` since its thread handed it back.
+bool takenAgain(ReaderRecord const& record) {
+  AnnotatedLock const lock(ReaderRegistry::instance().mutex);
+  return record.inUse;
 }
 
 // A thread ends whose only read left is in the slot at `index` of its record. While that read
-// is held, no new thread takes the record (new threads take every free record before one is
-// made), and a writer of the lock waits; once it is released, the writer enters.
+// is held, no new thread takes the record, though new threads take every free record before
+// they make one, and a writer of the lock waits; once it is released, the writer enters.
 void endReadingInSlot(std::size_t index, LeftRead left) {
   auto const project = std::make_shared<FakeProject>();
   ReadWriteMutex& mutex = *project->mutex();
@@ -611,25 +659,9 @@ void endReadingInSlot(std::size_t index, LeftRead left) {
     };
   });
   ASSERT_TRUE(ended.wait());
-  std::set<ReaderRecord const*> const before = recordsNow();
-  Signal endOfScene;
-  std::list<std::jthread> newThreads;  // each keeps its record until the scene ends
-  for (;;) {
-    ReaderRecord const* taken = nullptr;
-    Signal decided;
-    newThreads.emplace_back([&] {
-      taken = ReaderRecord::current();
-      decided.set();
-      static_cast<void>(endOfScene.wait());
-    });
-    if (!decided.wait()) {
-      ADD_FAILURE() << "a new thread took no record";
-      break;
-    }
-    EXPECT_NE(taken, recordOfReader) << "a new thread took the ended thread's record";
-    if (taken == recordOfReader || !before.contains(taken)) {
-      break;  // once no record is free, a new one is made
-    }
+  {
+    EveryRecordTaken const everyRecord;
+    EXPECT_FALSE(takenAgain(*recordOfReader)) << "a new thread took the ended thread's record";
   }
   std::atomic<bool> written{false};
   std::jthread writer([&] {
@@ -645,7 +677,6 @@ void endReadingInSlot(std::size_t index, LeftRead left) {
   }
   writer.join();
   EXPECT_TRUE(written);
-  endOfScene.set();
 }
 
 TEST(ReaderRecord, AnEndedThreadsLastReadInAnySlotHoldsItsRecordAndKeepsWritersOut) {

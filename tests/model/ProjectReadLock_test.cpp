@@ -928,17 +928,18 @@ class HeldRead {
   std::shared_ptr<ProjectReadLock const> shared_;
 };
 
-// Starts the writer of a project of which a read is alive, or not, and expects it to be held
-// out, or let in: the writer comes after the reads have changed, so either it waits, which it
-// does only while readers are inside, or it enters at once.
-void expectWriterHeldOutExactly(WriterThread& writer, bool heldOut, std::string const& which,
-                                std::string const& where) {
-  writer.start();
+// Starts a writer of `mutex`, the lock of a project of which a read is alive, or not, in
+// `writer`, and expects it to be held out, or let in: the writer comes once the reads have
+// changed, so either it waits, which it does only while readers are inside, or it enters at once.
+void expectWriterHeldOutExactly(std::optional<WriterThread>& writer, ReadWriteMutex& mutex,
+                                bool heldOut, std::string const& which, std::string const& where) {
+  writer.emplace(mutex);
+  writer->start();
   if (heldOut) {
-    EXPECT_TRUE(writer.isWaiting())
+    EXPECT_TRUE(writer->isWaiting())
         << where << ": the writer of " << which << " got in beside a live read of it";
   } else {
-    EXPECT_TRUE(writer.hasWritten())
+    EXPECT_TRUE(writer->hasWritten())
         << where << ": the writer of " << which << " was held out with no read of it alive";
   }
 }
@@ -955,14 +956,9 @@ void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending
   }
   where += ", after " + std::to_string(ended) + " ended";
   auto const projectOf = [&](std::size_t read) -> std::size_t { return nest[read] == 'O' ? 1 : 0; };
-  // Made before the reads, so that a failed expectation releases the reads before the writers
-  // are joined; the second project's only where the nest reads it.
+  // Before the reads, so that a failed expectation releases the reads before the writers are
+  // joined; each writer is made as it starts, since it waits for its start boundedly.
   std::array<std::optional<WriterThread>, 2> writers;
-  for (std::size_t read = 0; read < nest.size(); ++read) {
-    if (!writers[projectOf(read)]) {
-      writers[projectOf(read)].emplace(*projects[projectOf(read)]->mutex());
-    }
-  }
   std::vector<HeldRead> reads(nest.size());
   for (std::size_t read = 0; read < nest.size(); ++read) {
     reads[read].take(nest[read] == 'O' ? 'G' : nest[read], projects[projectOf(read)]);
@@ -974,10 +970,10 @@ void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending
   for (std::size_t i = 0; i < nest.size(); ++i) {
     read[projectOf(i)] = read[projectOf(i)] || reads[i].alive();
   }
-  for (std::size_t p = 0; p < 2; ++p) {
-    if (writers[p]) {
-      expectWriterHeldOutExactly(*writers[p], read[p], "project " + std::to_string(p), where);
-    }
+  bool const readsOther = nest.find('O') != std::string_view::npos;
+  for (std::size_t p = 0; p < (readsOther ? 2 : 1); ++p) {
+    expectWriterHeldOutExactly(writers[p], *projects[p]->mutex(), read[p],
+                               "project " + std::to_string(p), where);
   }
   for (std::size_t step = ended; step < ending.size(); ++step) {
     reads[ending[step]].end();
@@ -1041,10 +1037,9 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
     for (std::size_t i = 0; i < 2 * kRound; ++i) {
       projects.push_back(std::make_shared<FakeProject>());
     }
-    std::vector<std::unique_ptr<WriterThread>> writers;
-    for (auto const& project : projects) {
-      writers.push_back(std::make_unique<WriterThread>(*project->mutex()));
-    }
+    // Before the reads, so that a failed expectation releases the reads before the writers are
+    // joined; each writer is made as it starts, since it waits for its start boundedly.
+    std::vector<std::optional<WriterThread>> writers(projects.size());
     // The first project's reads, then one read of each other project, in the order made.
     std::vector<HeldRead> reads(2 * kRound + 1);
     std::vector<std::size_t> readOf(reads.size());
@@ -1065,7 +1060,8 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
       read[readOf[i]] = read[readOf[i]] || reads[i].alive();
     }
     for (std::size_t p = 0; p < projects.size(); ++p) {
-      expectWriterHeldOutExactly(*writers[p], read[p], "project " + std::to_string(p), where);
+      expectWriterHeldOutExactly(writers[p], *projects[p]->mutex(), read[p],
+                                 "project " + std::to_string(p), where);
     }
     for (std::size_t i = reads.size(); i-- > 0;) {
       if (reads[i].alive()) {
@@ -1073,7 +1069,8 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
       }
     }
     for (std::size_t p = 0; p < projects.size(); ++p) {
-      EXPECT_TRUE(writers[p]->hasWritten()) << where << ": the writer of project " << p;
+      EXPECT_TRUE(writers[p]->hasWritten())
+          << where << ", then every read ended: the writer of project " << p << " was held out";
     }
   }).join();
 }

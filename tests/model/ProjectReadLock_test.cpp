@@ -928,37 +928,47 @@ class HeldRead {
   std::shared_ptr<ProjectReadLock const> shared_;
 };
 
-// Starts a writer of `mutex`, the lock of a project of which a read is alive, or not, in
-// `writer`, and expects it to be held out, or let in: the writer comes once the reads have
-// changed, so either it waits, which it does only while readers are inside, or it enters at once.
-void expectWriterHeldOutExactly(std::optional<WriterThread>& writer, ReadWriteMutex& mutex,
-                                bool heldOut, std::string const& which, std::string const& where) {
-  writer.emplace(mutex);
-  writer->start();
-  if (heldOut) {
-    EXPECT_TRUE(writer->isWaiting())
-        << where << ": the writer of " << which << " got in beside a live read of it";
-  } else {
-    EXPECT_TRUE(writer->hasWritten())
-        << where << ": the writer of " << which << " was held out with no read of it alive";
+// Starts a writer in `writers` for each of `projects`, once the reads have changed, and expects
+// the writer of each project that `read` marks to be held out and the others let in: a writer
+// waits only while readers are inside, so each either waits or enters at once. The writers are
+// made as they start, since each waits for its start boundedly.
+void expectWritersHeldOutExactly(std::vector<std::shared_ptr<FakeProject>> const& projects,
+                                 std::vector<bool> const& read,
+                                 std::vector<std::optional<WriterThread>>& writers,
+                                 std::string const& where) {
+  for (std::size_t p = 0; p < projects.size(); ++p) {
+    writers[p].emplace(*projects[p]->mutex());
+    writers[p]->start();
+  }
+  for (std::size_t p = 0; p < projects.size(); ++p) {
+    if (read[p]) {
+      EXPECT_TRUE(writers[p]->isWaiting())
+          << where << ": the writer of project " << p << " got in beside a live read of it";
+    } else {
+      EXPECT_TRUE(writers[p]->hasWritten())
+          << where << ": the writer of project " << p << " was held out with no read of it alive";
+    }
   }
 }
 
 // Reads nested in each other, made in the order of `nest` (letters as for `HeldRead`, and O for a
-// guard of the second project between reads of the first), of which the first `ended` of
-// `ending` end; then the writer of each project is held out exactly while a read of it is alive,
-// and gets in once the rest have ended, in the order of `ending`.
+// guard of the second of `projects` between reads of the first), of which the first `ended` of
+// `ending` end; then the writer of each project read is held out exactly while a read of it is
+// alive, and gets in once the rest have ended, in the order of `ending`.
 void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending, std::size_t ended,
-                   std::array<std::shared_ptr<FakeProject>, 2> const& projects) {
+                   std::vector<std::shared_ptr<FakeProject>> const& projects) {
   std::string where = "nest " + std::string(nest) + " ending";
   for (std::size_t read : ending) {
     where += " " + std::to_string(read);
   }
   where += ", after " + std::to_string(ended) + " ended";
   auto const projectOf = [&](std::size_t read) -> std::size_t { return nest[read] == 'O' ? 1 : 0; };
+  std::size_t const projectsRead = nest.find('O') != std::string_view::npos ? 2 : 1;
+  std::vector<std::shared_ptr<FakeProject>> const written(projects.begin(),
+                                                          projects.begin() + projectsRead);
   // Before the reads, so that a failed expectation releases the reads before the writers are
-  // joined; each writer is made as it starts, since it waits for its start boundedly.
-  std::array<std::optional<WriterThread>, 2> writers;
+  // joined.
+  std::vector<std::optional<WriterThread>> writers(projectsRead);
   std::vector<HeldRead> reads(nest.size());
   for (std::size_t read = 0; read < nest.size(); ++read) {
     reads[read].take(nest[read] == 'O' ? 'G' : nest[read], projects[projectOf(read)]);
@@ -966,23 +976,17 @@ void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending
   for (std::size_t step = 0; step < ended; ++step) {
     reads[ending[step]].end();
   }
-  std::array<bool, 2> read{false, false};
-  for (std::size_t i = 0; i < nest.size(); ++i) {
-    read[projectOf(i)] = read[projectOf(i)] || reads[i].alive();
+  std::vector<bool> alive(projectsRead, false);
+  for (std::size_t read = 0; read < nest.size(); ++read) {
+    alive[projectOf(read)] = alive[projectOf(read)] || reads[read].alive();
   }
-  bool const readsOther = nest.find('O') != std::string_view::npos;
-  for (std::size_t p = 0; p < (readsOther ? 2 : 1); ++p) {
-    expectWriterHeldOutExactly(writers[p], *projects[p]->mutex(), read[p],
-                               "project " + std::to_string(p), where);
-  }
+  expectWritersHeldOutExactly(written, alive, writers, where);
   for (std::size_t step = ended; step < ending.size(); ++step) {
     reads[ending[step]].end();
   }
-  for (std::size_t p = 0; p < 2; ++p) {
-    if (writers[p]) {
-      EXPECT_TRUE(writers[p]->hasWritten())
-          << where << ", then the rest: the writer of project " << p << " was held out";
-    }
+  for (std::size_t p = 0; p < projectsRead; ++p) {
+    EXPECT_TRUE(writers[p]->hasWritten())
+        << where << ", then the rest: the writer of project " << p << " was held out";
   }
 }
 
@@ -995,8 +999,8 @@ void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending
 TEST(ProjectReadLock, NestedReadsOfOneProjectEndingInAnyOrderHoldItUntilTheLastEnds) {
   constexpr std::array<std::string_view, 11> kNests{
       "GGG", "GGGG", "GOGG", "GGOG", "GOGGG", "CGGG", "GCGG", "GGSG", "GEGG", "GGGEG", "SGGCG"};
-  std::array<std::shared_ptr<FakeProject>, 2> const projects{std::make_shared<FakeProject>(),
-                                                             std::make_shared<FakeProject>()};
+  std::vector<std::shared_ptr<FakeProject>> const projects{std::make_shared<FakeProject>(),
+                                                           std::make_shared<FakeProject>()};
   for (std::string_view const nest : kNests) {
     std::vector<std::size_t> ending(nest.size());
     std::iota(ending.begin(), ending.end(), 0);
@@ -1038,7 +1042,7 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
       projects.push_back(std::make_shared<FakeProject>());
     }
     // Before the reads, so that a failed expectation releases the reads before the writers are
-    // joined; each writer is made as it starts, since it waits for its start boundedly.
+    // joined.
     std::vector<std::optional<WriterThread>> writers(projects.size());
     // The first project's reads, then one read of each other project, in the order made.
     std::vector<HeldRead> reads(2 * kRound + 1);
@@ -1059,10 +1063,7 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
     for (std::size_t i = 0; i < reads.size(); ++i) {
       read[readOf[i]] = read[readOf[i]] || reads[i].alive();
     }
-    for (std::size_t p = 0; p < projects.size(); ++p) {
-      expectWriterHeldOutExactly(writers[p], *projects[p]->mutex(), read[p],
-                                 "project " + std::to_string(p), where);
-    }
+    expectWritersHeldOutExactly(projects, read, writers, where);
     for (std::size_t i = reads.size(); i-- > 0;) {
       if (reads[i].alive()) {
         reads[i].end();

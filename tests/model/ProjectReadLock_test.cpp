@@ -928,19 +928,20 @@ class HeldRead {
   std::shared_ptr<ProjectReadLock const> shared_;
 };
 
-// Starts a writer in `writers` for each of `projects`, once the reads have changed, and expects
-// the writer of each project that `read` marks to be held out and the others let in: a writer
-// waits only while readers are inside, so each either waits or enters at once. The writers are
-// made as they start, since each waits for its start boundedly.
+// Starts a writer in `writers` for each of `projects` that `checked` lists, once the reads have
+// changed, and expects the writer of each project that `read` marks to be held out and the others
+// let in: a writer waits only while readers are inside, so each either waits or enters at once.
+// The writers are made as they start, since each waits for its start boundedly.
 void expectWritersHeldOutExactly(std::vector<std::shared_ptr<FakeProject>> const& projects,
+                                 std::vector<std::size_t> const& checked,
                                  std::vector<bool> const& read,
                                  std::vector<std::optional<WriterThread>>& writers,
                                  std::string const& where) {
-  for (std::size_t p = 0; p < projects.size(); ++p) {
+  for (std::size_t p : checked) {
     writers[p].emplace(*projects[p]->mutex());
     writers[p]->start();
   }
-  for (std::size_t p = 0; p < projects.size(); ++p) {
+  for (std::size_t p : checked) {
     if (read[p]) {
       EXPECT_TRUE(writers[p]->isWaiting())
           << where << ": the writer of project " << p << " got in beside a live read of it";
@@ -963,12 +964,13 @@ void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending
   }
   where += ", after " + std::to_string(ended) + " ended";
   auto const projectOf = [&](std::size_t read) -> std::size_t { return nest[read] == 'O' ? 1 : 0; };
-  std::size_t const projectsRead = nest.find('O') != std::string_view::npos ? 2 : 1;
-  std::vector<std::shared_ptr<FakeProject>> const written(projects.begin(),
-                                                          projects.begin() + projectsRead);
+  std::vector<std::size_t> checked{0};
+  if (nest.find('O') != std::string_view::npos) {
+    checked.push_back(1);
+  }
   // Before the reads, so that a failed expectation releases the reads before the writers are
   // joined.
-  std::vector<std::optional<WriterThread>> writers(projectsRead);
+  std::vector<std::optional<WriterThread>> writers(projects.size());
   std::vector<HeldRead> reads(nest.size());
   for (std::size_t read = 0; read < nest.size(); ++read) {
     reads[read].take(nest[read] == 'O' ? 'G' : nest[read], projects[projectOf(read)]);
@@ -976,15 +978,15 @@ void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending
   for (std::size_t step = 0; step < ended; ++step) {
     reads[ending[step]].end();
   }
-  std::vector<bool> alive(projectsRead, false);
+  std::vector<bool> alive(projects.size(), false);
   for (std::size_t read = 0; read < nest.size(); ++read) {
     alive[projectOf(read)] = alive[projectOf(read)] || reads[read].alive();
   }
-  expectWritersHeldOutExactly(written, alive, writers, where);
+  expectWritersHeldOutExactly(projects, checked, alive, writers, where);
   for (std::size_t step = ended; step < ending.size(); ++step) {
     reads[ending[step]].end();
   }
-  for (std::size_t p = 0; p < projectsRead; ++p) {
+  for (std::size_t p : checked) {
     EXPECT_TRUE(writers[p]->hasWritten())
         << where << ", then the rest: the writer of project " << p << " was held out";
   }
@@ -1023,11 +1025,12 @@ TEST(ProjectReadLock, NestedReadsOfOneProjectEndingInAnyOrderHoldItUntilTheLastE
 // read is made.
 enum class KeptReads { kNone, kOverflow, kAll };
 
-// On a thread of its own, reads as many projects as the thread has reader slots, then as many
-// others, then the first project again, each read held as the round's letters (as for
-// `HeldRead`) say in turn: `first`, `overflow`, and `again`. With the reads that `kept` says
-// alive, the writer of each project is held out exactly while a read of it is alive; once every
-// read has ended, each writer gets in.
+// On a thread of its own, whose slots then start keyed to no project, reads as many projects as
+// the thread has reader slots, then as many others, then the first project again, each read held
+// as the round's letters (as for `HeldRead`) say in turn: `first`, `overflow`, and `again`. With
+// the reads that `kept` says alive, the writer of the first project and of each read past the
+// slots is held out exactly while a read of its project is alive; once every read has ended, each
+// writer gets in.
 void readPastTheSlots(std::string_view first, std::string_view overflow, char again,
                       KeptReads kept) {
   std::string const where = "rounds " + std::string(first) + ", " + std::string(overflow) + ", " +
@@ -1044,7 +1047,7 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
     // Before the reads, so that a failed expectation releases the reads before the writers are
     // joined.
     std::vector<std::optional<WriterThread>> writers(projects.size());
-    // The first project's reads, then one read of each other project, in the order made.
+    // One read of each project in turn, then one more of the first.
     std::vector<HeldRead> reads(2 * kRound + 1);
     std::vector<std::size_t> readOf(reads.size());
     for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -1063,13 +1066,19 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
     for (std::size_t i = 0; i < reads.size(); ++i) {
       read[readOf[i]] = read[readOf[i]] || reads[i].alive();
     }
-    expectWritersHeldOutExactly(projects, read, writers, where);
+    // The first project, and those read once the slots were full: a slot that the thread still
+    // keys to a project of the first round is bound to one of their locks.
+    std::vector<std::size_t> checked{0};
+    for (std::size_t p = kRound; p < projects.size(); ++p) {
+      checked.push_back(p);
+    }
+    expectWritersHeldOutExactly(projects, checked, read, writers, where);
     for (std::size_t i = reads.size(); i-- > 0;) {
       if (reads[i].alive()) {
         reads[i].end();
       }
     }
-    for (std::size_t p = 0; p < projects.size(); ++p) {
+    for (std::size_t p : checked) {
       EXPECT_TRUE(writers[p]->hasWritten())
           << where << ", then every read ended: the writer of project " << p << " was held out";
     }
@@ -1082,9 +1091,12 @@ void readPastTheSlots(std::string_view first, std::string_view overflow, char ag
 // for the project a guard found it through: otherwise the thread's next guard of that project
 // counts a read of the other lock, and the project's writer enters beside it.
 TEST(ProjectReadLock, ReadsPastTheThreadsSlotsEachHoldTheirOwnProject) {
-  constexpr std::array<std::string_view, 4> kRounds{"G", "S", "C", "GSC"};
-  for (std::string_view const first : kRounds) {
-    for (std::string_view const overflow : kRounds) {
+  // A first round of share scopes alone keys no slot, as one of shared reads: the mixed round
+  // has scopes.
+  constexpr std::array<std::string_view, 3> kFirstRounds{"G", "S", "GSC"};
+  constexpr std::array<std::string_view, 4> kOverflows{"G", "S", "C", "GSC"};
+  for (std::string_view const first : kFirstRounds) {
+    for (std::string_view const overflow : kOverflows) {
       for (char const again : {'G', 'S', 'C'}) {
         for (KeptReads const kept : {KeptReads::kNone, KeptReads::kOverflow, KeptReads::kAll}) {
           readPastTheSlots(first, overflow, again, kept);

@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/Attribute.h"
+#include "orvanta/model/detail/lock/LockPrimitives.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/commands/FailingAllocations.h"
@@ -875,6 +880,233 @@ TEST(ProjectReadLock, AListedReadBelongsToTheThreadThatTookItNotToALaterThreadWi
     EXPECT_TRUE(written);
   }
   EXPECT_TRUE(reused) << "no new thread got the ended thread's id in 100 tries";
+}
+
+// One read of a project, held as a case of a table names it:
+//   G  a guard, which ends on the thread that made it;
+//   C  a share scope, which does too;
+//   S  a shared read, released on the thread that made it;
+//   E  a shared read, released on another thread.
+class HeldRead {
+ public:
+  HeldRead() = default;
+  HeldRead(HeldRead const&) = delete;
+  HeldRead& operator=(HeldRead const&) = delete;
+
+  void take(char how, std::weak_ptr<ThreadSafe const> const& project) {
+    how_ = how;
+    switch (how) {
+      case 'G':
+        guard_.emplace(project);
+        break;
+      case 'C':
+        scope_.emplace(project);
+        break;
+      case 'S':
+      case 'E':
+        shared_ = ProjectReadLock::share(project);
+        break;
+      default:
+        FAIL() << "no read is held as '" << how << "'";
+    }
+  }
+  void end() {
+    if (how_ == 'E') {
+      std::jthread([this] { shared_.reset(); }).join();
+    }
+    guard_.reset();
+    scope_.reset();
+    shared_.reset();
+    how_ = 0;
+  }
+  bool alive() const { return how_ != 0; }
+
+ private:
+  char how_ = 0;
+  std::optional<ProjectReadLock> guard_;
+  std::optional<ProjectReadLock::ShareScope> scope_;
+  std::shared_ptr<ProjectReadLock const> shared_;
+};
+
+// Starts a writer in `writers` for each of `projects` that `checked` lists, once the reads have
+// changed, and expects the writer of each project that `read` marks to be held out and the others
+// let in: a writer waits only while readers are inside, so each either waits or enters at once.
+// The writers are made as they start, since each waits for its start boundedly.
+void expectWritersHeldOutExactly(std::vector<std::shared_ptr<FakeProject>> const& projects,
+                                 std::vector<std::size_t> const& checked,
+                                 std::vector<bool> const& read,
+                                 std::vector<std::optional<WriterThread>>& writers,
+                                 std::string const& where) {
+  for (std::size_t p : checked) {
+    writers[p].emplace(*projects[p]->mutex());
+    writers[p]->start();
+  }
+  for (std::size_t p : checked) {
+    if (read[p]) {
+      EXPECT_TRUE(writers[p]->isWaiting())
+          << where << ": the writer of project " << p << " got in beside a live read of it";
+    } else {
+      EXPECT_TRUE(writers[p]->hasWritten())
+          << where << ": the writer of project " << p << " was held out with no read of it alive";
+    }
+  }
+}
+
+// Reads nested in each other, made in the order of `nest` (letters as for `HeldRead`, and O for a
+// guard of the second of `projects` between reads of the first), of which the first `ended` of
+// `ending` end; then the writer of each project read is held out exactly while a read of it is
+// alive, and gets in once the rest have ended, in the order of `ending`.
+void endNestInPart(std::string_view nest, std::vector<std::size_t> const& ending, std::size_t ended,
+                   std::vector<std::shared_ptr<FakeProject>> const& projects) {
+  std::string where = "nest " + std::string(nest) + " ending";
+  for (std::size_t read : ending) {
+    where += " " + std::to_string(read);
+  }
+  where += ", after " + std::to_string(ended) + " ended";
+  auto const projectOf = [&](std::size_t read) -> std::size_t { return nest[read] == 'O' ? 1 : 0; };
+  std::vector<std::size_t> checked{0};
+  if (nest.find('O') != std::string_view::npos) {
+    checked.push_back(1);
+  }
+  // Before the reads, so that a failed expectation releases the reads before the writers are
+  // joined.
+  std::vector<std::optional<WriterThread>> writers(projects.size());
+  std::vector<HeldRead> reads(nest.size());
+  for (std::size_t read = 0; read < nest.size(); ++read) {
+    reads[read].take(nest[read] == 'O' ? 'G' : nest[read], projects[projectOf(read)]);
+  }
+  for (std::size_t step = 0; step < ended; ++step) {
+    reads[ending[step]].end();
+  }
+  std::vector<bool> alive(projects.size(), false);
+  for (std::size_t read = 0; read < nest.size(); ++read) {
+    alive[projectOf(read)] = alive[projectOf(read)] || reads[read].alive();
+  }
+  expectWritersHeldOutExactly(projects, checked, alive, writers, where);
+  for (std::size_t step = ended; step < ending.size(); ++step) {
+    reads[ending[step]].end();
+  }
+  for (std::size_t p : checked) {
+    EXPECT_TRUE(writers[p]->hasWritten())
+        << where << ", then the rest: the writer of project " << p << " was held out";
+  }
+}
+
+// Guards of one project nested three and four deep, among them a share scope, shared reads (one
+// released on another thread) or a guard of another project, end in every order: after each
+// end, the reads still alive hold the project and a writer waits; once the last ends it gets in.
+// A guard that ends before two guards nested in it hands its lock to the oldest of them and
+// nests the other in that one: handed to another, or with the other still nested in the guard
+// that ended, the older nested guard is left reading with nothing held once the other ends.
+TEST(ProjectReadLock, NestedReadsOfOneProjectEndingInAnyOrderHoldItUntilTheLastEnds) {
+  constexpr std::array<std::string_view, 11> kNests{
+      "GGG", "GGGG", "GOGG", "GGOG", "GOGGG", "CGGG", "GCGG", "GGSG", "GEGG", "GGGEG", "SGGCG"};
+  std::vector<std::shared_ptr<FakeProject>> const projects{std::make_shared<FakeProject>(),
+                                                           std::make_shared<FakeProject>()};
+  for (std::string_view const nest : kNests) {
+    std::vector<std::size_t> ending(nest.size());
+    std::iota(ending.begin(), ending.end(), 0);
+    do {
+      // Each sequence of ends once: with the permutation that ends the rest in the order made.
+      for (std::size_t ended = 1; ended < ending.size(); ++ended) {
+        if (!std::is_sorted(ending.begin() + static_cast<std::ptrdiff_t>(ended), ending.end())) {
+          continue;
+        }
+        endNestInPart(nest, ending, ended, projects);
+        if (HasFailure()) {
+          return;  // one case tells the fault; the writers' bound makes each further one slow
+        }
+      }
+    } while (std::next_permutation(ending.begin(), ending.end()));
+  }
+}
+
+// Which reads of `readPastTheSlots` stay alive until the end; the others end before the next
+// read is made.
+enum class KeptReads { kNone, kOverflow, kAll };
+
+// On a thread of its own, whose slots then start keyed to no project, reads as many projects as
+// the thread has reader slots, then as many others, then the first project again, each read held
+// as the round's letters (as for `HeldRead`) say in turn: `first`, `overflow`, and `again`. With
+// the reads that `kept` says alive, the writer of the first project and of each read past the
+// slots is held out exactly while a read of its project is alive; once every read has ended, each
+// writer gets in.
+void readPastTheSlots(std::string_view first, std::string_view overflow, char again,
+                      KeptReads kept) {
+  std::string const where = "rounds " + std::string(first) + ", " + std::string(overflow) + ", " +
+                            again + ", kept " +
+                            (kept == KeptReads::kNone       ? "none"
+                             : kept == KeptReads::kOverflow ? "the overflow"
+                                                            : "all");
+  std::jthread([&] {
+    constexpr std::size_t kRound = detail::kReaderSlots;
+    std::vector<std::shared_ptr<FakeProject>> projects;
+    for (std::size_t i = 0; i < 2 * kRound; ++i) {
+      projects.push_back(std::make_shared<FakeProject>());
+    }
+    // Before the reads, so that a failed expectation releases the reads before the writers are
+    // joined.
+    std::vector<std::optional<WriterThread>> writers(projects.size());
+    // One read of each project in turn, then one more of the first.
+    std::vector<HeldRead> reads(2 * kRound + 1);
+    std::vector<std::size_t> readOf(reads.size());
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      std::size_t const from = i < kRound ? 0 : kRound;
+      std::string_view const round = i < kRound ? first : overflow;
+      char const how = i < 2 * kRound ? round[(i - from) % round.size()] : again;
+      readOf[i] = i % (2 * kRound);
+      reads[i].take(how, projects[readOf[i]]);
+      bool const keep = i == 2 * kRound || kept == KeptReads::kAll ||
+                        (kept == KeptReads::kOverflow && i >= kRound);
+      if (!keep) {
+        reads[i].end();
+      }
+    }
+    std::vector<bool> read(projects.size(), false);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      read[readOf[i]] = read[readOf[i]] || reads[i].alive();
+    }
+    // The first project, and those read once the slots were full: a slot that the thread still
+    // keys to a project of the first round is bound to one of their locks.
+    std::vector<std::size_t> checked{0};
+    for (std::size_t p = kRound; p < projects.size(); ++p) {
+      checked.push_back(p);
+    }
+    expectWritersHeldOutExactly(projects, checked, read, writers, where);
+    for (std::size_t i = reads.size(); i-- > 0;) {
+      if (reads[i].alive()) {
+        reads[i].end();
+      }
+    }
+    for (std::size_t p : checked) {
+      EXPECT_TRUE(writers[p]->hasWritten())
+          << where << ", then every read ended: the writer of project " << p << " was held out";
+    }
+  }).join();
+}
+
+// A thread reads more projects than it has reader slots, by guards, shared reads and share
+// scopes in every mix, then the first project again: each read holds its own project's lock and
+// no other. A slot that a shared read or a share scope binds to another lock no longer answers
+// for the project a guard found it through: otherwise the thread's next guard of that project
+// counts a read of the other lock, and the project's writer enters beside it.
+TEST(ProjectReadLock, ReadsPastTheThreadsSlotsEachHoldTheirOwnProject) {
+  // A first round of share scopes alone keys no slot, as one of shared reads: the mixed round
+  // has scopes.
+  constexpr std::array<std::string_view, 3> kFirstRounds{"G", "S", "GSC"};
+  constexpr std::array<std::string_view, 4> kOverflows{"G", "S", "C", "GSC"};
+  for (std::string_view const first : kFirstRounds) {
+    for (std::string_view const overflow : kOverflows) {
+      for (char const again : {'G', 'S', 'C'}) {
+        for (KeptReads const kept : {KeptReads::kNone, KeptReads::kOverflow, KeptReads::kAll}) {
+          readPastTheSlots(first, overflow, again, kept);
+          if (HasFailure()) {
+            return;  // one case tells the fault; the writers' bound makes each further one slow
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(ProjectReadLockDeathTest, AGuardOrShareScopeEndedOnAnotherThreadBreaksTheLocksInvariants) {

@@ -9,7 +9,8 @@
 #include "ScheduledAtomic.h"
 #include "ScheduledCondition.h"
 #include "ScheduledMutex.h"
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
+#include "engine/Watcher.h"
 
 namespace Orvanta::testing {
 
@@ -22,7 +23,7 @@ namespace Orvanta::testing {
 //                          sb.read("a", sb.word("y").load()); });
 //   ...
 //   EXPECT_EQ(sb.explore({.bound = 2}).outcomes, (std::set<std::string>{"a=0 b=0 x=1 y=1", ...}));
-class Litmus : public Scheduler::Watcher {
+class Litmus : public Watcher {
  public:
   Litmus(std::string name, std::vector<std::string> words);
 

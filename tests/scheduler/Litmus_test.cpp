@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CodePlace.h"
 #include "InChild.h"
 #include "Litmus.h"
 #include "ScheduledLock.h"
-#include "Scheduler.h"
+#include "engine/CodePlace.h"
+#include "engine/Scheduler.h"
 
 // The scheduler's memory and its exploration, tried on litmus tests of its own primitives: each
 // reaches exactly the outcomes x86 allows, with the reduction and without it, and the faults of

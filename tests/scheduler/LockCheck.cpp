@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
 
 namespace Orvanta::detail {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
+#include "engine/Watcher.h"
 
 namespace Orvanta {
 class ReadWriteMutex;
@@ -41,7 +42,7 @@ namespace Orvanta::testing {
 // - noThreadWaitsForEver: never is every thread that has not ended blocked.
 // The threads' own checks and the lock's invariants (which the scheduled build checks) fail a
 // run too.
-class LockProperties : public Scheduler::Watcher {
+class LockProperties : public Watcher {
  public:
   struct Lock {
     std::string name;

@@ -2,8 +2,8 @@
 // that makes every thread's stores visible.
 #include "orvanta/model/detail/lock/ProcessFence.h"
 
-#include "CodePlace.h"
-#include "Scheduler.h"
+#include "engine/CodePlace.h"
+#include "engine/Scheduler.h"
 
 namespace Orvanta::detail {
 

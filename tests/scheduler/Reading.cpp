@@ -1,6 +1,6 @@
 #include "Reading.h"
 
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
 #include "orvanta/foundation/DanglingWeakPtrException.h"
 
 namespace Orvanta::testing {

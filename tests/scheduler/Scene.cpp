@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "Scheduler.h"
+#include "ScheduledAtomic.h"
+#include "engine/ScheduleKey.h"
+#include "engine/Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/threads/FinishesWithin.h"
@@ -109,7 +111,7 @@ bool Scene::explore(Exploration how) const {
     // the one it names runs it.
     bool const fences = key[0] == 'f';
     if ((key[0] != 'f' && key[0] != 'r') || (fences ? !how.processFences : !how.readModifyWrites) ||
-        !Scheduler::keyOf(key + 1, whatOf(name_, fences))) {
+        !ScheduleKey::of(key + 1, whatOf(name_, fences))) {
       std::printf("scene \"%s\" explores no schedule ORVANTA_SCHEDULE=%s names\n", name_.c_str(),
                   key);
       return false;
@@ -198,7 +200,7 @@ Scheduler::Figures Scene::exploreHere(Exploration how, bool fences, std::string 
   }
   // Which way readers count is chosen before a run and holds for all of it.
   Scheduler& scheduler = Scheduler::instance();
-  scheduler.holdStill(detail::ReaderRegistry::processFences);
+  holdStill(detail::ReaderRegistry::processFences);
   Scheduler::Limits const limits{how.bound, how.spuriousWakeups, how.reduction,
                                  whatOf(name_, fences), fences ? "f" : "r"};
   auto const prepare = [&] {

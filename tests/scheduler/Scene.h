@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SceneRun.h"
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
 
 namespace Orvanta::testing {
 

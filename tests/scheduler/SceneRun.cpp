@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "CodePlace.h"
 #include "ScenicProject.h"
-#include "Scheduler.h"
+#include "engine/CodePlace.h"
+#include "engine/Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CodePlace.h"
 #include "LockProperties.h"
+#include "engine/CodePlace.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "CodePlace.h"
-#include "Scheduler.h"
+#include "engine/CodePlace.h"
+#include "engine/Scheduler.h"
+#include "engine/SharedWord.h"
 
 namespace Orvanta::testing {
 
@@ -77,7 +78,8 @@ class ScheduledAtomic {
   }
 
  private:
-  friend class Scheduler;
+  template <typename U>
+  friend void holdStill(ScheduledAtomic<U> const& atomic);
 
   static constexpr std::uint64_t kMask = sizeof(T) == sizeof(std::uint64_t)
                                              ? ~std::uint64_t{0}
@@ -100,5 +102,12 @@ class ScheduledAtomic {
 
   SharedWord word_;
 };
+
+// Takes `atomic` for one that no run changes: reading it is no step (a run that stores to it
+// fails).
+template <typename T>
+void holdStill(ScheduledAtomic<T> const& atomic) {
+  Scheduler::instance().holdStill(atomic.word_);
+}
 
 }  // namespace Orvanta::testing

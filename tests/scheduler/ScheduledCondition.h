@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CodePlace.h"
 #include "ScheduledLock.h"
 #include "ScheduledMutex.h"
-#include "Scheduler.h"
+#include "engine/CodePlace.h"
+#include "engine/Scheduler.h"
 
 namespace Orvanta::testing {
 
@@ -17,7 +17,7 @@ class ScheduledCondition {
   ScheduledCondition& operator=(ScheduledCondition const&) = delete;
 
   void wait(ScheduledLock& lock, CodePlace where = {}) {
-    Scheduler::instance().wait(*this, *lock.mutex(), where);
+    Scheduler::instance().wait(this, lock.mutex()->state_, where);
   }
   // Waits until `done()` holds, which it asks holding the mutex, before each wait and after.
   template <typename Predicate>
@@ -26,9 +26,9 @@ class ScheduledCondition {
       wait(lock, where);
     }
   }
-  void notify_all(CodePlace where = {}) { Scheduler::instance().notifyAll(*this, where); }
+  void notify_all(CodePlace where = {}) { Scheduler::instance().notifyAll(this, where); }
   // Wakes one waiting thread, whichever: the scheduler explores each.
-  void notify_one(CodePlace where = {}) { Scheduler::instance().notifyOne(*this, where); }
+  void notify_one(CodePlace where = {}) { Scheduler::instance().notifyOne(this, where); }
 };
 
 }  // namespace Orvanta::testing

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "CodePlace.h"
 #include "ScheduledMutex.h"
+#include "engine/CodePlace.h"
 
 namespace Orvanta::testing {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "CodePlace.h"
-#include "Scheduler.h"
+#include "engine/CodePlace.h"
+#include "engine/MutexState.h"
+#include "engine/Scheduler.h"
 
 namespace Orvanta::testing {
 
@@ -14,18 +15,16 @@ class ScheduledMutex {
   ScheduledMutex(ScheduledMutex const&) = delete;
   ScheduledMutex& operator=(ScheduledMutex const&) = delete;
 
-  void lock(CodePlace where = {}) { Scheduler::instance().lock(*this, where); }
+  void lock(CodePlace where = {}) { Scheduler::instance().lock(state_, where); }
   // Takes the mutex where it is free, and never blocks.
-  bool try_lock(CodePlace where = {}) { return Scheduler::instance().tryLock(*this, where); }
-  void unlock(CodePlace where = {}) { Scheduler::instance().unlock(*this, where); }
+  bool try_lock(CodePlace where = {}) { return Scheduler::instance().tryLock(state_, where); }
+  void unlock(CodePlace where = {}) { Scheduler::instance().unlock(state_, where); }
 
  private:
-  friend class Scheduler;
+  friend class ScheduledCondition;
 
-  static constexpr int kFree = -1;
-  static constexpr int kOutside = -2;  // held by a thread the scheduler does not run
-
-  int owner_ = kFree;
+  // Its only member: a step on the mutex names the mutex's own address.
+  MutexState state_;
 };
 
 }  // namespace Orvanta::testing

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "CodePlace.h"
 #include "ScheduledAtomic.h"
 #include "ScheduledCondition.h"
 #include "ScheduledLock.h"
 #include "ScheduledMutex.h"
+#include "engine/CodePlace.h"
 
 // The project lock's primitives in the build that runs its code under the scheduler (see
 // orvanta/model/detail/lock/LockPrimitives.h).

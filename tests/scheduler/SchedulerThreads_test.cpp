@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "ScheduledAtomic.h"
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
+#include "engine/Watcher.h"
 #include "support/threads/FinishesWithin.h"
 
 // The scheduler's own threads: a thread played by one system thread in every run, and one with a
@@ -16,7 +17,7 @@
 namespace Orvanta::testing {
 namespace {
 
-class Unwatched : public Scheduler::Watcher {
+class Unwatched : public Watcher {
  public:
   void stepped(int /*thread*/, Step const& /*step*/, std::uint64_t /*before*/,
                std::uint64_t /*after*/) override {}

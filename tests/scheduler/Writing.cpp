@@ -1,6 +1,6 @@
 #include "Writing.h"
 
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
 #include "orvanta/foundation/OrvantaException.h"
 
 namespace Orvanta::testing {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "Option.h"
+#include "RunThread.h"
+
+namespace Orvanta::testing {
+
+// The threads of one run: which of them can go on, and the options of a choice among them, each
+// with what it costs in deviations.
+//
+// Deviations. A schedule may deviate from running each thread until it blocks only as often as
+// the exploration's bound allows; each of these costs one:
+//   - a preemption: another thread goes next while the running one could go on;
+//   - an early store: a store another thread holds in its store buffer becomes visible before
+//     the step, where that thread has not ordered it yet;
+//   - a spurious wake: a thread waiting on a condition wakes without a notification (only where
+//     the exploration asks for them);
+//   - notify_one's choice: the notification wakes another waiter than the one waiting longest;
+//   - a weak compare-exchange's spurious failure, where the word holds what it expects.
+// The first option of a choice is always free: the running thread goes on where it can, or,
+// where it blocks or ends, the first thread that can (switching there is no preemption), taking
+// its step as it comes. Costs add up: a preemption that also makes a store visible early costs
+// two, and no option costs more than two.
+class Run {
+ public:
+  // Begins a run of `count` threads, none of them started.
+  void reset(std::size_t count);
+
+  std::size_t size() const { return threads_.size(); }
+  RunThread& thread(std::size_t index) const { return *threads_[index]; }
+  std::vector<std::unique_ptr<RunThread>> const& threads() const { return threads_; }
+  bool allEnded() const;
+
+  // Whether `thread` can take its pending step: it has started and not ended, and is not
+  // blocked on a mutex another thread holds, a wait no notification has reached (or whose mutex
+  // is held), or a condition of the scene that does not hold.
+  bool enabled(RunThread const& thread) const;
+  // The threads that wait on `condition` and have not been notified, the longest waiting first.
+  std::vector<RunThread*> waitersOf(void const* condition) const;
+
+  // The options of a choice, the free one first: each thread that can go on (`me`, the running
+  // thread, first where `meGoesOn`); before a step that reads or writes a word, each store
+  // another thread holds back to that word made visible first, with those before it; each
+  // other waiter a notification of one may wake; a weak compare-exchange's spurious failure;
+  // and, with `spuriousWakeups`, each waiting thread woken without a notification.
+  std::vector<Option> options(RunThread* me, bool meGoesOn, bool spuriousWakeups) const;
+
+ private:
+  std::vector<std::unique_ptr<RunThread>> threads_;
+};
+
+}  // namespace Orvanta::testing

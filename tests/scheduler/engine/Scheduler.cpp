@@ -1,0 +1,658 @@
+#include "Scheduler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "ScheduleKey.h"
+
+namespace Orvanta::testing {
+
+namespace {
+
+thread_local RunThread* tSelf = nullptr;
+
+// Ends the scheduled thread's run once every other thread-local object of the thread has ended:
+// made before any of them, it ends after them all.
+struct Finisher {
+  ~Finisher() { Scheduler::instance().threadEnded(); }
+};
+
+}  // namespace
+
+Scheduler& Scheduler::instance() {
+  // Never destroyed: scheduled primitives may outlive the exploration in static objects.
+  static Scheduler* const scheduler = new Scheduler();
+  return *scheduler;
+}
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::makePlayers(std::vector<ThreadSpec> const& threads) {
+  players_.clear();
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    bool const ownThread =
+        threads[i].ownThread || threads[i].startsAfter >= 0 ||
+        std::any_of(threads.begin(), threads.end(), [i](ThreadSpec const& other) {
+          return other.startsAfter == static_cast<int>(i);
+        });
+    players_.push_back(
+        ownThread ? nullptr : std::make_unique<Player>([this](Player& player) { play(player); }));
+  }
+}
+
+Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Limits limits,
+                                      Watcher& watcher, std::function<void()> const& prepare,
+                                      std::function<void()> const& finish) {
+  makePlayers(threads);
+  return runScene(threads, limits, watcher, prepare, finish, [&](Figures& figures) {
+    do {
+      runCounted(figures, threads, prepare, finish);
+    } while (tree_.next(limits_.bound));
+    players_.clear();
+  });
+}
+
+Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadSpec> const& threads,
+                                     Limits limits, Watcher& watcher,
+                                     std::function<void()> const& prepare,
+                                     std::function<void()> const& finish) {
+  // The same system threads as in the exploration, each taking what a new thread takes (its
+  // serial, a record) in the first run: the key's choices fall on the same steps.
+  makePlayers(threads);
+  return runScene(threads, limits, watcher, prepare, finish, [&](Figures& figures) {
+    runKey(key, figures, threads, prepare, finish);
+    players_.clear();
+  });
+}
+
+void Scheduler::runKey(std::string const& key, Figures& figures,
+                       std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
+                       std::function<void()> const& finish) {
+  if (std::string const why = ScheduleKey::read(key, limits_.bound, limits_.what, replay_);
+      !why.empty()) {
+    refuse(key, why);
+  }
+  replayKey_ = key;
+  replaying_ = true;
+  runCounted(figures, threads, prepare, finish);
+  replaying_ = false;
+  if (choices_.size() < replay_.size()) {
+    refuse(key, "has " + std::to_string(replay_.size()) + " choices, the scene's run " +
+                    std::to_string(choices_.size()));
+  }
+}
+
+void Scheduler::refuse(std::string const& key, std::string const& why) {
+  std::fprintf(stderr, "schedule refused: the schedule \"%s\" %s\n", key.c_str(), why.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+Scheduler::Figures Scheduler::runScene(std::vector<ThreadSpec> const& threads, Limits limits,
+                                       Watcher& watcher, std::function<void()> const& prepare,
+                                       std::function<void()> const& finish,
+                                       std::function<void(Figures&)> const& runs) {
+  specs_ = &threads;
+  limits_ = limits;
+  watcher_ = &watcher;
+  Figures figures;
+  auto const began = std::chrono::steady_clock::now();
+  // A first run, not counted, settles the process: the lock's statics begun, the thread-local
+  // objects that live on in the system threads that play the scene's threads made, whatever its
+  // previous runs left behind. Every run after it starts from the same state, so the same
+  // choices give the same run.
+  tree_.clear();
+  replaying_ = false;
+  Figures settling;
+  runCounted(settling, threads, prepare, finish);
+  tree_.clear();
+  runs(figures);
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  specs_ = nullptr;
+  watcher_ = nullptr;
+  return figures;
+}
+
+void Scheduler::outcome(std::string what) {
+  outcome_ = std::move(what);
+}
+
+void Scheduler::runCounted(Figures& figures, std::vector<ThreadSpec> const& threads,
+                           std::function<void()> const& prepare,
+                           std::function<void()> const& finish) {
+  behaviour_.reset(threads.size());
+  outcome_.clear();
+  choices_.clear();
+  runSchedule(threads, prepare, finish);
+  ++figures.schedules;
+  figures.longest = std::max(figures.longest, steps_);
+  figures.behaviours.insert(behaviour_.fingerprint());
+  if (!outcome_.empty()) {
+    figures.outcomes.insert(outcome_);
+  }
+}
+
+void Scheduler::runSchedule(std::vector<ThreadSpec> const& threads,
+                            std::function<void()> const& prepare,
+                            std::function<void()> const& finish) {
+  tree_.rewind();
+  spent_ = 0;
+  steps_ = 0;
+  trace_.clear();
+  reduction_.beginRun();
+  waits_ = 0;
+  run_.reset(threads.size());
+  prepare();
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    if (threads[i].startsAfter < 0) {
+      startThread(i);
+    }
+  }
+  while (!run_.allEnded()) {
+    choose(nullptr);
+    // A thread has ended: a system thread of its own ends too, then those that start after it
+    // begin.
+    RunThread& ended = *endedLast_;
+    if (ended.system.joinable()) {
+      ended.system.join();
+    }
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      if (threads[i].startsAfter == ended.index) {
+        startThread(i);
+      }
+    }
+  }
+  reduction_.endRun(run_.size(), tree_, limits_.bound);
+  finish();
+}
+
+void Scheduler::startThread(std::size_t index) {
+  RunThread& thread = run_.thread(index);
+  thread.made = true;
+  if (Player* const player = index < players_.size() ? players_[index].get() : nullptr) {
+    player->start(thread);
+    return;
+  }
+  thread.system = std::thread([this, &thread] {
+    tSelf = &thread;
+    thread_local Finisher const finisher;
+    runBody(thread);
+  });
+}
+
+void Scheduler::runBody(RunThread& thread) {
+  thread.go.acquire();
+  references_ = watcher_->references();
+  try {
+    (*specs_)[thread.index].body();
+  } catch (std::exception const& e) {
+    fail("thread " + (*specs_)[thread.index].name + " threw: " + e.what());
+  } catch (...) {
+    fail("thread " + (*specs_)[thread.index].name + " threw");
+  }
+}
+
+void Scheduler::play(Player& player) {
+  while (RunThread* const thread = player.nextRun()) {
+    tSelf = thread;
+    runBody(*thread);
+    // What the end of a system thread would do after the body.
+    if (auto const& ending = (*specs_)[thread->index].ending) {
+      ending();
+    }
+    threadEnded();
+    // Between runs, and as the system thread ends, what it does acts at once.
+    tSelf = nullptr;
+  }
+}
+
+void Scheduler::threadEnded() {
+  RunThread& me = *tSelf;
+  reach({Step::kEnd, nullptr, {}});
+  flush(me);
+  me.ended = true;
+  trace_.add({me.index, Trace::Entry::kEnded, {}, 0, 0});
+  endedLast_ = &me;
+  controllerGo_.release();
+}
+
+void Scheduler::choose(RunThread* me) {
+  if (std::string const broken = watcher_->broken(); !broken.empty()) {
+    fail("a property does not hold: " + broken);
+  }
+  reduction_.endTransition();
+
+  bool const meGoesOn = me != nullptr && run_.enabled(*me);
+  std::vector<Option> options = run_.options(me, meGoesOn, limits_.spuriousWakeups);
+  std::erase_if(options,
+                [this](Option const& option) { return spent_ + option.cost > limits_.bound; });
+  if (options.empty()) {
+    failBlocked();
+  }
+  std::size_t chosen = 0;
+  int decision = -1;
+  if (replaying_) {
+    if (options.size() > 1) {
+      std::size_t const at = choices_.size();
+      if (at == replay_.size()) {
+        refuse(replayKey_, "has " + std::to_string(at) + " choices, and the scene's run more");
+      }
+      chosen = replay_[at];
+      if (chosen >= options.size()) {
+        refuse(replayKey_, "does not fit the scene: its choice " + std::to_string(at + 1) +
+                               " is option " + std::to_string(chosen + 1) + " of " +
+                               std::to_string(options.size()));
+      }
+    }
+  } else if (options.size() > 1) {
+    ScheduleTree::Taken const taken = tree_.choose(options, spent_, limits_.reduction);
+    if (taken.option == ScheduleTree::kDiverged) {
+      fail("the scene ran differently on the same schedule");
+    }
+    chosen = taken.option;
+    decision = taken.decision;
+  }
+  Option const option = options[chosen];
+  if (options.size() > 1) {
+    choices_.push_back(chosen);
+  }
+  spent_ += option.cost;
+  reduction_.beginTransition(option.thread->index, decision);
+  if (option.flushes != nullptr) {
+    trace_.add({option.flushes->index, Trace::Entry::kEarly, option.thread->pending, 0, 0});
+    flushFirst(*option.flushes, option.through);
+  }
+  if (option.spurious && option.thread->pending.kind == Step::kWait) {
+    option.thread->notified = true;
+    trace_.add({option.thread->index, Trace::Entry::kSpurious, {}, 0, 0});
+  } else {
+    if (meGoesOn && option.thread != me) {
+      trace_.add({option.thread->index, Trace::Entry::kPreempted, {}, 0, 0});
+    }
+    if (option.spurious) {
+      option.thread->failsSpuriously = true;
+      trace_.add({option.thread->index, Trace::Entry::kFailsWeak, {}, 0, 0});
+    }
+  }
+  if (option.wakes != nullptr) {
+    option.thread->wakes = option.wakes;
+    trace_.add({option.thread->index, Trace::Entry::kWakesOther, {}, 0, 0});
+  }
+  RunThread* const next = option.thread;
+  if (next == me) {
+    return;
+  }
+  next->go.release();
+  if (me != nullptr) {
+    me->go.acquire();
+  } else {
+    controllerGo_.acquire();
+  }
+}
+
+void Scheduler::reach(Step step) {
+  RunThread* const me = tSelf;
+  if (static_cast<std::size_t>(steps_) > kLongestRun) {
+    fail("the run goes on for ever: a livelock");
+  }
+  if (std::uint64_t const references = watcher_->references(); references != references_) {
+    // What reads shared references is not seen: a change of them commutes with nothing.
+    trace_.add({me->index, Trace::Entry::kReferences, {}, 0, 0});
+    reduction_.touchesAll();
+    flush(*me);
+  }
+  me->pending = step;
+  ++steps_;
+  choose(me);
+  references_ = watcher_->references();
+}
+
+void Scheduler::flush(RunThread& thread) {
+  flushFirst(thread, thread.buffer.size());
+}
+
+void Scheduler::flushFirst(RunThread& thread, std::size_t count) {
+  for (; count > 0 && !thread.buffer.empty(); --count) {
+    StoreBuffer::Store const store = thread.buffer.popOldest();
+    store.word->memory = store.value;
+    reduction_.writes(store.word);
+    trace_.add({thread.index,
+                Trace::Entry::kVisible,
+                {Step::kPublish, store.word, CodePlace::none()},
+                store.value,
+                store.value});
+  }
+}
+
+std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr || std::find(still_.begin(), still_.end(), &word) != still_.end()) {
+    return word.memory;
+  }
+  Step const step{Step::kLoad, &word, where};
+  if (watcher_->ownWord(&word)) {
+    return me->buffer.latest(word).value_or(word.memory);
+  }
+  reach(step);
+  reduction_.reads(&word);
+  std::uint64_t const value = me->buffer.latest(word).value_or(word.memory);
+  behaviour_.read(me->index, word, value, *watcher_);
+  trace_.add({me->index, Trace::Entry::kTaken, step, value, value});
+  watcher_->stepped(me->index, step, value, value);
+  return value;
+}
+
+void Scheduler::store(SharedWord& word, std::uint64_t value, bool ordered, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    word.memory = value;
+    return;
+  }
+  if (std::find(still_.begin(), still_.end(), &word) != still_.end()) {
+    fail("a run stores to a word taken for one no run changes");
+  }
+  Step const step{Step::kPublish, &word, where};
+  if (!ordered) {
+    // Seen by no other thread until it becomes visible, which is a step of its own.
+    me->buffer.push(word, value);
+    trace_.add({me->index, Trace::Entry::kBuffered, step, value, value});
+    return;
+  }
+  reach(step);
+  std::uint64_t const before = word.memory;
+  me->buffer.push(word, value);
+  flush(*me);
+  reduction_.writes(&word);
+  trace_.add({me->index, Trace::Entry::kTaken, step, before, value});
+  watcher_->stepped(me->index, step, before, value);
+}
+
+std::uint64_t Scheduler::update(SharedWord& word,
+                                std::function<std::uint64_t(std::uint64_t)> const& update,
+                                CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    std::uint64_t const before = word.memory;
+    word.memory = update(before) & word.mask;
+    return before;
+  }
+  Step const step{Step::kUpdate, &word, where};
+  reach(step);
+  flush(*me);
+  reduction_.writes(&word);
+  std::uint64_t const before = word.memory;
+  word.memory = update(before) & word.mask;
+  behaviour_.read(me->index, word, before, *watcher_);
+  trace_.add({me->index, Trace::Entry::kTaken, step, before, word.memory});
+  watcher_->stepped(me->index, step, before, word.memory);
+  return before;
+}
+
+bool Scheduler::compareExchange(SharedWord& word, std::uint64_t& expected, std::uint64_t desired,
+                                bool weak, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    bool const equal = word.memory == expected;
+    expected = word.memory;
+    word.memory = equal ? desired & word.mask : word.memory;
+    return equal;
+  }
+  Step const step{Step::kUpdate, &word, where};
+  me->weak = weak;
+  me->expected = expected;
+  reach(step);
+  me->weak = false;
+  bool const failsSpuriously = std::exchange(me->failsSpuriously, false);
+  flush(*me);
+  reduction_.writes(&word);
+  std::uint64_t const before = word.memory;
+  bool const equal = before == expected && !failsSpuriously;
+  if (equal) {
+    word.memory = desired & word.mask;
+  }
+  expected = before;
+  behaviour_.read(me->index, word, before, *watcher_);
+  trace_.add({me->index, Trace::Entry::kTaken, step, before, word.memory});
+  watcher_->stepped(me->index, step, before, word.memory);
+  return equal;
+}
+
+void Scheduler::processFence(CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    return;
+  }
+  Step const step{Step::kFence, nullptr, where};
+  reach(step);
+  reduction_.touchesAll();
+  for (auto const& thread : run_.threads()) {
+    flush(*thread);
+  }
+  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::lock(MutexState& mutex, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    if (mutex.owner != MutexState::kFree) {
+      fail("a mutex a scheduled thread holds is taken outside the run");
+    }
+    mutex.owner = MutexState::kOutside;
+    return;
+  }
+  Step const step{Step::kLock, &mutex, where};
+  me->attempted = false;
+  for (;;) {
+    reach(step);
+    // An attempt is a locked instruction: it orders the thread's stores, found held or not.
+    flush(*me);
+    reduction_.writes(&mutex);
+    if (mutex.owner == MutexState::kFree) {
+      mutex.owner = me->index;
+      me->attempted = false;
+      trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
+      watcher_->stepped(me->index, step, 0, 0);
+      return;
+    }
+    me->attempted = true;
+    trace_.add({me->index, Trace::Entry::kHeld, step, 0, 0});
+  }
+}
+
+bool Scheduler::tryLock(MutexState& mutex, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    if (mutex.owner != MutexState::kFree) {
+      return false;
+    }
+    mutex.owner = MutexState::kOutside;
+    return true;
+  }
+  Step const step{Step::kLock, &mutex, where};
+  me->attempted = false;
+  reach(step);
+  flush(*me);
+  reduction_.writes(&mutex);
+  if (mutex.owner != MutexState::kFree) {
+    trace_.add({me->index, Trace::Entry::kHeld, step, 0, 0});
+    return false;
+  }
+  mutex.owner = me->index;
+  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+  return true;
+}
+
+void Scheduler::unlock(MutexState& mutex, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    mutex.owner = MutexState::kFree;
+    return;
+  }
+  Step const step{Step::kUnlock, &mutex, where};
+  reach(step);
+  flush(*me);
+  reduction_.writes(&mutex);
+  if (mutex.owner != me->index) {
+    fail("a thread releases a mutex it does not hold");
+  }
+  mutex.owner = MutexState::kFree;
+  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::wait(void const* condition, MutexState& mutex, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    fail("a thread the scheduler does not run waits on a condition");
+  }
+  Step const step{Step::kWait, condition, where};
+  // The wait's first step releases the mutex: known before it is taken, for what it touches.
+  me->waitMutex = &mutex;
+  reach(step);
+  flush(*me);
+  reduction_.writes(condition);
+  reduction_.writes(&mutex);
+  mutex.owner = MutexState::kFree;
+  me->waitsOn = condition;
+  me->notified = false;
+  me->waitingSince = ++waits_;
+  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+  // Blocked until notified (or woken by itself) with the mutex free.
+  reach(step);
+  reduction_.writes(condition);
+  reduction_.writes(&mutex);
+  bool const notified = std::exchange(me->notified, false);
+  me->waitsOn = nullptr;
+  me->waitMutex = nullptr;
+  mutex.owner = me->index;
+  trace_.add({me->index, notified ? Trace::Entry::kWoken : Trace::Entry::kWokeAlone, step, 0, 0});
+  watcher_->stepped(me->index, Step{Step::kLock, &mutex, where}, 0, 0);
+}
+
+void Scheduler::notifyAll(void const* condition, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    return;
+  }
+  Step const step{Step::kNotify, condition, where};
+  reach(step);
+  reduction_.writes(condition);
+  for (auto const& thread : run_.threads()) {
+    if (thread->waitsOn == condition) {
+      thread->notified = true;
+    }
+  }
+  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::notifyOne(void const* condition, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    return;
+  }
+  Step const step{Step::kNotifyOne, condition, where};
+  reach(step);
+  reduction_.writes(condition);
+  RunThread* woken = std::exchange(me->wakes, nullptr);
+  if (woken == nullptr) {
+    std::vector<RunThread*> const waiters = run_.waitersOf(condition);
+    woken = waiters.empty() ? nullptr : waiters.front();
+  }
+  if (woken != nullptr) {
+    woken->notified = true;
+  }
+  trace_.add({me->index, Trace::Entry::kTaken, step,
+              woken != nullptr ? static_cast<std::uint64_t>(woken->index) + 1 : 0, 0});
+  watcher_->stepped(me->index, step, 0, 0);
+}
+
+void Scheduler::await(std::function<bool()> condition, std::string what, CodePlace where) {
+  RunThread* const me = tSelf;
+  if (me == nullptr) {
+    fail("a thread the scheduler does not run awaits " + what);
+  }
+  me->awaiting = std::move(condition);
+  me->awaitingWhat = std::move(what);
+  Step const step{Step::kAwait, nullptr, where};
+  reach(step);
+  reduction_.touchesAll();
+  me->awaiting = nullptr;
+  std::size_t const awaited = trace_.awaited(std::move(me->awaitingWhat));
+  trace_.add({me->index, Trace::Entry::kTaken, step, awaited, 0});
+}
+
+int Scheduler::self() const {
+  return tSelf != nullptr ? tSelf->index : -1;
+}
+
+bool Scheduler::blocked(int thread) const {
+  RunThread const& t = run_.thread(static_cast<std::size_t>(thread));
+  return t.made && !t.ended && !run_.enabled(t);
+}
+
+bool Scheduler::running(int thread) const {
+  RunThread const& t = run_.thread(static_cast<std::size_t>(thread));
+  return t.made && !t.ended;
+}
+
+bool Scheduler::sleeps(int thread) const {
+  RunThread const& t = run_.thread(static_cast<std::size_t>(thread));
+  return t.waitsOn != nullptr && !t.notified;
+}
+
+void const* Scheduler::waitsOn(int thread) const {
+  return run_.thread(static_cast<std::size_t>(thread)).waitsOn;
+}
+
+bool Scheduler::buffers(int thread) const {
+  return !run_.thread(static_cast<std::size_t>(thread)).buffer.empty();
+}
+
+void Scheduler::failBlocked() {
+  // A thread blocked on a mutex or a condition waits for the lock's own code; threads that only
+  // await conditions of the scene wait for something the scene never brings about.
+  bool const onTheLock =
+      std::any_of(run_.threads().begin(), run_.threads().end(), [this](auto const& thread) {
+        return thread->made && !thread->ended && thread->pending.kind != Step::kAwait &&
+               !run_.enabled(*thread);
+      });
+  if (onTheLock) {
+    fail("deadlock: every thread that has not ended is blocked");
+  }
+  fail(
+      "a wait of the scene never ends: every thread that has not ended awaits a condition of "
+      "the scene that does not hold");
+}
+
+void Scheduler::fail(std::string const& what) {
+  if (replaying_ && choices_.size() < replay_.size()) {
+    refuse(replayKey_, "has " + std::to_string(replay_.size()) +
+                           " choices, and the scene's run fails after " +
+                           std::to_string(choices_.size()) + ": " + what);
+  }
+  std::optional<std::vector<std::string>> names;
+  if (specs_ != nullptr) {
+    names.emplace();
+    for (ThreadSpec const& spec : *specs_) {
+      names->push_back(spec.name);
+    }
+  }
+  trace_.print(what, spent_, limits_.what, run_, watcher_, names ? &*names : nullptr);
+  std::fprintf(stderr, "to run this schedule alone: ORVANTA_SCHEDULE=%s%s\n",
+               limits_.keyPrefix.c_str(),
+               ScheduleKey::write(limits_.bound, limits_.what, choices_).c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace Orvanta::testing

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole check, as CI runs it: installs what is missing, checks formatting, the include rule
-# between layers and the one way of reporting a change; checks the project lock's protocol with
-# the SPIN model checker; checks the exports and that every source compiles on its own; builds
+# between layers, that the scheduler's engine includes nothing of the library, and the one way
+# of reporting a change; checks the project lock's protocol with the SPIN model checker; checks
+# the exports and that every source compiles on its own; builds
 # and runs every test with clang's AddressSanitizer and UndefinedBehaviorSanitizer and again in
 # a plain optimized GCC build, among them the lock's own code under a scheduler that explores its
 # schedules, and checks that each fault of the lock's protocol kept as a patch fails those scenes;
@@ -101,6 +102,19 @@ if scripts/check_layers.sh "$scratch/orvanta" >/dev/null; then
   exit 1
 fi
 rm -rf "$scratch/orvanta"
+# The scheduler's engine includes only the standard library and its own headers; the check must
+# catch a scheduled primitive's header and a library header planted in a copy of it.
+scripts/check_engine_includes.sh
+for plant in '#include "../ScheduledMutex.h"' '#include "orvanta/model/ReadWriteMutex.h"'; do
+  rm -rf "$scratch/engine"
+  cp -r tests/scheduler/engine "$scratch/"
+  echo "$plant" >>"$scratch/engine/Run.cpp"
+  if scripts/check_engine_includes.sh "$scratch/engine" >/dev/null; then
+    echo "engine include check: missed '$plant' planted in tests/scheduler/engine/Run.cpp"
+    exit 1
+  fi
+done
+rm -rf "$scratch/engine"
 # A change is reported one way; the check must catch each other way planted in a fresh copy.
 scripts/check_reporting.sh
 for plant in \

@@ -10,10 +10,14 @@
 
 #include "ScheduleKey.h"
 
+// The scheduler's runs, one after another, and the steps of its threads: each step waits for its
+// turn (`reach`), and what it does to memory, mutexes and conditions once its thread is chosen.
+
 namespace Orvanta::testing {
 
 namespace {
 
+// The run's thread the calling system thread plays; null outside a run.
 thread_local RunThread* tSelf = nullptr;
 
 // Ends the scheduled thread's run once every other thread-local object of the thread has ended:

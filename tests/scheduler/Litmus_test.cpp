@@ -98,6 +98,18 @@ std::unique_ptr<Litmus> coherenceOfReads() {
   return test;
 }
 
+std::unique_ptr<Litmus> storeForwarding() {
+  auto test = std::make_unique<Litmus>("store forwarding", std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    t.word("x").store(1, kRelease);
+    t.word("x").store(2, kRelease);
+    t.read("a", t.word("x").load(kAcquire));
+  });
+  t.thread("T1", [&t] { t.read("b", t.word("x").load(kAcquire)); });
+  return test;
+}
+
 std::unique_ptr<Litmus> twoPlusTwoWrites() {
   auto test = std::make_unique<Litmus>("2+2W", std::vector<std::string>{"x", "y"});
   Litmus& t = *test;
@@ -189,6 +201,10 @@ std::vector<LitmusCase> const& litmusCases() {
        coherenceOfReads,
        3,
        {"a=0 b=0 x=2", "a=0 b=1 x=2", "a=0 b=2 x=2", "a=1 b=1 x=2", "a=1 b=2 x=2", "a=2 b=2 x=2"}},
+      {"store forwarding: a thread reads its latest store while others may see none of it",
+       storeForwarding,
+       2,
+       {"a=2 b=0 x=2", "a=2 b=1 x=2", "a=2 b=2 x=2"}},
       {"2+2W: each thread's stores reach memory in order",
        twoPlusTwoWrites,
        2,

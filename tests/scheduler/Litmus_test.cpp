@@ -574,9 +574,11 @@ std::unique_ptr<Litmus> notificationBeforeAWait(int& line) {
 }
 
 // Two threads count one up each, reading and storing outside the mutex: one count is lost.
-std::unique_ptr<Litmus> counterRacedOutsideItsMutex() {
+// `line` is that of each thread's load; it takes the mutex on the next and stores on the one after.
+std::unique_ptr<Litmus> counterRacedOutsideItsMutex(int& line) {
   auto test = std::make_unique<Litmus>("a counter raced", std::vector<std::string>{"count"});
   Litmus& t = *test;
+  line = __LINE__ + 3;
   for (char const* name : {"T0", "T1"}) {
     t.thread(name, [&t] {
       int const seen = t.word("count").load();
@@ -653,7 +655,7 @@ TEST(ScheduleFailures, AFailedRunPrintsItsScheduleAndRunsAgainFromItsKey) {
       {"a notification before a wait without a predicate",
        [&line] { return notificationBeforeAWait(line); },
        "schedule failed: deadlock: every thread that has not ended is blocked\n", false},
-      {"a counter raced outside its mutex", counterRacedOutsideItsMutex,
+      {"a counter raced outside its mutex", [&line] { return counterRacedOutsideItsMutex(line); },
        "schedule failed: the scene's check failed: no count is lost\n", true},
       {"a counter raced by threads taking serials", counterRacedByThreadsTakingSerials,
        "schedule failed: the scene's check failed: no count is lost\n", true},
@@ -712,6 +714,38 @@ TEST(ScheduleFailures, ADeadlockPrintsEachStepAtItsLineAndWhereEachThreadStands)
           "  T0   ended\n"
           "  T1   blocked, about to: waits on the condition (not notified)\n"
           "to run this schedule alone: ORVANTA_SCHEDULE=2.c317f0:5\n");
+}
+
+// What the scheduler does between the threads' steps (a preemption, a store becoming visible)
+// stands in the report without a number, under the thread it concerns.
+TEST(ScheduleFailures, AReportShowsWhatTheSchedulerDidBetweenStepsUnnumbered) {
+  int line = 0;
+  counterRacedOutsideItsMutex(line);
+  auto const at = [](int line) { return "Litmus_test.cpp:" + std::to_string(line); };
+  Ended const ended = inChild([] {
+    int unused = 0;
+    counterRacedOutsideItsMutex(unused)->explore({.bound = 2});
+  });
+  EXPECT_FALSE(ended.passed);
+  EXPECT_EQ(ended.output,
+            "schedule failed: the scene's check failed: no count is lost\n"
+            "the schedule (11 steps, 1 deviation, litmus test \"a counter raced\"):\n" +
+                row("1", "T0", "loads count -> 0", at(line)) +
+                row("2", "T0", "takes the mutex", at(line + 1)) +
+                row("", "T1", "-- goes next, preempting the running thread") +
+                row("3", "T1", "loads count -> 0", at(line)) +
+                row("4", "T1", "finds the mutex held", at(line + 1)) +
+                row("", "T0", "  its store count = 1 becomes visible") +
+                row("5", "T0", "stores count = 1 (visible)", at(line + 2)) +
+                row("6", "T0", "releases the mutex", at(line + 1)) + row("7", "T0", "ends") +
+                row("8", "T1", "takes the mutex", at(line + 1)) +
+                row("", "T1", "  its store count = 1 becomes visible") +
+                row("9", "T1", "stores count = 1 (visible)", at(line + 2)) +
+                row("10", "T1", "releases the mutex", at(line + 1)) + row("11", "T1", "ends") +
+                "where each thread stands:\n"
+                "  T0   ended\n"
+                "  T1   ended\n"
+                "to run this schedule alone: ORVANTA_SCHEDULE=2.1242ef:3a3\n");
 }
 
 // A key that does not fit the scene is refused before its schedule runs far: the whole output is

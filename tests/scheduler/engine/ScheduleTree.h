@@ -14,11 +14,13 @@ namespace Orvanta::testing {
 // A run follows the path as far as it goes, then takes the free option at each new choice,
 // which grows the path. After the run, `next` changes the last choice that has an option left
 // to try (one marked needed and not yet done, within the bound), dropping the choices after it:
-// the next run follows the changed path and goes on from there. Each option of a new choice is
-// marked needed where it is not the thread's plain step (a store made visible early, a wake
-// without notification, a spurious failure, another waiter woken: no race would ask for those)
-// and, without the reduction, every option; with it, the first option alone, the others where
-// `Reduction` finds a race that asks for them.
+// the next run follows the changed path and goes on from there.
+//
+// Which options of a new choice are explored: without the reduction, every one; with it, the
+// first (the free one, which the run takes), every option that is not a thread's plain step (a
+// store made visible early, a wake without notification, a spurious failure, another waiter
+// woken: deviations no race would ask for), and another thread's plain step only where
+// `Reduction` finds a race that asks for it.
 class ScheduleTree {
  public:
   // A choice that had options: the one taken, the deviations spent before it, and for each option

@@ -21,9 +21,10 @@ namespace Orvanta::testing {
 //     the exploration asks for them);
 //   - notify_one's choice: the notification wakes another waiter than the one waiting longest;
 //   - a weak compare-exchange's spurious failure, where the word holds what it expects.
-// The first option of a choice is always free: the running thread goes on where it can, or,
-// where it blocks or ends, the first thread that can (switching there is no preemption), taking
-// its step as it comes. A schedule is measured by how far it leaves the run in which each thread
+// The first option of a choice is always free: the running thread goes on where it can, taking
+// its step as it comes. Where it blocks or ends, switching is no preemption: every thread that
+// can go on does so for free, the run taking the first and the others tried where a race asks
+// for them. A schedule is measured by how far it leaves the run in which each thread
 // goes on until it blocks: that run costs nothing, and the bound counts only the choices that
 // leave it, so that few deviations already reach most faults. Costs add up: a preemption that
 // also makes a store visible early costs two, and no option costs more than two.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -40,7 +41,12 @@ bool finishesWithin(std::chrono::milliseconds bound, std::function<void()> const
 bool allFinishWithin(std::chrono::milliseconds bound,
                      std::vector<std::function<void(int index)>> const& scenes) {
   // A child has only the calling thread: a lock another thread held at the fork stays held
-  // there for ever.
+  // there for ever. A thread just joined may still be listed a moment while the kernel reaps it.
+  auto const alone = [] { return threadsRunning() <= 1 + kSanitizerThreads; };
+  for (auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+       !alone() && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (int const threads = threadsRunning(); threads > 1 + kSanitizerThreads) {
     ADD_FAILURE() << "finishesWithin runs while " << threads - 1 << " other threads run";
     return false;

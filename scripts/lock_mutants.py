@@ -39,6 +39,10 @@ import sys
 import threading
 import time
 
+# The operators, in the order they make their mutants.
+OPERATORS = ["delete", "swap", "order", "bound", "notify", "negate", "and-or", "while-if",
+             "duplicate", "critical", "expected", "flag"]
+
 # The lock's own sources: what the mutants change.
 SOURCES = [
     "src/orvanta/model/ReadWriteMutex.h",
@@ -295,24 +299,7 @@ def generate(root):
                               "\n".join(lines), sources))
 
     for path in SOURCES:
-        with open(os.path.join(root, path)) as f:
-            original = f.read()
-        lines = original.split("\n")
-        # What only the scheduled build compiles is the tests' seam, not the lock's code.
-        seam = set()
-        inside = False
-        for k, line in enumerate(lines):
-            if re.match(r"^#if.*ORVANTA_LOCK_SCHEDULED", line):
-                inside = True
-            elif inside and re.match(r"^#(endif|else)", line):
-                inside = False
-            if inside:
-                seam.add(k)
-        units = [unit for unit in units_of(lines) if unit.start not in seam]
-        code_lines = set()
-        for unit in units:
-            for k in range(unit.start, unit.end + 1):
-                code_lines.add(k)
+        lines, units, code_lines = parsed(root, path)
         # delete
         for unit in units:
             if unit.compound or not touches_shared(lines, unit):
@@ -363,7 +350,179 @@ def generate(root):
                 changed_line = line[:column] + new + line[column + len(old):]
                 add(path, k + 1, "bound", line.strip(), changed_line.strip(),
                     lines[:k] + [changed_line] + lines[k + 1:])
+    # The later operators, after every mutant of the first four, so that those keep their names.
+    made = {(m.path, m.content) for m in mutants}
+    for path in SOURCES:
+        for line, operator, before, after, changed in later_mutants(root, path):
+            content = "\n".join(changed)
+            if (path, content) in made:
+                continue  # the same mutant as one made already (a guard swapped with its next)
+            made.add((path, content))
+            add(path, line, operator, before, after, changed)
     return mutants
+
+
+def parsed(root, path):
+    """The file's lines, its statements (`Unit`s) outside the scheduled build's seam, and the
+    lines those statements span."""
+    with open(os.path.join(root, path)) as f:
+        lines = f.read().split("\n")
+    # What only the scheduled build compiles is the tests' seam, not the lock's code.
+    seam = set()
+    inside = False
+    for k, line in enumerate(lines):
+        if re.match(r"^#if.*ORVANTA_LOCK_SCHEDULED", line):
+            inside = True
+        elif inside and re.match(r"^#(endif|else)", line):
+            inside = False
+        if inside:
+            seam.add(k)
+    units = [unit for unit in units_of(lines) if unit.start not in seam]
+    code_lines = set()
+    for unit in units:
+        for k in range(unit.start, unit.end + 1):
+            code_lines.add(k)
+    return lines, units, code_lines
+
+
+# A statement whose copy is no mutant: a declaration (which does not compile twice) or a jump
+# (whose copy never runs).
+NOT_DUPLICATED = re.compile(r"^\s*(return\b|break;|continue;|throw\b|"
+                            r"(?!return\b|throw\b|delete\b)(auto|[\w:]+(<[^;]*>)?)"
+                            r"(\s+const)?[\s*&]+\w+\s*(=|\(|\{|;))")
+# A guard of the registry's mutex taken as it is made, which a critical section begins with.
+GUARD = re.compile(r"^\s*(AnnotatedLock|LockHolder)( const)? \w+\((?!.*defer_lock)[^;]*\);")
+# A constant that names a flag bit: a power of two, of an unsigned type.
+FLAG = re.compile(r"^(\s*(?:static )?(?:inline )?constexpr (?:std::uintptr_t|std::uint\d+_t|unsigned)"
+                  r" (k\w+) = )(\d+)(;.*)$")
+
+
+def balanced(text):
+    depth = 0
+    for char in text:
+        depth += {"(": 1, ")": -1}.get(char, 0)
+        if depth < 0:
+            return False
+    return depth == 0
+
+
+def later_mutants(root, path):
+    """(line, operator, before, after, the mutated lines) of the operators added after the first
+    four: notifications, waits' loops, conditions, copies, critical sections, compare-exchanges'
+    expected values and flag bits."""
+    lines, units, code_lines = parsed(root, path)
+    made = []
+
+    def changed_at(k, new):
+        made.append((k + 1, None, lines[k].strip(), new.strip(), lines[:k] + [new] + lines[k + 1:]))
+
+    def line_mutant(operator, k, new):
+        changed_at(k, new)
+        made[-1] = (made[-1][0], operator) + made[-1][2:]
+
+    for k in sorted(code_lines):
+        line = lines[k]
+        code = code_of(line)
+        if LEFT_ALONE.search(code):
+            continue
+        # notify: one waiter woken where all were, and all where one was
+        for m in re.finditer(r"\bnotify_(all|one)\(", code):
+            other = "one" if m.group(1) == "all" else "all"
+            line_mutant("notify", k, line[:m.start()] + "notify_" + other + line[m.end() - 1:])
+        # negate: the condition of an if or a while (on one line) negated
+        m = re.match(r"^(\s*(?:\} else )?(?:if|while) \()(.*)(\) \{)$", code)
+        if m and balanced(m.group(2)):
+            line_mutant("negate", k, m.group(1) + "!(" + m.group(2) + ")" + m.group(3) +
+                        line[len(code):])
+        # and-or: one && made || and one || made &&
+        for m in re.finditer(r" (&&|\|\|) ", code):
+            other = "||" if m.group(1) == "&&" else "&&"
+            line_mutant("and-or", k, line[:m.start()] + " %s " % other + line[m.end():])
+    for unit in units:
+        text = " ".join(code_of(lines[k]) for k in range(unit.start, unit.end + 1))
+        # while-if: the loop around a wait made a single test
+        if unit.compound and re.match(r"^\s*while \(", lines[unit.start]) and re.search(
+                r"\.wait\(|sleepHeldBack\(", text):
+            line_mutant("while-if", unit.start,
+                        lines[unit.start].replace("while (", "if (", 1))
+        # duplicate: a statement touching shared state done twice
+        if not unit.compound and touches_shared(lines, unit) and not NOT_DUPLICATED.match(
+                code_of(lines[unit.start])) and not (unit.block < 0 and NOT_DUPLICATED.match(
+                    re.search(r"\{ ([^{}]*;) \}", lines[unit.start]).group(1))):
+            statement = lines[unit.start:unit.end + 1]
+            before = " ".join(line.strip() for line in statement)
+            if unit.block < 0:
+                line = lines[unit.start]
+                m = re.search(r"\{ ([^{}]*;) \}", line)
+                new = line[:m.start()] + "{ %s %s }" % (m.group(1), m.group(1)) + line[m.end():]
+                made.append((unit.start + 1, "duplicate", m.group(1), "done twice", lines[:unit.start] +
+                             [new] + lines[unit.start + 1:]))
+            else:
+                made.append((unit.start + 1, "duplicate", before, "done twice", lines[:unit.end + 1] +
+                             statement + lines[unit.end + 1:]))
+    # critical: a statement of a guard's block moved from after the guard to before it (out of
+    # the critical section), or from before it to after it (into the section)
+    for guard in units:
+        if guard.compound or not GUARD.match(code_of(lines[guard.start])):
+            continue
+        siblings = [u for u in units if u.block == guard.block and u is not guard]
+        for unit in siblings:
+            # Into the section, any statement; out of it, one that touches shared state.
+            if GUARD.match(code_of(lines[unit.start])) or (unit.start > guard.end and
+                                                           not touches_shared(lines, unit)):
+                continue
+            moved = lines[unit.start:unit.end + 1]
+            rest = lines[:unit.start] + lines[unit.end + 1:]
+            if unit.start > guard.end:
+                at, where = guard.start, "out of"
+            else:
+                at, where = guard.end + 1 - len(moved), "into"
+            changed = rest[:at] + moved + rest[at:]
+            made.append((unit.start + 1, "critical", lines[unit.start].strip(),
+                         "moved %s the section of %s" % (where, lines[guard.start].strip()),
+                         changed))
+    # expected: the value a compare-exchange expects taken from another variable of its type
+    for k in sorted(code_lines):
+        m = re.search(r"compare_exchange_\w+\((\w+),", code_of(lines[k]))
+        if not m:
+            continue
+        start = k
+        while start > 0 and not re.match(r"^\S.*\{$", lines[start]):
+            start -= 1
+        name = m.group(1)
+        declared = None
+        for d in range(k - 1, start, -1):
+            dm = re.match(r"^(\s*)([\w:]+) %s = (\w+);" % name, lines[d])
+            if dm:
+                declared = (d, dm)
+                break
+        if declared is None:
+            continue
+        d, dm = declared
+        kind, value = dm.group(2), dm.group(3)
+        others = []
+        for j in range(start, k):
+            for om in re.finditer(r"\b%s (?:const )?(\w+)\s*[=(,)]" % re.escape(kind), lines[j]):
+                if om.group(1) not in (name, value) and om.group(1) not in others:
+                    others.append(om.group(1))
+        for other in others:
+            line_mutant("expected", d, lines[d].replace("= %s;" % value, "= %s;" % other, 1))
+    # flag: a flag constant's bit moved to another bit
+    text = "\n".join(open(os.path.join(root, p)).read() for p in SOURCES)
+    flags = []
+    for k, line in enumerate(lines):
+        m = FLAG.match(line)
+        if m and int(m.group(3)) > 0 and int(m.group(3)) & (int(m.group(3)) - 1) == 0 and \
+                re.search(r"(\||&) (\w+::)?%s\b|\b%s \)?\s*(\||&)" % (m.group(2), m.group(2)), text):
+            flags.append((k, m))
+    top = max([int(m.group(3)) for _, m in flags], default=0) * 2
+    for k, m in flags:
+        bit = 1
+        while bit <= top:
+            if bit != int(m.group(3)):
+                line_mutant("flag", k, m.group(1) + str(bit) + m.group(4))
+            bit *= 2
+    return made
 
 
 # ---- Building and running
@@ -779,12 +938,13 @@ class Campaign:
             known = self.known(mutant)
             return known is None or (known.get("stage") == "scenes" and not self.args.scenes_only)
 
-        # Weakened orders next, which mostly compile to the same code; then the sources in turn,
-        # so that a campaign stopped early has tried some of each.
+        # Weakened orders next, which mostly compile to the same code; then the sources and the
+        # operators in turn, so that a campaign stopped early has tried some of each.
         todo = [m for m in mutants if pending(m)]
         turn = {}
         for m in todo:
             turn[m.name] = sum(1 for other in todo if other.path == m.path and
+                               other.operator == m.operator and
                                other.number < m.number)
         # Survivors of tests since changed come first: the table has a verdict for each again.
         todo.sort(key=lambda m: (not os.path.exists(self.verdict_file(m)), m.operator != "order",
@@ -823,6 +983,10 @@ def cell(text):
     return "`%s`" % text.replace("|", "\\|") if text else "(deleted)"
 
 
+# The operators whose mutants explained.txt names by the line(s) as they were: the statement
+# deleted, swapped, done twice or moved across a critical section's start.
+BY_LINE_BEFORE = ("delete", "swap", "duplicate", "critical")
+
 # The verdicts explained.txt may give a mutant left alive.
 VERDICTS_BY_HAND = ("killed", "equivalent in effect", "unreachable")
 
@@ -849,7 +1013,7 @@ def explanations(root):
 def explanation(explained, mutant):
     """The verdict given by hand to `mutant`, by its file (and line, where a file has the same
     change in two places), operator and change; None when there is none."""
-    change = mutant.before if mutant.operator in ("delete", "swap") else mutant.after
+    change = mutant.before if mutant.operator in BY_LINE_BEFORE else mutant.after
     place = mutant.path.replace("src/orvanta/model/", "")
     return explained.get((place + ":%d" % mutant.line, mutant.operator, change),
                          explained.get((place, mutant.operator, change)))
@@ -908,9 +1072,9 @@ def table(args, mutants, campaign):
             verdict = "equivalent (same machine code, below)"
         else:
             verdict = "%s: %s" % (v["verdict"], v.get("why", ""))
-        shown = cell(m.after) if m.operator != "delete" else "deleted: " + cell(m.before)
-        if m.operator == "swap":
-            shown = "swapped: " + cell(m.before)
+        shown = {"delete": "deleted: " + cell(m.before), "swap": "swapped: " + cell(m.before),
+                 "duplicate": "done twice: " + cell(m.before),
+                 "critical": "%s %s" % (cell(m.before), m.after)}.get(m.operator, cell(m.after))
         out.append("| %s | %s:%d | %s | %s | %s |" % (
             m.name, m.path.replace("src/orvanta/model/", ""), m.line, m.operator, shown,
             verdict.replace("|", "\\|").replace("\n", " ")))
@@ -958,6 +1122,7 @@ def main():
     parser.add_argument("--cores", default="6,7")
     parser.add_argument("--build-jobs", type=int, default=2)
     parser.add_argument("--only", help="a regular expression of mutant names, places or operators")
+    parser.add_argument("--operators", help="only the mutants of these operators, by commas")
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--table")
     parser.add_argument("--scenes-only", action="store_true")
@@ -972,6 +1137,13 @@ def main():
         only = re.compile(args.only)
         mutants = [m for m in mutants if only.search(
             "%s %s:%d %s" % (m.name, m.path, m.line, m.operator))]
+    if args.operators:
+        chosen = args.operators.split(",")
+        unknown = sorted(set(chosen) - set(OPERATORS))
+        if unknown:
+            parser.error("no operator %s (there are %s)" % (", ".join(unknown),
+                                                             ", ".join(OPERATORS)))
+        mutants = [m for m in mutants if m.operator in chosen]
     if args.list:
         for m in mutants:
             print("%s %s:%d %s: %s -> %s" % (m.name, m.path, m.line, m.operator, m.before,
@@ -980,7 +1152,7 @@ def main():
     campaign = Campaign(args)
     if not args.table_only:
         campaign.campaign(mutants)
-    table(args, generate(args.root) if args.only else mutants, campaign)
+    table(args, generate(args.root) if args.only or args.operators else mutants, campaign)
     return 0
 
 

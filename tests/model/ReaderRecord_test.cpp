@@ -692,5 +692,29 @@ TEST(ReaderRecord, AnEndedThreadsLastReadInAnySlotHoldsItsRecordAndKeepsWritersO
   EXPECT_EQ(failed, std::vector<std::string>{}) << "scenes that failed, crashed or never ended";
 }
 
+// A thread whose slots are all bound takes the one idle slot for a new project's lock, wherever
+// in the record that slot is: the read is counted there and keyed to the project, never listed
+// while a slot was free. Each guard in turn ends and a new project is read in its place, so that
+// every slot is the idle one once, whichever slot the round of the record starts from.
+TEST(ReaderRecord, AThreadTakesItsOnlyIdleSlotForANewLockWhereverThatSlotIs) {
+  std::vector<std::shared_ptr<FakeProject>> projects;
+  for (std::size_t i = 0; i < 2 * kReaderSlots; ++i) {
+    projects.push_back(std::make_shared<FakeProject>());
+  }
+  std::jthread([&] {
+    std::vector<std::optional<ProjectReadLock>> guards(kReaderSlots);
+    for (std::size_t i = 0; i < kReaderSlots; ++i) {
+      guards[i].emplace(projects[i]);
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(projects[i])) << "read " << i;
+    }
+    for (std::size_t i = 0; i < kReaderSlots; ++i) {
+      guards[i].reset();
+      guards[i].emplace(projects[kReaderSlots + i]);
+      EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(projects[kReaderSlots + i]))
+          << "the read in place of read " << i << " is listed";
+    }
+  }).join();
+}
+
 }  // namespace
 }  // namespace Orvanta::detail

@@ -11,7 +11,19 @@ Makes every mutant of the lock's own code by a few operators, each one change of
   order    a memory order made weaker (seq_cst to acq_rel, acquire, release or relaxed as the
            operation allows; acq_rel, acquire and release to relaxed);
   bound    a comparison off by one: < and <=, > and >= exchanged, a compared literal one more,
-           a loop's bound one less, a step of one made two or none.
+           a loop's bound one less, a step of one made two or none;
+  notify   a notification of every waiting thread made one of one thread, and back;
+  negate   the condition of an if or a while negated;
+  and-or   one && made || and one || made &&;
+  while-if the loop around a wait made a single test;
+  duplicate  a statement that touches shared state done twice;
+  critical a statement moved across the start of a critical section (a guard of a mutex made
+           as it takes it): one that touches shared state from after the guard to before it,
+           any other from before it to after it;
+  expected the value a compare-exchange expects taken from another variable of its type;
+  flag     a flag constant's bit moved to another bit.
+
+The first four make their mutants first, so that theirs keep their names as operators are added.
 
 For each mutant, in a scratch copy of the tree: compiles the changed sources' objects as the
 release library does and compares their machine code with the original's (identical: equivalent,
@@ -988,7 +1000,9 @@ def cell(text):
 BY_LINE_BEFORE = ("delete", "swap", "duplicate", "critical")
 
 # The verdicts explained.txt may give a mutant left alive.
-VERDICTS_BY_HAND = ("killed", "equivalent in effect", "unreachable")
+# "equivalent on x86-64 only" is a fault under the C++ model (an order weaker than the lock's
+# memory-order table asks) that x86-64, and the scenes, which run its order, cannot show.
+VERDICTS_BY_HAND = ("killed", "equivalent in effect", "equivalent on x86-64 only", "unreachable")
 
 def explanations(root):
     """The verdicts given by hand to mutants the tests leave alive, by the mutant's file,
@@ -1020,14 +1034,80 @@ def explanation(explained, mutant):
 
 
 # The verdicts in the order the table's summary names them.
-ORDER = ["killed", "equivalent", "equivalent in effect", "unreachable", "survived", "not run"]
+ORDER = ["killed", "equivalent", "equivalent in effect", "equivalent on x86-64 only",
+         "unreachable", "survived", "not run"]
+
+
+def shown_of(m):
+    """The table's cell of the mutated line(s)."""
+    return {"delete": "deleted: " + cell(m.before), "swap": "swapped: " + cell(m.before),
+            "duplicate": "done twice: " + cell(m.before),
+            "critical": "%s %s" % (cell(m.before), m.after)}.get(m.operator, cell(m.after))
+
+
+def earlier_table(path):
+    """The verdicts of the table at `path` as last written, for mutants no verdict in the work
+    folder covers: {(file, operator, mutated line cell): [(line, verdict)]}, and its commit."""
+    rows = {}
+    if not os.path.exists(path):
+        return rows, None
+    with open(path) as f:
+        text = f.read()
+    m = re.search(r"on commit (\S+)", text)
+    commit = m.group(1) if m else None
+    # The code shown for equivalent mutants and the differences of those left alive, by name.
+    blocks = {}
+    name = None
+    for line in text.split("\n"):
+        if line.startswith("## "):
+            name = None
+            continue
+        m = re.match(r"^- (m\d+), ", line)
+        if m:
+            name = m.group(1)
+            blocks[name] = []
+        elif name and line.startswith("  "):
+            blocks[name].append(line[2:])
+    for line in text.split("\n"):
+        if not line.startswith("| m"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split(" | ")]
+        if len(cells) != 5:
+            continue
+        name, place, operator, shown, verdict = cells
+        path_part, number = place.rsplit(":", 1)
+        verdict = verdict.replace("\\|", "|")
+        block = blocks.get(name, [])
+        if verdict.startswith("killed by "):
+            by, why = verdict[len("killed by "):].split(": ", 1)
+            v = {"verdict": "killed", "by": by, "why": why}
+        elif verdict.startswith("equivalent (same machine code"):
+            code = [line.strip() for line in block if line.strip() and line.strip() != "```"]
+            v = {"verdict": "equivalent", "function": code[0][1:-1] if code else None,
+                 "code": code[1:]}
+        elif verdict == "not run":
+            continue
+        else:  # left alive: explained.txt gives it its verdict again
+            v = {"verdict": "survived", "why": "every scene and locking test passes",
+                 "difference": [line for line in block if line != "```"]}
+        v["earlier"] = True
+        rows.setdefault((path_part, operator, shown), []).append((int(number), v))
+    return rows, commit
 
 
 def table(args, mutants, campaign):
     explained = explanations(args.root)
+    earlier, earlier_commit = earlier_table(args.table)
     verdicts = []
     for m in mutants:
         v = campaign.known(m)
+        key = (m.path.replace("src/orvanta/model/", ""), m.operator, shown_of(m))
+        if v is None and earlier.get(key):
+            # The earlier table's verdict of the same change, at the nearest line.
+            candidates = earlier[key]
+            best = min(candidates, key=lambda c: abs(c[0] - m.line))
+            candidates.remove(best)
+            v = dict(best[1])
         if v is not None and v["verdict"] == "survived" and explanation(explained, m):
             verdict, why = explanation(explained, m)
             v = dict(v, verdict=verdict, why=why)
@@ -1060,6 +1140,12 @@ def table(args, mutants, campaign):
                    "(%.0f%%); %s." % (differing, killed, 100.0 * killed / differing,
                                       "every other one is explained in the table" if not alive
                                       else "%d survive unexplained" % alive))
+    carried = sum(1 for _, v in real if v and v.get("earlier"))
+    if carried:
+        out.append("%d verdicts are the earlier table's, on commit %s, for the same change of the "
+                   "same line (the nearest where it occurs more than once), not run again here; "
+                   "a mutant that table left out (it did not compile) or whose line has changed "
+                   "since is not run." % (carried, earlier_commit))
     out.append("")
     out.append("| Mutant | Place | Operator | Mutated line | Verdict |")
     out.append("|---|---|---|---|---|")
@@ -1072,9 +1158,7 @@ def table(args, mutants, campaign):
             verdict = "equivalent (same machine code, below)"
         else:
             verdict = "%s: %s" % (v["verdict"], v.get("why", ""))
-        shown = {"delete": "deleted: " + cell(m.before), "swap": "swapped: " + cell(m.before),
-                 "duplicate": "done twice: " + cell(m.before),
-                 "critical": "%s %s" % (cell(m.before), m.after)}.get(m.operator, cell(m.after))
+        shown = shown_of(m)
         out.append("| %s | %s:%d | %s | %s | %s |" % (
             m.name, m.path.replace("src/orvanta/model/", ""), m.line, m.operator, shown,
             verdict.replace("|", "\\|").replace("\n", " ")))

@@ -803,7 +803,9 @@ class Campaign:
     def verdict_file(self, mutant):
         return os.path.join(self.work, "verdicts", mutant.key() + ".json")
 
-    def known(self, mutant):
+    def known(self, mutant, any_tests=False):
+        """The verdict kept for `mutant`, None when it no longer stands; with `any_tests`, a
+        survival also on tests since changed (what the table shows: the tests it passed)."""
         try:
             with open(self.verdict_file(mutant)) as f:
                 verdict = json.load(f)
@@ -815,7 +817,7 @@ class Campaign:
         if verdict.get("state") != mutant.state():
             return None
         if verdict["verdict"] in ("equivalent", "not a mutant") or verdict.get(
-                "inputs") == self.inputs:
+                "inputs") == self.inputs or (any_tests and verdict["verdict"] == "survived"):
             return verdict
         if verdict["verdict"] == "killed" and (not verdict["by"].startswith("LockSchedules") or
                                                verdict["by"] in self.scene_names):
@@ -1100,7 +1102,7 @@ def table(args, mutants, campaign):
     earlier, earlier_commit = earlier_table(args.table)
     verdicts = []
     for m in mutants:
-        v = campaign.known(m)
+        v = campaign.known(m, any_tests=True)
         key = (m.path.replace("src/orvanta/model/", ""), m.operator, shown_of(m))
         if v is None and earlier.get(key):
             # The earlier table's verdict of the same change, at the nearest line.

@@ -477,6 +477,35 @@ TEST(ProjectReadLock, ReadersThroughGuardsNeverSeeAHalfDoneWrite) {
   EXPECT_EQ(second, 2 * kRounds);
 }
 
+// A reader that finds the lock free on its fast path, after a writer has left, sees what the writer
+// wrote: the writer's leaving publishes the write to readers that take no mutex. Nothing else
+// orders the two threads here (each learns where the other stands from a relaxed flag, and the
+// reader took its record and slot before the write), so that ThreadSanitizer reports a data race
+// wherever opening the lock to readers publishes nothing.
+TEST(ProjectReadLock, AReaderOnItsFastPathSeesWhatTheWriterBeforeItWrote) {
+  auto const project = std::make_shared<FakeProject>();
+  long written = 0;
+  std::atomic<bool> ready{false};
+  std::atomic<bool> left{false};
+  std::jthread const reader([&] {
+    { ProjectReadLock const first(project); }
+    ready.store(true, std::memory_order_relaxed);
+    while (!left.load(std::memory_order_relaxed)) {
+      std::this_thread::yield();
+    }
+    ProjectReadLock const lock(project);
+    EXPECT_EQ(written, 1);
+  });
+  while (!ready.load(std::memory_order_relaxed)) {
+    std::this_thread::yield();
+  }
+  {
+    ReadWriteMutex::ScopedWriteLock const write(*project->mutex());
+    written = 1;
+  }
+  left.store(true, std::memory_order_relaxed);
+}
+
 TEST(ProjectReadLock, TheThreadHoldingTheReadLockMayLetGoOfTheProject) {
   auto project = std::make_shared<FakeProject>();
   std::weak_ptr<ThreadSafe const> const handle = project;

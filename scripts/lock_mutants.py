@@ -1003,8 +1003,10 @@ BY_LINE_BEFORE = ("delete", "swap", "duplicate", "critical")
 
 # The verdicts explained.txt may give a mutant left alive.
 # "equivalent on x86-64 only" is a fault under the C++ model (an order weaker than the lock's
-# memory-order table asks) that x86-64, and the scenes, which run its order, cannot show.
-VERDICTS_BY_HAND = ("killed", "equivalent in effect", "equivalent on x86-64 only", "unreachable")
+# memory-order table asks) that x86-64, and the scenes, which run its order, cannot show;
+# "missed" a fault on every processor that no scene or test has yet shown.
+VERDICTS_BY_HAND = ("killed", "equivalent in effect", "equivalent on x86-64 only", "unreachable",
+                    "missed")
 
 def explanations(root):
     """The verdicts given by hand to mutants the tests leave alive, by the mutant's file,
@@ -1037,7 +1039,7 @@ def explanation(explained, mutant):
 
 # The verdicts in the order the table's summary names them.
 ORDER = ["killed", "equivalent", "equivalent in effect", "equivalent on x86-64 only",
-         "unreachable", "survived", "not run"]
+         "unreachable", "missed", "survived", "not run"]
 
 
 def shown_of(m):
@@ -1142,6 +1144,9 @@ def table(args, mutants, campaign):
                    "(%.0f%%); %s." % (differing, killed, 100.0 * killed / differing,
                                       "every other one is explained in the table" if not alive
                                       else "%d survive unexplained" % alive))
+        if counts.get("missed"):
+            out.append("%d are faults no scene or test shows yet (\"missed\")." %
+                       counts["missed"])
     carried = sum(1 for _, v in real if v and v.get("earlier"))
     if carried:
         out.append("%d verdicts are the earlier table's, on commit %s, for the same change of the "

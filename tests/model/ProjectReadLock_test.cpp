@@ -639,6 +639,24 @@ TEST(ProjectReadLock, AGuardNestedInOneThatEndsFirstTakesOverItsLock) {
   EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
 }
 
+// A guard that ends first hands its lock on to the guards nested in it, and to no guard nested in
+// a guard of another project made since: that one stays nested in its own holder, which hands it
+// the other project's lock when it ends first in turn.
+TEST(ProjectReadLock, AHandOverLeavesAGuardNestedInAnotherProjectsGuardWithItsHolder) {
+  auto const project = std::make_shared<FakeProject>();
+  auto const other = std::make_shared<FakeProject>();
+  WriterThread writer(*other->mutex());
+  auto holder = std::make_unique<ProjectReadLock>(project);
+  auto const heir = std::make_unique<ProjectReadLock>(project);
+  auto otherHolder = std::make_unique<ProjectReadLock>(other);
+  auto const nested = std::make_unique<ProjectReadLock>(other);
+  holder.reset();
+  otherHolder.reset();
+  writer.start();
+  EXPECT_TRUE(writer.isWaiting()) << "the guard nested in the other project's guard holds nothing";
+  EXPECT_TRUE(ProjectReadLock::heldByInnermostGuard(other));
+}
+
 // Share scopes of three projects end in every order: each scope alive hands out its own lock,
 // and a project whose scope ended gets a lock of its own.
 TEST(ProjectReadLock, ShareScopesEndingInAnyOrderLeaveTheirChainExact) {

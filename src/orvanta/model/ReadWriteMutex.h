@@ -210,8 +210,8 @@ class AnnotatedLock;
 // time as late as x86 allows (tests/scheduler/): every schedule within three deviations (a
 // preemption, a store made visible early, a wake without notification) for the small scenes,
 // two for most, one for the largest (the README names them) and in the address-sanitized build
-// (none there for most of those), and further outside CI (scripts/lock_scenes_bound3.sh). Each is named as both
-// checks name it when it fails:
+// (none there for most of those), and further outside CI (scripts/lock_scenes_bound3.sh). Each is
+// named as both checks name it when it fails:
 // - exclusion: a writer enters only when readers(L) = 0 and no other thread writes, a reader only
 //   when `levels_` = 0 unless it is the writer's own read;
 // - heldBackReadersAwake: while no thread holds the registry's mutex, no held-back reader sleeps

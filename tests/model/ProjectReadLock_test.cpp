@@ -25,6 +25,7 @@
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/project/FakeProject.h"
+#include "support/project/WatchedProject.h"
 #include "support/threads/FinishesWithin.h"
 #include "support/threads/Signal.h"
 #include "support/threads/WriterThread.h"
@@ -35,6 +36,7 @@ namespace {
 using testing::eventually;
 using testing::FakeProject;
 using testing::Signal;
+using testing::WatchedProject;
 using testing::WriterThread;
 using Dangling = DanglingWeakPtrException<ThreadSafe const>;
 
@@ -227,22 +229,6 @@ TEST(ProjectReadLock, ReadersOfTwoProjectsReadingInsideEachOthersLocksNeverDeadl
     stop.store(true);
   })) << "the readers of two projects stalled, or the scene failed";
 }
-
-// A project that tells when its lock has died: `lockGone` is set once the lock's destructor has
-// returned.
-class WatchedProject : public ThreadSafe {
- public:
-  explicit WatchedProject(std::atomic<bool>& lockGone) : mark_{lockGone} {}
-  ReadWriteMutex* mutex() const override { return &mutex_; }
-
- private:
-  struct Mark {
-    std::atomic<bool>& gone;
-    ~Mark() { gone.store(true); }
-  };
-  Mark mark_;  // dies after the lock
-  mutable ReadWriteMutex mutex_;
-};
 
 TEST(ProjectReadLock, AReaderHeldBackWhenTheProjectGoesFinishesOnTheLiveLockOrIsRefused) {
   // The reader reads through the lock its thread remembers, which does not keep the project

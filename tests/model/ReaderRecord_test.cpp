@@ -24,6 +24,7 @@
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "support/commands/FailingAllocations.h"
 #include "support/project/FakeProject.h"
+#include "support/project/WatchedProject.h"
 #include "support/threads/FinishesWithin.h"
 #include "support/threads/Signal.h"
 #include "support/threads/WriterThread.h"
@@ -46,6 +47,7 @@ using testing::eventually;
 using testing::FailingAllocations;
 using testing::FakeProject;
 using testing::Signal;
+using testing::WatchedProject;
 using testing::WriterThread;
 using ReadLock = ReadWriteMutex::ScopedReadLock;
 using WriteLock = ReadWriteMutex::ScopedWriteLock;
@@ -236,22 +238,6 @@ TEST(ReaderRecord, AThreadEndsWithoutAllocating) {
 // does. A child takes the failures its test recorded before it was made for its own, so a test
 // gathers the verdicts of its scenes before it reports any.
 constexpr std::chrono::seconds kSceneBound{20};
-
-// A project that tells when it has died: `lockGone` is set once its lock's destructor has
-// returned.
-class ProjectTellingItsEnd : public ThreadSafe {
- public:
-  explicit ProjectTellingItsEnd(std::atomic<bool>& lockGone) : mark_{lockGone} {}
-  ReadWriteMutex* mutex() const override { return &mutex_; }
-
- private:
-  struct Mark {
-    std::atomic<bool>& gone;
-    ~Mark() { gone.store(true); }
-  };
-  Mark mark_;  // dies after the lock
-  mutable ReadWriteMutex mutex_;
-};
 
 // The index of the slot of `record` through which it reads `mutex`; kSlots when none does.
 std::size_t slotReading(ReaderRecord const& record, ReadWriteMutex const& mutex) {
@@ -530,7 +516,7 @@ void makeHolderAndNested(ThreadEndCase const& scene, std::weak_ptr<ThreadSafe co
 // owner. The lock dies only once both guards have ended.
 void endWithNestedGuards(ThreadEndCase const& scene) {
   std::atomic<bool> lockGone{false};
-  auto project = std::make_shared<ProjectTellingItsEnd>(lockGone);
+  auto project = std::make_shared<WatchedProject>(lockGone);
   std::weak_ptr<ThreadSafe const> const handle = project;
   ReadWriteMutex const& mutex = *project->mutex();
   std::shared_ptr<void const> lastOwner = project;

@@ -45,8 +45,8 @@ Scheduler::Figures Litmus::replay(std::string const& key, Scheduler::Limits limi
       key, threads(), limits, *this, [this] { prepare(); }, [this] { finish(); });
 }
 
-std::vector<Scheduler::ThreadSpec> Litmus::threads() const {
-  std::vector<Scheduler::ThreadSpec> threads;
+std::vector<Scheduler::ThreadPlan> Litmus::threads() const {
+  std::vector<Scheduler::ThreadPlan> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
     threads.push_back({threadNames_[i], bodies_[i], -1, false, {}});
   }

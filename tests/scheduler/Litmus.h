@@ -58,7 +58,7 @@ class Litmus : public Watcher {
   std::uint64_t references() override { return 0; }
 
  private:
-  std::vector<Scheduler::ThreadSpec> threads() const;
+  std::vector<Scheduler::ThreadPlan> threads() const;
   void prepare();
   void finish();
 

@@ -186,7 +186,7 @@ std::vector<std::function<void(int)>> Scene::inChildren(
 
 Scheduler::Figures Scene::exploreHere(Exploration how, bool fences, std::string const& key) const {
   SceneRun run(threadNames_, projects_);
-  std::vector<Scheduler::ThreadSpec> threads;
+  std::vector<Scheduler::ThreadPlan> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
     int after = -1;
     if (!after_[i].empty()) {

@@ -51,7 +51,7 @@ struct Explored {
 Explored explore(bool ownThreads) {
   ScheduledAtomic<int> word;
   Explored explored;
-  std::vector<Scheduler::ThreadSpec> const threads{
+  std::vector<Scheduler::ThreadPlan> const threads{
       {"X",
        [&] {
          explored.freshEveryRun = explored.freshEveryRun && tFresh;

@@ -38,12 +38,12 @@ Scheduler& Scheduler::instance() {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-void Scheduler::makePlayers(std::vector<ThreadSpec> const& threads) {
+void Scheduler::makePlayers(std::vector<ThreadPlan> const& threads) {
   players_.clear();
   for (std::size_t i = 0; i < threads.size(); ++i) {
     bool const ownThread =
         threads[i].ownThread || threads[i].startsAfter >= 0 ||
-        std::any_of(threads.begin(), threads.end(), [i](ThreadSpec const& other) {
+        std::any_of(threads.begin(), threads.end(), [i](ThreadPlan const& other) {
           return other.startsAfter == static_cast<int>(i);
         });
     players_.push_back(
@@ -51,7 +51,7 @@ void Scheduler::makePlayers(std::vector<ThreadSpec> const& threads) {
   }
 }
 
-Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Limits limits,
+Scheduler::Figures Scheduler::explore(std::vector<ThreadPlan> const& threads, Limits limits,
                                       Watcher& watcher, std::function<void()> const& prepare,
                                       std::function<void()> const& finish) {
   makePlayers(threads);
@@ -63,7 +63,7 @@ Scheduler::Figures Scheduler::explore(std::vector<ThreadSpec> const& threads, Li
   });
 }
 
-Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadSpec> const& threads,
+Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadPlan> const& threads,
                                      Limits limits, Watcher& watcher,
                                      std::function<void()> const& prepare,
                                      std::function<void()> const& finish) {
@@ -77,7 +77,7 @@ Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadS
 }
 
 void Scheduler::runKey(std::string const& key, Figures& figures,
-                       std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
+                       std::vector<ThreadPlan> const& threads, std::function<void()> const& prepare,
                        std::function<void()> const& finish) {
   if (std::string const why = ScheduleKey::read(key, limits_.bound, limits_.what, replay_);
       !why.empty()) {
@@ -99,11 +99,11 @@ void Scheduler::refuse(std::string const& key, std::string const& why) {
   std::_Exit(1);
 }
 
-Scheduler::Figures Scheduler::runScene(std::vector<ThreadSpec> const& threads, Limits limits,
+Scheduler::Figures Scheduler::runScene(std::vector<ThreadPlan> const& threads, Limits limits,
                                        Watcher& watcher, std::function<void()> const& prepare,
                                        std::function<void()> const& finish,
                                        std::function<void(Figures&)> const& runs) {
-  specs_ = &threads;
+  plans_ = &threads;
   limits_ = limits;
   watcher_ = &watcher;
   Figures figures;
@@ -119,7 +119,7 @@ Scheduler::Figures Scheduler::runScene(std::vector<ThreadSpec> const& threads, L
   tree_.clear();
   runs(figures);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  specs_ = nullptr;
+  plans_ = nullptr;
   watcher_ = nullptr;
   return figures;
 }
@@ -128,7 +128,7 @@ void Scheduler::outcome(std::string what) {
   outcome_ = std::move(what);
 }
 
-void Scheduler::runCounted(Figures& figures, std::vector<ThreadSpec> const& threads,
+void Scheduler::runCounted(Figures& figures, std::vector<ThreadPlan> const& threads,
                            std::function<void()> const& prepare,
                            std::function<void()> const& finish) {
   behaviour_.reset(threads.size());
@@ -143,7 +143,7 @@ void Scheduler::runCounted(Figures& figures, std::vector<ThreadSpec> const& thre
   }
 }
 
-void Scheduler::runSchedule(std::vector<ThreadSpec> const& threads,
+void Scheduler::runSchedule(std::vector<ThreadPlan> const& threads,
                             std::function<void()> const& prepare,
                             std::function<void()> const& finish) {
   tree_.rewind();
@@ -195,11 +195,11 @@ void Scheduler::runBody(RunThread& thread) {
   thread.go.acquire();
   references_ = watcher_->references();
   try {
-    (*specs_)[thread.index].body();
+    (*plans_)[thread.index].body();
   } catch (std::exception const& e) {
-    fail("thread " + (*specs_)[thread.index].name + " threw: " + e.what());
+    fail("thread " + (*plans_)[thread.index].name + " threw: " + e.what());
   } catch (...) {
-    fail("thread " + (*specs_)[thread.index].name + " threw");
+    fail("thread " + (*plans_)[thread.index].name + " threw");
   }
 }
 
@@ -208,7 +208,7 @@ void Scheduler::play(Player& player) {
     tSelf = thread;
     runBody(*thread);
     // What the end of a system thread would do after the body.
-    if (auto const& ending = (*specs_)[thread->index].ending) {
+    if (auto const& ending = (*plans_)[thread->index].ending) {
       ending();
     }
     threadEnded();
@@ -646,10 +646,10 @@ void Scheduler::fail(std::string const& what) {
                            std::to_string(choices_.size()) + ": " + what);
   }
   std::optional<std::vector<std::string>> names;
-  if (specs_ != nullptr) {
+  if (plans_ != nullptr) {
     names.emplace();
-    for (ThreadSpec const& spec : *specs_) {
-      names->push_back(spec.name);
+    for (ThreadPlan const& plan : *plans_) {
+      names->push_back(plan.name);
     }
   }
   trace_.print(what, spent_, limits_.what, run_, watcher_, names ? &*names : nullptr);

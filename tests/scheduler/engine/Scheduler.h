@@ -88,7 +88,7 @@ class Scheduler {
   // starts after another and the one it starts after: the one after is made once the other has
   // ended and been joined, so that it may get the ended thread's id, as the system hands ids out
   // again.
-  struct ThreadSpec {
+  struct ThreadPlan {
     std::string name;
     std::function<void()> body;
     int startsAfter = -1;
@@ -129,14 +129,14 @@ class Scheduler {
   // Runs every schedule of `threads` within `limits`. `prepare` runs on the calling thread
   // before each run and `finish` after each (where the scene's checks fail the run by calling
   // `fail`). Returns the figures; a failure ends the process.
-  Figures explore(std::vector<ThreadSpec> const& threads, Limits limits, Watcher& watcher,
+  Figures explore(std::vector<ThreadPlan> const& threads, Limits limits, Watcher& watcher,
                   std::function<void()> const& prepare, std::function<void()> const& finish);
   // Runs the one schedule that `key` names (what a failure prints after `keyPrefix`) as the
   // exploration ran it: the same first run, and the scene's threads played by the same system
   // threads, on the calling thread's process; a failure ends it as in an exploration. A key that
   // does not fit the scene (another scene's, another bound's, cut short or made longer) is
   // refused: the process ends, printing why, the key quoted whole.
-  Figures replay(std::string const& key, std::vector<ThreadSpec> const& threads, Limits limits,
+  Figures replay(std::string const& key, std::vector<ThreadPlan> const& threads, Limits limits,
                  Watcher& watcher, std::function<void()> const& prepare,
                  std::function<void()> const& finish);
 
@@ -215,8 +215,8 @@ class Scheduler {
   // Makes the stores `thread` holds back visible: all of them, or its `count` oldest.
   void flush(RunThread& thread);
   void flushFirst(RunThread& thread, std::size_t count);
-  // By thread, the system thread that plays it in every run, as `ThreadSpec` says.
-  void makePlayers(std::vector<ThreadSpec> const& threads);
+  // By thread, the system thread that plays it in every run, as `ThreadPlan` says.
+  void makePlayers(std::vector<ThreadPlan> const& threads);
   void startThread(std::size_t index);
   // What a scheduled thread does: waits for its first step, then runs its body.
   void runBody(RunThread& thread);
@@ -224,17 +224,17 @@ class Scheduler {
   void play(Player& player);
   // Runs the scene once, uncounted, so that every run after it starts from the same state, then
   // `runs`, which adds what the runs it makes did to the figures; answers the figures, timed.
-  Figures runScene(std::vector<ThreadSpec> const& threads, Limits limits, Watcher& watcher,
+  Figures runScene(std::vector<ThreadPlan> const& threads, Limits limits, Watcher& watcher,
                    std::function<void()> const& prepare, std::function<void()> const& finish,
                    std::function<void(Figures&)> const& runs);
   // Runs the one schedule `key` names (see `replay`), adding what it did to `figures`.
-  void runKey(std::string const& key, Figures& figures, std::vector<ThreadSpec> const& threads,
+  void runKey(std::string const& key, Figures& figures, std::vector<ThreadPlan> const& threads,
               std::function<void()> const& prepare, std::function<void()> const& finish);
   // Runs the scene once, along the tree's path as far as it goes and on from there, and adds
   // what it did to `figures`.
-  void runCounted(Figures& figures, std::vector<ThreadSpec> const& threads,
+  void runCounted(Figures& figures, std::vector<ThreadPlan> const& threads,
                   std::function<void()> const& prepare, std::function<void()> const& finish);
-  void runSchedule(std::vector<ThreadSpec> const& threads, std::function<void()> const& prepare,
+  void runSchedule(std::vector<ThreadPlan> const& threads, std::function<void()> const& prepare,
                    std::function<void()> const& finish);
   // Ends a replay whose key does not fit the scene, printing `why`.
   [[noreturn]] void refuse(std::string const& key, std::string const& why);
@@ -243,7 +243,7 @@ class Scheduler {
   [[noreturn]] void failBlocked();
 
   std::vector<void const*> still_;
-  std::vector<ThreadSpec> const* specs_ = nullptr;
+  std::vector<ThreadPlan> const* plans_ = nullptr;
   Run run_;
   // By thread, the system thread that plays it in every run of the exploration; null for a
   // thread that has one of its own in each run. Empty outside an exploration, where every

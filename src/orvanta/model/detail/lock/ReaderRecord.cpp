@@ -31,26 +31,23 @@ struct RecordReturn {
   RecordReturn(RecordReturn const&) = delete;
   RecordReturn& operator=(RecordReturn const&) = delete;
   ~RecordReturn() { ReaderRecord::handBack(); }
-  static void handBackLate() { ReaderRecord::handBack(); }
+  // The hand-back's second way: a thread whose first read comes after its thread-local objects
+  // have ended (from a POSIX thread-specific-data destructor) registers `tReturn` too late for it
+  // to run, but its thread-specific data still ends, with this destructor of a key set as the
+  // record is taken. A thread whose `tReturn` ran has cleared the key, and this does not run.
+  // (The C library keeps the late registration of `tReturn` itself, a few bytes it never frees.)
+  static void handBackAtDataEnd(void* /*marker*/) { ReaderRecord::handBack(); }
 };
 
 namespace {
 
 thread_local RecordReturn tReturn;
 
-// The hand-back's second way: a thread whose first read comes after its thread-local objects
-// have ended (from a POSIX thread-specific-data destructor) registers `tReturn` too late for it
-// to run, but its thread-specific data still ends, with this key's destructor. A thread whose
-// `tReturn` ran has cleared the key, and the destructor does not run. (The C library keeps the
-// late registration of `tReturn` itself, a few bytes it never frees.)
-void handBackAtDataEnd(void* /*marker*/) {
-  RecordReturn::handBackLate();
-}
-
+// The key whose destructor hands the record back as the thread's thread-specific data ends.
 pthread_key_t dataEndKey() {
   static pthread_key_t const key = [] {
     pthread_key_t made{};
-    if (int const error = pthread_key_create(&made, handBackAtDataEnd); error != 0) {
+    if (int const error = pthread_key_create(&made, RecordReturn::handBackAtDataEnd); error != 0) {
       throw std::system_error(error, std::generic_category(),
                               "no thread-specific key left for the project lock");
     }

@@ -120,13 +120,16 @@ TEST(ReaderRecord, AThreadReadingAsItsThreadSpecificDataEndsHandsItsRecordBack) 
 }
 
 // Keeps threads that each hold a record until it ends, until one of them had to make a new
-// record and the registry's list is full: then no record is free, and the next thread's first
-// read makes one and grows the list.
+// record: then no record is free. With `Until::kListFull`, goes on until the registry's list is
+// full as well, so that the next thread's first read makes a record and grows the list.
 class EveryRecordTaken {
  public:
-  EveryRecordTaken() {
+  enum class Until { kOneMade, kListFull };
+
+  explicit EveryRecordTaken(Until until) {
     std::size_t const made = recordCounts().made;
-    for (RecordCounts counts = recordCounts(); counts.made == made || counts.made < counts.room;
+    for (RecordCounts counts = recordCounts();
+         counts.made == made || (until == Until::kListFull && counts.made < counts.room);
          counts = recordCounts()) {
       Signal* const taken = &signals_.emplace_back();
       holders_.emplace_back([this, taken] {
@@ -156,7 +159,7 @@ TEST(ReaderRecord, AllocationFailingAsAThreadTakesItsFirstRecordLeavesNothingTak
   int points = 0;
   for (int allowed = 0;; ++allowed) {
     SCOPED_TRACE(allowed);
-    EveryRecordTaken const taken;
+    EveryRecordTaken const taken(EveryRecordTaken::Until::kListFull);
     RecordCounts const before = recordCounts();
     int refused = 0;
     bool readAgain = false;
@@ -646,7 +649,7 @@ void endReadingInSlot(std::size_t index, LeftRead left) {
   });
   ASSERT_TRUE(ended.wait());
   {
-    EveryRecordTaken const everyRecord;
+    EveryRecordTaken const everyRecord(EveryRecordTaken::Until::kOneMade);
     EXPECT_FALSE(takenAgain(*recordOfReader)) << "a new thread took the ended thread's record";
   }
   std::atomic<bool> written{false};
@@ -666,16 +669,20 @@ void endReadingInSlot(std::size_t index, LeftRead left) {
 }
 
 TEST(ReaderRecord, AnEndedThreadsLastReadInAnySlotHoldsItsRecordAndKeepsWritersOut) {
-  std::vector<std::string> failed;
-  for (std::size_t index = 0; index < ReaderRecord::kSlots; ++index) {
-    for (LeftRead left : {LeftRead::kShared, LeftRead::kThreadLocalGuard}) {
-      if (!testing::finishesWithin(kSceneBound, [&] { endReadingInSlot(index, left); })) {
-        failed.push_back("slot " + std::to_string(index) + ", " +
-                         (left == LeftRead::kShared ? "a shared read" : "a thread-local guard"));
+  // The cases run one after another in one child process, where the records free at its start
+  // stay taken throughout: each case's threads then take only the few records the cases before
+  // it handed back. Taking every free record costs a thread each, and the tests run before this
+  // one may have left hundreds.
+  EXPECT_TRUE(testing::finishesWithin(kSceneBound, [] {
+    EveryRecordTaken const takenBefore(EveryRecordTaken::Until::kOneMade);
+    for (std::size_t index = 0; index < ReaderRecord::kSlots; ++index) {
+      for (LeftRead left : {LeftRead::kShared, LeftRead::kThreadLocalGuard}) {
+        SCOPED_TRACE("slot " + std::to_string(index) + ", " +
+                     (left == LeftRead::kShared ? "a shared read" : "a thread-local guard"));
+        endReadingInSlot(index, left);
       }
     }
-  }
-  EXPECT_EQ(failed, std::vector<std::string>{}) << "scenes that failed, crashed or never ended";
+  })) << "the scenes failed, crashed or never ended";
 }
 
 // A thread whose slots are all bound takes the one idle slot for a new project's lock, wherever

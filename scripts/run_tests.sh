@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs every test program of a build once (one process per layer rather than one per test),
-# several at a time, and prints each failing program's output and a closing count.
-# Usage: scripts/run_tests.sh BUILD_DIR [JOBS]
+# several at a time, and prints each failing program's output and a closing count. Each program
+# runs as JOBS processes, each a share of its tests (GoogleTest's sharding), so that one long
+# program does not leave the other processors idle while it ends alone; the largest programs
+# start first. With a LAUNCHER, each program runs under it (the launcher is given the program
+# and its arguments, and hands on the environment).
+# Usage: scripts/run_tests.sh BUILD_DIR [JOBS [LAUNCHER]]
 set -euo pipefail
 
 build=$1
 jobs=${2:-$(nproc)}
+launcher=${3:-}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
@@ -17,27 +22,41 @@ if ((${#programs[@]} == 0)); then
   exit 1
 fi
 
-printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} sh -c \
-  'p={}; n=$(basename "$p"); if "$p" --gtest_brief=1 >"$0/$n.log" 2>&1; then echo ok >"$0/$n.rc"; else echo fail >"$0/$n.rc"; fi' \
-  "$logs"
+# Every share of every program, the largest programs' first: a program's size stands in for
+# how long its tests run.
+for p in "${programs[@]}"; do
+  for ((shard = 0; shard < jobs; ++shard)); do
+    echo "$(stat -c %s "$p") $p $shard"
+  done
+done | sort -k1,1nr -s | cut -d' ' -f2- |
+  xargs -P "$jobs" -L 1 sh -c \
+    'p=$3; n=$(basename "$p").$4; if GTEST_TOTAL_SHARDS=$2 GTEST_SHARD_INDEX=$4 $1 "$p" --gtest_brief=1 >"$0/$n.log" 2>&1; then echo ok >"$0/$n.rc"; else echo fail >"$0/$n.rc"; fi' \
+    "$logs" "$launcher" "$jobs"
 
 passed=0
 failed=0
 for p in "${programs[@]}"; do
-  n=$(basename "$p")
-  log="$logs/$n.log"
-  ran=$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -1)
-  bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:.*/\1/p' "$log" | tail -1)
-  ran=${ran:-0}
-  bad=${bad:-0}
-  if [ "$(cat "$logs/$n.rc")" != ok ]; then
-    echo "== $n failed"
-    cat "$log"
-    [ "$bad" -gt 0 ] || bad=1
-  fi
-  passed=$((passed + ran - bad))
-  failed=$((failed + bad))
-  echo "$n: $((ran - bad)) passed, $bad failed"
+  name=$(basename "$p")
+  ran_all=0
+  bad_all=0
+  for ((shard = 0; shard < jobs; ++shard)); do
+    n=$name.$shard
+    log="$logs/$n.log"
+    ran=$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -1)
+    bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:.*/\1/p' "$log" | tail -1)
+    ran=${ran:-0}
+    bad=${bad:-0}
+    if [ "$(cat "$logs/$n.rc")" != ok ]; then
+      echo "== $name (share $((shard + 1)) of $jobs) failed"
+      cat "$log"
+      [ "$bad" -gt 0 ] || bad=1
+    fi
+    ran_all=$((ran_all + ran))
+    bad_all=$((bad_all + bad))
+  done
+  passed=$((passed + ran_all - bad_all))
+  failed=$((failed + bad_all))
+  echo "$name: $((ran_all - bad_all)) passed, $bad_all failed"
 done
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -363,8 +363,8 @@ cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs"
 # The same suites where the kernel refuses the process-wide fence, as a sandbox may: readers
 # then count themselves with read-modify-writes.
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/host/orvanta_without_membarrier \
-  build/tsan/tests/orvanta_locking_tests --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 scripts/run_tests.sh build/tsan "$jobs" \
+  build/tsan/tests/host/orvanta_without_membarrier
 
 stage "fuzzed readers (clang, address, undefined)"
 configure fuzz -DORVANTA_BUILD_FUZZ=ON -DORVANTA_BUILD_TESTS=OFF -DORVANTA_BUILD_EXAMPLES=OFF \

@@ -77,5 +77,32 @@ TEST(LockSchedulesWritersCondition, WritersOfTwoLocksEachWaitingForAReader) {
   EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 
+// The same with S's read of P listed (its slots busy with reads of P1 and P2), and R holding Q
+// and S its other reads until U has written: the last listed read's leaving is then the only
+// wake-up U gets, and it must reach U whichever other writer waits on the condition.
+TEST(LockSchedulesWritersCondition, AListedReadLeavingWhileWritersOfTwoLocksWait) {
+  Scene scene("a listed read leaving while writers of two locks wait", {"P", "Q", "P1", "P2"});
+  scene.thread("S", [](SceneRun& run) {
+    Reading const first(run, "P1", Reading::kLockItself);
+    Reading const second(run, "P2", Reading::kLockItself);
+    {
+      Reading const read(run, "P");
+      run.awaitWriterWaiting("U", "P");
+      run.awaitWriterWaiting("V", "Q");
+    }
+    run.await("U wrote");
+  });
+  scene.thread("R", [](SceneRun& run) {
+    Reading const read(run, "Q");
+    run.await("U wrote");
+  });
+  scene.thread("U", [](SceneRun& run) {
+    { Writing const write(run, "P"); }
+    run.raise("U wrote");
+  });
+  scene.thread("V", [](SceneRun& run) { Writing const write(run, "Q"); });
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,38 @@ TEST(LockSchedulesWritersCondition, AListedReadLeavingWhileWritersOfTwoLocksWait
     run.raise("U wrote");
   });
   scene.thread("V", [](SceneRun& run) { Writing const write(run, "Q"); });
+  EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
+}
+
+// R, reading P through the slot it keyed to it, is held back by W, P's last owner, which lets go
+// of its write and then of the project while X waits to write Q, read by Y until P has died:
+// the lock's death waits on the one condition for R to leave, and R, refused, must wake it
+// whichever other writer waits there.
+TEST(LockSchedulesWritersCondition, AReaderRefusedByADyingLockWhileAWriterOfAnotherWaits) {
+  Scene scene("a reader refused by a dying lock while a writer of another waits", {"P", "Q"});
+  scene.thread("W", [](SceneRun& run) {
+    std::shared_ptr<ThreadSafe const> owner = run.takeOver("P");
+    run.await("R read once");
+    run.awaitWriterWaiting("X", "Q");
+    {
+      Writing const write(run, "P");
+      run.raise("W writes");
+      run.awaitThat([&run] { return run.sleeps("R"); }, "R held back");
+    }
+    owner.reset();
+    run.raise("P died");
+  });
+  scene.thread("R", [](SceneRun& run) {
+    { Reading const first(run, "P"); }
+    run.raise("R read once");
+    run.await("W writes");
+    Reading const read(run, "P", Reading::kGuard, Reading::kMayBeRefused);
+  });
+  scene.thread("Y", [](SceneRun& run) {
+    Reading const read(run, "Q");
+    run.await("P died");
+  });
+  scene.thread("X", [](SceneRun& run) { Writing const write(run, "Q"); });
   EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 

@@ -11,9 +11,9 @@
 #include "Writing.h"
 
 // Writers of every lock sleep on the registry's one condition for writers: a wake-up meant for a
-// writer of one lock reaches the writers of others too, and each must find its own. Four threads
-// over two locks: within one deviation (a wake-up that reaches another waiter than the longest
-// waiting is one), none under the address sanitizer.
+// writer of one lock reaches the writers of others too, and each must find its own. Four threads,
+// writers of two locks: within one deviation (a wake-up that reaches another waiter than the
+// longest waiting is one), none under the address sanitizer.
 namespace Orvanta::testing {
 namespace {
 

@@ -209,6 +209,25 @@ TEST(LockSchedulesThreadEnd, AThreadEndingWithAThreadLocalGuardAndTheProject) {
   EXPECT_TRUE(scene.explore({.bound = 3}));
 }
 
+// T, its slots busy, asks to read P while W writes it: held back, T may wake by itself (as the
+// standard lets a wait end without notification), and must look again and sleep on while W
+// writes.
+TEST(LockSchedulesHeldBack, AListedReaderWakingByItselfWhileAWriterWrites) {
+  Scene scene("a listed reader waking by itself while a writer writes", {"P", "Q1", "Q2"});
+  scene.thread("W", [](SceneRun& run) {
+    Writing const write(run, "P");
+    run.raise("W writes");
+    run.awaitThat([&run] { return run.sleeps("T"); }, "T held back");
+  });
+  scene.thread("T", [](SceneRun& run) {
+    withBusySlots(run, [&] {
+      run.await("W writes");
+      Reading const read(run, "P");
+    });
+  });
+  EXPECT_TRUE(scene.explore({.bound = 1, .spuriousWakeups = true}));
+}
+
 // T, its slots busy, reads P as a listed reader and reads S inside, listed too, while a writer
 // waits on each.
 TEST(LockSchedulesNested, AListedReaderReadingASecondLockInside) {

@@ -1145,8 +1145,9 @@ def table(args, mutants, campaign):
                                       "every other one is explained in the table" if not alive
                                       else "%d survive unexplained" % alive))
         if counts.get("missed"):
-            out.append("%d are faults no scene or test shows yet (\"missed\")." %
-                       counts["missed"])
+            missed = counts["missed"]
+            out.append("%d %s no scene or test shows yet (\"missed\")." %
+                       (missed, "is a fault" if missed == 1 else "are faults"))
     carried = sum(1 for _, v in real if v and v.get("earlier"))
     if carried:
         out.append("%d verdicts are the earlier table's, on commit %s, for the same change of the "

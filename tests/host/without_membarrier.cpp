@@ -5,53 +5,21 @@
 //
 //   orvanta_without_membarrier PROGRAM [ARGUMENT...]
 
-#include <linux/audit.h>
-#include <linux/filter.h>
 #include <linux/membarrier.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
-#include <iterator>
 
-namespace {
-
-#if defined(__x86_64__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-#error "no seccomp architecture known for this machine"
-#endif
-
-// Makes `membarrier` fail with ENOSYS from now on, here and in what this process runs.
-bool refuseMembarrier() {
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_membarrier, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog const program{static_cast<unsigned short>(std::size(filter)), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-}  // namespace
+#include "membarrier_filter.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("usage: orvanta_without_membarrier PROGRAM [ARGUMENT...]\n", stderr);
     return 2;
   }
-  if (!refuseMembarrier()) {
+  if (!Orvanta::testing::refuseMembarrier(Orvanta::testing::MembarrierRefusal::kEverything)) {
     std::perror("installing the seccomp filter");
     return 1;
   }

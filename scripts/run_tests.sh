@@ -3,8 +3,9 @@
 # several at a time, and prints each failing program's output and a closing count. Each program
 # runs as JOBS processes, each a share of its tests (GoogleTest's sharding), so that one long
 # program does not leave the other processors idle while it ends alone; one the build lists as
-# "whole" runs as one process. The largest programs start first. With a LAUNCHER, each program runs under it (the launcher is given the program
-# and its arguments, and hands on the environment).
+# "whole" runs as one process. The largest programs start first. With a LAUNCHER, each program
+# runs under it (the launcher is given the program and its arguments, and hands on the
+# environment).
 # Usage: scripts/run_tests.sh BUILD_DIR [JOBS [LAUNCHER]]
 set -euo pipefail
 

@@ -347,5 +347,20 @@ TEST(LockSchedulesCorners, AReaderLetInOnItsSlotWhileAReaderIsHeldBack) {
   EXPECT_TRUE(scene.explore({.bound = 1, .sanitizedBound = 0}));
 }
 
+// The same with R waking by itself (as the standard lets a wait end without notification) before
+// F looks at the gate: R is let in on F's count with no other reader to wake, and must leave the
+// lock's count of sleepers as it found it. Two deviations: the wake, and R between F's count and
+// F's look at the gate.
+TEST(LockSchedulesCorners, AReaderWakingByItselfLetInOnAnotherReadersCount) {
+  Scene scene("a reader waking by itself let in on another reader's count", {"P"});
+  scene.thread("R", readingAgainOnceAWriterWaits);
+  scene.thread("F", [](SceneRun& run) {
+    awaitingRHeldBack(run);
+    Reading const read(run, "P", Reading::kLockItself);
+  });
+  scene.thread("W", writingOnceRReads);
+  EXPECT_TRUE(scene.explore({.bound = 2, .spuriousWakeups = true}));
+}
+
 }  // namespace
 }  // namespace Orvanta::testing

@@ -228,32 +228,6 @@ TEST(LockSchedulesHeldBack, AListedReaderWakingByItselfWhileAWriterWrites) {
   EXPECT_TRUE(scene.explore({.bound = 1, .spuriousWakeups = true}));
 }
 
-// R reads P until W waits to write it, then asks again and sleeps held back while W waits. F
-// counts itself in its slot; R, waking by itself before F looks at the gate, is let in on F's
-// count and must leave the lock's counts of sleepers as they are (F and W both go on after).
-TEST(LockSchedulesHeldBack, AReaderWakingByItselfLetInOnAnotherReadersCount) {
-  Scene scene("a reader waking by itself let in on another reader's count", {"P"});
-  scene.thread("R", [](SceneRun& run) {
-    {
-      Reading const read(run, "P", Reading::kLockItself);
-      run.raise("R reads");
-      run.awaitWriterWaiting("W", "P");
-    }
-    { Reading const again(run, "P", Reading::kLockItself); }
-    run.raise("R read again");
-  });
-  scene.thread("F", [](SceneRun& run) {
-    run.awaitThat([&run] { return run.sleeps("R") || run.raised("R read again"); },
-                  "R held back, or done");
-    Reading const read(run, "P", Reading::kLockItself);
-  });
-  scene.thread("W", [](SceneRun& run) {
-    run.await("R reads");
-    Writing const write(run, "P");
-  });
-  EXPECT_TRUE(scene.explore({.bound = 2, .spuriousWakeups = true}));
-}
-
 // T, its slots busy, reads P as a listed reader and reads S inside, listed too, while a writer
 // waits on each.
 TEST(LockSchedulesNested, AListedReaderReadingASecondLockInside) {

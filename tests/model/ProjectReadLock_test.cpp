@@ -303,10 +303,9 @@ enum class FoundThrough {
   kInsideAPart,       // inside a remembered guard of a part that shares the project's lock
 };
 
-// A guard that finds its lock through the project holds the project for as long as its thread
-// holds that read: when every other owner lets go meanwhile, the project does not die on the
-// reader's own thread as the guard is made, under the read just taken (nor under the read of a
-// guard it nests in), but once the last such read ends.
+// A guard that finds its lock through the project: when every other owner lets go meanwhile,
+// the project does not die on the reader's own thread as the guard is made, under the read just
+// taken (nor under the read of a guard it nests in), but once the last such read ends.
 TEST(ProjectReadLock, AGuardThatFoundItsLockThroughTheProjectKeepsItAliveWhileItReads) {
   for (FoundThrough const way : {FoundThrough::kFirstRead, FoundThrough::kAllSlotsBusy,
                                  FoundThrough::kHeldBackByWriter, FoundThrough::kInsideAPart}) {
@@ -315,8 +314,10 @@ TEST(ProjectReadLock, AGuardThatFoundItsLockThroughTheProjectKeepsItAliveWhileIt
     Signal asked;
     Signal mayAnswer;
     // Allocated apart from its count, so that its memory is freed as it dies (the weak
-    // pointers keep a shared block): a read of it after shows under AddressSanitizer.
-    std::shared_ptr<SlowToAnswer> project(new SlowToAnswer(lockGone, asked, mayAnswer));
+    // pointers keep a shared block): a read of it after shows under AddressSanitizer. Owned as
+    // projects are, through the deleter that lets its death wait for its thread's reads.
+    std::shared_ptr<SlowToAnswer> project(new SlowToAnswer(lockGone, asked, mayAnswer),
+                                          ThreadSafe::Deleter{});
     SlowToAnswer const* const raw = project.get();
     std::weak_ptr<ThreadSafe const> const handle = project;
     auto part = way == FoundThrough::kInsideAPart ? std::make_shared<PartOf>(project) : nullptr;

@@ -29,15 +29,6 @@ std::pair<std::shared_ptr<ThreadSafe const>, ReadWriteMutex*> liveProjectLock(
   return {std::move(owner), mutex};
 }
 
-ReadWriteMutex& lockOf(std::shared_ptr<ThreadSafe const> const& owner,
-                       std::weak_ptr<ThreadSafe const> const& project) {
-  ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
-  if (mutex == nullptr) {
-    detail::throwProjectGone(project);
-  }
-  return *mutex;
-}
-
 // The innermost share scope alive on the thread.
 constinit thread_local ProjectReadLock::ShareScope* tShareScope = nullptr;
 
@@ -85,7 +76,13 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project,
 }
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
-    : project_(project.lock()), lock_(lockOf(project_, project)), record_(nullptr) {}
+    : record_(nullptr) {
+  auto [owner, mutex] = liveProjectLock(project);
+  if (!lock_.enter(*mutex)) {
+    detail::throwProjectGone(project);
+  }
+  project_ = std::move(owner);
+}
 
 ProjectReadLock::~ProjectReadLock() {
   if (record_ != nullptr) {
@@ -195,32 +192,27 @@ void ProjectReadLock::lockSlowly(std::weak_ptr<ThreadSafe const> const& project,
 
 ProjectReadLock const* ProjectReadLock::lockThroughProject(
     std::weak_ptr<ThreadSafe const> const& project, ReaderRecord* record) {
+  // The owner taken here keeps the lock alive until the read is held, and may be the project's
+  // last by then (every other owner may let go while the project answers, or while a writer
+  // holds the read back): it goes as this returns, and the project's death then waits for this
+  // thread's reads of its lock to end (`ThreadSafe::Deleter`).
   auto [owner, mutex] = liveProjectLock(project);
   ReaderSlot* const slot = record != nullptr ? record->slotFor(mutex, false) : nullptr;
   if (slot == nullptr) {
+    // A listed read holds back no other thread's release of the project: the guard keeps it.
     mutex->lockReadAsThread(lock_);
     project_ = std::move(owner);
     return this;
   }
   record->key(slot, project);
-  // The owner taken here may be the project's last by the time the read is held (every other
-  // owner may let go while the project answers, or while a writer holds the read back): it stays
-  // with the guard that holds the lock, which lets go of it only after the read, so that the
-  // project never dies on this thread under a read just taken. A holder that keeps no owner (a
-  // keyed guard) keeps this one.
   if (ProjectReadLock const* const holder = holderIn(*record, mutex, slot)) {
-    if (holder->project_ == nullptr) {
-      holder->project_ = std::move(owner);
-    }
     return holder;
   }
-  // The project is held meanwhile, so its lock is alive while the slot is bound and counted,
-  // and the read is never refused.
   ReaderRegistry::enter(*slot);
-  bool const entered =
-      mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot);
-  ORVANTA_LOCK_INVARIANT(entered);
-  project_ = std::move(owner);
+  // Refused only where the object answering the lock does not keep it alive, as it must.
+  if (!mutex->enterThrough(*slot, lock_, ReadWriteMutex::ScopedReadLock::Kind::kOwnSlot)) {
+    detail::throwProjectGone(project);
+  }
   return this;
 }
 

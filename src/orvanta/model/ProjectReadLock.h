@@ -26,16 +26,18 @@ std::invoke_result_t<Read const&> readUnderLock(std::weak_ptr<ThreadSafe const> 
 //   }
 //
 // It throws `DanglingWeakPtrException<ThreadSafe const>`, carrying the weak pointer, when the
-// project is gone, was never set or hands out no lock; otherwise it holds the project's read
-// lock (with the admission rules of `ReadWriteMutex`) until it dies, and that lock stays alive
-// meanwhile: a project whose last owner lets go on another thread while a read holds its lock
-// finishes dying only once the read is over. A guard that finds the lock through the project
-// (the thread's first read of it, or one whose remembered lock has died) keeps the project
-// alive for as long as the thread holds that read, so the project never dies under it on its
-// own thread. A guard that finds the lock its thread remembers keeps the project alive by
-// nothing while a writer holds it back: when the project goes meanwhile, the guard is refused
-// as above once it wakes, holding nothing (`ReadWriteMutex` lists the lock's states). A thread
-// that itself lets go of the project's last owner while it reads holds nothing of it after.
+// project is gone, was never set or hands out no lock, or when its lock cannot be entered;
+// otherwise it holds the project's read lock (with the admission rules of `ReadWriteMutex`) until
+// it dies, and that lock stays alive meanwhile: it is never constructed holding nothing. A
+// project whose last owner lets go on another thread while a read holds its lock finishes dying
+// only once the read is over (its lock's destruction waits for it). A project owned through
+// `ThreadSafe::Deleter`, as every project is, whose last owner goes on a thread that holds reads
+// of its lock, by whatever route (the thread's own code, a list, a shared read or scope, a guard
+// of another object that kept it, a thread-local object's guard), finishes dying only once that
+// thread's last read of its lock ends: it never dies under a read on the reading thread. A guard
+// that finds the lock its thread remembers keeps the project alive by nothing while a writer
+// holds it back: when the project goes meanwhile, the guard is refused as above once it wakes,
+// holding nothing (`ReadWriteMutex` lists the lock's states).
 //
 // Cost: each thread remembers the locks of the projects it read lately, so a read neither asks
 // the project for its lock nor changes a reference count that other threads share. A guard
@@ -196,9 +198,9 @@ class ORVANTA_EXPORT ProjectReadLock {
   // and the chain changes when a guard ends out of order: mutable, since guards are mostly
   // declared const.
   //
-  // Kept where the read lock alone does not keep the lock alive: by shared guards, by guards
-  // of a thread that reads through the list of reading threads, and by a guard holding a lock
-  // that its thread (this guard or one nested in it) found through the project.
+  // Kept by shared guards, which keep their project alive as they promise, and by guards of a
+  // thread that reads through the list of reading threads, whose read no lock's destruction
+  // waits for.
   mutable std::shared_ptr<ThreadSafe const> project_;
   // Released before the project; holds nothing for a guard nested in an outer one.
   mutable ReadWriteMutex::ScopedReadLock lock_;

@@ -10,6 +10,7 @@
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
 #include "orvanta/model/detail/lock/ThreadSerial.h"
+#include "orvanta/model/detail/lock/WaitingDeaths.h"
 
 namespace Orvanta {
 
@@ -36,6 +37,10 @@ void leave(ReaderSlot& slot) ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) 
 }  // namespace
 
 // ---- ScopedReadLock
+
+void ReadWriteMutex::ScopedReadLock::refuse() {
+  throw OrvantaException("read lock refused: the lock died while the read waited");
+}
 
 void ReadWriteMutex::ScopedReadLock::releaseSlowly() {
   if (kind_ == Kind::kWriterLevel) {
@@ -184,7 +189,6 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
     // Uncounted while it waited, the reader did not hold back this mutex's destruction, which
     // has marked its slot and now waits for it to leave.
     if (slot.lock.load(std::memory_order_relaxed) != address()) {
-      ORVANTA_LOCK_INVARIANT(kind == ScopedReadLock::Kind::kOwnSlot);
       ReaderRegistry::instance().writers.notify_all();
       return false;
     }
@@ -245,7 +249,7 @@ void ReadWriteMutex::lockWrite() {
     ++levels_;  // re-entry
     return;
   }
-  if (threadReads(self)) {
+  if (threadReads(ReaderRecord::callers(), self)) {
     throw OrvantaException("write lock requested while holding a read lock");
   }
   gate_.store(1, std::memory_order_seq_cst);
@@ -266,28 +270,38 @@ void ReadWriteMutex::lockWrite() {
 }
 
 void ReadWriteMutex::unlockWrite() {
-  // The wake-ups happen under the registry's mutex: once it is released another thread may
-  // take the lock and destroy this mutex.
-  AnnotatedLock const guard(ReaderRegistry::instance().mutex);
-  if (--levels_ == 0) {
-    wakeAfterWrite();
+  ThreadSafe const* due = nullptr;
+  {
+    // The wake-ups happen under the registry's mutex: once it is released another thread may
+    // take the lock and destroy this mutex.
+    AnnotatedLock const guard(ReaderRegistry::instance().mutex);
+    if (--levels_ == 0) {
+      wakeAfterWrite();
+    }
+    ORVANTA_LOCK_INVARIANT(countsHold());
+    due = detail::WaitingDeaths::takeDue(ReaderRegistry::instance());
   }
-  ORVANTA_LOCK_INVARIANT(countsHold());
+  detail::WaitingDeaths::finish(due);
 }
 
 void ReadWriteMutex::unlockThread(std::uint64_t reader) {
-  AnnotatedLock const guard(ReaderRegistry::instance().mutex);
-  auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
-                                  [reader](auto const& reads) { return reads.first == reader; });
-  if (entry != threadReads_.end() && --entry->second == 0) {
-    *entry = threadReads_.back();
-    threadReads_.pop_back();
+  ThreadSafe const* due = nullptr;
+  {
+    AnnotatedLock const guard(ReaderRegistry::instance().mutex);
+    auto const entry = std::find_if(threadReads_.begin(), threadReads_.end(),
+                                    [reader](auto const& reads) { return reads.first == reader; });
+    if (entry != threadReads_.end() && --entry->second == 0) {
+      *entry = threadReads_.back();
+      threadReads_.pop_back();
+    }
+    --threadReadCount_;
+    ORVANTA_LOCK_INVARIANT(countsHold());
+    if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
+      ReaderRegistry::instance().writers.notify_all();
+      due = detail::WaitingDeaths::takeDue(ReaderRegistry::instance());
+    }
   }
-  --threadReadCount_;
-  ORVANTA_LOCK_INVARIANT(countsHold());
-  if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
-    ReaderRegistry::instance().writers.notify_all();
-  }
+  detail::WaitingDeaths::finish(due);
 }
 
 int ReadWriteMutex::readers() const {
@@ -316,8 +330,7 @@ bool ReadWriteMutex::countsHold() const {
          asleepReaders_ >= 0 && asleepReaders_ <= waitingReaders_ && (asleepReaders_ == 0 || gated);
 }
 
-bool ReadWriteMutex::threadReads(std::uint64_t thread) const {
-  ReaderRecord const* const record = ReaderRecord::callers();
+bool ReadWriteMutex::threadReads(ReaderRecord const* record, std::uint64_t thread) const {
   if (record != nullptr && ReaderRegistry::reads(*record, address())) {
     return true;
   }

@@ -19,6 +19,7 @@ namespace Orvanta {
 class ProjectReadLock;
 namespace detail {
 class AnnotatedLock;
+struct WaitingDeaths;
 }  // namespace detail
 
 // The project lock: many readers, or one writer who may re-enter the write lock and may also
@@ -242,6 +243,8 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // Holds a read lock for its lifetime.
   class ScopedReadLock {
    public:
+    // Throws `OrvantaException` "read lock refused: the lock died while the read waited" when
+    // `mutex` began to die while a writer held the read back: the caller did not keep it alive.
     explicit ScopedReadLock(ReadWriteMutex& mutex);
     ~ScopedReadLock() { release(); }
 
@@ -262,6 +265,11 @@ class ORVANTA_EXPORT ReadWriteMutex {
     };
 
     ScopedReadLock() = default;
+    // Takes a read lock of `mutex`, as the constructor does; false, holding nothing, where the
+    // constructor throws.
+    [[nodiscard]] bool enter(ReadWriteMutex& mutex);
+    // The constructor's refusal.
+    [[noreturn]] static void refuse();
     // Whether this holds the read lock of `mutex`, a live lock: not when it holds none, nor
     // when the lock it held has died (its slot then keeps the dying mark until released).
     bool holds(ReadWriteMutex const* mutex) const {
@@ -336,12 +344,13 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
  private:
   friend class ProjectReadLock;
+  friend struct detail::WaitingDeaths;
 
   // Completes a read lock into `lock` that the calling thread has just counted in `slot`, one
   // of its slots bound to this mutex (`ReaderRegistry::enter`): done unless
   // a writer holds or waits. `kind` is how the lock is released: `kSlot` or `kOwnSlot`. False,
   // with nothing held or counted, when this mutex began to die while the caller was held back:
-  // only a keyed caller, which keeps neither the mutex nor its project alive, meets that.
+  // only a caller that keeps neither the mutex nor its project alive (a keyed one) meets that.
   [[nodiscard]] bool enterThrough(detail::ReaderSlot& slot, ScopedReadLock& lock,
                                   ScopedReadLock::Kind kind) {
     // Pairs with a writer raising the gate and then reading the counts: one of the two sees
@@ -370,8 +379,15 @@ class ORVANTA_EXPORT ReadWriteMutex {
   bool writerMayEnter() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   bool readerMayEnter(int othersInside) const
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
-  bool threadReads(std::uint64_t thread) const
+  // Whether the thread whose record is `record` (null when it has none) and whose serial is
+  // `thread` holds a read lock of this mutex: counted in the record, or listed.
+  bool threadReads(detail::ReaderRecord const* record, std::uint64_t thread) const
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // The same, or holds its write lock.
+  bool heldBy(detail::ReaderRecord const* record, std::uint64_t thread) const
+      ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex) {
+    return (levels_ > 0 && owner_ == thread) || threadReads(record, thread);
+  }
   // Lists one more read lock of `reader`.
   void listRead(std::uint64_t reader) ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // Whether the counts of the lock at rest keep the invariants above (the registry's mutex
@@ -411,16 +427,20 @@ class ORVANTA_EXPORT ReadWriteMutex {
 };
 
 inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {
+  if (!enter(mutex)) [[unlikely]] {
+    refuse();
+  }
+}
+
+inline bool ReadWriteMutex::ScopedReadLock::enter(ReadWriteMutex& mutex) {
   detail::ReaderRecord* const record = detail::ReaderRecord::current();
   detail::ReaderSlot* const slot = record != nullptr ? record->slotFor(&mutex, true) : nullptr;
   if (slot == nullptr) {
     mutex.lockReadAsThread(*this);
-    return;
+    return true;
   }
   detail::ReaderRegistry::enter(*slot);
-  // The caller keeps `mutex` alive, so it is never refused here.
-  bool const entered = mutex.enterThrough(*slot, *this, Kind::kSlot);
-  ORVANTA_LOCK_INVARIANT(entered);
+  return mutex.enterThrough(*slot, *this, Kind::kSlot);
 }
 
 }  // namespace Orvanta

@@ -1,7 +1,13 @@
 #include "orvanta/model/ThreadSafe.h"
 
+#include "orvanta/model/detail/lock/WaitingDeaths.h"
+
 namespace Orvanta {
 
 ThreadSafe::~ThreadSafe() = default;
+
+void ThreadSafe::Deleter::operator()(ThreadSafe const* object) const noexcept {
+  detail::WaitingDeaths::deleteOrWait(object);
+}
 
 }  // namespace Orvanta

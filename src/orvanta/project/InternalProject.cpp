@@ -29,7 +29,7 @@ using ReadLock = ReadWriteMutex::ScopedReadLock;
 // ---- Creation and copies
 
 std::shared_ptr<InternalProject> InternalProject::create(UnsignedRational editRate) {
-  std::shared_ptr<InternalProject> project(new InternalProject(editRate));
+  std::shared_ptr<InternalProject> project(new InternalProject(editRate), ThreadSafe::Deleter{});
   project->init();
   return project;
 }

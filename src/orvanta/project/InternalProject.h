@@ -90,7 +90,8 @@ class EdgeModCommandHandler;
 // doesn't belong to project") and each media on a track.
 //
 // A project must be owned by a shared pointer (it hands weak references to itself to its
-// children), so it is made by `create`; a copy made by `clone` must be wrapped at once.
+// children), so it is made by `create`, which owns it through `ThreadSafe::Deleter`; a copy made
+// by `clone` must be wrapped at once, through that deleter for the same promise.
 class ORVANTA_EXPORT InternalProject : public OrvObject,
                                        public Cloneable,
                                        public Project,

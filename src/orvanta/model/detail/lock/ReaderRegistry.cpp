@@ -5,6 +5,7 @@
 #include "orvanta/model/detail/lock/AnnotatedLock.h"
 #include "orvanta/model/detail/lock/LockCheck.h"
 #include "orvanta/model/detail/lock/ProcessFence.h"
+#include "orvanta/model/detail/lock/WaitingDeaths.h"
 
 namespace Orvanta::detail {
 
@@ -64,8 +65,13 @@ void ReaderRegistry::writerFence() const {
 }
 
 void ReaderRegistry::wakeWriters() {
-  AnnotatedLock const lock(mutex);
-  writers.notify_all();
+  ThreadSafe const* due = nullptr;
+  {
+    AnnotatedLock const lock(mutex);
+    writers.notify_all();
+    due = WaitingDeaths::takeDue(*this);
+  }
+  WaitingDeaths::finish(due);
 }
 
 }  // namespace Orvanta::detail

@@ -12,6 +12,10 @@
 #include "orvanta/model/detail/lock/ReaderRecord.h"
 #include "orvanta/model/detail/lock/ReaderSlot.h"
 
+namespace Orvanta {
+class ThreadSafe;
+}  // namespace Orvanta
+
 namespace Orvanta::detail {
 
 // What every project lock shares: one mutex for the slow paths (writers, readers held back by
@@ -67,9 +71,11 @@ struct ORVANTA_EXPORT ReaderRegistry {
       instance().wakeWriters();
     }
   }
+  // Wakes the waiting writers, and finishes the deaths that no longer wait (`WaitingDeaths`).
   void wakeWriters();
 
-  // Threads waiting on `writers`: read by every release, so kept apart from the rest.
+  // Threads waiting on `writers`, and deaths waiting for a thread's reads (`WaitingDeaths`): read
+  // by every release, so kept apart from the rest.
   // Defined in the library alone: a copy in a host's own code (an inline variable is one in
   // every shared object that uses it, and a plugin opened with RTLD_LOCAL after the library
   // keeps its own) would let a read lock released there miss a waiting writer.
@@ -81,6 +87,8 @@ struct ORVANTA_EXPORT ReaderRegistry {
   AnnotatedMutex mutex;
   LockCondition writers;  // with `mutex`
   std::vector<ReaderRecord*> records ORVANTA_GUARDED_BY(mutex);
+  // The objects whose death waits for a thread's reads of their lock (`WaitingDeaths`).
+  ThreadSafe const* deaths ORVANTA_GUARDED_BY(mutex) = nullptr;
 
  private:
   // Adds one to `counter`, one of a slot's that the calling thread alone writes, ordered before

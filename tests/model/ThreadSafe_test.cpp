@@ -1,0 +1,269 @@
+#include "orvanta/model/ThreadSafe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "orvanta/model/MTVector.h"
+#include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ReadWriteMutex.h"
+#include "support/threads/Signal.h"
+
+namespace Orvanta {
+namespace {
+
+using testing::Signal;
+
+// A project stand-in that owns its lock and counts its deaths. Its answer lives in memory of
+// its own that its death frees, so that a read of a dead project shows under AddressSanitizer
+// and reads another value elsewhere.
+class OwnedLockProject : public ThreadSafe {
+ public:
+  explicit OwnedLockProject(std::atomic<int>& deaths) : deaths_(deaths) {}
+  ~OwnedLockProject() override {
+    *answer_ = 0;
+    deaths_.fetch_add(1);
+  }
+  OwnedLockProject(OwnedLockProject const&) = delete;
+  OwnedLockProject& operator=(OwnedLockProject const&) = delete;
+
+  ReadWriteMutex* mutex() const override { return lock_.get(); }
+  int answer() const { return *answer_; }
+
+ private:
+  std::atomic<int>& deaths_;
+  std::unique_ptr<int> answer_ = std::make_unique<int>(42);
+  std::unique_ptr<ReadWriteMutex> lock_ = std::make_unique<ReadWriteMutex>();
+};
+
+// Another object answering a project's lock, which keeps that project alive.
+class KeepingPart : public ThreadSafe {
+ public:
+  explicit KeepingPart(std::shared_ptr<OwnedLockProject> project) : project_(std::move(project)) {}
+  ReadWriteMutex* mutex() const override { return project_->mutex(); }
+
+ private:
+  std::shared_ptr<OwnedLockProject> project_;
+};
+
+// ReadHeld the reading thread holds the read of the project under which it reads.
+enum class ReadHeld {
+  kKeyedGuard,        // a guard of a project the thread has read before
+  kFirstReadGuard,    // the thread's first read of the project
+  kNestedGuard,       // a guard nested in a keyed one
+  kListedGuard,       // a guard listed among the reading threads: every slot is busy
+  kThreadLocalGuard,  // a thread-local object's guard, after the thread handed its record back
+  kSharedRead,        // a shared read, as a list holds
+  kShareScope,        // a share scope
+};
+
+// What the reading thread ends, or lets go of, inside that read once the host's other owners
+// are gone: each keeps the project's last owner.
+enum class LastOwnerRoute {
+  kList,                // a list of the project's parts
+  kSharedRead,          // a shared read
+  kShareScope,          // a share scope
+  kListedGuardOfAPart,  // a listed guard of a part that keeps the project
+  kOwnLastOwner,        // its own owner of the project
+  kPartItKept,          // a part that keeps the project, read through a keyed guard
+};
+
+std::string nameOf(ReadHeld where, LastOwnerRoute route) {
+  static constexpr char const* kWheres[] = {"keyed guard",
+                                            "first-read guard",
+                                            "nested guard",
+                                            "listed guard",
+                                            "thread-local guard past the hand-back",
+                                            "shared read",
+                                            "share scope"};
+  static constexpr char const* kRoutes[] = {"a list",
+                                            "a shared read",
+                                            "a share scope",
+                                            "a listed guard of a part",
+                                            "its own last owner",
+                                            "a part it kept"};
+  return std::string("read held by a ") + kWheres[static_cast<int>(where)] + ", ending " +
+         kRoutes[static_cast<int>(route)];
+}
+
+// Guards of other projects held, innermost last, so that every slot of the thread is busy.
+class EveryOtherSlotBusy {
+ public:
+  explicit EveryOtherSlotBusy(std::atomic<int>& deaths) {
+    for (int i = 0; i < 12; ++i) {
+      projects_.push_back(makeThreadSafe<OwnedLockProject>(deaths));
+      guards_.push_back(std::make_unique<ProjectReadLock const>(projects_.back()));
+    }
+  }
+  ~EveryOtherSlotBusy() {
+    while (!guards_.empty()) {
+      guards_.pop_back();
+    }
+  }
+  EveryOtherSlotBusy(EveryOtherSlotBusy const&) = delete;
+  EveryOtherSlotBusy& operator=(EveryOtherSlotBusy const&) = delete;
+
+ private:
+  std::vector<std::shared_ptr<OwnedLockProject>> projects_;
+  std::vector<std::unique_ptr<ProjectReadLock const>> guards_;
+};
+
+// Runs `body` at the thread's end, once the lock's record was handed back: made before the
+// thread's first read, it ends after the lock's own thread-local objects.
+struct RunAtThreadEnd {
+  std::function<void()> body;
+  ~RunAtThreadEnd() {
+    if (body) {
+      body();
+    }
+  }
+};
+thread_local RunAtThreadEnd tAtThreadEnd;
+
+// Runs `body` under a read of `project` held `where`.
+void readHeld(ReadHeld where, std::weak_ptr<ThreadSafe const> const& project,
+              std::function<void()> const& body) {
+  switch (where) {
+    case ReadHeld::kKeyedGuard: {
+      {
+        ProjectReadLock const keys(project);
+      }
+      ProjectReadLock const lock(project);
+      body();
+      return;
+    }
+    case ReadHeld::kFirstReadGuard: {
+      ProjectReadLock const lock(project);
+      body();
+      return;
+    }
+    case ReadHeld::kNestedGuard: {
+      {
+        ProjectReadLock const keys(project);
+      }
+      ProjectReadLock const outer(project);
+      ProjectReadLock const inner(project);
+      body();
+      return;
+    }
+    case ReadHeld::kListedGuard: {
+      std::atomic<int> others{0};
+      EveryOtherSlotBusy const busy(others);
+      ProjectReadLock const lock(project);
+      body();
+      return;
+    }
+    case ReadHeld::kThreadLocalGuard:
+      tAtThreadEnd.body = [project, body] {
+        ProjectReadLock const lock(project);
+        body();
+      };
+      { ProjectReadLock const takesARecord(project); }
+      return;
+    case ReadHeld::kSharedRead: {
+      auto const shared = ProjectReadLock::share(project);
+      body();
+      return;
+    }
+    case ReadHeld::kShareScope: {
+      ProjectReadLock::ShareScope const scope(project);
+      body();
+      return;
+    }
+  }
+}
+
+// A project whose last owner goes on a thread that reads it finishes dying only once that
+// thread's last read of its lock ends, whatever the thread ended to let the owner go: every read
+// made under the held read is of the live project, and the project is dead once it ends.
+TEST(ThreadSafe, ADeathOnAThreadReadingTheLockWaitsForThatThreadsLastRead) {
+  for (ReadHeld const where :
+       {ReadHeld::kKeyedGuard, ReadHeld::kFirstReadGuard, ReadHeld::kNestedGuard,
+        ReadHeld::kListedGuard, ReadHeld::kThreadLocalGuard, ReadHeld::kSharedRead,
+        ReadHeld::kShareScope}) {
+    for (LastOwnerRoute const route :
+         {LastOwnerRoute::kList, LastOwnerRoute::kSharedRead, LastOwnerRoute::kShareScope,
+          LastOwnerRoute::kListedGuardOfAPart, LastOwnerRoute::kOwnLastOwner,
+          LastOwnerRoute::kPartItKept}) {
+      std::string const name = nameOf(where, route);
+      SCOPED_TRACE(name);
+      std::atomic<int> deaths{0};
+      auto project = makeThreadSafe<OwnedLockProject>(deaths);
+      OwnedLockProject const* const raw = project.get();
+      std::weak_ptr<ThreadSafe const> const handle = project;
+      // The owners the reading thread lets go of, which only it touches once it runs (they
+      // outlive it, as a thread-local object may need them after its thread's function).
+      std::shared_ptr<OwnedLockProject> ownOwner =
+          route == LastOwnerRoute::kOwnLastOwner ? project : nullptr;
+      std::shared_ptr<KeepingPart> part =
+          route == LastOwnerRoute::kListedGuardOfAPart || route == LastOwnerRoute::kPartItKept
+              ? makeThreadSafe<KeepingPart>(project)
+              : nullptr;
+      std::weak_ptr<ThreadSafe const> const partHandle = part;
+      Signal routeHeld;
+      Signal ownersGone;
+      std::thread reader([&] {
+        readHeld(where, handle, [&] {
+          std::optional<MTVector<int>> list;
+          std::shared_ptr<ProjectReadLock const> shared;
+          std::optional<ProjectReadLock::ShareScope> scope;
+          std::optional<EveryOtherSlotBusy> busy;
+          std::optional<ProjectReadLock> partGuard;
+          std::atomic<int> others{0};
+          switch (route) {
+            case LastOwnerRoute::kList:
+              list.emplace(handle);
+              break;
+            case LastOwnerRoute::kSharedRead:
+              shared = ProjectReadLock::share(handle);
+              break;
+            case LastOwnerRoute::kShareScope:
+              scope.emplace(handle);
+              break;
+            case LastOwnerRoute::kListedGuardOfAPart:
+              busy.emplace(others);
+              partGuard.emplace(partHandle);
+              part.reset();
+              break;
+            case LastOwnerRoute::kOwnLastOwner:
+              break;
+            case LastOwnerRoute::kPartItKept: {
+              ProjectReadLock const keys(partHandle);
+            }
+              partGuard.emplace(partHandle);
+              break;
+          }
+          routeHeld.set();
+          ASSERT_TRUE(ownersGone.wait());
+          list.reset();
+          shared.reset();
+          scope.reset();
+          partGuard.reset();
+          busy.reset();
+          ownOwner.reset();
+          part.reset();
+          EXPECT_EQ(deaths.load(), 0) << "the project died under the read";
+          EXPECT_EQ(raw->answer(), 42);
+        });
+        if (where != ReadHeld::kThreadLocalGuard) {
+          EXPECT_EQ(deaths.load(), 1) << "the project outlived the read";
+        }
+      });
+      ASSERT_TRUE(routeHeld.wait());
+      project.reset();
+      ownersGone.set();
+      reader.join();
+      EXPECT_EQ(deaths.load(), 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Orvanta

@@ -140,6 +140,11 @@ void LockProperties::writeEnds(int thread, int lock) {
 void LockProperties::lockDied(int lock) {
   Scheduler const& scheduler = Scheduler::instance();
   int const destroyer = scheduler.self();
+  if (locks_[lock].ownedThroughDeleter && destroyer >= 0 &&
+      (at(destroyer, lock).reads > 0 || at(destroyer, lock).writes > 0)) {
+    fail("noDeathUnderOwnRead",
+         locks_[lock].name + " has died on " + threadName(destroyer) + ", which holds its lock");
+  }
   for (std::size_t thread = 0; thread < threads_.size(); ++thread) {
     int const t = static_cast<int>(thread);
     if (t != destroyer && at(t, lock).reads > 0) {

@@ -35,6 +35,8 @@ namespace Orvanta::testing {
 //   leaves, which the model checks too, are no step of a scene's thread to read);
 // - noDeathUnderAnotherRead: a lock never finishes dying while another thread than the one
 //   destroying it holds a read of it;
+// - noDeathUnderOwnRead: a project owned through `ThreadSafe::Deleter` never dies on a thread
+//   that reads or writes its lock: its death waits for that thread's last read to end;
 // - heldBackRefusedOnceDying: a reader asleep held back (uncounted) when a lock begins dying is
 //   refused, never let in: the dying lock did not wait for it, and its project's last owner has
 //   gone;
@@ -47,6 +49,7 @@ class LockProperties : public Watcher {
   struct Lock {
     std::string name;
     ReadWriteMutex const* mutex;
+    bool ownedThroughDeleter = false;  // its project's
   };
 
   // Starts a run of the threads named `threads` on `locks`; `references` answers the

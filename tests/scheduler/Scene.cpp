@@ -185,7 +185,7 @@ std::vector<std::function<void(int)>> Scene::inChildren(
 }
 
 Scheduler::Figures Scene::exploreHere(Exploration how, bool fences, std::string const& key) const {
-  SceneRun run(threadNames_, projects_);
+  SceneRun run(threadNames_, projects_, how.ownedThroughDeleter);
   std::vector<Scheduler::ThreadPlan> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
     int after = -1;

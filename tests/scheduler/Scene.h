@@ -36,6 +36,10 @@ class Scene {
     // Whether schedules that only reorder commuting steps are left out (see `Scheduler`).
     // ORVANTA_REDUCTION=off in the environment turns it off for every scene.
     bool reduction = true;
+    // Whether the scene's projects are owned through `ThreadSafe::Deleter`, as the library's
+    // are: a project whose last owner goes on a thread that reads its lock dies only once that
+    // thread's last read of it ends (`LockProperties`' noDeathUnderOwnRead).
+    bool ownedThroughDeleter = false;
   };
 
   Scene(std::string name, std::vector<std::string> projects);

@@ -34,8 +34,11 @@ int indexOf(std::vector<std::string> const& names, std::string const& name) {
 
 }  // namespace
 
-SceneRun::SceneRun(std::vector<std::string> threads, std::vector<std::string> projects)
-    : threadNames_(std::move(threads)), projectNames_(std::move(projects)) {}
+SceneRun::SceneRun(std::vector<std::string> threads, std::vector<std::string> projects,
+                   bool ownedThroughDeleter)
+    : threadNames_(std::move(threads)),
+      projectNames_(std::move(projects)),
+      ownedThroughDeleter_(ownedThroughDeleter) {}
 
 ORVANTA_BETWEEN_RUNS void SceneRun::begin() {
   // Every run starts with no record, so that it runs the same way whatever the run before did.
@@ -51,11 +54,13 @@ ORVANTA_BETWEEN_RUNS void SceneRun::begin() {
   mutexes_.clear();
   std::vector<LockProperties::Lock> locks;
   for (std::size_t i = 0; i < projectNames_.size(); ++i) {
-    auto project = std::make_shared<ScenicProject>(properties_, static_cast<int>(i));
+    int const lock = static_cast<int>(i);
+    auto project = ownedThroughDeleter_ ? makeThreadSafe<ScenicProject>(properties_, lock)
+                                        : std::make_shared<ScenicProject>(properties_, lock);
     mutexes_.push_back(project->mutex());
     handles_.push_back(project);
     projects_.push_back(std::move(project));
-    locks.push_back({projectNames_[i], mutexes_.back()});
+    locks.push_back({projectNames_[i], mutexes_.back(), ownedThroughDeleter_});
   }
   properties_.begin(threadNames_, std::move(locks), [this] {
     std::uint64_t fingerprint = 0;
@@ -73,6 +78,7 @@ ORVANTA_BETWEEN_RUNS void SceneRun::end() {
   for (ReaderRecord const* record : registry.records) {
     check(!record->holdsReads(), "every read lock was released");
   }
+  check(registry.deaths == nullptr, "no project's death waits once every read has ended");
   check(ReaderRegistry::waiting.load() == 0, "no thread is counted waiting");
 }
 

@@ -18,12 +18,15 @@ namespace Orvanta::testing {
 // properties that watch them, the scene's flags, and what threads hand each other.
 class SceneRun {
  public:
-  SceneRun(std::vector<std::string> threads, std::vector<std::string> projects);
+  // With `ownedThroughDeleter`, the projects are owned through `ThreadSafe::Deleter`.
+  SceneRun(std::vector<std::string> threads, std::vector<std::string> projects,
+           bool ownedThroughDeleter = false);
 
   // Makes the projects and starts the properties' watch.
   void begin();
   // Lets go of what the scene still holds (the projects' locks die then) and fails the run
-  // when a read lock was never released or a writer is still counted waiting.
+  // when a read lock was never released, a writer is still counted waiting or a project's
+  // death still waits for reads.
   void end();
 
   // The project named `name`, as a model object holds it.
@@ -68,6 +71,7 @@ class SceneRun {
 
   std::vector<std::string> threadNames_;
   std::vector<std::string> projectNames_;
+  bool ownedThroughDeleter_;
   LockProperties properties_;
   std::vector<std::shared_ptr<ThreadSafe const>> projects_;
   std::vector<std::weak_ptr<ThreadSafe const>> handles_;

@@ -454,6 +454,33 @@ std::unique_ptr<Litmus> aStoreBufferedAcrossAWait() {
   return test;
 }
 
+// R waits on the condition; W, once R sleeps, takes the mutex to notify it, lets the mutex go and
+// takes it again to exchange z, 0 for 1, with a weak compare-exchange (a choice of W's own while
+// it holds the mutex). Woken, R takes the mutex again after W's second taking (a=1) or, W
+// preempted as it comes back for the mutex, before it (a=0 b=1): that race is between the two
+// takings of the mutex, with W's release between them.
+std::unique_ptr<Litmus> aWaiterWokenRacingItsNotifierForTheMutex() {
+  auto test = std::make_unique<Litmus>("a waiter woken racing its notifier for the mutex",
+                                       std::vector<std::string>{"z"});
+  Litmus& t = *test;
+  t.thread("R", [&t] {
+    ScheduledLock lock(t.mutex());
+    t.condition().wait(lock);
+    t.read("a", t.word("z").load());
+  });
+  t.thread("W", [&t] {
+    scheduler().await([] { return scheduler().sleeps(0); }, "R waiting");
+    {
+      ScheduledLock lock(t.mutex());
+      t.condition().notify_all();
+    }
+    ScheduledLock lock(t.mutex());
+    int expected = 0;
+    t.read("b", t.word("z").compare_exchange_weak(expected, 1) ? 1 : 0);
+  });
+  return test;
+}
+
 struct PrimitiveCase {
   char const* name;
   std::function<std::unique_ptr<Litmus>()> make;
@@ -528,6 +555,10 @@ std::vector<PrimitiveCase> const& primitiveCases() {
        aStoreBufferedAcrossARelease,
        {.bound = 2},
        {"a=0 after=0 x=1", "a=1 after=1 x=1"}},
+      {"a waiter woken takes the mutex again before or after its notifier takes it again",
+       aWaiterWokenRacingItsNotifierForTheMutex,
+       {.bound = 1},
+       {"a=0 b=0 z=0", "a=0 b=1 z=1", "a=1 b=1 z=1"}},
       {"a store buffered across a wait",
        aStoreBufferedAcrossAWait,
        {.bound = 2},

@@ -14,7 +14,12 @@ namespace Orvanta::testing {
 // objects it read and wrote (its footprint). After the run, vector clocks over its transitions
 // find each race: two transitions of two threads that do not commute (one writes what the other
 // reads or writes, or one touches everything, as a fence does) and that no other transition
-// orders. For each race, the later transition's thread is to try going before the earlier one:
+// orders. A transition races with the last that wrote what it touches, and one that writes with
+// the reads since. A mutex's release counts as a read of it, not a write: a taking of the mutex
+// then races with the last taking, which it could have gone before, and not only with the
+// release, which it never can (a thread woken from a wait, which never found the mutex held,
+// would otherwise never try going before the other's taking). For each race, the later
+// transition's thread is to try going before the earlier one:
 //   - at the choice that took the earlier transition, where that thread could go; where it could
 //     not (it waited for what the earlier transition brought, such as a mutex's release), every
 //     thread that could go there, one of which leads to it;

@@ -504,7 +504,9 @@ void Scheduler::unlock(MutexState& mutex, CodePlace where) {
   Step const step{Step::kUnlock, &mutex, where};
   reach(step);
   flush(*me);
-  reduction_.writes(&mutex);
+  // A release counts as reading the mutex: the next taking of it then races with this one's
+  // taking as well as with the release (see `Reduction`).
+  reduction_.reads(&mutex);
   if (mutex.owner != me->index) {
     fail("a thread releases a mutex it does not hold");
   }
@@ -524,7 +526,7 @@ void Scheduler::wait(void const* condition, MutexState& mutex, CodePlace where) 
   reach(step);
   flush(*me);
   reduction_.writes(condition);
-  reduction_.writes(&mutex);
+  reduction_.reads(&mutex);  // a release, as `unlock`'s
   mutex.owner = MutexState::kFree;
   me->waitsOn = condition;
   me->notified = false;

@@ -16,10 +16,12 @@
 namespace Orvanta::testing {
 namespace {
 
-// R lets go of P's last owner inside its guard. W writes P with an owner of its own, let go
-// inside the write; H reads P through the project, held back while W asks. Whichever owner goes
-// last goes on a thread holding P's lock: R's guard, W's write, or H's read just let in after
-// being held back (the owner H's guard took to find the lock goes as the read is held).
+// R lets go of P's last owner inside its guard. W, with an owner of P taken as it starts (when P
+// still has one), writes P once R reads and lets its owner go inside the write; H reads P
+// through the project, held back while W asks. Whichever owner goes last goes on a thread
+// holding P's lock: R's guard, W's write (the write's release finishes the death), or H's read
+// just let in after being held back (the owner H's guard took to find the lock goes as the read
+// is held).
 TEST(LockSchedulesDeferredDeath, TheLastOwnerLetGoUnderAGuardWhileAWriterAndAHeldBackReaderCome) {
   Scene scene("the last owner let go under a guard while a writer and a held-back reader come",
               {"P"});
@@ -30,8 +32,9 @@ TEST(LockSchedulesDeferredDeath, TheLastOwnerLetGoUnderAGuardWhileAWriterAndAHel
     owner.reset();
   });
   scene.thread("W", [](SceneRun& run) {
+    std::shared_ptr<ThreadSafe const> owner = run.project("P").lock();
     run.await("R reads");
-    if (std::shared_ptr<ThreadSafe const> owner = run.project("P").lock()) {
+    if (owner != nullptr) {
       Writing const write(run, "P");
       owner.reset();
     }

@@ -3,9 +3,13 @@
 // own code and through the library, on the loading thread and on a thread of its own.
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <latch>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
@@ -87,4 +91,41 @@ extern "C" [[gnu::visibility("default")]] char const* orvanta_plugin_read() {
   std::thread reader([&] { onThread = readThenWrite(project); });
   reader.join();
   return onThread;
+}
+
+// Reads a new project on `threads` threads of its own, each the thread's first read, all held
+// at once (so that the library keeps as many records every call). Null when every read held the
+// lock, else what failed, kept until the next call: a host that unloads the plugin copies it
+// first.
+extern "C" [[gnu::visibility("default")]] char const* orvanta_plugin_read_on_threads(int threads) {
+  static std::string failure;
+  failure.clear();
+  auto const project = std::make_shared<Project>();
+  std::weak_ptr<Orvanta::ThreadSafe const> const handle = project;
+  std::mutex guard;
+  std::latch allRead(threads);
+  std::vector<std::thread> readers;
+  for (int i = 0; i < threads; ++i) {
+    readers.emplace_back([&] {
+      std::string wrong;
+      try {
+        ProjectReadLock const lock(handle);
+        if (!ProjectReadLock::heldByInnermostGuard(handle)) {
+          wrong = "a read did not hold the lock";
+        }
+        allRead.arrive_and_wait();
+      } catch (std::exception const& error) {
+        wrong = std::string("a read threw: ") + error.what();
+        allRead.count_down();
+      }
+      std::lock_guard<std::mutex> const lock(guard);
+      if (failure.empty()) {
+        failure = wrong;
+      }
+    });
+  }
+  for (std::thread& reader : readers) {
+    reader.join();
+  }
+  return failure.empty() ? nullptr : failure.c_str();
 }

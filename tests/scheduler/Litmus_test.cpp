@@ -389,6 +389,26 @@ std::unique_ptr<Litmus> aWeakCompareExchange() {
   return test;
 }
 
+// T0 stores 1 to x, held in its store buffer while it waits for T1 to try; T1 exchanges 1 for 2
+// with a weak compare-exchange, which finds 1 only where T0's store is made visible early for it,
+// and may then fail all the same (two deviations).
+std::unique_ptr<Litmus> aWeakCompareExchangeOfAStoreMadeVisibleForIt() {
+  auto test = std::make_unique<Litmus>("a weak compare-exchange of a store made visible for it",
+                                       std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T0", [&t] {
+    t.word("x").store(1, kRelease);
+    scheduler().await([&t] { return t.plain("tried") == 1; }, "T1 tried");
+  });
+  t.thread("T1", [&t] {
+    int expected = 1;
+    t.read("a", t.word("x").compare_exchange_weak(expected, 2) ? 1 : 0);
+    t.read("e", expected);
+    t.plain("tried") = 1;
+  });
+  return test;
+}
+
 // T0 and T1 count x up with weak compare-exchanges in a loop, T1 with a strong one first: no
 // count is lost, however often a weak one fails.
 std::unique_ptr<Litmus> countingWithCompareExchanges() {
@@ -547,6 +567,10 @@ std::vector<PrimitiveCase> const& primitiveCases() {
        aWeakCompareExchange,
        {.bound = 0},
        {"a=1 e=0 x=1"}},
+      {"a weak compare-exchange fails spuriously on a store made visible early for it",
+       aWeakCompareExchangeOfAStoreMadeVisibleForIt,
+       {.bound = 2},
+       {"a=0 e=0 x=1", "a=0 e=1 x=1", "a=1 e=1 x=2"}},
       {"counting with compare-exchanges loses no count",
        countingWithCompareExchanges,
        {.bound = 2},

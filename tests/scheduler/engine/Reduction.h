@@ -34,8 +34,9 @@ namespace Orvanta::testing {
 //
 // There are no sleep sets: an option explored earlier at a choice could be left out later only
 // where it costs two deviations more than where it was explored (the reordering that went first
-// may cost up to two more than the schedule it stands for, beyond the bound), and no option costs
-// more than two.
+// may cost up to two more than the schedule it stands for, beyond the bound), and few options
+// cost two or more: a preemption with a store made visible early (two), its weak compare-exchange
+// then failing on the value made visible (three).
 class Reduction {
  public:
   // The objects a transition reads and writes; or every object.

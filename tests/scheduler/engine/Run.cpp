@@ -36,6 +36,19 @@ bool Run::enabled(RunThread const& thread) const {
   }
 }
 
+std::uint64_t Run::seenBy(Option const& option) {
+  // The thread's own stores drain after those made visible early, and its own loads read them
+  // first: its latest store to the word, else the last one made visible for it, else memory.
+  auto const& word = *static_cast<SharedWord const*>(option.thread->pending.object);
+  std::uint64_t seen = word.memory;
+  for (std::size_t store = 0; option.flushes != nullptr && store < option.through; ++store) {
+    if (option.flushes->buffer[store].word == &word) {
+      seen = option.flushes->buffer[store].value;
+    }
+  }
+  return option.thread->buffer.latest(word).value_or(seen);
+}
+
 std::vector<RunThread*> Run::waitersOf(void const* condition) const {
   std::vector<RunThread*> waiters;
   for (auto const& thread : threads_) {
@@ -99,22 +112,22 @@ std::vector<Option> Run::options(RunThread* me, bool meGoesOn, bool spuriousWake
     }
   }
   // A notification of one waiter may wake any of them; the one waiting longest costs nothing.
-  // A weak compare-exchange of what the word holds may fail all the same.
-  for (std::size_t i = 0; i < plain; ++i) {
+  // A weak compare-exchange of what the word holds may fail all the same, where the word holds
+  // it as it comes or once a store made visible early for it has written it.
+  std::size_t const taken = options.size();
+  for (std::size_t i = 0; i < taken; ++i) {
     Option const option = options[i];
     Step const& step = option.thread->pending;
     if (step.kind == Step::kNotifyOne) {
       std::vector<RunThread*> const waiters = waitersOf(step.object);
       for (std::size_t waiter = 1; waiter < waiters.size(); ++waiter) {
-        options.push_back({option.thread, nullptr, 0, false, option.cost + 1, waiters[waiter]});
+        options.push_back({option.thread, option.flushes, option.through, false, option.cost + 1,
+                           waiters[waiter]});
       }
     }
-    if (step.kind == Step::kUpdate && option.thread->weak) {
-      auto const& word = *static_cast<SharedWord const*>(step.object);
-      std::uint64_t const seen = option.thread->buffer.latest(word).value_or(word.memory);
-      if (seen == option.thread->expected) {
-        options.push_back({option.thread, nullptr, 0, true, option.cost + 1});
-      }
+    if (step.kind == Step::kUpdate && option.thread->weak &&
+        seenBy(option) == option.thread->expected) {
+      options.push_back({option.thread, option.flushes, option.through, true, option.cost + 1});
     }
   }
   if (spuriousWakeups) {

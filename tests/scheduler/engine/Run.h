@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,8 @@ namespace Orvanta::testing {
 // for them. A schedule is measured by how far it leaves the run in which each thread
 // goes on until it blocks: that run costs nothing, and the bound counts only the choices that
 // leave it, so that few deviations already reach most faults. Costs add up: a preemption that
-// also makes a store visible early costs two, and no option costs more than two.
+// also makes a store visible early costs two, and one whose weak compare-exchange then fails on
+// the value made visible for it, three, the most an option costs.
 class Run {
  public:
   // Begins a run of `count` threads, none of them started.
@@ -47,12 +49,17 @@ class Run {
 
   // The options of a choice, the free one first: each thread that can go on (`me`, the running
   // thread, first where `meGoesOn`); before a step that reads or writes a word, each store
-  // another thread holds back to that word made visible first, with those before it; each
-  // other waiter a notification of one may wake; a weak compare-exchange's spurious failure;
-  // and, with `spuriousWakeups`, each waiting thread woken without a notification.
+  // another thread holds back to that word made visible first, with those before it; for each
+  // of these, each other waiter a notification of one may wake, and a weak compare-exchange's
+  // spurious failure where it finds what it expects; and, with `spuriousWakeups`, each waiting
+  // thread woken without a notification.
   std::vector<Option> options(RunThread* me, bool meGoesOn, bool spuriousWakeups) const;
 
  private:
+  // The value the step of `option` (its thread's load, read-modify-write or compare-exchange)
+  // finds in its word, after the stores the option makes visible early.
+  static std::uint64_t seenBy(Option const& option);
+
   std::vector<std::unique_ptr<RunThread>> threads_;
 };
 

@@ -1,11 +1,14 @@
 #include "InChild.h"
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <string>
 
 namespace Orvanta::testing {
 
@@ -18,7 +21,7 @@ int failuresSoFar() {
 
 }  // namespace
 
-Ended inChild(std::function<void()> const& body) {
+Ended inChild(std::chrono::milliseconds limit, std::function<void()> const& body) {
   int const failures = failuresSoFar();
   std::fflush(stdout);
   std::fflush(stderr);
@@ -30,6 +33,14 @@ Ended inChild(std::function<void()> const& body) {
   if (child == 0) {
     dup2(fileno(output), STDOUT_FILENO);
     dup2(fileno(output), STDERR_FILENO);
+    // The kernel ends the child at the limit: SIGALRM, which nothing here handles.
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(limit.count() / 1000);
+    timer.it_value.tv_usec = static_cast<suseconds_t>(limit.count() % 1000 * 1000);
+    if (limit.count() <= 0) {
+      timer.it_value.tv_usec = 1;
+    }
+    setitimer(ITIMER_REAL, &timer, nullptr);
     body();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -44,6 +55,9 @@ Ended inChild(std::function<void()> const& body) {
     text.append(buffer, read);
   }
   std::fclose(output);
+  if (waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    text += "the child was stopped at its limit of " + std::to_string(limit.count()) + " ms\n";
+  }
   return {text, waited && WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 

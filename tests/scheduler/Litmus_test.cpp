@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "InChild.h"
@@ -21,6 +23,10 @@ namespace Orvanta::testing {
 namespace {
 
 using Outcomes = std::set<std::string>;
+
+// How long a test's child process may run: each takes well under a second, even sanitized; one
+// still running after a minute never ends (a thread that never takes its next step).
+constexpr std::chrono::seconds kLitmusChildLimit{60};
 
 constexpr auto kRelease = std::memory_order_release;
 constexpr auto kAcquire = std::memory_order_acquire;
@@ -221,7 +227,7 @@ std::vector<LitmusCase> const& litmusCases() {
 
 TEST(LitmusOutcomes, EachReachesExactlyWhatX86Allows) {
   for (LitmusCase const& test : litmusCases()) {
-    Ended const ended = inChild([&test] {
+    Ended const ended = inChild(kLitmusChildLimit, [&test] {
       EXPECT_EQ(test.make()->explore({.bound = test.bound}).outcomes, test.outcomes);
       // One deviation fewer leaves an outcome out: the cases stay as small as they can.
       if (test.bound > 0) {
@@ -243,7 +249,7 @@ struct Searched {
 // outcomes and behaviours, the reduced one in no more schedules.
 Searched crossChecked(char const* name, std::function<std::unique_ptr<Litmus>()> const& make,
                       Scheduler::Limits limits) {
-  Ended const ended = inChild([&make, limits]() mutable {
+  Ended const ended = inChild(kLitmusChildLimit, [&make, limits]() mutable {
     Scheduler::Figures const reduced = make()->explore(limits);
     limits.reduction = false;
     Scheduler::Figures const full = make()->explore(limits);
@@ -593,8 +599,9 @@ std::vector<PrimitiveCase> const& primitiveCases() {
 
 TEST(LitmusPrimitives, EachReachesExactlyItsOutcomes) {
   for (PrimitiveCase const& test : primitiveCases()) {
-    Ended const ended =
-        inChild([&test] { EXPECT_EQ(test.make()->explore(test.limits).outcomes, test.outcomes); });
+    Ended const ended = inChild(kLitmusChildLimit, [&test] {
+      EXPECT_EQ(test.make()->explore(test.limits).outcomes, test.outcomes);
+    });
     EXPECT_TRUE(ended.passed) << test.name << "\n" << ended.output;
   }
 }
@@ -687,6 +694,27 @@ std::unique_ptr<Litmus> aWaitOfTheSceneThatNeverEnds() {
   return test;
 }
 
+// T takes its first step and never another: no run ends.
+std::unique_ptr<Litmus> aThreadThatNeverTakesItsNextStep() {
+  auto test = std::make_unique<Litmus>("a thread that never takes its next step",
+                                       std::vector<std::string>{"x"});
+  Litmus& t = *test;
+  t.thread("T", [&t] {
+    t.word("x").store(1);
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  return test;
+}
+
+TEST(ScheduleFailures, AChildStillRunningAtItsLimitIsStoppedAndSaysSo) {
+  Ended const ended = inChild(std::chrono::milliseconds(200),
+                              [] { aThreadThatNeverTakesItsNextStep()->explore({.bound = 0}); });
+  EXPECT_FALSE(ended.passed);
+  EXPECT_EQ(ended.output, "the child was stopped at its limit of 200 ms\n");
+}
+
 // The line that tells how to run the schedule again, and its key.
 std::string keyIn(std::string const& output) {
   std::string const line = "to run this schedule alone: ORVANTA_SCHEDULE=";
@@ -720,7 +748,8 @@ TEST(ScheduleFailures, AFailedRunPrintsItsScheduleAndRunsAgainFromItsKey) {
        true},
   };
   for (Failing const& failing : cases) {
-    Ended const explored = inChild([&] { failing.make()->explore({.bound = 2}); });
+    Ended const explored =
+        inChild(kLitmusChildLimit, [&] { failing.make()->explore({.bound = 2}); });
     EXPECT_FALSE(explored.passed) << failing.name;
     EXPECT_EQ(explored.output.substr(0, failing.first.size()), failing.first) << failing.name;
     std::string const key = keyIn(explored.output);
@@ -729,7 +758,8 @@ TEST(ScheduleFailures, AFailedRunPrintsItsScheduleAndRunsAgainFromItsKey) {
     EXPECT_EQ(key.find_first_not_of("0123456789", key.find(':') + 1) != std::string::npos,
               failing.pastTheFirstRun)
         << failing.name << ": " << key;
-    Ended const replayed = inChild([&] { failing.make()->replay(key, {.bound = 2}); });
+    Ended const replayed =
+        inChild(kLitmusChildLimit, [&] { failing.make()->replay(key, {.bound = 2}); });
     EXPECT_FALSE(replayed.passed) << failing.name;
     EXPECT_EQ(replayed.output, explored.output) << failing.name;
   }
@@ -751,7 +781,7 @@ TEST(ScheduleFailures, ADeadlockPrintsEachStepAtItsLineAndWhereEachThreadStands)
   int line = 0;
   notificationBeforeAWait(line);
   auto const at = [](int line) { return "Litmus_test.cpp:" + std::to_string(line); };
-  Ended const ended = inChild([] {
+  Ended const ended = inChild(kLitmusChildLimit, [] {
     int unused = 0;
     notificationBeforeAWait(unused)->explore({.bound = 2});
   });
@@ -777,7 +807,7 @@ TEST(ScheduleFailures, AReportShowsWhatTheSchedulerDidBetweenStepsUnnumbered) {
   int line = 0;
   counterRacedOutsideItsMutex(line);
   auto const at = [](int line) { return "Litmus_test.cpp:" + std::to_string(line); };
-  Ended const ended = inChild([] {
+  Ended const ended = inChild(kLitmusChildLimit, [] {
     int unused = 0;
     counterRacedOutsideItsMutex(unused)->explore({.bound = 2});
   });
@@ -834,8 +864,9 @@ TEST(ScheduleFailures, AKeyThatDoesNotFitTheSceneIsRefused) {
        "schedule refused: the schedule \"2:3a3\" is no key of a schedule\n"},
   };
   for (Case const& test : cases) {
-    Ended const ended =
-        inChild([&test] { counterRacedByThreadsTakingSerials()->replay(test.key, {.bound = 2}); });
+    Ended const ended = inChild(kLitmusChildLimit, [&test] {
+      counterRacedByThreadsTakingSerials()->replay(test.key, {.bound = 2});
+    });
     EXPECT_FALSE(ended.passed) << test.what;
     EXPECT_EQ(ended.output, test.refusal) << test.what;
   }

@@ -18,6 +18,9 @@
 namespace Orvanta::testing {
 namespace {
 
+// How long a test's child process may run: more than an exploration's own limit.
+constexpr std::chrono::seconds kSceneChildLimit{300};
+
 // R fails its check where it reads after W has written.
 Scene aReaderThatMustReadFirst() {
   Scene scene("a reader that must read first", {"P"});
@@ -79,20 +82,21 @@ TEST(SceneExploration, ItsLastLineSaysWhetherARunFailedOrTheExplorationTookTooLo
        "scene \"a thread that never ends\": the exploration took over 0 s\n"},
   };
   for (Case const& test : cases) {
-    Ended const ended =
-        inChild([&test] { EXPECT_FALSE(test.scene.explore({.bound = 1, .limit = test.limit})); });
+    Ended const ended = inChild(kSceneChildLimit, [&test] {
+      EXPECT_FALSE(test.scene.explore({.bound = 1, .limit = test.limit}));
+    });
     EXPECT_TRUE(ended.passed) << ended.output;
     EXPECT_EQ(lastLine(ended.output), test.last);
   }
 }
 
 TEST(SceneExploration, AScheduleRunsAgainAloneFromTheKeyInTheEnvironment) {
-  Ended const explored =
-      inChild([] { EXPECT_FALSE(aReaderThatMustReadFirst().explore({.bound = 1})); });
+  Ended const explored = inChild(
+      kSceneChildLimit, [] { EXPECT_FALSE(aReaderThatMustReadFirst().explore({.bound = 1})); });
   std::string const failure = firstFailure(explored.output);
   ASSERT_FALSE(failure.empty()) << explored.output;
   std::string const key = failure.substr(failure.find("ORVANTA_SCHEDULE=") + 17);
-  Ended const replayed = inChild([&key] {
+  Ended const replayed = inChild(kSceneChildLimit, [&key] {
     setenv("ORVANTA_SCHEDULE", key.substr(0, key.size() - 1).c_str(), 1);
     static_cast<void>(aReaderThatMustReadFirst().explore({.bound = 1}));
   });
@@ -101,7 +105,7 @@ TEST(SceneExploration, AScheduleRunsAgainAloneFromTheKeyInTheEnvironment) {
 
   // The scene's run that deviates nowhere (ten choices, each its first option) passes; of a
   // test's scenes, only the one whose mark the key carries runs it.
-  Ended const passing = inChild([] {
+  Ended const passing = inChild(kSceneChildLimit, [] {
     setenv("ORVANTA_SCHEDULE", "f1.023859:10", 1);
     EXPECT_TRUE(aWriterAndAReader().explore({.bound = 1}));
     EXPECT_FALSE(aReaderThatMustReadFirst().explore({.bound = 1}));

@@ -834,39 +834,53 @@ TEST(ScheduleFailures, AReportShowsWhatTheSchedulerDidBetweenStepsUnnumbered) {
 }
 
 // A key that does not fit the scene is refused before its schedule runs far: the whole output is
-// the refusal, the key quoted whole. The scene's failing run has the key 2.ad051c:3a3 (seven
-// choices, the fourth its second option).
+// the refusal, the key quoted whole. The counter's failing run has the key 2.ad051c:3a3 (seven
+// choices, the fourth its second option). A key of another bound or scene, or no key, is refused
+// before any run: the scene whose first run deadlocks (its key 2.c317f0:5) refuses it too.
 TEST(ScheduleFailures, AKeyThatDoesNotFitTheSceneIsRefused) {
   struct Case {
     char const* what;
+    std::function<std::unique_ptr<Litmus>()> make;
+    int bound;
     std::string key;
     std::string refusal;
   };
-  std::string const scene = "litmus test \"a counter raced by threads taking serials\"";
+  std::string const counter = "litmus test \"a counter raced by threads taking serials\"";
+  auto const deadlocking = [] {
+    int line = 0;
+    return notificationBeforeAWait(line);
+  };
   std::vector<Case> const cases{
-      {"another bound's", "1.ad051c:3a3",
+      {"another bound's", counterRacedByThreadsTakingSerials, 2, "1.ad051c:3a3",
        "schedule refused: the schedule \"1.ad051c:3a3\" is no key of a schedule within 2 "
        "deviations\n"},
-      {"another scene's", "2.c317f0:5",
-       "schedule refused: the schedule \"2.c317f0:5\" is a key of another scene than " + scene +
+      {"another scene's", counterRacedByThreadsTakingSerials, 2, "2.c317f0:5",
+       "schedule refused: the schedule \"2.c317f0:5\" is a key of another scene than " + counter +
            "\n"},
-      {"cut short", "2.ad051c:3a",
+      {"cut short", counterRacedByThreadsTakingSerials, 2, "2.ad051c:3a",
        "schedule refused: the schedule \"2.ad051c:3a\" has 4 choices, and the scene's run more\n"},
-      {"made longer", "2.ad051c:3a3a",
+      {"made longer", counterRacedByThreadsTakingSerials, 2, "2.ad051c:3a3a",
        "schedule refused: the schedule \"2.ad051c:3a3a\" has 8 choices, and the scene's run fails "
        "after 7: the scene's check failed: no count is lost\n"},
-      {"an option the scene does not have", "2.ad051c:3z3",
+      {"an option the scene does not have", counterRacedByThreadsTakingSerials, 2, "2.ad051c:3z3",
        "schedule refused: the schedule \"2.ad051c:3z3\" does not fit the scene: its choice 4 is "
        "option 27 of 2\n"},
-      {"not a key", "2.ad051c:3a-",
+      {"not a key", counterRacedByThreadsTakingSerials, 2, "2.ad051c:3a-",
        "schedule refused: the schedule \"2.ad051c:3a-\" is no key of a schedule\n"},
-      {"without the scene's mark", "2:3a3",
+      {"without the scene's mark", counterRacedByThreadsTakingSerials, 2, "2:3a3",
        "schedule refused: the schedule \"2:3a3\" is no key of a schedule\n"},
+      {"another bound's, where the first run fails", deadlocking, 1, "2.c317f0:5",
+       "schedule refused: the schedule \"2.c317f0:5\" is no key of a schedule within 1 "
+       "deviation\n"},
+      {"another scene's, where the first run fails", deadlocking, 2, "2.ad051c:3a3",
+       "schedule refused: the schedule \"2.ad051c:3a3\" is a key of another scene than litmus "
+       "test \"a notification before a wait\"\n"},
+      {"not a key, where the first run fails", deadlocking, 2, "2.c317f0",
+       "schedule refused: the schedule \"2.c317f0\" is no key of a schedule\n"},
   };
   for (Case const& test : cases) {
-    Ended const ended = inChild(kLitmusChildLimit, [&test] {
-      counterRacedByThreadsTakingSerials()->replay(test.key, {.bound = 2});
-    });
+    Ended const ended = inChild(kLitmusChildLimit,
+                                [&test] { test.make()->replay(test.key, {.bound = test.bound}); });
     EXPECT_FALSE(ended.passed) << test.what;
     EXPECT_EQ(ended.output, test.refusal) << test.what;
   }

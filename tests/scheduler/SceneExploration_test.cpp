@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +121,36 @@ TEST(SceneExploration, AScheduleRunsAgainAloneFromTheKeyInTheEnvironment) {
             "ORVANTA_SCHEDULE=f1.023859:10 names\n"
             "scene \"a writer and a reader\" explores no schedule ORVANTA_SCHEDULE=x1.023859:10 "
             "names\n");
+}
+
+// A key that does not fit the scene is refused, quoted whole as the environment gives it, with
+// the letter that names the way readers count; what the key says of itself (its bound here) is
+// checked before any run, so that the scene whose first run fails refuses it too.
+TEST(SceneExploration, AKeyThatDoesNotFitTheSceneIsRefusedQuotedWhole) {
+  struct Case {
+    char const* what;
+    std::function<Scene()> scene;
+    std::string key;
+    std::string refusal;
+  };
+  std::vector<Case> const cases{
+      {"another bound's", aWriterAndAReader, "f2.023859:10",
+       "schedule refused: the schedule \"f2.023859:10\" is no key of a schedule within 1 "
+       "deviation\n"},
+      {"cut short", aWriterAndAReader, "f1.023859:9",
+       "schedule refused: the schedule \"f1.023859:9\" has 9 choices, and the scene's run more\n"},
+      {"another bound's, where the first run fails", aReaderThatMustReadFirst, "f2.f434ee:3",
+       "schedule refused: the schedule \"f2.f434ee:3\" is no key of a schedule within 1 "
+       "deviation\n"},
+  };
+  for (Case const& test : cases) {
+    Ended const ended = inChild(kSceneChildLimit, [&test] {
+      setenv("ORVANTA_SCHEDULE", test.key.c_str(), 1);
+      static_cast<void>(test.scene().explore({.bound = 1}));
+    });
+    EXPECT_FALSE(ended.passed) << test.what;
+    EXPECT_EQ(ended.output, test.refusal) << test.what;
+  }
 }
 
 }  // namespace

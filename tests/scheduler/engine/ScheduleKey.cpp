@@ -56,7 +56,8 @@ std::string ScheduleKey::read(std::string const& key, int bound, std::string con
     return "is no key of a schedule";
   }
   if (key.substr(0, dot) != std::to_string(bound)) {
-    return "is no key of a schedule within " + std::to_string(bound) + " deviations";
+    return "is no key of a schedule within " + std::to_string(bound) +
+           (bound == 1 ? " deviation" : " deviations");
   }
   if (!of(key, what)) {
     return "is a key of another scene than " + what;

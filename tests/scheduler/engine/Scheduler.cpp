@@ -67,34 +67,36 @@ Scheduler::Figures Scheduler::replay(std::string const& key, std::vector<ThreadP
                                      Limits limits, Watcher& watcher,
                                      std::function<void()> const& prepare,
                                      std::function<void()> const& finish) {
+  // Refused before any run, the scene's first included (which may fail on its own): the key as
+  // it was given, its prefix and all.
+  replayKey_ = limits.keyPrefix + key;
+  if (std::string const why = ScheduleKey::read(key, limits.bound, limits.what, replay_);
+      !why.empty()) {
+    refuse(why);
+  }
   // The same system threads as in the exploration, each taking what a new thread takes (its
   // serial, a record) in the first run: the key's choices fall on the same steps.
   makePlayers(threads);
   return runScene(threads, limits, watcher, prepare, finish, [&](Figures& figures) {
-    runKey(key, figures, threads, prepare, finish);
+    runKey(figures, threads, prepare, finish);
     players_.clear();
   });
 }
 
-void Scheduler::runKey(std::string const& key, Figures& figures,
-                       std::vector<ThreadPlan> const& threads, std::function<void()> const& prepare,
-                       std::function<void()> const& finish) {
-  if (std::string const why = ScheduleKey::read(key, limits_.bound, limits_.what, replay_);
-      !why.empty()) {
-    refuse(key, why);
-  }
-  replayKey_ = key;
+void Scheduler::runKey(Figures& figures, std::vector<ThreadPlan> const& threads,
+                       std::function<void()> const& prepare, std::function<void()> const& finish) {
   replaying_ = true;
   runCounted(figures, threads, prepare, finish);
   replaying_ = false;
   if (choices_.size() < replay_.size()) {
-    refuse(key, "has " + std::to_string(replay_.size()) + " choices, the scene's run " +
-                    std::to_string(choices_.size()));
+    refuse("has " + std::to_string(replay_.size()) + " choices, the scene's run " +
+           std::to_string(choices_.size()));
   }
 }
 
-void Scheduler::refuse(std::string const& key, std::string const& why) {
-  std::fprintf(stderr, "schedule refused: the schedule \"%s\" %s\n", key.c_str(), why.c_str());
+void Scheduler::refuse(std::string const& why) {
+  std::fprintf(stderr, "schedule refused: the schedule \"%s\" %s\n", replayKey_.c_str(),
+               why.c_str());
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -246,13 +248,12 @@ void Scheduler::choose(RunThread* me) {
     if (options.size() > 1) {
       std::size_t const at = choices_.size();
       if (at == replay_.size()) {
-        refuse(replayKey_, "has " + std::to_string(at) + " choices, and the scene's run more");
+        refuse("has " + std::to_string(at) + " choices, and the scene's run more");
       }
       chosen = replay_[at];
       if (chosen >= options.size()) {
-        refuse(replayKey_, "does not fit the scene: its choice " + std::to_string(at + 1) +
-                               " is option " + std::to_string(chosen + 1) + " of " +
-                               std::to_string(options.size()));
+        refuse("does not fit the scene: its choice " + std::to_string(at + 1) + " is option " +
+               std::to_string(chosen + 1) + " of " + std::to_string(options.size()));
       }
     }
   } else if (options.size() > 1) {
@@ -643,9 +644,8 @@ void Scheduler::failBlocked() {
 
 void Scheduler::fail(std::string const& what) {
   if (replaying_ && choices_.size() < replay_.size()) {
-    refuse(replayKey_, "has " + std::to_string(replay_.size()) +
-                           " choices, and the scene's run fails after " +
-                           std::to_string(choices_.size()) + ": " + what);
+    refuse("has " + std::to_string(replay_.size()) + " choices, and the scene's run fails after " +
+           std::to_string(choices_.size()) + ": " + what);
   }
   std::optional<std::vector<std::string>> names;
   if (plans_ != nullptr) {

@@ -135,7 +135,9 @@ class Scheduler {
   // exploration ran it: the same first run, and the scene's threads played by the same system
   // threads, on the calling thread's process; a failure ends it as in an exploration. A key that
   // does not fit the scene (another scene's, another bound's, cut short or made longer) is
-  // refused: the process ends, printing why, the key quoted whole.
+  // refused: the process ends, printing why, the key quoted whole, `keyPrefix` and all. What the
+  // key says of itself (its form, bound and scene) is checked before any run, so that a scene
+  // whose first run fails refuses it all the same.
   Figures replay(std::string const& key, std::vector<ThreadPlan> const& threads, Limits limits,
                  Watcher& watcher, std::function<void()> const& prepare,
                  std::function<void()> const& finish);
@@ -227,8 +229,8 @@ class Scheduler {
   Figures runScene(std::vector<ThreadPlan> const& threads, Limits limits, Watcher& watcher,
                    std::function<void()> const& prepare, std::function<void()> const& finish,
                    std::function<void(Figures&)> const& runs);
-  // Runs the one schedule `key` names (see `replay`), adding what it did to `figures`.
-  void runKey(std::string const& key, Figures& figures, std::vector<ThreadPlan> const& threads,
+  // Runs the one schedule the replayed key names (see `replay`), adding what it did to `figures`.
+  void runKey(Figures& figures, std::vector<ThreadPlan> const& threads,
               std::function<void()> const& prepare, std::function<void()> const& finish);
   // Runs the scene once, along the tree's path as far as it goes and on from there, and adds
   // what it did to `figures`.
@@ -236,8 +238,8 @@ class Scheduler {
                   std::function<void()> const& prepare, std::function<void()> const& finish);
   void runSchedule(std::vector<ThreadPlan> const& threads, std::function<void()> const& prepare,
                    std::function<void()> const& finish);
-  // Ends a replay whose key does not fit the scene, printing `why`.
-  [[noreturn]] void refuse(std::string const& key, std::string const& why);
+  // Ends a replay whose key does not fit the scene, printing the key and `why`.
+  [[noreturn]] void refuse(std::string const& why);
   // Fails the run where no thread can go on: the lock's deadlock, or a wait of the scene's own
   // that never ends.
   [[noreturn]] void failBlocked();
@@ -268,7 +270,7 @@ class Scheduler {
   std::vector<std::size_t> choices_;
   std::vector<std::size_t> replay_;
   bool replaying_ = false;
-  std::string replayKey_;
+  std::string replayKey_;  // the key a replay was given, `keyPrefix` and all
   // Counts the waits begun in the run, which orders the waiters of a condition.
   std::uint64_t waits_ = 0;
   // What the run did: each thread's values read, and the outcome the scene named.

@@ -59,7 +59,8 @@ enum class ReadHeld {
   kFirstReadGuard,    // the thread's first read of the project
   kNestedGuard,       // a guard nested in a keyed one
   kListedGuard,       // a guard listed among the reading threads: every slot is busy
-  kThreadLocalGuard,  // a thread-local object's guard, after the thread handed its record back
+  kThreadLocalGuard,  // a keyed guard of a thread-local object, after the thread handed its
+                      // record back (the thread then reads without it, listed)
   kSharedRead,        // a shared read, as a list holds
   kShareScope,        // a share scope
 };
@@ -80,7 +81,7 @@ std::string nameOf(ReadHeld where, LastOwnerRoute route) {
                                             "first-read guard",
                                             "nested guard",
                                             "listed guard",
-                                            "thread-local guard past the hand-back",
+                                            "thread-local object's keyed guard past the hand-back",
                                             "shared read",
                                             "share scope"};
   static constexpr char const* kRoutes[] = {"a list",
@@ -115,8 +116,12 @@ class EveryOtherSlotBusy {
   std::vector<std::unique_ptr<ProjectReadLock const>> guards_;
 };
 
-// Runs `body` at the thread's end, once the lock's record was handed back: made before the
-// thread's first read, it ends after the lock's own thread-local objects.
+// Thread-local objects made before the thread's first read, so that they end after the lock's
+// own, once the thread has handed its record back: a guard, and then, before the guard ends,
+// `body`.
+struct GuardAtThreadEnd {
+  std::optional<ProjectReadLock> guard;
+};
 struct RunAtThreadEnd {
   std::function<void()> body;
   ~RunAtThreadEnd() {
@@ -125,6 +130,7 @@ struct RunAtThreadEnd {
     }
   }
 };
+thread_local GuardAtThreadEnd tGuardAtThreadEnd;
 thread_local RunAtThreadEnd tAtThreadEnd;
 
 // Runs `body` under a read of `project` held `where`.
@@ -161,11 +167,10 @@ void readHeld(ReadHeld where, std::weak_ptr<ThreadSafe const> const& project,
       return;
     }
     case ReadHeld::kThreadLocalGuard:
-      tAtThreadEnd.body = [project, body] {
-        ProjectReadLock const lock(project);
-        body();
-      };
-      { ProjectReadLock const takesARecord(project); }
+      tGuardAtThreadEnd.guard.reset();
+      tAtThreadEnd.body = body;
+      { ProjectReadLock const keys(project); }
+      tGuardAtThreadEnd.guard.emplace(project);
       return;
     case ReadHeld::kSharedRead: {
       auto const shared = ProjectReadLock::share(project);

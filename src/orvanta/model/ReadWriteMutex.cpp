@@ -86,14 +86,29 @@ ReadWriteMutex::ScopedWriteLock::~ScopedWriteLock() {
 ReadWriteMutex::ReadWriteMutex() = default;
 
 ReadWriteMutex::~ReadWriteMutex() {
+  AnnotatedLock guard(ReaderRegistry::instance().mutex);
+  ORVANTA_LOCK_INVARIANT(levels_ == 0 && waitingWriters_ == 0 && threadReadCount_ == 0);
+  // With no writer holding or waiting, every reader held back has been woken: each leaves,
+  // refused or on the live lock, and takes the registry's mutex meanwhile.
+  ORVANTA_LOCK_INVARIANT(asleepReaders_ == 0);
+  // No thread bound a slot to this lock while it died: only one that reached the lock through
+  // neither its project nor a slot, which nothing kept alive, could have.
+  bool const bound = endOtherThreadsReads(guard);
+  ORVANTA_LOCK_INVARIANT(!bound);
+}
+
+void ReadWriteMutex::retireReads() {
+  AnnotatedLock guard(ReaderRegistry::instance().mutex);
+  endOtherThreadsReads(guard);
+}
+
+bool ReadWriteMutex::endOtherThreadsReads(AnnotatedLock& guard) {
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
   ReaderRegistry& registry = ReaderRegistry::instance();
-  AnnotatedLock guard(registry.mutex);
-  // The destroying thread's own read locks are not waited for, even as the thread ends: a
+  // The calling thread's own read locks are not waited for, even as the thread ends: a
   // thread-local object may hold a read and the project's last owner.
   ReaderRecord const* const own = ReaderRecord::callers();
-  ORVANTA_LOCK_INVARIANT(levels_ == 0 && waitingWriters_ == 0 && threadReadCount_ == 0);
   // Only the slots bound to this lock: a reader that finds its slot marked gives up before it
   // touches this mutex; one that counted its read lock before the mark is waited for. A slot
   // an earlier lock at this address left dead holds nothing of this one.
@@ -105,8 +120,8 @@ ReadWriteMutex::~ReadWriteMutex() {
   }
   registry.writerFence();
   // Other threads' readers inside, and readers held back earlier, which were woken when the
-  // last writer left but may not have run yet: each leaves the condition variable before this
-  // mutex goes, refused (`enterHeldBack`).
+  // last writer left but may not have run yet, or are still held back by a writer of a retiring
+  // lock: each leaves the condition variable, refused (`enterHeldBack`), before this goes on.
   auto const othersRemain = [&]() ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) {
     if (waitingReaders_ > 0) {
       return true;
@@ -123,9 +138,6 @@ ReadWriteMutex::~ReadWriteMutex() {
     }
     return false;
   };
-  // With no writer holding or waiting, every reader held back has been woken: each leaves,
-  // refused or on the live lock, and takes the registry's mutex meanwhile.
-  ORVANTA_LOCK_INVARIANT(asleepReaders_ == 0);
   if (othersRemain()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
     registry.writerFence();
@@ -134,17 +146,18 @@ ReadWriteMutex::~ReadWriteMutex() {
     }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
   }
-  // The marks end. The destroying thread's own read locks leave their slots dead until it
-  // releases them. No thread bound a slot to this lock while it died: only one that reached
-  // the lock through neither its project nor a slot, which nothing kept alive, could have.
+  // The marks end. The calling thread's own read locks leave their slots dead until it releases
+  // them.
+  bool bound = false;
   for (ReaderRecord* record : registry.records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t const after = record == own && slot.held() > 0 ? self | ReaderSlot::kDead : 0;
       std::uintptr_t expected = dying;
       slot.lock.compare_exchange_strong(expected, after, std::memory_order_seq_cst);
-      ORVANTA_LOCK_INVARIANT(expected != self);
+      bound = bound || expected == self;
     }
   }
+  return bound;
 }
 
 bool ReadWriteMutex::writeLockedByThisThread() const {

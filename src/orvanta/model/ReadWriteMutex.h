@@ -122,7 +122,16 @@ struct WaitingDeaths;
 // another thread marked L | kDying holds a read and no reader it held back is still waiting
 // (each woken reader leaves: it finishes on the live lock if it counted itself before the mark,
 // and is refused otherwise); then it ends its marks. A lock made later at the same address is a
-// new lock, bound by no slot, and its death waits for nothing an earlier lock marked there.
+// new lock, bound by no slot, and its death waits for nothing an earlier lock marked there. A
+// project whose parts keep its lock alive (`LockSharing`) runs the same marks and wait as it
+// begins to die (`retireReads`), while a writer may still hold the lock: the readers that
+// writer holds back are then refused once it leaves, and the lock lives on for its parts.
+//
+// A project owned through `ThreadSafe::Deleter` never dies on a thread that holds a read of its
+// lock: its death waits in the registry's chain (`detail::WaitingDeaths`), with `waiting`
+// raised by one so that each release asks the registry, until a release leaves that thread with
+// no read of the lock (counted in its record, listed under its serial, or a level of the write
+// lock); the releasing thread then finishes it, or leaves it waiting for its own reads.
 //
 // ---- Memory orders
 //
@@ -156,6 +165,10 @@ struct WaitingDeaths;
 //                                                       store to it holds
 //   `waiting` fetch_add and fetch_sub (a writer, a      seq_cst: the writer's store of the second
 //     dying lock)                                       pair, fenced before it loads the counts
+//   `waiting` fetch_add and fetch_sub by a death that   seq_cst: raised before it looks at the
+//     waits (`WaitingDeaths`)                           thread's reads again, so that a read of
+//                                                       it released elsewhere meanwhile is seen
+//                                                       there or sees `waiting` raised
 //   `waiting` load after every release                  seq_cst: the release's load of the pair
 //   `held` (`entered`, `left`, `leftElsewhere`) loads   seq_cst: the writer's loads of both pairs;
 //                                                       the releases first, so that a read taken
@@ -333,6 +346,14 @@ class ORVANTA_EXPORT ReadWriteMutex {
   ReadWriteMutex(ReadWriteMutex const&) = delete;
   ReadWriteMutex& operator=(ReadWriteMutex const&) = delete;
 
+  // Ends the reads of a project that begins to die while its lock lives on (parts of it that
+  // answer the lock keep it alive: see `LockSharing`), as the lock's destruction would: waits
+  // until every read lock that another thread holds through a slot bound to it has been
+  // released, and every reader it holds back (a writer may still hold it) has woken and left, a
+  // keyed reader refused; read locks of the calling thread hold nothing of it after. Readers
+  // that reach the lock afterwards through something alive still read and write it as usual.
+  void retireReads();
+
   // Whether the calling thread holds the write lock; an answer that no other thread can make
   // stale.
   bool writeLockedByThisThread() const;
@@ -399,6 +420,10 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // Holds the calling reader back until it is woken (or wakes by itself), giving up `guard`,
   // the registry's mutex, meanwhile.
   void sleepHeldBack(detail::AnnotatedLock& guard)
+      ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // The work of `retireReads` and of the destructor, holding the registry's mutex through
+  // `guard`; true when a thread bound a slot to this lock meanwhile.
+  bool endOtherThreadsReads(detail::AnnotatedLock& guard)
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
 
   std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(this); }

@@ -73,6 +73,9 @@ void InternalProject::init() {
 }
 
 InternalProject::~InternalProject() {
+  // Before anything of the project goes: its lock's own destruction, which would wait too, may
+  // come later.
+  mutex_->retireReads();
   // A fake-execution scope still open ends without running anything: the queue is emptied
   // first, and the handler it would run with is going.
   if (fakeExecuteScope_ != nullptr) {
@@ -95,6 +98,10 @@ InternalProject* InternalProject::clone() const {
 
 ReadWriteMutex* InternalProject::mutex() const {
   return mutex_.get();
+}
+
+std::shared_ptr<ReadWriteMutex> InternalProject::sharedMutex() const {
+  return mutex_;
 }
 
 std::weak_ptr<ThreadSafe const> InternalProject::weakSelf() const {

@@ -13,6 +13,7 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/core/detail/ProjectMediaCheck.h"
 #include "orvanta/model/Cloneable.h"
+#include "orvanta/model/LockSharing.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/detail/ObserverRoster.h"
@@ -95,6 +96,7 @@ class EdgeModCommandHandler;
 class ORVANTA_EXPORT InternalProject : public OrvObject,
                                        public Cloneable,
                                        public Project,
+                                       public LockSharing,
                                        public CommandHandler,
                                        public detail::ProjectMediaCheck,
                                        public std::enable_shared_from_this<InternalProject> {
@@ -105,8 +107,10 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   static std::shared_ptr<InternalProject> create(UnsignedRational editRate);
 
   InternalProject& operator=(InternalProject const&) = delete;
-  // Drops an open fake-execution scope and the queued update commands without running them;
-  // then lets go of everything it owns, the timeline last. Takes no lock.
+  // First waits for the reads of its lock that other threads hold, refusing the readers its lock
+  // holds back (`ReadWriteMutex::retireReads`: parts of it may keep the lock alive); then drops
+  // an open fake-execution scope and the queued update commands without running them; then lets
+  // go of everything it owns, the timeline last. Takes no lock.
   ~InternalProject() override;
 
   // "".
@@ -125,6 +129,8 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // The project lock; no lock taken. A parsing project hands out the lock of the project that
   // made it.
   ReadWriteMutex* mutex() const override;
+  // The same, shared with the parts that answer it (`LockSharing`).
+  std::shared_ptr<ReadWriteMutex> sharedMutex() const override;
   // Read-locked.
   UnsignedRational editRate() const override;
 

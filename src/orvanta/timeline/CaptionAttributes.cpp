@@ -6,7 +6,6 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/XMLOptions.h"
-#include "orvanta/model/detail/ProjectGone.h"
 
 namespace Orvanta {
 
@@ -27,6 +26,7 @@ std::shared_ptr<Attribute<T>> cloned(std::shared_ptr<Attribute<T>> const& attrib
 
 CaptionAttributes::CaptionAttributes(std::weak_ptr<ThreadSafe const> projectMutex)
     : ProjectBound(std::move(projectMutex)),
+      lock_(this->projectMutex()),
       enabled_(newAttribute(true, this->projectMutex())),
       fontName_(newAttribute(std::string("Arial"), this->projectMutex())),
       fontSize_(newAttribute(32, this->projectMutex())),
@@ -44,6 +44,7 @@ CaptionAttributes::CaptionAttributes(CaptionAttributes const& other)
       ThreadSafe(other),
       XMLable(other),
       ProjectBound(other),
+      lock_(other.lock_),
       enabled_(cloned(other.enabled_)),
       fontName_(cloned(other.fontName_)),
       fontSize_(cloned(other.fontSize_)),
@@ -59,11 +60,7 @@ CaptionAttributes::CaptionAttributes(CaptionAttributes const& other)
 CaptionAttributes::~CaptionAttributes() = default;
 
 ReadWriteMutex* CaptionAttributes::mutex() const {
-  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
-  if (project == nullptr || project->mutex() == nullptr) {
-    detail::throwProjectGone(projectMutex());
-  }
-  return project->mutex();
+  return lock_.get(projectMutex());
 }
 
 std::shared_ptr<Attribute<bool> const> CaptionAttributes::enabledAttr() const {

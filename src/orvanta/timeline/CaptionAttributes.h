@@ -9,6 +9,7 @@
 #include "orvanta/model/ProjectBound.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/XMLable.h"
+#include "orvanta/model/detail/PartLock.h"
 
 namespace Orvanta {
 
@@ -51,8 +52,9 @@ class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable, publ
   CaptionAttributes& operator=(CaptionAttributes const&) = delete;
   ~CaptionAttributes() override;
 
-  // The project's lock. Throws `DanglingWeakPtrException<ThreadSafe const>` when the project
-  // is gone.
+  // The project's lock, which the style keeps alive when the project shares it (`LockSharing`,
+  // as projects do), also once the project is gone. Otherwise throws
+  // `DanglingWeakPtrException<ThreadSafe const>` when the project is gone.
   ReadWriteMutex* mutex() const override;
 
   std::shared_ptr<Attribute<bool> const> enabledAttr() const;
@@ -73,6 +75,7 @@ class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable, publ
   void xmlBody(XMLOptions& options, int indentation) const override;
 
  private:
+  detail::PartLock lock_;
   std::shared_ptr<Attribute<bool>> enabled_;
   std::shared_ptr<Attribute<std::string>> fontName_;
   std::shared_ptr<Attribute<int>> fontSize_;

@@ -14,7 +14,6 @@
 #include "orvanta/model/ProjectReadLock.h"
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XmlElement.h"
-#include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/sharedClone.h"
 #include "orvanta/parameters/LeftParameter.h"
 
@@ -47,6 +46,7 @@ ScreenMetaDataImpl::ScreenMetaDataImpl(std::weak_ptr<ThreadSafe const> projectMu
                                        std::weak_ptr<ProjectEditRate const> editRate,
                                        std::weak_ptr<Parametric const> parent)
     : ProjectBound(std::move(projectMutex)),
+      lock_(this->projectMutex()),
       owner_(std::move(owner)),
       parent_(std::move(parent)),
       editRate_(std::move(editRate)) {}
@@ -54,6 +54,7 @@ ScreenMetaDataImpl::ScreenMetaDataImpl(std::weak_ptr<ThreadSafe const> projectMu
 ScreenMetaDataImpl::ScreenMetaDataImpl(ScreenMetaDataImpl const& other)
     : ProjectParametric(other),
       ProjectBound(other),
+      lock_(other.lock_),
       owner_(other.owner_),
       parent_(other.parent_),
       fileNames_(other.fileNames_),
@@ -92,11 +93,7 @@ void ScreenMetaDataImpl::cloneStream(ScreenMetaDataImpl const& other, Stream str
 void ScreenMetaDataImpl::setupSharedClone(std::shared_ptr<ScreenMetaData>) const {}
 
 ReadWriteMutex* ScreenMetaDataImpl::mutex() const {
-  std::shared_ptr<ThreadSafe const> const project = projectMutex().lock();
-  if (!project) {
-    detail::throwProjectGone(projectMutex());
-  }
-  return project->mutex();
+  return lock_.get(projectMutex());
 }
 
 // ---- File names -------------------------------------------------------------------------------

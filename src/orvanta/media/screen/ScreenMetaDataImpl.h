@@ -9,6 +9,7 @@
 #include "orvanta/foundation/Export.h"
 #include "orvanta/media/screen/ScreenMetaData.h"
 #include "orvanta/model/ProjectBound.h"
+#include "orvanta/model/detail/PartLock.h"
 #include "orvanta/parameters/ProjectParametric.h"
 
 namespace Orvanta {
@@ -57,8 +58,9 @@ class ORVANTA_EXPORT ScreenMetaDataImpl
  public:
   ~ScreenMetaDataImpl() override;
 
-  // The project's lock; throws `DanglingWeakPtrException<ThreadSafe const>` when the project
-  // is gone.
+  // The project's lock, which the metadata keeps alive when the project shares it
+  // (`LockSharing`, as projects do), also once the project is gone. Otherwise throws
+  // `DanglingWeakPtrException<ThreadSafe const>` when the project is gone.
   ReadWriteMutex* mutex() const override;
 
   void setFilename(std::string const& path) override;
@@ -221,6 +223,7 @@ class ORVANTA_EXPORT ScreenMetaDataImpl
   // The live parent, or the "parentParametric is NULL" exception.
   std::shared_ptr<Parametric const> parent() const;
 
+  detail::PartLock lock_;
   std::weak_ptr<FileRepresentation const> owner_;
   std::weak_ptr<Parametric const> parent_;
   std::array<std::string, kNamedStreams> fileNames_;

@@ -1,0 +1,7 @@
+#include "orvanta/model/LockSharing.h"
+
+namespace Orvanta {
+
+LockSharing::~LockSharing() = default;
+
+}  // namespace Orvanta

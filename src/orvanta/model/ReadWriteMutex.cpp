@@ -292,7 +292,7 @@ void ReadWriteMutex::unlockWrite() {
       wakeAfterWrite();
     }
     ORVANTA_LOCK_INVARIANT(countsHold());
-    due = detail::WaitingDeaths::takeDue(ReaderRegistry::instance());
+    due = detail::WaitingDeaths::takeDue();
   }
   detail::WaitingDeaths::finish(due);
 }
@@ -311,7 +311,7 @@ void ReadWriteMutex::unlockThread(std::uint64_t reader) {
     ORVANTA_LOCK_INVARIANT(countsHold());
     if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
       ReaderRegistry::instance().writers.notify_all();
-      due = detail::WaitingDeaths::takeDue(ReaderRegistry::instance());
+      due = detail::WaitingDeaths::takeDue();
     }
   }
   detail::WaitingDeaths::finish(due);

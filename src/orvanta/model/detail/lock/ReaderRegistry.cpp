@@ -69,7 +69,7 @@ void ReaderRegistry::wakeWriters() {
   {
     AnnotatedLock const lock(mutex);
     writers.notify_all();
-    due = WaitingDeaths::takeDue(*this);
+    due = WaitingDeaths::takeDue();
   }
   WaitingDeaths::finish(due);
 }

@@ -31,8 +31,7 @@ void WaitingDeaths::deleteOrWait(ThreadSafe const* object) noexcept {
   ReadWriteMutex* const lock = lockOf(*object);
   if (lock != nullptr) {
     std::uint64_t const self = ThreadSerial::current();
-    ReaderRegistry& registry = ReaderRegistry::instance();
-    AnnotatedLock const guard(registry.mutex);
+    AnnotatedLock const guard(ReaderRegistry::instance().mutex);
     ReaderRecord const* const record = ReaderRecord::callers();
     if (lock->heldBy(record, self)) {
       // Raised before the reads are looked at again: a read of the record released on another
@@ -40,8 +39,8 @@ void WaitingDeaths::deleteOrWait(ThreadSafe const* object) noexcept {
       // `waiting` raised and asks the registry once this mutex is free.
       ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
       if (lock->heldBy(record, self)) {
-        object->deathWait_ = {registry.deaths, lock, record, self};
-        registry.deaths = object;
+        object->deathWait_ = {ReaderRegistry::instance().deaths, lock, record, self};
+        ReaderRegistry::instance().deaths = object;
         return;
       }
       ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
@@ -50,9 +49,9 @@ void WaitingDeaths::deleteOrWait(ThreadSafe const* object) noexcept {
   delete object;
 }
 
-ThreadSafe const* WaitingDeaths::takeDue(ReaderRegistry& registry) {
+ThreadSafe const* WaitingDeaths::takeDue() {
   ThreadSafe const* due = nullptr;
-  ThreadSafe const** link = &registry.deaths;
+  ThreadSafe const** link = &ReaderRegistry::instance().deaths;
   while (ThreadSafe const* const object = *link) {
     ThreadSafe::DeathWait& wait = object->deathWait_;
     if (wait.lock->heldBy(wait.record, wait.thread)) {

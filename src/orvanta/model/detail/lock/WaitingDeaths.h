@@ -21,7 +21,7 @@ struct WaitingDeaths {
   static void deleteOrWait(ThreadSafe const* object) noexcept;
   // Takes out of the chain the deaths whose thread no longer reads their lock, as a chain of
   // their own, for `finish` once the registry's mutex is released.
-  static ThreadSafe const* takeDue(ReaderRegistry& registry) ORVANTA_REQUIRES(registry.mutex);
+  static ThreadSafe const* takeDue() ORVANTA_REQUIRES(ReaderRegistry::instance().mutex);
   // Deletes each object of `due`, or leaves it waiting again for the calling thread's reads.
   static void finish(ThreadSafe const* due) noexcept;
 };

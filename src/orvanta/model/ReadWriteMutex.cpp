@@ -105,20 +105,19 @@ void ReadWriteMutex::retireReads() {
 bool ReadWriteMutex::endOtherThreadsReads(AnnotatedLock& guard) {
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
-  ReaderRegistry& registry = ReaderRegistry::instance();
   // The calling thread's own read locks are not waited for, even as the thread ends: a
   // thread-local object may hold a read and the project's last owner.
   ReaderRecord const* const own = ReaderRecord::callers();
   // Only the slots bound to this lock: a reader that finds its slot marked gives up before it
   // touches this mutex; one that counted its read lock before the mark is waited for. A slot
   // an earlier lock at this address left dead holds nothing of this one.
-  for (ReaderRecord* record : registry.records) {
+  for (ReaderRecord* record : ReaderRegistry::instance().records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t expected = self;
       slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
     }
   }
-  registry.writerFence();
+  ReaderRegistry::instance().writerFence();
   // Other threads' readers inside, and readers held back earlier, which were woken when the
   // last writer left but may not have run yet, or are still held back by a writer of a retiring
   // lock: each leaves the condition variable, refused (`enterHeldBack`), before this goes on.
@@ -140,16 +139,16 @@ bool ReadWriteMutex::endOtherThreadsReads(AnnotatedLock& guard) {
   };
   if (othersRemain()) {
     ReaderRegistry::waiting.fetch_add(1, std::memory_order_seq_cst);
-    registry.writerFence();
+    ReaderRegistry::instance().writerFence();
     while (othersRemain()) {
-      registry.writers.wait(guard.waitable());
+      ReaderRegistry::instance().writers.wait(guard.waitable());
     }
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
   }
   // The marks end. The calling thread's own read locks leave their slots dead until it releases
   // them.
   bool bound = false;
-  for (ReaderRecord* record : registry.records) {
+  for (ReaderRecord* record : ReaderRegistry::instance().records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t const after = record == own && slot.held() > 0 ? self | ReaderSlot::kDead : 0;
       std::uintptr_t expected = dying;

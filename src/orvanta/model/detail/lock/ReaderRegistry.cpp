@@ -67,7 +67,7 @@ void ReaderRegistry::writerFence() const {
 void ReaderRegistry::wakeWriters() {
   ThreadSafe const* due = nullptr;
   {
-    AnnotatedLock const lock(mutex);
+    AnnotatedLock const lock(instance().mutex);
     writers.notify_all();
     due = WaitingDeaths::takeDue();
   }

@@ -202,7 +202,7 @@ struct WaitingDeaths;
 // ---- Invariants, in counts
 //
 // readers(L) is the sum of inside() (held() less a queued read) over the slots whose word is
-// exactly L, plus `threadReadCount_`: the readers inside and those in the fast path's window.
+// L or L | kDying, plus `threadReadCount_`: the readers inside and those in the fast path's window.
 //
 // Checked, where the registry's mutex is held and the lock is at rest between two of its
 // operations, by builds configured with ORVANTA_LOCK_CHECKS (see `detail/lock/LockCheck.h`):

@@ -30,7 +30,7 @@ int ReaderRegistry::readersOf(std::uintptr_t lock) const {
       // queued for this mutex is counted but not inside: never a reason to let another in.
       int const count = slot.inside();
       ORVANTA_LOCK_INVARIANT(count >= 0);
-      if (count > 0 && slot.lock.load(std::memory_order_relaxed) == lock) {
+      if (count > 0 && ReaderSlot::bindsReadsOf(slot.lock.load(std::memory_order_relaxed), lock)) {
         readers += count;
       }
     }
@@ -40,7 +40,8 @@ int ReaderRegistry::readersOf(std::uintptr_t lock) const {
 
 bool ReaderRegistry::reads(ReaderRecord const& record, std::uintptr_t lock) {
   for (ReaderSlot const& slot : record.slots) {
-    if (slot.lock.load(std::memory_order_relaxed) == lock && slot.held() > 0) {
+    if (ReaderSlot::bindsReadsOf(slot.lock.load(std::memory_order_relaxed), lock) &&
+        slot.held() > 0) {
       return true;
     }
   }

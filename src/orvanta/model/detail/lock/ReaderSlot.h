@@ -38,6 +38,12 @@ struct ReaderSlot {
   static bool bindsLiveLock(std::uintptr_t word) {
     return word != 0 && (word & (kDying | kDead)) == 0;
   }
+  // Whether the reads counted under `word` are reads of the lock at `lock`: bound to it, or
+  // marked while it ends other threads' reads (which it waits for, and which a lock that lives
+  // on after, as a retiring one does, still counts among its readers).
+  static bool bindsReadsOf(std::uintptr_t word, std::uintptr_t lock) {
+    return word == lock || word == (lock | kDying);
+  }
 
   // The read locks held through the slot: never fewer than were held when the call began
   // (the releases are read before the entries, so one taken and released meanwhile is not

@@ -373,6 +373,20 @@ std::unique_ptr<Litmus> twoThreadsTryingTheMutex() {
   return test;
 }
 
+// T0 takes the mutex and lets it go; T1 tries it once: before T0 takes it, after T0 lets it go, or
+// in between, where it finds the mutex held (a race of the try with the release).
+std::unique_ptr<Litmus> aTryOfTheMutexAnotherHolds() {
+  auto test =
+      std::make_unique<Litmus>("a try of the mutex another holds", std::vector<std::string>{});
+  Litmus& t = *test;
+  t.thread("T0", [&t] { ScheduledLock lock(t.mutex()); });
+  t.thread("T1", [&t] {
+    ScheduledLock lock(t.mutex(), std::try_to_lock);
+    t.read("took", lock.owns_lock() ? 1 : 0);
+  });
+  return test;
+}
+
 // Two read-modify-writes of each kind race: each sees the other's value or the first.
 std::unique_ptr<Litmus> twoReadModifyWrites(char const* name, std::function<int(Litmus&)> first,
                                             std::function<int(Litmus&)> second) {
@@ -541,6 +555,10 @@ std::vector<PrimitiveCase> const& primitiveCases() {
        twoThreadsTryingTheMutex,
        {.bound = 1},
        {"a=0 b=1 c=0 x=1", "a=1 b=0 x=1", "a=1 b=1 c=0 x=2"}},
+      {"try_lock finds the mutex held between another thread's taking and release",
+       aTryOfTheMutexAnotherHolds,
+       {.bound = 1},
+       {"took=0", "took=1"}},
       {"exchange",
        [] {
          return twoReadModifyWrites(
@@ -565,6 +583,19 @@ std::vector<PrimitiveCase> const& primitiveCases() {
        },
        {.bound = 0},
        {"a=0 b=-1 x=-4", "a=3 b=0 x=2"}},
+      {"a read-modify-write keeps to the word's width: a count below zero is what a "
+       "compare-exchange expects",
+       [] {
+         return twoReadModifyWrites(
+             "fetch_sub and compare_exchange_strong",
+             [](Litmus& t) { return t.word("x").fetch_sub(1); },
+             [](Litmus& t) {
+               int expected = -1;
+               return t.word("x").compare_exchange_strong(expected, 5) ? 1 : 0;
+             });
+       },
+       {.bound = 0},
+       {"a=0 b=0 x=-1", "a=0 b=1 x=5"}},
       {"a weak compare-exchange fails spuriously as a deviation",
        aWeakCompareExchange,
        {.bound = 1},

@@ -29,6 +29,7 @@ struct RunThread {
   void const* waitsOn = nullptr;
   MutexState* waitMutex = nullptr;
   bool notified = false;
+  bool wakesAlone = false;         // it is to wake without a notification, as a deviation
   std::uint64_t waitingSince = 0;  // orders the waiters of a condition, the longest first
   // Its pending step notifies one waiter: the one it wakes, where another than the longest
   // waiting was chosen.

@@ -276,6 +276,7 @@ void Scheduler::choose(RunThread* me) {
   }
   if (option.spurious && option.thread->pending.kind == Step::kWait) {
     option.thread->notified = true;
+    option.thread->wakesAlone = true;
     trace_.add({option.thread->index, Trace::Entry::kSpurious, {}, 0, 0});
   } else {
     if (meGoesOn && option.thread != me) {
@@ -538,11 +539,12 @@ void Scheduler::wait(void const* condition, MutexState& mutex, CodePlace where) 
   reach(step);
   reduction_.writes(condition);
   reduction_.writes(&mutex);
-  bool const notified = std::exchange(me->notified, false);
+  me->notified = false;
+  bool const alone = std::exchange(me->wakesAlone, false);
   me->waitsOn = nullptr;
   me->waitMutex = nullptr;
   mutex.owner = me->index;
-  trace_.add({me->index, notified ? Trace::Entry::kWoken : Trace::Entry::kWokeAlone, step, 0, 0});
+  trace_.add({me->index, alone ? Trace::Entry::kWokeAlone : Trace::Entry::kWoken, step, 0, 0});
   watcher_->stepped(me->index, Step{Step::kLock, &mutex, where}, 0, 0);
 }
 

@@ -24,7 +24,9 @@
 #define ORVANTA_SANITIZER_ALLOCATOR 1
 #endif
 #if defined(ORVANTA_SANITIZER_ALLOCATOR)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime's count of the bytes allocated and not freed (its allocator's own
+// header, which GCC does not ship, declares it so).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

@@ -8,13 +8,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "support/project/FakeProject.h"
 #include "support/project/WatchedProject.h"
 #include "support/threads/FinishesWithin.h"
+#include "support/threads/Sanitizers.h"
 #include "support/threads/Signal.h"
 #include "support/threads/WriterThread.h"
 
@@ -683,6 +687,113 @@ TEST(ReaderRecord, AnEndedThreadsLastReadInAnySlotHoldsItsRecordAndKeepsWritersO
       }
     }
   })) << "the scenes failed, crashed or never ended";
+}
+
+// The key whose destructor reads in a later round (`readInItsRound`).
+pthread_key_t gRoundsKey{};
+
+// Given the rounds of destructors left until the read, sets the key's value again for the next
+// round until the last of them, and then reads the project as `readAtDataEnd` does.
+void readInItsRound(void* roundsLeft) {
+  auto const left = reinterpret_cast<std::uintptr_t>(roundsLeft);
+  if (left > 1) {
+    pthread_setspecific(gRoundsKey, reinterpret_cast<void*>(left - 1));
+    return;
+  }
+  readAtDataEnd(nullptr);
+}
+
+// A key whose destructor is `destructor`, with a greater index than every key made before it,
+// the lock's among them: in each round of destructors it runs after the lock's, so that a first
+// read there sets the lock's key for the next round only. The C library gives out the lowest free
+// key: every free key is made, and all but the last freed.
+pthread_key_t keyAfterEveryOther(void (*destructor)(void*)) {
+  std::vector<pthread_key_t> keys;
+  for (pthread_key_t key{}; pthread_key_create(&key, destructor) == 0;) {
+    keys.push_back(key);
+  }
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    pthread_key_delete(keys[i]);
+  }
+  return keys.back();
+}
+
+// A thread whose first read comes in any round of its thread-specific data's destructors, up to
+// the last (PTHREAD_DESTRUCTOR_ITERATIONS), leaves no read counted and its record to the next
+// thread that takes one. Every other record is held by a live thread, so that the ending thread
+// makes the one record not held, or takes it, and the next thread must take it again rather than
+// make one. ThreadSanitizer ends its own state of a thread in the last round, before the
+// destructors of keys made after its own, where nothing may run under it: a first read in the
+// last round, or in the round before, whose hand-back then runs in the last, is played only
+// without it.
+TEST(ReaderRecord, AThreadsFirstReadInAnyRoundOfItsKeysDestructorsLeavesItsRecordToTheNext) {
+  std::uintptr_t const rounds =
+      testing::kThreadSanitizer ? PTHREAD_DESTRUCTOR_ITERATIONS - 2 : PTHREAD_DESTRUCTOR_ITERATIONS;
+  bool const passed = testing::finishesWithin(kSceneBound, [rounds] {
+    // Its threads' first reads make the lock's key, if no read had.
+    EveryRecordTaken const everyRecord(EveryRecordTaken::Until::kOneMade);
+    gRoundsKey = keyAfterEveryOther(readInItsRound);
+    gReadAtDataEnd = std::make_shared<FakeProject>();
+    for (std::uintptr_t round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE("the first read in round " + std::to_string(round));
+      std::jthread([round] {
+        pthread_setspecific(gRoundsKey, reinterpret_cast<void*>(round));
+      }).join();
+      std::size_t const made = recordCounts().made;
+      {
+        WriterThread writer(*gReadAtDataEnd->mutex());
+        writer.start();
+        EXPECT_TRUE(writer.hasWritten()) << "a read was left counted";
+      }
+      std::jthread([] { static_cast<void>(ReaderRecord::current()); }).join();
+      EXPECT_EQ(recordCounts().made, made)
+          << "the next thread made a record: the ending thread's was kept";
+    }
+  });
+  EXPECT_TRUE(passed) << "the scenes failed, crashed or never ended";
+}
+
+// A process whose keys of the C library's thread-specific data are all taken before the lock
+// makes its own: a thread's first read is refused with the error the README names, having taken
+// no record and changed no key; once a key is free, the next read makes the lock's and holds the
+// lock. In a process of its own, where no read has made the lock's key yet.
+TEST(ReaderRecordDeathTest, AFirstReadWithEveryKeyTakenIsRefusedAndChangesNoKey) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto const project = std::make_shared<FakeProject>();
+        std::deque<pthread_key_t> keys;
+        for (pthread_key_t key{}; pthread_key_create(&key, nullptr) == 0;) {
+          pthread_setspecific(key, &keys.emplace_back(key));  // each key's value: its entry
+        }
+        std::string refusal = "none";
+        try {
+          ProjectReadLock const lock(project);
+        } catch (std::system_error const& error) {
+          refusal = error.what();
+        }
+        int changed = 0;
+        for (pthread_key_t const& key : keys) {
+          changed += pthread_getspecific(key) == &key ? 0 : 1;
+        }
+        pthread_key_t spare{};
+        bool const oneFreed = pthread_key_create(&spare, nullptr) == 0;
+        bool const taken = ReaderRecord::existing() != nullptr || recordCounts().inUse != 0;
+        pthread_key_delete(keys.back());
+        bool readOnceFree = false;
+        {
+          ProjectReadLock const lock(project);
+          readOnceFree = ProjectReadLock::heldByInnermostGuard(project);
+        }
+        std::cerr << "refused: " << refusal << "\nkeys changed: " << changed
+                  << "\na key freed: " << oneFreed << "\na record taken: " << taken
+                  << "\nread once a key was free: " << readOnceFree << "\n";
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "^refused: no thread-specific key left for the project lock: Resource temporarily "
+      "unavailable\nkeys changed: 0\na key freed: 0\na record taken: 0\nread once a key was "
+      "free: 1\n$");
 }
 
 // A thread whose slots are all bound takes the one idle slot for a new project's lock, wherever

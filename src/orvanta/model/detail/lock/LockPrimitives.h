@@ -13,7 +13,9 @@
 // too. What is not: the process-wide fence (`ProcessFence`, whose definition the scheduled build
 // replaces with its own), the compiler barrier of a reader's count (no memory of its own, and
 // invisible to a scheduler that runs compiled code one step at a time), the thread-local words
-// of a thread (no other thread reads them), and the reference counts of the projects'
+// of a thread (no other thread reads them), the records' taker marks (`ReaderRecord::takerMark`,
+// locked and unlocked only under the registry's mutex and never waited for), and the reference
+// counts of the projects'
 // `std::shared_ptr` that a read asks whether its project is gone: the standard library's, which
 // the scheduler sees change between a thread's steps and takes for a read-modify-write there.
 #if defined(ORVANTA_LOCK_SCHEDULED)

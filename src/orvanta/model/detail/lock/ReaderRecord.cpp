@@ -32,16 +32,23 @@ struct RecordReturn {
   RecordReturn& operator=(RecordReturn const&) = delete;
   ~RecordReturn() { ReaderRecord::handBack(); }
   // The hand-back's second way: a thread whose first read comes after its thread-local objects
-  // have ended (from a POSIX thread-specific-data destructor) registers `tReturn` too late for it
-  // to run, but its thread-specific data still ends, with this destructor of a key set as the
-  // record is taken. A thread whose `tReturn` ran has cleared the key, and this does not run.
-  // (The C library keeps the late registration of `tReturn` itself, a few bytes it never frees.)
+  // have ended (from a POSIX thread-specific-data destructor) registers its `RecordReturn` too
+  // late for it to run, but its thread-specific data still ends, with this destructor of a key
+  // set as the record is taken, unless the key was set in the last round of those destructors
+  // (the next thread that looks for a record then takes it back, by its `takerMark`). A thread
+  // whose `RecordReturn` ran has cleared the key, and this does not run. The C library keeps the
+  // late registration itself, 48 bytes of its heap it never frees.
   static void handBackAtDataEnd(void* /*marker*/) { ReaderRecord::handBack(); }
 };
 
 namespace {
 
-thread_local RecordReturn tReturn;
+// Registers the hand-back at the thread's end, once per thread. A thread-local object of the
+// function's own: registering it registers no other thread-local object of this file's batch.
+void registerReturn() {
+  thread_local RecordReturn tReturn;
+  static_cast<void>(&tReturn);
+}
 
 // The key whose destructor hands the record back as the thread's thread-specific data ends.
 pthread_key_t dataEndKey() {
@@ -59,21 +66,45 @@ pthread_key_t dataEndKey() {
 // The key's value while the thread holds a record: any address but null.
 constexpr char kHoldsARecord{};
 
+// Locks `record`'s taker mark for the calling thread, under the registry's mutex: false when a
+// live thread holds it (or, in a child of `fork`, the parent's thread that did). A mark whose
+// holder ended without unlocking it is the caller's now.
+bool takeMark(ReaderRecord& record) {
+  int const error = pthread_mutex_trylock(&record.takerMark);
+  if (error == EOWNERDEAD) {
+    pthread_mutex_consistent(&record.takerMark);
+    return true;
+  }
+  return error == 0;
+}
+
 ReaderRecord* reusedOrNewRecord() {
   std::uint64_t const self = ThreadSerial::current();
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock const lock(registry.mutex);
   ReaderRecord* taken = nullptr;
   for (ReaderRecord* record : registry.records) {
-    if (!record->inUse && !record->holdsReads()) {
+    if ((!record->inUse && record->holdsReads()) || !takeMark(*record)) {
+      continue;
+    }
+    if (record->inUse) {
+      // Its taker ended without handing it back: the record is handed back for it.
+      for (ReaderSlot& slot : record->slots) {
+        record->unkey(&slot);
+      }
+      record->inUse = false;
+    }
+    if (!record->holdsReads()) {
       taken = record;
       break;
     }
+    pthread_mutex_unlock(&record->takerMark);
   }
   if (taken == nullptr) {
     detail::roomForOneMore(registry.records);
     taken = new ReaderRecord();
     registry.records.push_back(taken);
+    takeMark(*taken);
   }
   taken->inUse = true;
   taken->taker.store(self, std::memory_order_relaxed);
@@ -85,6 +116,21 @@ std::size_t indexOf(ReaderRecord const& record, ReaderSlot const* slot) {
 }
 
 }  // namespace
+
+ReaderRecord::ReaderRecord() {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+  int const error = pthread_mutex_init(&takerMark, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+  if (error != 0) {
+    throw std::system_error(error, std::generic_category(), "pthread_mutex_init");
+  }
+}
+
+ReaderRecord::~ReaderRecord() {
+  pthread_mutex_destroy(&takerMark);
+}
 
 ReaderRecord* ReaderRecord::adopt() {
   if (tEnded) {
@@ -105,7 +151,7 @@ ReaderRecord* ReaderRecord::adopt() {
     pthread_setspecific(key, nullptr);
     throw;
   }
-  static_cast<void>(&tReturn);  // registers the hand-back at thread end
+  registerReturn();
   tCurrent = record;
   return record;
 }
@@ -150,6 +196,9 @@ void ReaderRecord::handBack() {
   }
   ReaderRegistry& registry = ReaderRegistry::instance();
   AnnotatedLock const lock(registry.mutex);
+  // Fails only in a child of `fork`, where the mark still names the parent's thread: no thread
+  // takes the record again there.
+  pthread_mutex_unlock(&record->takerMark);
   record->inUse = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -36,6 +38,11 @@ struct SearchMemory {
 // the host's code too, and host and library must share one.
 struct ORVANTA_EXPORT ReaderRecord {
   static constexpr std::size_t kSlots = kReaderSlots;
+
+  ReaderRecord();
+  ~ReaderRecord();
+  ReaderRecord(ReaderRecord const&) = delete;
+  ReaderRecord& operator=(ReaderRecord const&) = delete;
 
   // The calling thread's record, made (or reused) on its first call; null once the thread has
   // handed it back as it ends. Throws `std::bad_alloc` when a record cannot be made, having
@@ -120,6 +127,12 @@ struct ORVANTA_EXPORT ReaderRecord {
   SearchMemory search;
 
   bool inUse = false;  // guarded by the registry's mutex
+  // Locked, under the registry's mutex, by the thread that takes the record until it hands the
+  // record back: a robust mutex, which the system marks when its holder ends without unlocking
+  // it. A thread whose first read comes in the last round of its thread-specific data's
+  // destructors sets the hand-back's key too late for that key's destructor to run; the next
+  // thread that looks for a record finds the mark so and takes the record back.
+  pthread_mutex_t takerMark;
   // The thread that took the record last (`ThreadSerial`), set under the registry's mutex as it
   // takes it and kept once it hands the record back: a thread that ended owns the record it
   // handed back only while this still names it. Read without the mutex by the lock's checks.

@@ -21,8 +21,11 @@ namespace Orvanta {
 // too.
 //
 // The thread that holds the project's write lock may build and keep lists (a writer may read).
-// A thread that holds a list must not ask for the write lock: it would get an
-// `OrvantaException`.
+// A thread that holds a list must not ask for the write lock. One that built the list gets an
+// `OrvantaException` ("write lock requested while holding a read lock"). One that was handed a
+// list another thread built is not told: the list holds the read of the thread that built it,
+// and the write lock waits until the list is released, for ever if the asking thread is the one
+// to release it.
 //
 //   auto parameters = std::make_unique<MTVector<std::shared_ptr<ParameterInterface const>>>(
 //       projectMutex());

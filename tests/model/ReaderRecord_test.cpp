@@ -727,14 +727,14 @@ pthread_key_t keyAfterEveryOther(void (*destructor)(void*)) {
 // last round, or in the round before, whose hand-back then runs in the last, is played only
 // without it.
 TEST(ReaderRecord, AThreadsFirstReadInAnyRoundOfItsKeysDestructorsLeavesItsRecordToTheNext) {
-  std::uintptr_t const rounds =
+  constexpr std::uintptr_t kRounds =
       testing::kThreadSanitizer ? PTHREAD_DESTRUCTOR_ITERATIONS - 2 : PTHREAD_DESTRUCTOR_ITERATIONS;
-  bool const passed = testing::finishesWithin(kSceneBound, [rounds] {
+  bool const passed = testing::finishesWithin(kSceneBound, [] {
     // Its threads' first reads make the lock's key, if no read had.
     EveryRecordTaken const everyRecord(EveryRecordTaken::Until::kOneMade);
     gRoundsKey = keyAfterEveryOther(readInItsRound);
     gReadAtDataEnd = std::make_shared<FakeProject>();
-    for (std::uintptr_t round = 1; round <= rounds; ++round) {
+    for (std::uintptr_t round = 1; round <= kRounds; ++round) {
       SCOPED_TRACE("the first read in round " + std::to_string(round));
       std::jthread([round] {
         pthread_setspecific(gRoundsKey, reinterpret_cast<void*>(round));

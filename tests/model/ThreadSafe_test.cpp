@@ -63,6 +63,8 @@ enum class ReadHeld {
                       // record back (the thread then reads without it, listed)
   kSharedRead,        // a shared read, as a list holds
   kShareScope,        // a share scope
+  kListedLockRead,    // a read of the lock itself, listed: every slot is busy
+  kWriteLock,         // the write lock, under which the thread's reads are levels of it
 };
 
 // What the reading thread ends, or lets go of, inside that read once the host's other owners
@@ -83,7 +85,9 @@ std::string nameOf(ReadHeld where, LastOwnerRoute route) {
                                             "listed guard",
                                             "thread-local object's keyed guard past the hand-back",
                                             "shared read",
-                                            "share scope"};
+                                            "share scope",
+                                            "listed read of the lock itself",
+                                            "write lock"};
   static constexpr char const* kRoutes[] = {"a list",
                                             "a shared read",
                                             "a share scope",
@@ -134,7 +138,7 @@ thread_local GuardAtThreadEnd tGuardAtThreadEnd;
 thread_local RunAtThreadEnd tAtThreadEnd;
 
 // Runs `body` under a read of `project` held `where`.
-void readHeld(ReadHeld where, std::weak_ptr<ThreadSafe const> const& project,
+void readHeld(ReadHeld where, std::weak_ptr<ThreadSafe const> const& project, ReadWriteMutex& lock,
               std::function<void()> const& body) {
   switch (where) {
     case ReadHeld::kKeyedGuard: {
@@ -182,6 +186,18 @@ void readHeld(ReadHeld where, std::weak_ptr<ThreadSafe const> const& project,
       body();
       return;
     }
+    case ReadHeld::kListedLockRead: {
+      std::atomic<int> others{0};
+      EveryOtherSlotBusy const busy(others);
+      ReadWriteMutex::ScopedReadLock const read(lock);
+      body();
+      return;
+    }
+    case ReadHeld::kWriteLock: {
+      ReadWriteMutex::ScopedWriteLock const write(lock);
+      body();
+      return;
+    }
   }
 }
 
@@ -192,7 +208,7 @@ TEST(ThreadSafe, ADeathOnAThreadReadingTheLockWaitsForThatThreadsLastRead) {
   for (ReadHeld const where :
        {ReadHeld::kKeyedGuard, ReadHeld::kFirstReadGuard, ReadHeld::kNestedGuard,
         ReadHeld::kListedGuard, ReadHeld::kThreadLocalGuard, ReadHeld::kSharedRead,
-        ReadHeld::kShareScope}) {
+        ReadHeld::kShareScope, ReadHeld::kListedLockRead, ReadHeld::kWriteLock}) {
     for (LastOwnerRoute const route :
          {LastOwnerRoute::kList, LastOwnerRoute::kSharedRead, LastOwnerRoute::kShareScope,
           LastOwnerRoute::kListedGuardOfAPart, LastOwnerRoute::kOwnLastOwner,
@@ -215,7 +231,7 @@ TEST(ThreadSafe, ADeathOnAThreadReadingTheLockWaitsForThatThreadsLastRead) {
       Signal routeHeld;
       Signal ownersGone;
       std::thread reader([&] {
-        readHeld(where, handle, [&] {
+        readHeld(where, handle, *raw->mutex(), [&] {
           std::optional<MTVector<int>> list;
           std::shared_ptr<ProjectReadLock const> shared;
           std::optional<ProjectReadLock::ShareScope> scope;

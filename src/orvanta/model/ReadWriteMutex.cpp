@@ -25,6 +25,11 @@ static_assert(alignof(ReadWriteMutex) > (ReaderSlot::kDying | ReaderSlot::kDead)
 
 namespace {
 
+// The listed reads and write levels the calling thread took and has not itself released: while
+// there are none, it reads no lock but through its record's slots. One released by another
+// thread stays counted, which only makes the answer cautious.
+constinit thread_local int tHeldOtherwise = 0;
+
 // Gives up a read lock the calling thread counted in `slot` while the registry's mutex is
 // held.
 void leave(ReaderSlot& slot) ORVANTA_REQUIRES(ReaderRegistry::instance().mutex) {
@@ -91,6 +96,13 @@ ReadWriteMutex::~ReadWriteMutex() {
   // With no writer holding or waiting, every reader held back has been woken: each leaves,
   // refused or on the live lock, and takes the registry's mutex meanwhile.
   ORVANTA_LOCK_INVARIANT(asleepReaders_ == 0);
+  // A lock that no slot is bound to, and for which no reader waits, has no read to wait for:
+  // every thread that bound a slot to it kept it alive meanwhile (through its project, or a part
+  // that shares it), and the caller has seen those owners go. So is a lock whose project ended
+  // its reads as it began to die (`retireReads`), unless a part of it was read since.
+  if (waitingReaders_ == 0 && !boundBySomeSlot()) {
+    return;
+  }
   // No thread bound a slot to this lock while it died: only one that reached the lock through
   // neither its project nor a slot, which nothing kept alive, could have.
   bool const bound = endOtherThreadsReads(guard);
@@ -159,6 +171,18 @@ bool ReadWriteMutex::endOtherThreadsReads(AnnotatedLock& guard) {
   return bound;
 }
 
+bool ReadWriteMutex::boundBySomeSlot() const {
+  for (ReaderRecord const* record : ReaderRegistry::instance().records) {
+    for (ReaderSlot const& slot : record->slots) {
+      std::uintptr_t const word = slot.lock.load(std::memory_order_relaxed);
+      if ((word & ~(ReaderSlot::kDying | ReaderSlot::kDead)) == address()) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool ReadWriteMutex::writeLockedByThisThread() const {
   AnnotatedLock const lock(ReaderRegistry::instance().mutex);
   return levels_ > 0 && owner_ == ThreadSerial::current();
@@ -190,7 +214,7 @@ bool ReadWriteMutex::enterHeldBack(ReaderSlot& slot, ScopedReadLock& lock,
   slot.queued.store(0, std::memory_order_relaxed);
   if (levels_ > 0 && owner_ == ThreadSerial::current()) {
     leave(slot);
-    ++levels_;  // the writer reads: one more level of its write lock
+    addLevel();  // the writer reads: one more level of its write lock
     lock.mutex_ = this;
     lock.kind_ = ScopedReadLock::Kind::kWriterLevel;
     return true;
@@ -219,7 +243,7 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
   AnnotatedLock guard(ReaderRegistry::instance().mutex);
   lock.mutex_ = this;
   if (levels_ > 0 && owner_ == self) {
-    ++levels_;
+    addLevel();
     lock.kind_ = ScopedReadLock::Kind::kWriterLevel;
     return;
   }
@@ -236,7 +260,7 @@ void ReadWriteMutex::lockReadAsThread(ScopedReadLock& lock) {
 void ReadWriteMutex::readAgain(ScopedReadLock::Kind kind, std::uint64_t reader) {
   AnnotatedLock const guard(ReaderRegistry::instance().mutex);
   if (kind == ScopedReadLock::Kind::kWriterLevel) {
-    ++levels_;
+    addLevel();
   } else {
     listRead(reader);
   }
@@ -252,13 +276,27 @@ void ReadWriteMutex::listRead(std::uint64_t reader) {
     threadReads_.emplace_back(reader, 1);
   }
   ++threadReadCount_;
+  ++tHeldOtherwise;
+}
+
+void ReadWriteMutex::addLevel() {
+  ++levels_;
+  ++tHeldOtherwise;
+}
+
+bool ReadWriteMutex::mayBeHeldByCaller() const {
+  if (tHeldOtherwise != 0) {
+    return true;
+  }
+  ReaderRecord const* const record = ReaderRecord::callers();
+  return record != nullptr && ReaderRegistry::reads(*record, address());
 }
 
 void ReadWriteMutex::lockWrite() {
   std::uint64_t const self = ThreadSerial::current();
   AnnotatedLock guard(ReaderRegistry::instance().mutex);
   if (levels_ > 0 && owner_ == self) {
-    ++levels_;  // re-entry
+    addLevel();  // re-entry
     return;
   }
   if (threadReads(ReaderRecord::callers(), self)) {
@@ -276,7 +314,7 @@ void ReadWriteMutex::lockWrite() {
     ReaderRegistry::waiting.fetch_sub(1, std::memory_order_seq_cst);
     --waitingWriters_;
   }
-  levels_ = 1;
+  addLevel();
   owner_ = self;
   ORVANTA_LOCK_INVARIANT(countsHold());
 }
@@ -287,6 +325,9 @@ void ReadWriteMutex::unlockWrite() {
     // The wake-ups happen under the registry's mutex: once it is released another thread may
     // take the lock and destroy this mutex.
     AnnotatedLock const guard(ReaderRegistry::instance().mutex);
+    if (owner_ == ThreadSerial::current()) {
+      --tHeldOtherwise;
+    }
     if (--levels_ == 0) {
       wakeAfterWrite();
     }
@@ -307,6 +348,9 @@ void ReadWriteMutex::unlockThread(std::uint64_t reader) {
       threadReads_.pop_back();
     }
     --threadReadCount_;
+    if (reader == ThreadSerial::current()) {
+      --tHeldOtherwise;
+    }
     ORVANTA_LOCK_INVARIANT(countsHold());
     if (ReaderRegistry::waiting.load(std::memory_order_seq_cst) > 0) {
       ReaderRegistry::instance().writers.notify_all();

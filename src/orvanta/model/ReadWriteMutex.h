@@ -125,7 +125,10 @@ struct WaitingDeaths;
 // new lock, bound by no slot, and its death waits for nothing an earlier lock marked there. A
 // project whose parts keep its lock alive (`LockSharing`) runs the same marks and wait as it
 // begins to die (`retireReads`), while a writer may still hold the lock: the readers that
-// writer holds back are then refused once it leaves, and the lock lives on for its parts.
+// writer holds back are then refused once it leaves, and the lock lives on for its parts. A lock
+// that dies with no slot naming it and no reader waiting, as one whose reads were retired mostly
+// does, has nothing to mark or wait for: every slot bound to it was bound by a thread that kept it
+// alive meanwhile, whose letting go the dying thread has seen.
 //
 // A project owned through `ThreadSafe::Deleter` never dies on a thread that holds a read of its
 // lock: its death waits in the registry's chain (`detail::WaitingDeaths`), with `waiting`
@@ -409,7 +412,12 @@ class ORVANTA_EXPORT ReadWriteMutex {
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex) {
     return (levels_ > 0 && owner_ == thread) || threadReads(record, thread);
   }
-  // Lists one more read lock of `reader`.
+  // One more level of the write lock, for its owner: the calling thread.
+  void addLevel() ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Whether the calling thread may hold a read lock of this mutex or its write lock: false only
+  // when it holds none, known without the registry's mutex.
+  bool mayBeHeldByCaller() const;
+  // Lists one more read lock of `reader`, the calling thread.
   void listRead(std::uint64_t reader) ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // Whether the counts of the lock at rest keep the invariants above (the registry's mutex
   // held): what `ORVANTA_LOCK_INVARIANT` asks after each change of them.
@@ -421,6 +429,8 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // the registry's mutex, meanwhile.
   void sleepHeldBack(detail::AnnotatedLock& guard)
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Whether a slot's word names this lock (bound, or marked by it).
+  bool boundBySomeSlot() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // The work of `retireReads` and of the destructor, holding the registry's mutex through
   // `guard`; true when a thread bound a slot to this lock meanwhile.
   bool endOtherThreadsReads(detail::AnnotatedLock& guard)

@@ -29,7 +29,7 @@ void WaitingDeaths::deleteOrWait(ThreadSafe const* object) noexcept {
     return;
   }
   ReadWriteMutex* const lock = lockOf(*object);
-  if (lock != nullptr) {
+  if (lock != nullptr && lock->mayBeHeldByCaller()) {
     std::uint64_t const self = ThreadSerial::current();
     AnnotatedLock const guard(ReaderRegistry::instance().mutex);
     ReaderRecord const* const record = ReaderRecord::callers();

@@ -52,7 +52,10 @@ std::invoke_result_t<Read const&> readUnderLock(std::weak_ptr<ThreadSafe const> 
 // thread, hold a `share`d one instead.
 class ORVANTA_EXPORT ProjectReadLock {
  public:
-  // Takes the read lock, waiting while another thread writes.
+  // Takes the read lock, waiting while another thread writes. A thread's first read also throws
+  // `std::bad_alloc` when the thread's record of its reads cannot be made, and
+  // `std::system_error` "no thread-specific key left for the project lock" when the process has
+  // no thread-specific key left for the record's hand-back; either leaves nothing taken.
   explicit ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project);
   // Releases the lock.
   ~ProjectReadLock();

@@ -45,7 +45,10 @@ struct WaitingDeaths;
 // another thread, whatever `std::thread::id` it gets. A thread's read locks still count for it
 // while its thread-local objects end, after it has handed its record back. A thread hands its
 // record back as its thread-local objects end or, when its first read comes after they have
-// ended (in a POSIX thread-specific-data destructor), as its thread-specific data ends.
+// ended (in a POSIX thread-specific-data destructor), as its thread-specific data ends; one whose
+// first read comes in the last round of those destructors, too late for either, leaves its record
+// marked as its thread's end (a robust mutex), and the next thread that looks for a record takes
+// it back.
 //
 // A process made by `fork` while other threads of its parent used project locks may use none of
 // them, nor free a project: the child inherits those threads' read locks still counted, with no

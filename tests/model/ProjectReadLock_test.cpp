@@ -1164,5 +1164,143 @@ TEST(ProjectReadLockDeathTest, AGuardOrShareScopeEndedOnAnotherThreadBreaksTheLo
 #endif
 }
 
+// A part of a project that hands out the project's lock, keeping the project alive.
+class PartHandingOutTheLock : public ThreadSafe {
+ public:
+  explicit PartHandingOutTheLock(std::shared_ptr<ThreadSafe const> project)
+      : project_(std::move(project)) {}
+  ReadWriteMutex* mutex() const override { return project_->mutex(); }
+
+ private:
+  std::shared_ptr<ThreadSafe const> project_;
+};
+
+// Which of a thread's two reads of one lock, each counted in a slot of its own, ends first: the
+// one in the first of the record's slots bound to the lock, or the one in the later slot.
+enum class FirstReadToEnd { kInTheFirstSlot, kInTheLaterSlot };
+
+// What waits for those reads.
+enum class WaitingForTheReads {
+  kWriters,    // one asking while both reads are held, one once the first has ended
+  kDyingLock,  // another thread lets go of the project's last owner once the first has ended
+};
+
+struct ReadsInTwoSlotsCase {
+  char const* name;
+  FirstReadToEnd first;
+  WaitingForTheReads waiting;
+};
+
+constexpr std::array<ReadsInTwoSlotsCase, 4> kReadsInTwoSlotsCases{{
+    {"writers, the first slot's read ending first", FirstReadToEnd::kInTheFirstSlot,
+     WaitingForTheReads::kWriters},
+    {"writers, the later slot's read ending first", FirstReadToEnd::kInTheLaterSlot,
+     WaitingForTheReads::kWriters},
+    {"a dying lock, the first slot's read ending first", FirstReadToEnd::kInTheFirstSlot,
+     WaitingForTheReads::kDyingLock},
+    {"a dying lock, the later slot's read ending first", FirstReadToEnd::kInTheLaterSlot,
+     WaitingForTheReads::kDyingLock},
+}};
+
+// A thread reads a project's lock through two slots of its record: the one it keyed to a part
+// that hands out the project's lock, and the one it keyed to the project. It holds a read lock
+// taken on the lock itself, as the project's own code takes one, counted in the first of the two
+// slots, and a guard of whichever of the part and the project is keyed to the other; then it
+// ends one read, then the other. Writers wait for both reads and for the one left, and so does
+// the lock's death once another thread lets go of the last owners of the project and the part.
+void expectReadsInTwoSlotsWaitedFor(ReadsInTwoSlotsCase const& scene) {
+  std::atomic<bool> lockGone{false};
+  auto project = makeThreadSafe<WatchedProject>(lockGone);
+  auto part = makeThreadSafe<PartHandingOutTheLock>(project);
+  std::weak_ptr<ThreadSafe const> const projectHandle = project;
+  std::weak_ptr<ThreadSafe const> const partHandle = part;
+  ReadWriteMutex& mutex = *project->mutex();
+  Signal holding;
+  Signal endOne;
+  Signal oneEnded;
+  Signal endOther;
+  // The threads that wait for the reads: joined once the reader has ended its reads.
+  std::atomic<int> written{0};
+  std::vector<std::jthread> writers;
+  Signal released;
+  std::jthread closer;
+  std::jthread reader([&] {
+    { ProjectReadLock const keysTheProject(projectHandle); }
+    { ProjectReadLock const keysThePart(partHandle); }
+    detail::ReaderRecord& record = *detail::ReaderRecord::existing();
+    detail::ReaderSlot const* const ofProject = record.slotKeyedTo(projectHandle);
+    detail::ReaderSlot const* const ofPart = record.slotKeyedTo(partHandle);
+    ASSERT_TRUE(ofProject != nullptr && ofPart != nullptr && ofProject != ofPart);
+    bool const partFirst = ofPart < ofProject;
+    std::optional<ReadWriteMutex::ScopedReadLock> inFirst(std::in_place, mutex);
+    std::optional<ProjectReadLock> inLater(std::in_place, partFirst ? projectHandle : partHandle);
+    EXPECT_EQ(ofProject->held(), 1) << "the reads counted in the slot keyed to the project";
+    EXPECT_EQ(ofPart->held(), 1) << "the reads counted in the slot keyed to the part";
+    holding.set();
+    if (!endOne.wait()) {
+      return;
+    }
+    if (scene.first == FirstReadToEnd::kInTheFirstSlot) {
+      inFirst.reset();
+    } else {
+      inLater.reset();
+    }
+    oneEnded.set();
+    EXPECT_TRUE(endOther.wait());
+  });
+  ASSERT_TRUE(holding.wait());
+  std::string const left =
+      scene.first == FirstReadToEnd::kInTheFirstSlot ? "the later slot" : "the first slot";
+  if (scene.waiting == WaitingForTheReads::kWriters) {
+    auto const write = [&] {
+      ReadWriteMutex::ScopedWriteLock const lock(mutex);
+      ++written;
+    };
+    writers.emplace_back(write);
+    EXPECT_TRUE(eventually([&] { return written > 0 || mutex.waitingWriters() == 1; }));
+    EXPECT_EQ(written.load(), 0) << "a writer got in beside both reads";
+    endOne.set();
+    ASSERT_TRUE(oneEnded.wait());
+    writers.emplace_back(write);
+    EXPECT_TRUE(eventually([&] { return written > 0 || mutex.waitingWriters() == 2; }));
+    EXPECT_EQ(written.load(), 0) << "a writer got in beside the read left in " << left;
+  } else {
+    endOne.set();
+    ASSERT_TRUE(oneEnded.wait());
+    int const waitingBefore = detail::ReaderRegistry::waiting.load();
+    closer =
+        std::jthread([&released, owned = std::move(project), keeper = std::move(part)]() mutable {
+          keeper.reset();
+          owned.reset();
+          released.set();
+        });
+    EXPECT_TRUE(eventually([&] {
+      return released.isSet() || detail::ReaderRegistry::waiting.load() > waitingBefore;
+    }));
+    EXPECT_FALSE(released.isSet()) << "the lock died under the read left in " << left;
+  }
+  endOther.set();
+  reader.join();
+  writers.clear();
+  if (closer.joinable()) {
+    closer.join();
+  }
+  if (scene.waiting == WaitingForTheReads::kWriters) {
+    EXPECT_EQ(written.load(), 2);
+  } else {
+    EXPECT_TRUE(lockGone);
+  }
+}
+
+// A thread's reads of one lock counted in two slots of its record are each counted by those who
+// wait for the lock's readers: a writer waits for both, and for either once the other has ended;
+// and so does the lock's death when another thread lets go of its project's last owner.
+TEST(ProjectReadLock, ReadsOfOneLockInTwoSlotsOfAThreadHoldOffWritersAndTheLocksDeath) {
+  for (ReadsInTwoSlotsCase const& scene : kReadsInTwoSlotsCases) {
+    SCOPED_TRACE(scene.name);
+    expectReadsInTwoSlotsWaitedFor(scene);
+  }
+}
+
 }  // namespace
 }  // namespace Orvanta

@@ -1302,5 +1302,54 @@ TEST(ProjectReadLock, ReadsOfOneLockInTwoSlotsOfAThreadHoldOffWritersAndTheLocks
   }
 }
 
+// Share scopes of one project open on two threads at once: each thread's shared reads are its own
+// scope's lock, and a thread with no scope open meanwhile gets a lock of its own. A scope's lock
+// counts for the thread that opened it and ends with it: it is never another thread's share.
+TEST(ProjectReadLock, ShareScopesOnTwoThreadsAtOnceHandEachThreadItsOwnLock) {
+  auto const project = std::make_shared<FakeProject>();
+  std::weak_ptr<ThreadSafe const> const handle = project;
+  std::shared_ptr<ProjectReadLock const> ofFirst;
+  std::shared_ptr<ProjectReadLock const> ofSecond;
+  std::shared_ptr<ProjectReadLock const> firstAgain;
+  std::shared_ptr<ProjectReadLock const> outside;
+  Signal firstOpen;
+  Signal secondOpen;
+  Signal firstSharedAgain;
+  Signal scopesEnd;
+  std::jthread first([&] {
+    ProjectReadLock::ShareScope const scope(handle);
+    ofFirst = ProjectReadLock::share(handle);
+    firstOpen.set();
+    if (secondOpen.wait()) {
+      firstAgain = ProjectReadLock::share(handle);
+    }
+    firstSharedAgain.set();
+    EXPECT_TRUE(scopesEnd.wait());
+  });
+  std::jthread second([&] {
+    if (!firstOpen.wait()) {
+      return;
+    }
+    ProjectReadLock::ShareScope const scope(handle);
+    ofSecond = ProjectReadLock::share(handle);
+    secondOpen.set();
+    EXPECT_TRUE(scopesEnd.wait());
+  });
+  EXPECT_TRUE(firstSharedAgain.wait());
+  outside = ProjectReadLock::share(handle);
+  scopesEnd.set();
+  first.join();
+  second.join();
+  ASSERT_TRUE(ofFirst != nullptr && ofSecond != nullptr && firstAgain != nullptr);
+  EXPECT_EQ(firstAgain.get(), ofFirst.get())
+      << "the first thread's scope did not hand out its own lock";
+  EXPECT_NE(ofSecond.get(), ofFirst.get())
+      << "the second thread's share was the first thread's scope's lock";
+  EXPECT_NE(outside.get(), ofFirst.get())
+      << "a thread without a scope got the first thread's scope's lock";
+  EXPECT_NE(outside.get(), ofSecond.get())
+      << "a thread without a scope got the second thread's scope's lock";
+}
+
 }  // namespace
 }  // namespace Orvanta

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "orvanta/foundation/OrvantaException.h"
 #include "orvanta/model/ProjectReadLock.h"
 #include "support/project/FakeProject.h"
+#include "support/threads/FinishesWithin.h"
 #include "support/threads/Signal.h"
 
 namespace Orvanta {
@@ -361,6 +363,56 @@ TEST(ReadWriteMutexDeathTest, ALockThatDiesWhileAWriterHoldsItBreaksItsInvariant
 #else
   GTEST_SKIP() << "the lock checks its invariants only in builds with ORVANTA_LOCK_CHECKS";
 #endif
+}
+
+// Takes reads of a new project's lock through one slot of the calling thread, more than 16 bits
+// count: held at once (read locks taken on the lock, whose releases the slot counts as made on
+// any thread), or taken and released one after another before one more is held (guards, whose
+// releases the slot counts as its owner's). A writer then waits until the reads held end, and
+// gets in once they have.
+void holdAWriterOffWithReadsPastSixteenBits(bool heldAtOnce) {
+  constexpr std::size_t kReads = std::size_t{1} << 17;  // a multiple of 2^16
+  auto const project = std::make_shared<FakeProject>();
+  ReadWriteMutex& mutex = *project->mutex();
+  std::atomic<bool> written{false};
+  std::jthread writer;  // joined once the reads have ended
+  std::vector<std::optional<ReadLock>> reads(heldAtOnce ? kReads : 0);
+  std::optional<ProjectReadLock> last;
+  if (heldAtOnce) {
+    for (std::optional<ReadLock>& read : reads) {
+      read.emplace(mutex);
+    }
+  } else {
+    for (std::size_t i = 0; i < kReads; ++i) {
+      ProjectReadLock const once(project);
+    }
+    last.emplace(project);
+  }
+  writer = std::jthread([&] {
+    WriteLock const write(mutex);
+    written = true;
+  });
+  EXPECT_TRUE(eventually([&] { return written || mutex.waitingWriters() == 1; }));
+  EXPECT_FALSE(written) << "the writer got in beside the reads";
+  reads.clear();
+  last.reset();
+  writer.join();
+}
+
+// A slot counts its reads in counters that only grow, each 32 bits wide: reads past what 16 bits
+// count keep a writer off exactly while one is held. Each scene runs in a child process, which
+// the watchdog ends when the writer never gets in; a child takes the failures its test recorded
+// before it was made for its own, so the verdicts are gathered first.
+TEST(ReadWriteMutex, ReadsThroughOneSlotPastWhatSixteenBitsCountHoldAWriterOffUntilTheLastEnds) {
+  std::vector<std::string> failed;
+  for (bool const heldAtOnce : {true, false}) {
+    if (!testing::finishesWithin(std::chrono::seconds(30),
+                                 [&] { holdAWriterOffWithReadsPastSixteenBits(heldAtOnce); })) {
+      failed.emplace_back(heldAtOnce ? "held at once" : "one after another, then one held");
+    }
+  }
+  EXPECT_EQ(failed, std::vector<std::string>{})
+      << "scenes that failed, or whose writer never got in once the reads had ended";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -774,6 +775,40 @@ TEST_F(CommandHistoryTest, WritesBothStacksAndDescribesItselfAfresh) {
   EXPECT_EQ(writeXml(*history), expected);
   EXPECT_EQ(history->description(), expected);
   EXPECT_EQ(history->description(), expected);
+}
+
+// The undo limit takes its project's write lock and keeps that lock alive while it writes: when
+// another thread lets go of the lock's last other owner meanwhile (its project going), the lock
+// ends only once the setter has let go of its write lock, on the setter's thread. The owners end
+// the lock through a deleter that keeps its memory until the test ends, so that a lock ended too
+// early shows as a failed expectation rather than as a write into freed memory.
+TEST_F(CommandHistoryTest, AnUndoLimitSetWhileTheLocksLastOwnerGoesKeepsTheLockUntilItsWriteEnds) {
+  std::unique_ptr<ReadWriteMutex> ended;
+  std::thread::id endedOn;
+  std::shared_ptr<ReadWriteMutex> owner(new ReadWriteMutex(), [&](ReadWriteMutex* lock) {
+    ended.reset(lock);
+    endedOn = std::this_thread::get_id();
+  });
+  ReadWriteMutex const* const lock = owner.get();
+  history->setProjectLock(owner);
+  {
+    ReadWriteMutex::ScopedWriteLock const writing(*owner);
+    history->execute(a);
+    history->execute(b);
+  }
+  bool writing = false;
+  UpdateCounter letsGo([&] {
+    writing = lock->writeLockedByThisThread();
+    std::jthread([&] { owner.reset(); }).join();
+    EXPECT_EQ(ended.get(), nullptr) << "the lock ended under the undo limit's write";
+  });
+  history->attach(&letsGo);
+  history->setUndoLimit(1);
+  history->detach(&letsGo);
+  EXPECT_TRUE(writing) << "the undo limit reported outside its write lock";
+  EXPECT_EQ(ended.get(), lock) << "the lock outlived its last owner";
+  EXPECT_EQ(endedOn, std::this_thread::get_id()) << "the setter was not the lock's last owner";
+  EXPECT_EQ(summary(), "undo b | redo | tn 2 | notified 3");
 }
 
 }  // namespace

@@ -168,15 +168,20 @@ TEST(ReaderRecord, AllocationFailingAsAThreadTakesItsFirstRecordLeavesNothingTak
     int refused = 0;
     bool readAgain = false;
     std::jthread([&] {
+      bool threw = false;
       {
         FailingAllocations const failing(allowed, FailingAllocations::Refuse::one);
         try {
           ProjectReadLock const lock(project);
         } catch (std::bad_alloc const&) {
-          EXPECT_EQ(ReaderRecord::existing(), nullptr);
+          threw = true;
         }
         refused = failing.refused();
       }
+      // Refused exactly when an allocation failed: a read let through without its record is no
+      // refusal.
+      EXPECT_EQ(threw, refused > 0) << "refused allocations: " << refused;
+      EXPECT_EQ(ReaderRecord::existing() == nullptr, refused > 0);
       EXPECT_EQ(recordCounts().inUse, before.inUse + (refused == 0 ? 1 : 0));
       WriterThread writer(*project->mutex());
       writer.start();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -14,12 +16,22 @@
 #include "Litmus.h"
 #include "ScheduledLock.h"
 #include "engine/CodePlace.h"
+#include "engine/MutexState.h"
+#include "engine/Primitive.h"
+#include "engine/Reduction.h"
+#include "engine/Run.h"
+#include "engine/RunThread.h"
+#include "engine/ScheduleTree.h"
 #include "engine/Scheduler.h"
+#include "engine/SharedWord.h"
+#include "engine/Step.h"
 
-// Each primitive the scheduler offers, aspect by aspect, so that a slip in any of them fails a
-// test here: which stores it makes visible (its drains), which other steps it races with (its
-// place in the reduction), and how a failed run's report names it. What each does to memory, to
-// a mutex and to waiters is the litmus tests' (Litmus_test.cpp).
+// Each primitive the scheduler offers (`Primitive`), aspect by aspect, so that a slip in any of
+// them fails a test here: which stores it makes visible, and before which of its steps another
+// thread's store may become visible first (its drains); which other steps it races with (its
+// place in the reduction); and how a failed run's report names it, and its own deviations. What
+// each does to memory, to a mutex and to waiters, and the deviations it offers, are the litmus
+// tests' (Litmus_test.cpp).
 namespace Orvanta::testing {
 namespace {
 
@@ -129,19 +141,174 @@ TEST(SchedulerPrimitives, EachMakesVisibleTheStoresItOrders) {
     EXPECT_TRUE(ended.passed) << test.name << "\n" << ended.output;
   }
 }
+// Before a step that orders a thread's stores, or reads or writes a word, another thread's store
+// to such a word may become visible first: T1 holds back a store to x, T0 takes a step, holding
+// back a store to x itself where `ownStore`.
+TEST(SchedulerPrimitives, EachLetsAnotherThreadsStoreBecomeVisibleBeforeItWhereItMatters) {
+  SharedWord x{0, ~std::uint64_t{0}};
+  SharedWord y{0, ~std::uint64_t{0}};
+  MutexState mutex;
+  int const condition = 0;
+  struct Case {
+    char const* name;
+    Step step;
+    Operands operands;
+    bool ownStore;
+    bool early;  // whether T1's store may become visible first
+  };
+  std::vector<Case> const cases{
+      {"a load of the word", {Step::kLoad, &x, {}}, {}, false, true},
+      {"a load of another word", {Step::kLoad, &y, {}}, {}, true, false},
+      {"a store made visible at once", {Step::kPublish, &y, {}}, {}, true, true},
+      {"a store made visible at once, the thread holding nothing back",
+       {Step::kPublish, &y, {}},
+       {},
+       false,
+       false},
+      {"a read-modify-write", {Step::kUpdate, &y, {}}, {}, true, true},
+      {"a compare-exchange", {Step::kCompareExchange, &y, {}}, {}, true, true},
+      {"the process-wide fence", {Step::kFence, nullptr, {}}, {}, true, true},
+      {"the process-wide fence, no other thread holding the word back",
+       {Step::kFence, nullptr, {}},
+       {},
+       false,
+       false},
+      {"a taking of a mutex", {Step::kLock, &mutex, {}}, {}, true, true},
+      {"a try of a mutex", {Step::kTryLock, &mutex, {}}, {}, true, true},
+      {"a release of a mutex", {Step::kUnlock, &mutex, {}}, {}, true, true},
+      {"a wait", {Step::kWait, &condition, {}}, {.mutex = &mutex}, true, true},
+      {"the thread's end", {Step::kEnd, nullptr, {}}, {}, true, true},
+      {"a notification of all", {Step::kNotify, &condition, {}}, {}, true, false},
+      {"a notification of one", {Step::kNotifyOne, &condition, {}}, {}, true, false},
+      {"a scene's await", {Step::kAwait, nullptr, {}}, {.holds = [] { return true; }}, true, false},
+      {"the thread's start", {Step::kStart, nullptr, {}}, {}, true, false},
+  };
+  for (Case const& test : cases) {
+    Orvanta::testing::Run run;  // not GoogleTest's Test::Run
+    run.reset(2);
+    RunThread& stepping = run.thread(0);
+    RunThread& other = run.thread(1);
+    stepping.made = true;
+    stepping.pending = test.step;
+    stepping.operands = test.operands;
+    if (test.ownStore) {
+      stepping.buffer.push(x, 1);
+    }
+    other.made = true;
+    other.pending = {Step::kAwait, nullptr, {}};
+    other.operands.holds = [] { return false; };
+    other.buffer.push(x, 2);
+    std::vector<Option> const options = run.options(&stepping, true, false);
+    EXPECT_EQ(std::any_of(options.begin(), options.end(),
+                          [&](Option const& option) {
+                            return option.thread == &stepping && option.flushes == &other;
+                          }),
+              test.early)
+        << test.name;
+  }
+}
 
 // ---- Places in the reduction.
 
-struct RaceCase {
+// A step as a thread has it pending: its kind and object, and what it works with.
+struct Pending {
+  Step step;
+  Operands operands = {};
+};
+
+// Whether the reduction takes `first`, taken by one thread where another could have gone, and
+// `second`, taken by the other after it, for a race: whether it asks for the other to go first.
+bool race(Pending const& first, Pending const& second) {
+  RunThread one(0);
+  RunThread two(1);
+  one.pending = first.step;
+  one.operands = first.operands;
+  two.pending = second.step;
+  two.operands = second.operands;
+  ScheduleTree tree;
+  tree.rewind();
+  int const decision =
+      tree.choose({{&one, nullptr, 0, 0}, {&two, nullptr, 0, 0}}, 0, true).decision;
+  Reduction reduction;
+  reduction.beginRun();
+  reduction.beginTransition(0, decision);
+  Primitive::of(first.step.kind).footprint(one, reduction);
+  reduction.endTransition();
+  reduction.beginTransition(1, -1);
+  Primitive::of(second.step.kind).footprint(two, reduction);
+  reduction.endRun(2, tree, 0);
+  return tree.decision(decision).needed[1];
+}
+
+TEST(SchedulerPrimitives, EachRacesWithTheStepsItDoesNotCommuteWith) {
+  SharedWord x{0, ~std::uint64_t{0}};
+  SharedWord y{0, ~std::uint64_t{0}};
+  MutexState mutex;
+  int const condition = 0;
+  int const otherCondition = 0;
+  Pending const load{{Step::kLoad, &x, {}}};
+  Pending const loadOther{{Step::kLoad, &y, {}}};
+  Pending const publish{{Step::kPublish, &x, {}}};
+  Pending const update{{Step::kUpdate, &x, {}}};
+  Pending const compareExchange{{Step::kCompareExchange, &x, {}}};
+  Pending const fence{{Step::kFence, nullptr, {}}};
+  Pending const lock{{Step::kLock, &mutex, {}}};
+  Pending const tryLock{{Step::kTryLock, &mutex, {}}};
+  Pending const unlock{{Step::kUnlock, &mutex, {}}};
+  Pending const wait{{Step::kWait, &condition, {}}, {.mutex = &mutex}};
+  Pending const wake{{Step::kWake, &condition, {}}, {.mutex = &mutex}};
+  Pending const notifyAll{{Step::kNotify, &condition, {}}};
+  Pending const notifyOne{{Step::kNotifyOne, &condition, {}}};
+  Pending const notifyOther{{Step::kNotify, &otherCondition, {}}};
+  Pending const await{{Step::kAwait, nullptr, {}}, {.holds = [] { return true; }}};
+  Pending const start{{Step::kStart, nullptr, {}}};
+  Pending const end{{Step::kEnd, nullptr, {}}};
+  struct Case {
+    char const* name;
+    Pending first;
+    Pending second;
+    bool race;
+  };
+  std::vector<Case> const cases{
+      {"two loads of a word", load, load, false},
+      {"a load and a store made visible at once", load, publish, true},
+      {"a store made visible at once and a load of another word", publish, loadOther, false},
+      {"a load and a read-modify-write", load, update, true},
+      {"a read-modify-write and a compare-exchange", update, compareExchange, true},
+      {"a compare-exchange and a load of another word", compareExchange, loadOther, false},
+      {"a load and the process-wide fence", loadOther, fence, true},
+      {"a scene's await and a load", await, load, true},
+      {"a load and a taking of a mutex", load, lock, false},
+      {"two takings of a mutex", lock, lock, true},
+      {"a try and a taking of a mutex", tryLock, lock, true},
+      {"a release and a try of the mutex", unlock, tryLock, true},
+      {"two releases of a mutex", unlock, unlock, false},
+      {"a release and a wait that releases the mutex", unlock, wait, false},
+      {"a wait that releases the mutex and a try of it", wait, tryLock, true},
+      {"a wake that takes the mutex again and a release of it", wake, unlock, true},
+      {"a wait and a notification of all", wait, notifyAll, true},
+      {"a wake and a notification of one", wake, notifyOne, true},
+      {"a wait and a notification of another condition", wait, notifyOther, false},
+      {"two notifications", notifyAll, notifyOne, true},
+      {"a thread's start and a store made visible at once", start, publish, false},
+      {"a thread's end and a read-modify-write", end, update, false},
+  };
+  for (Case const& test : cases) {
+    EXPECT_EQ(race(test.first, test.second), test.race) << test.name;
+  }
+}
+
+// T0 and T1 take their steps, and within no deviation each goes on until it ends: the full
+// search runs both orders of the threads, the reduction only where their steps race, the stores
+// each makes visible as it ends (or as a wait releases its mutex) among them.
+struct RunCase {
   char const* name;
   Steps first;   // T0's steps
   Steps second;  // T1's steps
   bool race;     // whether the reduction runs both orders
 };
 
-// T0 and T1 take their steps, and within no deviation each goes on until it ends: the full
-// search runs both orders of the threads, the reduction only where their steps race.
-std::unique_ptr<Litmus> twoThreadsStepping(RaceCase const& test) {
+std::unique_ptr<Litmus> twoThreadsStepping(RunCase const& test) {
   auto litmus = std::make_unique<Litmus>(test.name, std::vector<std::string>{"x", "y"});
   Litmus& t = *litmus;
   t.thread("T0", [&t, test] { test.first(t); });
@@ -149,60 +316,30 @@ std::unique_ptr<Litmus> twoThreadsStepping(RaceCase const& test) {
   return litmus;
 }
 
-TEST(SchedulerPrimitives, EachRacesWithTheStepsItDoesNotCommuteWith) {
+TEST(SchedulerPrimitives, ARunsStepsRaceAsTheirPrimitivesSay) {
   Steps const load = [](Litmus& t) { static_cast<void>(t.word("x").load()); };
-  Steps const loadOther = [](Litmus& t) { static_cast<void>(t.word("y").load()); };
-  Steps const store = [](Litmus& t) { t.word("x").store(1); };
   Steps const heldStore = [](Litmus& t) { t.word("x").store(1, std::memory_order_release); };
   Steps const heldStoreOther = [](Litmus& t) { t.word("y").store(1, std::memory_order_release); };
-  Steps const update = [](Litmus& t) { t.word("x").fetch_add(1); };
-  Steps const compareExchange = [](Litmus& t) {
-    int expected = 0;
-    t.word("x").compare_exchange_strong(expected, 1);
-  };
-  Steps const weakCompareExchange = [](Litmus& t) {
-    int expected = 0;
-    t.word("x").compare_exchange_weak(expected, 1);
-  };
-  Steps const fence = [](Litmus&) { Scheduler::instance().processFence(CodePlace()); };
   Steps const lockAndUnlock = [](Litmus& t) { ScheduledLock lock(t.mutex()); };
-  Steps const tryLock = [](Litmus& t) { ScheduledLock lock(t.mutex(), std::try_to_lock); };
-  Steps const notifyAll = [](Litmus& t) { t.condition().notify_all(); };
-  Steps const notifyOne = [](Litmus& t) { t.condition().notify_one(); };
-  Steps const await = [](Litmus&) { Scheduler::instance().await([] { return true; }, "nothing"); };
   // Waits unless T1 has been there, which T1 tells by a plain flag and a notification.
   Steps const waitForOther = [](Litmus& t) {
     ScheduledLock lock(t.mutex());
     t.condition().wait(lock, [&t] { return t.plain("there") == 1; });
   };
-  auto const thereAnd = [](Steps const& notify) {
-    return [notify](Litmus& t) {
-      t.plain("there") = 1;
-      notify(t);
-    };
+  Steps const notify = [](Litmus& t) {
+    t.plain("there") = 1;
+    t.condition().notify_all();
   };
-  std::vector<RaceCase> const cases{
+  std::vector<RunCase> const cases{
       {"two loads", load, load, false},
-      {"a load and a store made visible at once", load, store, true},
       {"a load and a store made visible as its thread ends", load, heldStore, true},
       {"a load and a store to another word", load, heldStoreOther, false},
       {"two stores to a word", heldStore, heldStore, true},
       {"two stores to two words", heldStore, heldStoreOther, false},
-      {"a load and a read-modify-write", load, update, true},
-      {"a load of another word and a read-modify-write", loadOther, update, false},
-      {"a load and a compare-exchange", load, compareExchange, true},
-      {"a load and a weak compare-exchange", load, weakCompareExchange, true},
-      {"a load and the process-wide fence", loadOther, fence, true},
-      {"a load and a condition of the scene awaited", loadOther, await, true},
-      {"a load and a mutex taken", load, lockAndUnlock, false},
       {"two threads taking the mutex", lockAndUnlock, lockAndUnlock, true},
-      {"two threads trying the mutex", tryLock, tryLock, true},
-      {"a load and a notification", load, notifyAll, false},
-      {"a wait and a notification of all", waitForOther, thereAnd(notifyAll), true},
-      {"a wait and a notification of one", waitForOther, thereAnd(notifyOne), true},
-      {"two notifications", notifyAll, notifyOne, true},
+      {"a wait and a notification", waitForOther, notify, true},
   };
-  for (RaceCase const& test : cases) {
+  for (RunCase const& test : cases) {
     Ended const ended = inChild(kPrimitiveChildLimit, [&test] {
       long long const reduced = twoThreadsStepping(test)->explore({.bound = 0}).schedules;
       long long const full =

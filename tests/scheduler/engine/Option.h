@@ -8,21 +8,21 @@ namespace Orvanta::testing {
 
 // One thing that may happen next, and the deviations it costs (see `Run::options`): `thread`
 // takes its pending step, after `flushes`, if any, has made its `through` oldest stores visible
-// (the last of them one to a word that step reads or writes); `spurious`, it wakes from its wait
-// by itself, or fails its weak compare-exchange though the word holds what it expects (once
-// those stores are visible); or it notifies one waiter of a condition and `wakes` another than
-// the longest waiting.
+// (the last of them one to a word that step reads or writes); and, `deviates`, the step goes the
+// way its primitive offers as a deviation of its own (a weak compare-exchange fails though the
+// word holds what it expects, once those stores are visible; a notification of one wakes
+// `other`, not the longest waiting; a thread blocked in its wait wakes without a notification).
 struct Option {
   RunThread* thread;
   RunThread* flushes;
   std::size_t through;
-  bool spurious;
   int cost;
-  RunThread* wakes = nullptr;
+  bool deviates = false;
+  RunThread* other = nullptr;
 
-  // Whether the option is the thread's step as it comes: no store made visible early, no wake
-  // without notification, no spurious failure, no other waiter woken.
-  bool plain() const { return flushes == nullptr && !spurious && wakes == nullptr; }
+  // Whether the option is the thread's step as it comes: no store made visible early, and no
+  // deviation of the primitive's own.
+  bool plain() const { return flushes == nullptr && !deviates; }
 };
 
 }  // namespace Orvanta::testing

@@ -1,9 +1,8 @@
 #include "Run.h"
 
 #include <algorithm>
-#include <cstdint>
 
-#include "SharedWord.h"
+#include "Primitive.h"
 
 namespace Orvanta::testing {
 
@@ -19,34 +18,7 @@ bool Run::allEnded() const {
 }
 
 bool Run::enabled(RunThread const& thread) const {
-  if (!thread.made || thread.ended) {
-    return false;
-  }
-  switch (thread.pending.kind) {
-    case Step::kLock:
-      return !thread.attempted ||
-             static_cast<MutexState const*>(thread.pending.object)->owner == MutexState::kFree;
-    case Step::kWait:
-      return thread.waitsOn == nullptr ||
-             (thread.notified && thread.waitMutex->owner == MutexState::kFree);
-    case Step::kAwait:
-      return thread.awaiting();
-    default:
-      return true;
-  }
-}
-
-std::uint64_t Run::seenBy(Option const& option) {
-  // The thread's own stores drain after those made visible early, and its own loads read them
-  // first: its latest store to the word, else the last one made visible for it, else memory.
-  auto const& word = *static_cast<SharedWord const*>(option.thread->pending.object);
-  std::uint64_t seen = word.memory;
-  for (std::size_t store = 0; option.flushes != nullptr && store < option.through; ++store) {
-    if (option.flushes->buffer[store].word == &word) {
-      seen = option.flushes->buffer[store].value;
-    }
-  }
-  return option.thread->buffer.latest(word).value_or(seen);
+  return thread.made && !thread.ended && Primitive::of(thread.pending.kind).enabled(thread);
 }
 
 std::vector<RunThread*> Run::waitersOf(void const* condition) const {
@@ -65,11 +37,11 @@ std::vector<RunThread*> Run::waitersOf(void const* condition) const {
 std::vector<Option> Run::options(RunThread* me, bool meGoesOn, bool spuriousWakeups) const {
   std::vector<Option> options;
   if (meGoesOn) {
-    options.push_back({me, nullptr, 0, false, 0});
+    options.push_back({me, nullptr, 0, 0});
   }
   for (auto const& thread : threads_) {
     if (thread.get() != me && enabled(*thread)) {
-      options.push_back({thread.get(), nullptr, 0, false, meGoesOn ? 1 : 0});
+      options.push_back({thread.get(), nullptr, 0, meGoesOn ? 1 : 0});
     }
   }
   // A store another thread holds back may become visible at any time, in the order the thread
@@ -80,62 +52,45 @@ std::vector<Option> Run::options(RunThread* me, bool meGoesOn, bool spuriousWake
   for (std::size_t i = 0; i < plain; ++i) {
     Option const option = options[i];
     RunThread const& stepping = *option.thread;
-    Step const& step = stepping.pending;
-    bool const ownWord =
-        step.kind == Step::kLoad || step.kind == Step::kUpdate || step.kind == Step::kPublish;
-    bool const drainsOwn = step.kind == Step::kPublish || step.kind == Step::kUpdate ||
-                           step.kind == Step::kLock || step.kind == Step::kUnlock ||
-                           step.kind == Step::kEnd ||
-                           (step.kind == Step::kWait && stepping.waitsOn == nullptr);
+    Primitive const& primitive = Primitive::of(stepping.pending.kind);
+    bool const itsWord = primitive.touchesItsWord();
+    Primitive::Drains const drains = primitive.drains();
     for (auto const& other : threads_) {
       if (other.get() == option.thread) {
         continue;
       }
       auto const touched = [&](void const* word) {
-        if (ownWord && word == step.object) {
+        if (itsWord && word == stepping.pending.object) {
           return true;
         }
-        if (drainsOwn && stepping.buffer.holds(word)) {
-          return true;
+        if (drains == Primitive::Drains::kOwnStores) {
+          return stepping.buffer.holds(word);
         }
         // The process-wide fence makes every other thread's stores visible too.
-        return step.kind == Step::kFence &&
+        return drains == Primitive::Drains::kEveryThreadsStores &&
                std::any_of(threads_.begin(), threads_.end(), [&](auto const& third) {
                  return third.get() != other.get() && third->buffer.holds(word);
                });
       };
       for (std::size_t store = 0; store < other->buffer.size(); ++store) {
         if (touched(other->buffer[store].word)) {
-          options.push_back({option.thread, other.get(), store + 1, false, option.cost + 1});
+          options.push_back({option.thread, other.get(), store + 1, option.cost + 1});
         }
       }
     }
   }
-  // A notification of one waiter may wake any of them; the one waiting longest costs nothing.
-  // A weak compare-exchange of what the word holds may fail all the same, where the word holds
-  // it as it comes or once a store made visible early for it has written it.
+  // The deviations of each step's own, with or without stores made visible early for it.
   std::size_t const taken = options.size();
   for (std::size_t i = 0; i < taken; ++i) {
     Option const option = options[i];
-    Step const& step = option.thread->pending;
-    if (step.kind == Step::kNotifyOne) {
-      std::vector<RunThread*> const waiters = waitersOf(step.object);
-      for (std::size_t waiter = 1; waiter < waiters.size(); ++waiter) {
-        options.push_back({option.thread, option.flushes, option.through, false, option.cost + 1,
-                           waiters[waiter]});
-      }
-    }
-    if (step.kind == Step::kUpdate && option.thread->weak &&
-        seenBy(option) == option.thread->expected) {
-      options.push_back({option.thread, option.flushes, option.through, true, option.cost + 1});
-    }
+    Primitive::of(option.thread->pending.kind).deviations(option, *this, options);
   }
-  if (spuriousWakeups) {
-    for (auto const& thread : threads_) {
-      if (thread->made && !thread->ended && thread->waitsOn != nullptr && !thread->notified &&
-          thread->waitMutex->owner == MutexState::kFree) {
-        options.push_back({thread.get(), nullptr, 0, true, (meGoesOn && thread.get() != me) + 1});
-      }
+  // A blocked thread that may go on all the same: only by a deviation of its step's own, which
+  // preempts the running thread where that could go on.
+  for (auto const& thread : threads_) {
+    if (thread->made && !thread->ended && !enabled(*thread)) {
+      Primitive::of(thread->pending.kind)
+          .unblockings(*thread, meGoesOn && thread.get() != me ? 1 : 0, spuriousWakeups, options);
     }
   }
   return options;

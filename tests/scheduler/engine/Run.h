@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +21,8 @@ namespace Orvanta::testing {
 //     the exploration asks for them);
 //   - notify_one's choice: the notification wakes another waiter than the one waiting longest;
 //   - a weak compare-exchange's spurious failure, where the word holds what it expects.
+// The last three are the deviations of a primitive's own (`Primitive::deviations`,
+// `Primitive::unblockings`).
 // The first option of a choice is always free: the running thread goes on where it can, taking
 // its step as it comes. Where it blocks or ends, switching is no preemption: every thread that
 // can go on does so for free, the run taking the first and the others tried where a race asks
@@ -40,9 +41,9 @@ class Run {
   std::vector<std::unique_ptr<RunThread>> const& threads() const { return threads_; }
   bool allEnded() const;
 
-  // Whether `thread` can take its pending step: it has started and not ended, and is not
-  // blocked on a mutex another thread holds, a wait no notification has reached (or whose mutex
-  // is held), or a condition of the scene that does not hold.
+  // Whether `thread` can take its pending step: it has started and not ended, and its step's
+  // primitive lets it (it is not blocked on a mutex another thread holds, a wait no notification
+  // has reached or whose mutex is held, or a condition of the scene that does not hold).
   bool enabled(RunThread const& thread) const;
   // The threads that wait on `condition` and have not been notified, the longest waiting first.
   std::vector<RunThread*> waitersOf(void const* condition) const;
@@ -50,16 +51,13 @@ class Run {
   // The options of a choice, the free one first: each thread that can go on (`me`, the running
   // thread, first where `meGoesOn`); before a step that reads or writes a word, each store
   // another thread holds back to that word made visible first, with those before it; for each
-  // of these, each other waiter a notification of one may wake, and a weak compare-exchange's
-  // spurious failure where it finds what it expects; and, with `spuriousWakeups`, each waiting
-  // thread woken without a notification.
+  // of these, the deviations of its step's own that its primitive offers (`Primitive`: a weak
+  // compare-exchange's spurious failure, each other waiter a notification of one may wake); and
+  // those that let a blocked thread go on (with `spuriousWakeups`, a wake without a
+  // notification).
   std::vector<Option> options(RunThread* me, bool meGoesOn, bool spuriousWakeups) const;
 
  private:
-  // The value the step of `option` (its thread's load, read-modify-write or compare-exchange)
-  // finds in its word, after the stores the option makes visible early.
-  static std::uint64_t seenBy(Option const& option);
-
   std::vector<std::unique_ptr<RunThread>> threads_;
 };
 

@@ -221,10 +221,7 @@ void Scheduler::play(Player& player) {
 
 void Scheduler::threadEnded() {
   RunThread& me = *tSelf;
-  reach({Step::kEnd, nullptr, {}});
-  flush(me);
-  me.ended = true;
-  trace_.add({me.index, Trace::Entry::kEnded, {}, 0, 0});
+  take({Step::kEnd, nullptr, {}});
   endedLast_ = &me;
   controllerGo_.release();
 }
@@ -270,26 +267,18 @@ void Scheduler::choose(RunThread* me) {
   }
   spent_ += option.cost;
   reduction_.beginTransition(option.thread->index, decision);
+  Step const& step = option.thread->pending;
   if (option.flushes != nullptr) {
-    trace_.add({option.flushes->index, Trace::Entry::kEarly, option.thread->pending, 0, 0});
+    trace_.add({option.flushes->index, Trace::Entry::kEarly, step, 0, 0});
     flushFirst(*option.flushes, option.through);
   }
-  if (option.spurious && option.thread->pending.kind == Step::kWait) {
-    option.thread->notified = true;
-    option.thread->wakesAlone = true;
-    trace_.add({option.thread->index, Trace::Entry::kSpurious, {}, 0, 0});
-  } else {
-    if (meGoesOn && option.thread != me) {
-      trace_.add({option.thread->index, Trace::Entry::kPreempted, {}, 0, 0});
-    }
-    if (option.spurious) {
-      option.thread->failsSpuriously = true;
-      trace_.add({option.thread->index, Trace::Entry::kFailsWeak, {}, 0, 0});
-    }
+  // A thread that was blocked does not preempt: its own deviation lets it go.
+  if (meGoesOn && option.thread != me && run_.enabled(*option.thread)) {
+    trace_.add({option.thread->index, Trace::Entry::kPreempted, {}, 0, 0});
   }
-  if (option.wakes != nullptr) {
-    option.thread->wakes = option.wakes;
-    trace_.add({option.thread->index, Trace::Entry::kWakesOther, {}, 0, 0});
+  if (option.deviates) {
+    Primitive::of(step.kind).deviate(option);
+    trace_.add({option.thread->index, Trace::Entry::kDeviation, step, 0, 0});
   }
   RunThread* const next = option.thread;
   if (next == me) {
@@ -337,268 +326,110 @@ void Scheduler::flushFirst(RunThread& thread, std::size_t count) {
   }
 }
 
-std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {
+Primitive::Taken Scheduler::take(Step const& step, Operands operands) {
+  Primitive const& primitive = Primitive::of(step.kind);
   RunThread* const me = tSelf;
-  if (me == nullptr || std::find(still_.begin(), still_.end(), &word) != still_.end()) {
+  if (me == nullptr) {
+    return primitive.take(step, operands, nullptr, effects_);
+  }
+  me->operands = std::move(operands);
+  reach(step);
+  switch (primitive.drains()) {
+    case Primitive::Drains::kNothing:
+      break;
+    case Primitive::Drains::kOwnStores:
+      flush(*me);
+      break;
+    case Primitive::Drains::kEveryThreadsStores:
+      for (auto const& thread : run_.threads()) {
+        flush(*thread);
+      }
+      break;
+  }
+  primitive.footprint(*me, reduction_);
+  Primitive::Taken const taken = primitive.take(step, me->operands, me, effects_);
+  trace_.add({me->index, Trace::Entry::kTaken, step, taken.before, taken.after, taken.outcome});
+  if (taken.told) {
+    watcher_->stepped(me->index, *taken.told, taken.before, taken.after);
+  }
+  return taken;
+}
+
+bool Scheduler::still(SharedWord const& word) const {
+  return std::find(still_.begin(), still_.end(), &word) != still_.end();
+}
+
+std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {
+  if (still(word)) {
     return word.memory;
   }
-  Step const step{Step::kLoad, &word, where};
-  if (watcher_->ownWord(&word)) {
+  if (RunThread* const me = tSelf; me != nullptr && watcher_->ownWord(&word)) {
     return me->buffer.latest(word).value_or(word.memory);
   }
-  reach(step);
-  reduction_.reads(&word);
-  std::uint64_t const value = me->buffer.latest(word).value_or(word.memory);
-  behaviour_.read(me->index, word, value, *watcher_);
-  trace_.add({me->index, Trace::Entry::kTaken, step, value, value});
-  watcher_->stepped(me->index, step, value, value);
-  return value;
+  return take({Step::kLoad, &word, where}).after;
 }
 
 void Scheduler::store(SharedWord& word, std::uint64_t value, bool ordered, CodePlace where) {
   RunThread* const me = tSelf;
-  if (me == nullptr) {
-    word.memory = value;
-    return;
-  }
-  if (std::find(still_.begin(), still_.end(), &word) != still_.end()) {
+  if (me != nullptr && still(word)) {
     fail("a run stores to a word taken for one no run changes");
   }
-  Step const step{Step::kPublish, &word, where};
-  if (!ordered) {
-    // Seen by no other thread until it becomes visible, which is a step of its own.
-    me->buffer.push(word, value);
-    trace_.add({me->index, Trace::Entry::kBuffered, step, value, value});
+  if (me == nullptr || ordered) {
+    take({Step::kPublish, &word, where}, {.value = value});
     return;
   }
-  reach(step);
-  std::uint64_t const before = word.memory;
+  // Seen by no other thread until it becomes visible, which is a step of its own.
   me->buffer.push(word, value);
-  flush(*me);
-  reduction_.writes(&word);
-  trace_.add({me->index, Trace::Entry::kTaken, step, before, value});
-  watcher_->stepped(me->index, step, before, value);
+  trace_.add({me->index, Trace::Entry::kBuffered, {Step::kPublish, &word, where}, value, value});
 }
 
 std::uint64_t Scheduler::update(SharedWord& word,
                                 std::function<std::uint64_t(std::uint64_t)> const& update,
                                 CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    std::uint64_t const before = word.memory;
-    word.memory = update(before) & word.mask;
-    return before;
-  }
-  Step const step{Step::kUpdate, &word, where};
-  reach(step);
-  flush(*me);
-  reduction_.writes(&word);
-  std::uint64_t const before = word.memory;
-  word.memory = update(before) & word.mask;
-  behaviour_.read(me->index, word, before, *watcher_);
-  trace_.add({me->index, Trace::Entry::kTaken, step, before, word.memory});
-  watcher_->stepped(me->index, step, before, word.memory);
-  return before;
+  return take({Step::kUpdate, &word, where}, {.update = update}).before;
 }
 
 bool Scheduler::compareExchange(SharedWord& word, std::uint64_t& expected, std::uint64_t desired,
                                 bool weak, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    bool const equal = word.memory == expected;
-    expected = word.memory;
-    word.memory = equal ? desired & word.mask : word.memory;
-    return equal;
-  }
-  Step const step{Step::kUpdate, &word, where};
-  me->weak = weak;
-  me->expected = expected;
-  reach(step);
-  me->weak = false;
-  bool const failsSpuriously = std::exchange(me->failsSpuriously, false);
-  flush(*me);
-  reduction_.writes(&word);
-  std::uint64_t const before = word.memory;
-  bool const equal = before == expected && !failsSpuriously;
-  if (equal) {
-    word.memory = desired & word.mask;
-  }
-  expected = before;
-  behaviour_.read(me->index, word, before, *watcher_);
-  trace_.add({me->index, Trace::Entry::kTaken, step, before, word.memory});
-  watcher_->stepped(me->index, step, before, word.memory);
-  return equal;
+  Primitive::Taken const taken = take({Step::kCompareExchange, &word, where},
+                                      {.value = desired, .expected = expected, .weak = weak});
+  expected = taken.before;
+  return !taken.failed;
 }
 
 void Scheduler::processFence(CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    return;
-  }
-  Step const step{Step::kFence, nullptr, where};
-  reach(step);
-  reduction_.touchesAll();
-  for (auto const& thread : run_.threads()) {
-    flush(*thread);
-  }
-  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
-  watcher_->stepped(me->index, step, 0, 0);
+  take({Step::kFence, nullptr, where});
 }
 
 void Scheduler::lock(MutexState& mutex, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    if (mutex.owner != MutexState::kFree) {
-      fail("a mutex a scheduled thread holds is taken outside the run");
-    }
-    mutex.owner = MutexState::kOutside;
-    return;
-  }
-  Step const step{Step::kLock, &mutex, where};
-  me->attempted = false;
-  for (;;) {
-    reach(step);
-    // An attempt is a locked instruction: it orders the thread's stores, found held or not.
-    flush(*me);
-    reduction_.writes(&mutex);
-    if (mutex.owner == MutexState::kFree) {
-      mutex.owner = me->index;
-      me->attempted = false;
-      trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
-      watcher_->stepped(me->index, step, 0, 0);
-      return;
-    }
-    me->attempted = true;
-    trace_.add({me->index, Trace::Entry::kHeld, step, 0, 0});
+  while (take({Step::kLock, &mutex, where}).failed) {
   }
 }
 
 bool Scheduler::tryLock(MutexState& mutex, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    if (mutex.owner != MutexState::kFree) {
-      return false;
-    }
-    mutex.owner = MutexState::kOutside;
-    return true;
-  }
-  Step const step{Step::kLock, &mutex, where};
-  me->attempted = false;
-  reach(step);
-  flush(*me);
-  reduction_.writes(&mutex);
-  if (mutex.owner != MutexState::kFree) {
-    trace_.add({me->index, Trace::Entry::kHeld, step, 0, 0});
-    return false;
-  }
-  mutex.owner = me->index;
-  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
-  watcher_->stepped(me->index, step, 0, 0);
-  return true;
+  return !take({Step::kTryLock, &mutex, where}).failed;
 }
 
 void Scheduler::unlock(MutexState& mutex, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    mutex.owner = MutexState::kFree;
-    return;
-  }
-  Step const step{Step::kUnlock, &mutex, where};
-  reach(step);
-  flush(*me);
-  // A release counts as reading the mutex: the next taking of it then races with this one's
-  // taking as well as with the release (see `Reduction`).
-  reduction_.reads(&mutex);
-  if (mutex.owner != me->index) {
-    fail("a thread releases a mutex it does not hold");
-  }
-  mutex.owner = MutexState::kFree;
-  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
-  watcher_->stepped(me->index, step, 0, 0);
+  take({Step::kUnlock, &mutex, where});
 }
 
 void Scheduler::wait(void const* condition, MutexState& mutex, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    fail("a thread the scheduler does not run waits on a condition");
-  }
-  Step const step{Step::kWait, condition, where};
-  // The wait's first step releases the mutex: known before it is taken, for what it touches.
-  me->waitMutex = &mutex;
-  reach(step);
-  flush(*me);
-  reduction_.writes(condition);
-  reduction_.reads(&mutex);  // a release, as `unlock`'s
-  mutex.owner = MutexState::kFree;
-  me->waitsOn = condition;
-  me->notified = false;
-  me->waitingSince = ++waits_;
-  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
-  watcher_->stepped(me->index, step, 0, 0);
+  take({Step::kWait, condition, where}, {.mutex = &mutex});
   // Blocked until notified (or woken by itself) with the mutex free.
-  reach(step);
-  reduction_.writes(condition);
-  reduction_.writes(&mutex);
-  me->notified = false;
-  bool const alone = std::exchange(me->wakesAlone, false);
-  me->waitsOn = nullptr;
-  me->waitMutex = nullptr;
-  mutex.owner = me->index;
-  trace_.add({me->index, alone ? Trace::Entry::kWokeAlone : Trace::Entry::kWoken, step, 0, 0});
-  watcher_->stepped(me->index, Step{Step::kLock, &mutex, where}, 0, 0);
+  take({Step::kWake, condition, where}, {.mutex = &mutex});
 }
 
 void Scheduler::notifyAll(void const* condition, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    return;
-  }
-  Step const step{Step::kNotify, condition, where};
-  reach(step);
-  reduction_.writes(condition);
-  for (auto const& thread : run_.threads()) {
-    if (thread->waitsOn == condition) {
-      thread->notified = true;
-    }
-  }
-  trace_.add({me->index, Trace::Entry::kTaken, step, 0, 0});
-  watcher_->stepped(me->index, step, 0, 0);
+  take({Step::kNotify, condition, where});
 }
 
 void Scheduler::notifyOne(void const* condition, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    return;
-  }
-  Step const step{Step::kNotifyOne, condition, where};
-  reach(step);
-  reduction_.writes(condition);
-  RunThread* woken = std::exchange(me->wakes, nullptr);
-  if (woken == nullptr) {
-    std::vector<RunThread*> const waiters = run_.waitersOf(condition);
-    woken = waiters.empty() ? nullptr : waiters.front();
-  }
-  if (woken != nullptr) {
-    woken->notified = true;
-  }
-  trace_.add({me->index, Trace::Entry::kTaken, step,
-              woken != nullptr ? static_cast<std::uint64_t>(woken->index) + 1 : 0, 0});
-  watcher_->stepped(me->index, step, 0, 0);
+  take({Step::kNotifyOne, condition, where});
 }
 
 void Scheduler::await(std::function<bool()> condition, std::string what, CodePlace where) {
-  RunThread* const me = tSelf;
-  if (me == nullptr) {
-    fail("a thread the scheduler does not run awaits " + what);
-  }
-  me->awaiting = std::move(condition);
-  me->awaitingWhat = std::move(what);
-  Step const step{Step::kAwait, nullptr, where};
-  reach(step);
-  reduction_.touchesAll();
-  me->awaiting = nullptr;
-  std::size_t const awaited = trace_.awaited(std::move(me->awaitingWhat));
-  trace_.add({me->index, Trace::Entry::kTaken, step, awaited, 0});
+  take({Step::kAwait, nullptr, where}, {.holds = std::move(condition), .what = std::move(what)});
 }
 
 int Scheduler::self() const {
@@ -633,8 +464,8 @@ void Scheduler::failBlocked() {
   // await conditions of the scene wait for something the scene never brings about.
   bool const onTheLock =
       std::any_of(run_.threads().begin(), run_.threads().end(), [this](auto const& thread) {
-        return thread->made && !thread->ended && thread->pending.kind != Step::kAwait &&
-               !run_.enabled(*thread);
+        return thread->made && !thread->ended &&
+               !Primitive::of(thread->pending.kind).ofTheScene() && !run_.enabled(*thread);
       });
   if (onTheLock) {
     fail("deadlock: every thread that has not ended is blocked");

@@ -12,6 +12,7 @@
 #include "CodePlace.h"
 #include "MutexState.h"
 #include "Player.h"
+#include "Primitive.h"
 #include "Reduction.h"
 #include "Run.h"
 #include "RunBehaviour.h"
@@ -70,7 +71,9 @@ namespace Orvanta::testing {
 //
 // The scheduler knows the scene's words, mutexes and conditions only as `SharedWord`s,
 // `MutexState`s and addresses; the primitives that stand for the standard ones in the code under
-// test hold them and call the steps below.
+// test hold them and call the steps below. Each of these takes a step of its kind the same way
+// (`take`); all a kind of step is, from when a thread can take it to how a report names it, is
+// its `Primitive`'s.
 class Scheduler {
  public:
   // A scene's thread: its name, its body, the thread whose end it starts after (-1: at once),
@@ -208,6 +211,31 @@ class Scheduler {
   Scheduler();
   ~Scheduler();
 
+  // What a primitive's step reaches of the scheduler.
+  class StepEffects final : public Primitive::Effects {
+   public:
+    explicit StepEffects(Scheduler& scheduler) : scheduler_(scheduler) {}
+    Run& run() override { return scheduler_.run_; }
+    void read(RunThread const& thread, SharedWord const& word, std::uint64_t value) override {
+      scheduler_.behaviour_.read(thread.index, word, value, *scheduler_.watcher_);
+    }
+    void flush(RunThread& thread) override { scheduler_.flush(thread); }
+    std::uint64_t beginWait() override { return ++scheduler_.waits_; }
+    std::size_t awaited(std::string what) override {
+      return scheduler_.trace_.awaited(std::move(what));
+    }
+    [[noreturn]] void fail(std::string const& what) override { scheduler_.fail(what); }
+
+   private:
+    Scheduler& scheduler_;
+  };
+
+  // Takes a step of the calling thread: waits until the scheduler lets it, makes visible the
+  // stores the step's primitive orders, tells the reduction what it touches, does it, and
+  // reports it. On a thread the scheduler does not run, does it at once.
+  Primitive::Taken take(Step const& step, Operands operands = {});
+  // Whether `word` is one that no run changes (`holdStill`).
+  bool still(SharedWord const& word) const;
   // The calling thread's step: it stops there until the scheduler lets it take it.
   void reach(Step step);
   // Chooses what happens next and lets that thread go; the calling participant (a scheduled
@@ -245,6 +273,7 @@ class Scheduler {
   [[noreturn]] void failBlocked();
 
   std::vector<void const*> still_;
+  StepEffects effects_{*this};
   std::vector<ThreadPlan> const* plans_ = nullptr;
   Run run_;
   // By thread, the system thread that plays it in every run of the exploration; null for a

@@ -18,14 +18,15 @@ namespace Orvanta::testing {
 // becomes visible: other threads see a thread's stores in the order it made them, never one
 // without those before it.
 //
-// What drains the whole buffer, as the instructions that order a thread's stores do on x86: a
-// sequentially consistent store (the thread's own step, which joins the buffer and drains it), a
-// read-modify-write or compare-exchange (a locked instruction, found equal or not), a mutex's
-// acquire (each attempt, found held or not) and release, the first step of a wait on a
-// condition (which releases the mutex), the end of the thread, a change of a shared reference's
-// count (a locked instruction the scheduler does not see), and the process-wide fence, which
-// drains every thread's buffer. Before that, any number of the oldest stores may become visible
-// at any choice: the scheduler explores that as a deviation (see `Run::options`).
+// What drains the whole buffer, as the instructions that order a thread's stores do on x86, is
+// each primitive's to say (`Primitive::drains`): a sequentially consistent store (the thread's
+// own step, which joins the buffer and drains it), a read-modify-write or compare-exchange (a
+// locked instruction, found equal or not), a mutex's taking (each attempt, found held or not),
+// try and release, the first step of a wait on a condition (which releases the mutex), and the
+// end of the thread; the process-wide fence drains every thread's buffer. So does a change of a
+// shared reference's count, a locked instruction the scheduler does not see as a step. Before
+// that, any number of the oldest stores may become visible at any choice: the scheduler
+// explores that as a deviation (see `Run::options`).
 class StoreBuffer {
  public:
   struct Store {

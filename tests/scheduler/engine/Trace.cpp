@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "CodePlace.h"
+#include "Primitive.h"
 
 namespace Orvanta::testing {
 
@@ -29,99 +30,63 @@ std::size_t Trace::awaited(std::string what) {
   return awaited_.size() - 1;
 }
 
-std::string Trace::describe(Entry const& entry, Watcher* watcher,
-                            std::vector<std::string> const* names) {
-  auto name = [this, watcher](void const* object) {
-    std::string named = watcher != nullptr ? watcher->nameOf(object) : std::string();
-    if (named.empty()) {
-      // Numbered in the order the report meets it: an address differs from process to process,
-      // and a replay's report must read as the exploration's.
-      auto const [unnamed, made] = unnamed_.try_emplace(object, unnamed_.size() + 1);
-      named = "object " + std::to_string(unnamed->second);
-    }
-    return named;
-  };
-  auto number = [this, watcher, &entry](std::uint64_t value) {
-    if (value != 0 && watcher != nullptr && watcher->holdsSerials(entry.step.object)) {
-      // A serial differs from run to run for a thread made anew: named by the order the report
-      // meets it, the exploration's report and its replay's read the same.
-      auto const [serial, made] = serialsNamed_.try_emplace(value, serialsNamed_.size() + 1);
-      return "serial " + std::to_string(serial->second);
-    }
-    std::string named =
-        watcher != nullptr ? watcher->nameOfValue(entry.step.object, value) : std::string();
-    if (named.empty()) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%" PRIu64, value);
-      named = text;
-    }
-    return named;
-  };
+std::string Trace::Naming::object(void const* object) {
+  std::string named = watcher_ != nullptr ? watcher_->nameOf(object) : std::string();
+  if (named.empty()) {
+    // Numbered in the order the report meets it: an address differs from process to process,
+    // and a replay's report must read as the exploration's.
+    auto const [unnamed, made] = trace_.unnamed_.try_emplace(object, trace_.unnamed_.size() + 1);
+    named = "object " + std::to_string(unnamed->second);
+  }
+  return named;
+}
+
+std::string Trace::Naming::value(void const* object, std::uint64_t value) {
+  if (value != 0 && watcher_ != nullptr && watcher_->holdsSerials(object)) {
+    // A serial differs from run to run for a thread made anew: named by the order the report
+    // meets it, the exploration's report and its replay's read the same.
+    auto const [serial, made] =
+        trace_.serialsNamed_.try_emplace(value, trace_.serialsNamed_.size() + 1);
+    return "serial " + std::to_string(serial->second);
+  }
+  std::string named = watcher_ != nullptr ? watcher_->nameOfValue(object, value) : std::string();
+  if (named.empty()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRIu64, value);
+    named = text;
+  }
+  return named;
+}
+
+std::string Trace::Naming::thread(std::size_t index) const {
+  return names_ != nullptr ? (*names_)[index] : std::to_string(index);
+}
+
+std::string Trace::Naming::awaited(std::uint64_t number) const {
+  return number < trace_.awaited_.size() ? trace_.awaited_[number] : std::string("its condition");
+}
+
+std::string Trace::describe(Entry const& entry, Naming& naming) const {
   Step const& step = entry.step;
   switch (entry.what) {
+    case Entry::kTaken:
+      return Primitive::of(step.kind).describe(entry, naming);
+    case Entry::kDeviation:
+      return "-- " + Primitive::of(step.kind).describeDeviation(entry, naming);
     case Entry::kBuffered:
-      return "stores " + name(step.object) + " = " + number(entry.after) + " (buffered)";
+      return "stores " + naming.object(step.object) + " = " +
+             naming.value(step.object, entry.after) + " (buffered)";
     case Entry::kVisible:
-      return "  its store " + name(step.object) + " = " + number(entry.after) + " becomes visible";
-    case Entry::kHeld:
-      return "finds " + name(step.object) + " held";
-    case Entry::kWoken:
-      return "is woken and takes its mutex again";
-    case Entry::kWokeAlone:
-      return "wakes by itself and takes its mutex again";
-    case Entry::kSpurious:
-      return "-- wakes without a notification";
-    case Entry::kFailsWeak:
-      return "-- its compare-exchange is to fail though the word holds what it expects";
-    case Entry::kWakesOther:
-      return "-- its notification is to wake another than the longest waiting";
+      return "  its store " + naming.object(step.object) + " = " +
+             naming.value(step.object, entry.after) + " becomes visible";
     case Entry::kPreempted:
       return "-- goes next, preempting the running thread";
     case Entry::kEarly:
       return "-- makes its stores visible early, for the next step";
-    case Entry::kEnded:
-      return "ends";
     case Entry::kReferences:
       return "has changed a count of shared references: its stores become visible";
-    case Entry::kTaken:
-      break;
   }
-  switch (step.kind) {
-    case Step::kLoad:
-      return "loads " + name(step.object) + " -> " + number(entry.after);
-    case Step::kPublish:
-      return "stores " + name(step.object) + " = " + number(entry.after) + " (visible)";
-    case Step::kUpdate:
-      return "updates " + name(step.object) + " " + number(entry.before) + " -> " +
-             number(entry.after);
-    case Step::kFence:
-      return "fences every thread";
-    case Step::kLock:
-      return "takes " + name(step.object);
-    case Step::kUnlock:
-      return "releases " + name(step.object);
-    case Step::kWait:
-      return "waits on " + name(step.object);
-    case Step::kNotify:
-      return "notifies " + name(step.object);
-    case Step::kNotifyOne:
-      if (entry.what == Entry::kTaken && entry.before > 0) {
-        std::size_t const woken = entry.before - 1;
-        return "notifies one on " + name(step.object) + ": wakes " +
-               (names != nullptr ? (*names)[woken] : std::to_string(woken));
-      }
-      return "notifies one on " + name(step.object);
-    case Step::kAwait:
-      return "goes on: " +
-             (entry.before < awaited_.size() ? awaited_[entry.before]
-                                             : std::string("its condition")) +
-             " holds";
-    case Step::kEnd:
-      return "ends";
-    case Step::kStart:
-      break;
-  }
-  return "starts";
+  return {};
 }
 
 void Trace::print(std::string const& what, int deviations, std::string const& explored,
@@ -133,13 +98,11 @@ void Trace::print(std::string const& what, int deviations, std::string const& ex
   // The thread's own steps are numbered; what the scheduler did between them (a store made
   // visible, a deviation) is not.
   auto numbered = [](Entry const& entry) {
-    return entry.what != Entry::kVisible && entry.what != Entry::kPreempted &&
-           entry.what != Entry::kEarly && entry.what != Entry::kReferences &&
-           entry.what != Entry::kSpurious && entry.what != Entry::kFailsWeak &&
-           entry.what != Entry::kWakesOther;
+    return entry.what == Entry::kTaken || entry.what == Entry::kBuffered;
   };
   unnamed_.clear();
   serialsNamed_.clear();
+  Naming naming(*this, watcher, names);
   std::fprintf(stderr, "schedule failed: %s\n", what.c_str());
   std::fprintf(stderr, "the schedule (%zu steps, %d deviation%s%s%s):\n",
                static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), numbered)),
@@ -156,8 +119,7 @@ void Trace::print(std::string const& what, int deviations, std::string const& ex
     std::string const number = numbered(entry) ? std::to_string(++step) : std::string();
     char line[512];
     std::snprintf(line, sizeof line, "%5s  %-4s %-72s %s", number.c_str(),
-                  threadName(entry.thread).c_str(), describe(entry, watcher, names).c_str(),
-                  where.c_str());
+                  threadName(entry.thread).c_str(), describe(entry, naming).c_str(), where.c_str());
     std::string text = line;
     text.erase(text.find_last_not_of(' ') + 1);
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -169,16 +131,8 @@ void Trace::print(std::string const& what, int deviations, std::string const& ex
       state = "not started";
     } else if (thread->ended) {
       state = "ended";
-    } else if (thread->pending.kind == Step::kAwait) {
-      state = (run.enabled(*thread) ? "about to go on, as it holds: " : "blocked, awaits: ") +
-              thread->awaitingWhat;
     } else {
-      Entry const next{thread->index, Entry::kTaken, thread->pending, 0, 0};
-      state = (run.enabled(*thread) ? "about to: " : "blocked, about to: ") +
-              describe(next, watcher, names);
-      if (thread->waitsOn != nullptr) {
-        state += thread->notified ? " (notified)" : " (not notified)";
-      }
+      state = Primitive::of(thread->pending.kind).standing(*thread, run.enabled(*thread), naming);
     }
     std::fprintf(stderr, "  %-4s %s\n", threadName(thread->index).c_str(), state.c_str());
   }

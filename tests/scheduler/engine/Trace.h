@@ -13,7 +13,8 @@
 namespace Orvanta::testing {
 
 // A run's steps, kept for the report a failed run prints: each step a thread took, and what the
-// scheduler did between them (a store made visible, a deviation chosen).
+// scheduler did between them (a store made visible, a deviation chosen). Each step's line, and
+// the line of a primitive's own deviation, is in its primitive's words (`Primitive::describe`).
 //
 // The report reads the same in an exploration and in the replay of its key, in another process:
 // an object the watcher does not name is numbered in the order the report meets it, as is a
@@ -23,18 +24,12 @@ class Trace {
   // A line of the report.
   struct Entry {
     enum What : unsigned char {
-      kTaken,       // the step was taken
+      kTaken,       // the step was taken, the way `outcome` says (its primitive's own)
+      kDeviation,   // the step is to go its primitive's own way, as a deviation
       kBuffered,    // a store waits in the thread's store buffer
       kVisible,     // a buffered store became visible
-      kHeld,        // the mutex was found held
-      kWoken,       // the wait ended, notified
-      kWokeAlone,   // the wait ended without a notification
-      kSpurious,    // the thread was woken without a notification, as a deviation
-      kFailsWeak,   // the thread's weak compare-exchange fails spuriously, as a deviation
-      kWakesOther,  // the thread's notification wakes another than the longest waiting
       kPreempted,   // the thread went next although the running one could go on
       kEarly,       // a store was made visible before its thread ordered it
-      kEnded,       // the thread ended
       kReferences,  // the thread changed a count of shared references, ordering its stores
     };
 
@@ -43,6 +38,28 @@ class Trace {
     Step step;
     std::uint64_t before;
     std::uint64_t after;
+    std::uint8_t outcome = 0;
+  };
+
+  // Names what a report's lines show: an object or a value as the watcher names it, else by its
+  // number in the order the report meets it; a thread by its name.
+  class Naming {
+   public:
+    std::string object(void const* object);
+    // `value`, held by the word or mutex `object`.
+    std::string value(void const* object, std::uint64_t value);
+    std::string thread(std::size_t index) const;
+    // What the awaited condition numbered `number` says (see `awaited`).
+    std::string awaited(std::uint64_t number) const;
+
+   private:
+    friend class Trace;
+    Naming(Trace& trace, Watcher* watcher, std::vector<std::string> const* names)
+        : trace_(trace), watcher_(watcher), names_(names) {}
+
+    Trace& trace_;
+    Watcher* watcher_;
+    std::vector<std::string> const* names_;
   };
 
   // Begins a run's trace.
@@ -61,7 +78,7 @@ class Trace {
              Watcher* watcher, std::vector<std::string> const* names);
 
  private:
-  std::string describe(Entry const& entry, Watcher* watcher, std::vector<std::string> const* names);
+  std::string describe(Entry const& entry, Naming& naming) const;
 
   std::vector<Entry> entries_;
   // The conditions of the scene awaited so far, which their printed steps name.

@@ -1,5 +1,7 @@
 #include "Primitive.h"
 
+#include <array>
+#include <cstddef>
 #include <utility>
 
 #include "MutexState.h"
@@ -24,6 +26,7 @@ MutexState& mutexOf(Step const& step) {
 // A thread's start: its pending step until the run first lets it go, which takes nothing.
 class Start final : public Primitive {
  public:
+  constexpr Start() : Primitive({}) {}
   Taken take(Step const& /*step*/, Operands const& /*operands*/, RunThread* /*thread*/,
              Effects& /*effects*/) const override {
     return {};
@@ -36,7 +39,7 @@ class Start final : public Primitive {
 // A load: the thread's latest store to the word that it holds back, else what the word holds.
 class Load final : public Primitive {
  public:
-  bool touchesItsWord() const override { return true; }
+  constexpr Load() : Primitive({.touchesItsWord = true}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.reads(thread.pending.object);
   }
@@ -61,8 +64,7 @@ class Load final : public Primitive {
 // it waits in the buffer, see `Scheduler::store`.)
 class Publish final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
-  bool touchesItsWord() const override { return true; }
+  constexpr Publish() : Primitive({.drains = Drains::kOwnStores, .touchesItsWord = true}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -93,8 +95,7 @@ std::string describeUpdate(Trace::Entry const& entry, Trace::Naming& naming) {
 // A read-modify-write, a locked instruction: it orders the thread's stores.
 class Update final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
-  bool touchesItsWord() const override { return true; }
+  constexpr Update() : Primitive({.drains = Drains::kOwnStores, .touchesItsWord = true}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -120,8 +121,8 @@ class Update final : public Primitive {
 // watcher knows it as the update it is.
 class CompareExchange final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
-  bool touchesItsWord() const override { return true; }
+  constexpr CompareExchange()
+      : Primitive({.drains = Drains::kOwnStores, .touchesItsWord = true, .deviates = true}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -177,7 +178,7 @@ class CompareExchange final : public Primitive {
 // words: it commutes with nothing.
 class Fence final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kEveryThreadsStores; }
+  constexpr Fence() : Primitive({.drains = Drains::kEveryThreadsStores}) {}
   void footprint(RunThread const& /*thread*/, Reduction& reduction) const override {
     reduction.touchesAll();
   }
@@ -203,10 +204,10 @@ std::string describeTaking(Trace::Entry const& entry, Trace::Naming& naming) {
 // found held or not.
 class Lock final : public Primitive {
  public:
+  constexpr Lock() : Primitive({.drains = Drains::kOwnStores}) {}
   bool enabled(RunThread const& thread) const override {
     return !thread.attempted || mutexOf(thread.pending).owner == MutexState::kFree;
   }
-  Drains drains() const override { return Drains::kOwnStores; }
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -237,7 +238,7 @@ class Lock final : public Primitive {
 // stores. The watcher knows a taking as the mutex's.
 class TryLock final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
+  constexpr TryLock() : Primitive({.drains = Drains::kOwnStores}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -265,7 +266,7 @@ class TryLock final : public Primitive {
 // before (see `Reduction`).
 class Unlock final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
+  constexpr Unlock() : Primitive({.drains = Drains::kOwnStores}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.reads(thread.pending.object);
   }
@@ -287,7 +288,7 @@ class Unlock final : public Primitive {
 // the condition until a notification reaches it (`Wake`).
 class Wait final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
+  constexpr Wait() : Primitive({.drains = Drains::kOwnStores}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
     reduction.reads(thread.operands.mutex);
@@ -316,6 +317,7 @@ enum Waking : std::uint8_t { kWaits, kWoken, kWokeAlone };
 // it as the mutex's taking.
 class Wake final : public Primitive {
  public:
+  constexpr Wake() : Primitive({.unblocks = true}) {}
   bool enabled(RunThread const& thread) const override {
     return thread.notified && thread.operands.mutex->owner == MutexState::kFree;
   }
@@ -367,6 +369,7 @@ class Wake final : public Primitive {
 // Wakes every thread waiting on the condition.
 class NotifyAll final : public Primitive {
  public:
+  constexpr NotifyAll() : Primitive({}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -391,6 +394,7 @@ class NotifyAll final : public Primitive {
 // as a deviation, any other. Its line names the one it woke (`before`, its index and 1).
 class NotifyOne final : public Primitive {
  public:
+  constexpr NotifyOne() : Primitive({.deviates = true}) {}
   void footprint(RunThread const& thread, Reduction& reduction) const override {
     reduction.writes(thread.pending.object);
   }
@@ -434,6 +438,7 @@ class NotifyOne final : public Primitive {
 // names the condition by its number (`before`).
 class Await final : public Primitive {
  public:
+  constexpr Await() : Primitive({}) {}
   bool enabled(RunThread const& thread) const override { return thread.operands.holds(); }
   void footprint(RunThread const& /*thread*/, Reduction& reduction) const override {
     reduction.touchesAll();
@@ -458,7 +463,7 @@ class Await final : public Primitive {
 // The thread's end, after its last thread-local object: its stores become visible.
 class End final : public Primitive {
  public:
-  Drains drains() const override { return Drains::kOwnStores; }
+  constexpr End() : Primitive({.drains = Drains::kOwnStores}) {}
   // Taken only by a thread the scheduler runs.
   Taken take(Step const& /*step*/, Operands const& /*operands*/, RunThread* thread,
              Effects& /*effects*/) const override {
@@ -470,58 +475,70 @@ class End final : public Primitive {
   }
 };
 
-}  // namespace
+// Made before any code runs (constant initialization), as is the table of them by kind.
+constinit Start const kStartPrimitive;
+constinit Load const kLoadPrimitive;
+constinit Publish const kPublishPrimitive;
+constinit Update const kUpdatePrimitive;
+constinit CompareExchange const kCompareExchangePrimitive;
+constinit Fence const kFencePrimitive;
+constinit Lock const kLockPrimitive;
+constinit TryLock const kTryLockPrimitive;
+constinit Unlock const kUnlockPrimitive;
+constinit Wait const kWaitPrimitive;
+constinit Wake const kWakePrimitive;
+constinit NotifyAll const kNotifyAllPrimitive;
+constinit NotifyOne const kNotifyOnePrimitive;
+constinit Await const kAwaitPrimitive;
+constinit End const kEndPrimitive;
 
-Primitive const& Primitive::of(Step::Kind kind) {
-  static Start const start;
-  static Load const load;
-  static Publish const publish;
-  static Update const update;
-  static CompareExchange const compareExchange;
-  static Fence const fence;
-  static Lock const lock;
-  static TryLock const tryLock;
-  static Unlock const unlock;
-  static Wait const wait;
-  static Wake const wake;
-  static NotifyAll const notifyAll;
-  static NotifyOne const notifyOne;
-  static Await const await;
-  static End const end;
+// The primitive of steps of `kind`: each kind has its case here, which the compiler checks.
+constexpr Primitive const* primitiveOf(Step::Kind kind) {
   switch (kind) {
     case Step::kStart:
-      return start;
+      return &kStartPrimitive;
     case Step::kLoad:
-      return load;
+      return &kLoadPrimitive;
     case Step::kPublish:
-      return publish;
+      return &kPublishPrimitive;
     case Step::kUpdate:
-      return update;
+      return &kUpdatePrimitive;
     case Step::kCompareExchange:
-      return compareExchange;
+      return &kCompareExchangePrimitive;
     case Step::kFence:
-      return fence;
+      return &kFencePrimitive;
     case Step::kLock:
-      return lock;
+      return &kLockPrimitive;
     case Step::kTryLock:
-      return tryLock;
+      return &kTryLockPrimitive;
     case Step::kUnlock:
-      return unlock;
+      return &kUnlockPrimitive;
     case Step::kWait:
-      return wait;
+      return &kWaitPrimitive;
     case Step::kWake:
-      return wake;
+      return &kWakePrimitive;
     case Step::kNotify:
-      return notifyAll;
+      return &kNotifyAllPrimitive;
     case Step::kNotifyOne:
-      return notifyOne;
+      return &kNotifyOnePrimitive;
     case Step::kAwait:
-      return await;
+      return &kAwaitPrimitive;
     case Step::kEnd:
-      return end;
+      return &kEndPrimitive;
   }
-  return start;
+  return nullptr;
 }
+
+template <std::size_t... kinds>
+constexpr std::array<Primitive const*, Step::kKinds> primitivesOf(
+    std::index_sequence<kinds...> /*kinds*/) {
+  return {primitiveOf(static_cast<Step::Kind>(kinds))...};
+}
+
+}  // namespace
+
+constinit std::array<Primitive const*, Step::kKinds> const Primitive::kOfKind =
+    primitivesOf(std::make_index_sequence<Step::kKinds>());
 
 std::string Primitive::standing(RunThread const& thread, bool enabled,
                                 Trace::Naming& naming) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,24 +62,39 @@ class Primitive {
     ~Effects() = default;
   };
 
-  static Primitive const& of(Step::Kind kind);
+  // The primitive of steps of `kind`.
+  static Primitive const& of(Step::Kind kind) { return *kOfKind[kind]; }
 
   virtual ~Primitive() = default;
 
+  // What the scheduler asks of a primitive at each choice, kept as data.
+  struct Traits {
+    Drains drains = Drains::kNothing;
+    // Whether the step reads or writes the word it names: a store another thread holds back to
+    // that word may become visible before it, as a deviation (see `Run::options`).
+    bool touchesItsWord = false;
+    // Whether the step offers deviations of its own (`deviations`), and whether a thread blocked
+    // on it may go on by one (`unblockings`).
+    bool deviates = false;
+    bool unblocks = false;
+  };
+
+  Drains drains() const { return traits_.drains; }
+  bool touchesItsWord() const { return traits_.touchesItsWord; }
+  bool deviates() const { return traits_.deviates; }
+  bool unblocks() const { return traits_.unblocks; }
+
   // Whether `thread`, started and not ended, can take its pending step, one of this primitive.
   virtual bool enabled(RunThread const& /*thread*/) const { return true; }
-  virtual Drains drains() const { return Drains::kNothing; }
-  // Whether the step reads or writes the word it names: a store another thread holds back to
-  // that word may become visible before it, as a deviation (see `Run::options`).
-  virtual bool touchesItsWord() const { return false; }
   // Tells `reduction` what the step reads and writes, besides the stores it makes visible.
   virtual void footprint(RunThread const& /*thread*/, Reduction& /*reduction*/) const {}
   // Adds to `options` the ways of its own the step of `option`'s thread may go instead, each
-  // at a deviation more.
+  // at a deviation more (where it `deviates`).
   virtual void deviations(Option const& /*option*/, Run const& /*run*/,
                           std::vector<Option>& /*options*/) const {}
   // Adds to `options` the ways `thread`, blocked on the step, may go on all the same, at a
-  // deviation more than `cost`, where the exploration allows them (`spuriousWakeups`).
+  // deviation more than `cost`, where the exploration allows them (`spuriousWakeups`; where it
+  // `unblocks`).
   virtual void unblockings(RunThread& /*thread*/, int /*cost*/, bool /*spuriousWakeups*/,
                            std::vector<Option>& /*options*/) const {}
   // Makes the step of `option`'s thread go the deviating way the option chose.
@@ -102,9 +118,14 @@ class Primitive {
   virtual bool ofTheScene() const { return false; }
 
  protected:
-  Primitive() = default;
+  constexpr explicit Primitive(Traits traits) : traits_(traits) {}
   Primitive(Primitive const&) = delete;
   Primitive& operator=(Primitive const&) = delete;
+
+ private:
+  Traits traits_;
+  // By kind, its primitive (Primitive.cpp, where each is).
+  static std::array<Primitive const*, Step::kKinds> const kOfKind;
 };
 
 }  // namespace Orvanta::testing

@@ -83,14 +83,18 @@ std::vector<Option> Run::options(RunThread* me, bool meGoesOn, bool spuriousWake
   std::size_t const taken = options.size();
   for (std::size_t i = 0; i < taken; ++i) {
     Option const option = options[i];
-    Primitive::of(option.thread->pending.kind).deviations(option, *this, options);
+    if (Primitive const& primitive = Primitive::of(option.thread->pending.kind);
+        primitive.deviates()) {
+      primitive.deviations(option, *this, options);
+    }
   }
   // A blocked thread that may go on all the same: only by a deviation of its step's own, which
   // preempts the running thread where that could go on.
   for (auto const& thread : threads_) {
-    if (thread->made && !thread->ended && !enabled(*thread)) {
-      Primitive::of(thread->pending.kind)
-          .unblockings(*thread, meGoesOn && thread.get() != me ? 1 : 0, spuriousWakeups, options);
+    Primitive const& primitive = Primitive::of(thread->pending.kind);
+    if (primitive.unblocks() && !enabled(*thread)) {
+      primitive.unblockings(*thread, meGoesOn && thread.get() != me ? 1 : 0, spuriousWakeups,
+                            options);
     }
   }
   return options;

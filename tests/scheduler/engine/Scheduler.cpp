@@ -21,6 +21,9 @@ namespace {
 // The run's thread the calling system thread plays; null outside a run.
 thread_local RunThread* tSelf = nullptr;
 
+// What a step that works with nothing but its object is given.
+Operands const kNoOperands;
+
 // Ends the scheduled thread's run once every other thread-local object of the thread has ended:
 // made before any of them, it ends after them all.
 struct Finisher {
@@ -326,13 +329,25 @@ void Scheduler::flushFirst(RunThread& thread, std::size_t count) {
   }
 }
 
-Primitive::Taken Scheduler::take(Step const& step, Operands operands) {
+Primitive::Taken Scheduler::take(Step const& step, Operands&& operands) {
+  if (RunThread* const me = tSelf; me != nullptr) {
+    me->operands = std::move(operands);
+    return takeWith(step, me->operands);
+  }
+  return takeWith(step, operands);
+}
+
+Primitive::Taken Scheduler::take(Step const& step) {
+  // The thread's operands, of an earlier step, stay: the step's primitive reads none.
+  return takeWith(step, kNoOperands);
+}
+
+Primitive::Taken Scheduler::takeWith(Step const& step, Operands const& operands) {
   Primitive const& primitive = Primitive::of(step.kind);
   RunThread* const me = tSelf;
   if (me == nullptr) {
     return primitive.take(step, operands, nullptr, effects_);
   }
-  me->operands = std::move(operands);
   reach(step);
   switch (primitive.drains()) {
     case Primitive::Drains::kNothing:
@@ -347,16 +362,12 @@ Primitive::Taken Scheduler::take(Step const& step, Operands operands) {
       break;
   }
   primitive.footprint(*me, reduction_);
-  Primitive::Taken const taken = primitive.take(step, me->operands, me, effects_);
+  Primitive::Taken const taken = primitive.take(step, operands, me, effects_);
   trace_.add({me->index, Trace::Entry::kTaken, step, taken.before, taken.after, taken.outcome});
   if (taken.told) {
     watcher_->stepped(me->index, *taken.told, taken.before, taken.after);
   }
   return taken;
-}
-
-bool Scheduler::still(SharedWord const& word) const {
-  return std::find(still_.begin(), still_.end(), &word) != still_.end();
 }
 
 std::uint64_t Scheduler::load(SharedWord const& word, CodePlace where) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -230,12 +231,19 @@ class Scheduler {
     Scheduler& scheduler_;
   };
 
-  // Takes a step of the calling thread: waits until the scheduler lets it, makes visible the
-  // stores the step's primitive orders, tells the reduction what it touches, does it, and
-  // reports it. On a thread the scheduler does not run, does it at once.
-  Primitive::Taken take(Step const& step, Operands operands = {});
+  // Takes a step of the calling thread, with what it works with: waits until the scheduler lets
+  // it, makes visible the stores the step's primitive orders, tells the reduction what it
+  // touches, does it, and reports it. On a thread the scheduler does not run, does it at once.
+  Primitive::Taken take(Step const& step, Operands&& operands);
+  // The same for a step that works with nothing but its object, whose primitive reads no
+  // operands.
+  Primitive::Taken take(Step const& step);
+  // Takes the step with `operands`, the calling thread's own where the scheduler runs it.
+  Primitive::Taken takeWith(Step const& step, Operands const& operands);
   // Whether `word` is one that no run changes (`holdStill`).
-  bool still(SharedWord const& word) const;
+  bool still(SharedWord const& word) const {
+    return std::find(still_.begin(), still_.end(), &word) != still_.end();
+  }
   // The calling thread's step: it stops there until the scheduler lets it take it.
   void reach(Step step);
   // Chooses what happens next and lets that thread go; the calling participant (a scheduled

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,8 +28,9 @@ struct Step {
     kNotify,           // wakes every thread waiting on a condition
     kNotifyOne,        // wakes one of the threads waiting on a condition
     kAwait,            // a scene's own step: waits until a condition of the scene holds
-    kEnd,              // the thread ends, after its last thread-local object
+    kEnd,              // the thread ends, after its last thread-local object (the last kind)
   };
+  static constexpr std::size_t kKinds = kEnd + 1;
 
   Kind kind;
   void const* object;  // the word, mutex or condition

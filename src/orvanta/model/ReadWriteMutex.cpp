@@ -91,18 +91,16 @@ ReadWriteMutex::ScopedWriteLock::~ScopedWriteLock() {
 ReadWriteMutex::ReadWriteMutex() = default;
 
 ReadWriteMutex::~ReadWriteMutex() {
-  AnnotatedLock guard(ReaderRegistry::instance().mutex);
-  ORVANTA_LOCK_INVARIANT(levels_ == 0 && waitingWriters_ == 0 && threadReadCount_ == 0);
-  // With no writer holding or waiting, every reader held back has been woken: each leaves,
-  // refused or on the live lock, and takes the registry's mutex meanwhile.
-  ORVANTA_LOCK_INVARIANT(asleepReaders_ == 0);
-  // A lock that no slot is bound to, and for which no reader waits, has no read to wait for:
-  // every thread that bound a slot to it kept it alive meanwhile (through its project, or a part
-  // that shares it), and the caller has seen those owners go. So is a lock whose project ended
-  // its reads as it began to die (`retireReads`), unless a part of it was read since.
-  if (waitingReaders_ == 0 && !boundBySomeSlot()) {
+  // No slot bound to this lock since its reads last ended (or ever): no read to wait for. Every
+  // thread that bound one kept the lock alive meanwhile (through its project, or a part that
+  // shares it), and the caller has seen those owners go; so it is mostly for a lock whose
+  // project ended its reads as it began to die (`retireReads`).
+  if (bindings_.load(std::memory_order_relaxed) == bindingsEnded_) {
+    ORVANTA_LOCK_INVARIANT(diesIdle());
     return;
   }
+  AnnotatedLock guard(ReaderRegistry::instance().mutex);
+  checkDeath();
   // No thread bound a slot to this lock while it died: only one that reached the lock through
   // neither its project nor a slot, which nothing kept alive, could have.
   bool const bound = endOtherThreadsReads(guard);
@@ -115,21 +113,33 @@ void ReadWriteMutex::retireReads() {
 }
 
 bool ReadWriteMutex::endOtherThreadsReads(AnnotatedLock& guard) {
+  // Read before the marks: a binding counted by then is marked below; one counted later makes
+  // the lock's death end reads again.
+  std::uint64_t const bindings = bindings_.load(std::memory_order_acquire);
   std::uintptr_t const self = address();
   std::uintptr_t const dying = self | ReaderSlot::kDying;
-  // The calling thread's own read locks are not waited for, even as the thread ends: a
-  // thread-local object may hold a read and the project's last owner.
-  ReaderRecord const* const own = ReaderRecord::callers();
   // Only the slots bound to this lock: a reader that finds its slot marked gives up before it
   // touches this mutex; one that counted its read lock before the mark is waited for. A slot
   // an earlier lock at this address left dead holds nothing of this one.
+  bool marked = false;
   for (ReaderRecord* record : ReaderRegistry::instance().records) {
     for (ReaderSlot& slot : record->slots) {
       std::uintptr_t expected = self;
-      slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst);
+      marked =
+          slot.lock.compare_exchange_strong(expected, dying, std::memory_order_seq_cst) || marked;
     }
   }
-  ReaderRegistry::instance().writerFence();
+  bindingsEnded_ = bindings;
+  // With no slot marked, only readers held back may remain, and no count needs fencing.
+  if (!marked && waitingReaders_ == 0) {
+    return false;
+  }
+  if (marked) {
+    ReaderRegistry::instance().writerFence();
+  }
+  // The calling thread's own read locks are not waited for, even as the thread ends: a
+  // thread-local object may hold a read and the project's last owner.
+  ReaderRecord const* const own = ReaderRecord::callers();
   // Other threads' readers inside, and readers held back earlier, which were woken when the
   // last writer left but may not have run yet, or are still held back by a writer of a retiring
   // lock: each leaves the condition variable, refused (`enterHeldBack`), before this goes on.
@@ -171,16 +181,27 @@ bool ReadWriteMutex::endOtherThreadsReads(AnnotatedLock& guard) {
   return bound;
 }
 
-bool ReadWriteMutex::boundBySomeSlot() const {
+void ReadWriteMutex::checkDeath() const {
+  ORVANTA_LOCK_INVARIANT(levels_ == 0 && waitingWriters_ == 0 && threadReadCount_ == 0);
+  // With no writer holding or waiting, every reader held back has been woken: each leaves,
+  // refused or on the live lock, and takes the registry's mutex meanwhile.
+  ORVANTA_LOCK_INVARIANT(asleepReaders_ == 0);
+}
+
+bool ReadWriteMutex::diesIdle() const {
+  AnnotatedLock const guard(ReaderRegistry::instance().mutex);
+  checkDeath();
+  if (waitingReaders_ != 0) {
+    return false;
+  }
   for (ReaderRecord const* record : ReaderRegistry::instance().records) {
     for (ReaderSlot const& slot : record->slots) {
-      std::uintptr_t const word = slot.lock.load(std::memory_order_relaxed);
-      if ((word & ~(ReaderSlot::kDying | ReaderSlot::kDead)) == address()) {
-        return true;
+      if (ReaderSlot::bindsReadsOf(slot.lock.load(std::memory_order_relaxed), address())) {
+        return false;
       }
     }
   }
-  return false;
+  return true;
 }
 
 bool ReadWriteMutex::writeLockedByThisThread() const {

@@ -126,12 +126,14 @@ struct WaitingDeaths;
 // (each woken reader leaves: it finishes on the live lock if it counted itself before the mark,
 // and is refused otherwise); then it ends its marks. A lock made later at the same address is a
 // new lock, bound by no slot, and its death waits for nothing an earlier lock marked there. A
-// project whose parts keep its lock alive (`LockSharing`) runs the same marks and wait as it
-// begins to die (`retireReads`), while a writer may still hold the lock: the readers that
+// project whose parts keep its lock alive (`ThreadSafe::sharedMutex`) runs the same marks and wait
+// as it begins to die (`retireReads`), while a writer may still hold the lock: the readers that
 // writer holds back are then refused once it leaves, and the lock lives on for its parts. A lock
-// that dies with no slot naming it and no reader waiting, as one whose reads were retired mostly
-// does, has nothing to mark or wait for: every slot bound to it was bound by a thread that kept it
-// alive meanwhile, whose letting go the dying thread has seen.
+// that no slot has been bound to since its reads last ended (or ever), as one whose reads were
+// retired mostly is, has nothing to mark or wait for, and dies without the registry's mutex: it
+// counts its bindings, each by a thread that kept it alive meanwhile and whose letting go the
+// dying thread has seen; marks end every binding made before, and a reader waits only through a
+// bound slot or while it keeps the lock alive.
 //
 // A project owned through `ThreadSafe::Deleter` never dies on a thread that holds a read of its
 // lock: its death waits in the registry's chain (`detail::WaitingDeaths`), with `waiting`
@@ -187,6 +189,13 @@ struct WaitingDeaths;
 //   a slot's `lock` store in `bind`                     relaxed: published by the count's release
 //                                                       or read-modify-write that follows; writers
 //                                                       load the word after the count
+//   `bindings_` fetch_add in `bind` / its load as a     release / acquire: a lock that sees the
+//     lock's reads end                                  binding counted marks the word stored
+//                                                       before it; one that does not waits again
+//                                                       at its death
+//   `bindings_` load by the lock's destruction          relaxed: its thread's letting go of the
+//                                                       lock's last owner orders every binding
+//                                                       before it
 //   a slot's `lock` loads by its owner (`slotFor`,      relaxed: only the owner binds it; a mark
 //     `holds`, a keyed slot's first load)               of a dying lock is caught by the reload
 //   the keyed slot's reload after counting              seq_cst: pairs with the dying lock's
@@ -353,8 +362,8 @@ class ORVANTA_EXPORT ReadWriteMutex {
   ReadWriteMutex& operator=(ReadWriteMutex const&) = delete;
 
   // Ends the reads of a project that begins to die while its lock lives on (parts of it that
-  // answer the lock keep it alive: see `LockSharing`), as the lock's destruction would: waits
-  // until every read lock that another thread holds through a slot bound to it has been
+  // answer the lock keep it alive: see `ThreadSafe::sharedMutex`), as the lock's destruction would:
+  // waits until every read lock that another thread holds through a slot bound to it has been
   // released, and every reader it holds back (a writer may still hold it) has woken and left, a
   // keyed reader refused; read locks of the calling thread hold nothing of it after. Readers
   // that reach the lock afterwards through something alive still read and write it as usual.
@@ -371,6 +380,7 @@ class ORVANTA_EXPORT ReadWriteMutex {
 
  private:
   friend class ProjectReadLock;
+  friend struct detail::ReaderRecord;
   friend struct detail::WaitingDeaths;
 
   // Completes a read lock into `lock` that the calling thread has just counted in `slot`, one
@@ -432,12 +442,17 @@ class ORVANTA_EXPORT ReadWriteMutex {
   // the registry's mutex, meanwhile.
   void sleepHeldBack(detail::AnnotatedLock& guard)
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
-  // Whether a slot's word names this lock (bound, or marked by it).
-  bool boundBySomeSlot() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
   // The work of `retireReads` and of the destructor, holding the registry's mutex through
   // `guard`; true when a thread bound a slot to this lock meanwhile.
   bool endOtherThreadsReads(detail::AnnotatedLock& guard)
       ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // Checks, as the lock dies, that no writer holds or waits for it and that no reader it held
+  // back is still asleep.
+  void checkDeath() const ORVANTA_REQUIRES(detail::ReaderRegistry::instance().mutex);
+  // The same for a lock that dies with no slot bound to it since its reads last ended, and
+  // whether no reader waits and no slot's word names it. For the lock's checks; takes the
+  // registry's mutex.
+  bool diesIdle() const;
 
   std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(this); }
 
@@ -462,6 +477,11 @@ class ORVANTA_EXPORT ReadWriteMutex {
   std::vector<std::pair<std::uint64_t, int>> threadReads_
       ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex);
   int threadReadCount_ ORVANTA_GUARDED_BY(detail::ReaderRegistry::instance().mutex) = 0;
+  // The slots bound to this lock so far (`ReaderRecord::bind`), and their number when its
+  // reads last ended (`endOtherThreadsReads`, under the registry's mutex; read by the
+  // destruction, which its thread's letting go of the lock precedes).
+  mutable detail::LockAtomic<std::uint64_t> bindings_{0};
+  std::uint64_t bindingsEnded_ = 0;
 };
 
 inline ReadWriteMutex::ScopedReadLock::ScopedReadLock(ReadWriteMutex& mutex) {

@@ -8,6 +8,7 @@
 
 #include "orvanta/foundation/detail/RoomForOneMore.h"
 #include "orvanta/model/ProjectReadLock.h"
+#include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/ThreadSafe.h"
 #include "orvanta/model/detail/lock/AnnotatedLock.h"
 #include "orvanta/model/detail/lock/ReaderRegistry.h"
@@ -219,7 +220,7 @@ bool ReaderRecord::holdsReads() const {
   return false;
 }
 
-ReaderSlot* ReaderRecord::bind(std::uintptr_t lock) {
+ReaderSlot* ReaderRecord::bind(ReadWriteMutex const& lock) {
   ReaderSlot* chosen = nullptr;
   for (std::size_t i = 0; chosen == nullptr && i < kSlots; ++i) {
     if (slots[i].lock.load(std::memory_order_relaxed) == 0 && !keyed[i] && slots[i].held() == 0) {
@@ -236,8 +237,10 @@ ReaderSlot* ReaderRecord::bind(std::uintptr_t lock) {
   }
   if (chosen != nullptr) {
     unkey(chosen);
-    // Published to writers by the count's increment that follows.
-    chosen->lock.store(lock, std::memory_order_relaxed);
+    // Published to writers by the count's increment that follows, and to the lock's death by
+    // the binding's count.
+    chosen->lock.store(lock.address(), std::memory_order_relaxed);
+    lock.bindings_.fetch_add(1, std::memory_order_release);
   }
   return chosen;
 }

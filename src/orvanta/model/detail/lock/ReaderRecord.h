@@ -85,7 +85,7 @@ struct ORVANTA_EXPORT ReaderRecord {
         return &slots[i];
       }
     }
-    return bind(address);
+    return bind(*lock);
   }
   // The slot keyed to `project` (see `key`), or null. The slot found last is asked first: a
   // thread mostly reads one project many times in a row.
@@ -149,7 +149,9 @@ struct ORVANTA_EXPORT ReaderRecord {
   // it (by objects handed to other threads) keep it from passing to a new thread until they
   // are released.
   static void handBack();
-  ReaderSlot* bind(std::uintptr_t lock);
+  // Binds a free slot, or the next idle one, to `lock`, which the caller keeps alive; null when
+  // every slot holds reads.
+  ReaderSlot* bind(ReadWriteMutex const& lock);
   bool isKeyedTo(std::size_t i, std::weak_ptr<ThreadSafe const> const& project) const {
     return keyed[i] && sameOwner(projects[i], project);
   }

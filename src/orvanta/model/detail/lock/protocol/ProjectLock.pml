@@ -60,7 +60,11 @@
  *   out too;
  * - releases on another thread than the one that took the read (shared guards), a guard that
  *   ends before one made after it, and exceptions other than the refusal of a project that is
- *   gone are not modelled.
+ *   gone are not modelled;
+ * - a dying lock always takes the whole way: the code's two shortcuts, a death with no slot bound
+ *   to the lock since its reads last ended (`bindings_`, which only a binding, left out above,
+ *   changes) and a death that marks no slot and finds no reader waiting (no count to fence
+ *   for, and no one to wait for), are where every slot is bound and the whole way finds nothing.
  *
  * ---- Labels and the code they stand for
  *

@@ -59,7 +59,6 @@
 #include "orvanta/model/ExtraDataProvider.h"
 #include "orvanta/model/Identified.h"
 #include "orvanta/model/IndexingIterator.h"
-#include "orvanta/model/LockSharing.h"
 #include "orvanta/model/MTVector.h"
 #include "orvanta/model/MetaDataOwner.h"
 #include "orvanta/model/NotifyDelay.h"

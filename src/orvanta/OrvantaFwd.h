@@ -92,7 +92,6 @@ class ExtraDataProvider;
 class Identified;
 template <typename Owner, typename Element>
 class IndexingIterator;
-class LockSharing;
 template <typename T>
 class MTVector;
 class MetaDataOwner;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "orvanta/model/detail/LiveProjectLock.h"
 #include "orvanta/model/detail/ProjectGone.h"
 #include "orvanta/model/detail/lock/LockCheck.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
@@ -17,17 +18,6 @@ using detail::ReaderRegistry;
 using detail::ReaderSlot;
 
 namespace {
-
-// The live project and its lock; refused when either is missing.
-std::pair<std::shared_ptr<ThreadSafe const>, ReadWriteMutex*> liveProjectLock(
-    std::weak_ptr<ThreadSafe const> const& project) {
-  std::shared_ptr<ThreadSafe const> owner = project.lock();
-  ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
-  if (mutex == nullptr) {
-    detail::throwProjectGone(project);
-  }
-  return {std::move(owner), mutex};
-}
 
 // The innermost share scope alive on the thread.
 constinit thread_local ProjectReadLock::ShareScope* tShareScope = nullptr;
@@ -77,7 +67,7 @@ ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project,
 
 ProjectReadLock::ProjectReadLock(std::weak_ptr<ThreadSafe const> const& project, Shared)
     : record_(nullptr) {
-  auto [owner, mutex] = liveProjectLock(project);
+  auto [owner, mutex] = detail::LiveProjectLock::of(project);
   if (!lock_.enter(*mutex)) {
     detail::throwProjectGone(project);
   }
@@ -196,7 +186,7 @@ ProjectReadLock const* ProjectReadLock::lockThroughProject(
   // last by then (every other owner may let go while the project answers, or while a writer
   // holds the read back): it goes as this returns, and the project's death then waits for this
   // thread's reads of its lock to end (`ThreadSafe::Deleter`).
-  auto [owner, mutex] = liveProjectLock(project);
+  auto [owner, mutex] = detail::LiveProjectLock::of(project);
   ReaderSlot* const slot = record != nullptr ? record->slotFor(mutex, false) : nullptr;
   if (slot == nullptr) {
     // A listed read holds back no other thread's release of the project: the guard keeps it.

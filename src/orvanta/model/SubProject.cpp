@@ -12,7 +12,7 @@
 #include "orvanta/model/XMLOptions.h"
 #include "orvanta/model/XMLableCloneable.h"
 #include "orvanta/model/XmlElement.h"
-#include "orvanta/model/detail/ProjectGone.h"
+#include "orvanta/model/detail/LiveProjectLock.h"
 #include "orvanta/model/sharedClone.h"
 
 namespace Orvanta {
@@ -20,15 +20,6 @@ namespace Orvanta {
 namespace {
 
 using WriteLock = ReadWriteMutex::ScopedWriteLock;
-
-// The live project; refused when it is gone or hands out no lock.
-std::shared_ptr<ThreadSafe const> lockHolder(std::weak_ptr<ThreadSafe const> const& project) {
-  std::shared_ptr<ThreadSafe const> owner = project.lock();
-  if (owner == nullptr || owner->mutex() == nullptr) {
-    detail::throwProjectGone(project);
-  }
-  return owner;
-}
 
 // The type text of a metadata entry: only text-free types the reader must tell apart.
 char const* metaDataTypeText(AttributeInterface const& attribute) {
@@ -68,7 +59,7 @@ SubProject::SubProject(SubProject const& other)
 SubProject::~SubProject() = default;
 
 ReadWriteMutex* SubProject::mutex() const {
-  return lockHolder(projectMutex())->mutex();
+  return detail::LiveProjectLock::of(projectMutex()).mutex;
 }
 
 // ---- Metadata
@@ -80,8 +71,8 @@ std::shared_ptr<Attribute<std::string>> SubProject::addMetaData(std::string cons
 
 void SubProject::storeMetaData(std::string const& key,
                                std::shared_ptr<AttributeInterface> attribute) {
-  std::shared_ptr<ThreadSafe const> const project = lockHolder(projectMutex());
-  WriteLock lock(*project->mutex());
+  detail::LiveProjectLock const project = detail::LiveProjectLock::of(projectMutex());
+  WriteLock lock(*project.mutex);
   MetaDataMap* const map = metaDataAccessor();
   if (map == nullptr) {
     throw OrvantaException("Subproject doesn't have meta data");
@@ -90,8 +81,8 @@ void SubProject::storeMetaData(std::string const& key,
 }
 
 void SubProject::removeMetaData(std::string const& key) const {
-  std::shared_ptr<ThreadSafe const> const project = lockHolder(projectMutex());
-  WriteLock lock(*project->mutex());
+  detail::LiveProjectLock const project = detail::LiveProjectLock::of(projectMutex());
+  WriteLock lock(*project.mutex);
   MetaDataMap* const map = metaDataAccessor();
   if (map == nullptr || map->erase(key) == 0) {
     throw OrvantaException("Attempt to remove meta data that does not exist");

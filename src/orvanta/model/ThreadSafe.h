@@ -35,6 +35,14 @@ class ORVANTA_EXPORT ThreadSafe {
   // keeps alive): read locks find it again without asking.
   virtual ReadWriteMutex* mutex() const = 0;
 
+  // The same lock, shared, from an object that owns it through a shared pointer and shares it,
+  // as projects do: the parts of it that answer its lock as `ThreadSafe`s of their own (the
+  // timeline's caption style, screen metadata) keep it alive for as long as they live, so that
+  // a guard made from one always holds a live lock. Such an object ends the reads of other
+  // threads as it begins to die (`ReadWriteMutex::retireReads`), since its lock may outlive it.
+  // Null by default: the object does not share its lock. No lock taken.
+  virtual std::shared_ptr<ReadWriteMutex> sharedMutex() const;
+
   // Deletes an object as its last owner lets go (see above): at once when the calling thread
   // holds no read of its lock, and otherwise on the thread that releases the last of those
   // reads, as it releases it. Allocates nothing and never throws.

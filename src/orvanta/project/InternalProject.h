@@ -13,7 +13,6 @@
 #include "orvanta/history/CommandHandler.h"
 #include "orvanta/media/core/detail/ProjectMediaCheck.h"
 #include "orvanta/model/Cloneable.h"
-#include "orvanta/model/LockSharing.h"
 #include "orvanta/model/ProjectWriter.h"
 #include "orvanta/model/ReadWriteMutex.h"
 #include "orvanta/model/detail/ObserverRoster.h"
@@ -96,7 +95,6 @@ class EdgeModCommandHandler;
 class ORVANTA_EXPORT InternalProject : public OrvObject,
                                        public Cloneable,
                                        public Project,
-                                       public LockSharing,
                                        public CommandHandler,
                                        public detail::ProjectMediaCheck,
                                        public std::enable_shared_from_this<InternalProject> {
@@ -129,7 +127,7 @@ class ORVANTA_EXPORT InternalProject : public OrvObject,
   // The project lock; no lock taken. A parsing project hands out the lock of the project that
   // made it.
   ReadWriteMutex* mutex() const override;
-  // The same, shared with the parts that answer it (`LockSharing`).
+  // The same, shared with the parts that answer it.
   std::shared_ptr<ReadWriteMutex> sharedMutex() const override;
   // Read-locked.
   UnsignedRational editRate() const override;

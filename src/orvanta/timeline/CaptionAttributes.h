@@ -52,8 +52,8 @@ class ORVANTA_EXPORT CaptionAttributes : public ThreadSafe, public XMLable, publ
   CaptionAttributes& operator=(CaptionAttributes const&) = delete;
   ~CaptionAttributes() override;
 
-  // The project's lock, which the style keeps alive when the project shares it (`LockSharing`,
-  // as projects do), also once the project is gone. Otherwise throws
+  // The project's lock, which the style keeps alive when the project shares it
+  // (`ThreadSafe::sharedMutex`, as projects do), also once the project is gone. Otherwise throws
   // `DanglingWeakPtrException<ThreadSafe const>` when the project is gone.
   ReadWriteMutex* mutex() const override;
 

@@ -59,7 +59,7 @@ class ORVANTA_EXPORT ScreenMetaDataImpl
   ~ScreenMetaDataImpl() override;
 
   // The project's lock, which the metadata keeps alive when the project shares it
-  // (`LockSharing`, as projects do), also once the project is gone. Otherwise throws
+  // (`ThreadSafe::sharedMutex`, as projects do), also once the project is gone. Otherwise throws
   // `DanglingWeakPtrException<ThreadSafe const>` when the project is gone.
   ReadWriteMutex* mutex() const override;
 

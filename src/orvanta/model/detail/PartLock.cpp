@@ -1,14 +1,12 @@
 #include "orvanta/model/detail/PartLock.h"
 
-#include "orvanta/model/LockSharing.h"
-#include "orvanta/model/detail/ProjectGone.h"
+#include "orvanta/model/detail/LiveProjectLock.h"
 
 namespace Orvanta::detail {
 
 PartLock::PartLock(std::weak_ptr<ThreadSafe const> const& project) {
-  std::shared_ptr<ThreadSafe const> const owner = project.lock();
-  if (auto const* const sharing = dynamic_cast<LockSharing const*>(owner.get())) {
-    shared_ = sharing->sharedMutex();
+  if (std::shared_ptr<ThreadSafe const> const owner = project.lock()) {
+    shared_ = owner->sharedMutex();
   }
 }
 
@@ -16,12 +14,7 @@ ReadWriteMutex* PartLock::get(std::weak_ptr<ThreadSafe const> const& project) co
   if (shared_ != nullptr) {
     return shared_.get();
   }
-  std::shared_ptr<ThreadSafe const> const owner = project.lock();
-  ReadWriteMutex* const mutex = owner != nullptr ? owner->mutex() : nullptr;
-  if (mutex == nullptr) {
-    throwProjectGone(project);
-  }
-  return mutex;
+  return LiveProjectLock::of(project).mutex;
 }
 
 }  // namespace Orvanta::detail

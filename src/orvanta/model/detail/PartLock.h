@@ -12,8 +12,8 @@ namespace Orvanta::detail {
 
 // The lock of a part of a project that answers the project's lock as a `ThreadSafe` of its own
 // (the caption style, screen metadata): shared with the project when the project shares it
-// (`LockSharing`), as projects do, so that the lock lives at least as long as the part. Copies
-// share it too.
+// (`ThreadSafe::sharedMutex`), as projects do, so that the lock lives at least as long as the
+// part. Copies share it too.
 class PartLock {
  public:
   // Shares the lock of `project` when it is alive and shares it.

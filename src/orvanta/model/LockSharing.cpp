@@ -1,7 +1,0 @@
-#include "orvanta/model/LockSharing.h"
-
-namespace Orvanta {
-
-LockSharing::~LockSharing() = default;
-
-}  // namespace Orvanta

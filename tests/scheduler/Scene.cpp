@@ -41,6 +41,11 @@ Scene& Scene::ownSystemThread(std::string const& thread) {
   return *this;
 }
 
+Scene& Scene::part(std::string const& part, std::string const& project) {
+  parts_[part] = project;
+  return *this;
+}
+
 namespace {
 
 char const* wayOf(bool fences) {
@@ -185,7 +190,7 @@ std::vector<std::function<void(int)>> Scene::inChildren(
 }
 
 Scheduler::Figures Scene::exploreHere(Exploration how, bool fences, std::string const& key) const {
-  SceneRun run(threadNames_, projects_, how.ownedThroughDeleter);
+  SceneRun run(threadNames_, projects_, how.ownedThroughDeleter, parts_);
   std::vector<Scheduler::ThreadPlan> threads;
   for (std::size_t i = 0; i < threadNames_.size(); ++i) {
     int after = -1;

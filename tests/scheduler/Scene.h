@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ class Scene {
   // record back. A thread that starts after another, and the one it starts after, always have
   // their own.
   Scene& ownSystemThread(std::string const& thread);
+  // Makes `part`, one of the scene's projects, a part of `project`, another, that answers its
+  // lock, as the library's projects share theirs with such parts: `project` owns its lock through
+  // a shared pointer, shares it and retires its reads first thing as it dies (`SharingProject`),
+  // and `part` keeps the lock alive (`ScenicPart`), which then dies with the last of the two. The
+  // properties take both for one lock, named after `project`.
+  Scene& part(std::string const& part, std::string const& project);
 
   // Explores every schedule within `how`, each way readers count in a child process of its
   // own, printing the figures of each exploration or the schedule of a run that failed: true
@@ -87,6 +94,7 @@ class Scene {
   std::vector<std::function<void(SceneRun&)>> bodies_;
   std::vector<std::string> after_;
   std::vector<bool> ownSystemThread_;
+  std::map<std::string, std::string> parts_;  // each part's project
 };
 
 }  // namespace Orvanta::testing

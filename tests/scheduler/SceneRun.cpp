@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "ScenicPart.h"
 #include "ScenicProject.h"
+#include "SharingProject.h"
 #include "engine/CodePlace.h"
 #include "engine/Scheduler.h"
 #include "orvanta/model/detail/lock/ReaderRecord.h"
@@ -32,13 +34,23 @@ int indexOf(std::vector<std::string> const& names, std::string const& name) {
   return static_cast<int>(found - names.begin());
 }
 
+// A new `T`, owned through `ThreadSafe::Deleter` when `throughDeleter`.
+template <typename T, typename... Args>
+std::shared_ptr<ThreadSafe const> make(bool throughDeleter, Args&&... args) {
+  if (throughDeleter) {
+    return makeThreadSafe<T>(std::forward<Args>(args)...);
+  }
+  return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 SceneRun::SceneRun(std::vector<std::string> threads, std::vector<std::string> projects,
-                   bool ownedThroughDeleter)
+                   bool ownedThroughDeleter, std::map<std::string, std::string> parts)
     : threadNames_(std::move(threads)),
       projectNames_(std::move(projects)),
-      ownedThroughDeleter_(ownedThroughDeleter) {}
+      ownedThroughDeleter_(ownedThroughDeleter),
+      parts_(std::move(parts)) {}
 
 ORVANTA_BETWEEN_RUNS void SceneRun::begin() {
   // Every run starts with no record, so that it runs the same way whatever the run before did.
@@ -52,15 +64,42 @@ ORVANTA_BETWEEN_RUNS void SceneRun::begin() {
   projects_.clear();
   handles_.clear();
   mutexes_.clear();
+  locks_.clear();
   std::vector<LockProperties::Lock> locks;
+  // A project that is no part has a lock of its own for the properties; a part, made once its
+  // project is, shares its project's.
+  for (std::string const& name : projectNames_) {
+    if (parts_.count(name) == 0) {
+      locks_.push_back(static_cast<int>(locks.size()));
+      locks.push_back({name, nullptr, ownedThroughDeleter_});
+    } else {
+      locks_.push_back(-1);
+    }
+  }
   for (std::size_t i = 0; i < projectNames_.size(); ++i) {
-    int const lock = static_cast<int>(i);
-    auto project = ownedThroughDeleter_ ? makeThreadSafe<ScenicProject>(properties_, lock)
-                                        : std::make_shared<ScenicProject>(properties_, lock);
-    mutexes_.push_back(project->mutex());
+    std::shared_ptr<ThreadSafe const> project;
+    if (locks_[i] >= 0) {
+      bool const shares = std::any_of(parts_.begin(), parts_.end(), [&](auto const& part) {
+        return part.second == projectNames_[i];
+      });
+      project = shares ? make<SharingProject>(ownedThroughDeleter_, properties_, locks_[i])
+                       : make<ScenicProject>(ownedThroughDeleter_, properties_, locks_[i]);
+      locks[locks_[i]].mutex = project->mutex();
+    }
+    mutexes_.push_back(project != nullptr ? project->mutex() : nullptr);
     handles_.push_back(project);
     projects_.push_back(std::move(project));
-    locks.push_back({projectNames_[i], mutexes_.back(), ownedThroughDeleter_});
+  }
+  for (std::size_t i = 0; i < projectNames_.size(); ++i) {
+    if (locks_[i] < 0) {
+      int const owner = projectIndex(parts_.at(projectNames_[i]));
+      locks_[i] = locks_[owner];
+      std::shared_ptr<ThreadSafe const> part =
+          make<ScenicPart>(ownedThroughDeleter_, handles_[owner]);
+      mutexes_[i] = part->mutex();
+      handles_[i] = part;
+      projects_[i] = std::move(part);
+    }
   }
   properties_.begin(threadNames_, std::move(locks), [this] {
     std::uint64_t fingerprint = 0;
@@ -83,15 +122,15 @@ ORVANTA_BETWEEN_RUNS void SceneRun::end() {
 }
 
 std::weak_ptr<ThreadSafe const> SceneRun::project(std::string const& name) const {
-  return handles_[lock(name)];
+  return handles_[projectIndex(name)];
 }
 
 ReadWriteMutex& SceneRun::mutex(std::string const& name) const {
-  return *mutexes_[lock(name)];
+  return *mutexes_[projectIndex(name)];
 }
 
 std::shared_ptr<ThreadSafe const> SceneRun::takeOver(std::string const& name) {
-  return std::move(projects_[lock(name)]);
+  return std::move(projects_[projectIndex(name)]);
 }
 
 int SceneRun::thread(std::string const& name) const {
@@ -99,6 +138,10 @@ int SceneRun::thread(std::string const& name) const {
 }
 
 int SceneRun::lock(std::string const& name) const {
+  return locks_[projectIndex(name)];
+}
+
+int SceneRun::projectIndex(std::string const& name) const {
   return indexOf(projectNames_, name);
 }
 

@@ -18,9 +18,11 @@ namespace Orvanta::testing {
 // properties that watch them, the scene's flags, and what threads hand each other.
 class SceneRun {
  public:
-  // With `ownedThroughDeleter`, the projects are owned through `ThreadSafe::Deleter`.
+  // With `ownedThroughDeleter`, the projects are owned through `ThreadSafe::Deleter`. `parts`
+  // names, of `projects`, those that are parts of another sharing its lock (`Scene::part`),
+  // each with its project.
   SceneRun(std::vector<std::string> threads, std::vector<std::string> projects,
-           bool ownedThroughDeleter = false);
+           bool ownedThroughDeleter = false, std::map<std::string, std::string> parts = {});
 
   // Makes the projects and starts the properties' watch.
   void begin();
@@ -37,6 +39,7 @@ class SceneRun {
   std::shared_ptr<ThreadSafe const> takeOver(std::string const& name);
 
   int thread(std::string const& name) const;
+  // The lock of the project named `name` for the properties: a part's is its project's.
   int lock(std::string const& name) const;
   LockProperties& properties() { return properties_; }
 
@@ -68,10 +71,14 @@ class SceneRun {
 
  private:
   std::shared_ptr<void> takeHanded(std::string const& name);
+  // The position of the project named `name` among the scene's.
+  int projectIndex(std::string const& name) const;
 
   std::vector<std::string> threadNames_;
   std::vector<std::string> projectNames_;
   bool ownedThroughDeleter_;
+  std::map<std::string, std::string> parts_;
+  std::vector<int> locks_;  // each project's lock for the properties
   LockProperties properties_;
   std::vector<std::shared_ptr<ThreadSafe const>> projects_;
   std::vector<std::weak_ptr<ThreadSafe const>> handles_;
